@@ -1,0 +1,259 @@
+#pragma once
+// Tables with a current record over one SQLite file, the program's local SQL and
+// transactions. Knows nothing of energy audits.
+//
+// Conventions the windows rely on:
+//  - each Table has one current record; fields are read and written through Field;
+//  - a change is edit()/insert(), field assignments, post(), written at once;
+//  - edit() on a view with no row starts an insert;
+//  - locate() with the partial key: a text matches a field that begins with it
+//    (case-sensitive), numbers match exactly, the first row in table order wins,
+//    a miss leaves the current record where it was and returns false;
+//  - findKey() is exact on the primary key or on a secondary index chosen by name;
+//  - a record filter is asked for every row each time the view is read (open,
+//    first, last, refresh, locate, findKey, findNearest, recordCount, after post and
+//    delete); changing what the filter reads does not re-read the view by itself;
+//  - text is cut to its declared length by characters;
+//  - deleting the current row moves to the next row, or the previous one at the end;
+//  - table order is insertion order for tables without a primary key, key order for
+//    keyed catalogs.
+#include "platform/text/program_error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace kv {
+
+enum class FieldType { SmallInt, Number, Text, Memo };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Number;
+    int size = 0; // characters of a Text field (20 when declared without a size)
+};
+
+struct TableDef {
+    QString name;                 // component name: "main", "trub"
+    QString file;                 // original file name: "main.db", "tpub.DB"
+    std::vector<FieldDef> fields; // declared fields in stored order; empty = declared without fields
+    QStringList primaryKey;       // key fields; empty = insertion order, no key
+    std::map<QString, QStringList> indexes; // secondary indexes by name ("ng" -> {"Nos","gsop"})
+    bool withoutFields() const { return fields.empty(); }
+};
+
+class Database;
+class Table;
+
+// A field of the current record (a persistent field of the data module).
+class Field {
+public:
+    Field(Table& table, const FieldDef& def, int column);
+    const QString& name() const { return def_.name; }
+    FieldType type() const { return def_.type; }
+    int size() const { return def_.size; }
+    Table& table() const { return table_; }
+
+    bool isNull() const;
+    QVariant value() const;     // null QVariant for a null field
+    double asFloat() const;     // null -> 0
+    int asInteger() const;      // null -> 0; a number is rounded half to even
+    QString asString() const;   // numbers as number text with the decimal comma; null -> ""
+    QByteArray asBytes() const; // memo content
+
+    // Assignments need the table in edit or insert state.
+    void setFloat(double v);
+    void setInteger(int v);
+    void setString(const QString& s); // into a number field: parsed with the decimal comma; "" -> null
+    void setValue(const QVariant& v);
+    void setBytes(const QByteArray& b);
+    void clear();
+
+private:
+    Table& table_;
+    FieldDef def_;
+    int column_;
+};
+
+// Thin binding of data-aware controls and chart series to a table.
+struct DataSource {
+    Table* dataSet = nullptr;
+};
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+class Table {
+public:
+    Table(Database& db, TableDef def);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableDef& def() const { return def_; }
+    const QString& name() const { return def_.name; }
+    Database& database() const { return db_; }
+
+    // Opening checks the table and every declared field exist; a missing one throws
+    // ProgramError naming it. Fields of a table declared without fields are the
+    // columns the stored table has.
+    void open();
+    void close();
+    bool active() const;
+    TableState state() const;
+
+    // Navigation over the view (the rows the filter lets through, in table order).
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty();
+    int recordCount(); // re-reads the view
+    int recNo() const; // 1-based position in the view, 0 when empty
+    void refresh();    // re-reads the view, staying on the current row while it is still seen
+
+    Field& field(const QString& name);     // throws ProgramError when there is no such field
+    Field* findField(const QString& name); // nullptr when there is none
+    const std::vector<std::unique_ptr<Field>>& fields() const;
+
+    void edit();   // on an empty view: insert()
+    void insert(); // a new row, added at the end of the table order
+    void append();
+    void post();   // writes at once; a duplicate key throws "Нарушение ключа"
+    void cancel();
+    void deleteRecord();
+    void emptyTable(); // deletes every row of the table (not only the filtered view)
+
+    bool locate(const QString& fieldList, const QVariantList& values, bool partialKey = true);
+    void setIndexName(const QString& indexName); // "" = primary key
+    const QString& indexName() const;
+    bool findKey(const QVariantList& keyValues);
+    // Positions on the first row whose key is >= the given values (in index order);
+    // on the last row when there is none. Returns false for an empty view.
+    bool findNearest(const QVariantList& keyValues);
+
+    using FilterHandler = std::function<void(Table& table, bool& accept)>;
+    void setOnFilterRecord(FilterHandler handler);
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    // Data-aware controls listen to moves and changes of the current record.
+    int addListener(std::function<void()> listener);
+    void removeListener(int id);
+
+    // The stored rowid of the current record (0 when none); for tests and copies.
+    long long currentRowId() const;
+
+    struct Impl;
+
+private:
+    friend class Field;
+    Database& db_;
+    TableDef def_;
+    std::unique_ptr<Impl> d_;
+};
+
+// The program's local SQL. Lines are added as the program writes them; a FROM line
+// naming a table file through the alias (FROM ":ZBQ:main.db") is turned into the
+// table's name. Outside values are never put into the text: they are bound as
+// parameters (":name" in the text, bind("name", value)).
+class Query {
+public:
+    explicit Query(Database& db);
+    ~Query();
+
+    void clearSql();
+    void addSql(const QString& line);
+    QStringList sqlLines() const;
+    void bind(const QString& name, const QVariant& value);
+
+    void open();    // runs a select and keeps its rows
+    void close();
+    bool active() const;
+    int execSql();  // runs a statement that returns no rows; returns the rows changed
+
+    void first();
+    void next();
+    bool eof() const;
+    int recordCount() const;
+    QStringList columns() const;
+
+    QVariant value(const QString& column) const;
+    double asFloat(const QString& column) const;
+    int asInteger(const QString& column) const;
+    QString asString(const QString& column) const;
+    QVariant value(int column) const;
+
+    struct Impl;
+
+private:
+    Database& db_;
+    std::unique_ptr<Impl> d_;
+};
+
+// One SQLite database file. Registers the collation "KV" used by every text
+// column: case-folded order first, then code points, so "Дом" and "дом" stay two
+// names while lists read alphabetically, the same on every machine.
+class Database {
+public:
+    // Opens an existing database file; throws ProgramError when it is missing or unreadable.
+    explicit Database(const QString& path);
+    // Creates a new, empty database file (for the sample-database build and tests).
+    static std::unique_ptr<Database> create(const QString& path);
+    ~Database();
+
+    const QString& path() const;
+    sqlite3* handle() const;
+
+    void exec(const QString& sql, const QVariantList& params = {});
+    void createTable(const TableDef& def); // CREATE TABLE with the def's columns and key
+
+    // File name of a table ("tpub.DB") -> table name ("trub"); used by Query's FROM lines.
+    void registerTableFile(const QString& file, const QString& table);
+    QString tableForFile(const QString& file) const;
+
+    // Every write bumps the change counter; tables use it to know their cache is stale.
+    quint64 changeCount() const;
+    void noteChange();
+
+    // Tables re-read their views after a rollback.
+    void attach(Table* t);
+    void detach(Table* t);
+    void refreshAll();
+
+    int transactionDepth() const;
+
+    struct Impl;
+
+private:
+    Database();
+    friend class Transaction;
+    std::unique_ptr<Impl> d_;
+};
+
+// All or nothing: operations that touch several tables run inside one guard.
+// Nested guards become savepoints. Without commit() the destructor rolls back and
+// every attached table re-reads its view.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    int level_;
+    bool done_ = false;
+};
+
+} // namespace kv
