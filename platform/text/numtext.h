@@ -20,8 +20,11 @@ bool tryStrToFloat(const QString& s, double& out);
 int strToInt(const QString& s);
 bool tryStrToInt(const QString& s, int& out);
 
-// Rounding to n decimals: x divided by the double nearest 10^-n, in 80-bit long
-// double, rounded half to even, multiplied back. round1(0.75) = 0.7, round3(0.2025) = 0.203.
+// Rounding to n decimals, as dividing by the double nearest 10^-n in 80-bit long double
+// and rounding half to even behaves: a double just above or below a decimal half goes to
+// its side (round3(0.0005) = 0.001, round1(2.05) = 2.0, round3(0.2025) = 0.203), an exact
+// half goes towards zero for n = 1..5 (round1(0.75) = 0.7, round2(0.125) = 0.12) and to
+// even for n = 0. The result is the double nearest the rounded decimal (see numtext.cpp).
 double roundTo(double x, int decimals);
 inline double round1(double x) { return roundTo(x, 1); }
 inline double round2(double x) { return roundTo(x, 2); }

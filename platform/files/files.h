@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The program folder, the settings file filem.txt, and file operations that refuse to
+// touch what the program cannot live without. Paths returned use '/' separators.
+namespace kv {
+
+// The folder of the executable (absolute, no trailing separator). Tests point it at a
+// temporary folder with setProgramFolder; an empty path goes back to the executable's.
+QString programFolder();
+void setProgramFolder(const QString& path);
+// programFolder()/Database: the live database.
+QString databaseFolder();
+// programFolder()/filem.txt.
+QString settingsFilePath();
+
+// Maps a Windows-style path ("\form\otch1.rtf", "form\fot.rtf", "\Doc\a.bmp") onto the
+// real file under the program folder: each component matches an existing entry without
+// regard to case (an exact match wins); components that do not exist keep the given
+// case. Throws ProgramError for "..", a drive letter ("C:") or an empty path.
+QString resolveProgramPath(const QString& windowsStylePath);
+// The same under any base folder (the working folder: "\Bmp\" + name + ".bmp").
+QString resolvePathUnder(const QString& baseFolder, const QString& windowsStylePath);
+
+// Lines 1 and 2 of the settings file.
+struct WorkFolderRecord {
+    QString databaseFolder; // line 1
+    QString workFolder;     // line 2
+    bool ok = false;        // the file exists and both lines are non-empty
+    bool exists = false;    // the file exists
+};
+// A working folder counts as configured exactly when the settings file exists.
+bool workFolderConfigured();
+// Missing file or fewer lines come back with ok == false; a file that exists but cannot
+// be read throws ProgramError.
+WorkFolderRecord readWorkFolderRecord();
+// For readers that cannot go on without it: a missing file or a missing line throws.
+WorkFolderRecord requireWorkFolderRecord();
+// Writes the four lines (database folder, working folder, its doc and bmp folders),
+// CR LF between them and none after the last, through a temporary file renamed over the
+// old one, so a failed write leaves the previous file whole. Throws ProgramError.
+void writeWorkFolderRecord(const QString& workFolder);
+
+// True when a and b are the same folder or one lies inside the other (absolute, cleaned,
+// symbolic links followed where the folders exist; component-wise, so /x/ab is not inside /x/a).
+bool isInsideOrAround(const QString& a, const QString& b);
+// Empty when path may serve as the working folder; otherwise the Russian reason
+// (it is, contains or lies inside the program folder or the database folder, or is a root).
+QString workFolderRefusal(const QString& path);
+
+// Creates one folder level (the parent must exist); an existing folder is fine.
+// Throws ProgramError when it cannot be made.
+void makeFolder(const QString& path);
+
+// Deletes a folder with all it holds. Refuses with ProgramError the program folder,
+// the database folder, a root, the home folder, a relative path and any folder holding
+// one of them. A symbolic link is removed itself, never what it points to. Returns true
+// when the folder no longer exists afterwards (also when it did not exist).
+bool removeFolderGuarded(const QString& path);
+// Copies one file; false when dst already exists or the copy fails.
+bool copyFileNoOverwrite(const QString& src, const QString& dst);
+
+struct CopyResult {
+    bool ok = false;     // the target exists and every file was copied
+    int copied = 0;
+    QStringList failed;  // file names that could not be copied
+};
+// Copies the files (not subfolders) of srcDir into dstDir, creating dstDir, overwriting.
+CopyResult copyFolderFiles(const QString& srcDir, const QString& dstDir);
+
+// Opens a finished document with the desktop's default program. Does nothing but record
+// the path when KV_NO_EXTERNAL_OPEN is set or the platform is offscreen (tests).
+bool openWithDefaultProgram(const QString& path);
+QString lastOpenedDocument();
+
+} // namespace kv

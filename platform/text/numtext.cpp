@@ -1,0 +1,328 @@
+#include "platform/text/numtext.h"
+
+#include "platform/text/program_error.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+// The rounding below relies on the x87 80-bit format: a 64-bit significand holds the
+// exact product of a double and a power of ten up to 10^3, and fmal gives the rest.
+static_assert(LDBL_MANT_DIG == 64, "long double must be the 80-bit extended format");
+
+namespace kv {
+
+namespace {
+
+constexpr int kDigits = 15;
+
+QString fromLatin(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Powers of ten exactly representable in long double (5^27 < 2^63).
+constexpr int kMaxExactPow10 = 27;
+long double pow10l(int n)
+{
+    long double r = 1.0L;
+    for (int i = 0; i < n; ++i)
+        r *= 10.0L;
+    return r;
+}
+
+constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Sign of (a * b - 1) computed exactly (a is a double, b an exact power of ten).
+int compareProductWithOne(double a, long double b)
+{
+    const long double p = static_cast<long double>(a) * b;
+    const long double e = std::fmal(static_cast<long double>(a), b, -p);
+    if (p != 1.0L)
+        return p > 1.0L ? 1 : -1;
+    return e > 0 ? 1 : (e < 0 ? -1 : 0);
+}
+
+bool isSpace(QChar c) { return c == QLatin1Char(' '); }
+
+QString trimSpaces(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isSpace(s[b]))
+        ++b;
+    while (e > b && isSpace(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Parses [sign] digits [',' digits] [('E'|'e') [sign] digits] with at least one mantissa
+// digit; returns false for anything else, including a number too large for a double.
+bool parseFloat(const QString& text, double& out)
+{
+    const QString s = trimSpaces(text);
+    std::string c;
+    c.reserve(size_t(s.size()));
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    bool negative = false;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+        negative = s[i] == QLatin1Char('-');
+        ++i;
+    }
+    int mantissaDigits = 0;
+    long long firstSignificant = 0; // decimal position of the leading digit relative to the point
+    bool seenNonZero = false;
+    int intDigits = 0;
+    bool inFraction = false;
+    int fracPos = 0;
+    for (; i < n; ++i) {
+        const QChar ch = s[i];
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            c.push_back(char(ch.unicode()));
+            ++mantissaDigits;
+            if (inFraction)
+                ++fracPos;
+            else
+                ++intDigits;
+            if (!seenNonZero && ch != QLatin1Char('0')) {
+                seenNonZero = true;
+                firstSignificant = inFraction ? -fracPos : intDigits;
+            }
+        } else if (ch == QLatin1Char(',') && !inFraction) {
+            inFraction = true;
+            c.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (!seenNonZero)
+        firstSignificant = 0;
+    long long exponent = 0;
+    if (i < n && (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e'))) {
+        c.push_back('e');
+        ++i;
+        bool expNegative = false;
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+            expNegative = s[i] == QLatin1Char('-');
+            c.push_back(expNegative ? '-' : '+');
+            ++i;
+        }
+        int expDigits = 0;
+        for (; i < n && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i) {
+            c.push_back(char(s[i].unicode()));
+            if (exponent < 100000)
+                exponent = exponent * 10 + (s[i].unicode() - '0');
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+        if (expNegative)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return false;
+    double v = 0;
+    const auto res = std::from_chars(c.data(), c.data() + c.size(), v);
+    if (res.ptr != c.data() + c.size())
+        return false;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero; too large is not a number.
+        if (firstSignificant + exponent > 0)
+            return false;
+        v = 0.0;
+    } else if (res.ec != std::errc()) {
+        return false;
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+bool parseInt(const QString& text, int& out)
+{
+    const QString s = trimSpaces(text);
+    if (s.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool negative = false;
+    if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) {
+        negative = s[0] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == s.size())
+        return false;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+        v = v * 10 + (ch.unicode() - '0');
+        if (v > 2147483648LL)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647LL || v < -2147483648LL)
+        return false;
+    out = int(v);
+    return true;
+}
+
+} // namespace
+
+QString floatToStr(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (v == 0.0)
+        return QStringLiteral("0");
+
+    // Fifteen significant digits, correctly rounded, without the C locale's say.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kDigits - 1);
+    const std::string sci(buf, res.ptr);
+    // sci = [-]d.dddddddddddddde[+-]XX
+    const size_t ePos = sci.find('e');
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (size_t k = negative ? 1 : 0; k < ePos; ++k)
+        if (sci[k] != '.')
+            digits.push_back(sci[k]);
+    const int exp10 = std::stoi(sci.substr(ePos + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out;
+    if (negative)
+        out.push_back('-');
+    if (exp10 < -4 || exp10 >= kDigits) {
+        // Exponent form: "6E-5", "1,5E20".
+        out.push_back(digits[0]);
+        if (digits.size() > 1) {
+            out.push_back(',');
+            out.append(digits, 1, std::string::npos);
+        }
+        out.push_back('E');
+        out += std::to_string(exp10);
+    } else if (exp10 < 0) {
+        out += "0,";
+        out.append(size_t(-exp10 - 1), '0');
+        out += digits;
+    } else {
+        const size_t intLen = size_t(exp10) + 1;
+        if (digits.size() <= intLen) {
+            out += digits;
+            out.append(intLen - digits.size(), '0');
+        } else {
+            out.append(digits, 0, intLen);
+            out.push_back(',');
+            out.append(digits, intLen, std::string::npos);
+        }
+    }
+    return fromLatin(out);
+}
+
+QString intToStr(long long v) { return QString::number(v); }
+
+double strToFloat(const QString& s)
+{
+    double v = 0;
+    if (!parseFloat(s, v))
+        throw ProgramError(QStringLiteral("'%1' не является правильным числом").arg(s));
+    return v;
+}
+
+bool tryStrToFloat(const QString& s, double& out) { return parseFloat(s, out); }
+
+int strToInt(const QString& s)
+{
+    int v = 0;
+    if (!parseInt(s, v))
+        throw ProgramError(QStringLiteral("'%1' не является правильным целым числом").arg(s));
+    return v;
+}
+
+bool tryStrToInt(const QString& s, int& out) { return parseInt(s, out); }
+
+// Rounding to n decimals.
+//
+// The value is compared exactly with the decimal midpoints (m + 0.5) * 10^-n: x * 10^n
+// is formed without error as hi + lo (the 64-bit significand plus fmal's remainder), so
+// a double lying just above a decimal half (0.0005, 0.2025) goes up and one just below
+// (2.05, 12.35) goes down. A double that is exactly a decimal half (0.75, 12.25, 0.125,
+// 2756.25) goes the way dividing it by the double nearest 10^-n sends it: that double
+// lies slightly above 10^-n for n = 1..5, so such halves go towards zero (0.75 -> 0.7),
+// and where it lies below they go away from zero; with n = 0 the step is exact and
+// halves go to the even integer. Dividing by that double alone would turn 0.0005 into
+// an exact half (it is exactly half of the double nearest 0.001) and round it to 0;
+// dividing by the extended value nearest 10^-n alone cannot see that 0.75 lies below
+// 7.5 steps. The result is the double nearest m * 10^-n.
+double roundTo(double x, int decimals)
+{
+    if (!std::isfinite(x) || x == 0.0)
+        return x == 0.0 ? 0.0 : x;
+    if (decimals < 0) {
+        const long double step = pow10l(std::min(-decimals, kMaxExactPow10));
+        const long double q = std::nearbyintl(static_cast<long double>(x) / step);
+        const double r = static_cast<double>(q * step);
+        return r == 0.0 ? 0.0 : r;
+    }
+    if (decimals > kMaxExactPow10)
+        return x;
+
+    const long double t = pow10l(decimals);
+    const long double ax = std::fabs(static_cast<long double>(x));
+    const long double hi = ax * t;
+    const long double lo = std::fmal(ax, t, -hi);
+    if (hi >= 9223372036854775808.0L) // the double is coarser than the step already
+        return x;
+
+    const long double fl = std::floor(hi);
+    const long double frac = hi - fl; // exact
+    std::uint64_t m = static_cast<std::uint64_t>(fl);
+    bool up;
+    if (frac > 0.5L)
+        up = true;
+    else if (frac < 0.5L)
+        up = false;
+    else if (lo != 0.0L)
+        up = lo > 0.0L;
+    else if (decimals == 0)
+        up = (m & 1u) != 0;
+    else {
+        const double stepAsDouble = 1.0 / static_cast<double>(t);
+        const int side = compareProductWithOne(stepAsDouble, t);
+        up = side < 0 ? true : (side > 0 ? false : (m & 1u) != 0);
+    }
+    if (up)
+        ++m;
+    if (m == 0)
+        return 0.0;
+
+    double r;
+    if (m <= (std::uint64_t(1) << 53) && decimals <= 22)
+        r = static_cast<double>(m) / kDoublePow10[decimals]; // both exact: one rounding
+    else
+        r = static_cast<double>(static_cast<long double>(m) / t);
+    return x < 0 ? -r : r;
+}
+
+long long roundInt(double x)
+{
+    if (!(std::fabs(x) < 9223372036854775808.0))
+        throw ProgramError(QStringLiteral("Недопустимая операция с плавающей точкой"));
+    const double a = std::fabs(x);
+    const double fl = std::floor(a);
+    const double frac = a - fl; // exact for a non-negative value
+    long long r = static_cast<long long>(fl);
+    if (frac > 0.5 || (frac == 0.5 && (r & 1) != 0))
+        ++r;
+    return x < 0 ? -r : r;
+}
+
+} // namespace kv

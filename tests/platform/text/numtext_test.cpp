@@ -1,0 +1,224 @@
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+using namespace kv;
+
+namespace {
+
+struct RoundCase {
+    double x;
+    int decimals;
+    double expected;
+};
+
+// Rounding to a step: halves that are exact binary values go towards zero for steps
+// 0.1 … 0.001, values lying just above or below a decimal half go to their side.
+TEST(RoundTo, DecimalSteps)
+{
+    const RoundCase cases[] = {
+        {0.75, 1, 0.7},       {2756.25, 1, 2756.2}, {12.25, 1, 12.2},   {12.35, 1, 12.3},
+        {0.125, 2, 0.12},     {0.0005, 3, 0.001},   {0.2025, 3, 0.203}, {2.05, 1, 2.0},
+        {0.65, 1, 0.7},       {0.15, 1, 0.1},       {1.005, 2, 1.0},    {2.675, 2, 2.67},
+        {1.2345678, 3, 1.235}, {99.96, 1, 100.0},   {0.04, 1, 0.0},     {123.456, 0, 123.0},
+        {17.0, 3, 17.0},      {1e300, 3, 1e300},    {3.14159, 5, 3.14159}, {1.23456785, 7, 1.2345678},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundTo(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
+        EXPECT_EQ(roundTo(-c.x, c.decimals), -c.expected) << -c.x << " to " << c.decimals;
+    }
+    EXPECT_EQ(round1(0.75), 0.7);
+    EXPECT_EQ(round2(0.125), 0.12);
+    EXPECT_EQ(round3(0.2025), 0.203);
+}
+
+TEST(RoundTo, WholeNumbersHalvesToEven)
+{
+    const RoundCase cases[] = {{0.5, 0, 0.0}, {1.5, 0, 2.0}, {2.5, 0, 2.0}, {3.5, 0, 4.0},
+                               {2.4999999999999996, 0, 2.0}, {2.5000000000000004, 0, 3.0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundTo(c.x, c.decimals), c.expected) << c.x;
+        EXPECT_EQ(roundTo(-c.x, c.decimals), -c.expected) << -c.x;
+    }
+}
+
+TEST(RoundTo, ZeroAndSpecialValues)
+{
+    EXPECT_FALSE(std::signbit(roundTo(-0.04, 1))) << "a rounded-away negative shows as 0";
+    EXPECT_FALSE(std::signbit(roundTo(-0.0, 2)));
+    EXPECT_TRUE(std::isnan(roundTo(std::nan(""), 1)));
+    EXPECT_EQ(roundTo(INFINITY, 1), INFINITY);
+    EXPECT_EQ(roundTo(1234.0, -2), 1200.0);
+    EXPECT_EQ(roundTo(1250.0, -2), 1200.0);
+}
+
+TEST(RoundTo, AgreesWithDecimalRoundingAwayFromHalves)
+{
+    // Away from an exact half the result must be the double nearest the correctly
+    // rounded decimal, whatever the magnitude.
+    std::mt19937_64 gen(12345);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::uniform_int_distribution<int> expo(-6, 9);
+    std::uniform_int_distribution<int> dec(0, 5);
+    for (int i = 0; i < 5000; ++i) {
+        const double x = mant(gen) * std::pow(10.0, expo(gen));
+        const int n = dec(gen);
+        char buf[512];
+        auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, n + 25);
+        std::string exact(buf, r.ptr);
+        // Skip values within 1e-20 of a decimal half: their side is decided by the binary value.
+        const std::string tail = exact.substr(exact.find('.') + 1 + size_t(n));
+        if (tail.rfind("5000000000", 0) == 0 || tail.rfind("4999999999", 0) == 0)
+            continue;
+        r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, n);
+        double expected = 0;
+        std::from_chars(buf, r.ptr, expected);
+        if (expected == 0.0)
+            expected = 0.0;
+        EXPECT_EQ(roundTo(x, n), expected) << exact << " to " << n;
+    }
+}
+
+TEST(RoundInt, HalvesToEven)
+{
+    const std::pair<double, long long> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},     {-2.5, -2},
+                                                  {-3.5, -4}, {2.49, 2},  {-0.3, 0},    {7.0, 7},
+                                                  {1e15 + 0.5, 1000000000000000}, {-1e15 - 1.5, -1000000000000002}};
+    for (const auto& [x, expected] : cases)
+        EXPECT_EQ(roundInt(x), expected) << x;
+    EXPECT_THROW(roundInt(std::nan("")), ProgramError);
+    EXPECT_THROW(roundInt(1e19), ProgramError);
+}
+
+TEST(FloatToStr, ShownTexts)
+{
+    const std::pair<double, const char*> cases[] = {
+        {4473.200000000001, "4473,2"},
+        {0.1 + 0.2, "0,3"},
+        {0.00006, "6E-5"},
+        {1.5e-7, "1,5E-7"},
+        {0.0001, "0,0001"},
+        {0.00012345, "0,00012345"},
+        {-0.0, "0"},
+        {0.0, "0"},
+        {1e15, "1E15"},
+        {1.5e20, "1,5E20"},
+        {999999999999999.0, "999999999999999"},
+        {9999999999999999.0, "1E16"},
+        {123456789012345678.0, "1,23456789012346E17"},
+        {123456789012.345678, "123456789012,346"},
+        {-2.5, "-2,5"},
+        {100.0, "100"},
+        {-120000.0, "-120000"},
+        {0.7, "0,7"},
+        {2756.2, "2756,2"},
+        {1.0 / 3.0, "0,333333333333333"},
+        {-2.0 / 3.0, "-0,666666666666667"},
+        {std::nan(""), "NAN"},
+        {INFINITY, "INF"},
+        {-INFINITY, "-INF"},
+    };
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(floatToStr(v), QString::fromUtf8(text)) << v;
+    EXPECT_EQ(intToStr(-1234567890123LL), "-1234567890123");
+}
+
+TEST(StrToFloat, AcceptedTexts)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"12,5", 12.5},   {"  -3  ", -3.0},  {"+0,25", 0.25}, {",5", 0.5},     {"7,", 7.0},
+        {"1E3", 1000.0},  {"1,5e-7", 1.5e-7}, {"2E+2", 200.0}, {"-0", 0.0},    {"0000012", 12.0},
+        {"1E-400", 0.0},  {"4473,2", 4473.2}, {"0,1", 0.1},
+    };
+    for (const auto& [text, v] : cases) {
+        EXPECT_EQ(strToFloat(QString::fromUtf8(text)), v) << text;
+        double out = -1;
+        EXPECT_TRUE(tryStrToFloat(QString::fromUtf8(text), out)) << text;
+        EXPECT_EQ(out, v) << text;
+    }
+}
+
+TEST(StrToFloat, RejectedTextsNameTheText)
+{
+    const char* cases[] = {"", "   ", "abc", "1.5", "1,2,3", "1 000", "-", ",", "E5",
+                           "1E", "1E+", "12a", "1e400", "--1", "0x10", "INF", "NAN", "\t1"};
+    for (const char* text : cases) {
+        const QString s = QString::fromUtf8(text);
+        try {
+            strToFloat(s);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "'" + s + "' не является правильным числом");
+        }
+        double out = 42;
+        EXPECT_FALSE(tryStrToFloat(s, out)) << text;
+        EXPECT_EQ(out, 42) << "a failed parse leaves the target";
+    }
+}
+
+TEST(StrToInt, AcceptedAndRejected)
+{
+    const std::pair<const char*, int> good[] = {{"12", 12},          {" -7 ", -7},
+                                                {"+3", 3},           {"2147483647", 2147483647},
+                                                {"-2147483648", std::numeric_limits<int>::min()}};
+    for (const auto& [text, v] : good) {
+        EXPECT_EQ(strToInt(QString::fromUtf8(text)), v) << text;
+        int out = 0;
+        EXPECT_TRUE(tryStrToInt(QString::fromUtf8(text), out));
+        EXPECT_EQ(out, v);
+    }
+    const char* bad[] = {"", "1,5", "1E3", "abc", "-", "2147483648", "-2147483649", "99999999999999999999"};
+    for (const char* text : bad) {
+        const QString s = QString::fromUtf8(text);
+        try {
+            strToInt(s);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "'" + s + "' не является правильным целым числом");
+        }
+        int out = 5;
+        EXPECT_FALSE(tryStrToInt(s, out)) << text;
+    }
+}
+
+// The shown text reads back as the value rounded to 15 significant digits, and a shown
+// text survives a read and a show unchanged.
+TEST(NumberText, RoundTrip)
+{
+    std::mt19937_64 gen(20240601);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_real_distribution<double> mant(-10.0, 10.0);
+    std::uniform_int_distribution<int> expo(-12, 22);
+    for (int i = 0; i < 4000; ++i) {
+        double x;
+        if (i % 2 == 0) {
+            x = mant(gen) * std::pow(10.0, expo(gen));
+        } else {
+            const std::uint64_t b = bits(gen);
+            std::memcpy(&x, &b, sizeof x);
+            if (!std::isfinite(x))
+                continue;
+        }
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+        double at15 = 0;
+        std::from_chars(buf, r.ptr, at15);
+        if (at15 == 0.0)
+            at15 = 0.0; // "-0" is shown as "0"
+        const QString shown = floatToStr(x);
+        double back = 0;
+        ASSERT_TRUE(tryStrToFloat(shown, back)) << shown.toStdString();
+        EXPECT_EQ(back, at15) << buf << " shown as " << shown.toStdString();
+        EXPECT_EQ(floatToStr(back), shown) << shown.toStdString();
+    }
+}
+
+} // namespace
