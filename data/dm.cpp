@@ -1,0 +1,331 @@
+#include "data/dm.h"
+
+#include "data/globals.h"
+
+#include <optional>
+
+TDM* DM = nullptr;
+
+namespace {
+
+// Keys and named indexes. Only the lookups the windows make need a key; every other
+// table keeps the order in which its rows were added (the shipped order for a
+// catalog), which the record-number and first-match rules of the windows rely on.
+void addKeys(std::vector<kv::TableDef>& defs)
+{
+    auto def = [&defs](const char* name) -> kv::TableDef& {
+        for (auto& d : defs)
+            if (d.name == QLatin1String(name))
+                return d;
+        throw ProgramError(QStringLiteral("Таблица %1 не описана").arg(QLatin1String(name)));
+    };
+    // Primary keys looked up by FindKey.
+    def("ud").primaryKey = {"Tip", "Vol"};
+    def("tri").primaryKey = {"T"};
+    def("plo").primaryKey = {"T"};
+    def("pna").primaryKey = {"N"};
+    def("pnh").primaryKey = {"N"};
+    // Secondary indexes selected by name.
+    def("pstb").indexes["ng"] = {"Nos", "gsop"};
+    def("rvv").indexes["t2"] = {"t22"};
+    def("rkp").indexes["vn"] = {"R", "S", "V"};
+    def("vav").indexes["ma"] = {"Ser", "Max"};
+    def("cyo").indexes["ma"] = {"G"};
+    def("temgp").indexes["nv"] = {"Tv"};
+}
+
+std::vector<kv::TableDef> buildDefs()
+{
+    std::vector<kv::TableDef> defs;
+    defs.reserve(68);
+#define KV_TABLE(t, file) \
+    defs.push_back(kv::TableDef{QStringLiteral(#t), QStringLiteral(file), {}, {}, {}});
+#define KV_FIELD(t, f, type, size)                                                     \
+    defs.back().fields.push_back(kv::FieldDef{                                         \
+        QStringLiteral(#f), kv::FieldType::type,                                       \
+        (kv::FieldType::type == kv::FieldType::Text && (size) == 0) ? 20 : (size)});
+#include "data/schema.def"
+#undef KV_TABLE
+#undef KV_FIELD
+    addKeys(defs);
+    return defs;
+}
+
+std::optional<double> numberOf(kv::Table& t, const QString& field)
+{
+    kv::Field* f = t.findField(field);
+    if (!f || f->isNull())
+        return std::nullopt;
+    return f->asFloat();
+}
+
+std::optional<QString> textOf(kv::Table& t, const QString& field)
+{
+    kv::Field* f = t.findField(field);
+    if (!f || f->isNull())
+        return std::nullopt;
+    return f->asString();
+}
+
+// An empty field passes no comparison.
+bool equals(const std::optional<double>& v, double x) { return v && *v == x; }
+bool less(const std::optional<double>& v, double x) { return v && *v < x; }
+bool greater(const std::optional<double>& v, double x) { return v && *v > x; }
+
+const QString kSoot = QStringLiteral("Soot");
+
+} // namespace
+
+const std::vector<kv::TableDef>& TDM::tableDefs()
+{
+    static const std::vector<kv::TableDef> defs = buildDefs();
+    return defs;
+}
+
+const kv::TableDef* TDM::tableDef(const QString& name)
+{
+    for (const auto& d : tableDefs())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+TDM::TDM(const QString& databasePath)
+    : db_(std::make_unique<kv::Database>(databasePath))
+{
+    for (const auto& def : tableDefs()) {
+        db_->registerTableFile(def.file, def.name);
+        owned_.push_back(std::make_unique<kv::Table>(*db_, def));
+        tableList_.push_back(owned_.back().get());
+    }
+    for (kv::Table* t : tableList_)
+        t->open();
+
+    std::size_t i = 0;
+#define KV_TABLE(t, file) t = tableList_[i++]; (t##1).dataSet = t;
+#define KV_FIELD(t, f, type, size)
+#include "data/schema.def"
+#undef KV_TABLE
+#undef KV_FIELD
+    bindFields();
+    attachFilters();
+}
+
+TDM::~TDM()
+{
+    if (DM == this)
+        DM = nullptr;
+}
+
+void TDM::bindFields()
+{
+#define KV_TABLE(t, file)
+#define KV_FIELD(t, f, type, size) t##f = &t->field(QStringLiteral(#f));
+#include "data/schema.def"
+#undef KV_TABLE
+#undef KV_FIELD
+}
+
+void TDM::attachFilters()
+{
+    auto attach = [this](kv::Table* t, void (TDM::*handler)(kv::Table&, bool&)) {
+        t->setOnFilterRecord([this, handler](kv::Table& table, bool& accept) { (this->*handler)(table, accept); });
+    };
+    attach(pr1, &TDM::pr1FilterRecord);
+    attach(ngr, &TDM::ngrFilterRecord);
+    attach(gvsd, &TDM::gvsdFilterRecord);
+    attach(nga, &TDM::ngaFilterRecord);
+    attach(gvss, &TDM::gvssFilterRecord);
+    attach(gvso, &TDM::gvsoFilterRecord);
+    attach(sme, &TDM::smeFilterRecord);
+    attach(fo0g, &TDM::fo0gFilterRecord);
+    // The many-rows-per-object tables show only the current object's rows from the start.
+    for (kv::Table* t : {gvsd, fo0g, gvss, gvso})
+        t->setFiltered(true);
+}
+
+kv::Table* TDM::table(const QString& name) const
+{
+    for (kv::Table* t : tableList_)
+        if (t->name().compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
+kv::Table* TDM::tableByFile(const QString& file) const
+{
+    for (kv::Table* t : tableList_)
+        if (t->def().file.compare(file, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
+std::vector<kv::Table*> TDM::tableGroup(TableGroup group) const
+{
+    std::vector<kv::Table*> g{main, fo2, fo4, fo6, fo5, fo7, fo9, fo11, fo12, fo15};
+    if (group == TableGroup::Backup)
+        g.insert(g.end(), {fo0t, fo0v, fo0vm, fo0g, gvsd, gvss, gvso});
+    return g;
+}
+
+void TDM::closeTables(TableGroup group)
+{
+    for (kv::Table* t : tableGroup(group))
+        t->close();
+}
+
+void TDM::openTables(TableGroup group)
+{
+    for (kv::Table* t : tableGroup(group)) {
+        if (t->active())
+            continue;
+        const bool wasFiltered = t->filtered();
+        t->open();
+        t->setFiltered(wasFiltered);
+    }
+    bindFields();
+}
+
+void TDM::refillTable(kv::Table& table, int rowCount, const std::function<void(int)>& fillRow)
+{
+    kv::Transaction transaction(*db_);
+    table.emptyTable();
+    for (int i = 0; i < rowCount; ++i) {
+        table.insert();
+        try {
+            fillRow(i);
+            table.post();
+        } catch (...) {
+            table.cancel();
+            throw;
+        }
+    }
+    transaction.commit();
+}
+
+void TDM::refillTable(kv::Table& table, const std::vector<QVariantList>& rows)
+{
+    refillTable(table, static_cast<int>(rows.size()), [&table, &rows](int i) {
+        const QVariantList& values = rows[static_cast<std::size_t>(i)];
+        const auto& fields = table.fields();
+        if (values.size() > static_cast<qsizetype>(fields.size()))
+            throw ProgramError(QStringLiteral("Таблица %1: в строке больше значений, чем полей").arg(table.name()));
+        for (qsizetype j = 0; j < values.size(); ++j)
+            fields[static_cast<std::size_t>(j)]->setValue(values[j]);
+    });
+}
+
+// --- record filters ---------------------------------------------------------
+
+bool TDM::belongsToCurrentObject(kv::Table& table) const
+{
+    if (!main || !main->active() || !mainNom || mainNom->isNull())
+        return false;
+    return equals(numberOf(table, kSoot), mainNom->asFloat());
+}
+
+void TDM::hwsGroupRule(kv::Table& table, bool& accept) const
+{
+    switch (pv().hwsObjectMode) {
+    case 0:
+        accept = equals(numberOf(table, kSoot), 0);
+        break;
+    case 1:
+        accept = belongsToCurrentObject(table);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDM::pr1FilterRecord(kv::Table& table, bool& accept)
+{
+    static const QString letters[] = {QStringLiteral("С"), QStringLiteral("Ч"), QStringLiteral("П")};
+    const int element = pv().envelopeElement;
+    if (element < 1 || element > 3)
+        return;
+    const auto tip = textOf(table, QStringLiteral("Tip"));
+    accept = tip && *tip == letters[element - 1];
+}
+
+void TDM::ngrFilterRecord(kv::Table& table, bool& accept)
+{
+    accept = equals(numberOf(table, QStringLiteral("N1")), 1) && equals(numberOf(table, QStringLiteral("N2")), 1);
+}
+
+void TDM::gvsdFilterRecord(kv::Table& table, bool& accept)
+{
+    accept = belongsToCurrentObject(table);
+}
+
+void TDM::fo0gFilterRecord(kv::Table& table, bool& accept)
+{
+    accept = belongsToCurrentObject(table);
+}
+
+void TDM::gvssFilterRecord(kv::Table& table, bool& accept)
+{
+    hwsGroupRule(table, accept);
+}
+
+void TDM::gvsoFilterRecord(kv::Table& table, bool& accept)
+{
+    hwsGroupRule(table, accept);
+}
+
+void TDM::ngaFilterRecord(kv::Table& table, bool& accept)
+{
+    const auto d = numberOf(table, QStringLiteral("D"));
+    switch (pv().pumpKindFilter) {
+    case 1: // single, all series
+        accept = less(d, 3);
+        break;
+    case 2: // single MAGNA
+        accept = equals(d, 0) || equals(d, 1) || equals(d, -1);
+        break;
+    case 3: // single MAGNA3
+        accept = equals(d, 2);
+        break;
+    case 4: // twin, all series
+        accept = greater(d, 2);
+        break;
+    case 5: // twin MAGNA
+        accept = equals(d, 3);
+        break;
+    case 6: // twin MAGNA3
+        accept = equals(d, 4);
+        break;
+    case 7: // stainless steel
+        accept = greater(numberOf(table, QStringLiteral("Znn")), 0);
+        break;
+    case 8: { // by the criteria: material and type, among the pumps that fit the duty point
+        const int m = pv().pumpMaterialFilter;
+        const int t = pv().pumpTypeFilter;
+        if ((m != 1 && m != 2) || t < 1 || t > 3)
+            break;
+        bool ok = equals(numberOf(table, QStringLiteral("N1")), 1) && equals(numberOf(table, QStringLiteral("N2")), 1);
+        ok = ok && greater(numberOf(table, m == 1 ? QStringLiteral("Zn") : QStringLiteral("Znn")), 0);
+        if (t == 1)
+            ok = ok && less(d, 3);
+        else if (t == 2)
+            ok = ok && greater(d, 2);
+        accept = ok;
+        break;
+    }
+    default: // 0, every pump; any other item leaves the row as it is
+        break;
+    }
+}
+
+void TDM::smeFilterRecord(kv::Table& table, bool& accept)
+{
+    const ProgramValues& v = pv();
+    bool ok = equals(numberOf(table, QStringLiteral("Tr")), v.mixerFilterMixing)
+              && equals(numberOf(table, QStringLiteral("Ts")), v.mixerFilterRegulator)
+              && equals(numberOf(table, QStringLiteral("P220")), v.mixerFilterPower);
+    if (v.mixerRemoteOnly)
+        ok = ok && equals(numberOf(table, QStringLiteral("Pd")), 1);
+    if (v.mixerSwivelOnly)
+        ok = ok && equals(numberOf(table, QStringLiteral("Pv")), 1);
+    accept = ok;
+}

@@ -1,0 +1,257 @@
+#pragma once
+// The program-wide values through which the windows hand data to each other.
+// One instance, alive for the whole run, reached as pv(). Values are plain data:
+// a reader gets whatever the last writer stored. Arrays keep the index bounds the
+// windows use (objectState[1] … objectState[169], tariffIndex[0] … tariffIndex[29]);
+// an index outside them is a programming fault and throws ProgramError instead of
+// silently touching a neighbouring value.
+#include "platform/text/program_error.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
+
+namespace kv {
+
+// A fixed array indexed from Lo to Hi inclusive; every element starts as T{} (0, "").
+template <typename T, int Lo, int Hi>
+class Bounded {
+    static_assert(Hi >= Lo, "empty bounds");
+
+public:
+    static constexpr int low = Lo;
+    static constexpr int high = Hi;
+    static constexpr int count = Hi - Lo + 1;
+
+    T& operator[](int i)
+    {
+        check(i);
+        return items_[static_cast<std::size_t>(i - Lo)];
+    }
+    const T& operator[](int i) const
+    {
+        check(i);
+        return items_[static_cast<std::size_t>(i - Lo)];
+    }
+    static bool contains(int i) { return i >= Lo && i <= Hi; }
+    void fill(const T& v) { items_.fill(v); }
+
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + count; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + count; }
+
+    bool operator==(const Bounded&) const = default;
+
+private:
+    static void check(int i)
+    {
+        if (i < Lo || i > Hi)
+            throw ProgramError(QStringLiteral("Ошибка проверки диапазона: индекс %1 вне границ %2..%3")
+                                   .arg(i).arg(Lo).arg(Hi));
+    }
+    std::array<T, static_cast<std::size_t>(count)> items_{};
+};
+
+} // namespace kv
+
+// Saving fractions (0 … 1) of the fixed heating measures, in this order.
+struct TMeasureSavings {
+    double envelope = 0;
+    double heatPointAutomation = 0;
+    double facadeRegulation = 0;
+    double dutyHeating = 0;
+    double thermostats = 0;
+    double reflectiveFilm = 0;
+    double windowReplacement = 0;
+    double insulation = 0;
+    bool operator==(const TMeasureSavings&) const = default;
+};
+
+// The technical-economic tables; year = 2012 + index in the two index tables, the
+// measure row (1 … 12) is the last index of the others.
+struct TTeoTables {
+    kv::Bounded<double, 0, 29> tariffIndex;
+    kv::Bounded<double, 0, 29> costIndex;
+    // [1][row]: cumulative tariff factor up to the row's year; [2..19][row]: the tariff
+    // indexes of the 18 following years. Read as teoTariffFactor[r][row].
+    kv::Bounded<kv::Bounded<double, 1, 13>, 1, 19> teoTariffFactor;
+    kv::Bounded<double, 1, 12> teoCostFactor;
+    kv::Bounded<int, 1, 12> teoYearIndex;
+    kv::Bounded<int, 1, 12> teoPaybackYears;
+    kv::Bounded<double, 1, 12> teoIndexedCost;
+    kv::Bounded<kv::Bounded<double, 1, 12>, 1, 19> teoCashFlow; // [year][row]
+    kv::Bounded<double, 1, 12> teoRowSelected;
+};
+
+struct ProgramValues : TTeoTables {
+    // Object-state block, copied into the per-object tables by the save dispatcher.
+    kv::Bounded<double, 1, 169> objectState;
+    kv::Bounded<int, 1, 30> objectChoices;
+    kv::Bounded<QString, 1, 30> objectTexts;
+
+    // Object and protocol state.
+    int objectOpen = 0;          // -1 none yet, 0 new object, 1 stored object opened
+    int chainEditState = 0;      // -2 new object, 1 opened, -1 edited
+    int wizardStopMode = 0;      // 1 while the navigator replays the chain
+    int saveCallerId = 0;        // wizard window that opened the save dispatcher
+    int silentRecalc = 0;
+    int calcDoneMessage = 0;
+    int correctionAccepted = 0;
+    int workFolderConfigured = 0; // 1 = the settings file was present at start
+    QString workFolderPath;
+    int hwsObjectMode = 0;       // 1 = hot-water groups of the current object, 0 = templates
+
+    // Heating period, climate and microclimate; monthly arrays run September (1) … May (9).
+    kv::Bounded<double, 1, 9> monthDaysInPeriod;
+    double heatingPeriodDays = 0;
+    kv::Bounded<double, 1, 9> climateMonthlyTemps;
+    double climateDesignOutdoorTemp = 0;
+    double indoorDesignTemp = 0;
+    double microclimateIndoorTemp = 0;
+    double climatePeriodMeanTemp = 0;
+    double climatePeriodLengthDays = 0;
+    double periodMeanOutdoorTemp = 0;
+    double climateCorrectionFactor = 0;
+    double relativeHumidity = 0;
+    QString operatingConditions; // "А" or "Б"
+    int buildingTypeNumber = 0;
+
+    // Building envelope and heat consumption.
+    int envelopeElement = 0; // 1 wall, 2 roof, 3 floor; also the material-base filter
+    int wallLayerCount = 0;
+    int roofLayerCount = 0;
+    int floorLayerCount = 0;
+    int materialSource = 0; // 1 materials catalog, 2 own materials
+    double wallArea = 0;
+    double floorArea = 0;
+    double atticFloorArea = 0;
+    double windowArea = 0;
+    double skylightArea = 0;
+    double doorArea = 0;
+    double totalEnvelopeArea = 0;
+    double heatedVolume = 0;
+    double wallResistance = 0;
+    double roofResistance = 0;
+    double floorResistance = 0;
+    double windowResistance = 0;
+    double skylightResistance = 0;
+    double normWallResistance = 0;
+    double normRoofResistance = 0;
+    double normFloorResistance = 0;
+    double normWindowResistance = 0;
+    double normSkylightResistance = 0;
+    double windowAirPermeability = 0;
+    double specificHeatCharCalculated = 0;
+    double specificHeatCharReference = 0;
+    double specificHeatCharNormative = 0;
+    kv::Bounded<double, 1, 9> normMonthlyHeat;
+    double specificConsumption = 0;
+    double specificConsumptionAfterMeasures = 0;
+    double annualHeatConsumption = 0;
+    double excessUsePercentP1 = 0;
+    double excessUsePercentP2 = 0;
+    double excessUsePercentP3 = 0;
+    double effectiveIndoorTemp = 0;
+    double underheatedIndoorTemp = 0;
+    int indoorTempMonthCount = 0;
+    int underheatedMonthCount = 0;
+    double selectedDays = 0;
+    kv::Bounded<QString, 1, 10> findingsList;
+    int findingsCount = 0; // next free entry of findingsList
+    kv::Bounded<QString, 1, 10> supplyLinePumpNames;
+    kv::Bounded<QString, 1, 10> supplyLinePumpPower;
+    kv::Bounded<QString, 1, 10> bypassPumpNames;
+    kv::Bounded<QString, 1, 10> bypassPumpPower;
+    kv::Bounded<int, 1, 2> pumpListCounts; // supply line (1), bypass (2)
+    double networkSupplyTemp = 0;
+    double networkReturnTemp = 0;
+
+    // Audited-year input and heating analysis.
+    double buildingVolume = 0;
+    double heatingSeasonDays = 0;
+    double heatingSeasonWorkDays = 0;
+    double heatingSeasonMeanTemp = 0;
+    double designOutdoorTemp = 0;
+    double designOutdoorTempVent = 0;
+    double ventilationPeriodDays = 0;
+    int ventOpenedFromInput = 0;
+    int forceHwsConvert = 0;
+    int climateEdited = 0;
+    kv::Bounded<double, 1, 9> heatingNormByLoad;
+    kv::Bounded<double, 1, 9> heatingNormAutoRegulated;
+    kv::Bounded<double, 1, 9> heatingNormByEfficiency;
+    kv::Bounded<double, 1, 9> heatingNormCorrected;
+    double autoRegulationPotentialConsumption = 0;
+    double autoRegulationPotentialSpecific = 0;
+    double overConsumption = 0;
+    double underConsumption = 0;
+
+    // Energy-saving measures and technical-economic evaluation (the TTeoTables base
+    // holds the index and factor tables).
+    TMeasureSavings measureSavings;
+    double insulationSavingPercent = 0;
+    double windowSavingPercent = 0;
+    int correctedMeasure = 0;
+    int heatPointSavingCorrected = 0;
+    int facadeSavingCorrected = 0;
+    int thermostatSavingCorrected = 0;
+    kv::Bounded<double, 1, 5> otherMeasureSavings;
+    kv::Bounded<QString, 1, 5> otherMeasureNames;
+    kv::Bounded<double, 1, 49> teoEditValues;
+    kv::Bounded<double, 1, 12> measureCumulative;
+    int cashFlowChartMeasure = 0;
+    int teoHistogramView = 0;
+
+    // Heating equipment and hot water.
+    kv::Bounded<double, 1, 5> deviceInstallCoef;
+    kv::Bounded<int, 1, 5> deviceInstallMethod;
+    int currentDeviceRow = 0;
+    int pipesCalculated = 0;
+    int pipeRowsState = 0;
+    int deviceRowsState = 0;
+    int registerRowsState = 0;
+    int devicesCalculated = 0;
+    double designPumpHead = 0;
+    // [0] contract load, [1] mean heat flow, [2] design flows, [3] the one chosen.
+    kv::Bounded<double, 0, 3> hourlyNonuniformityCoefficients;
+
+    // Design-flow hot-water calculation.
+    int consumerGroupCount = 0;
+    int selectedConsumerGroup = 0;
+    int consumerGroupCalculated = 0;
+    double hwsNormFactor = 0; // 1.0 closed scheme, 0.85 open scheme
+
+    // Catalog filter settings read by the record filters. The catalog windows are
+    // created at start-up, so their start values hold from the beginning of the run.
+    int pumpKindFilter = 0;     // item of the electronic-pump catalog's kind list
+    int pumpMaterialFilter = 1; // 1 "чугун", 2 "нержавеющая сталь"
+    int pumpTypeFilter = 1;     // 1 "одинарный", 2 "сдвоенный", 3 "все типы"
+    int mixerFilterMixing = 2;    // 2 with mixing, 1 without
+    int mixerFilterRegulator = 2; // 2 regulator, 3 hidden regulator, 0 regulator can be fitted
+    int mixerFilterPower = 1;     // 1 mains, 0 batteries
+    bool mixerRemoteOnly = false; // "только с пультом ДУ"
+    bool mixerSwivelOnly = false; // "только поворотные"
+    int mixerChosen = 0;          // 1 once a mixer has been chosen
+};
+
+// The one instance.
+ProgramValues& pv();
+
+// Back to the state before the main window exists: every number 0, every string
+// empty, the catalog filter settings at their start values.
+void resetProgramValues();
+
+// Start values set while the main window is created: everything the creation sets
+// except workFolderConfigured, which the caller sets to 1 when the settings file is
+// present (this sets it to 0 first).
+void applyMainWindowStartValues(ProgramValues& v = pv());
+
+// The fixed tariff and cost growth indexes (year = 2012 + index) and the tariff
+// factors of a measure row implemented in 2012, written into every column of
+// teoTariffFactor. Run by object creation and by opening the building calculation.
+void fillEconomicIndexTables(ProgramValues& v = pv());
+
+// The fixed index values themselves, for readers that need one year.
+double fixedTariffIndex(int index); // 0 … 29
+double fixedCostIndex(int index);   // 0 … 29
