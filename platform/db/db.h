@@ -223,6 +223,9 @@ public:
     // Every write bumps the change counter; tables use it to know their cache is stale.
     quint64 changeCount() const;
     void noteChange();
+    // Grows with every row written to the named table and with every change the
+    // database cannot tie to a table (schema changes, rollbacks, noteChange()).
+    quint64 tableChangeCount(const QString& table) const;
 
     // Tables re-read their views after a rollback.
     void attach(Table* t);

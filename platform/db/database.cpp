@@ -1,0 +1,359 @@
+#include "platform/db/db_impl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+
+using dbi::Stmt;
+
+int foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// The collation "KV" on UTF-8 text. Pure ASCII is compared in place; anything else
+// goes through QString so the order is exactly dbi::kvCompare.
+int collateKv(void*, int la, const void* a, int lb, const void* b)
+{
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    const int n = std::min(la, lb);
+    int tie = 0;
+    bool ascii = true;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char ca = pa[i], cb = pb[i];
+        if (ca >= 0x80 || cb >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (ca != cb) {
+            const int fa = foldAscii(ca), fb = foldAscii(cb);
+            if (fa != fb)
+                return fa < fb ? -1 : 1;
+            if (tie == 0)
+                tie = ca < cb ? -1 : 1;
+        }
+    }
+    if (ascii) {
+        // Equal when folded over the common length: the shorter text comes first.
+        if (la != lb)
+            return la < lb ? -1 : 1;
+        return tie;
+    }
+    const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(pa), la);
+    const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(pb), lb);
+    return dbi::kvCompare(sa, sb);
+}
+
+// Counts the rows written to every table, so each table knows whether its cache is stale.
+void updateHook(void* p, int, const char*, const char* table, sqlite3_int64)
+{
+    auto* d = static_cast<Database::Impl*>(p);
+    ++d->changes;
+    ++d->tableChanges[QString::fromUtf8(table).toLower()];
+}
+
+// Sees every statement as it is prepared, whoever prepares it.
+//  - A DELETE without WHERE would empty the table in one step without telling the
+//    update hook; ignoring the action keeps the delete but makes it row by row.
+//  - Schema changes and rollbacks may change any table's rows without the update
+//    hook: they make every table's cache stale. The statement runs right after it is
+//    prepared, before any table reads again, so counting it here is in time.
+int authorizer(void* p, int action, const char* arg1, const char*, const char*, const char*)
+{
+    auto* d = static_cast<Database::Impl*>(p);
+    switch (action) {
+    case SQLITE_DELETE:
+        if (arg1 && std::strncmp(arg1, "sqlite_", 7) != 0)
+            return SQLITE_IGNORE;
+        break;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        if (arg1 && std::strcmp(arg1, "ROLLBACK") == 0) {
+            ++d->epoch;
+            ++d->changes;
+        }
+        break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_ALTER_TABLE:
+        ++d->epoch;
+        ++d->changes;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString sqlType(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::SmallInt:
+        return QStringLiteral("INTEGER");
+    case FieldType::Number:
+        return QStringLiteral("REAL");
+    case FieldType::Text:
+        // The size is kept in the declared type so a table opened without field
+        // definitions still knows it.
+        return f.size > 0 ? QStringLiteral("TEXT(%1) COLLATE KV").arg(f.size) : QStringLiteral("TEXT COLLATE KV");
+    case FieldType::Memo:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("BLOB");
+}
+
+// File name as the local SQL writes it (":ZBQ:tpub.DB", "\"tpub.DB\"") -> "tpub.db".
+QString normalizeFile(QString file)
+{
+    file = file.trimmed();
+    if (file.size() >= 2 && file.startsWith(QLatin1Char('"')) && file.endsWith(QLatin1Char('"')))
+        file = file.mid(1, file.size() - 2);
+    if (file.startsWith(QLatin1Char(':'))) {
+        const int second = file.indexOf(QLatin1Char(':'), 1);
+        if (second > 0)
+            file = file.mid(second + 1);
+    }
+    const int slash = std::max(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\')));
+    if (slash >= 0)
+        file = file.mid(slash + 1);
+    return file;
+}
+
+} // namespace
+
+// --- Database::Impl ---------------------------------------------------------
+
+void Database::Impl::open(const QString& file, bool create)
+{
+    path = file;
+    const QFileInfo info(file);
+    if (!create && !info.isFile())
+        throw ProgramError(QStringLiteral("Не найден файл базы данных: %1").arg(nativePath(file)));
+    if (create && info.exists())
+        throw ProgramError(QStringLiteral("Файл базы данных уже существует: %1").arg(nativePath(file)));
+
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray utf8 = file.toUtf8();
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(utf8.constData(), &h, flags, nullptr) != SQLITE_OK) {
+        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("нет памяти");
+        sqlite3_close_v2(h);
+        throw ProgramError(QStringLiteral("Не удается открыть базу данных %1: %2").arg(nativePath(file), msg));
+    }
+    db = h;
+    try {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 5000);
+        if (sqlite3_create_collation_v2(db, "KV", SQLITE_UTF8, nullptr, collateKv, nullptr) != SQLITE_OK)
+            dbi::throwSqlite(db);
+        // The database copy and the backup copy the one file, so it must be complete
+        // by itself whenever no transaction is open: the rollback journal, not WAL.
+        const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL;"
+                            "SELECT count(*) FROM sqlite_master;";
+        char* err = nullptr;
+        if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+            sqlite3_free(err);
+            throw ProgramError(QStringLiteral("Не удается открыть базу данных %1: %2").arg(nativePath(file), msg));
+        }
+        sqlite3_update_hook(db, updateHook, this);
+        sqlite3_set_authorizer(db, authorizer, this);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        throw;
+    }
+}
+
+// --- Database ----------------------------------------------------------------
+
+Database::Database()
+    : d_(std::make_unique<Impl>())
+{
+}
+
+Database::Database(const QString& path)
+    : d_(std::make_unique<Impl>())
+{
+    d_->open(path, false);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path)
+{
+    std::unique_ptr<Database> db(new Database());
+    db->d_->open(path, true);
+    return db;
+}
+
+Database::~Database()
+{
+    if (d_->db)
+        sqlite3_close_v2(d_->db);
+}
+
+const QString& Database::path() const { return d_->path; }
+
+sqlite3* Database::handle() const { return d_->db; }
+
+void Database::exec(const QString& sql, const QVariantList& params)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    int offset = 0;
+    while (offset < utf8.size()) {
+        Stmt st = dbi::prepareOne(d_->db, utf8, offset);
+        if (!st)
+            break;
+        const int count = sqlite3_bind_parameter_count(st.get());
+        for (int i = 1; i <= count && i <= params.size(); ++i)
+            st.bind(i, params[i - 1]);
+        while (st.step()) {
+        }
+    }
+}
+
+void Database::createTable(const TableDef& def)
+{
+    if (def.fields.empty())
+        throw ProgramError(QStringLiteral("Таблица %1 описана без полей").arg(def.name));
+    auto fieldIndex = [&def](const QString& name) {
+        for (std::size_t i = 0; i < def.fields.size(); ++i)
+            if (def.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto columnList = [&](const QStringList& names) {
+        QStringList cols;
+        for (const QString& n : names) {
+            if (fieldIndex(n) < 0)
+                throw ProgramError(QStringLiteral("Поле '%1' ключа не найдено в таблице %2").arg(n, def.name));
+            cols << dbi::quoteIdent(n);
+        }
+        return cols.join(QStringLiteral(", "));
+    };
+
+    QStringList cols;
+    for (const FieldDef& f : def.fields)
+        cols << dbi::quoteIdent(f.name) + QLatin1Char(' ') + sqlType(f);
+    const QString table = dbi::quoteIdent(def.name);
+
+    Transaction tr(*this);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
+    if (!def.primaryKey.isEmpty())
+        exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                 .arg(dbi::quoteIdent(def.name + QStringLiteral("_pk")), table, columnList(def.primaryKey)));
+    for (const auto& [name, fields] : def.indexes)
+        exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(dbi::quoteIdent(def.name + QStringLiteral("_ix_") + name), table, columnList(fields)));
+    tr.commit();
+    if (!def.file.isEmpty())
+        registerTableFile(def.file, def.name);
+}
+
+void Database::registerTableFile(const QString& file, const QString& table)
+{
+    d_->files[normalizeFile(file).toLower()] = table;
+}
+
+QString Database::tableForFile(const QString& file) const
+{
+    const QString f = normalizeFile(file);
+    const auto it = d_->files.find(f.toLower());
+    if (it != d_->files.end())
+        return it->second;
+    const int dot = f.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? f.left(dot) : f;
+}
+
+quint64 Database::changeCount() const { return d_->changes; }
+
+void Database::noteChange()
+{
+    ++d_->changes;
+    ++d_->epoch;
+}
+
+quint64 Database::tableChangeCount(const QString& table) const
+{
+    const auto it = d_->tableChanges.find(table.toLower());
+    return d_->epoch + (it == d_->tableChanges.end() ? 0 : it->second);
+}
+
+void Database::attach(Table* t)
+{
+    if (std::find(d_->tables.begin(), d_->tables.end(), t) == d_->tables.end())
+        d_->tables.push_back(t);
+}
+
+void Database::detach(Table* t)
+{
+    d_->tables.erase(std::remove(d_->tables.begin(), d_->tables.end(), t), d_->tables.end());
+}
+
+void Database::refreshAll()
+{
+    const std::vector<Table*> tables = d_->tables;
+    for (Table* t : tables) {
+        if (!t->active())
+            continue;
+        // An edit begun inside the rolled-back work belongs to it.
+        if (t->state() == TableState::Edit || t->state() == TableState::Insert)
+            t->cancel();
+        t->refresh();
+    }
+}
+
+int Database::transactionDepth() const { return d_->depth; }
+
+// --- Transaction -------------------------------------------------------------
+
+Transaction::Transaction(Database& db)
+    : db_(db)
+    , level_(db.d_->depth + 1)
+{
+    db_.exec(QStringLiteral("SAVEPOINT kv_%1").arg(level_));
+    db_.d_->depth = level_;
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    if (db_.d_->depth != level_)
+        throw ProgramError(QStringLiteral("Вложенная транзакция не завершена"));
+    db_.exec(QStringLiteral("RELEASE kv_%1").arg(level_));
+    db_.d_->depth = level_ - 1;
+    done_ = true;
+}
+
+Transaction::~Transaction()
+{
+    if (done_ || db_.d_->depth < level_)
+        return;
+    try {
+        db_.exec(QStringLiteral("ROLLBACK TO kv_%1").arg(level_));
+        db_.exec(QStringLiteral("RELEASE kv_%1").arg(level_));
+    } catch (...) {
+        // SQLite may already have rolled the whole transaction back (disk full,
+        // I/O error); the savepoint is gone with it.
+    }
+    db_.d_->depth = level_ - 1;
+    db_.noteChange();
+    try {
+        db_.refreshAll();
+    } catch (...) {
+        // A destructor must not throw; the tables re-read on their next move.
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,107 @@
+#pragma once
+// Private parts of the table layer shared by its source files.
+#include "platform/db/db.h"
+#include "platform/db/sqlite_util.h"
+
+#include <unordered_map>
+
+namespace kv {
+
+struct Database::Impl {
+    QString path;
+    sqlite3* db = nullptr;
+    std::map<QString, QString> files; // lower-case file name -> table name
+    quint64 changes = 0;              // every row written, every noted change
+    quint64 epoch = 0;                // changes whose table is unknown (schema, rollback, noteChange)
+    std::unordered_map<QString, quint64> tableChanges; // lower-case table name -> rows written
+    std::vector<Table*> tables;
+    int depth = 0;
+
+    void open(const QString& file, bool create);
+};
+
+// One stored row of a table's cache: the rowid and the values of the loaded columns
+// (in Field column order). Memo columns are fetched when first read.
+struct Row {
+    long long rowid = 0;
+    std::vector<QVariant> values;
+    std::vector<bool> pending; // memo column not fetched yet (empty when the table has no memo)
+};
+
+struct Table::Impl {
+    Table& table;
+    Database& db;
+
+    bool active = false;
+    TableState state = TableState::Inactive;
+    QString storedName; // the table's name as SQLite keeps it
+    std::vector<std::unique_ptr<Field>> fields;
+    std::vector<QString> columns; // stored column name of each Field column
+    std::vector<FieldDef> columnDefs;
+    bool hasMemo = false;
+
+    // Cache of every stored row in table order, and the view over it.
+    std::vector<Row> rows;
+    bool loaded = false;
+    quint64 stamp = 0;
+    std::vector<int> view; // indexes into rows of the rows the filter lets through
+    int pos = -1;          // index into view, -1 when the view is empty
+    bool bof = true;
+    bool eof = true;
+
+    // Edit and insert state.
+    Row buffer;
+    std::vector<bool> modified;
+
+    QString indexName;
+    std::vector<int> keyColumns; // columns of the current order (primary key or chosen index)
+
+    Table::FilterHandler filter;
+    bool filtered = false;
+    const Row* filterRow = nullptr; // the candidate row shown to the filter
+    bool filtering = false;
+
+    std::map<int, std::function<void()>> listeners;
+    int nextListener = 1;
+
+    Impl(Table& t, Database& d) : table(t), db(d) {}
+
+    // Reading fields.
+    const Row* readRow() const;
+    QVariant value(int column) const;
+    void loadMemo(const Row& row, int column) const;
+
+    // Writing fields.
+    void checkEditing() const;
+    void set(int column, const QVariant& v);
+
+    void requireActive() const;
+    int columnOf(const QString& name) const; // -1 when there is none
+    std::vector<int> keyColumnsFor(const QString& indexName) const;
+    QString orderBy() const;
+
+    QString selectList() const;         // SELECT rowid, columns FROM table
+    Row decode(sqlite3_stmt* st) const; // one row of selectList()
+    bool orderLess(const Row& a, const Row& b) const; // table order, as ORDER BY orderBy()
+    void loadRows();       // from SQLite, when its rows changed since the last load
+    // After this table's own write of one row (the change count went from `before` to
+    // `expected`): updates the cache in place instead of reading the whole table again.
+    void patchRow(long long rowid, bool removeOnly, quint64 before, quint64 expected);
+    void runFilter();      // rebuilds view from rows
+    int positionFor(long long rowid, int fallback) const;
+    // Re-reads the view and stands on `rowid` while it is seen; otherwise on the row
+    // that follows it in table order, or at position `fallback`.
+    void readView(long long rowid, int fallback);
+    long long currentRowId() const;
+
+    void checkBrowseMode(); // moving while editing posts the change (or drops an untouched one)
+    void notify();
+    void moved(long long before); // notify when the current row changed
+};
+
+// Stored value of a field type (for comparisons and writing): number text parsed with
+// the decimal comma, numbers as text for text fields.
+QVariant toFieldValue(const FieldDef& def, const QVariant& v);
+QString cutToChars(const QString& s, int n);
+
+} // namespace kv

@@ -1,0 +1,980 @@
+#include "platform/db/db_impl.h"
+
+#include "platform/text/numtext.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+#include <climits>
+
+namespace kv {
+
+namespace {
+
+using dbi::Stmt;
+
+// Field type of a stored column of a table declared without fields, from its
+// declared SQL type ("TEXT(30) COLLATE KV" -> Text, 30).
+FieldDef columnDef(const QString& name, const QString& declared)
+{
+    FieldDef f;
+    f.name = name;
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) {
+        f.type = FieldType::SmallInt;
+    } else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB"))) {
+        f.type = FieldType::Text;
+        static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+        const auto m = size.match(t);
+        f.size = m.hasMatch() ? m.captured(1).toInt() : 0;
+    } else if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("MEMO"))) {
+        f.type = FieldType::Memo;
+    } else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
+               || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC"))) {
+        f.type = FieldType::Number;
+    } else {
+        f.type = FieldType::Text;
+    }
+    return f;
+}
+
+bool isEditing(TableState s) { return s == TableState::Edit || s == TableState::Insert; }
+
+// Text compared as the original layer compares it: an empty field equals "".
+QVariant comparable(const FieldDef& def, const QVariant& v)
+{
+    if (def.type == FieldType::Text && (!v.isValid() || v.isNull()))
+        return QString();
+    return v;
+}
+
+} // namespace
+
+// --- conversions shared with Field ---------------------------------------------
+
+QString cutToChars(const QString& s, int n)
+{
+    if (n <= 0)
+        return s;
+    int count = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (count == n)
+            return s.left(i);
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return s;
+}
+
+QVariant toFieldValue(const FieldDef& def, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const int type = v.typeId();
+    const bool text = type == QMetaType::QString || type == QMetaType::QChar;
+    switch (def.type) {
+    case FieldType::Text:
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            return floatToStr(v.toDouble());
+        if (type == QMetaType::QByteArray)
+            return QString::fromUtf8(v.toByteArray());
+        return v.toString();
+    case FieldType::Number:
+    case FieldType::SmallInt:
+        if (text || type == QMetaType::QByteArray) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            return strToFloat(s);
+        }
+        return v.toDouble();
+    case FieldType::Memo:
+        if (type == QMetaType::QByteArray)
+            return v;
+        return v.toString().toUtf8();
+    }
+    return v;
+}
+
+// --- Table::Impl -------------------------------------------------------------
+
+const Row* Table::Impl::readRow() const
+{
+    if (filterRow)
+        return filterRow;
+    if (isEditing(state))
+        return &buffer;
+    if (active && pos >= 0 && pos < static_cast<int>(view.size()))
+        return &rows[static_cast<std::size_t>(view[static_cast<std::size_t>(pos)])];
+    return nullptr;
+}
+
+QVariant Table::Impl::value(int column) const
+{
+    const Row* row = readRow();
+    if (!row || column < 0 || column >= static_cast<int>(row->values.size()))
+        return QVariant();
+    if (!row->pending.empty() && row->pending[static_cast<std::size_t>(column)])
+        loadMemo(*row, column);
+    return row->values[static_cast<std::size_t>(column)];
+}
+
+void Table::Impl::loadMemo(const Row& row, int column) const
+{
+    auto& r = const_cast<Row&>(row); // the cache fills in lazily
+    const auto c = static_cast<std::size_t>(column);
+    Stmt s(db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                            .arg(dbi::quoteIdent(columns[c]), dbi::quoteIdent(storedName)));
+    s.bind(1, row.rowid);
+    QVariant v;
+    if (s.step() && sqlite3_column_type(s.get(), 0) != SQLITE_NULL) {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
+        v = QByteArray(p, sqlite3_column_bytes(s.get(), 0));
+    }
+    r.values[c] = v;
+    r.pending[c] = false;
+}
+
+void Table::Impl::checkEditing() const
+{
+    if (!active || !isEditing(state) || filterRow)
+        throw ProgramError(QStringLiteral("Таблица %1 не в режиме редактирования").arg(table.name()));
+}
+
+void Table::Impl::set(int column, const QVariant& v)
+{
+    checkEditing();
+    const auto c = static_cast<std::size_t>(column);
+    buffer.values[c] = v;
+    if (!buffer.pending.empty())
+        buffer.pending[c] = false;
+    modified[c] = true;
+}
+
+void Table::Impl::requireActive() const
+{
+    if (!active)
+        throw ProgramError(QStringLiteral("Таблица %1 закрыта").arg(table.name()));
+}
+
+int Table::Impl::columnOf(const QString& name) const
+{
+    for (std::size_t i = 0; i < columnDefs.size(); ++i)
+        if (columnDefs[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<int> Table::Impl::keyColumnsFor(const QString& index) const
+{
+    const TableDef& def = table.def();
+    const QStringList* names = &def.primaryKey;
+    if (!index.isEmpty()) {
+        names = nullptr;
+        for (const auto& [n, f] : def.indexes)
+            if (n.compare(index, Qt::CaseInsensitive) == 0)
+                names = &f;
+        if (!names)
+            throw ProgramError(QStringLiteral("Индекс '%1' не найден в таблице %2").arg(index, table.name()));
+    }
+    std::vector<int> cols;
+    for (const QString& n : *names) {
+        const int c = columnOf(n);
+        if (c < 0)
+            throw ProgramError(QStringLiteral("Поле '%1' ключа не найдено в таблице %2").arg(n, table.name()));
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+QString Table::Impl::orderBy() const
+{
+    QStringList parts;
+    auto add = [&](int c) {
+        const auto i = static_cast<std::size_t>(c);
+        parts << dbi::quoteIdent(columns[i]) + (columnDefs[i].type == FieldType::Text ? QStringLiteral(" COLLATE KV") : QString());
+    };
+    for (int c : keyColumns)
+        add(c);
+    if (!indexName.isEmpty() && !table.def().primaryKey.isEmpty())
+        for (int c : keyColumnsFor(QString()))
+            add(c);
+    parts << QStringLiteral("rowid");
+    return parts.join(QStringLiteral(", "));
+}
+
+QString Table::Impl::selectList() const
+{
+    QString sql = QStringLiteral("SELECT rowid");
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const QString col = dbi::quoteIdent(columns[c]);
+        // A memo is fetched when first read; here only whether it holds anything.
+        sql += columnDefs[c].type == FieldType::Memo ? QStringLiteral(", (%1 IS NULL)").arg(col) : QStringLiteral(", ") + col;
+    }
+    return sql + QStringLiteral(" FROM ") + dbi::quoteIdent(storedName);
+}
+
+Row Table::Impl::decode(sqlite3_stmt* st) const
+{
+    const std::size_t n = columns.size();
+    Row r;
+    r.rowid = sqlite3_column_int64(st, 0);
+    r.values.resize(n);
+    if (hasMemo)
+        r.pending.assign(n, false);
+    for (std::size_t c = 0; c < n; ++c) {
+        const int i = static_cast<int>(c) + 1;
+        const int type = sqlite3_column_type(st, i);
+        if (type == SQLITE_NULL)
+            continue;
+        switch (columnDefs[c].type) {
+        case FieldType::Memo:
+            if (sqlite3_column_int(st, i) == 0)
+                r.pending[c] = true;
+            break;
+        case FieldType::SmallInt:
+            if (type == SQLITE_INTEGER)
+                r.values[c] = static_cast<int>(sqlite3_column_int64(st, i));
+            else if (type != SQLITE_TEXT || sqlite3_column_bytes(st, i) > 0)
+                r.values[c] = static_cast<int>(roundInt(sqlite3_column_double(st, i)));
+            break;
+        case FieldType::Number:
+            if (type != SQLITE_TEXT || sqlite3_column_bytes(st, i) > 0)
+                r.values[c] = sqlite3_column_double(st, i);
+            break;
+        case FieldType::Text: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            r.values[c] = QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+            break;
+        }
+        }
+    }
+    return r;
+}
+
+void Table::Impl::loadRows()
+{
+    const quint64 now = db.tableChangeCount(storedName);
+    if (loaded && now == stamp)
+        return;
+    Stmt s(db.handle(), selectList() + QStringLiteral(" ORDER BY ") + orderBy());
+    std::vector<Row> fresh;
+    while (s.step())
+        fresh.push_back(decode(s.get()));
+    rows = std::move(fresh);
+    stamp = now;
+    loaded = true;
+}
+
+bool Table::Impl::orderLess(const Row& a, const Row& b) const
+{
+    auto cmp = [&](const std::vector<int>& cols) {
+        for (int c : cols) {
+            const auto i = static_cast<std::size_t>(c);
+            const int r = dbi::compareValues(a.values[i], b.values[i]);
+            if (r != 0)
+                return r;
+        }
+        return 0;
+    };
+    int r = cmp(keyColumns);
+    if (r == 0 && !indexName.isEmpty() && !table.def().primaryKey.isEmpty())
+        r = cmp(keyColumnsFor(QString()));
+    return r != 0 ? r < 0 : a.rowid < b.rowid;
+}
+
+void Table::Impl::patchRow(long long rowid, bool removeOnly, quint64 before, quint64 expected)
+{
+    // Only when the cache was current before this one write and nothing else wrote:
+    // then the cache plus this row is exactly what a fresh read would give.
+    const quint64 now = db.tableChangeCount(storedName);
+    if (!loaded || stamp != before || now != expected)
+        return;
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        if (it->rowid == rowid) {
+            rows.erase(it);
+            break;
+        }
+    if (!removeOnly) {
+        Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid = ?1"));
+        s.bind(1, rowid);
+        if (!s.step()) {
+            loaded = false;
+            return;
+        }
+        Row r = decode(s.get());
+        const auto at = std::upper_bound(rows.begin(), rows.end(), r,
+                                         [this](const Row& x, const Row& y) { return orderLess(x, y); });
+        rows.insert(at, std::move(r));
+    }
+    stamp = now;
+}
+
+void Table::Impl::runFilter()
+{
+    view.clear();
+    view.reserve(rows.size());
+    if (!filtered || !filter) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            view.push_back(static_cast<int>(i));
+        return;
+    }
+    struct Guard {
+        Impl& d;
+        ~Guard()
+        {
+            d.filterRow = nullptr;
+            d.filtering = false;
+        }
+    } guard{*this};
+    filtering = true;
+    try {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            filterRow = &rows[i];
+            bool accept = true;
+            filter(table, accept);
+            if (accept)
+                view.push_back(static_cast<int>(i));
+        }
+    } catch (...) {
+        // A failing filter leaves no half-built view behind: the table shows no row.
+        view.clear();
+        pos = -1;
+        bof = eof = true;
+        throw;
+    }
+}
+
+int Table::Impl::positionFor(long long rowid, int fallback) const
+{
+    if (view.empty())
+        return -1;
+    const int last = static_cast<int>(view.size()) - 1;
+    if (rowid != 0) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].rowid != rowid)
+                continue;
+            // Seen: that row; hidden: the first seen row after it in table order.
+            const auto it = std::lower_bound(view.begin(), view.end(), static_cast<int>(i));
+            return it == view.end() ? last : static_cast<int>(it - view.begin());
+        }
+    }
+    return std::clamp(fallback, 0, last);
+}
+
+void Table::Impl::readView(long long rowid, int fallback)
+{
+    if (filtering)
+        return; // a filter that reads its own table sees the view as it stands
+    loadRows();
+    runFilter();
+    pos = positionFor(rowid, fallback);
+    if (view.empty())
+        bof = eof = true;
+}
+
+long long Table::Impl::currentRowId() const
+{
+    if (!active || state == TableState::Insert)
+        return 0;
+    if (state == TableState::Edit)
+        return buffer.rowid;
+    if (pos >= 0 && pos < static_cast<int>(view.size()))
+        return rows[static_cast<std::size_t>(view[static_cast<std::size_t>(pos)])].rowid;
+    return 0;
+}
+
+// Moving or searching while a change is pending posts it first, as the original
+// data-access layer did (an untouched edit or insert is dropped instead). A window
+// that changed fields and then moves the table therefore keeps its change.
+void Table::Impl::checkBrowseMode()
+{
+    if (!isEditing(state))
+        return;
+    if (std::find(modified.begin(), modified.end(), true) != modified.end())
+        table.post();
+    else
+        table.cancel();
+}
+
+void Table::Impl::notify()
+{
+    std::vector<int> ids;
+    ids.reserve(listeners.size());
+    for (const auto& [id, fn] : listeners)
+        ids.push_back(id);
+    for (int id : ids) {
+        const auto it = listeners.find(id);
+        if (it != listeners.end()) {
+            const auto fn = it->second; // the listener may remove itself
+            fn();
+        }
+    }
+}
+
+void Table::Impl::moved(long long before)
+{
+    if (currentRowId() != before)
+        notify();
+}
+
+// --- Table -----------------------------------------------------------------------
+
+Table::Table(Database& db, TableDef def)
+    : db_(db)
+    , def_(std::move(def))
+    , d_(std::make_unique<Impl>(*this, db))
+{
+    if (!def_.file.isEmpty())
+        db_.registerTableFile(def_.file, def_.name);
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+        d_->columnDefs.push_back(def_.fields[i]);
+        d_->fields.push_back(std::make_unique<Field>(*this, def_.fields[i], static_cast<int>(i)));
+    }
+    d_->storedName = def_.name;
+    db_.attach(this);
+}
+
+Table::~Table() { db_.detach(this); }
+
+void Table::open()
+{
+    Impl& d = *d_;
+    if (d.active)
+        return;
+    sqlite3* h = db_.handle();
+    {
+        Stmt s(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        s.bind(1, def_.name);
+        if (!s.step())
+            throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
+                                   .arg(def_.name, def_.file, QDir::toNativeSeparators(db_.path())));
+        d.storedName = s.column(0).toString();
+    }
+    std::vector<std::pair<QString, QString>> stored; // name, declared type
+    {
+        Stmt s(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        s.bind(1, d.storedName);
+        while (s.step())
+            stored.emplace_back(s.column(0).toString(), s.column(1).toString());
+    }
+    auto storedColumn = [&stored](const QString& name) -> const QString* {
+        for (const auto& [n, t] : stored)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return &n;
+        return nullptr;
+    };
+
+    if (def_.withoutFields()) {
+        std::vector<FieldDef> defs;
+        for (const auto& [n, t] : stored)
+            defs.push_back(columnDef(n, t));
+        bool same = defs.size() == d.columnDefs.size();
+        for (std::size_t i = 0; same && i < defs.size(); ++i)
+            same = defs[i].name == d.columnDefs[i].name && defs[i].type == d.columnDefs[i].type
+                   && defs[i].size == d.columnDefs[i].size;
+        if (!same) { // first open, or the stored table changed since the last one
+            d.columnDefs = defs;
+            d.fields.clear();
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                d.fields.push_back(std::make_unique<Field>(*this, defs[i], static_cast<int>(i)));
+        }
+        d.columns.clear();
+        for (const auto& [n, t] : stored)
+            d.columns.push_back(n);
+    } else {
+        std::vector<QString> cols;
+        for (const FieldDef& f : def_.fields) {
+            const QString* n = storedColumn(f.name);
+            if (!n)
+                throw ProgramError(QStringLiteral("Поле '%1' не найдено в таблице %2").arg(f.name, def_.name));
+            cols.push_back(*n);
+        }
+        d.columns = cols;
+    }
+    d.hasMemo = std::any_of(d.columnDefs.begin(), d.columnDefs.end(),
+                            [](const FieldDef& f) { return f.type == FieldType::Memo; });
+    d.keyColumns = d.keyColumnsFor(d.indexName);
+
+    d.loaded = false;
+    d.active = true;
+    d.state = TableState::Browse;
+    try {
+        d.readView(0, 0);
+    } catch (...) {
+        d.active = false;
+        d.state = TableState::Inactive;
+        throw;
+    }
+    d.bof = true;
+    d.eof = d.view.empty();
+    d.notify();
+}
+
+void Table::close()
+{
+    Impl& d = *d_;
+    if (!d.active)
+        return;
+    d.active = false;
+    d.state = TableState::Inactive;
+    d.buffer = Row();
+    d.modified.clear();
+    d.rows.clear();
+    d.view.clear();
+    d.loaded = false;
+    d.pos = -1;
+    d.bof = d.eof = true;
+    d.notify();
+}
+
+bool Table::active() const { return d_->active; }
+
+TableState Table::state() const { return d_->state; }
+
+void Table::first()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    d.checkBrowseMode();
+    d.readView(0, 0);
+    d.bof = true;
+    d.eof = d.view.empty();
+    d.notify();
+}
+
+void Table::last()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    d.checkBrowseMode();
+    d.readView(0, INT_MAX);
+    d.eof = true;
+    d.bof = d.view.empty();
+    d.notify();
+}
+
+void Table::next()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    d.checkBrowseMode();
+    if (d.pos + 1 < static_cast<int>(d.view.size())) {
+        ++d.pos;
+        d.bof = d.eof = false;
+        d.notify();
+    } else {
+        d.eof = true;
+    }
+}
+
+void Table::prior()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    d.checkBrowseMode();
+    if (d.pos > 0) {
+        --d.pos;
+        d.bof = d.eof = false;
+        d.notify();
+    } else {
+        d.bof = true;
+    }
+}
+
+bool Table::eof() const { return !d_->active || d_->eof; }
+
+bool Table::bof() const { return !d_->active || d_->bof; }
+
+bool Table::isEmpty() { return !d_->active || d_->view.empty(); }
+
+int Table::recordCount()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    const long long before = d.currentRowId();
+    const long long under = d.pos >= 0 && d.pos < static_cast<int>(d.view.size())
+                                ? d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)])].rowid
+                                : 0;
+    d.readView(under, d.pos);
+    if (!isEditing(d.state))
+        d.moved(before);
+    return static_cast<int>(d.view.size());
+}
+
+int Table::recNo() const { return d_->active && d_->pos >= 0 ? d_->pos + 1 : 0; }
+
+void Table::refresh()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    d.checkBrowseMode();
+    d.readView(d.currentRowId(), d.pos);
+    if (!d.view.empty())
+        d.bof = d.eof = false;
+    d.notify();
+}
+
+Field& Table::field(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw ProgramError(QStringLiteral("Поле '%1' не найдено в таблице %2").arg(name, def_.name));
+}
+
+Field* Table::findField(const QString& name)
+{
+    for (const auto& f : d_->fields)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+const std::vector<std::unique_ptr<Field>>& Table::fields() const { return d_->fields; }
+
+void Table::edit()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    if (isEditing(d.state))
+        return;
+    if (d.view.empty() || d.pos < 0) {
+        insert();
+        return;
+    }
+    d.buffer = d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)])];
+    d.modified.assign(d.columns.size(), false);
+    d.state = TableState::Edit;
+}
+
+void Table::insert()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    d.checkBrowseMode();
+    d.buffer = Row();
+    d.buffer.values.resize(d.columns.size());
+    if (d.hasMemo)
+        d.buffer.pending.assign(d.columns.size(), false);
+    d.modified.assign(d.columns.size(), false);
+    d.state = TableState::Insert;
+    d.notify();
+}
+
+void Table::append() { insert(); }
+
+void Table::post()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    if (!isEditing(d.state))
+        return;
+    sqlite3* h = db_.handle();
+    std::vector<std::size_t> cols;
+    for (std::size_t c = 0; c < d.modified.size(); ++c)
+        if (d.modified[c])
+            cols.push_back(c);
+
+    auto run = [h](Stmt& s) {
+        const int rc = sqlite3_step(s.get());
+        if (rc == SQLITE_DONE)
+            return;
+        const int ext = sqlite3_extended_errcode(h);
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            throw ProgramError(QStringLiteral("Нарушение ключа"));
+        dbi::throwSqlite(h);
+    };
+    const QString table = dbi::quoteIdent(d.storedName);
+    const quint64 before = db_.tableChangeCount(d.storedName);
+    long long rowid = 0;
+    if (d.state == TableState::Insert) {
+        QStringList names, marks;
+        for (std::size_t c : cols) {
+            names << dbi::quoteIdent(d.columns[c]);
+            marks << QStringLiteral("?%1").arg(marks.size() + 1);
+        }
+        Stmt s(h, cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            s.bind(static_cast<int>(i) + 1, d.buffer.values[cols[i]]);
+        run(s);
+        rowid = sqlite3_last_insert_rowid(h);
+    } else {
+        rowid = d.buffer.rowid;
+        if (!cols.empty()) {
+            QStringList sets;
+            for (std::size_t c : cols)
+                sets << QStringLiteral("%1 = ?%2").arg(dbi::quoteIdent(d.columns[c])).arg(sets.size() + 1);
+            Stmt s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                          .arg(table, sets.join(QStringLiteral(", ")))
+                          .arg(cols.size() + 1));
+            for (std::size_t i = 0; i < cols.size(); ++i)
+                s.bind(static_cast<int>(i) + 1, d.buffer.values[cols[i]]);
+            s.bind(static_cast<int>(cols.size()) + 1, rowid);
+            run(s);
+            if (sqlite3_changes(h) == 0)
+                throw ProgramError(QStringLiteral("Запись таблицы %1 не найдена: она удалена").arg(def_.name));
+        }
+    }
+    if (!cols.empty() || d.state == TableState::Insert)
+        d.patchRow(rowid, false, before, before + 1);
+    d.state = TableState::Browse;
+    d.buffer = Row();
+    d.modified.clear();
+    d.readView(rowid, d.pos);
+    if (!d.view.empty())
+        d.bof = d.eof = false;
+    d.notify();
+}
+
+void Table::cancel()
+{
+    Impl& d = *d_;
+    if (!d.active || !isEditing(d.state))
+        return;
+    d.state = TableState::Browse;
+    d.buffer = Row();
+    d.modified.clear();
+    d.notify();
+}
+
+void Table::deleteRecord()
+{
+    Impl& d = *d_;
+    d.requireActive();
+    if (d.state == TableState::Insert) { // the new row was never written
+        cancel();
+        return;
+    }
+    if (d.view.empty() || d.pos < 0)
+        throw ProgramError(QStringLiteral("Таблица %1 пуста: нечего удалять").arg(def_.name));
+    const auto rowAt = [&d](int p) { return d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(p)])].rowid; };
+    const long long rowid = rowAt(d.pos);
+    const int size = static_cast<int>(d.view.size());
+    const long long neighbour = d.pos + 1 < size ? rowAt(d.pos + 1) : (d.pos > 0 ? rowAt(d.pos - 1) : 0);
+    const quint64 before = db_.tableChangeCount(d.storedName);
+    {
+        Stmt s(db_.handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(dbi::quoteIdent(d.storedName)));
+        s.bind(1, rowid);
+        s.step();
+    }
+    d.patchRow(rowid, true, before, before + 1);
+    d.state = TableState::Browse;
+    d.buffer = Row();
+    d.modified.clear();
+    d.readView(neighbour, d.pos);
+    if (!d.view.empty())
+        d.bof = d.eof = false;
+    d.notify();
+}
+
+void Table::emptyTable()
+{
+    Impl& d = *d_;
+    if (d.active && isEditing(d.state))
+        cancel();
+    db_.exec(QStringLiteral("DELETE FROM %1").arg(dbi::quoteIdent(d.active ? d.storedName : def_.name)));
+    if (!d.active)
+        return;
+    d.readView(0, 0);
+    d.notify();
+}
+
+bool Table::locate(const QString& fieldList, const QVariantList& values, bool partialKey)
+{
+    Impl& d = *d_;
+    d.requireActive();
+    QStringList names = fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& n : names)
+        n = n.trimmed();
+    if (names.size() != values.size())
+        throw ProgramError(QStringLiteral("Таблица %1: для поиска по полям %2 задано значений: %3")
+                               .arg(def_.name, fieldList)
+                               .arg(values.size()));
+    std::vector<int> cols;
+    std::vector<QVariant> wanted;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int c = d.columnOf(names[i]);
+        if (c < 0)
+            throw ProgramError(QStringLiteral("Поле '%1' не найдено в таблице %2").arg(names[i], def_.name));
+        cols.push_back(c);
+        wanted.push_back(toFieldValue(d.columnDefs[static_cast<std::size_t>(c)], values[i]));
+    }
+    d.checkBrowseMode();
+    const long long before = d.currentRowId();
+    d.readView(before, d.pos);
+
+    auto matches = [&](const Row& row) {
+        for (std::size_t k = 0; k < cols.size(); ++k) {
+            const auto c = static_cast<std::size_t>(cols[k]);
+            const FieldDef& def = d.columnDefs[c];
+            if (!row.pending.empty() && row.pending[c])
+                d.loadMemo(row, cols[k]);
+            const QVariant& have = row.values[c];
+            const QVariant& want = wanted[k];
+            if (def.type == FieldType::Text) {
+                const QString h = have.toString(), w = want.toString(); // null reads as ""
+                if (partialKey ? !h.startsWith(w) : h != w)
+                    return false;
+            } else if (def.type == FieldType::Memo) {
+                if (have.toByteArray() != want.toByteArray())
+                    return false;
+            } else {
+                const bool hn = !have.isValid(), wn = !want.isValid();
+                if (hn || wn) {
+                    if (hn != wn)
+                        return false;
+                } else if (have.toDouble() != want.toDouble()) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < d.view.size(); ++i) {
+        if (matches(d.rows[static_cast<std::size_t>(d.view[i])])) {
+            d.pos = static_cast<int>(i);
+            d.bof = d.eof = false;
+            d.notify();
+            return true;
+        }
+    }
+    d.moved(before);
+    return false;
+}
+
+void Table::setIndexName(const QString& indexName)
+{
+    Impl& d = *d_;
+    if (d.indexName.compare(indexName, Qt::CaseInsensitive) == 0)
+        return;
+    if (!d.active) {
+        if (!indexName.isEmpty() && !d.columnDefs.empty())
+            d.keyColumnsFor(indexName); // an unknown index is an error at once
+        d.indexName = indexName;
+        return;
+    }
+    std::vector<int> key = d.keyColumnsFor(indexName);
+    d.checkBrowseMode();
+    const long long before = d.currentRowId();
+    d.indexName = indexName;
+    d.keyColumns = std::move(key);
+    d.loaded = false; // another order
+    d.readView(before, d.pos);
+    d.notify();
+}
+
+const QString& Table::indexName() const { return d_->indexName; }
+
+namespace {
+
+// Compares the leading key fields of a row with the given values (converted to the
+// fields' types): <0, 0, >0 in index order.
+int compareKey(Table::Impl& d, const Row& row, const std::vector<QVariant>& wanted)
+{
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const auto c = static_cast<std::size_t>(d.keyColumns[k]);
+        const FieldDef& def = d.columnDefs[c];
+        if (!row.pending.empty() && row.pending[c])
+            d.loadMemo(row, d.keyColumns[k]);
+        const int r = dbi::compareValues(comparable(def, row.values[c]), comparable(def, wanted[k]));
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+
+std::vector<QVariant> keyValues(Table::Impl& d, const QVariantList& values)
+{
+    if (d.keyColumns.empty())
+        throw ProgramError(QStringLiteral("Таблица %1 не имеет ключа для поиска").arg(d.table.name()));
+    if (values.isEmpty() || values.size() > static_cast<qsizetype>(d.keyColumns.size()))
+        throw ProgramError(QStringLiteral("Таблица %1: для поиска по ключу задано значений: %2")
+                               .arg(d.table.name())
+                               .arg(values.size()));
+    std::vector<QVariant> wanted;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        wanted.push_back(toFieldValue(d.columnDefs[static_cast<std::size_t>(d.keyColumns[static_cast<std::size_t>(i)])],
+                                      values[i]));
+    return wanted;
+}
+
+} // namespace
+
+bool Table::findKey(const QVariantList& keyValues_)
+{
+    Impl& d = *d_;
+    d.requireActive();
+    const std::vector<QVariant> wanted = keyValues(d, keyValues_);
+    d.checkBrowseMode();
+    const long long before = d.currentRowId();
+    d.readView(before, d.pos);
+    for (std::size_t i = 0; i < d.view.size(); ++i) {
+        if (compareKey(d, d.rows[static_cast<std::size_t>(d.view[i])], wanted) == 0) {
+            d.pos = static_cast<int>(i);
+            d.bof = d.eof = false;
+            d.notify();
+            return true;
+        }
+    }
+    d.moved(before);
+    return false;
+}
+
+bool Table::findNearest(const QVariantList& keyValues_)
+{
+    Impl& d = *d_;
+    d.requireActive();
+    const std::vector<QVariant> wanted = keyValues(d, keyValues_);
+    d.checkBrowseMode();
+    d.readView(d.currentRowId(), d.pos);
+    if (d.view.empty())
+        return false;
+    int found = static_cast<int>(d.view.size()) - 1;
+    for (std::size_t i = 0; i < d.view.size(); ++i) {
+        if (compareKey(d, d.rows[static_cast<std::size_t>(d.view[i])], wanted) >= 0) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    d.pos = found;
+    d.bof = d.eof = false;
+    d.notify();
+    return true;
+}
+
+void Table::setOnFilterRecord(FilterHandler handler) { d_->filter = std::move(handler); }
+
+// Switching the filter re-reads the view and moves to its first row.
+void Table::setFiltered(bool on)
+{
+    Impl& d = *d_;
+    if (d.filtered == on)
+        return;
+    if (d.active)
+        d.checkBrowseMode();
+    d.filtered = on;
+    if (!d.active)
+        return;
+    d.readView(0, 0);
+    d.bof = true;
+    d.eof = d.view.empty();
+    d.notify();
+}
+
+bool Table::filtered() const { return d_->filtered; }
+
+int Table::addListener(std::function<void()> listener)
+{
+    const int id = d_->nextListener++;
+    d_->listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Table::removeListener(int id) { d_->listeners.erase(id); }
+
+long long Table::currentRowId() const { return d_->currentRowId(); }
+
+} // namespace kv

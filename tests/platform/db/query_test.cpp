@@ -1,0 +1,143 @@
+#include "db_fixture.h"
+
+using namespace kv;
+using kvtest::DbTest;
+using kvtest::errorOf;
+
+namespace {
+
+class QueryTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        main = std::make_unique<Table>(*db, kvtest::mainDef());
+        main->open();
+        int nom = 0;
+        for (const char* nam : {"дом", "Яма", "Дом", "апрель", "Дом", "Береза"})
+            add(*main, {++nom, QString::fromUtf8(nam), 0});
+    }
+
+    static QStringList column(Query& q, const QString& name)
+    {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asString(name);
+        return out;
+    }
+
+    std::unique_ptr<Table> main;
+};
+
+TEST_F(QueryTest, DistinctNamesComeInCollationOrder)
+{
+    Query q(*db);
+    q.addSql("select distinct nam");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    EXPECT_EQ(column(q, "NAM"), (QStringList{"апрель", "Береза", "Дом", "дом", "Яма"}));
+}
+
+TEST_F(QueryTest, FileNamesThroughTheAliasBecomeTableNames)
+{
+    Table cat(*db, kvtest::catDef());
+    cat.open();
+    add(cat, {QStringLiteral("Школы"), 1000.0, 2});
+    add(cat, {QStringLiteral("Больницы"), 500.0, 3});
+
+    struct Case {
+        QStringList lines;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"select * from \":ZBQ:main.db\"", "where nom > :n", "order by nom"}, {"Дом", "апрель", "Дом", "Береза"}},
+        {{"SELECT nam FROM :ZBQ:MAIN.DB WHERE nom > :n ORDER BY nom DESC;"}, {"Береза", "Дом", "апрель", "Дом"}},
+        {{"select nam from main.db where (nom>:n) and (nam=:t)"}, {"Дом", "Дом"}},
+        {{"select tip as nam from \":ZBQ:tpub.DB\" where vol >= :v"}, {"Школы"}},
+        {{"select nam from main where nam = ':n' or nom = :n"}, {"Яма"}}, // a literal is left as it is
+    };
+    for (const Case& c : cases) {
+        Query q(*db);
+        for (const QString& l : c.lines)
+            q.addSql(l);
+        q.bind("n", 2);
+        q.bind(":t", QStringLiteral("Дом"));
+        q.bind("v", 1000);
+        q.open();
+        EXPECT_EQ(column(q, "nam"), c.expected) << c.lines.join(' ').toStdString();
+    }
+}
+
+TEST_F(QueryTest, ValuesAndErrors)
+{
+    Query q(*db);
+    q.addSql("select count(*) as n, sum(nom) / 4.0 as s, max(nam) as m from \":ZBQ:main.db\" where nom < :k");
+    q.bind("k", 100);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.asInteger("N"), 6);
+    EXPECT_EQ(q.asString("s"), "5,25");
+    EXPECT_EQ(q.asFloat("s"), 5.25);
+    EXPECT_EQ(q.asString("m"), "Яма");
+    EXPECT_EQ(q.value(0).toInt(), 6);
+    EXPECT_EQ(errorOf([&] { q.value("zz"); }), "Поле 'zz' не найдено в запросе");
+
+    Query bad(*db);
+    bad.addSql("select * from nowhere");
+    EXPECT_EQ(errorOf([&] { bad.open(); }), "no such table: nowhere");
+    Query unbound(*db);
+    unbound.addSql("select * from main where nom = :x");
+    EXPECT_EQ(errorOf([&] { unbound.open(); }), "Не задано значение параметра 'x'");
+
+    // A value is never spliced into the text.
+    Query inj(*db);
+    inj.addSql("select count(*) as n from main where nam = :t");
+    inj.bind("t", QStringLiteral("x' or '1'='1"));
+    inj.open();
+    EXPECT_EQ(inj.asInteger("n"), 0);
+}
+
+TEST_F(QueryTest, TransactionRollbackLeavesNoRowAndTablesReRead)
+{
+    main->last();
+    {
+        Transaction outer(*db);
+        add(*main, {7, QStringLiteral("Новый"), 0});
+        {
+            Transaction inner(*db);
+            EXPECT_EQ(db->transactionDepth(), 2);
+            add(*main, {8, QStringLiteral("Вложенный"), 0});
+            main->edit();
+            main->field("Soot").setInteger(5); // an edit begun inside is dropped
+        } // rolled back
+        EXPECT_EQ(main->state(), TableState::Browse);
+        EXPECT_EQ(main->recordCount(), 7);
+        {
+            Transaction inner(*db);
+            add(*main, {9, QStringLiteral("Второй"), 0});
+            inner.commit();
+        }
+        EXPECT_EQ(main->recordCount(), 8);
+        outer.commit();
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(main->recordCount(), 8);
+
+    {
+        Transaction t(*db);
+        main->first();
+        main->deleteRecord();
+        add(*main, {10, QStringLiteral("Пропавший"), 0});
+        EXPECT_EQ(main->field("Nom").asInteger(), 10);
+    }
+    // The view is read again right away: every row back, none of the new one.
+    EXPECT_EQ(main->recordCount(), 8);
+    EXPECT_FALSE(main->locate("Nom", {10}));
+    EXPECT_TRUE(main->locate("Nom", {1}));
+    Query q(*db);
+    q.addSql("select count(*) as n from main where nom in (1, 10)");
+    q.open();
+    EXPECT_EQ(q.asInteger("n"), 1);
+}
+
+} // namespace

@@ -1,0 +1,412 @@
+#include "db_fixture.h"
+
+#include <QDir>
+#include <cmath>
+#include <tuple>
+
+using namespace kv;
+using kvtest::DbTest;
+using kvtest::errorOf;
+
+namespace {
+
+class TableTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        main = std::make_unique<Table>(*db, kvtest::mainDef());
+        main->open();
+        // Insertion order on purpose: "Дом 2" comes before "Дом".
+        add(*main, {1, QStringLiteral("Дом 2"), 10});
+        add(*main, {2, QStringLiteral("Дом"), 20});
+        add(*main, {3, QStringLiteral("дом"), 30});
+        add(*main, {4, QStringLiteral("Школа"), 40});
+    }
+
+    std::vector<QString> names(Table& t, const QString& field = QStringLiteral("Nam"))
+    {
+        std::vector<QString> out;
+        for (t.first(); !t.eof(); t.next())
+            out.push_back(t.field(field).asString());
+        return out;
+    }
+
+    std::unique_ptr<Table> main;
+};
+
+TEST_F(TableTest, LocateFollowsPartialKeyRules)
+{
+    struct Case {
+        const char* fields;
+        QVariantList values;
+        bool partial;
+        bool found;
+        int nom; // current Nom afterwards
+    };
+    const Case cases[] = {
+        {"Nam", {QStringLiteral("Дом")}, true, true, 1},     // a prefix of the first row in table order
+        {"Nam", {QStringLiteral("дом")}, true, true, 3},     // case-sensitive
+        {"Nam", {QStringLiteral("Шк")}, true, true, 4},
+        {"Nam", {QStringLiteral("Дом")}, false, true, 2},    // whole value
+        {"Nam", {QStringLiteral("Больница")}, true, false, 4}, // a miss keeps the current record
+        {"nom;soot", {3, 30}, true, true, 3},                 // several fields, names without case
+        {"nom;soot", {3, 31}, true, false, 4},
+        {"Nom", {QStringLiteral("2")}, true, true, 2},        // number field given as text
+        {"Soot", {20.0}, true, true, 2},
+        {"Nom", {QStringLiteral("2,5")}, true, false, 4},     // numbers match exactly
+    };
+    for (const Case& c : cases) {
+        main->last();
+        EXPECT_EQ(main->locate(QString::fromLatin1(c.fields), c.values, c.partial), c.found) << c.fields;
+        EXPECT_EQ(main->field("Nom").asInteger(), c.nom) << c.fields << " " << c.values[0].toString().toStdString();
+    }
+    EXPECT_EQ(errorOf([&] { main->locate("Nam;Xyz", {1, 2}); }), "Поле 'Xyz' не найдено в таблице main");
+}
+
+TEST_F(TableTest, TableOrderIsInsertionWithoutKeyAndCollationWithKey)
+{
+    EXPECT_EQ(names(*main), (std::vector<QString>{"Дом 2", "Дом", "дом", "Школа"}));
+
+    // Rows added while the table is open join its cached view at their key position;
+    // reading the table afresh must give the same order.
+    Table cat(*db, kvtest::catDef());
+    cat.open();
+    cat.setIndexName("ng"); // Nos, Vol; then the primary key
+    const std::vector<std::tuple<QVariant, double, int>> rows = {
+        {"б", 1.0, 2}, {"Яма", 2.0, 1}, {"А", 1.0, 1}, {"Б", 5.0, 1}, {"а", 1.0, 3}, {"ёлка", 1.0, 2}, {QVariant(), 0.5, 3}};
+    for (const auto& [tip, vol, nos] : rows)
+        add(cat, {tip, vol, nos});
+    const std::vector<QString> byIndex{"А", "Яма", "Б", "б", "ёлка", "", "а"};
+    EXPECT_EQ(names(cat, "Tip"), byIndex);
+    cat.close();
+    cat.open();
+    EXPECT_EQ(names(cat, "Tip"), byIndex);
+
+    cat.setIndexName("");
+    const std::vector<QString> byKey{"", "А", "а", "Б", "б", "Яма", "ёлка"};
+    EXPECT_EQ(names(cat, "Tip"), byKey);
+    // A new row shows at its key position, and the table stays on it.
+    add(cat, {QStringLiteral("Аб"), 1.0, 1});
+    EXPECT_EQ(cat.recNo(), 4);
+    EXPECT_EQ(cat.field("Tip").asString(), "Аб");
+    cat.last();
+    cat.edit();
+    cat.field("Tip").setString("аа"); // a changed key moves the row
+    cat.post();
+    EXPECT_EQ(cat.recNo(), 4);
+    const std::vector<QString> after{"", "А", "а", "аа", "Аб", "Б", "б", "Яма"};
+    EXPECT_EQ(names(cat, "Tip"), after);
+    cat.close();
+    cat.open();
+    EXPECT_EQ(names(cat, "Tip"), after);
+}
+
+TEST_F(TableTest, FindKeyOnPrimaryAndNamedIndex)
+{
+    Table cat(*db, kvtest::catDef());
+    cat.open();
+    add(cat, {QStringLiteral("Школы"), 5000.0, 2});
+    add(cat, {QStringLiteral("Школы"), 1000.0, 2});
+    add(cat, {QStringLiteral("Больницы"), 1000.0, 3});
+    add(cat, {QStringLiteral("Детские сады"), 2500.0, 1});
+
+    struct Case {
+        QString index;
+        QVariantList key;
+        bool found;
+        QString tip; // current row afterwards
+        double vol;
+    };
+    const Case cases[] = {
+        {"", {QStringLiteral("Школы"), 1000.0}, true, "Школы", 1000},
+        {"", {QStringLiteral("Школы")}, true, "Школы", 1000},             // leading field only: first in key order
+        {"", {QStringLiteral("Шк"), 1000.0}, false, "Детские сады", 2500}, // exact, not a prefix
+        {"", {QStringLiteral("школы"), 1000.0}, false, "Детские сады", 2500},
+        {"ng", {3, 1000.0}, true, "Больницы", 1000},
+        {"NG", {2, QStringLiteral("5000")}, true, "Школы", 5000},        // text for a number key
+        {"ng", {2, 4999.0}, false, "Детские сады", 2500},
+    };
+    for (const Case& c : cases) {
+        cat.setIndexName(c.index);
+        cat.locate("Tip", {QStringLiteral("Детские")});
+        EXPECT_EQ(cat.findKey(c.key), c.found) << c.index.toStdString() << c.key[0].toString().toStdString();
+        EXPECT_EQ(cat.field("Tip").asString(), c.tip);
+        EXPECT_EQ(cat.field("Vol").asFloat(), c.vol);
+    }
+
+    cat.setIndexName("");
+    EXPECT_TRUE(cat.findNearest({QStringLiteral("В")}));
+    EXPECT_EQ(cat.field("Tip").asString(), "Детские сады");
+    EXPECT_TRUE(cat.findNearest({QStringLiteral("Школы"), 2000.0}));
+    EXPECT_EQ(cat.field("Vol").asFloat(), 5000);
+    EXPECT_TRUE(cat.findNearest({QStringLiteral("Я")})); // past the end: the last row
+    EXPECT_EQ(cat.recNo(), 4);
+
+    EXPECT_EQ(errorOf([&] { cat.setIndexName("zz"); }), "Индекс 'zz' не найден в таблице trub");
+    EXPECT_EQ(errorOf([&] { main->findKey({1}); }), "Таблица main не имеет ключа для поиска");
+}
+
+TEST_F(TableTest, FilterIsAskedForEveryRowWhenTheViewIsRead)
+{
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    for (int soot : {1, 2, 1, 3, 1})
+        add(rows, {rows.recordCount() + 1, soot, 2.4});
+
+    int object = 1;
+    int asked = 0;
+    rows.setOnFilterRecord([&](Table& t, bool& accept) {
+        ++asked;
+        accept = t.field("Soot").asInteger() == object; // the candidate row is shown to the filter
+    });
+    rows.setFiltered(true);
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(rows.field("Nom").asInteger(), 1);
+
+    object = 2; // not seen until the view is read again
+    rows.next();
+    EXPECT_EQ(rows.field("Nom").asInteger(), 3);
+    rows.first();
+    EXPECT_EQ(rows.field("Nom").asInteger(), 2);
+    EXPECT_EQ(rows.recordCount(), 1);
+
+    object = 1;
+    rows.refresh(); // the current row is no longer seen: the next seen row
+    EXPECT_EQ(rows.field("Nom").asInteger(), 3);
+
+    // An edit request on an empty view starts a new row.
+    object = 7;
+    EXPECT_EQ(rows.recordCount(), 0);
+    EXPECT_TRUE(rows.eof() && rows.bof() && rows.isEmpty());
+    rows.edit();
+    EXPECT_EQ(rows.state(), TableState::Insert);
+    rows.field("Soot").setInteger(7);
+    rows.field("Kn").setString("2,4");
+    rows.post();
+    EXPECT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.field("Kn").asFloat(), 2.4);
+
+    // A posted row the filter hides: the table stands on the nearest seen row.
+    object = 1;
+    rows.first();
+    rows.edit();
+    rows.field("Soot").setInteger(9);
+    rows.post();
+    EXPECT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.field("Nom").asInteger(), 3);
+
+    rows.setFiltered(false);
+    EXPECT_EQ(rows.recordCount(), 6);
+}
+
+TEST_F(TableTest, DeleteMovesToTheNextRowOrThePreviousAtTheEnd)
+{
+    struct Case {
+        int at;       // Nom deleted
+        int then;     // Nom current afterwards
+        int count;
+    };
+    for (const Case& c : {Case{2, 3, 3}, Case{4, 3, 2}, Case{1, 3, 1}, Case{3, 0, 0}}) {
+        ASSERT_TRUE(main->locate("Nom", {c.at}));
+        main->deleteRecord();
+        EXPECT_EQ(main->field("Nom").asInteger(), c.then) << c.at;
+        EXPECT_EQ(main->recordCount(), c.count);
+    }
+    EXPECT_TRUE(main->isEmpty());
+    EXPECT_EQ(errorOf([&] { main->deleteRecord(); }), "Таблица main пуста: нечего удалять");
+}
+
+TEST_F(TableTest, TextIsCutByCharacters)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units, one character
+    struct Case {
+        QString in;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QString(60, QChar(0x0436)), QString(50, QChar(0x0436))}, // 60 "ж": 120 bytes in UTF-8
+        {QString(49, QChar(0x044F)) + emoji + "x", QString(49, QChar(0x044F)) + emoji},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        main->first();
+        main->edit();
+        main->field("Nam").setString(c.in);
+        main->post();
+        EXPECT_EQ(main->field("Nam").asString(), c.stored);
+        Query q(*db);
+        q.addSql("select length(nam) as n, nam from main where nom = 1");
+        q.open();
+        EXPECT_EQ(q.asInteger("n"), c.stored.isEmpty() ? 0 : 50);
+    }
+    EXPECT_TRUE(main->field("Nam").isNull()); // an empty text is an empty field
+}
+
+TEST_F(TableTest, FieldConversionsAndEditState)
+{
+    Table cat(*db, kvtest::catDef());
+    cat.open();
+    EXPECT_EQ(errorOf([&] { cat.field("Vol").setFloat(1); }), "Таблица trub не в режиме редактирования");
+    EXPECT_EQ(errorOf([&] { cat.field("Xyz"); }), "Поле 'Xyz' не найдено в таблице trub");
+
+    cat.insert();
+    cat.field("Tip").setString("А");
+    cat.field("Vol").setString("1234,5");
+    cat.field("Nos").setFloat(2.5); // rounded half to even
+    cat.post();
+    EXPECT_EQ(cat.field("Vol").asString(), "1234,5");
+    EXPECT_EQ(cat.field("Vol").asInteger(), 1234);
+    EXPECT_EQ(cat.field("Nos").asInteger(), 2);
+    EXPECT_EQ(cat.field("Vol").value().toDouble(), 1234.5);
+
+    cat.edit();
+    cat.field("Vol").setFloat(3.5);
+    EXPECT_EQ(cat.field("Vol").asInteger(), 4);
+    cat.field("Vol").setString("");
+    EXPECT_TRUE(cat.field("Vol").isNull());
+    EXPECT_EQ(cat.field("Vol").asFloat(), 0);
+    EXPECT_EQ(cat.field("Vol").asString(), "");
+    EXPECT_EQ(errorOf([&] { cat.field("Nos").setInteger(40000); }),
+              "Значение 40000 вне допустимого диапазона поля Nos (от -32768 до 32767)");
+    EXPECT_EQ(errorOf([&] { cat.field("Vol").setString("1.5"); }), "'1.5' не является правильным числом");
+    EXPECT_EQ(errorOf([&] { cat.field("Vol").setFloat(std::nan("")); }), "Недопустимое значение поля Vol");
+    cat.cancel();
+    EXPECT_EQ(cat.field("Vol").asFloat(), 1234.5);
+}
+
+TEST_F(TableTest, MovingWhileEditingPostsTheChange)
+{
+    main->first();
+    main->edit();
+    main->field("Soot").setInteger(11);
+    main->next(); // posts, then moves
+    EXPECT_EQ(main->state(), TableState::Browse);
+    EXPECT_EQ(main->field("Nom").asInteger(), 2);
+    main->first();
+    EXPECT_EQ(main->field("Soot").asInteger(), 11);
+
+    main->insert(); // untouched: dropped by the move
+    main->last();
+    EXPECT_EQ(main->recordCount(), 4);
+}
+
+TEST_F(TableTest, DuplicateKeyKeepsTheEditState)
+{
+    Table cat(*db, kvtest::catDef());
+    cat.open();
+    add(cat, {QStringLiteral("Школы"), 1000.0, 2});
+    add(cat, {QStringLiteral("школы"), 1000.0, 2}); // differs in case: another key
+    cat.insert();
+    cat.field("Tip").setString("Школы");
+    cat.field("Vol").setFloat(1000);
+    EXPECT_EQ(errorOf([&] { cat.post(); }), "Нарушение ключа");
+    EXPECT_EQ(cat.state(), TableState::Insert);
+    cat.field("Vol").setFloat(2000); // corrected, it posts
+    cat.post();
+    EXPECT_EQ(cat.recordCount(), 3);
+}
+
+TEST_F(TableTest, NavigationFlagsAndListeners)
+{
+    int notified = 0;
+    const int id = main->addListener([&] { ++notified; });
+    main->first();
+    EXPECT_TRUE(main->bof());
+    EXPECT_FALSE(main->eof());
+    main->prior();
+    EXPECT_TRUE(main->bof());
+    main->last();
+    EXPECT_TRUE(main->eof());
+    EXPECT_EQ(main->recNo(), 4);
+    main->next();
+    EXPECT_TRUE(main->eof());
+    EXPECT_EQ(main->field("Nom").asInteger(), 4);
+    EXPECT_EQ(notified, 2); // first and last moved; prior and next at the ends did not
+    main->removeListener(id);
+    main->first();
+    EXPECT_EQ(notified, 2);
+
+    main->close();
+    EXPECT_FALSE(main->active());
+    EXPECT_TRUE(main->field("Nom").isNull());
+    EXPECT_EQ(errorOf([&] { main->first(); }), "Таблица main закрыта");
+}
+
+TEST_F(TableTest, MemoIsReadWhenAsked)
+{
+    Table vin(*db, kvtest::memoDef());
+    vin.open();
+    QByteArray picture(100000, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<char>(i * 7);
+    add(vin, {1, picture});
+    add(vin, {2, QVariant()});
+    vin.first();
+    EXPECT_FALSE(vin.field("Vin").isNull());
+    EXPECT_EQ(vin.field("Vin").asBytes(), picture);
+    vin.next();
+    EXPECT_TRUE(vin.field("Vin").isNull());
+}
+
+TEST_F(TableTest, WritesThroughSqlAreSeenWhenTheViewIsRead)
+{
+    main->locate("Nom", {2});
+    Query q(*db);
+    q.addSql("update main set soot = :s where nom = :n");
+    q.bind("s", 77);
+    q.bind("n", 2);
+    EXPECT_EQ(q.execSql(), 1);
+    main->refresh();
+    EXPECT_EQ(main->field("Soot").asInteger(), 77);
+
+    Query del(*db);
+    del.addSql("delete from main"); // every row: must not slip past the change counter
+    del.execSql();
+    main->first();
+    EXPECT_TRUE(main->isEmpty());
+}
+
+TEST(DatabaseTest, MissingFileTableAndField)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("nope.sqlite");
+    EXPECT_EQ(errorOf([&] { Database d(missing); }), "Не найден файл базы данных: " + QDir::toNativeSeparators(missing));
+
+    auto db = Database::create(dir.filePath("a.sqlite"));
+    db->createTable(kvtest::mainDef());
+    TableDef def = kvtest::mainDef();
+    def.fields.push_back({"Kod", FieldType::Number, 0});
+    Table t(*db, def);
+    EXPECT_EQ(errorOf([&] { t.open(); }), "Поле 'Kod' не найдено в таблице main");
+    EXPECT_FALSE(t.active());
+    Table none(*db, kvtest::rowsDef());
+    EXPECT_TRUE(errorOf([&] { none.open(); }).startsWith("Не найдена таблица gvsd"));
+}
+
+TEST(DatabaseTest, TableDeclaredWithoutFieldsTakesTheStoredColumns)
+{
+    QTemporaryDir dir;
+    auto db = Database::create(dir.filePath("a.sqlite"));
+    db->exec("CREATE TABLE kok (Nom INTEGER, Nam TEXT(5) COLLATE KV, K REAL, P BLOB)");
+    db->exec("INSERT INTO kok VALUES (?, ?, ?, ?)", {1, "abc", 0.5, QByteArray("x")});
+    Table t(*db, TableDef{"kok", "kok.DB", {}, {}, {}});
+    t.open();
+    ASSERT_EQ(t.fields().size(), 4u);
+    EXPECT_EQ(t.field("nam").type(), FieldType::Text);
+    EXPECT_EQ(t.field("nam").size(), 5);
+    EXPECT_EQ(t.field("K").type(), FieldType::Number);
+    EXPECT_EQ(t.field("P").type(), FieldType::Memo);
+    EXPECT_EQ(t.field("K").asString(), "0,5");
+    Field* nom = &t.field("Nom");
+    t.close();
+    t.open();
+    EXPECT_EQ(&t.field("Nom"), nom); // fields stay the same objects across close and open
+    t.edit();
+    t.field("Nam").setString("abcdefgh");
+    t.post();
+    EXPECT_EQ(t.field("Nam").asString(), "abcde");
+}
+
+} // namespace
