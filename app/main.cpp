@@ -1,7 +1,24 @@
+#include "app/program.h"
+#include "platform/files/files.h"
+#include "platform/text/program_error.h"
+#include "platform/ui/messages.h"
+
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
+    // Templates, documents and the settings file are found relative to the program folder.
+    QDir::setCurrent(kv::programFolder());
+    std::unique_ptr<Program> prog;
+    try {
+        prog = std::make_unique<Program>();
+    } catch (const ProgramError& e) {
+        kv::messages().error(e.message());
+        return 1;
+    }
+    prog->showMainWindow();
+    return app.exec();
 }

@@ -1,0 +1,79 @@
+#include "app/about.h"
+
+#include "app/program.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+TAboutBox* shown = nullptr;
+
+// The box's picture is drawn, not shipped: the title over a winter-sky gradient.
+QImage aboutPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(24, 64, 120));
+    g.setColorAt(1, QColor(170, 205, 235));
+    p.fillRect(img.rect(), g);
+    p.setPen(Qt::white);
+    QFont f("DejaVu Sans", 30, QFont::Bold);
+    p.setFont(f);
+    p.drawText(QRect(0, h / 3 - 40, w, 80), Qt::AlignCenter, QString::fromUtf8(kProductTitle));
+    p.setFont(QFont("DejaVu Sans", 14));
+    p.drawText(QRect(0, h / 3 + 40, w, 60), Qt::AlignCenter,
+               QStringLiteral("Энергетическое обследование жилых, общественных\nи производственных зданий"));
+    p.setFont(QFont("DejaVu Sans", 11));
+    p.drawText(QRect(0, h - 60, w, 40), Qt::AlignCenter, QStringLiteral("Версия 1.0"));
+    return img;
+}
+} // namespace
+
+TAboutBox::TAboutBox()
+    : kv::Form("AboutBox")
+{
+    setCaption(QStringLiteral("О программе"));
+    setCentered(true);
+    setClientSize(734, 528);
+    Image1 = new kv::Image(this, "Image1");
+    Image1->setBounds(0, 0, 734, 528);
+    Image1->setStretch(true);
+    Image1->setPicture(aboutPicture(734, 528));
+    Timer1 = new kv::Timer(this, "Timer1", 1000, true);
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+}
+
+void TAboutBox::MakeSplash()
+{
+    setBorderless(true);
+    setStayOnTop(true);
+    show();
+    if (widget())
+        widget()->repaint();
+}
+
+void TAboutBox::Timer1Timer()
+{
+    Timer1->setEnabled(false);
+    if (shown == this)
+        shown = nullptr;
+    close();
+    release();
+}
+
+TAboutBox* TAboutBox::showSplash()
+{
+    auto* box = new TAboutBox();
+    shown = box;
+    box->MakeSplash();
+    return box;
+}
+
+TAboutBox* TAboutBox::current()
+{
+    return shown;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The main window: the list of audited objects, the selection text and the main
+// menu from which every road of the program starts.
+#include "platform/db/db.h"
+#include "platform/ui/ui.h"
+
+#include <memory>
+
+class TForm1 : public kv::Form {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    kv::ListBox* ListBox1;
+    kv::StatusBar* StatusBar1;
+    std::unique_ptr<kv::Query> Query1;
+    kv::MainMenu* MainMenu1;
+
+    kv::MenuItem* N1;   // "Потребитель"
+    kv::MenuItem* N8;   // "Создать объект"
+    kv::MenuItem* N29;  // "Создать копию объекта"
+    kv::MenuItem* N28;  // "Переименовать объект"
+    kv::MenuItem* N10;  // "Расчет здания (отопление + мероприятия)"
+    kv::MenuItem* N27;  // "Расчет Отопление Вентиляция ГВС (анализ)"
+    kv::MenuItem* N11;  // "Удалить объект"
+    kv::MenuItem* N26;  // "Перейти к форме"
+    kv::MenuItem* N3;   // "Задачи"
+    kv::MenuItem* N4;   // "Материалы"
+    kv::MenuItem* N15;  // "каталог насосов"
+    kv::MenuItem* N32;  // "каталог насосов с электронным управлением"
+    kv::MenuItem* N33;  // "сенсорные смесители"
+    kv::MenuItem* N16;  // "нормативные документы"
+    kv::MenuItem* N5;   // "Настройки"
+    kv::MenuItem* N22;  // "Создать рабочую папку"
+    kv::MenuItem* N23;  // "Сделать копию базы данных"
+    kv::MenuItem* N24;  // "Восстановить базу данных"
+    kv::MenuItem* N25;  // "Изменить рабочую папку"
+    kv::MenuItem* N31;  // "Восстановить отчетные формы (форма 1)"
+    kv::MenuItem* N210; // "Восстановить отчетные формы (форма 2)"
+    kv::MenuItem* C1;   // "Справка"
+    kv::MenuItem* N20;  // "Руководство пользователя"
+    kv::MenuItem* N21;  // "О программе"
+    kv::MenuItem* N7;   // "Выход"
+
+    void FormCreate();
+    void FillObjectList();
+    void ListBox1Click();
+    void ListBox1DblClick();
+    void N10Click();
+    void N26Click();
+    void N27Click();
+    void N21Click();
+    void N7Click();
+
+    // The selection text of the status bar: "Потребитель не выбран" until an object is chosen.
+    bool objectSelected() const;
+    // Shows the refusal message and returns false when no object is selected.
+    bool requireSelectedObject();
+    // Puts main and the one-row-per-object tables on the object of that number;
+    // a table without a row for it keeps its current record.
+    void positionObjectTables(int nom);
+    // The selection text for the object main now stands on.
+    void showSelectedObject();
+
+    static const QString kNoObject;
+    static const QString kSelectedPrefix;
+    static const QString kChooseObjectFirst;
+};

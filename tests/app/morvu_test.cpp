@@ -1,0 +1,167 @@
+// The main window: start-up states, the object list, selection and refusals.
+#include "app/about.h"
+#include "tests/support/harness.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+QString sampleName()
+{
+    return QStringLiteral("Школа № 1 (образец)");
+}
+} // namespace
+
+TEST(MainWindow, StartsWithTheObjectListAndNoSelection)
+{
+    TestProgram p;
+    TForm1& f = p.form1();
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(f.ListBox1->count(), 1);
+    EXPECT_EQ(f.ListBox1->item(0), sampleName());
+    EXPECT_EQ(f.StatusBar1->panelText(0), "Потребитель не выбран");
+    EXPECT_EQ(pv().objectOpen, -1);
+    EXPECT_EQ(pv().chainEditState, -2);
+    EXPECT_DOUBLE_EQ(pv().specificHeatCharNormative, 0.32);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(MainWindow, SettingsMenuFollowsTheSettingsFile)
+{
+    struct Case {
+        bool settingsFile;
+        bool n22Enabled, n23Enabled, n24Enabled, n25Visible;
+        int configured;
+    };
+    for (const Case c : {Case{false, true, false, false, false, 0}, Case{true, false, true, true, true, 1}}) {
+        SCOPED_TRACE(c.settingsFile);
+        TestProgram p(ProgramOptions{c.settingsFile});
+        TForm1& f = p.form1();
+        EXPECT_EQ(f.N22->enabled(), c.n22Enabled);
+        EXPECT_EQ(f.N23->enabled(), c.n23Enabled);
+        EXPECT_EQ(f.N24->enabled(), c.n24Enabled);
+        EXPECT_EQ(f.N25->visible(), c.n25Visible);
+        EXPECT_EQ(pv().workFolderConfigured, c.configured);
+    }
+}
+
+TEST(MainWindow, ClickSelectsTheObjectAndItsRows)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Детский сад");
+    // A wizard row of object 2 so the selection has something to move onto.
+    DM->fo2->append();
+    DM->fo2Soot->setInteger(2);
+    DM->fo2Tvn->setFloat(21);
+    DM->fo2->post();
+    p.form1().FillObjectList();
+    pv().hwsObjectMode = 0;
+
+    choose(*p.form1().ListBox1, "Детский сад");
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Детский сад");
+    EXPECT_EQ(DM->mainNom->asInteger(), 2);
+    EXPECT_EQ(DM->fo2Soot->asInteger(), 2);
+    EXPECT_DOUBLE_EQ(DM->fo2Tvn->asFloat(), 21);
+    EXPECT_EQ(pv().hwsObjectMode, 1);
+
+    choose(*p.form1().ListBox1, sampleName());
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + sampleName());
+    EXPECT_EQ(DM->mainNom->asInteger(), 1);
+    EXPECT_EQ(DM->fo2Soot->asInteger(), 1);
+    EXPECT_EQ(DM->fo4Soot->asInteger(), 1);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(MainWindow, SelectingANameThatBeginsAnotherOpensExactlyThatObject)
+{
+    TestProgram p;
+    // "Дом 2" comes first in table order; choosing "Дом" must not open it.
+    p.addObjectRow(2, "Дом 2");
+    p.addObjectRow(3, "Дом");
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, "Дом");
+    EXPECT_EQ(DM->mainNom->asInteger(), 3);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом");
+    choose(*p.form1().ListBox1, "Дом 2");
+    EXPECT_EQ(DM->mainNom->asInteger(), 2);
+}
+
+TEST(MainWindow, ObjectListIsDistinctAndAlphabetical)
+{
+    TestProgram p;
+    p.addObjectRow(2, "яблоневый сад");
+    p.addObjectRow(3, "Баня");
+    p.addObjectRow(4, "Аптека");
+    p.form1().FillObjectList();
+    const QStringList expected{"Аптека", "Баня", sampleName(), "яблоневый сад"};
+    QStringList shown;
+    for (int i = 0; i < p.form1().ListBox1->count(); ++i)
+        shown << p.form1().ListBox1->item(i);
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(MainWindow, ItemsThatNeedAnObjectRefuseWithoutOne)
+{
+    TestProgram p;
+    TForm1& f = p.form1();
+    pv().wizardStopMode = 0;
+    for (kv::MenuItem* item : {f.N10, f.N26, f.N27}) {
+        SCOPED_TRACE(item->name().toStdString());
+        p.messages().clear();
+        click(*item);
+        EXPECT_EQ(p.messages().texts(), QStringList{"Для изменения необходимо вырать потребителя из списка"});
+    }
+    EXPECT_EQ(pv().objectOpen, -1);
+    EXPECT_EQ(pv().wizardStopMode, 0);
+}
+
+TEST(MainWindow, EmptyObjectTableGivesAnEmptyList)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    {
+        kv::Database db(p.path("Database/zbq.sqlite"));
+        db.exec("delete from main");
+    }
+    p.start();
+    EXPECT_EQ(p.form1().ListBox1->count(), 0);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Потребитель не выбран");
+    click(*p.form1().N10);
+    EXPECT_EQ(p.messages().last(), "Для изменения необходимо вырать потребителя из списка");
+}
+
+TEST(MainWindow, DoubleClickSelectsAndOpensTheBuildingCalculation)
+{
+    TestProgram p;
+    doubleClick(*p.form1().ListBox1, sampleName());
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + sampleName());
+    EXPECT_EQ(pv().objectOpen, 1);
+    EXPECT_EQ(pv().chainEditState, 1);
+    EXPECT_DOUBLE_EQ(pv().tariffIndex[0], 1.123);
+    EXPECT_DOUBLE_EQ(pv().teoTariffFactor[19][13], pv().tariffIndex[18]);
+}
+
+TEST(MainWindow, SplashClosesOnItsTimerAndAboutShowsItAgain)
+{
+    TestProgram p;
+    TAboutBox* box = TAboutBox::current();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->visible());
+    box->Timer1->fire();
+    EXPECT_EQ(TAboutBox::current(), nullptr);
+    QCoreApplication::processEvents();
+
+    click(*p.form1().N21);
+    ASSERT_NE(TAboutBox::current(), nullptr);
+    EXPECT_TRUE(TAboutBox::current()->visible());
+    TAboutBox::current()->Timer1->fire();
+    EXPECT_EQ(TAboutBox::current(), nullptr);
+}
+
+TEST(MainWindow, ExitClosesTheMainWindow)
+{
+    TestProgram p;
+    click(*p.form1().N7);
+    EXPECT_FALSE(p.form1().visible());
+}

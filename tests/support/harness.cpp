@@ -1,0 +1,159 @@
+#include "tests/support/harness.h"
+
+#include "platform/files/files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace kvtest {
+
+namespace {
+// The offscreen platform reports each window operation it cannot do; tests do not care.
+void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (msg.startsWith("This plugin does not support"))
+        return;
+    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, ctx, msg)));
+}
+} // namespace
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KV_NO_EXTERNAL_OPEN", "1");
+    static int argc = 1;
+    static char name[] = "kvtest";
+    static char* argv[] = {name, nullptr};
+    qInstallMessageHandler(quietHandler);
+    new QApplication(argc, argv); // lives for the whole test program
+}
+
+namespace {
+void copyDir(const QString& from, const QString& to)
+{
+    QDir src(from);
+    if (!src.exists())
+        return;
+    QDir().mkpath(to);
+    for (const QFileInfo& fi : src.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        QFile::copy(fi.absoluteFilePath(), QDir(to).filePath(fi.fileName()));
+}
+} // namespace
+
+TestProgram::TestProgram(ProgramOptions options)
+{
+    ensureApplication();
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString root = dir_.path();
+    QDir().mkpath(root + "/Database");
+    QDir().mkpath(root + "/Doc");
+    QDir().mkpath(root + "/Bmp");
+    if (!QFile::copy(QStringLiteral(KV_SAMPLE_DB), root + "/Database/zbq.sqlite"))
+        throw std::runtime_error("cannot copy the sample database");
+    QFile(root + "/Database/zbq.sqlite").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    for (const char* d : {"form", "Form1", "Form2", "Bmp"})
+        copyDir(QStringLiteral(KV_SOURCE_DIR) + "/" + d, root + "/" + d);
+    kv::setProgramFolder(root);
+    previousCurrent_ = QDir::currentPath();
+    QDir::setCurrent(root);
+    if (options.settingsFile) {
+        QDir().mkpath(workFolder() + "/Doc");
+        QDir().mkpath(workFolder() + "/Bmp");
+        kv::writeWorkFolderRecord(QDir::toNativeSeparators(workFolder()));
+    }
+    if (options.start)
+        start();
+}
+
+TestProgram::~TestProgram()
+{
+    program_.reset();
+    QDir::setCurrent(previousCurrent_);
+}
+
+void TestProgram::start()
+{
+    program_ = std::make_unique<Program>();
+    program_->showMainWindow();
+}
+
+void TestProgram::restart()
+{
+    program_.reset();
+    start();
+}
+
+QString TestProgram::folder() const
+{
+    return dir_.path();
+}
+
+QString TestProgram::workFolder() const
+{
+    return dir_.path() + "/work/KVETO";
+}
+
+QString TestProgram::path(const QString& relative) const
+{
+    return QDir(dir_.path()).filePath(relative);
+}
+
+void TestProgram::addObjectRow(int nom, const QString& name)
+{
+    kv::Table& m = *DM->main;
+    m.append();
+    DM->mainNom->setInteger(nom);
+    DM->mainNam->setString(name);
+    m.post();
+}
+
+void type(kv::Edit& edit, const QString& text)
+{
+    ASSERT_TRUE(edit.userFocus()) << edit.name().toStdString() << " cannot be reached";
+    ASSERT_TRUE(edit.userRetype(text)) << edit.name().toStdString();
+}
+
+void click(kv::Button& button)
+{
+    ASSERT_TRUE(button.userClick()) << button.name().toStdString() << " cannot be clicked";
+}
+
+void click(kv::MenuItem& item)
+{
+    ASSERT_TRUE(item.userClick()) << item.name().toStdString() << " cannot be chosen";
+}
+
+void choose(kv::ListBox& list, const QString& line)
+{
+    const int i = [&] {
+        for (int k = 0; k < list.count(); ++k)
+            if (list.item(k) == line)
+                return k;
+        return -1;
+    }();
+    ASSERT_GE(i, 0) << "no line " << line.toStdString() << " in " << list.name().toStdString();
+    ASSERT_TRUE(list.userSelect(i));
+}
+
+void doubleClick(kv::ListBox& list, const QString& line)
+{
+    int i = -1;
+    for (int k = 0; k < list.count(); ++k)
+        if (list.item(k) == line)
+            i = k;
+    ASSERT_GE(i, 0) << "no line " << line.toStdString();
+    ASSERT_TRUE(list.userDoubleClick(i));
+}
+
+void choose(kv::ComboBox& combo, const QString& item)
+{
+    ASSERT_TRUE(combo.userSelectText(item)) << "no item " << item.toStdString() << " in " << combo.name().toStdString();
+}
+
+} // namespace kvtest

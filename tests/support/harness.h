@@ -1,0 +1,62 @@
+#pragma once
+// A complete program in a fresh temporary program folder with its own copy of the
+// sample database, headless, with the recording message sink. Tests type into
+// fields and click as a user would and read what the user sees.
+#include "app/morvu.h"
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "platform/ui/ui.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace kvtest {
+
+// Makes sure a QApplication exists (offscreen) for the whole test program.
+void ensureApplication();
+
+struct ProgramOptions {
+    bool settingsFile = false; // write filem.txt naming a working folder inside the temporary folder
+    bool start = true;         // create the program at once
+};
+
+class TestProgram {
+public:
+    explicit TestProgram(ProgramOptions options = {});
+    ~TestProgram();
+
+    // Creates the program (when not started by the constructor).
+    void start();
+    // Ends the program and starts it again on the same folder.
+    void restart();
+
+    Program& program() const { return *program_; }
+    TForm1& form1() const { return program_->form1(); }
+    TDM& dm() const { return *DM; }
+    kv::RecordingSink& messages() { return sink_.sink(); }
+
+    QString folder() const;      // the program folder
+    QString workFolder() const;  // the working folder named by filem.txt (when written)
+    QString path(const QString& relative) const;
+
+    // Adds an object row to main directly (fixtures), in table order after the others.
+    void addObjectRow(int nom, const QString& name);
+
+private:
+    QTemporaryDir dir_;
+    QString previousCurrent_;
+    kv::TestSinkGuard sink_;
+    std::unique_ptr<Program> program_;
+};
+
+// The user's gestures; each fails the test when the control cannot be reached.
+void type(kv::Edit& edit, const QString& text); // focus, clear as a user would, then type
+void click(kv::Button& button);
+void click(kv::MenuItem& item);
+void choose(kv::ListBox& list, const QString& line);
+void doubleClick(kv::ListBox& list, const QString& line);
+void choose(kv::ComboBox& combo, const QString& item);
+
+} // namespace kvtest
