@@ -1,0 +1,371 @@
+#include "platform/archive/zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <locale.h>
+#include <memory>
+
+namespace kv {
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+
+struct ReadFree {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriteFree {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+struct EntryFree {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+using ReadArchive = std::unique_ptr<archive, ReadFree>;
+using WriteArchive = std::unique_ptr<archive, WriteFree>;
+using Entry = std::unique_ptr<archive_entry, EntryFree>;
+
+// libarchive turns entry names into the text of the current C locale, which is
+// plain ASCII in a process that never set one. The archive functions run with a
+// UTF-8 character type on their own thread, whatever the process locale is.
+class Utf8Names {
+public:
+    Utf8Names()
+    {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            if ((loc_ = newlocale(LC_CTYPE_MASK, name, locale_t(nullptr))))
+                break;
+        }
+        if (loc_)
+            old_ = uselocale(loc_);
+    }
+    ~Utf8Names()
+    {
+        if (loc_) {
+            uselocale(old_);
+            freelocale(loc_);
+        }
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    locale_t loc_ = locale_t(nullptr);
+    locale_t old_ = locale_t(nullptr);
+};
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString libError(archive* a)
+{
+    const char* s = archive_error_string(a);
+    return s ? QString::fromLocal8Bit(s) : QStringLiteral("неизвестная ошибка");
+}
+
+[[noreturn]] void failWrite(const QString& zipPath, archive* a)
+{
+    throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), libError(a)));
+}
+
+[[noreturn]] void failRead(const QString& zipPath, archive* a)
+{
+    throw ProgramError(QStringLiteral("Архив %1 поврежден или не является zip-архивом: %2")
+                           .arg(nativePath(zipPath), libError(a)));
+}
+
+ReadArchive openForReading(const QString& zipPath)
+{
+    if (!QFileInfo(zipPath).isFile())
+        throw ProgramError(QStringLiteral("Архив не найден: %1").arg(nativePath(zipPath)));
+    ReadArchive a(archive_read_new());
+    if (!a)
+        throw ProgramError(QStringLiteral("Недостаточно памяти для чтения архива"));
+    archive_read_support_format_zip(a.get());
+    if (archive_read_open_filename(a.get(), QFile::encodeName(zipPath).constData(), kChunk) != ARCHIVE_OK)
+        failRead(zipPath, a.get());
+    return a;
+}
+
+// The next header; false at the end of the archive.
+bool nextHeader(const QString& zipPath, archive* a, archive_entry*& e)
+{
+    const int r = archive_read_next_header(a, &e);
+    if (r == ARCHIVE_EOF)
+        return false;
+    // A warning means a name that could not be read as written: refused too.
+    if (r != ARCHIVE_OK)
+        failRead(zipPath, a);
+    return true;
+}
+
+QString entryName(archive_entry* e)
+{
+    if (const char* u = archive_entry_pathname_utf8(e))
+        return QString::fromUtf8(u);
+    if (const char* m = archive_entry_pathname(e))
+        return QFile::decodeName(m);
+    return {};
+}
+
+// The steps of an entry's name below the destination, or a refusal. Backslashes
+// count as separators too: archives made on Windows may carry them.
+QStringList safeSteps(const QString& zipPath, const QString& rawName)
+{
+    QString name = rawName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool absolute = name.startsWith(QLatin1Char('/'))
+        || (name.size() >= 2 && name.at(1) == QLatin1Char(':'));
+    QStringList steps;
+    bool bad = absolute || name.isEmpty() || name.contains(QChar(0));
+    for (const QString& s : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (s == QLatin1String(".."))
+            bad = true;
+        else if (s != QLatin1String("."))
+            steps << s;
+    }
+    if (bad || steps.isEmpty())
+        throw ProgramError(QStringLiteral("Архив %1 содержит недопустимое имя файла: %2")
+                               .arg(nativePath(zipPath), rawName));
+    return steps;
+}
+
+enum class Kind { File, Folder };
+
+// Sorts an entry into file or folder; anything else refuses the archive.
+Kind entryKind(const QString& zipPath, archive_entry* e, const QString& name)
+{
+    const char* hard = archive_entry_hardlink(e);
+    const auto type = archive_entry_filetype(e);
+    if ((hard && *hard) || type == AE_IFLNK)
+        throw ProgramError(QStringLiteral("Архив %1 содержит ссылку, такие архивы не распаковываются: %2")
+                               .arg(nativePath(zipPath), name));
+    if (type == AE_IFDIR)
+        return Kind::Folder;
+    if (type == AE_IFREG || type == 0)
+        return Kind::File;
+    throw ProgramError(QStringLiteral("Архив %1 содержит специальный файл, такие архивы не распаковываются: %2")
+                           .arg(nativePath(zipPath), name));
+}
+
+struct Planned {
+    QStringList steps;
+    Kind kind;
+};
+
+// First pass: every name and type is checked and every byte is read (so a bad
+// checksum or a cut-off archive is found before anything is written).
+std::vector<Planned> checkArchive(const QString& zipPath)
+{
+    ReadArchive a = openForReading(zipPath);
+    std::vector<Planned> plan;
+    archive_entry* e = nullptr;
+    while (nextHeader(zipPath, a.get(), e)) {
+        const QString name = entryName(e);
+        Planned p{safeSteps(zipPath, name), entryKind(zipPath, e, name)};
+        const void* buf = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        int r;
+        while ((r = archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
+        }
+        if (r != ARCHIVE_EOF)
+            failRead(zipPath, a.get());
+        plan.push_back(std::move(p));
+    }
+    return plan;
+}
+
+// Makes the folders of a path below root; refuses to pass through a symbolic link
+// standing inside root, which could lead the write elsewhere.
+void makeFolders(const QString& root, const QStringList& folders)
+{
+    QString path = root;
+    for (const QString& step : folders) {
+        path += QLatin1Char('/') + step;
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            throw ProgramError(QStringLiteral("Папка %1 является ссылкой, распаковка в нее запрещена")
+                                   .arg(nativePath(path)));
+        if (info.exists() && !info.isDir())
+            throw ProgramError(QStringLiteral("Не удалось создать папку %1: на ее месте стоит файл")
+                                   .arg(nativePath(path)));
+        if (!info.exists() && !QDir().mkdir(path))
+            throw ProgramError(QStringLiteral("Не удалось создать папку %1").arg(nativePath(path)));
+    }
+}
+
+void writeEntryFile(const QString& zipPath, archive* a, const QString& target)
+{
+    const QFileInfo info(target);
+    if (info.isSymLink()) {
+        // Replace the link itself, never the file it points to.
+        if (!QFile::remove(target))
+            throw ProgramError(QStringLiteral("Не удалось заменить файл %1").arg(nativePath(target)));
+    } else if (info.isDir()) {
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: на его месте стоит папка")
+                               .arg(nativePath(target)));
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), out.errorString()));
+    const void* buf = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    qint64 written = 0;
+    int r;
+    // A bad checksum comes back as a warning: it is an error here.
+    while ((r = archive_read_data_block(a, &buf, &size, &offset)) == ARCHIVE_OK) {
+        if (offset > written) { // a sparse gap
+            if (!out.seek(offset))
+                throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(nativePath(target)));
+            written = offset;
+        }
+        if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size))
+            throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), out.errorString()));
+        written += qint64(size);
+    }
+    if (r != ARCHIVE_EOF) {
+        out.cancelWriting();
+        failRead(zipPath, a);
+    }
+    if (out.size() < written && !out.resize(written))
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(nativePath(target)));
+    if (!out.commit())
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), out.errorString()));
+}
+
+} // namespace
+
+int createZip(const QString& zipPath, const QString& sourceFolder)
+{
+    const Utf8Names utf8;
+    const QFileInfo zipInfo(zipPath);
+    if (zipInfo.exists() || zipInfo.isSymLink())
+        throw ProgramError(QStringLiteral("Архив %1 уже существует").arg(nativePath(zipPath)));
+    const QFileInfo srcInfo(sourceFolder);
+    if (!srcInfo.isDir())
+        throw ProgramError(QStringLiteral("Папка не найдена: %1").arg(nativePath(sourceFolder)));
+    if (!zipInfo.absoluteDir().exists())
+        throw ProgramError(QStringLiteral("Папка не найдена: %1").arg(nativePath(zipInfo.absolutePath())));
+
+    // The file list is taken before the archive is begun, so an archive placed
+    // inside the folder never packs itself.
+    const QDir src(srcInfo.absoluteFilePath());
+    QStringList files;
+    QDirIterator it(src.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << src.relativeFilePath(it.next());
+    std::sort(files.begin(), files.end());
+
+    QTemporaryFile tmp(zipInfo.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
+    if (!tmp.open())
+        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), tmp.errorString()));
+
+    WriteArchive a(archive_write_new());
+    if (!a)
+        throw ProgramError(QStringLiteral("Недостаточно памяти для создания архива"));
+    if (archive_write_set_format_zip(a.get()) != ARCHIVE_OK
+        || archive_write_set_options(a.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
+        || archive_write_open_fd(a.get(), tmp.handle()) != ARCHIVE_OK)
+        failWrite(zipPath, a.get());
+
+    for (const QString& rel : files) {
+        const QString full = src.filePath(rel);
+        QFile in(full);
+        if (!in.open(QIODevice::ReadOnly))
+            throw ProgramError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(nativePath(full), in.errorString()));
+        const QFileInfo fi(full);
+        Entry e(archive_entry_new());
+        archive_entry_set_pathname_utf8(e.get(), rel.toUtf8().constData());
+        archive_entry_set_filetype(e.get(), AE_IFREG);
+        archive_entry_set_perm(e.get(), 0644);
+        archive_entry_set_size(e.get(), in.size());
+        archive_entry_set_mtime(e.get(), fi.lastModified().toSecsSinceEpoch(), 0);
+        if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
+            failWrite(zipPath, a.get());
+        qint64 total = 0;
+        QByteArray chunk;
+        while (!(chunk = in.read(kChunk)).isEmpty()) {
+            if (archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) != chunk.size())
+                failWrite(zipPath, a.get());
+            total += chunk.size();
+        }
+        if (in.error() != QFileDevice::NoError || total != in.size())
+            throw ProgramError(QStringLiteral("Не удалось прочитать файл %1 целиком").arg(nativePath(full)));
+        if (archive_write_finish_entry(a.get()) != ARCHIVE_OK)
+            failWrite(zipPath, a.get());
+    }
+    if (archive_write_close(a.get()) != ARCHIVE_OK)
+        failWrite(zipPath, a.get());
+    a.reset();
+
+    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
+        throw ProgramError(QStringLiteral("Не удалось записать архив %1").arg(nativePath(zipPath)));
+    // QFile::rename never replaces an existing file, so an archive that appeared
+    // meanwhile is kept and this one is dropped with the temporary file.
+    if (!tmp.rename(zipInfo.absoluteFilePath()))
+        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), tmp.errorString()));
+    tmp.setAutoRemove(false);
+    QFile::setPermissions(zipInfo.absoluteFilePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return int(files.size());
+}
+
+QStringList listZip(const QString& zipPath)
+{
+    const Utf8Names utf8;
+    ReadArchive a = openForReading(zipPath);
+    QStringList names;
+    archive_entry* e = nullptr;
+    while (nextHeader(zipPath, a.get(), e)) {
+        names << entryName(e);
+        if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
+            failRead(zipPath, a.get());
+    }
+    return names;
+}
+
+int extractZip(const QString& zipPath, const QString& destFolder, bool flat)
+{
+    const Utf8Names utf8;
+    const std::vector<Planned> plan = checkArchive(zipPath);
+
+    if (!QDir().mkpath(destFolder))
+        throw ProgramError(QStringLiteral("Не удалось создать папку %1").arg(nativePath(destFolder)));
+    const QString root = QFileInfo(destFolder).absoluteFilePath();
+
+    ReadArchive a = openForReading(zipPath);
+    archive_entry* e = nullptr;
+    int written = 0;
+    for (const Planned& p : plan) {
+        if (!nextHeader(zipPath, a.get(), e))
+            failRead(zipPath, a.get()); // the archive changed under us
+        if (p.kind == Kind::Folder) {
+            if (!flat)
+                makeFolders(root, p.steps);
+            continue;
+        }
+        QStringList folders = p.steps;
+        const QString fileName = folders.takeLast();
+        if (flat)
+            folders.clear();
+        makeFolders(root, folders);
+        QString target = root;
+        for (const QString& s : folders)
+            target += QLatin1Char('/') + s;
+        writeEntryFile(zipPath, a.get(), target + QLatin1Char('/') + fileName);
+        ++written;
+    }
+    return written;
+}
+
+} // namespace kv

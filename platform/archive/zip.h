@@ -1,0 +1,34 @@
+#pragma once
+// Zip archives of a folder, made and unpacked in-process (libarchive).
+//
+// Every failure throws ProgramError with a Russian message; a function that returns
+// has done all of its work. Entry names are UTF-8 with forward slashes.
+#include "platform/text/program_error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// Writes every file under sourceFolder (recursively, names relative to it) into a
+// new zip archive zipPath and returns the number of files stored. An existing
+// zipPath is refused, never merged into or replaced. The archive is written under a
+// temporary name beside zipPath and takes its name only when complete, so a failure
+// leaves no partial archive behind. Symbolic links in the folder are not followed.
+int createZip(const QString& zipPath, const QString& sourceFolder);
+
+// The names of the entries of zipPath in archive order (folders end with "/").
+QStringList listZip(const QString& zipPath);
+
+// Unpacks zipPath into destFolder (made when missing) and returns the number of
+// files written. Existing files of the same name are replaced. With flat, the
+// folders inside the archive are dropped and every file lands directly in
+// destFolder (a later file of the same name replaces an earlier one).
+//
+// The whole archive is checked before anything is written: an absolute name, a
+// drive name, a ".." step, a link of any kind or a device, pipe or socket entry
+// refuses the archive. A file is never written through a symbolic link that
+// already stands in destFolder.
+int extractZip(const QString& zipPath, const QString& destFolder, bool flat = false);
+
+} // namespace kv
