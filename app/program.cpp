@@ -43,13 +43,14 @@ Program::Program()
         current = nullptr;
         throw;
     }
+    // (A constructor that throws runs no destructor, hence the explicit clean-up above.)
 }
 
-Program::~Program()
+Program::~Program() = default;
+
+Program::Cleanup::~Cleanup()
 {
-    form1_.reset();
     DM = nullptr;
-    dm_.reset();
     current = nullptr;
 }
 

@@ -24,7 +24,13 @@ public:
     void showMainWindow();
 
 private:
+    // Declared first, so it runs last: the data module pointer and the current
+    // program are cleared after every window and the data module are gone.
+    struct Cleanup {
+        ~Cleanup();
+    } cleanup_;
     std::unique_ptr<TDM> dm_;
+    // The windows, in the order of their numbers; destroyed in reverse order.
     std::unique_ptr<TForm1> form1_;
 };
 
