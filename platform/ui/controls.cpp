@@ -1,0 +1,1127 @@
+#include "platform/ui/controls.h"
+
+#include "platform/text/program_error.h"
+#include "platform/ui/dispatch.h"
+#include "platform/ui/rtf.h"
+#include "platform/ui/widgets_p.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStorageInfo>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kv {
+
+namespace {
+
+const QChar backspace(u'\b');
+const QChar enter(u'\r');
+
+// The character a key gives, as a key handler sees it; QChar() for keys that
+// type nothing (arrows, Delete, shortcuts).
+QChar typedChar(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return QChar();
+    switch (e->key()) {
+    case Qt::Key_Backspace: return backspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return enter;
+    case Qt::Key_Escape: return QChar(27);
+    default: break;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t.at(0).isPrint())
+        return t.at(0);
+    return QChar();
+}
+
+class LineEditWidget : public QLineEdit {
+public:
+    explicit LineEditWidget(Edit* owner) : owner_(owner) {}
+    void baseKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (alive(owner_))
+            owner_->widgetKey(e);
+        else
+            QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    Edit* owner_;
+};
+
+class MemoWidget : public QPlainTextEdit {
+public:
+    explicit MemoWidget(Memo* owner) : owner_(owner) {}
+    void baseKey(QKeyEvent* e) { QPlainTextEdit::keyPressEvent(e); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (alive(owner_))
+            owner_->widgetKey(e);
+        else
+            QPlainTextEdit::keyPressEvent(e);
+    }
+
+private:
+    Memo* owner_;
+};
+
+QString crlf(QString s)
+{
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return s;
+}
+
+} // namespace
+
+// ---- Edit ------------------------------------------------------------------------
+
+Edit::Edit(Place place, const QString& name, const QString& text)
+    : Control(place, name, new LineEditWidget(this)), text_(text)
+{
+    line_ = static_cast<QLineEdit*>(widget());
+    line_->setMaxLength(1 << 24);
+    line_->setText(text);
+    QObject::connect(line_, &QLineEdit::textEdited, line_, [this] {
+        if (alive(this))
+            widgetEdited();
+    });
+    watchFocus(line_);
+}
+
+void Edit::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    {
+        QSignalBlocker b(line_);
+        line_->setText(text);
+    }
+    changed();
+    if (OnChange)
+        OnChange();
+}
+
+void Edit::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    line_->setReadOnly(on);
+}
+
+void Edit::setMaxLength(int n) { maxLength_ = qMax(0, n); }
+
+QString Edit::applyKey(QChar key) const
+{
+    if (readOnly_)
+        return text_;
+    if (key == backspace) {
+        QString t = text_;
+        t.chop(1);
+        return t;
+    }
+    if (key.unicode() < 32)
+        return text_; // Enter and other control keys type nothing into one line
+    if (maxLength_ > 0 && text_.size() >= maxLength_)
+        return text_;
+    return text_ + key;
+}
+
+bool Edit::typeText(const QString& keys)
+{
+    if (!reachable())
+        return false;
+    for (const QChar ch : keys) {
+        userAction([&] {
+            QChar key = ch;
+            if (OnKeyPress)
+                OnKeyPress(key);
+            if (key.isNull())
+                return;
+            setText(applyKey(key));
+        }, true);
+    }
+    return true;
+}
+
+bool Edit::userRetype(const QString& keys)
+{
+    return typeText(QString(text_.size(), backspace) + keys);
+}
+
+void Edit::widgetKey(QKeyEvent* e)
+{
+    auto* w = static_cast<LineEditWidget*>(line_);
+    const QChar typed = typedChar(e);
+    if (typed.isNull()) {
+        w->baseKey(e);
+        widgetEdited();
+        return;
+    }
+    e->accept();
+    if (form().activeControl() != this && !runUserAction([this] { setFocus(); }))
+        return;
+    QChar key = typed;
+    if (!runUserAction([&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull())
+        return;
+    if (readOnly_ || (key.unicode() < 32 && key != backspace))
+        return;
+    if (key != backspace && maxLength_ > 0
+        && line_->text().size() - line_->selectedText().size() >= maxLength_)
+        return;
+    if (key == typed)
+        w->baseKey(e);
+    else
+        line_->insert(QString(key));
+    widgetEdited();
+}
+
+void Edit::widgetEdited()
+{
+    const QString t = line_->text();
+    if (t == text_)
+        return;
+    text_ = t;
+    runUserAction([this] {
+        changed();
+        if (OnChange)
+            OnChange();
+    });
+}
+
+// ---- Memo ------------------------------------------------------------------------
+
+Memo::Memo(Place place, const QString& name) : Control(place, name, new MemoWidget(this))
+{
+    box_ = static_cast<QPlainTextEdit*>(widget());
+    QObject::connect(box_, &QPlainTextEdit::textChanged, box_, [this] {
+        if (alive(this))
+            widgetEdited();
+    });
+    watchFocus(box_);
+}
+
+void Memo::setText(const QString& text)
+{
+    const QString t = crlf(text);
+    if (t == text_)
+        return;
+    text_ = t;
+    {
+        QSignalBlocker b(box_);
+        box_->setPlainText(QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    if (OnChange)
+        OnChange();
+}
+
+QStringList Memo::lines() const
+{
+    if (text_.isEmpty())
+        return {};
+    QStringList l = text_.split(QLatin1String("\r\n"));
+    if (l.size() > 1 && l.back().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+void Memo::setLines(const QStringList& lines) { setText(lines.join(QLatin1String("\r\n"))); }
+
+void Memo::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    box_->setReadOnly(on);
+}
+
+void Memo::setWordWrap(bool on)
+{
+    box_->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+bool Memo::typeText(const QString& keys)
+{
+    if (!reachable())
+        return false;
+    for (const QChar ch : keys) {
+        userAction([&] {
+            QChar key = ch;
+            if (OnKeyPress)
+                OnKeyPress(key);
+            if (key.isNull() || readOnly_)
+                return;
+            QString t = text_;
+            if (key == backspace)
+                t.chop(t.endsWith(QLatin1String("\r\n")) ? 2 : 1);
+            else if (key == enter)
+                t += QLatin1String("\r\n");
+            else if (key.unicode() >= 32)
+                t += key;
+            setText(t);
+        }, true);
+    }
+    return true;
+}
+
+void Memo::widgetKey(QKeyEvent* e)
+{
+    auto* w = static_cast<MemoWidget*>(box_);
+    const QChar typed = typedChar(e);
+    if (typed.isNull()) {
+        w->baseKey(e);
+        return;
+    }
+    e->accept();
+    if (form().activeControl() != this && !runUserAction([this] { setFocus(); }))
+        return;
+    QChar key = typed;
+    if (!runUserAction([&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull() || readOnly_)
+        return;
+    if (key == typed)
+        w->baseKey(e);
+    else if (key.unicode() >= 32)
+        box_->insertPlainText(QString(key));
+}
+
+void Memo::widgetEdited()
+{
+    const QString t = crlf(box_->toPlainText());
+    if (t == text_)
+        return;
+    text_ = t;
+    runUserAction([this] { if (OnChange) OnChange(); });
+}
+
+// ---- Label -------------------------------------------------------------------------
+
+Label::Label(Place place, const QString& name, const QString& caption)
+    : Control(place, name, new QLabel), caption_(caption)
+{
+    label_ = static_cast<QLabel*>(widget());
+    label_->setTextFormat(Qt::PlainText);
+    label_->setText(caption);
+    label_->adjustSize();
+    watchMouse(label_);
+}
+
+void Label::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    label_->setText(caption);
+    if (!label_->wordWrap())
+        label_->adjustSize();
+}
+
+void Label::setWordWrap(bool on) { label_->setWordWrap(on); }
+void Label::setAlignment(Qt::Alignment a) { label_->setAlignment(a); }
+
+// ---- Button ------------------------------------------------------------------------
+
+Button::Button(Place place, const QString& name, const QString& caption)
+    : Control(place, name, new QPushButton(caption))
+{
+    button_ = static_cast<QPushButton*>(widget());
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] {
+        if (alive(this))
+            userClick();
+    });
+    watchFocus(button_);
+}
+
+QString Button::caption() const { return button_->text(); }
+void Button::setCaption(const QString& caption) { button_->setText(caption); }
+
+void Button::click()
+{
+    if (visible() && enabled())
+        clickedByUser();
+}
+
+void Button::clickedByUser()
+{
+    // The window's modal result is given even when the handler stops with an error.
+    struct Result {
+        Button* b;
+        ~Result()
+        {
+            if (b->modalResult_ != ModalResult::None)
+                b->form().setModalResult(b->modalResult_);
+        }
+    } result{this};
+    if (OnClick)
+        OnClick();
+}
+
+// ---- CheckBox ----------------------------------------------------------------------
+
+CheckBox::CheckBox(Place place, const QString& name, const QString& caption)
+    : Control(place, name, new QCheckBox(caption))
+{
+    box_ = static_cast<QCheckBox*>(widget());
+    QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
+        if (!alive(this))
+            return;
+        {
+            QSignalBlocker b(box_);
+            box_->setChecked(checked_);
+        }
+        userClick();
+    });
+    watchFocus(box_);
+}
+
+QString CheckBox::caption() const { return box_->text(); }
+void CheckBox::setCaption(const QString& caption) { box_->setText(caption); }
+
+void CheckBox::setChecked(bool on)
+{
+    if (on == checked_)
+        return;
+    checked_ = on;
+    {
+        QSignalBlocker b(box_);
+        box_->setChecked(on);
+    }
+    if (OnClick)
+        OnClick();
+}
+
+void CheckBox::clickedByUser() { setChecked(!checked_); }
+
+// ---- RadioButton ---------------------------------------------------------------------
+
+RadioButton::RadioButton(Place place, const QString& name, const QString& caption)
+    : Control(place, name, new QRadioButton(caption))
+{
+    button_ = static_cast<QRadioButton*>(widget());
+    button_->setAutoExclusive(false);
+    QObject::connect(button_, &QRadioButton::clicked, button_, [this] {
+        if (!alive(this))
+            return;
+        {
+            QSignalBlocker b(button_);
+            button_->setChecked(checked_);
+        }
+        userClick();
+    });
+    watchFocus(button_);
+}
+
+QString RadioButton::caption() const { return button_->text(); }
+void RadioButton::setCaption(const QString& caption) { button_->setText(caption); }
+
+void RadioButton::setState(bool on)
+{
+    checked_ = on;
+    QSignalBlocker b(button_);
+    button_->setChecked(on);
+}
+
+void RadioButton::setChecked(bool on)
+{
+    if (on == checked_)
+        return;
+    setState(on);
+    if (!on)
+        return;
+    for (Component* c : form().components()) {
+        auto* r = dynamic_cast<RadioButton*>(c);
+        if (r && r != this && r->container() == container() && r->checked_)
+            r->setState(false);
+    }
+    if (OnClick)
+        OnClick();
+}
+
+void RadioButton::clickedByUser()
+{
+    if (!checked_)
+        setChecked(true);
+}
+
+// ---- RadioGroup ----------------------------------------------------------------------
+
+RadioGroup::RadioGroup(Place place, const QString& name, const QString& caption)
+    : Control(place, name, new QGroupBox(caption))
+{
+    box_ = static_cast<QGroupBox*>(widget());
+    new QGridLayout(box_);
+}
+
+QString RadioGroup::caption() const { return box_->title(); }
+void RadioGroup::setCaption(const QString& caption) { box_->setTitle(caption); }
+
+void RadioGroup::setItems(const QStringList& items)
+{
+    items_ = items;
+    if (index_ >= int(items_.size()))
+        index_ = int(items_.size()) - 1;
+    rebuild();
+}
+
+void RadioGroup::setColumns(int columns)
+{
+    columns_ = qMax(1, columns);
+    rebuild();
+}
+
+void RadioGroup::rebuild()
+{
+    for (QRadioButton* b : buttons_)
+        delete b;
+    buttons_.clear();
+    auto* grid = static_cast<QGridLayout*>(box_->layout());
+    const int n = int(items_.size());
+    const int rows = (n + columns_ - 1) / columns_;
+    for (int i = 0; i < n; ++i) {
+        auto* b = new QRadioButton(items_[i], box_);
+        b->setAutoExclusive(false);
+        grid->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
+        QObject::connect(b, &QRadioButton::clicked, b, [this, i] {
+            if (!alive(this))
+                return;
+            sync();
+            userSelect(i);
+        });
+        buttons_.push_back(b);
+    }
+    sync();
+}
+
+void RadioGroup::sync()
+{
+    for (int i = 0; i < int(buttons_.size()); ++i) {
+        QSignalBlocker b(buttons_[i]);
+        buttons_[i]->setChecked(i == index_);
+    }
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    index = qBound(-1, index, int(items_.size()) - 1);
+    if (index == index_)
+        return;
+    index_ = index;
+    sync();
+    if (index >= 0 && OnClick)
+        OnClick();
+}
+
+bool RadioGroup::userSelect(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        return false;
+    return userAction([&] { setItemIndex(index); }, true);
+}
+
+// ---- ComboBox ------------------------------------------------------------------------
+
+ComboBox::ComboBox(Place place, const QString& name, ComboStyle style)
+    : Control(place, name, new QComboBox), style_(style)
+{
+    combo_ = static_cast<QComboBox*>(widget());
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    setStyle(style);
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
+        if (alive(this))
+            userSelect(i);
+    });
+    watchFocus(combo_);
+}
+
+void ComboBox::setStyle(ComboStyle style)
+{
+    style_ = style;
+    combo_->setEditable(style == ComboStyle::DropDown);
+    if (QLineEdit* le = combo_->lineEdit(); le && le != wiredEdit_) {
+        wiredEdit_ = le;
+        combo_->setCompleter(nullptr);
+        watchFocus(le);
+        QObject::connect(le, &QLineEdit::textEdited, le, [this](const QString& t) {
+            if (alive(this))
+                editedByUser(t);
+        });
+    }
+    if (style == ComboStyle::DropDownList)
+        text_ = items_.value(index_);
+    sync();
+}
+
+void ComboBox::sync()
+{
+    QSignalBlocker b(combo_);
+    QStringList shown;
+    for (int i = 0; i < combo_->count(); ++i)
+        shown << combo_->itemText(i);
+    if (shown != items_) {
+        combo_->clear();
+        combo_->addItems(items_);
+    }
+    combo_->setCurrentIndex(index_);
+    if (combo_->isEditable())
+        combo_->setEditText(text_);
+}
+
+void ComboBox::setItems(const QStringList& items)
+{
+    items_ = items;
+    index_ = -1;
+    text_.clear();
+    sync();
+}
+
+void ComboBox::addItem(const QString& item)
+{
+    items_ << item;
+    sync();
+}
+
+void ComboBox::clear() { setItems({}); }
+
+void ComboBox::setItemIndex(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        index = -1;
+    index_ = index;
+    text_ = items_.value(index);
+    sync();
+}
+
+void ComboBox::setText(const QString& text)
+{
+    index_ = int(items_.indexOf(text));
+    text_ = (style_ == ComboStyle::DropDownList && index_ < 0) ? QString() : text;
+    sync();
+}
+
+void ComboBox::setDropDownCount(int rows) { combo_->setMaxVisibleItems(rows); }
+
+bool ComboBox::userSelect(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        return false;
+    return userAction([&] {
+        index_ = index;
+        text_ = items_[index];
+        sync();
+        if (OnChange)
+            OnChange();
+    }, true);
+}
+
+bool ComboBox::userSelectText(const QString& item)
+{
+    const int i = int(items_.indexOf(item));
+    return i >= 0 && userSelect(i);
+}
+
+void ComboBox::editedByUser(const QString& text)
+{
+    userAction([&] {
+        text_ = text;
+        index_ = int(items_.indexOf(text));
+        if (OnChange)
+            OnChange();
+    }, true);
+}
+
+bool ComboBox::userType(const QString& keys)
+{
+    if (style_ != ComboStyle::DropDown || !reachable())
+        return false;
+    for (const QChar ch : keys) {
+        userAction([&] {
+            QString t = text_;
+            if (ch == backspace)
+                t.chop(1);
+            else if (ch.unicode() >= 32)
+                t += ch;
+            else
+                return;
+            text_ = t;
+            index_ = int(items_.indexOf(t));
+            sync();
+            if (OnChange)
+                OnChange();
+        }, true);
+    }
+    return true;
+}
+
+// ---- ListBox -------------------------------------------------------------------------
+
+ListBox::ListBox(Place place, const QString& name) : Control(place, name, new QListWidget)
+{
+    list_ = static_cast<QListWidget*>(widget());
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto mouseDown = std::make_shared<bool>(false);
+    auto afterDouble = std::make_shared<bool>(false);
+    watchEvents(this, list_->viewport(), [mouseDown](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            *mouseDown = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            *mouseDown = false;
+        return false;
+    });
+    // A click selects the line and runs OnClick; keys moving the selection do the same.
+    QObject::connect(list_, &QListWidget::clicked, list_, [this, afterDouble](const QModelIndex& i) {
+        if (!alive(this))
+            return;
+        if (*afterDouble) {
+            *afterDouble = false;
+            return;
+        }
+        userSelect(i.row());
+    });
+    QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this, mouseDown](int row) {
+        if (alive(this) && !*mouseDown && row >= 0)
+            userSelect(row);
+    });
+    QObject::connect(list_, &QListWidget::doubleClicked, list_, [this, afterDouble](const QModelIndex&) {
+        if (!alive(this))
+            return;
+        *afterDouble = true;
+        userAction([this] { if (OnDblClick) OnDblClick(); }, false);
+    });
+    watchFocus(list_);
+}
+
+void ListBox::sync()
+{
+    QSignalBlocker b(list_);
+    QStringList shown;
+    for (int i = 0; i < list_->count(); ++i)
+        shown << list_->item(i)->text();
+    if (shown != items_) {
+        list_->clear();
+        list_->addItems(items_);
+    }
+    list_->setCurrentRow(index_);
+    if (index_ < 0)
+        list_->clearSelection();
+}
+
+void ListBox::setItems(const QStringList& items)
+{
+    items_ = items;
+    index_ = -1;
+    sync();
+}
+
+void ListBox::addItem(const QString& item)
+{
+    items_ << item;
+    sync();
+}
+
+void ListBox::clear() { setItems({}); }
+
+void ListBox::setItemIndex(int index)
+{
+    index_ = (index < 0 || index >= int(items_.size())) ? -1 : index;
+    sync();
+}
+
+bool ListBox::userSelect(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        return false;
+    return userAction([&] {
+        index_ = index;
+        sync();
+        if (OnClick)
+            OnClick();
+    }, true);
+}
+
+bool ListBox::userDoubleClick(int index)
+{
+    if (!userSelect(index))
+        return false;
+    return userAction([this] { if (OnDblClick) OnDblClick(); }, false);
+}
+
+// ---- Containers ------------------------------------------------------------------------
+
+GroupBox::GroupBox(Place place, const QString& name, const QString& caption)
+    : Container(place, name, new QGroupBox(caption))
+{
+    box_ = static_cast<QGroupBox*>(widget());
+    watchMouse(box_);
+}
+
+QString GroupBox::caption() const { return box_->title(); }
+void GroupBox::setCaption(const QString& caption) { box_->setTitle(caption); }
+
+Panel::Panel(Place place, const QString& name, const QString& caption)
+    : Container(place, name, new QFrame)
+{
+    auto* frame = static_cast<QFrame*>(widget());
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* layout = new QVBoxLayout(frame);
+    caption_ = new QLabel(caption, frame);
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(caption_);
+    watchMouse(frame);
+}
+
+QString Panel::caption() const { return caption_->text(); }
+void Panel::setCaption(const QString& caption) { caption_->setText(caption); }
+
+ScrollBox::ScrollBox(Place place, const QString& name) : Container(place, name, new QScrollArea)
+{
+    area_ = static_cast<QScrollArea*>(widget());
+    content_ = new QWidget;
+    area_->setWidget(content_);
+    area_->setWidgetResizable(false);
+}
+
+QWidget* ScrollBox::clientWidget() const { return content_; }
+void ScrollBox::setRange(int width, int height) { content_->resize(width, height); }
+QSize ScrollBox::range() const { return content_->size(); }
+int ScrollBox::horizontalPosition() const { return area_->horizontalScrollBar()->value(); }
+int ScrollBox::verticalPosition() const { return area_->verticalScrollBar()->value(); }
+void ScrollBox::setHorizontalPosition(int x) { area_->horizontalScrollBar()->setValue(x); }
+void ScrollBox::setVerticalPosition(int y) { area_->verticalScrollBar()->setValue(y); }
+
+StatusBar::StatusBar(Form* form, const QString& name, int panels)
+    : Control(form, name, new QStatusBar)
+{
+    bar_ = static_cast<QStatusBar*>(widget());
+    bar_->setSizeGripEnabled(false);
+    form->setStatusBar(bar_);
+    bar_->setVisible(true);
+    setPanelCount(panels);
+}
+
+void StatusBar::setPanelCount(int n)
+{
+    n = qMax(0, n);
+    while (int(labels_.size()) > n) {
+        delete labels_.back();
+        labels_.pop_back();
+        texts_.removeLast();
+    }
+    while (int(labels_.size()) < n) {
+        auto* l = new QLabel(bar_);
+        l->setTextFormat(Qt::PlainText);
+        bar_->addWidget(l, 1);
+        labels_.push_back(l);
+        texts_ << QString();
+    }
+}
+
+void StatusBar::setPanelText(int index, const QString& text)
+{
+    if (index < 0)
+        return;
+    if (index >= panelCount())
+        setPanelCount(index + 1);
+    texts_[index] = text;
+    labels_[size_t(index)]->setText(text);
+}
+
+// ---- TrackBar --------------------------------------------------------------------------
+
+TrackBar::TrackBar(Place place, const QString& name) : Control(place, name, new QSlider(Qt::Horizontal))
+{
+    slider_ = static_cast<QSlider*>(widget());
+    slider_->setRange(min_, max_);
+    slider_->setTickPosition(QSlider::TicksBelow);
+    QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int v) {
+        if (alive(this))
+            userSetPosition(v);
+    });
+    watchFocus(slider_);
+}
+
+void TrackBar::setPosition(int p)
+{
+    p = qBound(min_, p, max_);
+    if (p == position_)
+        return;
+    position_ = p;
+    {
+        QSignalBlocker b(slider_);
+        slider_->setValue(p);
+    }
+    if (OnChange)
+        OnChange();
+}
+
+void TrackBar::setRange(int min, int max)
+{
+    min_ = min;
+    max_ = qMax(min, max);
+    position_ = qBound(min_, position_, max_);
+    QSignalBlocker b(slider_);
+    slider_->setRange(min_, max_);
+    slider_->setValue(position_);
+}
+
+void TrackBar::setFrequency(int ticks) { slider_->setTickInterval(ticks); }
+
+void TrackBar::setVertical(bool on)
+{
+    slider_->setOrientation(on ? Qt::Vertical : Qt::Horizontal);
+    slider_->setTickPosition(on ? QSlider::TicksRight : QSlider::TicksBelow);
+}
+
+bool TrackBar::userSetPosition(int p)
+{
+    return userAction([&] { setPosition(p); }, true);
+}
+
+// ---- Image -------------------------------------------------------------------------------
+
+Image::Image(Place place, const QString& name) : Control(place, name, new QLabel)
+{
+    label_ = static_cast<QLabel*>(widget());
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    watchMouse(label_, true);
+}
+
+void Image::loadFromFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw ProgramError(QString::fromUtf8("Не удается открыть файл \"%1\"").arg(QDir::toNativeSeparators(path)));
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage img = reader.read();
+    if (img.isNull())
+        throw ProgramError(QString::fromUtf8("Неверный формат изображения: %1").arg(QDir::toNativeSeparators(path)));
+    setPicture(img);
+}
+
+void Image::loadFromData(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) {
+        clear();
+        return;
+    }
+    const QImage img = QImage::fromData(bytes);
+    if (img.isNull())
+        throw ProgramError(QString::fromUtf8("Неверный формат изображения"));
+    setPicture(img);
+}
+
+void Image::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    showPicture(picture);
+}
+
+QImage Image::picture() const { return picture_; }
+
+void Image::showPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        label_->clear();
+    else
+        label_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void Image::setStretch(bool on)
+{
+    stretch_ = on;
+    label_->setScaledContents(on);
+}
+
+void Image::saveToFile(const QString& path) const
+{
+    const QImage img = picture();
+    const QString failed = QString::fromUtf8("Не удается создать файл \"%1\"").arg(QDir::toNativeSeparators(path));
+    if (img.isNull()) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ProgramError(failed);
+        return;
+    }
+    if (!img.save(path, "BMP"))
+        throw ProgramError(failed);
+}
+
+// ---- RichView ----------------------------------------------------------------------------
+
+RichView::RichView(Place place, const QString& name) : Control(place, name, new QTextEdit)
+{
+    view_ = static_cast<QTextEdit*>(widget());
+    view_->setReadOnly(true);
+    view_->setAcceptRichText(true);
+    watchFocus(view_);
+}
+
+void RichView::setRtf(const QByteArray& rtf)
+{
+    if (isRtf(rtf))
+        rtfToDocument(rtf, *view_->document());
+    else
+        view_->setPlainText(decodeLegacyText(rtf));
+}
+
+void RichView::setHtml(const QString& html) { view_->setHtml(html); }
+void RichView::setPlainText(const QString& text) { view_->setPlainText(text); }
+QString RichView::plainText() const { return view_->toPlainText(); }
+QTextDocument* RichView::document() const { return view_->document(); }
+
+void RichView::setWordWrap(bool on)
+{
+    view_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+// ---- DriveList ---------------------------------------------------------------------------
+
+DriveList::DriveList(Place place, const QString& name) : Control(place, name, new QComboBox)
+{
+    combo_ = static_cast<QComboBox*>(widget());
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
+        if (alive(this))
+            userSelect(i);
+    });
+    watchFocus(combo_);
+    setDrives(writablePlaces());
+}
+
+QStringList DriveList::writablePlaces()
+{
+    QStringList out;
+    const QString home = QDir::homePath();
+    if (QFileInfo(home).isWritable())
+        out << QDir::toNativeSeparators(home);
+    static const QStringList pseudo = {"tmpfs", "devtmpfs", "proc", "sysfs", "squashfs", "ramfs", "devpts",
+                                       "cgroup", "cgroup2", "mqueue", "debugfs", "tracefs", "overlay", "nsfs"};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady() || v.isReadOnly())
+            continue;
+        if (pseudo.contains(QString::fromLatin1(v.fileSystemType())))
+            continue;
+        const QString root = v.rootPath();
+        if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys"))
+            || root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run"))
+            || root.startsWith(QLatin1String("/boot")))
+            continue;
+        if (!QFileInfo(root).isWritable())
+            continue;
+        const QString shown = QDir::toNativeSeparators(root);
+        if (!out.contains(shown))
+            out << shown;
+    }
+    return out;
+}
+
+void DriveList::sync()
+{
+    QSignalBlocker b(combo_);
+    QStringList shown;
+    for (int i = 0; i < combo_->count(); ++i)
+        shown << combo_->itemText(i);
+    if (shown != drives_) {
+        combo_->clear();
+        combo_->addItems(drives_);
+    }
+    combo_->setCurrentIndex(index_);
+}
+
+void DriveList::setDrives(const QStringList& drives)
+{
+    drives_ = drives;
+    index_ = drives_.isEmpty() ? -1 : 0;
+    sync();
+}
+
+void DriveList::select(int index)
+{
+    if (index < 0 || index >= int(drives_.size()) || index == index_)
+        return;
+    index_ = index;
+    sync();
+    if (OnChange)
+        OnChange();
+}
+
+void DriveList::setDrive(const QString& drive) { select(int(drives_.indexOf(drive))); }
+
+bool DriveList::userSelect(int index)
+{
+    if (index < 0 || index >= int(drives_.size()))
+        return false;
+    return userAction([&] { select(index); }, true);
+}
+
+// ---- Timer -------------------------------------------------------------------------------
+
+Timer::Timer(Form* form, const QString& name, int intervalMs, bool enabled)
+    : Component(*form, name), timer_(std::make_unique<QTimer>()), interval_(intervalMs), enabled_(enabled)
+{
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
+        if (!this->form().dying())
+            fire();
+    });
+    update();
+}
+
+Timer::~Timer() { timer_->stop(); }
+
+void Timer::update()
+{
+    if (enabled_ && interval_ > 0)
+        timer_->start(interval_);
+    else
+        timer_->stop();
+}
+
+void Timer::setInterval(int ms)
+{
+    if (ms == interval_)
+        return;
+    interval_ = ms;
+    update();
+}
+
+void Timer::setEnabled(bool on)
+{
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    update();
+}
+
+bool Timer::fire()
+{
+    if (!enabled_)
+        return false;
+    runUserAction([this] { if (OnTimer) OnTimer(); });
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,453 @@
+#pragma once
+// The program's controls over Qt widgets. Each keeps its own state (text, items,
+// index, checked) and mirrors it into its widget; the widget's user input comes
+// back as the user's gestures.
+//
+// Driving controls from code, as the windows rely on:
+//   Edit/Memo setText      different text -> OnChange once; same text -> nothing
+//   CheckBox setChecked    changed state -> OnClick; same state -> nothing
+//   RadioButton setChecked becoming checked -> OnClick (siblings are unchecked
+//                          without their handlers); unchecking -> nothing
+//   RadioGroup setItemIndex another item -> OnClick; same item or -1 -> nothing
+//   ListBox/ComboBox setItemIndex -> nothing
+//   TrackBar setPosition   different position -> OnChange
+//   DriveList setDrive     another drive -> OnChange
+// The user's gestures (userClick, userSelect, typeText ...) run the same
+// handlers as one user action each (dispatch.h).
+#include "platform/ui/form.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QLineEdit;
+class QLabel;
+class QPushButton;
+class QCheckBox;
+class QRadioButton;
+class QGroupBox;
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QFrame;
+class QScrollArea;
+class QStatusBar;
+class QSlider;
+class QTextEdit;
+class QTextDocument;
+class QTimer;
+class QKeyEvent;
+
+namespace kv {
+
+// What a key handler sets the key to when it swallows it: `key = kv::noKey;`
+inline constexpr QChar noKey{};
+
+// ---- Text input --------------------------------------------------------------
+
+class Edit : public Control {
+public:
+    Edit(Place place, const QString& name, const QString& text = QString());
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text); // runs OnChange when the text differs
+    void clear() { setText(QString()); }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+    int maxLength() const { return maxLength_; } // 0: no limit
+    void setMaxLength(int n); // limits what the user types; text set from code is kept whole
+
+    std::function<void()> OnChange;
+    // Runs for every typed character before it reaches the text; setting the key
+    // to kv::noKey swallows it. Backspace is '\b', Enter is '\r'.
+    std::function<void(QChar& key)> OnKeyPress;
+
+    // The user types at the end of the text: the field receives the focus, then
+    // each character goes through OnKeyPress and, when it passes, changes the
+    // text and runs OnChange. False when the field is not reachable.
+    bool typeText(const QString& keys);
+    bool userType(const QString& keys) { return typeText(keys); }
+    // Erases the text with Backspace keys, then types the new one.
+    bool userRetype(const QString& keys);
+
+    // Used by the widget.
+    void widgetKey(QKeyEvent* e);
+    void widgetEdited();
+
+protected:
+    // The text a key that passed the key handler makes of the current text.
+    QString applyKey(QChar key) const;
+    // The text has just changed, from code or by the user (before OnChange).
+    virtual void changed() {}
+
+private:
+    QLineEdit* line_;
+    QString text_;
+    bool readOnly_ = false;
+    int maxLength_ = 0;
+};
+
+class Memo : public Control {
+public:
+    Memo(Place place, const QString& name);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text); // runs OnChange when the text differs
+    QStringList lines() const;
+    void setLines(const QStringList& lines); // joined with CR LF
+    void clear() { setText(QString()); }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
+    void setWordWrap(bool on);
+
+    std::function<void()> OnChange;
+    std::function<void(QChar& key)> OnKeyPress;
+
+    // As Edit::typeText; Enter starts a new line.
+    bool typeText(const QString& keys);
+    bool userType(const QString& keys) { return typeText(keys); }
+
+    void widgetKey(QKeyEvent* e);
+    void widgetEdited();
+
+private:
+    QPlainTextEdit* box_;
+    QString text_;
+    bool readOnly_ = false;
+};
+
+// ---- Captions and buttons ----------------------------------------------------
+
+class Label : public Control {
+public:
+    Label(Place place, const QString& name, const QString& caption = QString());
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    void setWordWrap(bool on);
+    void setAlignment(Qt::Alignment a);
+    bool focusable() const override { return false; }
+
+private:
+    QLabel* label_;
+    QString caption_;
+};
+
+class Button : public Control {
+public:
+    Button(Place place, const QString& name, const QString& caption = QString());
+    QString caption() const;
+    void setCaption(const QString& caption);
+    // A modal window showing this button closes with this result when it is clicked.
+    void setModalResult(ModalResult r) { modalResult_ = r; }
+
+    // A click made from code: runs OnClick when the button is visible and enabled;
+    // an error passes to the caller.
+    void click();
+
+protected:
+    void clickedByUser() override;
+
+private:
+    QPushButton* button_;
+    ModalResult modalResult_ = ModalResult::None;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Place place, const QString& name, const QString& caption = QString());
+    QString caption() const;
+    void setCaption(const QString& caption);
+    bool checked() const { return checked_; }
+    void setChecked(bool on); // runs OnClick when the state changes
+
+protected:
+    void clickedByUser() override; // toggles
+
+private:
+    QCheckBox* box_;
+    bool checked_ = false;
+};
+
+// Radio buttons placed in the same container (or directly on the same window)
+// form one group: checking one unchecks the others.
+class RadioButton : public Control {
+public:
+    RadioButton(Place place, const QString& name, const QString& caption = QString());
+    QString caption() const;
+    void setCaption(const QString& caption);
+    bool checked() const { return checked_; }
+    void setChecked(bool on); // runs OnClick when it becomes checked
+
+protected:
+    void clickedByUser() override;
+
+private:
+    void setState(bool on);
+    QRadioButton* button_;
+    bool checked_ = false;
+};
+
+// A framed group of radio buttons made from a list of items.
+class RadioGroup : public Control {
+public:
+    RadioGroup(Place place, const QString& name, const QString& caption = QString());
+    QString caption() const;
+    void setCaption(const QString& caption);
+    const QStringList& items() const { return items_; }
+    void setItems(const QStringList& items); // keeps the index when still valid
+    int itemIndex() const { return index_; }
+    void setItemIndex(int index); // another item -> OnClick
+    void setColumns(int columns);
+
+    bool userSelect(int index); // the user clicks an item
+    bool focusable() const override { return true; }
+
+private:
+    void rebuild();
+    void sync();
+    QGroupBox* box_;
+    QStringList items_;
+    int index_ = -1;
+    int columns_ = 1;
+    std::vector<QRadioButton*> buttons_;
+};
+
+// ---- Lists -------------------------------------------------------------------
+
+enum class ComboStyle { DropDown, DropDownList }; // editable text / choice from the list only
+
+class ComboBox : public Control {
+public:
+    ComboBox(Place place, const QString& name, ComboStyle style = ComboStyle::DropDown);
+
+    ComboStyle style() const { return style_; }
+    void setStyle(ComboStyle style);
+    const QStringList& items() const { return items_; }
+    void setItems(const QStringList& items); // no item selected afterwards
+    void addItem(const QString& item);
+    void clear(); // no items, no selection, empty text
+    int count() const { return int(items_.size()); }
+    QString item(int index) const { return items_.value(index); }
+    int indexOf(const QString& item) const { return int(items_.indexOf(item)); }
+
+    int itemIndex() const { return index_; }
+    void setItemIndex(int index); // runs nothing; the text follows the item
+    const QString& text() const { return text_; }
+    void setText(const QString& text); // runs nothing; selects the item of that text, if any
+    void setDropDownCount(int rows);
+
+    std::function<void()> OnChange;
+
+    bool userSelect(int index);              // the user's choice -> OnChange
+    bool userSelectText(const QString& item); // the item of that text; false when there is none
+    bool userType(const QString& keys);      // editable style: each key -> OnChange
+
+private:
+    void sync();
+    void editedByUser(const QString& text);
+    QComboBox* combo_;
+    QPointer<QLineEdit> wiredEdit_; // the editable style's line, once its signals are joined
+    ComboStyle style_;
+    QStringList items_;
+    int index_ = -1;
+    QString text_;
+};
+
+class ListBox : public Control {
+public:
+    ListBox(Place place, const QString& name);
+
+    const QStringList& items() const { return items_; }
+    void setItems(const QStringList& items); // no item selected afterwards
+    void addItem(const QString& item);
+    void clear();
+    int count() const { return int(items_.size()); }
+    QString item(int index) const { return items_.value(index); }
+    int itemIndex() const { return index_; }
+    void setItemIndex(int index); // runs nothing
+    QString selectedText() const { return items_.value(index_); }
+
+    using Control::userDoubleClick;
+    bool userSelect(int index);      // a click on a line -> OnClick
+    bool userDoubleClick(int index); // OnClick of the first click, then OnDblClick
+
+private:
+    void sync();
+    QListWidget* list_;
+    QStringList items_;
+    int index_ = -1;
+};
+
+// ---- Containers --------------------------------------------------------------
+
+class GroupBox : public Container {
+public:
+    GroupBox(Place place, const QString& name, const QString& caption = QString());
+    QString caption() const;
+    void setCaption(const QString& caption);
+
+private:
+    QGroupBox* box_;
+};
+
+class Panel : public Container {
+public:
+    Panel(Place place, const QString& name, const QString& caption = QString());
+    QString caption() const;
+    void setCaption(const QString& caption);
+
+private:
+    QLabel* caption_;
+};
+
+// A scrolled area: its content has a size of its own (the scroll ranges).
+class ScrollBox : public Container {
+public:
+    ScrollBox(Place place, const QString& name);
+    QWidget* clientWidget() const override;
+    void setRange(int width, int height);
+    QSize range() const;
+    int horizontalPosition() const;
+    int verticalPosition() const;
+    void setHorizontalPosition(int x);
+    void setVerticalPosition(int y);
+
+private:
+    QScrollArea* area_;
+    QWidget* content_;
+};
+
+// A status bar at the bottom of its window, with text panels.
+class StatusBar : public Control {
+public:
+    StatusBar(Form* form, const QString& name, int panels = 1);
+    int panelCount() const { return int(texts_.size()); }
+    void setPanelCount(int n);
+    QString panelText(int index) const { return texts_.value(index); }
+    void setPanelText(int index, const QString& text);
+    bool focusable() const override { return false; }
+
+private:
+    QStatusBar* bar_;
+    QStringList texts_;
+    std::vector<QLabel*> labels_;
+};
+
+// ---- Other controls ------------------------------------------------------------
+
+class TrackBar : public Control {
+public:
+    TrackBar(Place place, const QString& name);
+    int position() const { return position_; }
+    void setPosition(int p); // clamped to the range; another position -> OnChange
+    int min() const { return min_; }
+    int max() const { return max_; }
+    void setRange(int min, int max); // the position is clamped without a handler
+    void setFrequency(int ticks);
+    void setVertical(bool on);
+
+    std::function<void()> OnChange;
+    bool userSetPosition(int p); // the user moves the thumb
+
+private:
+    QSlider* slider_;
+    int position_ = 0;
+    int min_ = 0;
+    int max_ = 10;
+};
+
+// A picture: JPEG, BMP or PNG, from a file or from bytes.
+class Image : public Control {
+public:
+    Image(Place place, const QString& name);
+
+    // ProgramError when the file is missing or is not a picture.
+    void loadFromFile(const QString& path);
+    // ProgramError when the bytes are not a picture; empty bytes clear the picture.
+    void loadFromData(const QByteArray& bytes);
+    void setPicture(const QImage& picture);
+    virtual QImage picture() const;
+    bool empty() const { return picture().isNull(); }
+    void clear() { setPicture(QImage()); }
+    void setStretch(bool on);
+    bool stretch() const { return stretch_; }
+    // Saves the picture as a BMP file; an empty picture gives an empty file.
+    // ProgramError when the file cannot be written.
+    void saveToFile(const QString& path) const;
+    bool focusable() const override { return false; }
+
+protected:
+    void showPicture(const QImage& picture);
+
+private:
+    QLabel* label_;
+    QImage picture_;
+    bool stretch_ = false;
+};
+
+// Formatted text, read-only: RTF (paragraphs, bold, italic, underline,
+// Cyrillic as \uN or \'xx of code page 1251), HTML or plain text.
+class RichView : public Control {
+public:
+    RichView(Place place, const QString& name);
+    void setRtf(const QByteArray& rtf); // bytes that are not RTF are shown as plain text
+    void setHtml(const QString& html);
+    void setPlainText(const QString& text);
+    QString plainText() const;
+    QTextDocument* document() const;
+    void setWordWrap(bool on);
+
+private:
+    QTextEdit* view_;
+};
+
+// The places a user can write a folder to: the home folder and the mounted,
+// writable volumes. The text is the place's path.
+class DriveList : public Control {
+public:
+    DriveList(Place place, const QString& name);
+    static QStringList writablePlaces();
+
+    const QStringList& drives() const { return drives_; }
+    void setDrives(const QStringList& drives); // replaces the list; selects the first
+    int itemIndex() const { return index_; }
+    QString drive() const { return drives_.value(index_); }
+    QString text() const { return drive(); }
+    void setDrive(const QString& drive); // another drive of the list -> OnChange
+
+    std::function<void()> OnChange;
+    bool userSelect(int index);
+
+private:
+    void select(int index);
+    void sync();
+    QComboBox* combo_;
+    QStringList drives_;
+    int index_ = -1;
+};
+
+// ---- Timer -----------------------------------------------------------------------
+
+class Timer : public Component {
+public:
+    Timer(Form* form, const QString& name, int intervalMs = 1000, bool enabled = true);
+    ~Timer() override;
+    int interval() const { return interval_; }
+    void setInterval(int ms); // restarts a running timer
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on); // enabling an enabled timer changes nothing
+
+    std::function<void()> OnTimer;
+    // What a tick does: OnTimer as one user action, when enabled. For tests.
+    bool fire();
+
+private:
+    void update();
+    std::unique_ptr<QTimer> timer_;
+    int interval_;
+    bool enabled_;
+};
+
+} // namespace kv

@@ -1,0 +1,370 @@
+#include "platform/ui/datacontrols.h"
+
+#include "platform/ui/widgets_p.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace kv {
+
+namespace {
+
+// While a grid walks its table to read the rows, the moves it makes are not
+// news for the data-aware controls.
+int reading = 0;
+
+struct Reading {
+    Reading() { ++reading; }
+    ~Reading() { --reading; }
+};
+
+bool hasRecord(Table& t)
+{
+    return t.active() && (t.state() == TableState::Insert || t.recNo() > 0);
+}
+
+} // namespace
+
+// ---- DataGrid ---------------------------------------------------------------------------
+
+DataGrid::DataGrid(Place place, const QString& name) : Control(place, name, new QTableWidget)
+{
+    grid_ = static_cast<QTableWidget*>(widget());
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->horizontalHeader()->setSectionsMovable(true);
+    grid_->verticalHeader()->setVisible(false);
+    QObject::connect(grid_, &QTableWidget::cellClicked, grid_, [this](int row, int) {
+        if (alive(this))
+            userClickRow(row);
+    });
+    QObject::connect(grid_->horizontalHeader(), &QHeaderView::sectionMoved, grid_, [this](int, int from, int to) {
+        if (alive(this))
+            userAction([&] { if (OnColumnMoved) OnColumnMoved(from, to); }, false);
+    });
+    grid_->setMouseTracking(true);
+    grid_->viewport()->setMouseTracking(true);
+    watchEvents(this, grid_->viewport(), [this](QEvent* e) {
+        if (e->type() == QEvent::MouseMove) {
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+            userMouseMove(p.x(), p.y());
+        }
+        return false;
+    });
+    watchFocus(grid_);
+}
+
+DataGrid::~DataGrid()
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+}
+
+void DataGrid::setDataSource(DataSource* source)
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+    source_ = source;
+    table_ = source ? source->dataSet : nullptr;
+    listener_ = table_ ? table_->addListener([this] { changed(); }) : 0;
+    dirty_ = true;
+    changed();
+}
+
+void DataGrid::setColumns(const std::vector<GridColumn>& columns)
+{
+    columns_ = columns;
+    dirty_ = true;
+    changed();
+}
+
+void DataGrid::changed()
+{
+    if (reading)
+        return;
+    dirty_ = true;
+    if (table_ && table_->active() && table_->state() == TableState::Browse)
+        current_ = table_->recNo() - 1;
+    if (!scheduled_) {
+        scheduled_ = true;
+        QTimer::singleShot(0, grid_, [this] {
+            scheduled_ = false;
+            if (alive(this))
+                ensureLoaded();
+        });
+    }
+}
+
+void DataGrid::ensureLoaded()
+{
+    if (dirty_)
+        reload();
+}
+
+void DataGrid::refresh()
+{
+    dirty_ = true;
+    reload();
+}
+
+void DataGrid::reload()
+{
+    if (!table_ || !table_->active()) {
+        rows_.clear();
+        titles_.clear();
+        current_ = -1;
+        dirty_ = false;
+        show();
+        return;
+    }
+    Table& t = *table_;
+    // Walking the table while a record is edited would post it: wait until it is not.
+    if (t.state() != TableState::Browse)
+        return;
+
+    std::vector<GridColumn> cols = columns_;
+    if (cols.empty())
+        for (const auto& f : t.fields())
+            cols.push_back({f->name(), f->name()});
+
+    Reading guard;
+    const int recNo = t.recNo();
+    const bool wasEof = t.eof();
+    std::vector<Field*> fields;
+    for (const GridColumn& c : cols)
+        fields.push_back(t.findField(c.field));
+
+    rows_.clear();
+    titles_.clear();
+    for (const GridColumn& c : cols)
+        titles_ << c.title;
+    t.first();
+    while (!t.eof()) {
+        QStringList row;
+        for (Field* f : fields)
+            row << (f ? f->asString() : QString());
+        rows_.push_back(row);
+        t.next();
+        if (int(rows_.size()) > 1000000)
+            break;
+    }
+    // Back to the record the table stood on.
+    t.first();
+    for (int i = 1; i < recNo && !t.eof(); ++i)
+        t.next();
+    if (wasEof && recNo > 0 && recNo == int(rows_.size()))
+        t.next();
+    current_ = t.recNo() - 1;
+    dirty_ = false;
+    show();
+}
+
+void DataGrid::show()
+{
+    QSignalBlocker b(grid_);
+    grid_->clear();
+    grid_->setColumnCount(int(titles_.size()));
+    grid_->setHorizontalHeaderLabels(titles_);
+    grid_->setRowCount(int(rows_.size()));
+    for (int r = 0; r < int(rows_.size()); ++r)
+        for (int c = 0; c < int(rows_[size_t(r)].size()); ++c)
+            grid_->setItem(r, c, new QTableWidgetItem(rows_[size_t(r)][c]));
+    if (current_ >= 0 && current_ < int(rows_.size()))
+        grid_->selectRow(current_);
+}
+
+int DataGrid::rowCount()
+{
+    ensureLoaded();
+    return int(rows_.size());
+}
+
+int DataGrid::columnCount()
+{
+    ensureLoaded();
+    return int(titles_.size());
+}
+
+QString DataGrid::columnTitle(int column)
+{
+    ensureLoaded();
+    return titles_.value(column);
+}
+
+QString DataGrid::cellText(int row, int column)
+{
+    ensureLoaded();
+    if (row < 0 || row >= int(rows_.size()))
+        return QString();
+    return rows_[size_t(row)].value(column);
+}
+
+int DataGrid::currentRow()
+{
+    ensureLoaded();
+    return current_;
+}
+
+bool DataGrid::userClickRow(int row)
+{
+    if (!table_ || row < 0 || row >= rowCount())
+        return false;
+    return userAction([&] {
+        Table& t = *table_;
+        t.first();
+        for (int i = 0; i < row && !t.eof(); ++i)
+            t.next();
+        current_ = t.recNo() - 1;
+        if (current_ >= 0 && current_ < int(rows_.size())) {
+            QSignalBlocker b(grid_);
+            grid_->selectRow(current_);
+        }
+        if (OnCellClick)
+            OnCellClick();
+    }, true);
+}
+
+// ---- DataEdit ---------------------------------------------------------------------------
+
+DataEdit::DataEdit(Place place, const QString& name) : Edit(place, name) {}
+
+DataEdit::~DataEdit()
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+}
+
+void DataEdit::bind(DataSource* source, const QString& field)
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+    table_ = source ? source->dataSet : nullptr;
+    field_ = field;
+    listener_ = table_ ? table_->addListener([this] {
+        if (!reading && !holding_)
+            refresh();
+    }) : 0;
+    refresh();
+}
+
+void DataEdit::refresh()
+{
+    QString text;
+    if (table_ && hasRecord(*table_))
+        if (Field* f = table_->findField(field_))
+            text = f->asString();
+    refreshing_ = true;
+    struct Done {
+        DataEdit* e;
+        ~Done() { e->refreshing_ = false; }
+    } done{this};
+    modified_ = false;
+    setText(text);
+}
+
+void DataEdit::changed()
+{
+    if (!refreshing_)
+        modified_ = true;
+}
+
+void DataEdit::exiting() { post(); }
+
+void DataEdit::post()
+{
+    if (!modified_ || readOnly() || !table_ || !table_->active())
+        return;
+    Table& t = *table_;
+    Field& f = t.field(field_);
+    const QString text = this->text();
+    const bool started = t.state() == TableState::Browse;
+    if (started)
+        t.edit();
+    try {
+        f.setString(text);
+        t.post();
+    } catch (...) {
+        // The record is left as it was; the text stays for the user to correct.
+        if (started && t.state() != TableState::Browse) {
+            holding_ = true;
+            struct Release {
+                bool& flag;
+                ~Release() { flag = false; }
+            } release{holding_};
+            t.cancel();
+        }
+        throw;
+    }
+    modified_ = false;
+}
+
+// ---- DataImage --------------------------------------------------------------------------
+
+DataImage::DataImage(Place place, const QString& name) : Image(place, name) {}
+
+DataImage::~DataImage()
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+}
+
+void DataImage::bind(DataSource* source, const QString& field)
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+    table_ = source ? source->dataSet : nullptr;
+    field_ = field;
+    listener_ = table_ ? table_->addListener([this] {
+        if (!reading)
+            refresh();
+    }) : 0;
+    refresh();
+}
+
+void DataImage::refresh()
+{
+    QByteArray bytes;
+    if (table_ && hasRecord(*table_))
+        if (Field* f = table_->findField(field_))
+            bytes = f->asBytes();
+    const QImage img = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+    setPicture(img);
+}
+
+// ---- DataRichView -----------------------------------------------------------------------
+
+DataRichView::DataRichView(Place place, const QString& name) : RichView(place, name) {}
+
+DataRichView::~DataRichView()
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+}
+
+void DataRichView::bind(DataSource* source, const QString& field)
+{
+    if (table_ && listener_)
+        table_->removeListener(listener_);
+    table_ = source ? source->dataSet : nullptr;
+    field_ = field;
+    listener_ = table_ ? table_->addListener([this] {
+        if (!reading)
+            refresh();
+    }) : 0;
+    refresh();
+}
+
+void DataRichView::refresh()
+{
+    QByteArray bytes;
+    if (table_ && hasRecord(*table_))
+        if (Field* f = table_->findField(field_))
+            bytes = f->asBytes();
+    setRtf(bytes);
+}
+
+} // namespace kv

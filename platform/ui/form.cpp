@@ -1,0 +1,588 @@
+#include "platform/ui/form.h"
+
+#include "platform/ui/dispatch.h"
+#include "platform/ui/widgets_p.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace kv {
+
+namespace {
+
+// Windows in the order they were activated; the last one has the input focus.
+std::vector<Form*>& activation()
+{
+    static std::vector<Form*> v;
+    return v;
+}
+
+std::vector<Form*>& modals()
+{
+    static std::vector<Form*> v;
+    return v;
+}
+
+bool& programEnding()
+{
+    static bool ending = false;
+    return ending;
+}
+
+// Without a display the platform activates windows on its own schedule; the
+// record of the active window then follows show() and setFocus() only.
+bool realDisplay()
+{
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(Form* form) : QWidget(nullptr, Qt::Window), form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        bool accept = false;
+        form_->closeFromFrame(accept);
+        if (accept)
+            e->accept();
+        else
+            e->ignore();
+    }
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && realDisplay() && !form_->dying())
+            activated();
+        return QWidget::event(e);
+    }
+
+private:
+    void activated();
+    Form* form_;
+};
+
+} // namespace
+
+// ---- Component ------------------------------------------------------------
+
+Component::Component(Form& form, const QString& name) : form_(form), name_(name)
+{
+    form.adopt(this);
+}
+
+Component::~Component() = default;
+
+// ---- Place ----------------------------------------------------------------
+
+Place::Place(Form* f) : form(f), container(nullptr), widget(f->client()) {}
+
+Place::Place(Container* c) : form(&c->form()), container(c), widget(c->clientWidget()) {}
+
+// ---- Control --------------------------------------------------------------
+
+Control::Control(Place place, const QString& name, QWidget* widget)
+    : Component(*place.form, name), widget_(widget), container_(place.container)
+{
+    widget_->setParent(place.widget);
+    widget_->setObjectName(name);
+    widget_->setVisible(true);
+}
+
+Control::~Control() = default;
+
+void Control::setVisible(bool on)
+{
+    visible_ = on;
+    widget_->setVisible(on);
+}
+
+void Control::setEnabled(bool on)
+{
+    enabled_ = on;
+    widget_->setEnabled(on);
+}
+
+void Control::setBounds(int x, int y, int width, int height)
+{
+    widget_->setGeometry(x, y, width, height);
+}
+
+QRect Control::bounds() const { return widget_->geometry(); }
+
+void Control::setFocus()
+{
+    if (!focusable())
+        return;
+    form().setActiveControl(this);
+    form().activate();
+}
+
+bool Control::focused() const
+{
+    if (form().activeControl() != this || Form::focusedForm() != &form())
+        return false;
+    for (const Control* c = this; c; c = c->container_)
+        if (!c->visible_ || !c->enabled_)
+            return false;
+    return true;
+}
+
+bool Control::reachable() const
+{
+    if (!form().visible() || form().blockedByModal())
+        return false;
+    for (const Control* c = this; c; c = c->container_)
+        if (!c->visible_ || !c->enabled_)
+            return false;
+    return true;
+}
+
+void Control::applyPalette()
+{
+    QPalette p = widget_->palette();
+    if (fontColor_.isValid()) {
+        p.setColor(QPalette::WindowText, fontColor_);
+        p.setColor(QPalette::Text, fontColor_);
+        p.setColor(QPalette::ButtonText, fontColor_);
+    }
+    if (color_.isValid()) {
+        p.setColor(QPalette::Window, color_);
+        p.setColor(QPalette::Base, color_);
+        p.setColor(QPalette::Button, color_);
+        widget_->setAutoFillBackground(true);
+    }
+    widget_->setPalette(p);
+}
+
+void Control::setFontColor(const QColor& c)
+{
+    fontColor_ = c;
+    applyPalette();
+}
+
+void Control::setColor(const QColor& c)
+{
+    color_ = c;
+    applyPalette();
+}
+
+void Control::setBold(bool on)
+{
+    bold_ = on;
+    QFont f = widget_->font();
+    f.setBold(on);
+    widget_->setFont(f);
+}
+
+void Control::setFontSize(int points)
+{
+    QFont f = widget_->font();
+    f.setPointSize(points);
+    widget_->setFont(f);
+}
+
+bool Control::userAction(const std::function<void()>& action, bool takeFocus)
+{
+    if (!reachable())
+        return false;
+    runUserAction([&] {
+        if (takeFocus && focusable())
+            setFocus();
+        action();
+    });
+    return true;
+}
+
+void Control::clickedByUser()
+{
+    if (OnClick)
+        OnClick();
+}
+
+bool Control::userClick()
+{
+    return userAction([this] { clickedByUser(); }, true);
+}
+
+bool Control::userDoubleClick()
+{
+    if (!userClick())
+        return false;
+    // The double click is a message of its own: it comes even when the handler
+    // of the first click stopped with an error, as long as the control is still there.
+    return userAction([this] { if (OnDblClick) OnDblClick(); }, false);
+}
+
+bool Control::userContextPopup()
+{
+    return userAction([this] { if (OnContextPopup) OnContextPopup(); }, false);
+}
+
+bool Control::userMouseDown(int x, int y)
+{
+    return userAction([&] { if (OnMouseDown) OnMouseDown(x, y); }, false);
+}
+
+bool Control::userMouseMove(int x, int y)
+{
+    return userAction([&] { if (OnMouseMove) OnMouseMove(x, y); }, false);
+}
+
+bool Control::userMouseUp(int x, int y)
+{
+    return userAction([&] { if (OnMouseUp) OnMouseUp(x, y); }, false);
+}
+
+bool Control::userFocus()
+{
+    return userAction([] {}, true);
+}
+
+void Control::watchMouse(QWidget* target, bool moves)
+{
+    if (moves)
+        target->setMouseTracking(true);
+    auto afterDouble = std::make_shared<bool>(false);
+    watchEvents(this, target, [this, afterDouble](QEvent* e) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton)
+                userMouseDown(m->position().toPoint().x(), m->position().toPoint().y());
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() != Qt::LeftButton)
+                break;
+            userMouseUp(m->position().toPoint().x(), m->position().toPoint().y());
+            if (*afterDouble)
+                *afterDouble = false;
+            else if (widget()->rect().contains(m->position().toPoint()))
+                userClick();
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                *afterDouble = true;
+                userAction([this] { if (OnDblClick) OnDblClick(); }, false);
+            }
+            break;
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            userMouseMove(m->position().toPoint().x(), m->position().toPoint().y());
+            break;
+        }
+        case QEvent::ContextMenu:
+            userContextPopup();
+            return true;
+        default:
+            break;
+        }
+        return false;
+    });
+}
+
+void Control::watchFocus(QWidget* target)
+{
+    watchEvents(this, target, [this](QEvent* e) {
+        if (e->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
+            || r == Qt::ShortcutFocusReason) {
+            if (form().activeControl() != this)
+                runUserAction([this] { setFocus(); });
+        }
+        return false;
+    });
+}
+
+std::vector<Control*> Container::children() const
+{
+    std::vector<Control*> out;
+    for (Component* c : form().components())
+        if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->container() == this)
+            out.push_back(ctl);
+    return out;
+}
+
+// ---- Form -----------------------------------------------------------------
+
+void FormWidget::activated()
+{
+    form_->activate();
+}
+
+Form::Form(const QString& name) : name_(name)
+{
+    widget_ = new FormWidget(this);
+    widget_->setObjectName(name);
+    auto* layout = new QVBoxLayout(widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new QWidget(widget_);
+    layout->addWidget(client_, 1);
+}
+
+Form::~Form()
+{
+    dying_ = true;
+    removeFromActivation();
+    modals().erase(std::remove(modals().begin(), modals().end(), this), modals().end());
+    if (modalLoop_)
+        modalLoop_->quit();
+    // The widgets go first, while the controls their event watchers point at still exist.
+    delete widget_;
+    widget_ = nullptr;
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        delete *it;
+}
+
+QWidget* Form::widget() const { return widget_; }
+QWidget* Form::client() const { return client_; }
+
+QString Form::caption() const { return widget_->windowTitle(); }
+void Form::setCaption(const QString& caption) { widget_->setWindowTitle(caption); }
+
+void Form::setClientSize(int width, int height)
+{
+    client_->setMinimumSize(width, height);
+    widget_->adjustSize();
+}
+
+void Form::setBounds(int x, int y, int width, int height)
+{
+    widget_->setGeometry(x, y, width, height);
+}
+
+void Form::setCentered(bool on) { centered_ = on; }
+
+void Form::setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off)
+{
+    // Changing the flags of a shown window hides it: show it again.
+    widget_->setWindowFlags((widget_->windowFlags() | on) & ~off);
+    if (visible_)
+        widget_->show();
+}
+
+void Form::setCloseIcon(bool on)
+{
+    closeIcon_ = on;
+    if (on)
+        setWindowFlags(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint, Qt::CustomizeWindowHint);
+    else
+        setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                       Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+}
+
+void Form::setBorderless(bool on)
+{
+    if (on)
+        setWindowFlags(Qt::FramelessWindowHint, {});
+    else
+        setWindowFlags({}, Qt::FramelessWindowHint);
+}
+
+void Form::setStayOnTop(bool on)
+{
+    if (on)
+        setWindowFlags(Qt::WindowStaysOnTopHint, {});
+    else
+        setWindowFlags({}, Qt::WindowStaysOnTopHint);
+}
+
+void Form::show()
+{
+    const bool wasVisible = visible_;
+    visible_ = true;
+    if (!wasVisible) {
+        if (centered_) {
+            if (QScreen* s = QGuiApplication::primaryScreen()) {
+                QRect frame = widget_->frameGeometry();
+                frame.moveCenter(s->availableGeometry().center());
+                widget_->move(frame.topLeft());
+            }
+        }
+        widget_->show();
+    }
+    activate();
+    if (realDisplay())
+        widget_->raise();
+    if (active_)
+        active_->widget()->setFocus(Qt::OtherFocusReason);
+    if (!wasVisible && OnShow)
+        OnShow();
+}
+
+void Form::hide()
+{
+    if (!visible_)
+        return;
+    visible_ = false;
+    widget_->hide();
+    removeFromActivation();
+    if (modalLoop_) {
+        if (modalResult_ == ModalResult::None)
+            modalResult_ = ModalResult::Cancel;
+        modalLoop_->quit();
+    }
+}
+
+void Form::close()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    if (modalLoop_ && modalResult_ == ModalResult::None)
+        modalResult_ = ModalResult::Cancel;
+    hide();
+    closing_ = false;
+    if (OnClose)
+        OnClose();
+    // Only a running event loop is ended; without one (tests) the program goes on.
+    if (mainWindow_ && !dying_ && QThread::currentThread()->loopLevel() > 0) {
+        programEnding() = true;
+        QCoreApplication::exit(0);
+    }
+}
+
+bool Form::userClose()
+{
+    if (!visible_ || blockedByModal() || !closeIcon_)
+        return false;
+    runUserAction([this] { close(); });
+    return true;
+}
+
+void Form::closeFromFrame(bool& accept)
+{
+    if (dying_ || programEnding()) {
+        visible_ = false;
+        accept = true;
+        return;
+    }
+    // The window hides itself through close(); the frame's own close is refused
+    // so that a window without the close icon stays open.
+    accept = false;
+    userClose();
+}
+
+ModalResult Form::showModal()
+{
+    modalResult_ = ModalResult::None;
+    widget_->setWindowModality(Qt::ApplicationModal);
+    modals().push_back(this);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    show();
+    if (visible_ && modalResult_ == ModalResult::None)
+        loop.exec();
+    modalLoop_ = nullptr;
+    modals().erase(std::remove(modals().begin(), modals().end(), this), modals().end());
+    widget_->setWindowModality(Qt::NonModal);
+    if (modalResult_ == ModalResult::None)
+        modalResult_ = ModalResult::Cancel;
+    return modalResult_;
+}
+
+void Form::setModalResult(ModalResult r)
+{
+    modalResult_ = r;
+    if (modalLoop_ && r != ModalResult::None)
+        close();
+}
+
+void Form::release()
+{
+    hide();
+    QPointer<QWidget> alive(widget_);
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+        if (alive)
+            delete this;
+    });
+}
+
+Form* Form::focusedForm()
+{
+    return activation().empty() ? nullptr : activation().back();
+}
+
+Component* Form::findComponent(const QString& name) const
+{
+    for (Component* c : components_)
+        if (c->name() == name)
+            return c;
+    return nullptr;
+}
+
+void Form::adopt(Component* c) { components_.push_back(c); }
+
+void Form::setActiveControl(Control* c)
+{
+    if (c == active_)
+        return;
+    // The control losing the focus may refuse it by stopping with an error: the
+    // focus then stays where it was.
+    if (active_) {
+        active_->exiting();
+        if (active_->OnExit)
+            active_->OnExit();
+    }
+    active_ = c;
+    if (c && visible_ && !dying_)
+        c->widget()->setFocus(Qt::OtherFocusReason);
+    if (c && c->OnEnter)
+        c->OnEnter();
+}
+
+QMenuBar* Form::menuBar()
+{
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(widget_);
+        static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menuBar_);
+    }
+    return menuBar_;
+}
+
+void Form::setStatusBar(QStatusBar* bar)
+{
+    bar->setParent(widget_);
+    static_cast<QVBoxLayout*>(widget_->layout())->addWidget(bar);
+}
+
+bool Form::blockedByModal() const
+{
+    return !modals().empty() && modals().back() != this;
+}
+
+void Form::activate()
+{
+    if (!visible_)
+        return;
+    auto& v = activation();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.push_back(this);
+}
+
+void Form::removeFromActivation()
+{
+    auto& v = activation();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+} // namespace kv

@@ -1,0 +1,245 @@
+#pragma once
+// Windows and the base of their controls.
+//
+// A window (Form) is created once and lives until the program ends; it is shown
+// and hidden, never re-created. It owns its components: controls created with
+// `new kv::Edit(this, "Edit1")` inside the window's constructor belong to it.
+//
+// Rules the windows rely on when they drive each other:
+//  - a control's Visible and Enabled are its own flags, whether or not its window
+//    is shown;
+//  - each window remembers which of its controls has the input focus (set by the
+//    user or by setFocus from code), so focus-dependent handlers work headless;
+//  - handlers run from code are called directly: their errors pass to the caller;
+//    handlers run by the user go through runUserAction (dispatch.h).
+#include <QColor>
+#include <QtCore/qnamespace.h>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class QMenuBar;
+class QStatusBar;
+class QEventLoop;
+
+namespace kv {
+
+class Form;
+class Container;
+
+// Anything a window owns by name: controls, the main menu and its items, timers.
+class Component {
+public:
+    Component(Form& form, const QString& name);
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    const QString& name() const { return name_; }
+    Form& form() const { return form_; }
+
+private:
+    Form& form_;
+    QString name_;
+};
+
+// Where a control is placed: directly on a window's client area or inside a
+// group box, panel or scroll box.
+struct Place {
+    Place(Form* form);           // NOLINT: implicit on purpose
+    Place(Container* container); // NOLINT
+    Form* form;
+    Container* container;
+    QWidget* widget;
+};
+
+class Control : public Component {
+public:
+    ~Control() override;
+
+    QWidget* widget() const { return widget_; }
+    Container* container() const { return container_; } // nullptr: the window's client area
+
+    bool visible() const { return visible_; }
+    void setVisible(bool on);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+    void setBounds(int x, int y, int width, int height);
+    QRect bounds() const;
+
+    // Focus as the window records it. setFocus from code moves the window's focus
+    // here (running OnExit of the control that had it, then OnEnter) and makes the
+    // window the active one when it is shown. focused(): this control holds its
+    // window's focus, the window is the active one, and the control can be seen.
+    void setFocus();
+    bool focused() const;
+    virtual bool focusable() const { return true; }
+
+    // True when a user could act on the control now: its window is shown and not
+    // behind a modal window; the control and every container around it are
+    // visible and enabled.
+    bool reachable() const;
+
+    void setFontColor(const QColor& c);
+    QColor fontColor() const { return fontColor_; }
+    void setColor(const QColor& c); // background
+    QColor color() const { return color_; }
+    void setBold(bool on);
+    bool bold() const { return bold_; }
+    void setFontSize(int points);
+
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    std::function<void()> OnContextPopup; // right click
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+    std::function<void(int x, int y)> OnMouseDown;
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void(int x, int y)> OnMouseUp;
+
+    // The user's gestures, for the real widgets and for tests. Each does nothing
+    // and returns false when the control is not reachable; otherwise it runs as
+    // one user action (errors shown through the message sink) and returns true.
+    virtual bool userClick();
+    bool userDoubleClick(); // the first click of the pair, then OnDblClick
+    bool userContextPopup();
+    bool userMouseDown(int x, int y);
+    bool userMouseMove(int x, int y);
+    bool userMouseUp(int x, int y);
+    bool userFocus(); // the user tabs or clicks into the control
+
+protected:
+    Control(Place place, const QString& name, QWidget* widget);
+
+    // Runs the gesture as one user action when the control is reachable; with
+    // takeFocus the control first receives the focus, as a click gives it.
+    bool userAction(const std::function<void()>& action, bool takeFocus);
+    // The click part of userClick, run inside the user action.
+    virtual void clickedByUser();
+    // The focus is about to leave the control (before OnExit); an error keeps it here.
+    virtual void exiting() {}
+
+    // Real mouse clicks, double clicks and right clicks on the widget run
+    // OnClick, OnDblClick and OnContextPopup (labels, images, panels).
+    void watchMouse(QWidget* target, bool moves = false);
+    // Real focus changes made by the user (mouse, Tab) update the window's record.
+    void watchFocus(QWidget* target);
+
+    void applyPalette();
+
+private:
+    friend class Form;
+    QWidget* widget_;
+    Container* container_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool bold_ = false;
+    QColor fontColor_;
+    QColor color_;
+};
+
+// A control that holds other controls.
+class Container : public Control {
+public:
+    virtual QWidget* clientWidget() const { return widget(); }
+    std::vector<Control*> children() const;
+    bool focusable() const override { return false; }
+
+protected:
+    using Control::Control;
+};
+
+enum class ModalResult { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Close };
+
+class Form {
+public:
+    explicit Form(const QString& name = QString());
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& name() const { return name_; }
+    QWidget* widget() const; // the top-level window
+    QWidget* client() const; // the area controls are placed on
+
+    QString caption() const;
+    void setCaption(const QString& caption);
+    void setClientSize(int width, int height);
+    void setBounds(int x, int y, int width, int height);
+    void setCentered(bool on); // placed at the centre of the desktop when shown
+
+    // Window decoration. Without the close icon the user cannot close the window
+    // from its frame; it is left only through its own buttons.
+    void setCloseIcon(bool on);
+    bool closeIcon() const { return closeIcon_; }
+    void setBorderless(bool on);
+    void setStayOnTop(bool on);
+    // Closing the main window ends the program.
+    void setMainWindow(bool on) { mainWindow_ = on; }
+    bool mainWindow() const { return mainWindow_; }
+
+    void show();  // shows and activates the window
+    void hide();
+    void close(); // hides the window, ends a modal run, runs OnClose
+    bool visible() const { return visible_; }
+    // The user's close icon: refused when the window has none.
+    bool userClose();
+
+    // Shows the window and waits until it is closed or a modal result is set.
+    ModalResult showModal();
+    void setModalResult(ModalResult r);
+    ModalResult modalResult() const { return modalResult_; }
+    bool modal() const { return modalLoop_ != nullptr; }
+
+    // Releases a window made for one showing (the about box) once the handler
+    // running now has ended.
+    void release();
+
+    Control* activeControl() const { return active_; }
+    // The window that has the input focus: the last one shown or focused that is
+    // still shown; nullptr when none is shown.
+    static Form* focusedForm();
+
+    std::function<void()> OnClose;
+    std::function<void()> OnShow;
+
+    Component* findComponent(const QString& name) const;
+    template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(findComponent(name)); }
+    const std::vector<Component*>& components() const { return components_; }
+
+    // Used by the controls.
+    void adopt(Component* c);
+    void setActiveControl(Control* c);
+    QMenuBar* menuBar();
+    void setStatusBar(QStatusBar* bar);
+    bool blockedByModal() const;
+    bool dying() const { return dying_; }
+    void closeFromFrame(bool& accept); // the frame's close request
+    void activate();                   // makes a shown window the active one
+
+private:
+    void removeFromActivation();
+    void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
+
+    QString name_;
+    QWidget* widget_;
+    QWidget* client_;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<Component*> components_;
+    Control* active_ = nullptr;
+    bool visible_ = false;
+    bool closeIcon_ = true;
+    bool mainWindow_ = false;
+    bool centered_ = false;
+    bool closing_ = false;
+    bool dying_ = false;
+    ModalResult modalResult_ = ModalResult::None;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+} // namespace kv

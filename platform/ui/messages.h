@@ -1,0 +1,95 @@
+#pragma once
+// Message boxes and questions go through one sink. The program shows them as
+// dialogs; tests install a recording sink that keeps every text and answers
+// questions from a script. "\r" in a text is a line break.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+namespace kv {
+
+// The buttons of a question and the answer the user gave.
+enum class Answer : unsigned { None = 0, Yes = 1, No = 2, Ok = 4, Cancel = 8 };
+using Buttons = unsigned;
+constexpr Buttons operator|(Answer a, Answer b) { return unsigned(a) | unsigned(b); }
+constexpr Buttons operator|(Buttons a, Answer b) { return a | unsigned(b); }
+constexpr bool hasButton(Buttons set, Answer a) { return (set & unsigned(a)) != 0; }
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void showMessage(const QString& text) = 0;          // plain message box, OK
+    virtual Answer ask(const QString& text, Buttons buttons) = 0; // question, returns the button pressed
+    virtual void error(const QString& text) = 0;                 // error box (a stopped handler)
+};
+
+// The sink in use: the dialogs, or the recording sink while a test installed one.
+MessageSink& messages();
+
+// "\r", "\r\n" and "\n" as line breaks of one text.
+QString messageLines(const QString& text);
+
+// Thrown by the recording sink when a question comes that the test did not
+// script an answer for (or scripted one the question does not offer). The handler
+// dispatcher never catches it, so the test fails where the question was asked.
+class UnexpectedQuestion : public std::logic_error {
+public:
+    explicit UnexpectedQuestion(const QString& what) : std::logic_error(what.toStdString()) {}
+};
+
+enum class MessageKind { Message, Question, Error };
+
+struct ShownMessage {
+    MessageKind kind = MessageKind::Message;
+    QString text;
+    Buttons buttons = 0;
+    Answer answer = Answer::None;
+};
+
+class RecordingSink : public MessageSink {
+public:
+    void showMessage(const QString& text) override;
+    Answer ask(const QString& text, Buttons buttons) override;
+    void error(const QString& text) override;
+
+    // Scripts the answer of the next question (answers are used in order).
+    void answer(Answer a) { answers_.push_back(a); }
+    int pendingAnswers() const { return int(answers_.size()); }
+
+    const std::vector<ShownMessage>& shown() const { return shown_; }
+    QStringList texts() const; // every text in order, whatever its kind
+    QString last() const;      // the last text, "" when none
+    bool empty() const { return shown_.empty(); }
+    void clear();
+
+private:
+    std::vector<ShownMessage> shown_;
+    std::deque<Answer> answers_;
+};
+
+// Installs a fresh recording sink (replacing a previous one) and returns it.
+RecordingSink& installTestSink();
+void removeTestSink();
+RecordingSink* testSink(); // nullptr when the dialogs are in use
+
+// Installs a recording sink for its lifetime and restores what was there before.
+class TestSinkGuard {
+public:
+    TestSinkGuard();
+    ~TestSinkGuard();
+    TestSinkGuard(const TestSinkGuard&) = delete;
+    TestSinkGuard& operator=(const TestSinkGuard&) = delete;
+    RecordingSink& sink() { return *sink_; }
+    RecordingSink* operator->() { return sink_; }
+
+private:
+    RecordingSink* sink_;
+    RecordingSink* previous_;
+};
+
+// Title of the program's message boxes (the product title).
+void setMessageTitle(const QString& title);
+
+} // namespace kv

@@ -1,0 +1,162 @@
+// The handler dispatcher and the message sink.
+#include "ui_test.h"
+
+#include "platform/text/program_error.h"
+
+using namespace kv;
+
+namespace {
+
+class Window : public Form {
+public:
+    Window() : Form("Form4")
+    {
+        Edit1 = new Edit(this, "Edit1");
+        Label1 = new Label(this, "Label1");
+        Button1 = new Button(this, "Button1", "Расчет");
+        Button2 = new Button(this, "Button2", "Сохр др.");
+        Button2->hide(); // an internal command, run by other handlers
+    }
+    Edit* Edit1;
+    Label* Label1;
+    Button* Button1;
+    Button* Button2;
+};
+
+class Dispatch : public kvtest::UiTest {
+protected:
+    Dispatch() { w.show(); }
+    Window w;
+};
+
+TEST_F(Dispatch, AnErrorStopsTheHandlerAndIsShownWhatWasDoneStays)
+{
+    w.Button1->OnClick = [this] {
+        w.Label1->setCaption("начато");
+        throw ProgramError("Расчет не возможен\rВведены не все данные");
+        w.Label1->setCaption("закончено"); // never reached
+    };
+    EXPECT_TRUE(w.Button1->userClick());
+    EXPECT_EQ(w.Label1->caption(), "начато");
+    ASSERT_EQ(sink().shown().size(), 1u);
+    EXPECT_EQ(sink().shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(sink().last(), "Расчет не возможен\rВведены не все данные");
+}
+
+TEST_F(Dispatch, AnErrorInAHandlerCalledByAnotherStopsTheCallerToo)
+{
+    // The caller sets an edit from code; the edit's change handler stops with an error.
+    w.Edit1->OnChange = [] { throw ProgramError("'abc' не является правильным числом"); };
+    int afterSet = 0;
+    w.Button1->OnClick = [&] {
+        w.Edit1->setText("abc");
+        ++afterSet;
+    };
+    w.Button2->OnClick = [&] { w.Edit1->setText("x"); };
+    w.Button1->userClick();
+    EXPECT_EQ(afterSet, 0);
+    EXPECT_EQ(w.Edit1->text(), "abc"); // the text was set before its handler stopped
+    EXPECT_EQ(sink().texts(), QStringList{"'abc' не является правильным числом"});
+
+    // A hidden button's handler run from code passes its error up as well.
+    EXPECT_THROW(w.Button2->OnClick(), ProgramError);
+}
+
+TEST_F(Dispatch, RunUserActionReportsWhetherTheActionCompleted)
+{
+    EXPECT_TRUE(runUserAction([] {}));
+    EXPECT_FALSE(runUserAction([] { throw ProgramError("Ошибка"); }));
+    EXPECT_FALSE(runUserAction([] { throw std::runtime_error("disk full"); }));
+    EXPECT_EQ(sink().texts(), (QStringList{"Ошибка", "disk full"}));
+    int depthInside = -1;
+    runUserAction([&] { depthInside = userActionDepth(); });
+    EXPECT_EQ(depthInside, 1);
+    EXPECT_EQ(userActionDepth(), 0);
+}
+
+TEST_F(Dispatch, AnErrorWhileTypingLeavesTheTypedText)
+{
+    w.Edit1->OnChange = [this] {
+        if (w.Edit1->text() == "12")
+            throw ProgramError("Температура введена не корректно");
+    };
+    w.Edit1->typeText("123");
+    EXPECT_EQ(w.Edit1->text(), "123");
+    EXPECT_EQ(sink().texts(), QStringList{"Температура введена не корректно"});
+}
+
+TEST_F(Dispatch, AChangeHandlerMaySetItsOwnFieldAgain)
+{
+    // Cutting the text to two characters runs the handler once more, with the cut text.
+    QStringList seen;
+    w.Edit1->OnChange = [&] {
+        seen << w.Edit1->text();
+        if (w.Edit1->text().size() > 2)
+            w.Edit1->setText(w.Edit1->text().left(2));
+    };
+    w.Edit1->setText("22,5");
+    EXPECT_EQ(seen, (QStringList{"22,5", "22"}));
+    EXPECT_EQ(w.Edit1->text(), "22");
+}
+
+// ---- The message sink ---------------------------------------------------------------------
+
+class Sink : public kvtest::UiTest {};
+
+TEST_F(Sink, RecordsEveryTextInOrder)
+{
+    messages().showMessage("объект сохранен");
+    messages().error("Ошибка");
+    EXPECT_EQ(sink().texts(), (QStringList{"объект сохранен", "Ошибка"}));
+    EXPECT_EQ(sink().shown()[0].kind, MessageKind::Message);
+    EXPECT_EQ(sink().shown()[1].kind, MessageKind::Error);
+    sink().clear();
+    EXPECT_TRUE(sink().empty());
+    EXPECT_EQ(sink().last(), "");
+}
+
+TEST_F(Sink, AnswersQuestionsFromTheScript)
+{
+    sink().answer(Answer::No);
+    sink().answer(Answer::Yes);
+    EXPECT_EQ(messages().ask("Удалить объект?", Answer::Yes | Answer::No), Answer::No);
+    EXPECT_EQ(messages().ask("Сохранить?", Answer::Yes | Answer::No | Answer::Cancel), Answer::Yes);
+    EXPECT_EQ(sink().pendingAnswers(), 0);
+    ASSERT_EQ(sink().shown().size(), 2u);
+    EXPECT_EQ(sink().shown()[0].kind, MessageKind::Question);
+    EXPECT_EQ(sink().shown()[0].answer, Answer::No);
+}
+
+TEST_F(Sink, AnUnexpectedQuestionFailsLoudlyEvenInsideAUserAction)
+{
+    EXPECT_THROW(messages().ask("Удалить?", Answer::Yes | Answer::No), UnexpectedQuestion);
+    sink().answer(Answer::Cancel);
+    EXPECT_THROW(messages().ask("Удалить?", Answer::Yes | Answer::No), UnexpectedQuestion);
+
+    Form f("Form18");
+    auto* b = new Button(&f, "Button2", "ДА");
+    b->OnClick = [] { messages().ask("Подтвердить удаление", Answer::Yes | Answer::No); };
+    f.show();
+    EXPECT_THROW(b->userClick(), UnexpectedQuestion);
+}
+
+TEST_F(Sink, GuardsRestoreTheSinkBefore)
+{
+    RecordingSink* outer = testSink();
+    ASSERT_EQ(outer, &sink());
+    {
+        TestSinkGuard inner;
+        messages().showMessage("внутри");
+        EXPECT_EQ(inner->texts(), QStringList{"внутри"});
+    }
+    EXPECT_EQ(testSink(), outer);
+    EXPECT_TRUE(sink().empty());
+}
+
+TEST(MessageLines, CarriageReturnsBreakLines)
+{
+    EXPECT_EQ(messageLines("Расчет не возможен\rВведены не все данные"), "Расчет не возможен\nВведены не все данные");
+    EXPECT_EQ(messageLines("a\r\nb\nc"), "a\nb\nc");
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// Windows: focus tracking without a display, the controls' own Visible and
+// Enabled flags, showing, closing, modal runs, timers and the main menu.
+#include "ui_test.h"
+
+#include "platform/text/program_error.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+using namespace kv;
+using kvtest::Calls;
+
+namespace {
+
+class Window : public Form {
+public:
+    explicit Window(const QString& name = "Form2") : Form(name)
+    {
+        Edit1 = new Edit(this, "Edit1");
+        Edit2 = new Edit(this, "Edit2");
+        Label1 = new Label(this, "Label1", "Расход");
+        Button1 = new Button(this, "Button1", "Далее");
+        GroupBox1 = new GroupBox(this, "GroupBox1", "СТЕНА");
+        Button2 = new Button(GroupBox1, "Button2", "Выход");
+        for (Edit* e : {Edit1, Edit2}) {
+            e->OnEnter = calls.count(e->name().toStdString() + "Enter");
+            e->OnExit = calls.count(e->name().toStdString() + "Exit");
+        }
+        Button1->OnClick = calls.count("Button1Click");
+        Button2->OnClick = calls.count("Button2Click");
+        Label1->OnClick = calls.count("Label1Click");
+    }
+    Calls calls;
+    Edit* Edit1;
+    Edit* Edit2;
+    Label* Label1;
+    Button* Button1;
+    GroupBox* GroupBox1;
+    Button* Button2;
+};
+
+class Focus : public kvtest::UiTest {};
+
+TEST_F(Focus, SetFocusFromCodeIsTrackedWithoutADisplay)
+{
+    Window w;
+    w.show();
+    w.Edit1->setFocus();
+    EXPECT_TRUE(w.Edit1->focused());
+    EXPECT_EQ(w.activeControl(), w.Edit1);
+    w.Edit2->setFocus();
+    EXPECT_FALSE(w.Edit1->focused());
+    EXPECT_TRUE(w.Edit2->focused());
+    EXPECT_EQ(w.calls.order, (std::vector<std::string>{"Edit1Enter", "Edit1Exit", "Edit2Enter"}));
+    w.Edit2->setFocus(); // already there: nothing runs
+    EXPECT_EQ(w.calls.order.size(), 3u);
+}
+
+TEST_F(Focus, FocusGivenToAHiddenWindowCountsOnceItIsShown)
+{
+    Window w;
+    w.Edit2->setFocus();
+    EXPECT_EQ(w.activeControl(), w.Edit2);
+    EXPECT_FALSE(w.Edit2->focused());
+    w.show();
+    EXPECT_TRUE(w.Edit2->focused());
+}
+
+TEST_F(Focus, OnlyTheActiveWindowHoldsTheFocus)
+{
+    Window a("Form55"), b("Form57");
+    a.show();
+    b.show();
+    a.Edit1->setFocus(); // activates a
+    EXPECT_EQ(Form::focusedForm(), &a);
+    b.Edit2->setFocus();
+    EXPECT_EQ(Form::focusedForm(), &b);
+    EXPECT_FALSE(a.Edit1->focused());
+    EXPECT_EQ(a.activeControl(), a.Edit1); // the window still remembers it
+    EXPECT_TRUE(b.Edit2->focused());
+    b.hide();
+    EXPECT_TRUE(a.Edit1->focused());
+    EXPECT_FALSE(b.Edit2->focused());
+}
+
+TEST_F(Focus, AHiddenOrDisabledControlHasNoFocus)
+{
+    Window w;
+    w.show();
+    w.Button2->setFocus();
+    EXPECT_TRUE(w.Button2->focused());
+    w.GroupBox1->setEnabled(false);
+    EXPECT_FALSE(w.Button2->focused());
+    w.GroupBox1->setEnabled(true);
+    w.Button2->hide();
+    EXPECT_FALSE(w.Button2->focused());
+    w.Button2->show();
+    EXPECT_TRUE(w.Button2->focused());
+}
+
+TEST_F(Focus, UserGesturesMoveTheFocus)
+{
+    Window w;
+    w.show();
+    w.Edit2->typeText("5");
+    EXPECT_TRUE(w.Edit2->focused());
+    w.Button1->userClick();
+    EXPECT_EQ(w.activeControl(), w.Button1);
+    w.Label1->userClick(); // a label takes no focus
+    EXPECT_EQ(w.activeControl(), w.Button1);
+    EXPECT_EQ(w.calls["Label1Click"], 1);
+    w.Edit1->userFocus();
+    EXPECT_TRUE(w.Edit1->focused());
+}
+
+TEST_F(Focus, AnErrorLeavingAFieldKeepsTheFocusAndStopsTheClick)
+{
+    Window w;
+    w.show();
+    w.Edit1->setFocus();
+    w.Edit1->OnExit = [] { throw ProgramError("Введены не все параметры"); };
+    EXPECT_TRUE(w.Button1->userClick());
+    EXPECT_EQ(w.calls["Button1Click"], 0);
+    EXPECT_EQ(w.activeControl(), w.Edit1);
+    EXPECT_EQ(sink().texts(), QStringList{"Введены не все параметры"});
+}
+
+// ---- Visible and Enabled ------------------------------------------------------------
+
+struct ReachCase {
+    const char* name;
+    std::function<void(Window&)> act;
+    bool button2Visible;
+    bool button2Enabled;
+    bool reachable;
+};
+
+class Reach : public kvtest::UiTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(Reach, OwnFlagsAndWhatTheUserCanClick)
+{
+    const ReachCase& c = GetParam();
+    Window w;
+    w.show();
+    c.act(w);
+    EXPECT_EQ(w.Button2->visible(), c.button2Visible);
+    EXPECT_EQ(w.Button2->enabled(), c.button2Enabled);
+    EXPECT_EQ(w.Button2->reachable(), c.reachable);
+    EXPECT_EQ(w.Button2->userClick(), c.reachable);
+    EXPECT_EQ(w.calls["Button2Click"], c.reachable ? 1 : 0);
+    // A click from code looks at the button's own flags only.
+    w.calls = Calls();
+    w.Button2->click();
+    EXPECT_EQ(w.calls["Button2Click"], (c.button2Visible && c.button2Enabled) ? 1 : 0);
+}
+
+const ReachCase reachCases[] = {
+    {"Shown", [](Window&) {}, true, true, true},
+    {"WindowHidden", [](Window& w) { w.hide(); }, true, true, false},
+    {"GroupHidden", [](Window& w) { w.GroupBox1->hide(); }, true, true, false},
+    {"GroupDisabled", [](Window& w) { w.GroupBox1->setEnabled(false); }, true, true, false},
+    {"ButtonHidden", [](Window& w) { w.Button2->hide(); }, false, true, false},
+    {"ButtonDisabled", [](Window& w) { w.Button2->setEnabled(false); }, true, false, false},
+    {"HiddenThenShownWhileWindowHidden",
+     [](Window& w) {
+         w.hide();
+         w.Button2->hide();
+         w.Button2->show();
+         w.show();
+     },
+     true, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Controls, Reach, ::testing::ValuesIn(reachCases),
+                         [](const ::testing::TestParamInfo<ReachCase>& i) { return std::string(i.param.name); });
+
+class Flags : public kvtest::UiTest {};
+
+TEST_F(Flags, VisibleIsTheControlsOwnFlagWhetherOrNotTheWindowIsShown)
+{
+    Window w; // never shown
+    EXPECT_FALSE(w.visible());
+    EXPECT_TRUE(w.Edit1->visible());
+    EXPECT_FALSE(w.Edit1->widget()->isVisible()); // Qt's view: the window is hidden
+    w.Edit1->hide();
+    EXPECT_FALSE(w.Edit1->visible());
+    w.Edit1->show();
+    EXPECT_TRUE(w.Edit1->visible());
+    w.GroupBox1->hide();
+    EXPECT_TRUE(w.Button2->visible());
+    w.show();
+    EXPECT_TRUE(w.Edit1->widget()->isVisible());
+    EXPECT_FALSE(w.Button2->widget()->isVisible()); // inside the hidden group box
+}
+
+// ---- Showing and closing ------------------------------------------------------------------
+
+class Windows : public kvtest::UiTest {};
+
+TEST_F(Windows, ShowHideAndClose)
+{
+    Window w;
+    Calls c;
+    w.OnShow = c.count("FormShow");
+    w.OnClose = c.count("FormClose");
+    w.setCaption("Выбор параметров микроклимата");
+    EXPECT_EQ(w.caption(), "Выбор параметров микроклимата");
+    w.show();
+    w.show();
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(c["FormShow"], 1);
+    w.hide();
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(c["FormClose"], 0);
+    w.show();
+    w.close();
+    EXPECT_FALSE(w.visible());
+    EXPECT_FALSE(w.widget()->isVisible());
+    EXPECT_EQ(c["FormShow"], 2);
+    EXPECT_EQ(c["FormClose"], 1);
+}
+
+TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
+{
+    Window w;
+    Calls c;
+    w.OnClose = c.count("FormClose");
+    w.setCloseIcon(false);
+    w.show();
+    EXPECT_FALSE(w.userClose());
+    EXPECT_FALSE(w.widget()->close()); // the frame's close request is refused
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(c["FormClose"], 0);
+    w.Button1->OnClick = [&] { w.close(); };
+    w.Button1->userClick();
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(c["FormClose"], 1);
+}
+
+TEST_F(Windows, TheFrameClosesAWindowWithItsIcon)
+{
+    Window w;
+    Calls c;
+    w.OnClose = c.count("FormClose");
+    w.show();
+    w.widget()->close();
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(c["FormClose"], 1);
+}
+
+TEST_F(Windows, ModalRunEndsWithTheButtonsResultAndBlocksOtherWindows)
+{
+    Window main("Form1"), dialog("Form63");
+    main.show();
+    dialog.Button1->setModalResult(ModalResult::Yes);
+    bool mainReachable = true;
+    QTimer::singleShot(0, [&] {
+        mainReachable = main.Button1->reachable() || main.Button1->userClick();
+        dialog.Button1->userClick();
+    });
+    EXPECT_EQ(dialog.showModal(), ModalResult::Yes);
+    EXPECT_FALSE(mainReachable);
+    EXPECT_EQ(dialog.calls["Button1Click"], 1);
+    EXPECT_EQ(main.calls["Button1Click"], 0);
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_TRUE(main.Button1->reachable());
+
+    QTimer::singleShot(0, [&] { dialog.close(); });
+    EXPECT_EQ(dialog.showModal(), ModalResult::Cancel);
+}
+
+TEST_F(Windows, AModalResultIsGivenEvenWhenTheHandlerStops)
+{
+    Window dialog("Form44");
+    dialog.Button2->setModalResult(ModalResult::No);
+    dialog.Button2->OnClick = [] { throw ProgramError("Ошибка ввода-вывода"); };
+    QTimer::singleShot(0, [&] { dialog.Button2->userClick(); });
+    EXPECT_EQ(dialog.showModal(), ModalResult::No);
+    EXPECT_EQ(sink().texts(), QStringList{"Ошибка ввода-вывода"});
+}
+
+TEST_F(Windows, ComponentsAreFoundByName)
+{
+    Window w;
+    EXPECT_EQ(w.find<Edit>("Edit2"), w.Edit2);
+    EXPECT_EQ(w.find<Button>("Edit2"), nullptr);
+    EXPECT_EQ(w.findComponent("Edit99"), nullptr);
+    EXPECT_EQ(w.GroupBox1->children(), std::vector<Control*>{w.Button2});
+}
+
+// ---- Timers -----------------------------------------------------------------------------
+
+class Timers : public kvtest::UiTest {};
+
+TEST_F(Timers, ATickRunsTheHandlerOnlyWhileEnabled)
+{
+    Window w;
+    auto* t = new Timer(&w, "Timer1", 1000, false);
+    Calls c;
+    t->OnTimer = c.count("Timer1Timer");
+    EXPECT_FALSE(t->fire());
+    t->setEnabled(true);
+    EXPECT_TRUE(t->fire());
+    EXPECT_EQ(c["Timer1Timer"], 1);
+    t->OnTimer = [] { throw ProgramError("Не удается открыть файл"); };
+    t->fire();
+    EXPECT_EQ(sink().texts(), QStringList{"Не удается открыть файл"});
+}
+
+TEST_F(Timers, ABoxClosesAndReleasesItselfOnItsFirstTick)
+{
+    auto* box = new Form("AboutBox");
+    auto* timer = new Timer(box, "Timer1", 20);
+    timer->OnTimer = [box] {
+        box->close();
+        box->release();
+    };
+    box->setBorderless(true);
+    box->setStayOnTop(true);
+    box->show();
+    QPointer<QWidget> alive(box->widget());
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!alive)
+            loop.quit();
+    });
+    watch.start(5);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(Form::focusedForm(), nullptr);
+}
+
+// ---- Main menu ----------------------------------------------------------------------------
+
+class Menus : public kvtest::UiTest {
+protected:
+    Menus()
+    {
+        MainMenu1 = new MainMenu(&w, "MainMenu1");
+        N1 = new MenuItem(MainMenu1, "N1", "Потребитель");
+        N8 = new MenuItem(N1, "N8", "Создать объект");
+        N5 = new MenuItem(MainMenu1, "N5", "Настройки");
+        N25 = new MenuItem(N5, "N25", "Изменить рабочую папку");
+        N7 = new MenuItem(MainMenu1, "N7", "Выход");
+        for (MenuItem* m : {N8, N25, N7})
+            m->OnClick = calls.count(m->name().toStdString() + "Click");
+        w.show();
+    }
+    Window w{"Form1"};
+    Calls calls;
+    MainMenu* MainMenu1;
+    MenuItem *N1, *N8, *N5, *N25, *N7;
+};
+
+TEST_F(Menus, ItemsAndSubmenus)
+{
+    EXPECT_EQ(MainMenu1->items(), (std::vector<MenuItem*>{N1, N5, N7}));
+    EXPECT_EQ(N1->items(), std::vector<MenuItem*>{N8});
+    EXPECT_EQ(N8->parentItem(), N1);
+    EXPECT_EQ(N8->caption(), "Создать объект");
+    EXPECT_TRUE(N8->userClick());
+    EXPECT_TRUE(N7->userClick());
+    EXPECT_EQ(calls["N8Click"], 1);
+    EXPECT_EQ(calls["N7Click"], 1);
+}
+
+TEST_F(Menus, HiddenOrDisabledItemsCannotBeChosen)
+{
+    N25->setVisible(false);
+    EXPECT_FALSE(N25->visible());
+    EXPECT_FALSE(N25->userClick());
+    N25->setVisible(true);
+    N5->setEnabled(false);
+    EXPECT_TRUE(N25->enabled());
+    EXPECT_FALSE(N25->userClick());
+    N5->setEnabled(true);
+    w.hide();
+    EXPECT_FALSE(N25->userClick());
+    EXPECT_TRUE(N25->visible()); // its own flag, whatever the window
+    EXPECT_EQ(calls["N25Click"], 0);
+    N25->click(); // from code
+    EXPECT_EQ(calls["N25Click"], 1);
+}
+
+TEST_F(Menus, AnItemsErrorIsShownAndTheProgramGoesOn)
+{
+    N8->OnClick = [] { throw ProgramError("Для изменения необходимо вырать потребителя из списка"); };
+    EXPECT_TRUE(N8->userClick());
+    EXPECT_EQ(sink().texts(), QStringList{"Для изменения необходимо вырать потребителя из списка"});
+    EXPECT_TRUE(N7->userClick());
+    EXPECT_EQ(calls["N7Click"], 1);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// Pictures and formatted text.
+#include "ui_test.h"
+
+#include "platform/text/program_error.h"
+#include "platform/ui/rtf.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace kv;
+
+namespace {
+
+QByteArray encoded(const char* format)
+{
+    QImage img(16, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+class Pictures : public kvtest::UiTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Pictures, LoadFromBytesAndFile)
+{
+    Form f("Form19");
+    auto* image = new Image(&f, "Image1");
+    const QByteArray bytes = encoded(GetParam());
+    ASSERT_FALSE(bytes.isEmpty());
+    image->loadFromData(bytes);
+    EXPECT_EQ(image->picture().size(), QSize(16, 8));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pn1.pic"); // the content decides, not the name
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    image->clear();
+    EXPECT_TRUE(image->empty());
+    image->loadFromFile(path);
+    EXPECT_EQ(image->picture().size(), QSize(16, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Pictures, ::testing::Values("JPEG", "BMP", "PNG"));
+
+class Picture : public kvtest::UiTest {
+protected:
+    Form f{"Form81"};
+    Image* image = new Image(&f, "DBImage1");
+    QTemporaryDir dir;
+};
+
+TEST_F(Picture, BadInputIsAProgramError)
+{
+    EXPECT_THROW(image->loadFromData("not a picture"), ProgramError);
+    try {
+        image->loadFromFile(dir.filePath("nga.jpg"));
+        FAIL();
+    } catch (const ProgramError& e) {
+        EXPECT_TRUE(e.message().contains("nga.jpg"));
+    }
+    image->loadFromData(QByteArray()); // empty bytes: no picture, no error
+    EXPECT_TRUE(image->empty());
+}
+
+TEST_F(Picture, SavedAsARealBmpWhateverItWasLoadedFrom)
+{
+    image->loadFromData(encoded("JPEG"));
+    const QString path = dir.filePath("ngv.bmp");
+    image->saveToFile(path);
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "bmp");
+    EXPECT_EQ(reader.read().size(), QSize(16, 8));
+}
+
+TEST_F(Picture, AnEmptyPictureSavesAnEmptyFile)
+{
+    const QString path = dir.filePath("pn2.bmp");
+    image->saveToFile(path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_THROW(image->saveToFile(dir.filePath("missing/pn3.bmp")), ProgramError);
+}
+
+// ---- RTF ------------------------------------------------------------------------------------
+
+struct RtfCase {
+    const char* name;
+    QByteArray rtf;
+    QString text;
+};
+
+class Rtf : public ::testing::TestWithParam<RtfCase> {};
+
+TEST_P(Rtf, ReadsTheText)
+{
+    EXPECT_EQ(rtfToPlainText(GetParam().rtf), GetParam().text);
+}
+
+const RtfCase rtfCases[] = {
+    {"Paragraphs", "{\\rtf1\\ansi Heat\\par loss}", "Heat\nloss"},
+    {"Cp1251", "{\\rtf1\\ansi\\ansicpg1251 \\'d1\\'cd\\'e8\\'cf 23-02}", QString::fromUtf8("СНиП 23-02")},
+    {"UnicodeWithFallback", "{\\rtf1\\uc1 \\u1058?\\u1077?\\u1087?\\u1083?\\u1086?}", QString::fromUtf8("Тепло")},
+    {"UnicodeLongFallback", "{\\rtf1{\\uc2 \\u1044\\'c4\\'c4a}b}", QString::fromUtf8("Дab")},
+    {"NegativeUnicode", "{\\rtf1 \\u-3913?}", QString(QChar(char16_t(65536 - 3913)))},
+    {"TablesSkipped",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+     "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\*\\generator Writer;}\\f0\\fs24 Text}",
+     "Text"},
+    {"Escapes", "{\\rtf1 a\\\\b \\{c\\} d\\~e}", QString("a\\b {c} d") + QChar(0x00A0) + "e"},
+    {"CellsAndLines", "{\\rtf1 A\\cell B\\cell\\row C\\line D\\tab E}", "A\tB\t\nC\nD\tE"},
+    {"PictureSkipped", "{\\rtf1 a{\\pict\\wmetafile8 0102abcdef}b}", "ab"},
+    {"BinarySkipped", "{\\rtf1 a{\\*\\blob\\bin3 {}x}b}", "ab"},
+    {"RawUtf8", QString::fromUtf8("{\\rtf1 Юг \\'c0}").toUtf8(), QString::fromUtf8("Юг А")},
+    {"SpaceAfterWordIsDelimiter", "{\\rtf1 \\b  bold\\b0  plain}", " bold plain"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reader, Rtf, ::testing::ValuesIn(rtfCases),
+                         [](const ::testing::TestParamInfo<RtfCase>& i) { return std::string(i.param.name); });
+
+TEST(RtfFormat, BoldItalicAndUnderlineReachTheDocument)
+{
+    kvtest::qtApp();
+    QTextDocument doc;
+    rtfToDocument("{\\rtf1 plain {\\b bold} {\\i italic\\i0} {\\ul under}\\par next}", doc);
+    EXPECT_EQ(doc.toPlainText(), "plain bold italic under\nnext");
+    auto formatAt = [&](const QString& word) {
+        const int pos = doc.toPlainText().indexOf(word);
+        QTextCursor c(&doc);
+        c.setPosition(pos + 1);
+        return c.charFormat();
+    };
+    EXPECT_EQ(formatAt("plain").fontWeight(), QFont::Normal);
+    EXPECT_EQ(formatAt("bold").fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt("italic").fontItalic());
+    EXPECT_FALSE(formatAt("italic").fontWeight() == QFont::Bold);
+    EXPECT_TRUE(formatAt("under").fontUnderline());
+    EXPECT_FALSE(formatAt("next").fontUnderline());
+}
+
+TEST(RtfFormat, LegacyTextIsUtf8OrCp1251)
+{
+    EXPECT_EQ(decodeLegacyText(QString::fromUtf8("Насос").toUtf8()), QString::fromUtf8("Насос"));
+    EXPECT_EQ(decodeLegacyText(QByteArray("\xcd\xe0\xf1\xee\xf1")), QString::fromUtf8("Насос"));
+    EXPECT_EQ(decodeCp1251(QByteArray("\xa8\xb8\xb9")), QString::fromUtf8("Ёё№"));
+}
+
+class RichText : public kvtest::UiTest {};
+
+TEST_F(RichText, ShowsRtfOrPlainBytes)
+{
+    Form f("Form22");
+    auto* view = new RichView(&f, "DBRichEdit1");
+    view->setRtf("{\\rtf1\\ansi\\ansicpg1251 \\'c8\\'e7\\'e2\\'eb\\'e5\\'f7\\'e5\\'ed\\'e8\\'e5\\par 2}");
+    EXPECT_EQ(view->plainText(), QString::fromUtf8("Извлечение\n2"));
+    view->setRtf(QString::fromUtf8("просто текст").toUtf8());
+    EXPECT_EQ(view->plainText(), QString::fromUtf8("просто текст"));
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// The real widgets lead to the same handlers as the simulated gestures: keys
+// sent to a line edit, clicks on buttons, choices in lists and menus.
+#include "ui_test.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+using namespace kv;
+using kvtest::Calls;
+
+namespace {
+
+void key(QWidget* w, Qt::Key k, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+class RealWidgets : public kvtest::UiTest {
+protected:
+    RealWidgets() { w.show(); }
+    Form w{"Form6"};
+    Calls calls;
+};
+
+TEST_F(RealWidgets, KeysGoThroughTheKeyHandlerIntoTheText)
+{
+    auto* e1 = new Edit(&w, "Edit1");
+    auto* e2 = new Edit(&w, "Edit2");
+    installNumericFilter(*e1, decimalKeys(e2));
+    e1->OnChange = calls.count("Edit1Change");
+    auto* line = static_cast<QLineEdit*>(e1->widget());
+    key(line, Qt::Key_1, "1");
+    key(line, Qt::Key_A, "a");
+    key(line, Qt::Key_Comma, ",");
+    key(line, Qt::Key_Comma, ",");
+    key(line, Qt::Key_5, "5");
+    EXPECT_EQ(e1->text(), "1,5");
+    EXPECT_EQ(line->text(), "1,5");
+    EXPECT_EQ(calls["Edit1Change"], 3);
+    key(line, Qt::Key_Backspace);
+    EXPECT_EQ(e1->text(), "1,");
+    key(line, Qt::Key_Return, "\r");
+    EXPECT_TRUE(e2->focused());
+    EXPECT_EQ(e1->text(), "1,");
+}
+
+TEST_F(RealWidgets, ButtonsAndBoxes)
+{
+    auto* b = new Button(&w, "Button1", "Расчет");
+    auto* c = new CheckBox(&w, "CheckBox1", "год");
+    auto* r1 = new RadioButton(&w, "RadioButton1", "на подаче");
+    auto* r2 = new RadioButton(&w, "RadioButton2", "на перемычке");
+    b->OnClick = calls.count("Button1Click");
+    c->OnClick = calls.count("CheckBox1Click");
+    r1->OnClick = calls.count("RadioButton1Click");
+    r2->OnClick = calls.count("RadioButton2Click");
+    r1->setChecked(true);
+    static_cast<QPushButton*>(b->widget())->click();
+    static_cast<QCheckBox*>(c->widget())->click();
+    static_cast<QRadioButton*>(r1->widget())->click(); // already checked: stays, no handler
+    static_cast<QRadioButton*>(r2->widget())->click();
+    EXPECT_EQ(calls["Button1Click"], 1);
+    EXPECT_EQ(calls["CheckBox1Click"], 1);
+    EXPECT_TRUE(c->checked());
+    EXPECT_EQ(calls["RadioButton1Click"], 1);
+    EXPECT_EQ(calls["RadioButton2Click"], 1);
+    EXPECT_FALSE(static_cast<QRadioButton*>(r1->widget())->isChecked());
+    EXPECT_TRUE(static_cast<QRadioButton*>(r2->widget())->isChecked());
+    EXPECT_EQ(w.activeControl(), r2);
+}
+
+TEST_F(RealWidgets, ListChoices)
+{
+    auto* combo = new ComboBox(&w, "ComboBox1", ComboStyle::DropDownList);
+    auto* list = new ListBox(&w, "ListBox1");
+    auto* track = new TrackBar(&w, "TrackBar1");
+    combo->setItems({"095/70", "105/70", "150/70"});
+    list->setItems({"Дом", "Школа"});
+    track->setRange(50, 200);
+    combo->OnChange = calls.count("ComboBox1Change");
+    list->OnClick = calls.count("ListBox1Click");
+    list->OnDblClick = calls.count("ListBox1DblClick");
+    track->OnChange = calls.count("TrackBar1Change");
+
+    emit static_cast<QComboBox*>(combo->widget())->activated(1);
+    EXPECT_EQ(combo->text(), "105/70");
+    auto* lw = static_cast<QListWidget*>(list->widget());
+    emit lw->clicked(lw->model()->index(1, 0));
+    EXPECT_EQ(list->itemIndex(), 1);
+    lw->setCurrentRow(0); // as the arrow keys move it
+    EXPECT_EQ(list->itemIndex(), 0);
+    emit lw->doubleClicked(lw->model()->index(0, 0));
+    emit lw->clicked(lw->model()->index(0, 0)); // the release that ends the double click
+    static_cast<QSlider*>(track->widget())->setValue(120);
+    EXPECT_EQ(track->position(), 120);
+    EXPECT_EQ(calls["ComboBox1Change"], 1);
+    EXPECT_EQ(calls["ListBox1Click"], 2);
+    EXPECT_EQ(calls["ListBox1DblClick"], 1);
+    EXPECT_EQ(calls["TrackBar1Change"], 1);
+}
+
+TEST_F(RealWidgets, MenuActions)
+{
+    auto* menu = new MainMenu(&w, "MainMenu1");
+    auto* n1 = new MenuItem(menu, "N1", "Потребитель");
+    auto* n8 = new MenuItem(n1, "N8", "Создать объект");
+    n8->OnClick = calls.count("N8Click");
+    n8->action()->trigger();
+    n8->setEnabled(false);
+    n8->action()->trigger(); // a disabled action does not fire
+    EXPECT_EQ(calls["N8Click"], 1);
+    EXPECT_FALSE(n8->action()->isEnabled());
+}
+
+} // namespace
