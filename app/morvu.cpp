@@ -1,11 +1,27 @@
 #include "app/morvu.h"
 
 #include "app/about.h"
+#include "app/backup.h"
+#include "app/me1.h"
+#include "app/me2.h"
+#include "app/me3.h"
+#include "app/objects.h"
+#include "app/pereim.h"
 #include "app/program.h"
+#include "app/sozd.h"
+#include "app/templates.h"
+#include "app/udal.h"
+#include "app/vin.h"
+#include "app/viz.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/forz.h"
+#include "envelope/pot.h"
+#include "envelope/wizard.h"
 #include "platform/files/files.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 const QString TForm1::kNoObject = QStringLiteral("Потребитель не выбран");
@@ -50,15 +66,31 @@ TForm1::TForm1()
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->setBounds(8, 8, 544, 380);
     StatusBar1 = new kv::StatusBar(this, "StatusBar1", 1);
+    Button6 = new kv::Button(this, "Button6", "Button6");
+    Button6->hide();
+    Button6->OnClick = [this] { Button6Click(); };
     Query1 = std::make_unique<kv::Query>(DM->database());
 
     ListBox1->OnClick = [this] { ListBox1Click(); };
     ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
+    N8->OnClick = [this] { N8Click(); };
+    N29->OnClick = [this] { N29Click(); };
+    N28->OnClick = [this] { N28Click(); };
     N10->OnClick = [this] { N10Click(); };
+    N11->OnClick = [this] { N11Click(); };
     N26->OnClick = [this] { N26Click(); };
     N27->OnClick = [this] { N27Click(); };
     N21->OnClick = [this] { N21Click(); };
     N7->OnClick = [this] { N7Click(); };
+    N3->OnClick = [this] { N3Click(); };
+    N16->OnClick = [this] { N16Click(); };
+    N20->OnClick = [this] { N20Click(); };
+    N22->OnClick = [this] { N22Click(); };
+    N23->OnClick = [this] { N23Click(); };
+    N24->OnClick = [this] { N24Click(); };
+    N25->OnClick = [this] { N25Click(); };
+    N31->OnClick = [this] { N31Click(); };
+    N210->OnClick = [this] { N210Click(); };
 
     FormCreate();
 }
@@ -155,20 +187,103 @@ void TForm1::ListBox1DblClick()
     N10Click();
 }
 
-void TForm1::N10Click()
+void TForm1::selectObject(int nom)
+{
+    pv().hwsObjectMode = 1;
+    DM->main->locate("Nom", {nom}, false);
+    positionObjectTables(nom);
+    showSelectedObject();
+}
+
+void TForm1::clearSelectedObject()
+{
+    StatusBar1->setPanelText(0, kNoObject);
+}
+
+void TForm1::N8Click()
+{
+    ProgramValues& v = pv();
+    v.wizardStopMode = 0;
+    // The chart windows' buttons that save into the working folder are made visible
+    // here when the working folder exists, and the technical-economic window's
+    // twelve year selectors go back to "2012"; both come with those windows.
+    fillEconomicIndexTables(v);
+    v.wallLayerCount = 0;
+    v.roofLayerCount = 0;
+    v.floorLayerCount = 0;
+    v.chainEditState = -2;
+    v.objectOpen = 0;
+
+    TForm61& f = program().form61();
+    f.show();
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql("select distinct tip");
+    Query1->addSql("FROM \":ZBQ:ud.db\"");
+    Query1->open();
+    QStringList types;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        types << Query1->asString("tip");
+    f.fillTypeList(types);
+}
+
+void TForm1::N29Click()
 {
     if (!requireSelectedObject())
         return;
+    const int source = DM->mainNom->asInteger();
+    const QString name = objects::storedName(QStringLiteral("Копия ") + DM->mainNam->asString());
+    // Two objects never share a stored name, a copy neither.
+    if (objects::nameTaken(name)) {
+        kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
+        return;
+    }
+    const int nom = objects::copyObject(source, name);
+    selectObject(nom);
+    FillObjectList();
+}
+
+void TForm1::N28Click()
+{
+    if (!objectSelected()) {
+        kv::messages().showMessage(TForm62::kChooseObject);
+        return;
+    }
+    program().form62().show();
+}
+
+void TForm1::N11Click()
+{
+    // A second "Удалить объект" after a deletion finds no object selected.
+    if (!requireSelectedObject())
+        return;
+    program().form18().show();
+}
+
+void TForm1::N10Click()
+{
+    // Before anything else the windows of later steps are reset here once they are
+    // part of the program: the skip box of the windows-and-areas window unticked,
+    // the twelve implementation years of the technical-economic window at 2012.
+    if (!requireSelectedObject())
+        return;
     fillEconomicIndexTables();
+    // The microclimate window replays the object's stored choices and values.
+    program().form2().loadFromObject();
     ProgramValues& v = pv();
     v.objectOpen = 1;
     v.chainEditState = 1;
+    // A navigator replay to a later window leaves the first one hidden.
+    if (wizard::mayShow(0))
+        program().form2().show();
 }
 
 void TForm1::N26Click()
 {
     if (!requireSelectedObject())
         return;
+    pv().wizardStopMode = 1;
+    program().form51().show();
 }
 
 void TForm1::N27Click()
@@ -185,4 +300,156 @@ void TForm1::N21Click()
 void TForm1::N7Click()
 {
     close();
+}
+
+void TForm1::N3Click()
+{
+    // With a working folder, the save buttons of the chart windows become visible
+    // here (but the one of TForm43) as those windows arrive; the pump catalog TForm19
+    // shows its duty-point fields ("Пересчет", flow and head) when it exists.
+    ProgramValues& v = pv();
+    v.registerRowsState = 1;
+    v.deviceRowsState = 1;
+    v.pipeRowsState = 1;
+    v.pipesCalculated = 0;
+    v.deviceInstallMethod.fill(1);
+    v.deviceInstallCoef.fill(1.0);
+    program().form20().show();
+}
+
+void TForm1::N16Click()
+{
+    program().form22().show();
+}
+
+void TForm1::N20Click()
+{
+    const QString manual = kv::resolveProgramPath(QStringLiteral("spravka.pdf"));
+    if (!QFileInfo(manual).isFile()) {
+        kv::messages().showMessage(QStringLiteral("Не найдено руководство пользователя %1")
+                                       .arg(QDir::toNativeSeparators(manual)));
+        return;
+    }
+    if (!kv::openWithDefaultProgram(manual))
+        kv::messages().showMessage(QStringLiteral("Не удалось открыть руководство пользователя %1\r"
+                                                  "Нет программы для просмотра файлов PDF")
+                                       .arg(QDir::toNativeSeparators(manual)));
+}
+
+void TForm1::N22Click()
+{
+    program().form41().show();
+}
+
+void TForm1::N25Click()
+{
+    kv::messages().showMessage(QStringLiteral("При изменении рабочей папки данные восстанавливаться не будут\r"
+                                              "Необходимо будет создать копию базы данных заново"));
+    TForm41& f = program().form41();
+    f.Button1->setCaption(QStringLiteral("Изменить"));
+    f.show();
+}
+
+void TForm1::N23Click()
+{
+    // The archive is named by the moment the copy was asked for.
+    const QDateTime now = QDateTime::currentDateTime();
+    const kv::WorkFolderRecord record = kv::requireWorkFolderRecord();
+    try {
+        backup::copyDatabaseToWorkFolder(DM->database(), record.workFolder);
+    } catch (const ProgramError& e) {
+        kv::messages().showMessage(QStringLiteral("База данных не может быть скопирована\r") + e.message());
+        return;
+    }
+    const QString copied = QStringLiteral("База данных скопирована в рабочую директорию");
+    QString archive;
+    try {
+        archive = backup::archiveDatabaseCopy(record.workFolder, now);
+    } catch (const ProgramError& e) {
+        kv::messages().showMessage(copied + QStringLiteral("\rАрхив не создан: ") + e.message());
+        return;
+    }
+    kv::messages().showMessage(copied + QStringLiteral("\rСоздан архив ") + QFileInfo(archive).fileName());
+}
+
+void TForm1::N24Click()
+{
+    const kv::WorkFolderRecord record = kv::requireWorkFolderRecord();
+    const QString problem = backup::workFolderProblem(record.workFolder);
+    if (!problem.isEmpty() && QFileInfo(record.workFolder).isDir()) {
+        kv::messages().showMessage(problem);
+        return;
+    }
+    const QStringList archives = problem.isEmpty() ? backup::listArchives(record.workFolder) : QStringList();
+    if (archives.isEmpty()) {
+        kv::messages().showMessage(
+            QStringLiteral("База данных ранее не сохранялась\rЛибо было изменено название рабочей папки"));
+        return;
+    }
+    TForm46& f = program().form46();
+    f.ComboBox1->setItems(archives);
+    f.ComboBox1->setItemIndex(0);
+    f.show();
+}
+
+void TForm1::Button6Click()
+{
+    N19Click();
+}
+
+void TForm1::N19Click()
+{
+    TForm45& confirm = program().form45();
+    TForm46& archives = program().form46();
+    const QString source = archives.extractedDatabase();
+    if (source.isEmpty()) {
+        confirm.close();
+        kv::messages().showMessage(QStringLiteral("База данных ранее не сохранялась"));
+        return;
+    }
+    // The tables are closed while their rows are replaced and opened again, each on
+    // its first row, whatever the outcome.
+    const int selected = objectSelected() ? DM->mainNom->asInteger() : -1;
+    QString failure;
+    DM->closeTables(TDM::TableGroup::Backup);
+    try {
+        backup::replaceObjectTables(DM->database(), source);
+    } catch (const ProgramError& e) {
+        failure = e.message();
+    } catch (...) {
+        DM->openTables(TDM::TableGroup::Backup);
+        throw;
+    }
+    DM->openTables(TDM::TableGroup::Backup);
+    archives.discardExtracted();
+    confirm.close();
+    if (!failure.isEmpty()) {
+        // Nothing changed: the selected object stays the current one.
+        if (selected >= 0 && DM->main->locate("Nom", {selected}, false))
+            positionObjectTables(selected);
+        kv::messages().showMessage(QStringLiteral("База данных не восстановлена, данные существующей базы не изменены\r") +
+                                   failure);
+        return;
+    }
+    // The objects are those of the archive now: none is selected until the user
+    // chooses one again.
+    FillObjectList();
+    StatusBar1->setPanelText(0, kNoObject);
+    kv::messages().showMessage(QStringLiteral("Ранее сохраненная база данных восстановлена"));
+}
+
+void TForm1::N31Click()
+{
+    const templates::RestoreResult r = templates::restoreTemplateSet(QStringLiteral("Form1"));
+    kv::messages().showMessage(templates::restoreMessage(
+        QStringLiteral("Form1"), r,
+        QStringLiteral("Формы для создания отчетов восстановлены\rшрифт 14 пт Times New Roman")));
+}
+
+void TForm1::N210Click()
+{
+    const templates::RestoreResult r = templates::restoreTemplateSet(QStringLiteral("Form2"));
+    kv::messages().showMessage(templates::restoreMessage(
+        QStringLiteral("Form2"), r,
+        QStringLiteral("Формы для создания отчетов восстановлены\rшрифт 12 пт Times New Roman")));
 }

@@ -41,16 +41,33 @@ public:
     kv::MenuItem* N20;  // "Руководство пользователя"
     kv::MenuItem* N21;  // "О программе"
     kv::MenuItem* N7;   // "Выход"
+    kv::Button* Button6; // hidden: the restore's replacement step, run by "ДА" of TForm45
 
     void FormCreate();
     void FillObjectList();
     void ListBox1Click();
     void ListBox1DblClick();
+    void N8Click();
+    void N29Click();
+    void N28Click();
     void N10Click();
+    void N11Click();
     void N26Click();
     void N27Click();
     void N21Click();
     void N7Click();
+    void N3Click();
+    void N16Click();
+    void N20Click();
+    void N22Click();
+    void N23Click();
+    void N24Click();
+    void N25Click();
+    void N31Click();
+    void N210Click();
+    // The restore's replacement step: the object tables from the archive checked in TForm46.
+    void Button6Click();
+    void N19Click();
 
     // The selection text of the status bar: "Потребитель не выбран" until an object is chosen.
     bool objectSelected() const;
@@ -61,6 +78,12 @@ public:
     void positionObjectTables(int nom);
     // The selection text for the object main now stands on.
     void showSelectedObject();
+    // Makes the object of that number the selected one, as choosing it in the list
+    // does: main and the one-row-per-object tables on its rows, the status bar
+    // naming it, the hot-water groups showing its rows.
+    void selectObject(int nom);
+    // Back to no selected object: the status bar reads "Потребитель не выбран".
+    void clearSelectedObject();
 
     static const QString kNoObject;
     static const QString kSelectedPrefix;

@@ -1,10 +1,26 @@
 #include "app/program.h"
 
+#include "app/cap1.h"
+#include "app/me1.h"
+#include "app/me2.h"
+#include "app/me3.h"
 #include "app/morvu.h"
+#include "app/pereim.h"
+#include "app/saf.h"
+#include "app/sozd.h"
+#include "app/udal.h"
+#include "app/vin.h"
+#include "app/viz.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/forz.h"
+#include "envelope/gr1.h"
+#include "envelope/pot.h"
+#include "envelope/pr4.h"
+#include "envelope/sto.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
+#include "reports/otc.h"
 
 #include <QDir>
 
@@ -31,19 +47,30 @@ Program::Program()
     current = this;
     kv::setMessageTitle(QString::fromUtf8(kProductTitle));
     resetProgramValues();
-    try {
+    // Should a window fail to be made, the members made so far are destroyed in
+    // reverse order (windows first, the data module last) as the exception leaves.
+    {
         dm_ = std::make_unique<TDM>(QDir(kv::databaseFolder()).filePath("zbq.sqlite"));
         DM = dm_.get();
         form1_ = std::make_unique<TForm1>();
         // Every further window is created here, once, in the order of its number.
-    } catch (...) {
-        form1_.reset();
-        DM = nullptr;
-        dm_.reset();
-        current = nullptr;
-        throw;
+        form2_ = std::make_unique<TForm2>();
+        form4_ = std::make_unique<TForm4>();
+        form10_ = std::make_unique<TForm10>();
+        form18_ = std::make_unique<TForm18>();
+        form20_ = std::make_unique<TForm20>();
+        form22_ = std::make_unique<TForm22>();
+        form41_ = std::make_unique<TForm41>();
+        form44_ = std::make_unique<TForm44>();
+        form45_ = std::make_unique<TForm45>();
+        form46_ = std::make_unique<TForm46>();
+        form49_ = std::make_unique<TForm49>();
+        form51_ = std::make_unique<TForm51>();
+        form53_ = std::make_unique<TForm53>();
+        form61_ = std::make_unique<TForm61>();
+        form62_ = std::make_unique<TForm62>();
+        form63_ = std::make_unique<TForm63>();
     }
-    // (A constructor that throws runs no destructor, hence the explicit clean-up above.)
 }
 
 Program::~Program() = default;

@@ -7,6 +7,22 @@
 
 class TDM;
 class TForm1;
+class TForm2;
+class TForm4;
+class TForm10;
+class TForm18;
+class TForm20;
+class TForm22;
+class TForm41;
+class TForm44;
+class TForm45;
+class TForm46;
+class TForm49;
+class TForm51;
+class TForm53;
+class TForm61;
+class TForm62;
+class TForm63;
 
 class Program {
 public:
@@ -19,6 +35,22 @@ public:
 
     TDM& dm() const { return *dm_; }
     TForm1& form1() const { return *form1_; }
+    TForm2& form2() const { return *form2_; }
+    TForm4& form4() const { return *form4_; }
+    TForm10& form10() const { return *form10_; }
+    TForm18& form18() const { return *form18_; }
+    TForm20& form20() const { return *form20_; }
+    TForm22& form22() const { return *form22_; }
+    TForm41& form41() const { return *form41_; }
+    TForm44& form44() const { return *form44_; }
+    TForm45& form45() const { return *form45_; }
+    TForm46& form46() const { return *form46_; }
+    TForm49& form49() const { return *form49_; }
+    TForm51& form51() const { return *form51_; }
+    TForm53& form53() const { return *form53_; }
+    TForm61& form61() const { return *form61_; }
+    TForm62& form62() const { return *form62_; }
+    TForm63& form63() const { return *form63_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -32,6 +64,22 @@ private:
     std::unique_ptr<TDM> dm_;
     // The windows, in the order of their numbers; destroyed in reverse order.
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm10> form10_;
+    std::unique_ptr<TForm18> form18_;
+    std::unique_ptr<TForm20> form20_;
+    std::unique_ptr<TForm22> form22_;
+    std::unique_ptr<TForm41> form41_;
+    std::unique_ptr<TForm44> form44_;
+    std::unique_ptr<TForm45> form45_;
+    std::unique_ptr<TForm46> form46_;
+    std::unique_ptr<TForm49> form49_;
+    std::unique_ptr<TForm51> form51_;
+    std::unique_ptr<TForm53> form53_;
+    std::unique_ptr<TForm61> form61_;
+    std::unique_ptr<TForm62> form62_;
+    std::unique_ptr<TForm63> form63_;
 };
 
 // The running program; only valid while a Program exists.

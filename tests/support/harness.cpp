@@ -48,7 +48,7 @@ void copyDir(const QString& from, const QString& to)
 TestProgram::TestProgram(ProgramOptions options)
 {
     ensureApplication();
-    if (!dir_.isValid())
+    if (!dir_.isValid() || !workDir_.isValid())
         throw std::runtime_error("no temporary folder");
     const QString root = dir_.path();
     QDir().mkpath(root + "/Database");
@@ -96,7 +96,7 @@ QString TestProgram::folder() const
 
 QString TestProgram::workFolder() const
 {
-    return dir_.path() + "/work/KVETO";
+    return workDir_.path() + "/KVETO";
 }
 
 QString TestProgram::path(const QString& relative) const

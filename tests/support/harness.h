@@ -38,7 +38,7 @@ public:
     kv::RecordingSink& messages() { return sink_.sink(); }
 
     QString folder() const;      // the program folder
-    QString workFolder() const;  // the working folder named by filem.txt (when written)
+    QString workFolder() const;  // the working folder named by filem.txt (when written), outside folder()
     QString path(const QString& relative) const;
 
     // Adds an object row to main directly (fixtures), in table order after the others.
@@ -46,6 +46,8 @@ public:
 
 private:
     QTemporaryDir dir_;
+    // The working folder lies outside the program folder, as a working folder must.
+    QTemporaryDir workDir_;
     QString previousCurrent_;
     kv::TestSinkGuard sink_;
     std::unique_ptr<Program> program_;

@@ -1,0 +1,339 @@
+#include "app/backup.h"
+
+#include "data/dm.h"
+#include "platform/archive/zip.h"
+#include "platform/files/files.h"
+#include "platform/text/program_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace backup {
+
+const QString kDatabaseFile = QStringLiteral("zbq.sqlite");
+
+namespace {
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+QString quoted(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString sqliteMessage(sqlite3* h) { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("нет памяти"); }
+
+// A statement of our own on a raw connection, finalized whatever happens.
+class Statement {
+public:
+    Statement(sqlite3* h, const QString& sql)
+        : h_(h)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &st_, nullptr) != SQLITE_OK)
+            throw ProgramError(QStringLiteral("Ошибка базы данных: %1").arg(sqliteMessage(h)));
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(st_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    bool step()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw ProgramError(QStringLiteral("Ошибка базы данных: %1").arg(sqliteMessage(h_)));
+    }
+    QString text(int column) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        return p ? QString::fromUtf8(p) : QString();
+    }
+    long long integer(int column) const { return sqlite3_column_int64(st_, column); }
+
+private:
+    sqlite3* h_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+QString fieldList(const kv::TableDef& def)
+{
+    QStringList cols;
+    for (const kv::FieldDef& f : def.fields)
+        cols << quoted(f.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+const kv::TableDef& objectTableDef(const QString& name)
+{
+    const kv::TableDef* def = TDM::tableDef(name);
+    if (!def)
+        throw ProgramError(QStringLiteral("Таблица %1 не описана").arg(name));
+    return *def;
+}
+
+// Removes a folder this module made; what cannot be removed is left as it is.
+void removeQuietly(const QString& folder)
+{
+    try {
+        kv::removeFolderGuarded(folder);
+    } catch (const ProgramError&) {
+    }
+}
+
+} // namespace
+
+QString archiveName(const QDateTime& when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QStringLiteral("arc%1.%2.%3.%4.%5.%6.zip")
+        .arg(d.day())
+        .arg(d.month())
+        .arg(d.year())
+        .arg(t.hour())
+        .arg(t.minute())
+        .arg(t.second());
+}
+
+QDateTime archiveTime(const QString& name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^arc(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\.(\\d{1,2})\\.(\\d{1,2})\\.(\\d{1,2})\\.zip$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch())
+        return {};
+    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QString workFolderProblem(const QString& workFolder)
+{
+    if (workFolder.trimmed().isEmpty())
+        return QStringLiteral("В файле настроек не указана рабочая папка");
+    if (QDir::isRelativePath(workFolder))
+        return QStringLiteral("Рабочая папка указана без полного пути: %1").arg(native(workFolder));
+    const QString refusal = kv::workFolderRefusal(workFolder);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (!QFileInfo(workFolder).isDir())
+        return QStringLiteral("Рабочая папка не найдена: %1").arg(native(workFolder));
+    return QString();
+}
+
+QString copyFolder(const QString& workFolder) { return QDir(workFolder).filePath(QStringLiteral("DB")); }
+
+void backupDatabase(kv::Database& db, const QString& targetFile)
+{
+    if (db.transactionDepth() > 0)
+        throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
+    if (QFileInfo::exists(targetFile) || QFileInfo(targetFile).isSymLink())
+        throw ProgramError(QStringLiteral("Файл уже существует: %1").arg(native(targetFile)));
+
+    sqlite3* dest = nullptr;
+    const QByteArray path = QFile::encodeName(targetFile);
+    if (sqlite3_open_v2(path.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(dest);
+        sqlite3_close_v2(dest);
+        QFile::remove(targetFile);
+        throw ProgramError(QStringLiteral("Не удалось создать файл %1: %2").arg(native(targetFile), msg));
+    }
+    QString failure;
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", db.handle(), "main");
+    if (!b) {
+        failure = sqliteMessage(dest);
+    } else {
+        int rc = SQLITE_OK;
+        // One step copies every page; a busy or locked source is tried again briefly.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            rc = sqlite3_backup_step(b, -1);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                break;
+            sqlite3_sleep(100);
+        }
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            failure = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    if (sqlite3_close(dest) != SQLITE_OK && failure.isEmpty())
+        failure = sqliteMessage(dest);
+    if (!failure.isEmpty()) {
+        QFile::remove(targetFile);
+        throw ProgramError(QStringLiteral("Не удалось записать копию базы данных %1: %2").arg(native(targetFile), failure));
+    }
+}
+
+QString copyDatabaseToWorkFolder(kv::Database& db, const QString& workFolder)
+{
+    const QString problem = workFolderProblem(workFolder);
+    if (!problem.isEmpty())
+        throw ProgramError(problem);
+    const QString folder = copyFolder(workFolder);
+    if (!kv::removeFolderGuarded(folder))
+        throw ProgramError(QStringLiteral("Не удалось удалить прежнюю копию базы данных %1").arg(native(folder)));
+    kv::makeFolder(folder);
+    const QString target = QDir(folder).filePath(kDatabaseFile);
+    try {
+        backupDatabase(db, target);
+        verifyDatabaseFile(target);
+    } catch (...) {
+        removeQuietly(folder);
+        throw;
+    }
+    return target;
+}
+
+QString archiveDatabaseCopy(const QString& workFolder, const QDateTime& when)
+{
+    const QString problem = workFolderProblem(workFolder);
+    if (!problem.isEmpty())
+        throw ProgramError(problem);
+    const QString folder = copyFolder(workFolder);
+    if (!QFileInfo(QDir(folder).filePath(kDatabaseFile)).isFile())
+        throw ProgramError(QStringLiteral("Нет копии базы данных в папке %1").arg(native(folder)));
+    const QString zipPath = QDir(workFolder).filePath(archiveName(when));
+    kv::createZip(zipPath, folder);
+    // The archive must hold the database, or it is no backup.
+    if (!kv::listZip(zipPath).contains(kDatabaseFile)) {
+        QFile::remove(zipPath);
+        throw ProgramError(QStringLiteral("В архиве %1 нет базы данных").arg(native(zipPath)));
+    }
+    return zipPath;
+}
+
+QStringList listArchives(const QString& workFolder)
+{
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(workFolder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& fi : entries) {
+        const QString n = fi.fileName();
+        if (n.startsWith(QLatin1String("arc"), Qt::CaseInsensitive) && n.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+            names << n;
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const QDateTime ta = archiveTime(a), tb = archiveTime(b);
+        if (ta.isValid() != tb.isValid())
+            return ta.isValid();
+        if (ta.isValid() && ta != tb)
+            return ta > tb;
+        return a < b;
+    });
+    return names;
+}
+
+const QStringList& objectTables()
+{
+    static const QStringList tables = {"main", "fo2",  "fo4",  "fo5",  "fo6",  "fo7",  "fo9",  "fo11", "fo12",
+                                       "fo15", "fo0t", "fo0v", "fo0vm", "fo0g", "gvsd", "gvss", "gvso"};
+    return tables;
+}
+
+void verifyDatabaseFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw ProgramError(QStringLiteral("Не найден файл базы данных %1").arg(native(path)));
+    std::unique_ptr<kv::Database> db;
+    try {
+        db = std::make_unique<kv::Database>(path);
+    } catch (const ProgramError& e) {
+        throw ProgramError(QStringLiteral("База данных %1 повреждена или не является базой данных программы\r%2").arg(native(path), e.message()));
+    }
+    sqlite3* h = db->handle();
+    try {
+        Statement check(h, QStringLiteral("PRAGMA quick_check"));
+        const QString verdict = check.step() ? check.text(0) : QString();
+        if (verdict != QLatin1String("ok"))
+            throw ProgramError(verdict);
+    } catch (const ProgramError& e) {
+        throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
+    }
+    for (const QString& table : objectTables()) {
+        const kv::TableDef& def = objectTableDef(table);
+        Statement info(h, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        info.bind(1, table);
+        QStringList columns;
+        while (info.step())
+            columns << info.text(0);
+        if (columns.isEmpty())
+            throw ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(path), table));
+        for (const kv::FieldDef& f : def.fields)
+            if (!columns.contains(f.name, Qt::CaseInsensitive))
+                throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет поля %3").arg(table, native(path), f.name));
+    }
+}
+
+QString extractDatabase(const QString& archivePath, const QString& destFolder)
+{
+    kv::extractZip(archivePath, destFolder, true);
+    const QFileInfoList files = QDir(destFolder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    const auto it = std::find_if(files.begin(), files.end(), [](const QFileInfo& fi) {
+        return fi.fileName().compare(kDatabaseFile, Qt::CaseInsensitive) == 0;
+    });
+    if (it == files.end())
+        throw ProgramError(QStringLiteral("В архиве %1 нет базы данных %2").arg(native(archivePath), kDatabaseFile));
+    verifyDatabaseFile(it->absoluteFilePath());
+    return it->absoluteFilePath();
+}
+
+void replaceObjectTables(kv::Database& db, const QString& sourceFile)
+{
+    if (db.transactionDepth() > 0)
+        throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
+    verifyDatabaseFile(sourceFile);
+
+    db.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
+    struct Detach {
+        kv::Database& db;
+        ~Detach()
+        {
+            try {
+                db.exec(QStringLiteral("DETACH DATABASE kv_restore"));
+            } catch (...) {
+                // Nothing of the live data depends on it; the connection drops it when it closes.
+            }
+        }
+    } detach{db};
+
+    auto templateRows = [&](const QString& table) {
+        Statement count(db.handle(),
+                        QStringLiteral("SELECT count(*) FROM \"kv_restore\".%1 WHERE \"Soot\" = 0").arg(quoted(table)));
+        return count.step() ? count.integer(0) : 0;
+    };
+    // The template groups and their summary row belong together: both from the
+    // archive, or both kept as they are.
+    const bool archivedTemplates = templateRows(QStringLiteral("gvss")) > 0 && templateRows(QStringLiteral("gvso")) > 0;
+
+    kv::Transaction transaction(db);
+    for (const QString& table : objectTables()) {
+        const kv::TableDef& def = objectTableDef(table);
+        const bool keepTemplates = !archivedTemplates && (table == QLatin1String("gvss") || table == QLatin1String("gvso"));
+        const QString where = keepTemplates ? QStringLiteral(" WHERE \"Soot\" IS NOT 0") : QString();
+        const QString cols = fieldList(def);
+        db.exec(QStringLiteral("DELETE FROM \"main\".%1%2").arg(quoted(table), where));
+        db.exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM \"kv_restore\".%1%3 ORDER BY rowid")
+                    .arg(quoted(table), cols, where));
+    }
+    transaction.commit();
+}
+
+} // namespace backup

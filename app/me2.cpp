@@ -1,0 +1,37 @@
+#include "app/me2.h"
+
+#include "app/me3.h"
+#include "app/morvu.h"
+#include "app/program.h"
+
+TForm45::TForm45()
+    : kv::Form("Form45")
+{
+    setCaption(QStringLiteral("Восстановление базы данных"));
+    setCentered(true);
+    setClientSize(360, 120);
+
+    Label1 = new kv::Label(this, "Label1", "Хотите восстановить базу данных");
+    Label1->setBounds(16, 12, 320, 18);
+    Label2 = new kv::Label(this, "Label2", "Данные существующей базы будут утерены");
+    Label2->setBounds(16, 36, 320, 18);
+    Button1 = new kv::Button(this, "Button1", "ДА");
+    Button1->setBounds(50, 76, 100, 26);
+    Button2 = new kv::Button(this, "Button2", "НЕТ");
+    Button2->setBounds(210, 76, 100, 26);
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+}
+
+void TForm45::Button1Click()
+{
+    program().form1().Button6Click();
+    close();
+}
+
+void TForm45::Button2Click()
+{
+    program().form46().discardExtracted();
+    close();
+}

@@ -1,0 +1,80 @@
+#include "app/me3.h"
+
+#include "app/backup.h"
+#include "app/me2.h"
+#include "app/program.h"
+#include "platform/files/files.h"
+
+#include <QDir>
+
+TForm46::TForm46()
+    : kv::Form("Form46")
+{
+    setCaption(QStringLiteral("Восстановление"));
+    setCentered(true);
+    setClientSize(360, 130);
+
+    Label1 = new kv::Label(this, "Label1", "Выбрать архив для восстановления");
+    Label1->setBounds(16, 12, 320, 18);
+    // Only an archive of the list can be chosen: a typed name is no archive of ours.
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(16, 34, 320, 24);
+    Button1 = new kv::Button(this, "Button1", "Восстановить");
+    Button1->setBounds(16, 84, 120, 26);
+    Button2 = new kv::Button(this, "Button2", "Отмена");
+    Button2->setBounds(216, 84, 120, 26);
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+}
+
+TForm46::~TForm46() = default;
+
+void TForm46::discardExtracted()
+{
+    extracted_.reset();
+    extractedDatabase_.clear();
+}
+
+void TForm46::Button1Click()
+{
+    const QString name = ComboBox1->text();
+    if (ComboBox1->itemIndex() < 0 || !ComboBox1->items().contains(name)) {
+        kv::messages().showMessage(QStringLiteral("Выберите архив из списка"));
+        return;
+    }
+    const kv::WorkFolderRecord record = kv::requireWorkFolderRecord();
+    const QString problem = backup::workFolderProblem(record.workFolder);
+    if (!problem.isEmpty()) {
+        kv::messages().showMessage(problem);
+        return;
+    }
+    if (!backup::listArchives(record.workFolder).contains(name)) {
+        kv::messages().showMessage(QStringLiteral("Архив %1 не найден в рабочей папке").arg(name));
+        return;
+    }
+
+    discardExtracted();
+    auto folder = std::make_unique<QTemporaryDir>(QDir(record.workFolder).filePath(QStringLiteral("Database-XXXXXX")));
+    if (!folder->isValid()) {
+        kv::messages().showMessage(QStringLiteral("Не удалось создать временную папку в рабочей папке %1")
+                                       .arg(QDir::toNativeSeparators(record.workFolder)));
+        return;
+    }
+    QString database;
+    try {
+        database = backup::extractDatabase(QDir(record.workFolder).filePath(name), folder->path());
+    } catch (const ProgramError& e) {
+        kv::messages().showMessage(QStringLiteral("Архив %1 не может быть восстановлен\r%2").arg(name, e.message()));
+        return; // the temporary folder goes with `folder`
+    }
+    extracted_ = std::move(folder);
+    extractedDatabase_ = database;
+    close();
+    program().form45().show();
+}
+
+void TForm46::Button2Click()
+{
+    close();
+}

@@ -1,0 +1,307 @@
+#include "app/objects.h"
+
+#include "data/dm.h"
+#include "platform/db/db.h"
+#include "platform/text/numtext.h"
+
+#include <array>
+#include <exception>
+
+namespace objects {
+
+namespace {
+
+// The building-type map of the shipped catalog: for the type at position k of the
+// whole type list, its position in the list of its class (-1: no class list shows it).
+constexpr std::array<int, 39> kClassListPosition{
+    0, 1, 2, 3, 4, 0, 1, 2, -1, 3,      // 0 … 9
+    5, 6, 4, 5, 6, 7, 8, 9, 10, 11,     // 10 … 19
+    12, 0, 13, 14, 7, 8, 9, 15, 16, 17, // 20 … 29
+    18, 10, 19, 11, 20, 21, 22, 12, 1,  // 30 … 38
+};
+
+// The fields of one table row to write, in stored order.
+void addNumbers(FieldValues& row, const QStringList& names, const std::vector<double>& values)
+{
+    for (int i = 0; i < names.size(); ++i)
+        row.emplace_back(names[i], values[static_cast<std::size_t>(i)]);
+}
+
+QStringList numbered(const QString& prefix, int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << prefix + QString::number(i);
+    return out;
+}
+
+bool isNumeric(const kv::Field& f)
+{
+    return f.type() == kv::FieldType::Number || f.type() == kv::FieldType::SmallInt;
+}
+
+// A new row of `table` for object `nom` with the given field values, posted.
+void insertRow(kv::Table& table, int nom, const FieldValues& values)
+{
+    table.insert();
+    table.field("Soot").setInteger(nom);
+    for (const auto& [name, value] : values)
+        if (value.isValid())
+            table.field(name).setValue(value);
+    table.post();
+}
+
+// The tables whose current record follows the current object.
+std::vector<kv::Table*> oneRowTables()
+{
+    TDM& dm = *DM;
+    return {dm.fo2, dm.fo4, dm.fo5, dm.fo6, dm.fo7, dm.fo9, dm.fo11, dm.fo12, dm.fo15,
+            dm.fo0t, dm.fo0v, dm.fo0vm, dm.fo0g};
+}
+
+// Declared before an operation's transaction: when the operation fails, the
+// rolled-back tables are put back on the object that was current before it, so a
+// refused or failed operation never changes the current object.
+class KeepCurrentObject {
+public:
+    KeepCurrentObject()
+        : exceptions_(std::uncaught_exceptions())
+    {
+        if (!DM->main->isEmpty() && !DM->mainNom->isNull())
+            nom_ = DM->mainNom->asInteger();
+    }
+    ~KeepCurrentObject()
+    {
+        if (std::uncaught_exceptions() == exceptions_ || !nom_)
+            return;
+        try {
+            DM->main->locate("Nom", {*nom_}, false);
+            for (kv::Table* t : oneRowTables())
+                t->locate("Soot", {*nom_}, false);
+        } catch (...) {
+            // The operation's own error is the one the user is shown.
+        }
+    }
+    KeepCurrentObject(const KeepCurrentObject&) = delete;
+    KeepCurrentObject& operator=(const KeepCurrentObject&) = delete;
+
+private:
+    int exceptions_;
+    std::optional<int> nom_;
+};
+
+void insertMainRow(int nom, const QString& name)
+{
+    kv::Table& m = *DM->main;
+    m.insert();
+    DM->mainNom->setInteger(nom);
+    DM->mainNam->setString(name);
+    m.post();
+}
+
+} // namespace
+
+std::vector<kv::Table*> wizardTables()
+{
+    TDM& dm = *DM;
+    return {dm.fo2, dm.fo4, dm.fo6, dm.fo5, dm.fo7, dm.fo9, dm.fo11, dm.fo12, dm.fo15};
+}
+
+std::vector<kv::Table*> analysisTables()
+{
+    TDM& dm = *DM;
+    return {dm.fo0t, dm.fo0v, dm.fo0vm, dm.fo0g, dm.gvsd, dm.gvss, dm.gvso};
+}
+
+int nextObjectNumber()
+{
+    kv::Table& m = *DM->main;
+    if (m.isEmpty())
+        return 1;
+    m.last();
+    return DM->mainNom->asInteger() + 1;
+}
+
+QString storedName(const QString& name)
+{
+    // Cut by characters, as the table layer stores text.
+    const int size = DM->mainNam->size();
+    int count = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (count == size)
+            return name.left(i);
+        if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return name;
+}
+
+bool nameTaken(const QString& name)
+{
+    const QString stored = storedName(name);
+    kv::Query q(DM->database());
+    q.addSql("select nam");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (q.asString("nam").startsWith(stored, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+std::optional<int> classListPosition(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= int(kClassListPosition.size()))
+        return std::nullopt;
+    return kClassListPosition[static_cast<std::size_t>(itemIndex)];
+}
+
+FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const QVariant& volume)
+{
+    FieldValues row;
+    const QString t = table.name().toLower();
+    const QVariant tv = type ? QVariant(type->tv) : QVariant();
+    if (t == "fo2") {
+        QVariant lst, co1, co2;
+        if (type) {
+            // An empty group number reads as 0, a residential or public type.
+            const double nos = type->nos.isNull() ? 0 : type->nos.toDouble();
+            if (nos == 3)
+                lst = 1;
+            else if (nos < 3)
+                lst = 0;
+            if (type->noc.isNull())
+                co1 = 1;
+            else if (type->noc.toDouble() >= 1)
+                co1 = int(kv::roundInt(type->noc.toDouble() - 1));
+            if (const std::optional<int> pos = classListPosition(type->itemIndex))
+                co2 = *pos;
+            else if (!type->noc.isNull() && type->noc.toDouble() == 1)
+                co2 = -1;
+        }
+        row = {{"Tvn", tv}, {"Fio", 45.0}, {"Vel", 0.2}, {"Klz", QStringLiteral("Москва")},
+               {"Lst", lst}, {"Co1", co1}, {"Co2", co2}};
+    } else if (t == "fo4") {
+        row = {{"Tvn", tv}};
+        // Degree-days (20 - (-3.1)) * 214, stored as the single-precision value the
+        // shipped rows hold.
+        addNumbers(row, {"Tsr", "Ndn", "Gsop", "Rst", "Rpp", "Rcp", "Rok", "Rfo"},
+                   {-3.1, 214, 4943.4000244140625, 2.68, 3.58, 3.03, 0.45, 0.37});
+        row.emplace_back("Ind", 0);
+    } else if (t == "fo6") {
+        row = {{"Vol", volume}};
+        addNumbers(row, {"H", "Et", "Fst", "Fpo", "Fch", "Fok", "Fdv", "Ffo", "Fob", "Sok", "Vok", "Sfo"},
+                   {10, 1, 100, 10, 10, 10, 1, 0, 131, 0.36, 6, 0});
+        row.emplace_back("Co1", -1);
+        row.emplace_back("Co2", -1);
+    } else if (t == "fo5") {
+        // Walls (c), roofs (k), floors (p): layer materials empty, the first layer 1,
+        // the others 0, then the construction's resistance and coefficient.
+        const struct {
+            QChar letter;
+            double r, k;
+        } constructions[] = {{'c', 1.18, 0.85}, {'k', 1.23, 0.81}, {'p', 1.33, 0.75}};
+        for (const auto& c : constructions) {
+            for (int layer = 1; layer <= 5; ++layer)
+                for (const char* kind : {"L", "D", "R"})
+                    row.emplace_back(kind + QString(c.letter) + QString::number(layer), layer == 1 ? 1.0 : 0.0);
+            row.emplace_back("R" + QString(c.letter), c.r);
+            row.emplace_back("K" + QString(c.letter), c.k);
+        }
+    } else if (t == "fo7") {
+        addNumbers(row, {"Tkt", "Ikt", "Pkt", "Udr", "Udm", "Uds", "Udn"}, std::vector<double>(7, 0.0));
+    } else if (t == "fo9") {
+        for (const auto& [name, value] : {std::pair{"Mn", 1}, {"Mk", 3}, {"Dn", 0}, {"Dk", 29}, {"Ind", 0}})
+            row.emplace_back(name, value);
+        addNumbers(row, numbered("St", 1, 9), {8.0, 4.3, -1.9, -7.3, -10.2, -9.2, -4.3, 4.4, 8.0});
+        addNumbers(row, numbered("Qf", 1, 9), {0, 1, 1, 1, 1, 1, 1, 1, 0});
+        addNumbers(row, {"Rtn", "Rtv", "Stn", "Vzd", "Udn", "Qf", "Qn", "Qp", "Qo", "Kr"},
+                   {-28, 18, -3.1, 0, 0, 0, 0, 0, 0, 0});
+        addNumbers(row, numbered("Sn", 1, 9), {10.7, 4.3, -1.9, -7.3, -10.2, -9.2, -4.3, 4.4, 11.9});
+        addNumbers(row, numbered("Qn", 1, 9), std::vector<double>(9, 0.0));
+    } else if (t == "fo11") {
+        row.emplace_back("Ind", -1);
+        row.emplace_back("Sno", 1.0);
+        for (const char* name : {"Fok", "Sso", "Uts", "Utc", "Utp", "Fef", "Etr", "Ein", "Eob", "Hok", "Hst", "Hch",
+                                 "Hpo", "Hko", "Hob", "Hra"})
+            row.emplace_back(name, 0.0);
+        for (const QString& name : numbered("L", 1, 6))
+            row.emplace_back(name, QStringLiteral("0 %"));
+    } else if (t == "fo12") {
+        addNumbers(row, {"Btp", "Klu", "Rac", "Rak", "Tfa", "Kit", "Dop"}, std::vector<double>(7, 0.0));
+        for (const QString& name : numbered("Ch", 1, 8))
+            row.emplace_back(name, 0);
+        row.emplace_back("Co1", 8);
+        row.emplace_back("Co2", -1);
+    } else if (t == "fo15") {
+        row.emplace_back("Tar", 100.0);
+        addNumbers(row, numbered("M", 1, 12), std::vector<double>(12, 0.0));
+    }
+    return row;
+}
+
+int createObject(const QString& name, const BuildingType& type, double volume)
+{
+    KeepCurrentObject keep;
+    kv::Transaction transaction(DM->database());
+    const int nom = nextObjectNumber();
+    insertMainRow(nom, name);
+    for (kv::Table* t : wizardTables())
+        insertRow(*t, nom, defaultRow(*t, &type, volume));
+    transaction.commit();
+    return nom;
+}
+
+int copyObject(int sourceNom, const QString& name)
+{
+    // Every source row is read before anything is written; a row is found by the
+    // object's number, never taken from whatever record a table happens to stand on.
+    TDM& dm = *DM;
+    const std::vector<kv::Table*> order{dm.fo2, dm.fo4, dm.fo6, dm.fo5, dm.fo9, dm.fo11, dm.fo12, dm.fo7, dm.fo15};
+    std::vector<FieldValues> rows;
+    for (kv::Table* t : order) {
+        if (!t->locate("Soot", {sourceNom}, false)) {
+            rows.push_back(defaultRow(*t, nullptr, QVariant()));
+            continue;
+        }
+        FieldValues row;
+        for (const auto& f : t->fields()) {
+            if (f->name().compare("Soot", Qt::CaseInsensitive) == 0)
+                continue;
+            QVariant v = f->value();
+            if (!v.isValid() && isNumeric(*f))
+                v = f->type() == kv::FieldType::SmallInt ? QVariant(0) : QVariant(0.0);
+            row.emplace_back(f->name(), v);
+        }
+        rows.push_back(std::move(row));
+    }
+
+    KeepCurrentObject keep;
+    kv::Transaction transaction(dm.database());
+    const int nom = nextObjectNumber();
+    insertMainRow(nom, name);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        insertRow(*order[i], nom, rows[i]);
+    transaction.commit();
+    return nom;
+}
+
+void deleteObject(int nom)
+{
+    kv::Database& db = DM->database();
+    kv::Transaction transaction(db);
+    // Rows are found by the number in the stored tables, whatever the record filters
+    // of the hot-water tables show now. Soot = 0 marks the template rows, which belong
+    // to no object.
+    const auto removeRows = [&db, nom](const std::vector<kv::Table*>& tables) {
+        for (kv::Table* t : tables)
+            db.exec(QStringLiteral("DELETE FROM \"%1\" WHERE Soot = ?1 AND Soot <> 0").arg(t->name()), {nom});
+    };
+    removeRows(analysisTables());
+    db.exec(QStringLiteral("DELETE FROM main WHERE Nom = ?1"), {nom});
+    removeRows({DM->fo2, DM->fo4, DM->fo5, DM->fo6, DM->fo7, DM->fo9, DM->fo11, DM->fo12, DM->fo15});
+    transaction.commit();
+}
+
+} // namespace objects

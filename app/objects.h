@@ -1,0 +1,72 @@
+#pragma once
+// The object store: numbers and names of the audited objects, and the operations
+// that add or remove an object together with its rows in the per-object tables.
+// Every operation that touches several tables runs in one transaction: it writes
+// all its rows or none, and after a failure main and the one-row-per-object tables
+// stand on the object that was current before.
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kv {
+class Table;
+}
+
+namespace objects {
+
+// The nine tables of the building-calculation wizard, in the order creation writes
+// them: fo2, fo4, fo6, fo5, fo7, fo9, fo11, fo12, fo15.
+std::vector<kv::Table*> wizardTables();
+// The seven tables of the systems analysis and hot-water calculation that hold an
+// object's rows: fo0t, fo0v, fo0vm, fo0g, gvsd, gvss, gvso.
+std::vector<kv::Table*> analysisTables();
+
+// Nom of the last row of main in the table's order plus 1; 1 when main is empty.
+// Moves main to its last row.
+int nextObjectNumber();
+
+// The name as main stores it: its first 50 characters.
+QString storedName(const QString& name);
+// True when a stored name begins with the stored form of the name (case-sensitive),
+// the rule by which creation, copy and rename refuse a name. The current records
+// do not move.
+bool nameTaken(const QString& name);
+
+// The building type chosen for a new object: its position in the type list and the
+// fields of its ud row that creation reads.
+struct BuildingType {
+    int itemIndex = -1; // position in the list of types, counted from 0
+    double tv = 0;      // indoor design temperature of the type
+    QVariant nos;       // group number (null when empty)
+    QVariant noc;       // list class number (null when empty)
+};
+
+// Position of the type within the type list of its class, by the type's position in
+// the whole type list (the map of the shipped catalog); -1 for a type no class list
+// shows; nullopt for positions the map has no entry for.
+std::optional<int> classListPosition(int itemIndex);
+
+// Field values of a table's default row, Soot excluded, in stored field order. An
+// invalid QVariant is an empty field. Without a type (and volume) the fields that
+// depend on them are empty.
+using FieldValues = std::vector<std::pair<QString, QVariant>>;
+FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const QVariant& volume);
+
+// Adds main's row for a new object and a default row in each of the nine wizard
+// tables; returns the new number. The current records stand on the new rows.
+int createObject(const QString& name, const BuildingType& type, double volume);
+
+// Adds a new object named `name` whose nine wizard rows copy every field of the rows
+// of object `sourceNom` (an empty number becomes 0, an empty text stays empty; a
+// table in which the source has no row gets the default row without type and
+// volume). The rows of the systems analysis are not copied. Returns the new number;
+// the current records stand on the new rows.
+int copyObject(int sourceNom, const QString& name);
+
+// Removes main's row of object `nom` and its rows in all seventeen per-object
+// tables. The template rows of gvss and gvso (Soot = 0) are never removed.
+void deleteObject(int nom);
+
+} // namespace objects

@@ -1,0 +1,60 @@
+#include "app/pereim.h"
+
+#include "app/morvu.h"
+#include "app/objects.h"
+#include "app/program.h"
+#include "data/dm.h"
+
+const QString TForm62::kChooseObject = QStringLiteral("Необходимо вырать потребителя из списка");
+
+TForm62::TForm62()
+    : kv::Form("Form62")
+{
+    setCaption(QStringLiteral("Переименование объекта"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(420, 130);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Введите новое наименование объекта"));
+    Label1->setBounds(16, 12, 390, 18);
+    Edit1 = new kv::Edit(this, "Edit1");
+    Edit1->setBounds(16, 34, 390, 24);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Сохранить"));
+    Button2->setBounds(16, 80, 180, 32);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Не сохранять"));
+    Button1->setBounds(226, 80, 180, 32);
+
+    Button2->OnClick = [this] { Button2Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+}
+
+void TForm62::Button2Click()
+{
+    TForm1& main = program().form1();
+    if (!main.objectSelected()) {
+        kv::messages().showMessage(kChooseObject);
+        return;
+    }
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Введите новое наименование объекта"));
+        return;
+    }
+    // The object's own name counts too: an unchanged name is refused.
+    if (objects::nameTaken(name)) {
+        kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
+        return;
+    }
+    // main stands on the selected object; the name check moved no record.
+    DM->main->edit();
+    DM->mainNam->setString(name);
+    DM->main->post();
+    main.FillObjectList();
+    main.showSelectedObject();
+    close();
+}
+
+void TForm62::Button1Click()
+{
+    close();
+}

@@ -1,0 +1,219 @@
+#include "app/saf.h"
+
+#include "app/morvu.h"
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "platform/db/db.h"
+
+#include <QColor>
+
+namespace {
+
+// The storage format of the block: consecutive entries from `first` fill the
+// fields listed, in order. Entries not listed (slots 123, 163, 169, choices and
+// texts 23 … 30) are never stored.
+struct EntryRange {
+    StateBlock block;
+    int first;
+    const char* table;
+    const char* fields;
+};
+
+constexpr StateBlock S = StateBlock::State;
+constexpr StateBlock C = StateBlock::Choices;
+constexpr StateBlock T = StateBlock::Texts;
+
+const EntryRange kStorage[] = {
+    {S, 1, "fo2", "Tvn Fio Vel"},
+    {T, 1, "fo2", "Klz"},
+    {C, 1, "fo2", "Lst Co1 Co2"},
+    {S, 4, "fo4", "Tvn Tsr Ndn Gsop Rst Rpp Rcp Rok Rfo"},
+    {C, 4, "fo4", "Ind"},
+    {S, 13, "fo6", "Vol H Et Fst Fpo Fch Fok Fdv Ffo Fob Sok Vok Sfo"},
+    {C, 5, "fo6", "Co1 Co2"},
+    {T, 2, "fo5", "Mc1 Mc2 Mc3 Mc4 Mc5 Mk1 Mk2 Mk3 Mk4 Mk5 Mp1 Mp2 Mp3 Mp4 Mp5"},
+    {S, 26, "fo5", "Lc1 Dc1 Rc1 Lc2 Dc2 Rc2 Lc3 Dc3 Rc3 Lc4 Dc4 Rc4 Lc5 Dc5 Rc5 Rc Kc"},
+    {S, 43, "fo5", "Lk1 Dk1 Rk1 Lk2 Dk2 Rk2 Lk3 Dk3 Rk3 Lk4 Dk4 Rk4 Lk5 Dk5 Rk5 Rk Kk"},
+    {S, 60, "fo5", "Lp1 Dp1 Rp1 Lp2 Dp2 Rp2 Lp3 Dp3 Rp3 Lp4 Dp4 Rp4 Lp5 Dp5 Rp5 Rp Kp"},
+    {C, 7, "fo9", "Mn Mk Dn Dk Ind"},
+    {S, 77, "fo9", "St1 St2 St3 St4 St5 St6 St7 St8 St9 "
+                   "Qf1 Qf2 Qf3 Qf4 Qf5 Qf6 Qf7 Qf8 Qf9 "
+                   "Rtn Rtv Stn Vzd Udn Qf Qn Qp Qo Kr "
+                   "Sn1 Sn2 Sn3 Sn4 Sn5 Sn6 Sn7 Sn8 Sn9 "
+                   "Qn1 Qn2 Qn3 Qn4 Qn5 Qn6 Qn7 Qn8 Qn9"},
+    {S, 148, "fo7", "Tkt Ikt Pkt Udr Udm Uds"},
+    {S, 164, "fo7", "Udn"},
+    {C, 12, "fo11", "Ind"},
+    {S, 124, "fo11", "Fok Sso Sno Uts Utc Utp Fef Etr Ein Eob Hok Hst Hch Hpo Hko Hob Hra"},
+    {T, 17, "fo11", "L1 L2 L3 L4 L5 L6"},
+    {S, 141, "fo12", "Btp Klu Rac Rak Tfa Kit Dop"},
+    {C, 13, "fo12", "Ch1 Ch2 Ch3 Ch4 Ch5 Ch6 Ch7"},
+    {C, 20, "fo12", "Co1 Co2"},
+    {C, 22, "fo12", "Ch8"},
+    {S, 154, "fo15", "Tar M1 M2 M3 M4 M5 M6 M7 M8"},
+    {S, 165, "fo15", "M9 M10 M11 M12"},
+};
+
+// The wizard's order; a caller writes the first `tables` of them.
+const char* const kWizardOrder[] = {"fo2", "fo4", "fo6", "fo5", "fo9", "fo7", "fo11", "fo12", "fo15"};
+const struct {
+    int caller;
+    int tables;
+} kCallers[] = {{2, 1}, {4, 2}, {6, 3}, {5, 4}, {9, 6}, {11, 7}, {12, 8}, {15, 9}};
+
+void assign(kv::Field& field, const StateField& entry)
+{
+    const ProgramValues& v = pv();
+    switch (entry.block) {
+    case StateBlock::State:
+        field.setFloat(v.objectState[entry.entry]);
+        break;
+    case StateBlock::Choices:
+        field.setInteger(v.objectChoices[entry.entry]);
+        break;
+    case StateBlock::Texts:
+        field.setString(v.objectTexts[entry.entry]); // cut to the field's size
+        break;
+    }
+}
+
+} // namespace
+
+const std::vector<StateField>& objectStateFields()
+{
+    static const std::vector<StateField> fields = [] {
+        std::vector<StateField> out;
+        for (const EntryRange& r : kStorage) {
+            int entry = r.first;
+            for (const QString& f : QString::fromLatin1(r.fields).split(' ', Qt::SkipEmptyParts))
+                out.push_back({r.block, entry++, QString::fromLatin1(r.table), f});
+        }
+        return out;
+    }();
+    return fields;
+}
+
+std::vector<kv::Table*> objectSaveTables(int callerId)
+{
+    std::vector<kv::Table*> out;
+    for (const auto& c : kCallers)
+        if (c.caller == callerId)
+            for (int i = 0; i < c.tables; ++i)
+                out.push_back(DM->table(QString::fromLatin1(kWizardOrder[i])));
+    return out;
+}
+
+void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
+{
+    kv::Transaction transaction(DM->database());
+    for (kv::Table* t : tables) {
+        // The object's own row, found by its number; an object without one (such as
+        // an object the heating-analysis save created) gets it now. Every field but
+        // Soot is filled from the block.
+        if (t->locate("Soot", {nom}, false)) {
+            t->edit();
+        } else {
+            t->insert();
+            t->field("Soot").setInteger(nom);
+        }
+        for (const StateField& entry : objectStateFields())
+            if (entry.table.compare(t->name(), Qt::CaseInsensitive) == 0)
+                assign(t->field(entry.field), entry);
+        t->post();
+    }
+    transaction.commit();
+}
+
+TForm63::TForm63()
+    : kv::Form("Form63")
+{
+    setCaption(QStringLiteral("Сохранение объекта"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(400, 120);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Подтвердите сохранение новых введенных данных объекта"));
+    Label1->setBounds(12, 14, 376, 40);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setBold(true);
+    Label1->setFontColor(QColor(128, 0, 0)); // maroon
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("НЕТ"));
+    Button1->setBounds(60, 72, 110, 32);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("ДА"));
+    Button2->setBounds(230, 72, 110, 32);
+
+    const auto step = [this](const char* name) {
+        auto* b = new kv::Button(this, name);
+        b->setBounds(0, 0, 10, 10);
+        b->hide();
+        return b;
+    };
+    Button3 = step("Button3");
+    Button4 = step("Button4");
+    Button5 = step("Button5");
+    Button6 = step("Button6");
+    Button8 = step("Button8");
+    Button9 = step("Button9");
+    Button10 = step("Button10");
+    Button11 = step("Button11");
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button8->OnClick = [this] { Button8Click(); };
+    Button9->OnClick = [this] { Button9Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
+    Button11->OnClick = [this] { Button11Click(); };
+}
+
+void TForm63::Button1Click()
+{
+    close();
+}
+
+void TForm63::Button2Click()
+{
+    // The block is written into the selected object's rows; with none selected (the
+    // object was deleted meanwhile) nothing is written and the dialog stays open.
+    if (!program().form1().objectSelected()) {
+        kv::messages().showMessage(TForm1::kChooseObjectFirst);
+        return;
+    }
+    switch (pv().saveCallerId) {
+    case 2: Button3Click(); break;
+    case 4: Button4Click(); break;
+    case 6: Button5Click(); break;
+    case 5: Button6Click(); break;
+    case 9: Button8Click(); break;
+    case 11: Button9Click(); break;
+    case 12: Button10Click(); break;
+    case 15: Button11Click(); break;
+    default: break;
+    }
+    close();
+}
+
+void TForm63::saveFor(int callerId)
+{
+    writeObjectState(DM->mainNom->asInteger(), objectSaveTables(callerId));
+}
+
+void TForm63::Button3Click() { saveFor(2); }
+void TForm63::Button4Click() { saveFor(4); }
+void TForm63::Button5Click() { saveFor(6); }
+void TForm63::Button6Click() { saveFor(5); }
+void TForm63::Button8Click() { saveFor(9); }
+void TForm63::Button9Click() { saveFor(11); }
+void TForm63::Button10Click() { saveFor(12); }
+void TForm63::Button11Click() { saveFor(15); }
+
+void ConfirmObjectSave(int callerId)
+{
+    pv().saveCallerId = callerId;
+    program().form63().show();
+}

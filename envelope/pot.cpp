@@ -1,0 +1,619 @@
+#include "envelope/pot.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/pot_calc.h"
+#include "envelope/sto.h"
+#include "envelope/wizard.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
+
+const QString TForm2::kMissingParameters = QStringLiteral("Введены не все параметры");
+
+namespace {
+
+const QString kConditionsCaption = QStringLiteral("Условия эксплуатации ограждающих конструкций");
+
+// Puts a table on its record of that number (1-based) in table order.
+bool positionOnRecord(kv::Table& table, int number)
+{
+    if (number < 1 || number > table.recordCount())
+        return false;
+    table.first();
+    for (int i = 1; i < number && !table.eof(); ++i)
+        table.next();
+    return table.recNo() == number;
+}
+
+// Sets an edit's text without running its change handler.
+void setTextQuietly(kv::Edit& edit, const QString& text)
+{
+    auto handler = std::move(edit.OnChange);
+    edit.OnChange = nullptr;
+    edit.setText(text);
+    edit.OnChange = std::move(handler);
+}
+
+} // namespace
+
+TForm2::TForm2()
+    : kv::Form("Form2")
+{
+    setCaption(QStringLiteral("Выбор параметров микроклимата"));
+    setCentered(true);
+    setClientSize(820, 600);
+
+    Label1 = new kv::Label(this, "Label1",
+        QStringLiteral("Определение норм температуры, относительной влажности и скорости движения воздуха в обслуживаемой зоне"));
+    Label1->setBounds(8, 8, 800, 20);
+    Label1->setBold(true);
+
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->setBounds(8, 36, 400, 44);
+    ListBox1->setItems({QStringLiteral("Помещения жилых и общественных зданий"),
+                        QStringLiteral("Производственные помещения")});
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(8, 36, 400, 24);
+    ComboBox1->hide();
+    ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(8, 66, 400, 24);
+    ComboBox2->setDropDownCount(16);
+    ComboBox2->hide();
+    Label19 = new kv::Label(this, "Label19", QStringLiteral("назад"));
+    Label19->setBounds(416, 40, 60, 20);
+    Label19->setFontColor(Qt::blue);
+    Label19->hide();
+
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1",
+                                 QStringLiteral("Оптимальные и допустимые величины показателей микроклимата"));
+    GroupBox1->setBounds(8, 100, 400, 230);
+    Label3 = new kv::Label(GroupBox1, "Label3", QStringLiteral("Оптимальная температура воздуха помещений"));
+    Label3->setBounds(8, 24, 300, 18);
+    Label4 = new kv::Label(GroupBox1, "Label4", QStringLiteral("Допустимая температура воздуха помещений:"));
+    Label4->setBounds(8, 48, 300, 18);
+    Label5 = new kv::Label(GroupBox1, "Label5", QStringLiteral("верхняя граница"));
+    Label5->setBounds(24, 68, 280, 18);
+    Label6 = new kv::Label(GroupBox1, "Label6", QStringLiteral("нижняя граница"));
+    Label6->setBounds(24, 88, 280, 18);
+    Label7 = new kv::Label(GroupBox1, "Label7", QStringLiteral("Относительная влажность:"));
+    Label7->setBounds(8, 112, 300, 18);
+    Label8 = new kv::Label(GroupBox1, "Label8", QStringLiteral("оптимальная"));
+    Label8->setBounds(24, 132, 280, 18);
+    Label9 = new kv::Label(GroupBox1, "Label9", QStringLiteral("допустимая"));
+    Label9->setBounds(24, 152, 280, 18);
+    Label10 = new kv::Label(GroupBox1, "Label10", QStringLiteral("Скорость движения воздуха:"));
+    Label10->setBounds(8, 176, 300, 18);
+    Label11 = new kv::Label(GroupBox1, "Label11", QStringLiteral("оптимальная"));
+    Label11->setBounds(24, 196, 280, 18);
+    Label2 = new kv::Label(GroupBox1, "Label2", QStringLiteral("допустимая"));
+    Label2->setBounds(200, 196, 100, 18);
+    Label12 = new kv::Label(GroupBox1, "Label12");
+    Label12->setBounds(320, 24, 70, 18);
+    Label13 = new kv::Label(GroupBox1, "Label13");
+    Label13->setBounds(320, 68, 70, 18);
+    Label14 = new kv::Label(GroupBox1, "Label14");
+    Label14->setBounds(320, 88, 70, 18);
+    Label15 = new kv::Label(GroupBox1, "Label15");
+    Label15->setBounds(320, 132, 70, 18);
+    Label16 = new kv::Label(GroupBox1, "Label16");
+    Label16->setBounds(320, 152, 70, 18);
+    Label17 = new kv::Label(GroupBox1, "Label17");
+    Label17->setBounds(140, 196, 50, 18);
+    Label18 = new kv::Label(GroupBox1, "Label18");
+    Label18->setBounds(320, 196, 70, 18);
+    setNormsVisible(false);
+
+    Label25 = new kv::Label(this, "Label25");
+    Label25->setBounds(8, 336, 400, 18);
+    Label25->setFontColor(Qt::red);
+    Label25->hide();
+    Label26 = new kv::Label(this, "Label26");
+    Label26->setBounds(8, 358, 400, 60);
+    Label26->setWordWrap(true);
+
+    GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Определение расчетных параметров микроклимата"));
+    GroupBox2->setBounds(8, 424, 400, 110);
+    Label20 = new kv::Label(GroupBox2, "Label20", QStringLiteral("Температура внутреннего воздуха"));
+    Label20->setBounds(8, 24, 280, 18);
+    Label21 = new kv::Label(GroupBox2, "Label21", QStringLiteral("Относительная влажность"));
+    Label21->setBounds(8, 52, 280, 18);
+    Label22 = new kv::Label(GroupBox2, "Label22", QStringLiteral("Скорость движения воздуха"));
+    Label22->setBounds(8, 80, 280, 18);
+    Edit1 = new kv::Edit(GroupBox2, "Edit1");
+    Edit1->setBounds(300, 22, 80, 22);
+    Edit2 = new kv::Edit(GroupBox2, "Edit2");
+    Edit2->setBounds(300, 50, 80, 22);
+    Edit3 = new kv::Edit(GroupBox2, "Edit3");
+    Edit3->setBounds(300, 78, 80, 22);
+    for (kv::Edit* e : {Edit1, Edit2, Edit3})
+        e->setReadOnly(true);
+    setDesignVisible(false);
+
+    DBGrid1 = new kv::DataGrid(this, "DBGrid1");
+    DBGrid1->setBounds(416, 100, 396, 330);
+    DBGrid1->setDataSource(&DM->kl1);
+    DBGrid1->setColumns({{"nas", QStringLiteral("город")}, {"res", QStringLiteral("область, республика, край")}});
+    Label27 = new kv::Label(this, "Label27", QStringLiteral("Выбрать город"));
+    Label27->setBounds(416, 440, 120, 18);
+    Edit4 = new kv::Edit(this, "Edit4");
+    Edit4->setBounds(540, 438, 272, 22);
+    Edit4->setReadOnly(true);
+    Label24 = new kv::Label(this, "Label24", kConditionsCaption);
+    Label24->setBounds(416, 470, 396, 18);
+
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Далее"));
+    Button4->setBounds(640, 560, 80, 28);
+    Button4->hide();
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
+    Button2->setBounds(730, 560, 80, 28);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Button3"));
+    Button3->hide();
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Сохр др."));
+    Button6->hide();
+
+    Query1 = std::make_unique<kv::Query>(DM->database());
+
+    ListBox1->OnClick = [this] { ListBox1Click(); };
+    Label19->OnClick = [this] { Label19Click(); };
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    ComboBox2->OnChange = [this] { ComboBox2Change(); };
+    Label25->OnClick = [this] { Label25Click(); };
+    Edit1->OnChange = [this] { Edit1Change(); };
+    Edit2->OnChange = [this] { Edit2Change(); };
+    Edit3->OnChange = [this] { Edit3Change(); };
+    Edit4->OnChange = [this] { Edit4Change(); };
+    kv::installNumericFilter(*Edit1, kv::signedDecimalKeys(Edit2));
+    kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit3));
+    kv::installNumericFilter(*Edit3, kv::decimalKeys(Edit1));
+    DBGrid1->OnCellClick = [this] { DBGrid1CellClick(); };
+    DBGrid1->OnColumnMoved = [this](int, int) { DBGrid1ColumnMoved(); };
+    DBGrid1->OnMouseMove = [this](int, int) { DBGrid1MouseMove(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+
+    wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }});
+}
+
+TForm2::~TForm2()
+{
+    wizard::unregisterStep(0, this);
+}
+
+void TForm2::fillList(kv::ComboBox& combo, const QString& select, const QString& from, const QString& tail)
+{
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql(select);
+    Query1->addSql(from);
+    if (!tail.isEmpty())
+        Query1->addSql(tail);
+    Query1->open();
+    QStringList items;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        items << Query1->value(0).toString();
+    combo.setItems(items);
+}
+
+void TForm2::showNorms(const QStringList& norms)
+{
+    kv::Label* labels[] = {Label12, Label13, Label14, Label15, Label16, Label17, Label18};
+    for (int i = 0; i < 7; ++i)
+        labels[i]->setCaption(norms.value(i));
+}
+
+void TForm2::setNormsVisible(bool on)
+{
+    for (kv::Label* l : {Label12, Label13, Label14, Label15, Label16, Label17, Label18})
+        l->setVisible(on);
+}
+
+void TForm2::setDesignVisible(bool on)
+{
+    for (kv::Edit* e : {Edit1, Edit2, Edit3})
+        e->setVisible(on);
+}
+
+// ---- Premises kind, building kind, building type ---------------------------------
+
+void TForm2::ListBox1Click()
+{
+    if (ListBox1->itemIndex() == 1) {
+        pv().buildingTypeNumber = 2;
+        industrialPremises = 1;
+        fillList(*ComboBox1, "select distinct kat", "FROM \":ZBQ:ntp.db\"", "order by kat");
+    } else {
+        industrialPremises = 0;
+        fillList(*ComboBox1, "select distinct zdn", "FROM \":ZBQ:nto.db\"", "order by zdn");
+    }
+    ListBox1->hide();
+    ComboBox1->show();
+    Label19->show();
+    Button4->show();
+}
+
+void TForm2::Label19Click()
+{
+    ListBox1->show();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{ComboBox1, ComboBox2, Label19, Label25, Button4})
+        c->hide();
+    setNormsVisible(false);
+    setDesignVisible(false);
+    Label26->setCaption(QString());
+}
+
+void TForm2::ComboBox1Change()
+{
+    Label25->hide();
+    Label26->setCaption(QString());
+    Button3Click();
+    // The work categories of production premises outnumber the four building kinds.
+    if (ComboBox1->count() <= 4)
+        return;
+    kv::Table& ntp = *DM->ntp;
+    const QString category = ComboBox1->text();
+    if (!ntp.locate("per;kat", {QStringLiteral("Холодный"), category}, true)) {
+        kv::messages().showMessage(
+            QStringLiteral("Нормы микроклимата холодного периода для категории работ «%1» не найдены").arg(category));
+        return;
+    }
+    const QString optimal = DM->ntpopt->asString();
+    showNorms({optimal, DM->ntpvp->asString(), DM->ntpnp->asString(), DM->ntpopv->asString(),
+               DM->ntpdov->asString(), DM->ntpops->asString(), DM->ntpdos->asString()});
+    setNormsVisible(true);
+    setDesignVisible(true);
+    Edit1->setText(optimal.left(2));
+    Edit2->setText(QStringLiteral("50"));
+    Edit3->setText(DM->ntpops->asString());
+    // The category table describes the cold-period rows, which follow the five
+    // warm-period rows in the norm table.
+    if (positionOnRecord(*DM->kat, ntp.recNo() - 5))
+        Label26->setCaption(DM->katnam->asString());
+}
+
+void TForm2::Button3Click()
+{
+    if (industrialPremises == 1) {
+        ComboBox2->show();
+        fillList(*ComboBox2, "select distinct tip", "FROM \":ZBQ:ud.db\"", pot::industrialTypeListWhere());
+        return;
+    }
+    const int kind = ComboBox1->itemIndex();
+    QStringList types;
+    const QString where = pot::typeListWhere(kind);
+    if (!where.isEmpty()) {
+        Query1->close();
+        Query1->clearSql();
+        Query1->addSql("select distinct tip");
+        Query1->addSql("FROM \":ZBQ:ud.db\"");
+        Query1->addSql(where);
+        Query1->open();
+        for (Query1->first(); !Query1->eof(); Query1->next())
+            types << Query1->value(0).toString();
+    }
+    ComboBox2->clear();
+    if (kind == 3) {
+        // Public buildings: the norms follow the room kind chosen in the list.
+        ComboBox2->setItems(types);
+        ComboBox2->show();
+        return;
+    }
+    const std::optional<pot::KindNorm> norm = pot::kindNorm(kind);
+    if (!norm)
+        return;
+    pv().buildingTypeNumber = norm->buildingTypeNumber;
+    Label25->setCaption(norm->caption);
+    Label25->show();
+    showNorms(norm->norms);
+    setNormsVisible(true);
+    setDesignVisible(true);
+    Edit1->setText(norm->design.temperature);
+    Edit2->setText(norm->design.humidity);
+    Edit3->setText(norm->design.airSpeed);
+    if (norm->showTypeList) {
+        ComboBox2->setItems(types);
+        ComboBox2->show();
+    } else {
+        ComboBox2->hide();
+    }
+}
+
+void TForm2::ComboBox2Change()
+{
+    if (ListBox1->itemIndex() != 0 || ComboBox1->itemIndex() != 3)
+        return;
+    Label25->show();
+    QString category;
+    if (const std::optional<pot::RoomNorm> room = pot::publicRoomNorm(ComboBox2->itemIndex())) {
+        pv().buildingTypeNumber = room->buildingTypeNumber;
+        category = room->category;
+        showNorms(room->norms);
+        Edit1->setText(room->design.temperature);
+        Edit2->setText(room->design.humidity);
+        Edit3->setText(room->design.airSpeed);
+    }
+    setNormsVisible(true);
+    setDesignVisible(true);
+    Label25->setCaption(pot::categoryCaption(category));
+    // Bathrooms and showers have no description of their own: the previous one stays.
+    const int record = pot::categoryRecord(category);
+    if (record > 0 && positionOnRecord(*DM->kat, record))
+        Label26->setCaption(DM->katnam->asString());
+}
+
+void TForm2::Label25Click()
+{
+    const std::optional<pot::NormVariant> variant = pot::switchNormVariant(Label25->caption(), ComboBox1->itemIndex());
+    if (!variant)
+        return;
+    Label25->setCaption(variant->caption);
+    showNorms(variant->norms);
+    Edit1->setText(variant->temperature);
+}
+
+QString TForm2::chosenBuildingType()
+{
+    if (ComboBox2->itemIndex() >= 0)
+        return ComboBox2->text();
+    if (ComboBox2->count() > 0)
+        return ComboBox2->item(0);
+    // Kinds that show no type list stand for the first type of their own list
+    // (nurseries and kindergartens; hostels, hotels and apartment blocks).
+    const QString where = industrialPremises == 1 ? pot::industrialTypeListWhere()
+                                                  : pot::typeListWhere(ComboBox1->itemIndex());
+    if (where.isEmpty())
+        return QString();
+    kv::Query q(DM->database());
+    q.addSql("select distinct tip");
+    q.addSql("FROM \":ZBQ:ud.db\"");
+    q.addSql(where);
+    q.open();
+    q.first();
+    return q.eof() ? QString() : q.value(0).toString();
+}
+
+// ---- Design values ------------------------------------------------------------------
+
+void TForm2::Edit1Change()
+{
+    const QString t = Edit1->text();
+    if (t.isEmpty())
+        return;
+    if (t.size() <= 2 && kv::strToFloat(t) <= 35) {
+        pv().chainEditState = -1;
+        program().form4().Edit1->setText(t);
+        return;
+    }
+    kv::messages().showMessage(QStringLiteral("Температура введена не корректно"));
+    double first = 0;
+    if (kv::tryStrToFloat(t.left(2), first) && first > 35)
+        Edit1->setText(QStringLiteral("20"));
+    QString cut = Edit1->text().left(2);
+    // "5,5" keeps its whole degrees, not a dangling comma.
+    if (cut.endsWith(QLatin1Char(',')))
+        cut.chop(1);
+    Edit1->setText(cut);
+}
+
+void TForm2::Edit2Change()
+{
+    const QString t = Edit2->text();
+    if (t.size() >= 3) {
+        kv::messages().showMessage(QStringLiteral("Влажность введена не корректно"));
+        Edit2->setText(t.left(2));
+        return;
+    }
+    pv().chainEditState = -1;
+    determineOperatingConditions();
+}
+
+void TForm2::Edit3Change()
+{
+    const QString t = Edit3->text();
+    if (t.isEmpty())
+        return;
+    if (kv::strToFloat(t) > 3) {
+        kv::messages().showMessage(QStringLiteral("Скорость движения воздуха введена не корректно"));
+        Edit3->clear();
+        return;
+    }
+    pv().chainEditState = -1;
+}
+
+// ---- Settlement and operating conditions ------------------------------------------
+
+void TForm2::copySettlementName()
+{
+    if (pv().chainEditState > -2)
+        Edit4->setText(DM->klnas->asString());
+}
+
+void TForm2::DBGrid1CellClick()
+{
+    copySettlementName();
+}
+
+void TForm2::DBGrid1ColumnMoved()
+{
+    copySettlementName();
+}
+
+void TForm2::DBGrid1MouseMove()
+{
+    copySettlementName();
+}
+
+void TForm2::Edit4Change()
+{
+    if (!Label12->visible()) {
+        kv::messages().showMessage(QStringLiteral("Не выбрано здание для определения климатических параметров"));
+        return;
+    }
+    pv().chainEditState = -1;
+    if (Edit4->text().isEmpty() || !locateSettlement())
+        return;
+    determineOperatingConditions();
+}
+
+bool TForm2::locateSettlement()
+{
+    const QString name = Edit4->text();
+    kv::Table& kl = *DM->kl;
+    // The row chosen in the grid stays, also when another settlement has its name.
+    if (!kl.isEmpty() && DM->klnas->asString() == name)
+        return true;
+    if (kl.locate("nas", {name}, false))
+        return true;
+    // A stored name may be cut to its field's length: the first name it begins.
+    if (kl.locate("nas", {name}, true))
+        return true;
+    kv::messages().showMessage(
+        QStringLiteral("Населенный пункт «%1» не найден в таблице климатических параметров").arg(name));
+    return false;
+}
+
+void TForm2::determineOperatingConditions()
+{
+    // The design temperature must be a number before anything is determined.
+    kv::strToFloat(Edit1->text());
+    const QString humidityText = Edit2->text();
+    if (humidityText.isEmpty())
+        return;
+    double humidity = 0;
+    kv::Table& rvv = *DM->rvv;
+    rvv.setIndexName("t2");
+    if (!kv::tryStrToFloat(humidityText, humidity) || !rvv.findKey({humidity})) {
+        kv::messages().showMessage(
+            QStringLiteral("Относительная влажность %1 % не найдена в таблице влажностного режима помещений")
+                .arg(humidityText));
+        return;
+    }
+    const QString regime = DM->rvvrej->asString();
+    const QString row = pot::conditionsRow(regime);
+    if (row.isEmpty() || !DM->vrp->locate("vrp", {row}, true)) {
+        kv::messages().showMessage(
+            QStringLiteral("Для влажностного режима «%1» не найдены условия эксплуатации ограждающих конструкций")
+                .arg(regime));
+        return;
+    }
+    ProgramValues& v = pv();
+    if (const std::optional<QString> c = pot::conditionsForZone(
+            DM->klzon->asInteger(), DM->vrpsuh->asString(), DM->vrpnor->asString(), DM->vrpvla->asString()))
+        v.operatingConditions = *c;
+    Label24->setCaption(kConditionsCaption + " " + v.operatingConditions + " " + DM->klzon->asString());
+}
+
+// ---- Wizard buttons -------------------------------------------------------------------
+
+void TForm2::Button4Click()
+{
+    nextStep();
+}
+
+bool TForm2::nextStep()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || Edit3->text().isEmpty()) {
+        kv::messages().showMessage(kMissingParameters);
+        return false;
+    }
+    ProgramValues& v = pv();
+    TDM& dm = *DM;
+    v.relativeHumidity = kv::strToFloat(Edit2->text());
+    v.indoorDesignTemp = kv::strToFloat(Edit1->text());
+    v.microclimateIndoorTemp = v.indoorDesignTemp;
+    v.climateDesignOutdoorTemp = dm.kltxp92->asFloat();
+    v.climatePeriodMeanTemp = dm.klts8->asFloat();
+    v.climatePeriodLengthDays = dm.klpr8->asFloat();
+    v.periodMeanOutdoorTemp = dm.klts8->asFloat();
+    v.climateCorrectionFactor = dm.klrkf->asFloat();
+    kv::Field* months[] = {dm.klIX, dm.klX, dm.klXI, dm.klXII, dm.klI, dm.klII, dm.klIII, dm.klIV, dm.klV};
+    for (int m = 1; m <= 9; ++m)
+        v.climateMonthlyTemps[m] = months[m - 1]->asFloat();
+
+    // The monthly-consumption window receives its default heating period here
+    // (October 1 … April 30) once it is part of the program.
+
+    TForm4& f4 = program().form4();
+    wizard::showStep(1);
+    if (wizard::mayShow(1))
+        f4.CheckBox1->setFocus();
+    close();
+
+    {
+        TForm4::QuietCalculation quiet(f4);
+        f4.Edit2->clear();
+        f4.Edit3->clear();
+        f4.Label7->setCaption(ComboBox2->visible() ? ComboBox2->text() : ComboBox1->text());
+        f4.Button3Click();
+        Button6Click();
+        wizard::refillStep(1);
+    }
+    // Once, whatever number of calculations the refill ran; a hidden window (a
+    // navigator replay passing by) reports when its own "Далее" refuses.
+    if (f4.visible())
+        f4.reportCalculationFailure();
+    return true;
+}
+
+void TForm2::Button2Click()
+{
+    wizard::exitWithSave(2, *this, [this] { Button6Click(); });
+}
+
+void TForm2::Button6Click()
+{
+    ProgramValues& v = pv();
+    v.objectTexts[1] = DM->klnas->asString();
+    v.objectState[1] = kv::strToFloat(Edit1->text());
+    v.objectState[2] = kv::strToFloat(Edit2->text());
+    v.objectState[3] = kv::strToFloat(Edit3->text());
+    v.objectChoices[1] = ListBox1->itemIndex();
+    v.objectChoices[2] = ComboBox1->itemIndex();
+    v.objectChoices[3] = ComboBox2->itemIndex();
+}
+
+// ---- The object's load ------------------------------------------------------------------
+
+void TForm2::loadFromObject()
+{
+    TDM& dm = *DM;
+    // Another object's row must not be shown as this object's.
+    if (dm.fo2->isEmpty() || dm.main->isEmpty() || dm.fo2Soot->asInteger() != dm.mainNom->asInteger()) {
+        resetToStart();
+        return;
+    }
+    ListBox1->setItemIndex(dm.fo2Lst->asInteger());
+    ListBox1Click();
+    ComboBox1->setItemIndex(dm.fo2Co1->asInteger());
+    ComboBox1Change();
+    ComboBox2->setItemIndex(dm.fo2Co2->asInteger());
+    ComboBox2Change();
+    Edit1->setText(dm.fo2Tvn->asString());
+    Edit2->setText(dm.fo2Fio->asString());
+    Edit3->setText(dm.fo2Vel->asString());
+    const QString settlement = dm.fo2Klz->asString();
+    // The climate table follows the stored settlement even when the field already
+    // shows its name.
+    if (Edit4->text() == settlement) {
+        if (!settlement.isEmpty())
+            Edit4Change();
+    } else {
+        Edit4->setText(settlement);
+    }
+}
+
+void TForm2::resetToStart()
+{
+    industrialPremises = 0;
+    ListBox1->setItemIndex(-1);
+    ComboBox1->clear();
+    ComboBox2->clear();
+    Label19Click();
+    for (kv::Edit* e : {Edit1, Edit2, Edit3, Edit4})
+        setTextQuietly(*e, QString());
+    Label25->setCaption(QString());
+    Label24->setCaption(kConditionsCaption);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Step 0 of the building calculation, "Выбор параметров микроклимата": the kind of
+// premises and building, the norms of the microclimate with the proposed design
+// values, the settlement with its climate, and the operating conditions А/Б of the
+// envelope.
+#include "platform/db/db.h"
+#include "platform/ui/datacontrols.h"
+#include "platform/ui/ui.h"
+
+#include <memory>
+
+class TForm2 : public kv::Form {
+public:
+    TForm2();
+    ~TForm2() override;
+
+    kv::Label* Label1; // title
+    kv::ListBox* ListBox1;   // premises kind
+    kv::ComboBox* ComboBox1; // building kind or work category
+    kv::ComboBox* ComboBox2; // building type, room kind of a public building
+    kv::Label* Label19;      // "назад"
+
+    kv::GroupBox* GroupBox1; // "Оптимальные и допустимые величины показателей микроклимата"
+    kv::Label* Label3;  // "Оптимальная температура воздуха помещений"
+    kv::Label* Label4;  // "Допустимая температура воздуха помещений:"
+    kv::Label* Label5;  // "верхняя граница"
+    kv::Label* Label6;  // "нижняя граница"
+    kv::Label* Label7;  // "Относительная влажность:"
+    kv::Label* Label8;  // "оптимальная"
+    kv::Label* Label9;  // "допустимая"
+    kv::Label* Label10; // "Скорость движения воздуха:"
+    kv::Label* Label11; // "оптимальная"
+    kv::Label* Label2;  // "допустимая"
+    kv::Label* Label12; // optimal temperature
+    kv::Label* Label13; // upper permissible temperature
+    kv::Label* Label14; // lower permissible temperature
+    kv::Label* Label15; // optimal humidity
+    kv::Label* Label16; // permissible humidity
+    kv::Label* Label17; // optimal air speed
+    kv::Label* Label18; // permissible air speed
+    kv::Label* Label25; // red caption: norm variant or room category
+    kv::Label* Label26; // description of the category
+
+    kv::GroupBox* GroupBox2; // "Определение расчетных параметров микроклимата"
+    kv::Label* Label20;
+    kv::Label* Label21;
+    kv::Label* Label22;
+    kv::Edit* Edit1; // design indoor temperature, °C
+    kv::Edit* Edit2; // relative humidity, %
+    kv::Edit* Edit3; // air speed, m/s
+
+    kv::DataGrid* DBGrid1; // settlements
+    kv::Label* Label27;    // "Выбрать город"
+    kv::Edit* Edit4;       // chosen settlement
+    kv::Label* Label24;    // operating conditions
+
+    kv::Button* Button4; // "Далее"
+    kv::Button* Button2; // "Выход"
+    kv::Button* Button3; // hidden: norms of a residential or public kind
+    kv::Button* Button6; // hidden "Сохр др.": state copy
+
+    std::unique_ptr<kv::Query> Query1;
+
+    // 1 after "Производственные помещения" was chosen, 0 after the other kind.
+    int industrialPremises = 0;
+
+    void ListBox1Click();
+    void Label19Click();
+    void ComboBox1Change();
+    void Button3Click();
+    void ComboBox2Change();
+    void Label25Click();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void DBGrid1CellClick();
+    void DBGrid1ColumnMoved();
+    void DBGrid1MouseMove();
+    void Button4Click(); // "Далее"
+    void Button2Click(); // "Выход"
+    void Button6Click(); // state copy
+
+    // "Далее"; false when it refused (a design value is missing).
+    bool nextStep();
+
+    // The main window's building calculation: replays the stored choices of the
+    // current object's fo2 row and its design values and settlement. An object
+    // without a row of its own starts from the premises-kind list.
+    void loadFromObject();
+
+    // The building type whose group the normative resistances take: the chosen
+    // type; without one, the first of the list shown; for the kinds that show no
+    // type list, the type the kind stands for.
+    QString chosenBuildingType();
+
+    static const QString kMissingParameters;
+
+private:
+    void fillList(kv::ComboBox& combo, const QString& select, const QString& from, const QString& tail);
+    void showNorms(const QStringList& norms);
+    void setNormsVisible(bool on);
+    void setDesignVisible(bool on);
+    void copySettlementName();
+    // Puts kl on the settlement named in Edit4; false (with a message) when the
+    // table has none of that name.
+    bool locateSettlement();
+    void determineOperatingConditions();
+    // Back to the state the window opens in, without running any handler.
+    void resetToStart();
+};

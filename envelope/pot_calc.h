@@ -1,0 +1,79 @@
+#pragma once
+// Microclimate norms of the microclimate window: the design microclimate each
+// residential or public building kind and each public room kind proposes
+// (GOST 30494), the two norm variants of a kind, and the operating conditions А/Б
+// of the envelope from the room's humidity regime and the settlement's zone.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pot {
+
+// The seven norm values in the order of their labels: optimal temperature, upper
+// and lower bound of the permissible temperature, optimal and permissible relative
+// humidity, optimal and permissible air speed. "НН": no norm.
+using NormTexts = QStringList;
+
+// Design temperature, relative humidity and air speed proposed, as texts.
+struct DesignTexts {
+    QString temperature;
+    QString humidity;
+    QString airSpeed;
+    bool operator==(const DesignTexts&) const = default;
+};
+
+// Captions of the norm variants of the residential and public kinds.
+extern const QString kNurseryCaption;   // "для ясельных и младших групп"
+extern const QString kPreschoolCaption; // "для средних и дошкольных групп"
+extern const QString kWarmCaption;      // regions of −30 °С and above
+extern const QString kColdCaption;      // regions of −31 °С and below
+
+// What choosing residential or public kind i (0 … 2) proposes. Kind 3 (public
+// buildings) proposes nothing until a room kind is chosen: nullopt, as for any
+// other index.
+struct KindNorm {
+    int buildingTypeNumber = 0;
+    QString caption;
+    NormTexts norms;
+    DesignTexts design;
+    bool showTypeList = false; // the building-type list is shown (filled by its query)
+};
+std::optional<KindNorm> kindNorm(int kindIndex);
+
+// The where line of the building-type list of kind i (0 … 3); empty for others.
+QString typeListWhere(int kindIndex);
+// The where line of the industrial building-type list.
+QString industrialTypeListWhere();
+
+// Clicking the red caption switches between the two variants of the same kind.
+// nullopt: the caption is a room category (or unknown) and the click does nothing.
+struct NormVariant {
+    QString caption;
+    NormTexts norms;
+    QString temperature;
+};
+std::optional<NormVariant> switchNormVariant(const QString& caption, int kindIndex);
+
+// The room kinds of public buildings, by their position in the type list (0 … 12).
+struct RoomNorm {
+    int buildingTypeNumber = 0;
+    QString category; // GOST 30494 category: "1", "2", "3а", "3б", "3в", "4", "5", "6" or "7"
+    NormTexts norms;
+    DesignTexts design;
+};
+std::optional<RoomNorm> publicRoomNorm(int roomIndex);
+
+// The red caption naming a room's category.
+QString categoryCaption(const QString& category);
+// The record of the category table describing a GOST 30494 category (6 … 13);
+// 0 when none does ("7", bathrooms and showers, or an empty category).
+int categoryRecord(const QString& category);
+
+// The row of the operating-conditions table for a humidity regime: "Сухой",
+// "Нормальный" or "Влажный или мокрый"; empty for an unknown regime.
+QString conditionsRow(const QString& regime);
+// The operating conditions of a humidity zone from that row's letters for the dry
+// (zone 3), normal (2) and wet (1) zone; nullopt for another zone.
+std::optional<QString> conditionsForZone(int zone, const QString& dry, const QString& normal, const QString& wet);
+
+} // namespace pot

@@ -1,0 +1,255 @@
+#include "envelope/sto.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/pot.h"
+#include "envelope/sto_calc.h"
+#include "envelope/wizard.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
+
+#include <vector>
+
+TForm4::TForm4()
+    : kv::Form("Form4")
+{
+    setCaption(QStringLiteral("Нормируемые значения сопротивления теплопередаче ограждающих конструкций"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(640, 470);
+
+    Label7 = new kv::Label(this, "Label7", QStringLiteral("Выбрать тип здания, сооружения"));
+    Label7->setBounds(8, 8, 620, 20);
+    Label7->setBold(true);
+    Label8 = new kv::Label(this, "Label8", QStringLiteral("Внутренняя тем-ра"));
+    Label8->setBounds(8, 40, 260, 18);
+    Label9 = new kv::Label(this, "Label9", QStringLiteral("Средняя тем-ра за отопит. период"));
+    Label9->setBounds(8, 68, 260, 18);
+    Label10 = new kv::Label(this, "Label10", QStringLiteral("Кол-во дней"));
+    Label10->setBounds(8, 96, 260, 18);
+    Edit1 = new kv::Edit(this, "Edit1");
+    Edit1->setBounds(280, 38, 90, 22);
+    Edit2 = new kv::Edit(this, "Edit2");
+    Edit2->setBounds(280, 66, 90, 22);
+    Edit3 = new kv::Edit(this, "Edit3");
+    Edit3->setBounds(280, 94, 90, 22);
+    for (kv::Edit* e : {Edit1, Edit2, Edit3})
+        e->setReadOnly(true);
+    CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("Расчет для новых параметров"));
+    CheckBox1->setBounds(390, 66, 240, 22);
+
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1",
+        QStringLiteral("Приведенное сопротивление теплопередаче ограждающих конструкций не менее, кв.м °С/Вт:"));
+    GroupBox1->setBounds(8, 130, 624, 280);
+    Label11 = new kv::Label(GroupBox1, "Label11", QStringLiteral("ГСОП"));
+    Label12 = new kv::Label(GroupBox1, "Label12", QStringLiteral("Стен"));
+    Label13 = new kv::Label(GroupBox1, "Label13", QStringLiteral("покрытий и перекрытий над проездами"));
+    Label14 = new kv::Label(GroupBox1, "Label14",
+                            QStringLiteral("покрытий чердачных, над холодными подпольями и подвалами"));
+    Label15 = new kv::Label(GroupBox1, "Label15", QStringLiteral("окон и балконных дверей"));
+    Label16 = new kv::Label(GroupBox1, "Label16", QStringLiteral("фонарей"));
+    Label1 = new kv::Label(GroupBox1, "Label1");
+    Label2 = new kv::Label(GroupBox1, "Label2");
+    Label3 = new kv::Label(GroupBox1, "Label3");
+    Label4 = new kv::Label(GroupBox1, "Label4");
+    Label5 = new kv::Label(GroupBox1, "Label5");
+    Label6 = new kv::Label(GroupBox1, "Label6");
+    {
+        kv::Label* captions[] = {Label11, Label12, Label13, Label14, Label15, Label16};
+        kv::Label* values[] = {Label1, Label2, Label3, Label4, Label5, Label6};
+        for (int i = 0; i < 6; ++i) {
+            captions[i]->setBounds(8, 28 + 40 * i, 460, 18);
+            values[i]->setBounds(490, 28 + 40 * i, 110, 18);
+            values[i]->setBold(true);
+        }
+    }
+
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Далее"));
+    Button4->setBounds(370, 430, 80, 28);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Назад"));
+    Button1->setBounds(460, 430, 80, 28);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
+    Button2->setBounds(550, 430, 80, 28);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Button3"));
+    Button3->hide();
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Сохр др."));
+    Button5->hide();
+
+    Button3->OnClick = [this] { Button3Click(); };
+    CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    kv::installNumericFilter(*Edit1, kv::signedDecimalKeys(Edit2));
+    kv::installNumericFilter(*Edit2, kv::signedDecimalKeys(Edit3));
+    kv::installNumericFilter(*Edit3, kv::decimalKeys(Edit1));
+
+    wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+}
+
+TForm4::~TForm4()
+{
+    wizard::unregisterStep(1, this);
+}
+
+bool TForm4::calculate()
+{
+    TDM& dm = *DM;
+    const double indoor = kv::strToFloat(Edit1->text());
+    const double outdoorMean = Edit2->text().isEmpty() ? dm.klts8->asFloat() : kv::strToFloat(Edit2->text());
+    const double days = Edit3->text().isEmpty() ? dm.klpr8->asFloat() : kv::strToFloat(Edit3->text());
+    const double d = sto::degreeDays(indoor, outdoorMean, days);
+
+    const QString type = program().form2().chosenBuildingType();
+    dm.ud->locate("Tip", {type}, true);
+    const int group = dm.udNos->asInteger();
+
+    // The group's rows, each valid from its degree-day bound on.
+    kv::Table& pstb = *dm.pstb;
+    pstb.setIndexName("ng");
+    std::vector<sto::NormRow> rows;
+    for (pstb.first(); !pstb.eof(); pstb.next()) {
+        if (dm.pstbNos->isNull() || dm.pstbNos->asInteger() != group)
+            continue;
+        rows.push_back({dm.pstbgsop->asFloat(), dm.pstbRs1->asFloat(), dm.pstbRs2->asFloat(), dm.pstbRp1->asFloat(),
+                        dm.pstbRp2->asFloat(), dm.pstbRc1->asFloat(), dm.pstbRc2->asFloat(), dm.pstbRw1->asFloat(),
+                        dm.pstbRw2->asFloat(), dm.pstbRf1->asFloat(), dm.pstbRf2->asFloat()});
+    }
+
+    Edit2->setText(kv::floatToStr(outdoorMean));
+    Edit3->setText(kv::floatToStr(days));
+    const std::optional<std::size_t> chosen = sto::chooseNormRow(rows, d);
+    if (!chosen) {
+        resultsValid_ = false;
+        failure_ = rows.empty()
+            ? QStringLiteral("Для группы зданий %1 (тип «%2») нет нормируемых сопротивлений теплопередаче\r"
+                             "Расчет не возможен").arg(group).arg(type)
+            : QStringLiteral("ГСОП %1 ниже наименьшего значения таблицы нормируемых сопротивлений теплопередаче "
+                             "для группы зданий %2\rРасчет не возможен").arg(kv::floatToStr(d)).arg(group);
+        Label1->setCaption(kv::floatToStr(d));
+        for (kv::Label* l : {Label2, Label3, Label4, Label5, Label6})
+            l->setCaption(QString());
+        return false;
+    }
+    pstb.findKey({group, rows[*chosen].gsop});
+    const sto::NormResistances r = sto::normResistances(d, rows[*chosen]);
+    resultsValid_ = true;
+    failure_.clear();
+    Label1->setCaption(kv::floatToStr(d));
+    Label2->setCaption(kv::floatToStr(r.walls));
+    Label3->setCaption(kv::floatToStr(r.coverings));
+    Label4->setCaption(kv::floatToStr(r.atticFloors));
+    Label5->setCaption(kv::floatToStr(r.windows));
+    Label6->setCaption(kv::floatToStr(r.skylights));
+    return true;
+}
+
+void TForm4::Button3Click()
+{
+    if (!calculate() && quiet_ == 0)
+        reportCalculationFailure();
+}
+
+void TForm4::reportCalculationFailure()
+{
+    if (!resultsValid_ && !failure_.isEmpty())
+        kv::messages().showMessage(failure_);
+}
+
+void TForm4::CheckBox1Click()
+{
+    ProgramValues& v = pv();
+    if (CheckBox1->checked()) {
+        Button3Click();
+        v.chainEditState = -1;
+        return;
+    }
+    v.chainEditState = -1;
+    Edit1->setText(kv::floatToStr(v.microclimateIndoorTemp));
+    Edit2->setText(kv::floatToStr(v.climatePeriodMeanTemp));
+    Edit3->setText(kv::floatToStr(v.climatePeriodLengthDays));
+    Button3Click();
+}
+
+void TForm4::refillFromObject()
+{
+    TDM& dm = *DM;
+    // Only the first pass after the object was loaded takes the stored values, and
+    // only from the object's own row.
+    if (pv().chainEditState >= 0 && !dm.fo4->isEmpty() && !dm.main->isEmpty()
+        && dm.fo4Soot->asInteger() == dm.mainNom->asInteger()) {
+        Edit1->setText(dm.fo4Tvn->asString());
+        Edit2->setText(dm.fo4Tsr->asString());
+        Edit3->setText(dm.fo4Ndn->asString());
+        const int ind = dm.fo4Ind->asInteger();
+        if (ind == 0)
+            CheckBox1->setChecked(false);
+        else if (ind == 1)
+            CheckBox1->setChecked(true);
+    }
+    CheckBox1Click();
+}
+
+void TForm4::Button4Click()
+{
+    nextStep();
+}
+
+bool TForm4::nextStep()
+{
+    if (!resultsValid_) {
+        reportCalculationFailure();
+        return false;
+    }
+    ProgramValues& v = pv();
+    TDM& dm = *DM;
+    // The roof of the wizard is the attic floor, so the roof and the floor both
+    // take the attic and basement norm; the coverings norm is shown and stored only.
+    v.normWallResistance = sto::toKcalResistance(kv::strToFloat(Label2->caption()));
+    v.normRoofResistance = sto::toKcalResistance(kv::strToFloat(Label4->caption()));
+    v.normFloorResistance = sto::toKcalResistance(kv::strToFloat(Label4->caption()));
+    v.normWindowResistance = sto::toKcalResistance(kv::strToFloat(Label5->caption()));
+    v.normSkylightResistance = sto::toKcalResistance(kv::strToFloat(Label6->caption()));
+    v.indoorDesignTemp = kv::strToFloat(Edit1->text());
+    v.climatePeriodMeanTemp = dm.klts8->asFloat();
+    v.climatePeriodLengthDays = dm.klpr8->asFloat();
+    v.periodMeanOutdoorTemp = kv::strToFloat(Edit2->text());
+
+    // The windows-and-areas window fills its light-opening list here once it is
+    // part of the program.
+
+    Button5Click();
+    if (!wizard::showStep(2))
+        return true; // the chain goes no further yet: this window stays open
+    close();
+    wizard::refillStep(2);
+    return true;
+}
+
+void TForm4::Button1Click()
+{
+    wizard::back(1, *this);
+}
+
+void TForm4::Button2Click()
+{
+    wizard::exitWithSave(4, *this, [this] { Button5Click(); });
+}
+
+void TForm4::Button5Click()
+{
+    ProgramValues& v = pv();
+    v.objectState[4] = kv::strToFloat(Edit1->text());
+    v.objectState[5] = kv::strToFloat(Edit2->text());
+    v.objectState[6] = kv::strToFloat(Edit3->text());
+    v.objectChoices[4] = CheckBox1->checked() ? 1 : 0;
+    // A calculation without a norm leaves the resistances empty: stored as 0.
+    kv::Label* labels[] = {Label1, Label2, Label3, Label4, Label5, Label6};
+    for (int i = 0; i < 6; ++i) {
+        const QString t = labels[i]->caption();
+        v.objectState[7 + i] = t.isEmpty() ? 0.0 : kv::strToFloat(t);
+    }
+}

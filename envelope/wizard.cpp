@@ -1,0 +1,146 @@
+#include "envelope/wizard.h"
+
+#include "app/morvu.h"
+#include "app/program.h"
+#include "app/saf.h"
+#include "data/globals.h"
+#include "platform/ui/ui.h"
+
+#include <array>
+
+namespace wizard {
+
+namespace {
+
+std::array<Step, kStepCount>& steps()
+{
+    static std::array<Step, kStepCount> table;
+    return table;
+}
+
+kv::ListBox*& navigator()
+{
+    static kv::ListBox* list = nullptr;
+    return list;
+}
+
+bool validNumber(int number)
+{
+    return number >= 0 && number < kStepCount;
+}
+
+} // namespace
+
+void registerStep(int number, const Step& s)
+{
+    if (validNumber(number))
+        steps()[static_cast<std::size_t>(number)] = s;
+}
+
+void unregisterStep(int number, kv::Form* window)
+{
+    if (validNumber(number) && steps()[static_cast<std::size_t>(number)].window == window)
+        steps()[static_cast<std::size_t>(number)] = Step{};
+}
+
+const Step* step(int number)
+{
+    if (!validNumber(number))
+        return nullptr;
+    const Step& s = steps()[static_cast<std::size_t>(number)];
+    return s.window ? &s : nullptr;
+}
+
+kv::Form* window(int number)
+{
+    const Step* s = step(number);
+    return s ? s->window : nullptr;
+}
+
+void setNavigatorList(kv::ListBox* list)
+{
+    navigator() = list;
+}
+
+int navigatorIndex()
+{
+    return navigator() ? navigator()->itemIndex() : -1;
+}
+
+bool mayShow(int number)
+{
+    return pv().wizardStopMode != 1 || navigatorIndex() <= number;
+}
+
+bool showStep(int number)
+{
+    kv::Form* w = window(number);
+    if (!w)
+        return false;
+    if (mayShow(number))
+        w->show();
+    return true;
+}
+
+void refillStep(int number)
+{
+    if (pv().objectOpen != 1)
+        return;
+    const Step* s = step(number);
+    if (s && s->refill)
+        s->refill();
+}
+
+void back(int number, kv::Form& own)
+{
+    if (kv::Form* previous = window(number - 1))
+        previous->show();
+    own.close();
+}
+
+void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy)
+{
+    pv().saveCallerId = callerId;
+    stateCopy();
+    // The dispatcher asks and writes the per-object tables of the chain up to
+    // this window.
+    ConfirmObjectSave(callerId);
+    own.close();
+}
+
+void replay(int k)
+{
+    if (!validNumber(k))
+        return;
+    // The replay loads the object afresh, as the building calculation does; the
+    // main window shows step 0 itself when it is the chosen item.
+    TForm1& main = program().form1();
+    main.N10Click();
+    if (!main.objectSelected())
+        return;
+    for (int j = 0; j < k; ++j) {
+        const Step* s = step(j);
+        if (!s)
+            return;
+        bool ok = false;
+        try {
+            ok = s->next();
+        } catch (...) {
+            s->window->show();
+            throw;
+        }
+        if (!ok) {
+            // The step refused with its message; what follows would open with
+            // values it did not update.
+            s->window->show();
+            return;
+        }
+        if (!step(j + 1)) {
+            // The chain cannot go on past this window: it is the furthest reached.
+            s->window->show();
+            return;
+        }
+    }
+}
+
+} // namespace wizard

@@ -1,0 +1,77 @@
+#pragma once
+// The step protocol of the building-calculation wizard. Nine windows form one
+// chain, steps 0 … 8: microclimate TForm2, normative resistances TForm4, windows
+// and areas TForm6, layered constructions TForm5, building characteristic TForm7,
+// monthly consumption TForm9, insulation measures TForm11, measures list TForm12
+// and the technical-economic window TForm15. The user walks it with "Далее",
+// "Назад" and "Выход"; the navigator TForm51 replays it up to a chosen window.
+//
+// Each step window registers itself here when it is created (and is removed when
+// it is destroyed): its window, its "Далее" and how it loads its own inputs from
+// its per-object table. The protocol then needs no knowledge of the windows
+// themselves, and a window of a later step joins the chain by registering.
+#include <functional>
+
+namespace kv {
+class Form;
+class ListBox;
+}
+
+namespace wizard {
+
+constexpr int kStepCount = 9;
+
+struct Step {
+    kv::Form* window = nullptr;
+    // The "Далее" of the step, as the user's button runs it. False when the step
+    // refused (its validation failed; the message has been shown) and opened nothing.
+    std::function<bool()> next;
+    // Loads the window's inputs from the current object's row of its table (the
+    // refill the previous step's "Далее" runs while a stored object is open).
+    std::function<void()> refill;
+};
+
+// Registration by the step windows' constructors and destructors.
+void registerStep(int number, const Step& step);
+void unregisterStep(int number, kv::Form* window);
+
+// The registered step, nullptr when that window is not part of the program.
+const Step* step(int number);
+kv::Form* window(int number);
+
+// The navigator's list of the nine windows (set by the navigator window while it exists).
+void setNavigatorList(kv::ListBox* list);
+// The item chosen in the navigator's list: -1 when none is chosen (or there is no
+// navigator).
+int navigatorIndex();
+
+// The stop rule: the window of step `number` may be shown by the "Далее" before it
+// unless the navigator replays the chain to an earlier item (stop mode on and the
+// list's item index above `number`).
+bool mayShow(int number);
+
+// "Далее" of step `number` − 1 reaching step `number`: shows its window under the
+// stop rule. False when that step's window is not part of the program; the calling
+// step then stays open, since the chain cannot go on from it.
+bool showStep(int number);
+
+// Runs the refill of step `number` when a stored object is open (objectOpen = 1).
+void refillStep(int number);
+
+// "Назад" of step `number`: shows the previous step's window and closes `own`.
+void back(int number, kv::Form& own);
+
+// "Выход": saveCallerId := callerId, the window's state copy, the save
+// dispatcher shown, the window closed. A state copy that fails (a field that is
+// not a number) stops it here: nothing is shown and the window stays open.
+void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy);
+
+// The navigator replay of item k (0 … 8): loads the object into step 0 (the main
+// window's building calculation), then runs the "Далее" of steps 0 … k − 1 in
+// order; the last one shows the window of step k. A step that refuses or fails
+// ends the replay there: its window is shown with its message, and no later
+// window is opened with values that step did not update. Where the chain ends
+// at a window not yet in the program, the furthest window reached is shown.
+void replay(int k);
+
+} // namespace wizard

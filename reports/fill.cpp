@@ -1,0 +1,395 @@
+#include "reports/fill.h"
+
+#include "data/globals.h"
+#include "platform/files/files.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const QString kNoOpenDocument = QStringLiteral("Ни один документ не открыт");
+const QString kSameDocumentOpen = QStringLiteral(
+    "Попытка открыть один файл дважды\rНеобходимо закрыть Word для исключения ошибок\rи проделать операцию повторно");
+
+namespace {
+
+// Written values carry this character in place of "*" while the script runs, so no
+// later search can stop inside them (every marker ends with "*"). It is a private-use
+// character no template holds; the saves put the "*" back.
+constexpr char16_t kGuardedStar = 0xE02A;
+
+QString guarded(QString text)
+{
+    text.replace(QLatin1Char('*'), QChar(kGuardedStar));
+    return text;
+}
+
+void unguard(kv::rtf::Paragraph& p)
+{
+    for (kv::rtf::Inline& item : p.items)
+        if (item.kind == kv::rtf::Inline::Kind::Text)
+            item.text.replace(QChar(kGuardedStar), QLatin1Char('*'));
+}
+
+// Section codes and titles become file names in form/ and Doc/.
+void requirePlainName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1String("..")) || name.contains(QLatin1Char(':')))
+        throw ProgramError(QStringLiteral("Недопустимое имя документа: \"%1\"").arg(name));
+}
+
+// Lock files a word processor keeps beside the documents it has open.
+const QString kLockPrefix = QStringLiteral(".~lock.");
+
+void collectLocks(const QString& folder, QStringList& names)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    QDir dir(folder);
+    const QStringList locks = dir.entryList({kLockPrefix + QStringLiteral("*#")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& lock : locks) {
+        const QString name = lock.mid(kLockPrefix.size(), lock.size() - kLockPrefix.size() - 1);
+        if (!name.isEmpty())
+            names << name;
+    }
+}
+
+QString templateDisplayName(const QString& templateFile)
+{
+    return QDir::toNativeSeparators(QStringLiteral("form/") + templateFile);
+}
+
+void runOp(kv::Selection& sel, const ReportOp& op)
+{
+    using K = ReportOp::Kind;
+    switch (op.kind) {
+    case K::Text:
+        sel.setText(guarded(op.value.toText()));
+        break;
+    case K::Picture:
+        sel.addPicture(kv::resolveProgramPath(QStringLiteral("\\Doc\\") + op.picture + QStringLiteral(".bmp")));
+        break;
+    case K::Home:
+        sel.homeKey();
+        break;
+    case K::End:
+        sel.endKey();
+        break;
+    case K::Right:
+        sel.moveRight(op.count);
+        break;
+    case K::Left:
+        sel.moveLeft(op.count);
+        break;
+    case K::Up:
+        sel.moveUp(op.count);
+        break;
+    case K::Down:
+        sel.moveDown(op.count);
+        break;
+    case K::InsertRowsBelow:
+        sel.insertRowsBelow();
+        break;
+    case K::TypeParagraph:
+        sel.typeParagraph();
+        break;
+    }
+}
+
+} // namespace
+
+// ---- values ---------------------------------------------------------------------
+
+ReportValue ReportValue::number(double stored)
+{
+    ReportValue v;
+    v.value_ = stored;
+    return v;
+}
+
+ReportValue ReportValue::rounded(double value, int decimals)
+{
+    return number(kv::roundTo(value, decimals));
+}
+
+double ReportValue::numberValue() const
+{
+    return isNumber() ? std::get<double>(value_) : 0.0;
+}
+
+QString ReportValue::toText() const
+{
+    if (isNumber())
+        return kv::floatToStr(std::get<double>(value_));
+    return std::get<QString>(value_);
+}
+
+// ---- fixed-table walks -------------------------------------------------------------
+
+ReportCells& ReportCells::put(const ReportValue& v)
+{
+    ops_.push_back(ReportOp::text(v));
+    return *this;
+}
+
+ReportCells& ReportCells::end()
+{
+    ops_.push_back(ReportOp::end());
+    return *this;
+}
+
+ReportCells& ReportCells::down(int n)
+{
+    ops_.push_back(ReportOp::end());
+    ops_.push_back(ReportOp::down(n));
+    return *this;
+}
+
+ReportCells& ReportCells::right(int n)
+{
+    ops_.push_back(ReportOp::end());
+    ops_.push_back(ReportOp::right(n));
+    return *this;
+}
+
+ReportCells& ReportCells::up(int n)
+{
+    ops_.push_back(ReportOp::end());
+    ops_.push_back(ReportOp::up(n));
+    return *this;
+}
+
+ReportCells& ReportCells::left(int n)
+{
+    ops_.push_back(ReportOp::end());
+    ops_.push_back(ReportOp::left(n));
+    return *this;
+}
+
+ReportCells& ReportCells::home()
+{
+    ops_.push_back(ReportOp::home());
+    return *this;
+}
+
+// ---- steps -----------------------------------------------------------------------
+
+ReportStep ReportStep::marker(const QString& marker, const ReportValue& value, ReportOps after)
+{
+    ReportStep s;
+    s.kind_ = Kind::Marker;
+    s.marker_ = marker;
+    s.ops_.push_back(ReportOp::text(value));
+    s.ops_.insert(s.ops_.end(), after.begin(), after.end());
+    return s;
+}
+
+ReportStep ReportStep::table(const QString& marker, const std::vector<std::vector<ReportValue>>& rows, ReportOps after)
+{
+    ReportStep s;
+    s.kind_ = Kind::Table;
+    s.marker_ = marker;
+    if (rows.empty())
+        s.ops_.push_back(ReportOp::text(QString()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            s.ops_.push_back(ReportOp::insertRowsBelow());
+        for (const ReportValue& v : rows[r]) {
+            s.ops_.push_back(ReportOp::text(v));
+            s.ops_.push_back(ReportOp::end());
+            s.ops_.push_back(ReportOp::right());
+        }
+    }
+    s.ops_.insert(s.ops_.end(), after.begin(), after.end());
+    return s;
+}
+
+ReportStep ReportStep::cells(const QString& marker, const ReportCells& walk, ReportOps after)
+{
+    ReportStep s;
+    s.kind_ = Kind::Cells;
+    s.marker_ = marker;
+    s.ops_ = walk.ops();
+    s.ops_.insert(s.ops_.end(), after.begin(), after.end());
+    return s;
+}
+
+ReportStep ReportStep::list(const QString& marker, const std::vector<ReportListEntry>& entries)
+{
+    ReportStep s;
+    s.kind_ = Kind::List;
+    s.marker_ = marker;
+    for (const ReportListEntry& e : entries) {
+        if (!e.picture.isEmpty()) {
+            s.ops_.push_back(ReportOp::pictureOf(e.picture));
+            s.ops_.push_back(ReportOp::end());
+            s.ops_.push_back(ReportOp::typeParagraph());
+        }
+        for (const ReportValue& line : e.lines) {
+            s.ops_.push_back(ReportOp::text(line));
+            s.ops_.push_back(ReportOp::end());
+            s.ops_.push_back(ReportOp::typeParagraph());
+        }
+    }
+    // Nothing to list: the marker must not stay in the document.
+    if (s.ops_.empty())
+        s.ops_.push_back(ReportOp::text(QString()));
+    return s;
+}
+
+ReportStep ReportStep::picture(const QString& marker, const QString& name, ReportOps after)
+{
+    ReportStep s;
+    s.kind_ = Kind::Picture;
+    s.marker_ = marker;
+    s.ops_.push_back(ReportOp::pictureOf(name));
+    s.ops_.insert(s.ops_.end(), after.begin(), after.end());
+    return s;
+}
+
+ReportStep ReportStep::keys(ReportOps ops)
+{
+    ReportStep s;
+    s.kind_ = Kind::Keys;
+    s.ops_ = std::move(ops);
+    return s;
+}
+
+ReportStep ReportStep::run(std::function<void()> action)
+{
+    ReportStep s;
+    s.kind_ = Kind::Action;
+    s.action_ = std::move(action);
+    return s;
+}
+
+// ---- the procedure ----------------------------------------------------------------
+
+QStringList openDocuments()
+{
+    QStringList names;
+    collectLocks(kv::resolveProgramPath(QStringLiteral("\\form")), names);
+    collectLocks(kv::resolveProgramPath(QStringLiteral("\\Doc")), names);
+    // The working folder's copies count as well; a settings file that cannot be read
+    // only leaves them out of the list.
+    if (kv::workFolderConfigured()) {
+        try {
+            const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
+            if (record.ok)
+                collectLocks(kv::resolvePathUnder(record.workFolder, QStringLiteral("\\Doc")), names);
+        } catch (const ProgramError&) {
+        }
+    }
+    return names;
+}
+
+bool ReportMayStart(kv::ListBox& list, const QString& checkName, const QString& message)
+{
+    const QStringList names = openDocuments();
+    list.clear();
+    if (names.isEmpty())
+        list.addItem(kNoOpenDocument);
+    else
+        list.setItems(names);
+    if (checkName.isEmpty())
+        return true;
+    bool open = false;
+    for (const QString& line : list.items()) {
+        if (line == checkName) {
+            kv::messages().showMessage(message);
+            open = true;
+        }
+    }
+    return !open;
+}
+
+void runReportScript(kv::RtfDocument& doc, const ReportScript& script, const QString& templateName)
+{
+    kv::Selection sel = doc.selection();
+    for (const ReportStep& step : script) {
+        if (step.kind() == ReportStep::Kind::Action) {
+            if (step.action())
+                step.action()();
+            continue;
+        }
+        if (!step.markerText().isEmpty() && !sel.find(step.markerText()))
+            throw ProgramError(QStringLiteral("В шаблоне отчета %1 не найдена метка \"%2\"\rОтчет не сформирован")
+                                   .arg(templateName, step.markerText()));
+        for (const ReportOp& op : step.ops())
+            runOp(sel, op);
+    }
+}
+
+kv::RtfDocument fillTemplate(const QString& templateFile, const ReportScript& script)
+{
+    kv::RtfDocument doc = kv::RtfDocument::load(kv::resolveProgramPath(QStringLiteral("\\form\\") + templateFile));
+    runReportScript(doc, script, templateDisplayName(templateFile));
+    return doc;
+}
+
+kv::RtfDocument finishedDocument(const kv::RtfDocument& doc)
+{
+    kv::rtf::Model model = doc.model();
+    for (kv::rtf::Section& section : model.sections) {
+        for (kv::rtf::Block& block : section.blocks) {
+            if (auto* p = std::get_if<kv::rtf::Paragraph>(&block)) {
+                unguard(*p);
+            } else if (auto* t = std::get_if<kv::rtf::Table>(&block)) {
+                for (kv::rtf::Row& row : t->rows)
+                    for (kv::rtf::Cell& cell : row.cells)
+                        for (kv::rtf::Paragraph& cp : cell.paragraphs)
+                            unguard(cp);
+            }
+        }
+    }
+    return kv::RtfDocument(std::move(model));
+}
+
+QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
+                           bool workFolderCopy)
+{
+    if (!sectionCode.isEmpty())
+        requirePlainName(sectionCode);
+    if (!title.isEmpty())
+        requirePlainName(title);
+    const kv::RtfDocument finished = finishedDocument(doc);
+    QString last;
+    if (!sectionCode.isEmpty()) {
+        last = kv::resolveProgramPath(QStringLiteral("\\form\\") + sectionCode + QStringLiteral(".rtf"));
+        finished.save(last);
+    }
+    if (!title.isEmpty()) {
+        last = kv::resolveProgramPath(QStringLiteral("\\Doc\\") + title + QStringLiteral(".rtf"));
+        finished.save(last);
+        if (workFolderCopy && pv().workFolderConfigured == 1) {
+            // The settings file is read only now: one removed since the start stops the
+            // report here, after the copies above.
+            const kv::WorkFolderRecord record = kv::requireWorkFolderRecord();
+            last = kv::resolvePathUnder(record.workFolder, QStringLiteral("\\Doc\\") + title + QStringLiteral(".rtf"));
+            finished.save(last);
+        }
+    }
+    return last;
+}
+
+QString ProduceReport(const ReportDescription& report)
+{
+    kv::RtfDocument doc = fillTemplate(report.templateFile, report.script);
+    doc.selection().endKey();
+    const QString path = saveReportDocument(doc, report.sectionCode, report.title, report.workFolderCopy);
+    if (!path.isEmpty())
+        kv::openWithDefaultProgram(path);
+    return path;
+}
+
+QString FillReportTemplate(const ReportDescription& report, kv::ListBox& openDocumentList)
+{
+    if (!ReportMayStart(openDocumentList, report.checkName))
+        return {};
+    return ProduceReport(report);
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Writes the report templates this program ships: the title page fot.rtf in form/,
+Form1/ (14 pt) and Form2/ (12 pt), and the example primer.rtf in form/.
+
+The templates are plain RTF in code page 1251 (Cyrillic as \\'xx, anything beyond it
+as \\uN?), Times New Roman. Each marker of a report's fill script stands once, in
+fill order, in a group of its own ({1*}); a table's marker is alone in the top-left
+data cell; no other "*" appears in the text. tests/support/report_templates.h checks
+a template against its script.
+
+Usage: reports/make_templates.py <repository folder>
+"""
+import sys
+
+
+def esc(text):
+    out = []
+    for ch in text:
+        if ch in '\\{}':
+            out.append('\\' + ch)
+        elif ord(ch) < 128:
+            out.append(ch)
+        elif ch == '\u00a0':
+            out.append('\\~')
+        else:
+            try:
+                out.append("\\'%02x" % ch.encode('cp1251')[0])
+            except UnicodeEncodeError:
+                n = ord(ch)
+                out.append('\\u%d?' % (n if n < 32768 else n - 65536))
+    return ''.join(out)
+
+
+def document(title, body):
+    return ("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\n"
+            "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}"
+            "{\\f1\\fswiss\\fprq2\\fcharset204 Arial;}}\n"
+            "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue128;}\n"
+            "{\\info{\\title " + esc(title) + "}}\n"
+            "\\paperw11906\\paperh16838\\margl1701\\margr850\\margt1134\\margb1134\n"
+            + body + "}\n")
+
+
+def para(rtf, pt, align='\\ql', fmt='', space=''):
+    """A paragraph of ready RTF content at `pt` points."""
+    return '\\pard\\plain%s%s\\f0\\fs%d%s %s\\par\n' % (align, space, pt * 2, fmt, rtf)
+
+
+def marker(m, fmt=''):
+    """A marker as a run of its own."""
+    return '{%s%s%s}' % (fmt, ' ' if fmt else '', m)
+
+
+def table_row(cells, pt, edges, fmt=''):
+    border = ''.join('\\clbrdr%s\\brdrs\\brdrw10' % side for side in 'tlbr')
+    row = '\\trowd\\trgaph108\\trleft0' + ''.join(border + '\\cellx%d' % e for e in edges) + '\n'
+    for c in cells:
+        row += '\\pard\\plain\\intbl\\qc\\f0\\fs%d%s %s\\cell\n' % (pt * 2, fmt, c)
+    return row + '\\row\n'
+
+
+def title_page(pt):
+    big = pt + 6
+    b = para(esc('Энергетическое обследование зданий'), pt, '\\qc', '', '\\sa120')
+    b += para('', pt, '\\qc', '', '\\sb2400')
+    b += para(esc('ОТЧЕТ'), big, '\\qc', '\\b', '\\sa240')
+    b += para(esc('о результатах энергетического обследования здания'), pt, '\\qc', '', '\\sa120')
+    b += para(esc('и энергосберегающих мероприятиях'), pt, '\\qc', '', '\\sa1200')
+    b += para(esc('Объект обследования:'), pt, '\\qc', '', '\\sa120')
+    b += para(marker('1*'), big, '\\qc', '\\b', '\\sa2400')  # the object's name
+    b += para(esc('Отчет содержит: классификацию здания по энергетической эффективности, '
+                  'анализ потребления тепловой энергии, описание энергосберегающих мероприятий '
+                  'и их технико-экономическую оценку.'), pt, '\\qj', '', '\\sa120')
+    return document('Титульный лист отчета', b)
+
+
+def example(pt):
+    """Every kind of fill step once: markers 1*-3*, a table 4*, a list 5*, a picture 6*, 7*."""
+    b = para(esc('Пример отчета'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Объект: ') + marker('1*', '\\b'), pt, space='\\sa120')
+    b += para(esc('Отапливаемая площадь: ') + marker('2*') + esc(' м²'), pt, space='\\sa120')
+    b += para(esc('Удельная тепловая характеристика: ') + marker('3*') + esc(' ккал/(м³·ч·°С)'), pt, space='\\sa120')
+    b += para(esc('Потребление тепловой энергии по месяцам'), pt, '\\qc', '\\b', '\\sb120\\sa120')
+    edges = [3000, 6000, 9000]
+    b += table_row([esc('Месяц'), esc('Норматив, Гкал'), esc('Факт, Гкал')], pt, edges, '\\b')
+    b += table_row([marker('4*'), '', ''], pt, edges)
+    b += para(esc('Мероприятия:'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('5*'), pt)
+    b += para(esc('Диаграмма потребления:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('6*'), pt, '\\qc')
+    b += para(esc('Экономия тепловой энергии: ') + marker('7*') + esc(' Гкал в год'), pt, space='\\sb240')
+    return document('Пример отчета', b)
+
+
+def write(path, text):
+    with open(path, 'w', newline='\r\n', encoding='ascii') as f:
+        f.write(text)
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    for folder, pt in (('form', 14), ('Form1', 14), ('Form2', 12)):
+        write('%s/%s/fot.rtf' % (root, folder), title_page(pt))
+    write('%s/form/primer.rtf' % root, example(12))

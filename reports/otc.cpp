@@ -1,0 +1,101 @@
+#include "reports/otc.h"
+
+#include "data/dm.h"
+#include "platform/files/files.h"
+#include "reports/fill.h"
+
+#include <QFileInfo>
+
+const QString TForm53::kCloseWordFirst =
+    QStringLiteral("Необходимо закрыть Word для исключения ошибок\rи проделать операцию повторно");
+
+TForm53::TForm53()
+    : kv::Form("Form53")
+{
+    setCaption("Составление отчета");
+    setClientSize(514, 551);
+    setCentered(true);
+    setCloseIcon(false); // left through "Выход"
+
+    Label1 = new kv::Label(this, "Label1", "Выбрать разделы для включения в общий отчет");
+    Label1->setBounds(24, 16, 470, 20);
+    Label2 = new kv::Label(this, "Label2", "(данные разделы предварительно должны быть сформированы)");
+    Label2->setBounds(24, 40, 470, 20);
+
+    int y = 76;
+    auto box = [&](const char* name, const char* caption) {
+        auto* b = new kv::CheckBox(this, name, caption);
+        b->setBounds(40, y, 440, 24);
+        y += 34;
+        return b;
+    };
+    CheckBox2 = box("CheckBox2", "Расчет");
+    CheckBox2->setVisible(false);
+    CheckBox1 = box("CheckBox1", "Классификация");
+    CheckBox3 = box("CheckBox3", "Анализ");
+    CheckBox11 = box("CheckBox11", "Утепление ограждающих конструкций");
+    CheckBox10 = box("CheckBox10", "Замена оконных блоков");
+    CheckBox4 = box("CheckBox4", "Автоматизация теплового узла");
+    CheckBox5 = box("CheckBox5", "Установка пофасадного регулирования");
+    CheckBox6 = box("CheckBox6", "Внедрение системы дежурного отопления");
+    CheckBox7 = box("CheckBox7", "Установка термостатических регуляторов");
+    CheckBox8 = box("CheckBox8", "Установка термоотражающей пленки");
+    CheckBox9 = box("CheckBox9", "Перечень мероприятий");
+
+    Button2 = new kv::Button(this, "Button2", "Отчет");
+    Button2->setBounds(120, y + 24, 120, 30);
+    Button1 = new kv::Button(this, "Button1", "Выход");
+    Button1->setBounds(274, y + 24, 120, 30);
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->setBounds(400, 480, 100, 60);
+    ListBox1->setVisible(false);
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+
+    sections_ = {{"K", CheckBox1}, {"R", CheckBox2}, {"A", CheckBox3}, {"1", CheckBox11},
+                 {"2", CheckBox10}, {"3", CheckBox4}, {"4", CheckBox5}, {"5", CheckBox6},
+                 {"6", CheckBox7},  {"7", CheckBox8}, {"M", CheckBox9}};
+}
+
+TForm53::~TForm53() = default;
+
+namespace {
+QString sectionPath(const QString& code)
+{
+    return kv::resolveProgramPath("\\form\\" + code + ".rtf");
+}
+} // namespace
+
+void TForm53::showWithExistingSections()
+{
+    show();
+    for (const Section& s : sections_) {
+        s.box->setEnabled(false);
+        s.box->setChecked(false);
+    }
+    for (const Section& s : sections_)
+        if (QFileInfo::exists(sectionPath(s.code)))
+            s.box->setEnabled(true);
+}
+
+void TForm53::Button1Click()
+{
+    close();
+}
+
+void TForm53::Button2Click()
+{
+    if (!ReportMayStart(*ListBox1, "Отчет.rtf", kCloseWordFirst))
+        return;
+    kv::RtfDocument report = fillTemplate("fot.rtf", {ReportStep::marker("1*", DM->mainNam->asString())});
+    // The sections join in their fixed order whatever the order of the ticks; one
+    // removed since the window was opened is left out without a word.
+    for (const Section& s : sections_) {
+        const QString path = sectionPath(s.code);
+        if (s.box->checked() && QFileInfo::exists(path))
+            report.append(kv::RtfDocument::load(path));
+    }
+    const QString saved = saveReportDocument(report, QString(), "Отчет", true);
+    kv::openWithDefaultProgram(saved);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Reading and planting per-object rows straight in the database, past the tables'
+// current records and record filters, for the object-store tests.
+#include "data/dm.h"
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace kvtest {
+
+// The wizard tables in the order creation writes them.
+inline const QStringList& wizardTableNames()
+{
+    static const QStringList names{"fo2", "fo4", "fo6", "fo5", "fo7", "fo9", "fo11", "fo12", "fo15"};
+    return names;
+}
+
+// The other tables that hold an object's rows.
+inline const QStringList& analysisTableNames()
+{
+    static const QStringList names{"fo0t", "fo0v", "fo0vm", "fo0g", "gvsd", "gvss", "gvso"};
+    return names;
+}
+
+inline int countRows(const QString& table, const QString& where = QString(), const QVariant& value = QVariant())
+{
+    kv::Query q(DM->database());
+    q.addSql("select count(*) as n from " + table);
+    if (!where.isEmpty()) {
+        q.addSql("where " + where);
+        q.bind("v", value);
+    }
+    q.open();
+    return q.asInteger("n");
+}
+
+inline int rowsOf(const QString& table, int soot)
+{
+    return countRows(table, "Soot = :v", soot);
+}
+
+// The stored row of object `soot` (its first one), every declared field by name;
+// an empty map when there is none.
+inline QVariantMap storedRow(const QString& table, int soot)
+{
+    kv::Query q(DM->database());
+    q.addSql("select * from " + table);
+    q.addSql("where Soot = :v");
+    q.addSql("order by rowid");
+    q.bind("v", soot);
+    q.open();
+    QVariantMap row;
+    if (q.eof())
+        return row;
+    for (const kv::FieldDef& f : TDM::tableDef(table)->fields) {
+        const QVariant v = q.value(f.name);
+        row[f.name] = v.isNull() ? QVariant() : v;
+    }
+    return row;
+}
+
+inline QVariantMap storedMainRow(int nom)
+{
+    kv::Query q(DM->database());
+    q.addSql("select Nom, Nam from main where Nom = :v");
+    q.bind("v", nom);
+    q.open();
+    QVariantMap row;
+    if (!q.eof()) {
+        row["Nom"] = q.value("Nom");
+        row["Nam"] = q.value("Nam");
+    }
+    return row;
+}
+
+// One bare row (Soot only, plus Nom where the table has it) in each of the tables.
+inline void plantRows(int soot, const QStringList& tables)
+{
+    for (const QString& t : tables) {
+        if (t == "gvss" || t == "gvsd" || t == "gvso")
+            DM->database().exec("insert into " + t + " (Nom, Soot) values (?1, ?2)", {t == "gvso" ? 0 : 1, soot});
+        else
+            DM->database().exec("insert into " + t + " (Soot) values (?1)", {soot});
+    }
+}
+
+// Makes the next insert into (or update of) the table fail, as a locked or broken
+// table would.
+inline void breakTable(const QString& table, const QString& event)
+{
+    DM->database().exec(QStringLiteral("create trigger broken_%1 before %2 on %1 begin select raise(abort, 'Таблица %1 заблокирована'); end")
+                            .arg(table, event));
+}
+
+inline void repairTable(const QString& table)
+{
+    DM->database().exec(QStringLiteral("drop trigger broken_%1").arg(table));
+}
+
+} // namespace kvtest

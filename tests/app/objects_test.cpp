@@ -1,0 +1,739 @@
+// The object store from the main menu: creating, copying, renaming and deleting
+// objects, and the rows they leave in the tables.
+#include "app/objects.h"
+#include "app/pereim.h"
+#include "app/sozd.h"
+#include "app/udal.h"
+#include "tests/app/object_rows.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kSample = QStringLiteral("Школа № 1 (образец)");
+const QString kSchools = QStringLiteral("Учебные заведения (школы, училища, техникумы)");
+const QString kChooseObjectFirst = QStringLiteral("Для изменения необходимо вырать потребителя из списка");
+const QString kExists = QStringLiteral("Наименование здания существует");
+const QString kNoObject = QStringLiteral("Потребитель не выбран");
+
+QStringList listed(const TForm1& f)
+{
+    QStringList out;
+    for (int i = 0; i < f.ListBox1->count(); ++i)
+        out << f.ListBox1->item(i);
+    return out;
+}
+
+// "Создать объект", then the three inputs as the user gives them (an empty type
+// chooses none), then "Сохранить и выйти без заполнения форм".
+void createObject(TestProgram& p, const QString& typeItem, const QString& name, const QString& volume)
+{
+    click(*p.form1().N8);
+    TForm61& f = p.program().form61();
+    ASSERT_TRUE(f.visible());
+    if (!typeItem.isEmpty())
+        choose(*f.ComboBox1, typeItem);
+    type(*f.Edit1, name);
+    type(*f.Edit2, volume);
+    click(*f.Button3);
+}
+
+// A building-type catalog of our own, one row per type (Nom 1), in key order.
+struct TypeRow {
+    QString tip;
+    double tv;
+    QVariant nos;
+    QVariant noc;
+};
+
+void replaceCatalog(const std::vector<TypeRow>& rows)
+{
+    kv::Table& ud = *DM->ud;
+    ud.emptyTable();
+    for (const TypeRow& r : rows) {
+        ud.insert();
+        DM->udTip->setString(r.tip);
+        DM->udVol->setFloat(1000);
+        DM->udTv->setFloat(r.tv);
+        DM->udNom->setFloat(1);
+        DM->udNos->setValue(r.nos);
+        DM->udNoc->setValue(r.noc);
+        ud.post();
+    }
+}
+
+// 41 types "Тип 00" … "Тип 40" (list positions 0 … 40); the given positions get
+// their own group and class numbers, the rest those of an office building.
+void catalogWith(const std::map<int, TypeRow>& special)
+{
+    std::vector<TypeRow> rows;
+    for (int k = 0; k <= 40; ++k) {
+        const QString tip = QStringLiteral("Тип %1").arg(k, 2, 10, QLatin1Char('0'));
+        auto it = special.find(k);
+        TypeRow r = it != special.end() ? it->second : TypeRow{QString(), 18, 2, 4};
+        r.tip = tip;
+        rows.push_back(r);
+    }
+    replaceCatalog(rows);
+}
+
+QString typeName(int k)
+{
+    return QStringLiteral("Тип %1").arg(k, 2, 10, QLatin1Char('0'));
+}
+
+// Expected field values written as "Field=value …" (numbers with a decimal point).
+using Expected = std::map<QString, QVariant>;
+void add(Expected& e, const QString& pairs)
+{
+    for (const QString& pair : pairs.split(' ', Qt::SkipEmptyParts)) {
+        const QString name = pair.section('=', 0, 0);
+        const QString value = pair.section('=', 1);
+        bool number = false;
+        const double x = value.toDouble(&number);
+        e[name] = number ? QVariant(x) : QVariant(value);
+    }
+}
+
+// The stored row of the object holds exactly the expected values; every other field
+// but Soot is empty.
+void expectRow(const QString& table, int nom, const Expected& expected)
+{
+    SCOPED_TRACE(table.toStdString());
+    const QVariantMap row = storedRow(table, nom);
+    ASSERT_FALSE(row.isEmpty()) << "no row";
+    EXPECT_EQ(row.value("Soot").toInt(), nom);
+    for (const kv::FieldDef& f : TDM::tableDef(table)->fields) {
+        if (f.name == "Soot")
+            continue;
+        SCOPED_TRACE(f.name.toStdString());
+        const QVariant stored = row.value(f.name);
+        auto it = expected.find(f.name);
+        if (it == expected.end()) {
+            EXPECT_FALSE(stored.isValid()) << stored.toString().toStdString();
+        } else if (it->second.typeId() == QMetaType::Double) {
+            ASSERT_TRUE(stored.isValid());
+            EXPECT_EQ(stored.toDouble(), it->second.toDouble());
+        } else {
+            EXPECT_EQ(stored.toString(), it->second.toString());
+        }
+    }
+}
+
+std::map<QString, Expected> defaultRowsOfASchool()
+{
+    std::map<QString, Expected> e;
+    add(e["fo2"], "Tvn=16 Fio=45 Vel=0.2 Klz=Москва Lst=0 Co1=3 Co2=12");
+    add(e["fo4"], "Tvn=16 Tsr=-3.1 Ndn=214 Gsop=4943.4000244140625 Rst=2.68 Rpp=3.58 Rcp=3.03 Rok=0.45 Rfo=0.37 Ind=0");
+    add(e["fo6"], "Vol=12.5 H=10 Et=1 Fst=100 Fpo=10 Fch=10 Fok=10 Fdv=1 Ffo=0 Fob=131 Sok=0.36 Vok=6 Sfo=0 Co1=-1 Co2=-1");
+    for (const QString c : {"c", "k", "p"})
+        for (int layer = 1; layer <= 5; ++layer)
+            for (const QString kind : {"L", "D", "R"})
+                e["fo5"][kind + c + QString::number(layer)] = layer == 1 ? 1.0 : 0.0;
+    add(e["fo5"], "Rc=1.18 Kc=0.85 Rk=1.23 Kk=0.81 Rp=1.33 Kp=0.75");
+    add(e["fo7"], "Tkt=0 Ikt=0 Pkt=0 Udr=0 Udm=0 Uds=0 Udn=0");
+    add(e["fo9"], "Mn=1 Mk=3 Dn=0 Dk=29 Ind=0"
+                  " St1=8 St2=4.3 St3=-1.9 St4=-7.3 St5=-10.2 St6=-9.2 St7=-4.3 St8=4.4 St9=8"
+                  " Qf1=0 Qf2=1 Qf3=1 Qf4=1 Qf5=1 Qf6=1 Qf7=1 Qf8=1 Qf9=0"
+                  " Rtn=-28 Rtv=18 Stn=-3.1 Vzd=0 Udn=0 Qf=0 Qn=0 Qp=0 Qo=0 Kr=0"
+                  " Sn1=10.7 Sn2=4.3 Sn3=-1.9 Sn4=-7.3 Sn5=-10.2 Sn6=-9.2 Sn7=-4.3 Sn8=4.4 Sn9=11.9"
+                  " Qn1=0 Qn2=0 Qn3=0 Qn4=0 Qn5=0 Qn6=0 Qn7=0 Qn8=0 Qn9=0");
+    add(e["fo11"], "Ind=-1 Sno=1 Fok=0 Sso=0 Uts=0 Utc=0 Utp=0 Fef=0 Etr=0 Ein=0 Eob=0 Hok=0 Hst=0 Hch=0 Hpo=0 Hko=0"
+                   " Hob=0 Hra=0");
+    for (int i = 1; i <= 6; ++i)
+        e["fo11"]["L" + QString::number(i)] = QStringLiteral("0 %");
+    add(e["fo12"], "Btp=0 Klu=0 Rac=0 Rak=0 Tfa=0 Kit=0 Dop=0 Ch1=0 Ch2=0 Ch3=0 Ch4=0 Ch5=0 Ch6=0 Ch7=0 Ch8=0 Co1=8 Co2=-1");
+    add(e["fo15"], "Tar=100 M1=0 M2=0 M3=0 M4=0 M5=0 M6=0 M7=0 M8=0 M9=0 M10=0 M11=0 M12=0");
+    return e;
+}
+
+int mainRows()
+{
+    return countRows("main");
+}
+
+} // namespace
+
+// ---- Creation -------------------------------------------------------------------
+
+TEST(ObjectCreation, RefusesMissingTypeNameOrVolumeAndTakenNames)
+{
+    TestProgram p;
+    const QString stored50 = QString(50, QChar(u'Ж'));
+    p.addObjectRow(2, stored50);
+    p.form1().FillObjectList();
+    const QString notSaved = "\rСохранение не возможно";
+    const QString badVolume = "Объем здания должен быть числом, например 1250,5" + notSaved;
+    struct Case {
+        QString typeItem; // "" chooses no type; "?" types text that is no item
+        QString name, volume, message;
+    };
+    const Case cases[] = {
+        {"", "Дом", "100", "Не выбран тип здания" + notSaved},
+        {"?", "Дом", "100", "Не выбран тип здания" + notSaved},
+        {"Бани", "", "100", "Наименование объекта не определено" + notSaved},
+        {"Бани", "Дом", "", "Не указан объем здания" + notSaved},
+        {"Бани", "", "", "Не указаны данные объекта и объема здания" + notSaved},
+        {"Бани", "Дом", "12.5", badVolume},
+        {"Бани", "Дом", "сто", badVolume},
+        {"Бани", kSample, "100", kExists},
+        {"Бани", "Школа", "100", kExists},                     // a stored name begins with it
+        {"Бани", stored50 + "ЖЖЖ-хвост", "100", kExists},       // equal once cut to 50 characters
+    };
+    TForm61& f = p.program().form61();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.typeItem + " / " + c.name + " / " + c.volume).toStdString());
+        click(*p.form1().N8);
+        if (c.typeItem == "?")
+            ASSERT_TRUE(f.ComboBox1->userType("Бан"));
+        else if (!c.typeItem.isEmpty())
+            choose(*f.ComboBox1, c.typeItem);
+        type(*f.Edit1, c.name);
+        type(*f.Edit2, c.volume);
+        p.messages().clear();
+        click(*f.Button3);
+        EXPECT_EQ(p.messages().texts(), QStringList{c.message});
+        EXPECT_TRUE(f.visible());
+        EXPECT_EQ(mainRows(), 2);
+        for (const QString& t : wizardTableNames())
+            EXPECT_EQ(countRows(t), 1) << t.toStdString();
+    }
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), kNoObject);
+}
+
+TEST(ObjectCreation, WritesTheDefaultRowsOfTheNineTables)
+{
+    TestProgram p;
+    catalogWith({{37, {QString(), 16, 1, 4}}});
+    createObject(p, typeName(37), "Гимназия", "12,5");
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Гимназия");
+    const auto expected = defaultRowsOfASchool();
+    for (const QString& t : wizardTableNames()) {
+        EXPECT_EQ(rowsOf(t, 2), 1) << t.toStdString();
+        expectRow(t, 2, expected.at(t));
+    }
+    // The systems analysis gets its rows when its windows first save.
+    for (const QString& t : analysisTableNames())
+        EXPECT_EQ(rowsOf(t, 2), 0) << t.toStdString();
+}
+
+TEST(ObjectCreation, ListChoicesFollowTheBuildingType)
+{
+    struct Case {
+        int item;
+        QVariant nos, noc;
+        QVariant lst, co1, co2; // invalid: left empty
+    };
+    const QVariant empty;
+    const Case cases[] = {
+        {3, 2, 4, 0, 3, 3},             // map: 3 -> 3
+        {8, 1, 1, 0, 0, -1},            // map: 8 -> -1
+        {5, 3, empty, 1, 1, 0},         // industrial group, no class
+        {21, 1, 3, 0, 2, 0},
+        {2, 2, 0, 0, empty, 2},         // class 0 gives no kind
+        {39, 4, 1, empty, 0, -1},       // beyond the map, class 1
+        {40, 5, 4, empty, 3, empty},    // beyond the map, another class
+    };
+    TestProgram p;
+    std::map<int, TypeRow> special;
+    for (const Case& c : cases)
+        special[c.item] = {QString(), 20, c.nos, c.noc};
+    catalogWith(special);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString name = QStringLiteral("Здание-%1").arg(c.item, 2, 10, QLatin1Char('0'));
+        createObject(p, typeName(c.item), name, "1000");
+        const int nom = DM->mainNom->asInteger();
+        ASSERT_EQ(storedMainRow(nom).value("Nam").toString(), name);
+        const QVariantMap fo2 = storedRow("fo2", nom);
+        for (const auto& [field, want] : {std::pair{"Lst", c.lst}, {"Co1", c.co1}, {"Co2", c.co2}}) {
+            SCOPED_TRACE(field);
+            EXPECT_EQ(fo2.value(field).isValid(), want.isValid());
+            if (want.isValid()) {
+                EXPECT_EQ(fo2.value(field).toInt(), want.toInt());
+            }
+        }
+    }
+}
+
+TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
+{
+    TestProgram p;
+    ProgramValues& v = pv();
+    v.wizardStopMode = 1;
+    v.wallLayerCount = v.roofLayerCount = v.floorLayerCount = 4;
+    v.objectOpen = 1;
+    v.chainEditState = 1;
+    v.hwsObjectMode = 0;
+
+    click(*p.form1().N8);
+    EXPECT_EQ(v.wizardStopMode, 0);
+    EXPECT_EQ(v.wallLayerCount + v.roofLayerCount + v.floorLayerCount, 0);
+    EXPECT_EQ(v.objectOpen, 0);
+    EXPECT_EQ(v.chainEditState, -2);
+    EXPECT_DOUBLE_EQ(v.tariffIndex[1], 1.112);
+    EXPECT_DOUBLE_EQ(v.teoTariffFactor[19][13], v.tariffIndex[18]);
+    TForm61& f = p.program().form61();
+    EXPECT_EQ(f.caption(), "Создание и сохранение объекта");
+    EXPECT_GT(f.ComboBox1->count(), 0);
+    EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+
+    createObject(p, kSchools, "Гимназия № 2", "5000");
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(listed(p.form1()), (QStringList{"Гимназия № 2", kSample}));
+    EXPECT_EQ(p.form1().ListBox1->itemIndex(), -1);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Гимназия № 2");
+    EXPECT_EQ(v.hwsObjectMode, 1);
+    EXPECT_EQ(DM->mainNom->asInteger(), 2);
+    for (const QString& t : wizardTableNames())
+        EXPECT_EQ(DM->table(t)->field("Soot").asInteger(), 2) << t.toStdString();
+    // The shipped catalog's school type.
+    const QVariantMap fo2 = storedRow("fo2", 2);
+    EXPECT_EQ(fo2.value("Tvn").toDouble(), 16);
+    EXPECT_EQ(fo2.value("Co1").toInt(), 3);
+    EXPECT_EQ(fo2.value("Co2").toInt(), 12);
+    // The window keeps what was typed, the type list is built anew.
+    click(*p.form1().N8);
+    EXPECT_EQ(f.Edit1->text(), "Гимназия № 2");
+    EXPECT_EQ(f.Edit2->text(), "5000");
+    EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+}
+
+TEST(ObjectCreation, NumbersFollowTheLastRow)
+{
+    struct Case {
+        std::vector<int> noms; // main in table order
+        int expected;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{1, 2, 7}, 8}, Case{{1, 7, 2}, 3}}) {
+        SCOPED_TRACE(c.expected);
+        TestProgram p({.settingsFile = false, .start = false});
+        {
+            kv::Database db(p.path("Database/zbq.sqlite"));
+            db.exec("delete from main");
+            for (const QString& t : wizardTableNames())
+                db.exec("delete from " + t);
+        }
+        p.start();
+        for (int nom : c.noms)
+            p.addObjectRow(nom, QStringLiteral("Объект %1").arg(nom));
+        createObject(p, "Бани", "Новый", "100");
+        EXPECT_EQ(storedMainRow(c.expected).value("Nam").toString(), "Новый");
+        EXPECT_EQ(rowsOf("fo9", c.expected), 1);
+    }
+}
+
+TEST(ObjectCreation, TheNumberOfADeletedLastObjectIsGivenAgain)
+{
+    TestProgram p;
+    p.addObjectRow(7, "Склад");
+    createObject(p, "Бани", "Баня", "100");
+    EXPECT_EQ(DM->mainNom->asInteger(), 8);
+    click(*p.form1().N11);
+    click(*p.program().form18().Button2);
+    EXPECT_EQ(rowsOf("fo2", 8), 0);
+    createObject(p, "Бани", "Баня 2", "100");
+    EXPECT_EQ(DM->mainNom->asInteger(), 8);
+    EXPECT_EQ(rowsOf("fo2", 8), 1);
+}
+
+TEST(ObjectCreation, AcceptsNamesNoStoredNameBeginsWith)
+{
+    TestProgram p;
+    const QString sixty = QString(60, QChar(u'Я'));
+    struct Case {
+        QString typed, stored;
+    };
+    const Case cases[] = {
+        {kSample + " 2", kSample + " 2"},                   // extends a stored name
+        {"школа № 1 (образец)", "школа № 1 (образец)"},   // differs in case only
+        {"Дом \"Ветеран\"", "Дом \"Ветеран\""},             // quotes are kept
+        {sixty, sixty.left(50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        p.messages().clear();
+        createObject(p, "Бани", c.typed, "100");
+        EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+        EXPECT_EQ(DM->mainNam->asString(), c.stored);
+    }
+    EXPECT_EQ(mainRows(), 5);
+}
+
+TEST(ObjectCreation, CancelWritesNothing)
+{
+    TestProgram p;
+    click(*p.form1().N8);
+    TForm61& f = p.program().form61();
+    choose(*f.ComboBox1, "Бани");
+    type(*f.Edit1, "Баня");
+    type(*f.Edit2, "100");
+    click(*f.Button4);
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(mainRows(), 1);
+    EXPECT_EQ(countRows("fo2"), 1);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(ObjectCreation, AFailedWriteLeavesNoRowAndTheCurrentObject)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, kSample);
+    breakTable("fo12", "insert");
+    createObject(p, "Бани", "Баня", "100");
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
+    EXPECT_TRUE(p.program().form61().visible());
+    EXPECT_EQ(mainRows(), 1);
+    for (const QString& t : wizardTableNames())
+        EXPECT_EQ(rowsOf(t, 2), 0) << t.toStdString();
+    EXPECT_EQ(DM->mainNom->asInteger(), 1);
+    EXPECT_EQ(DM->fo2Soot->asInteger(), 1);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + kSample);
+
+    repairTable("fo12");
+    p.messages().clear();
+    click(*p.program().form61().Button3);
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+    EXPECT_EQ(rowsOf("fo15", 2), 1);
+}
+
+// The map from the type's place in the whole list to its place in its class list
+// must fit the catalog the program ships.
+TEST(ObjectCreation, ShippedCatalogFitsTheBuildingTypeMap)
+{
+    TestProgram p;
+    const auto types = [](const QString& where, const QVariant& value) {
+        kv::Query q(DM->database());
+        q.addSql("select distinct tip");
+        q.addSql("FROM \":ZBQ:ud.db\"");
+        if (!where.isEmpty()) {
+            q.addSql(where);
+            q.bind("v", value);
+        }
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.asString("tip");
+        return out;
+    };
+    const QStringList all = types(QString(), QVariant());
+    if (all.isEmpty())
+        GTEST_SKIP() << "no building types shipped";
+    EXPECT_LE(all.size(), 39);
+    for (int k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(all[k].toStdString());
+        ASSERT_TRUE(DM->ud->locate("Tip", {all[k]}, false));
+        const int nos = DM->udNos->asInteger();
+        const int noc = DM->udNoc->asInteger();
+        QStringList classList;
+        if (nos == 3)
+            classList = types("where (nom=1) and (nos=:v)", 3);
+        else if (noc == 3 || noc == 4)
+            classList = types("where (nom=1) and (noc=:v)", noc);
+        ASSERT_TRUE(objects::classListPosition(k).has_value());
+        EXPECT_EQ(*objects::classListPosition(k), int(classList.indexOf(all[k])));
+    }
+}
+
+// ---- Copy -----------------------------------------------------------------------
+
+TEST(ObjectCopy, NeedsASelectedObject)
+{
+    TestProgram p;
+    click(*p.form1().N29);
+    EXPECT_EQ(p.messages().texts(), QStringList{kChooseObjectFirst});
+    EXPECT_EQ(mainRows(), 1);
+}
+
+TEST(ObjectCopy, CopiesEveryFieldOfTheNineRows)
+{
+    TestProgram p;
+    // Object 1 with distinct values, an empty number and an empty text.
+    DM->fo2->first();
+    DM->fo2->edit();
+    DM->fo2Lst->clear();
+    DM->fo2Klz->setString("Санкт-Петербург");
+    DM->fo2->post();
+    DM->fo5->first();
+    DM->fo5->edit();
+    DM->fo5Mc1->setString("Кирпич глиняный обыкновенный");
+    DM->fo5Dc2->clear();
+    DM->fo5->post();
+    DM->fo11->first();
+    DM->fo11->edit();
+    DM->fo11L3->clear();
+    DM->fo11->post();
+    plantRows(1, analysisTableNames());
+
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N29);
+    EXPECT_TRUE(p.messages().empty());
+    const QString copyName = "Копия " + kSample;
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), copyName);
+    for (const QString& t : wizardTableNames()) {
+        SCOPED_TRACE(t.toStdString());
+        ASSERT_EQ(rowsOf(t, 2), 1);
+        const QVariantMap source = storedRow(t, 1);
+        const QVariantMap copy = storedRow(t, 2);
+        for (const kv::FieldDef& f : TDM::tableDef(t)->fields) {
+            if (f.name == "Soot")
+                continue;
+            SCOPED_TRACE(f.name.toStdString());
+            const QVariant s = source.value(f.name);
+            const QVariant c = copy.value(f.name);
+            if (f.type == kv::FieldType::Text) {
+                EXPECT_EQ(c.toString(), s.toString());
+            } else {
+                ASSERT_TRUE(c.isValid()); // an empty number becomes 0
+                EXPECT_EQ(c.toDouble(), s.isValid() ? s.toDouble() : 0.0);
+            }
+        }
+    }
+    EXPECT_EQ(storedRow("fo2", 2).value("Lst").toInt(), 0);
+    EXPECT_FALSE(storedRow("fo11", 2).value("L3").isValid());
+    for (const QString& t : analysisTableNames())
+        EXPECT_EQ(rowsOf(t, 2), 0) << t.toStdString();
+
+    // The copy is the selected object now.
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + copyName);
+    EXPECT_EQ(DM->mainNom->asInteger(), 2);
+    EXPECT_EQ(DM->fo5Soot->asInteger(), 2);
+    EXPECT_TRUE(listed(p.form1()).contains(copyName));
+}
+
+TEST(ObjectCopy, NameIsCutToFiftyAndMustBeFree)
+{
+    TestProgram p;
+    const QString long48 = QString(48, QChar(u'Д'));
+    p.addObjectRow(2, long48);
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, long48);
+    click(*p.form1().N29);
+    EXPECT_EQ(DM->mainNam->asString(), ("Копия " + long48).left(50));
+    EXPECT_EQ(DM->mainNam->asString().size(), 50);
+
+    // Copying the copy puts "Копия " before it again.
+    click(*p.form1().N29);
+    EXPECT_EQ(DM->mainNam->asString(), ("Копия Копия " + long48).left(50));
+
+    // A second copy of the same object would share the first copy's name.
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N29);
+    EXPECT_TRUE(p.messages().empty());
+    choose(*p.form1().ListBox1, kSample);
+    const int rows = mainRows();
+    click(*p.form1().N29);
+    EXPECT_EQ(p.messages().texts(), QStringList{kExists});
+    EXPECT_EQ(mainRows(), rows);
+    EXPECT_EQ(DM->mainNom->asInteger(), 1);
+}
+
+TEST(ObjectCopy, ASourceWithoutWizardRowsGivesDefaultRows)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Котельная");
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, "Котельная");
+    click(*p.form1().N29);
+    EXPECT_TRUE(p.messages().empty());
+    auto expected = defaultRowsOfASchool();
+    // Without a building type and volume these stay empty.
+    for (const char* f : {"Tvn", "Lst", "Co1", "Co2"})
+        expected["fo2"].erase(f);
+    expected["fo4"].erase("Tvn");
+    expected["fo6"].erase("Vol");
+    for (const QString& t : wizardTableNames())
+        expectRow(t, 3, expected.at(t));
+    // Object 1's rows were not copied in their place.
+    EXPECT_EQ(rowsOf("fo2", 1), 1);
+}
+
+TEST(ObjectCopy, AFailedWriteLeavesNoRow)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, kSample);
+    breakTable("fo7", "insert");
+    click(*p.form1().N29);
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
+    EXPECT_EQ(mainRows(), 1);
+    for (const QString& t : wizardTableNames())
+        EXPECT_EQ(rowsOf(t, 2), 0) << t.toStdString();
+    EXPECT_EQ(DM->mainNom->asInteger(), 1);
+    EXPECT_EQ(listed(p.form1()), QStringList{kSample});
+}
+
+// ---- Rename ---------------------------------------------------------------------
+
+TEST(ObjectRename, NeedsASelectedObject)
+{
+    TestProgram p;
+    click(*p.form1().N28);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Необходимо вырать потребителя из списка"});
+    EXPECT_FALSE(p.program().form62().visible());
+}
+
+TEST(ObjectRename, RefusesEmptyAndTakenNames)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N28);
+    TForm62& f = p.program().form62();
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.caption(), "Переименование объекта");
+    struct Case {
+        QString name, message;
+    };
+    const Case cases[] = {
+        {"", "Введите новое наименование объекта"},
+        {kSample, kExists},   // the object's own name
+        {"Школа", kExists},   // a shortened start of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        p.messages().clear();
+        type(*f.Edit1, c.name);
+        click(*f.Button2);
+        EXPECT_EQ(p.messages().texts(), QStringList{c.message});
+        EXPECT_TRUE(f.visible());
+        EXPECT_EQ(storedMainRow(1).value("Nam").toString(), kSample);
+    }
+    click(*f.Button1);
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), kSample);
+}
+
+TEST(ObjectRename, RenamesTheSelectedObject)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Баня");
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N28);
+    TForm62& f = p.program().form62();
+    type(*f.Edit1, "Гимназия");
+    click(*f.Button2);
+    EXPECT_TRUE(p.messages().empty());
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), "Гимназия");
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Баня");
+    EXPECT_EQ(listed(p.form1()), (QStringList{"Баня", "Гимназия"}));
+    EXPECT_EQ(DM->mainNom->asInteger(), 1);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Гимназия");
+
+    // The field shows what was typed last; a long name is stored cut.
+    click(*p.form1().N28);
+    EXPECT_EQ(f.Edit1->text(), "Гимназия");
+    type(*f.Edit1, QString(60, QChar(u'Л')));
+    click(*f.Button2);
+    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), QString(50, QChar(u'Л')));
+}
+
+TEST(ObjectRename, RightAfterACopyRenamesTheCopy)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N29);
+    click(*p.form1().N28);
+    type(*p.program().form62().Edit1, "Вариант с утеплением");
+    click(*p.program().form62().Button2);
+    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), kSample);
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Вариант с утеплением");
+}
+
+// ---- Delete ---------------------------------------------------------------------
+
+TEST(ObjectDelete, NeedsASelectedObjectAndSparesTheSample)
+{
+    TestProgram p;
+    click(*p.form1().N11);
+    EXPECT_EQ(p.messages().texts(), QStringList{kChooseObjectFirst});
+    EXPECT_FALSE(p.program().form18().visible());
+
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N11);
+    TForm18& f = p.program().form18();
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.caption(), "Удаление записи");
+    p.messages().clear();
+    click(*f.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Данный объект является примером\rУдалить не возможно"});
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(mainRows(), 1);
+    for (const QString& t : wizardTableNames())
+        EXPECT_EQ(rowsOf(t, 1), 1) << t.toStdString();
+}
+
+TEST(ObjectDelete, NoKeepsEverything)
+{
+    TestProgram p;
+    createObject(p, "Бани", "Баня", "100");
+    click(*p.form1().N11);
+    click(*p.program().form18().Button1);
+    EXPECT_FALSE(p.program().form18().visible());
+    EXPECT_EQ(mainRows(), 2);
+    EXPECT_EQ(rowsOf("fo15", 2), 1);
+}
+
+TEST(ObjectDelete, RemovesTheObjectsRowsFromEveryTableAndNothingElse)
+{
+    for (const int hwsMode : {1, 0}) { // the hot-water groups of the object, or the templates, shown
+        SCOPED_TRACE(hwsMode);
+        TestProgram p;
+        const int templatesGvss = rowsOf("gvss", 0);
+        const int templatesGvso = rowsOf("gvso", 0);
+        ASSERT_GT(templatesGvss + templatesGvso, 0);
+        for (int nom : {2, 3}) {
+            p.addObjectRow(nom, QStringLiteral("Объект %1").arg(nom));
+            plantRows(nom, wizardTableNames() + analysisTableNames());
+        }
+        DM->database().exec("insert into gvsd (Nom, Soot) values (2, 2)"); // a second consumer
+        p.form1().FillObjectList();
+        choose(*p.form1().ListBox1, "Объект 2");
+        pv().hwsObjectMode = hwsMode;
+
+        click(*p.form1().N11);
+        click(*p.program().form18().Button2);
+        EXPECT_TRUE(p.messages().empty());
+        EXPECT_FALSE(p.program().form18().visible());
+        EXPECT_TRUE(storedMainRow(2).isEmpty());
+        for (const QString& t : wizardTableNames() + analysisTableNames()) {
+            EXPECT_EQ(rowsOf(t, 2), 0) << t.toStdString();
+            EXPECT_EQ(rowsOf(t, 3), 1) << t.toStdString();
+            EXPECT_EQ(rowsOf(t, 1), wizardTableNames().contains(t) ? 1 : 0) << t.toStdString();
+        }
+        EXPECT_EQ(rowsOf("gvss", 0), templatesGvss);
+        EXPECT_EQ(rowsOf("gvso", 0), templatesGvso);
+        EXPECT_EQ(listed(p.form1()), (QStringList{"Объект 3", kSample}));
+
+        // No object is selected now, so a second "Удалить объект" deletes nothing.
+        EXPECT_EQ(p.form1().StatusBar1->panelText(0), kNoObject);
+        click(*p.form1().N11);
+        EXPECT_EQ(p.messages().texts(), QStringList{kChooseObjectFirst});
+        EXPECT_FALSE(p.program().form18().visible());
+        EXPECT_EQ(mainRows(), 2);
+    }
+}
+
+TEST(ObjectDelete, AnObjectWithoutWizardRowsLosesOnlyItsOwnRows)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Котельная");
+    plantRows(2, {"fo0t"});
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, "Котельная");
+    click(*p.form1().N11);
+    click(*p.program().form18().Button2);
+    EXPECT_TRUE(storedMainRow(2).isEmpty());
+    EXPECT_EQ(rowsOf("fo0t", 2), 0);
+    EXPECT_EQ(mainRows(), 1);
+    for (const QString& t : wizardTableNames())
+        EXPECT_EQ(rowsOf(t, 1), 1) << t.toStdString();
+}

@@ -1,0 +1,395 @@
+// The microclimate window: loading an object, the user's choices, the norms shown,
+// the settlement and the operating conditions, and its "Далее".
+#include "envelope/pot_calc.h"
+#include "tests/envelope/wizard_support.h"
+
+using namespace kvtest;
+
+namespace {
+
+QStringList norms(TForm2& f)
+{
+    return captions({f.Label12, f.Label13, f.Label14, f.Label15, f.Label16, f.Label17, f.Label18});
+}
+
+QStringList design(TForm2& f)
+{
+    return {f.Edit1->text(), f.Edit2->text(), f.Edit3->text()};
+}
+
+QString katDescription(int record)
+{
+    kv::Table& kat = *DM->kat;
+    kat.first();
+    for (int i = 1; i < record; ++i)
+        kat.next();
+    return DM->katnam->asString();
+}
+
+} // namespace
+
+TEST(Microclimate, OpensWithOnlyThePremisesKindAndTheSettlements)
+{
+    TestProgram p;
+    TForm2& f = form2();
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(f.caption(), "Выбор параметров микроклимата");
+    EXPECT_TRUE(f.ListBox1->visible());
+    EXPECT_EQ(f.ListBox1->items(),
+              (QStringList{"Помещения жилых и общественных зданий", "Производственные помещения"}));
+    EXPECT_TRUE(f.DBGrid1->visible());
+    EXPECT_TRUE(f.Button2->visible());
+    for (kv::Control* c : std::initializer_list<kv::Control*>{f.ComboBox1, f.ComboBox2, f.Label19, f.Label25,
+                                                               f.Button4, f.Edit1, f.Edit2, f.Edit3, f.Label12,
+                                                               f.Label18, f.Button3, f.Button6})
+        EXPECT_FALSE(c->visible()) << c->name().toStdString();
+    EXPECT_EQ(f.DBGrid1->columnTitle(0), "город");
+    EXPECT_EQ(f.DBGrid1->columnTitle(1), "область, республика, край");
+    EXPECT_TRUE(f.closeIcon());
+}
+
+TEST(Microclimate, BuildingCalculationLoadsTheStoredObject)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.visible());
+    EXPECT_FALSE(f.ListBox1->visible());
+    EXPECT_EQ(f.ComboBox1->text(), "Общественные здания");
+    EXPECT_EQ(f.ComboBox2->text(), "Административные здания, конторы");
+    EXPECT_EQ(f.ComboBox2->count(), 13);
+    EXPECT_EQ(norms(f), (QStringList{"20-21", "23", "19", "45-30", "60", "0,2", "0,3"}));
+    EXPECT_TRUE(f.Label12->visible());
+    EXPECT_EQ(f.Label25->caption(), "классификация помещения по 3а категории (ГОСТ 30494)");
+    EXPECT_EQ(f.Label26->caption(), katDescription(8));
+    EXPECT_TRUE(f.Label26->caption().startsWith("Категория 3а"));
+    EXPECT_EQ(design(f), (QStringList{"20", "45", "0,2"}));
+    EXPECT_EQ(f.Edit4->text(), "Москва");
+    EXPECT_EQ(DM->klnas->asString(), "Москва");
+    EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 2");
+    EXPECT_EQ(pv().buildingTypeNumber, 6);
+    EXPECT_EQ(pv().operatingConditions, "А");
+    EXPECT_EQ(form4().Edit1->text(), "20");
+    EXPECT_EQ(pv().objectOpen, 1);
+    EXPECT_EQ(pv().chainEditState, 1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, ResidentialKindsAndTheirVariants)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    kv::Label* back = f.Label19;
+    ASSERT_TRUE(back->userClick());
+    EXPECT_TRUE(f.ListBox1->visible());
+    EXPECT_FALSE(f.ComboBox1->visible());
+    EXPECT_FALSE(f.Edit1->visible());
+    EXPECT_EQ(f.Label26->caption(), "");
+
+    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+    EXPECT_EQ(f.ComboBox1->items(),
+              (QStringList{"Детские дошкольные учреждения", "Жилые здания (гостиницы, общежития)",
+                           "Жилые здания (многоквартирные и частные дома)", "Общественные здания"}));
+    EXPECT_TRUE(f.Button4->visible());
+
+    choose(*f.ComboBox1, "Детские дошкольные учреждения");
+    EXPECT_EQ(norms(f), (QStringList{"20-22", "23", "19", "45-30", "60", "0,1", "0,15"}));
+    EXPECT_EQ(design(f), (QStringList{"22", "45", "0,1"}));
+    EXPECT_EQ(f.Label25->caption(), "для ясельных и младших групп");
+    EXPECT_FALSE(f.ComboBox2->visible());
+    EXPECT_EQ(f.ComboBox2->count(), 0);
+    EXPECT_EQ(pv().buildingTypeNumber, 4);
+    EXPECT_EQ(form4().Edit1->text(), "22");
+
+    // The red caption switches between the two variants of the kind.
+    ASSERT_TRUE(f.Label25->userClick());
+    EXPECT_EQ(f.Label25->caption(), "для средних и дошкольных групп");
+    EXPECT_EQ(norms(f), (QStringList{"19-21", "23", "18", "45-30", "60", "0,1", "0,15"}));
+    EXPECT_EQ(design(f), (QStringList{"21", "45", "0,1"}));
+    EXPECT_EQ(form4().Edit1->text(), "21");
+    ASSERT_TRUE(f.Label25->userClick());
+    EXPECT_EQ(f.Edit1->text(), "22");
+
+    choose(*f.ComboBox1, "Жилые здания (многоквартирные и частные дома)");
+    EXPECT_EQ(norms(f), (QStringList{"20-22", "24", "18", "45-30", "60", "0,15", "0,2"}));
+    EXPECT_EQ(design(f), (QStringList{"20", "45", "0,15"}));
+    EXPECT_TRUE(f.ComboBox2->visible());
+    EXPECT_EQ(f.ComboBox2->items(),
+              (QStringList{"Общежития, гостиницы, многоквартирные жилые дома", "Частные жилые дома (одноквартирные)"}));
+    ASSERT_TRUE(f.Label25->userClick());
+    EXPECT_EQ(f.Label25->caption(), pot::kColdCaption);
+    EXPECT_EQ(norms(f), (QStringList{"21-22", "24", "20", "45-30", "60", "0,15", "0,2"}));
+    EXPECT_EQ(f.Edit1->text(), "21");
+
+    // Public buildings wait for the room kind: the caption hides, the norms stay.
+    choose(*f.ComboBox1, "Общественные здания");
+    EXPECT_FALSE(f.Label25->visible());
+    EXPECT_EQ(f.ComboBox2->count(), 13);
+    EXPECT_EQ(f.ComboBox2->itemIndex(), -1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, PublicRoomKindsShowTheirCategory)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    struct Case {
+        int index;
+        int buildingType;
+        QString caption;
+        int katRecord; // 0: the previous description stays
+        QStringList design;
+        QString first;
+    };
+    const QString by = "классификация помещения по %1 категории (ГОСТ 30494)";
+    const Case cases[] = {
+        {0, 6, by.arg("3а"), 8, {"20", "45", "0,2"}, "20-21"},
+        {2, 3, by.arg("1"), 6, {"20", "45", "0,2"}, "20-22"},
+        {1, 2, "классификация помещения как ванные и душевые (ГОСТ 30494)", 0, {"25", "60", "0,15"}, "24-26"},
+        {3, 2, by.arg("6"), 13, {"16", "50", "0,2"}, "16-18"},
+        {4, 2, by.arg("2"), 7, {"16", "45", "0,2"}, "19-21"},
+        {5, 2, by.arg("3б"), 9, {"16", "45", "0,2"}, "14-16"},
+        {6, 2, by.arg("3в"), 10, {"16", "45", "0,2"}, "18-20"},
+        {8, 2, by.arg("3в"), 10, {"15", "45", "0,2"}, "18-20"},
+        {9, 5, by.arg("6"), 13, {"16", "50", "0,2"}, "16-18"},
+        {12, 2, by.arg("2"), 7, {"16", "45", "0,2"}, "19-21"},
+    };
+    QString previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ASSERT_TRUE(f.ComboBox2->userSelect(c.index));
+        EXPECT_EQ(pv().buildingTypeNumber, c.buildingType);
+        EXPECT_EQ(f.Label25->caption(), c.caption);
+        EXPECT_TRUE(f.Label25->visible());
+        const QString expected = c.katRecord ? katDescription(c.katRecord) : previous;
+        EXPECT_EQ(f.Label26->caption(), expected);
+        EXPECT_EQ(design(f), c.design);
+        EXPECT_EQ(f.Label12->caption(), c.first);
+        previous = f.Label26->caption();
+    }
+    // Bathrooms: 60 % is the normal regime; in Moscow (zone 2) that is Б.
+    ASSERT_TRUE(f.ComboBox2->userSelect(1));
+    EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций Б 2");
+    // A room category caption switches nothing.
+    ASSERT_TRUE(f.Label25->userClick());
+    EXPECT_EQ(f.Label25->caption(), "классификация помещения как ванные и душевые (ГОСТ 30494)");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, ProductionPremisesTakeTheNormOfTheWorkCategory)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.Label19->userClick());
+    choose(*f.ListBox1, "Производственные помещения");
+    EXPECT_EQ(pv().buildingTypeNumber, 2);
+    EXPECT_EQ(f.industrialPremises, 1);
+    EXPECT_EQ(f.ComboBox1->count(), 5);
+
+    choose(*f.ComboBox1, "Средней тяжести IIа");
+    EXPECT_EQ(norms(f), (QStringList{"19-21", "23", "17", "60-40", "15-75", "0,2", "0,1-0,3"}));
+    EXPECT_EQ(design(f), (QStringList{"19", "50", "0,2"}));
+    EXPECT_TRUE(f.Label26->caption().startsWith("Категория IIа"));
+    EXPECT_TRUE(f.ComboBox2->visible());
+    EXPECT_TRUE(f.ComboBox2->items().contains("Механические цехи"));
+    EXPECT_FALSE(f.ComboBox2->items().contains("Бани"));
+    // The room-kind table is not applied to production premises.
+    ASSERT_TRUE(f.ComboBox2->userSelect(1));
+    EXPECT_EQ(pv().buildingTypeNumber, 2);
+    EXPECT_EQ(design(f), (QStringList{"19", "50", "0,2"}));
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, OperatingConditionsFromHumidityAndZone)
+{
+    struct Case {
+        QString settlement;
+        int humidity;
+        QString conditions;
+        int zone;
+    };
+    const Case cases[] = {
+        {"Абакан", 45, "А", 3},      {"Абакан", 55, "А", 3},      {"Абакан", 70, "Б", 3},
+        {"Москва", 50, "А", 2},      {"Москва", 51, "Б", 2},      {"Москва", 80, "Б", 2},
+        {"Архангельск", 45, "Б", 1}, {"Архангельск", 60, "Б", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.settlement + " " + QString::number(c.humidity)).toStdString());
+        TestProgram p;
+        setStoredRow(*DM->fo2, {{"Fio", c.humidity}, {"Klz", c.settlement}});
+        openSample(p);
+        EXPECT_EQ(pv().operatingConditions, c.conditions);
+        EXPECT_EQ(form2().Label24->caption(),
+                  QString("Условия эксплуатации ограждающих конструкций %1 %2").arg(c.conditions).arg(c.zone));
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    }
+}
+
+TEST(Microclimate, ChoosingASettlementInTheGrid)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    const int row = settlementRow(*f.DBGrid1, "Абакан");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(f.DBGrid1->userClickRow(row));
+    EXPECT_EQ(f.Edit4->text(), "Абакан");
+    EXPECT_EQ(DM->klnas->asString(), "Абакан");
+    EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");
+    EXPECT_EQ(pv().chainEditState, -1);
+    // Moving the mouse over the grid names the grid's current row.
+    ASSERT_TRUE(DM->kl->locate("nas", {"Москва"}, false));
+    ASSERT_TRUE(f.DBGrid1->userMouseMove(5, 5));
+    EXPECT_EQ(f.Edit4->text(), "Москва");
+    EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 2");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, StoredSettlementIsFoundByItsExactName)
+{
+    TestProgram p;
+    // "Мос" stands after "Москва" in the table: a search by the beginning alone
+    // would open Moscow's climate.
+    DM->kl->append();
+    DM->klnas->setString("Мос");
+    DM->klres->setString("Тестовая область");
+    DM->klts8->setFloat(-10);
+    DM->klpr8->setFloat(250);
+    DM->klzon->setFloat(3);
+    DM->kl->post();
+    DM->kl->first();
+    setStoredRow(*DM->fo2, {{"Klz", "Мос"}});
+    openSample(p);
+    EXPECT_EQ(DM->klnas->asString(), "Мос");
+    EXPECT_EQ(form2().Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");
+
+    // A name stored cut to the field's length finds the settlement it begins.
+    setStoredRow(*DM->fo2, {{"Klz", "Архангел"}});
+    click(*p.form1().N10);
+    EXPECT_EQ(DM->klnas->asString(), "Архангельск");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, UnknownSettlementOrHumidityIsReported)
+{
+    {
+        TestProgram p;
+        setStoredRow(*DM->fo2, {{"Klz", "Атлантида"}});
+        selectSample(p);
+        DM->kl->locate("nas", {"Абакан"}, false);
+        click(*p.form1().N10);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{"Населенный пункт «Атлантида» не найден в таблице климатических параметров"});
+        // Nothing is taken from the row the table happened to stand on.
+        EXPECT_EQ(DM->klnas->asString(), "Абакан");
+        EXPECT_EQ(form2().Edit4->text(), "Атлантида");
+    }
+    {
+        TestProgram p;
+        setStoredRow(*DM->fo2, {{"Fio", -5}});
+        openSample(p);
+        ASSERT_FALSE(p.messages().empty());
+        EXPECT_EQ(p.messages().texts().first(),
+                  "Относительная влажность -5 % не найдена в таблице влажностного режима помещений");
+    }
+}
+
+TEST(Microclimate, StoredDesignValuesOutOfRangeAreCorrected)
+{
+    struct Case {
+        QString field;
+        QVariant stored;
+        QString message;
+        int edit; // 1 temperature, 2 humidity, 3 air speed
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Tvn", 20.5, "Температура введена не корректно", 1, "20"},
+        {"Tvn", 40, "Температура введена не корректно", 1, "20"},
+        {"Tvn", 5.5, "Температура введена не корректно", 1, "5"},
+        {"Fio", 100, "Влажность введена не корректно", 2, "10"},
+        {"Vel", 3.5, "Скорость движения воздуха введена не корректно", 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString() + " " + c.stored.toString().toStdString());
+        TestProgram p;
+        setStoredRow(*DM->fo2, {{c.field, c.stored}});
+        openSample(p);
+        ASSERT_FALSE(p.messages().empty());
+        EXPECT_EQ(p.messages().texts().first(), c.message);
+        kv::Edit* edits[] = {form2().Edit1, form2().Edit2, form2().Edit3};
+        EXPECT_EQ(edits[c.edit - 1]->text(), c.shown);
+    }
+}
+
+TEST(Microclimate, NextPublishesTheMicroclimateAndTheClimate)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Абакан")));
+    click(*f.Button4);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(form4().visible());
+    ProgramValues& v = pv();
+    EXPECT_DOUBLE_EQ(v.relativeHumidity, 45);
+    EXPECT_DOUBLE_EQ(v.indoorDesignTemp, 20);
+    EXPECT_DOUBLE_EQ(v.microclimateIndoorTemp, 20);
+    EXPECT_DOUBLE_EQ(v.climateDesignOutdoorTemp, -40);
+    EXPECT_DOUBLE_EQ(v.climatePeriodMeanTemp, -7.9);
+    EXPECT_DOUBLE_EQ(v.climatePeriodLengthDays, 223);
+    EXPECT_DOUBLE_EQ(v.climateCorrectionFactor, 0.9);
+    const double months[] = {9.9, 1.8, -8.7, -16.8, -19, -16.4, -7.6, 2.6, 10.9}; // September … May
+    for (int m = 1; m <= 9; ++m)
+        EXPECT_DOUBLE_EQ(v.climateMonthlyTemps[m], months[m - 1]) << m;
+    // The state copy: design values, settlement and the three choices.
+    EXPECT_DOUBLE_EQ(v.objectState[1], 20);
+    EXPECT_DOUBLE_EQ(v.objectState[2], 45);
+    EXPECT_DOUBLE_EQ(v.objectState[3], 0.2);
+    EXPECT_EQ(v.objectTexts[1], "Абакан");
+    EXPECT_EQ(v.objectChoices[1], 0);
+    EXPECT_EQ(v.objectChoices[2], 3);
+    EXPECT_EQ(v.objectChoices[3], 0);
+    // Step 1 computed with Abakan's climate, not the stored one.
+    EXPECT_EQ(form4().Edit2->text(), "-7,9");
+    EXPECT_EQ(form4().Edit3->text(), "223");
+    EXPECT_EQ(form4().Label7->caption(), "Административные здания, конторы");
+    EXPECT_TRUE(form4().CheckBox1->focused());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Microclimate, NextRefusesWithoutAllDesignValues)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo2, {{"Fio", QVariant()}});
+    openSample(p);
+    p.messages().clear();
+    pv().relativeHumidity = 33;
+    click(*form2().Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});
+    EXPECT_TRUE(form2().visible());
+    EXPECT_FALSE(form4().visible());
+    EXPECT_DOUBLE_EQ(pv().relativeHumidity, 33);
+}
+
+TEST(Microclimate, AnObjectWithoutItsOwnRowStartsFromTheKindList)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Склад");
+    p.form1().FillObjectList();
+    openSample(p);
+    ASSERT_EQ(form2().Edit4->text(), "Москва");
+    choose(*p.form1().ListBox1, "Склад");
+    click(*p.form1().N10);
+    TForm2& f = form2();
+    EXPECT_TRUE(f.visible());
+    EXPECT_TRUE(f.ListBox1->visible());
+    EXPECT_EQ(f.ListBox1->itemIndex(), -1);
+    EXPECT_FALSE(f.Edit1->visible());
+    EXPECT_EQ(f.Edit1->text(), "");
+    EXPECT_EQ(f.Edit4->text(), "");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}

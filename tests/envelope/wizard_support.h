@@ -1,0 +1,77 @@
+#pragma once
+// Helpers of the building-calculation window tests: the sample object (object 1,
+// "Школа № 1 (образец)": public building, administrative room kind, Moscow, 20 °C,
+// 45 %, 0,2 m/s) and its stored rows.
+#include "app/saf.h"
+#include "envelope/forz.h"
+#include "envelope/pot.h"
+#include "envelope/sto.h"
+#include "tests/support/harness.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace kvtest {
+
+inline QString sampleObject()
+{
+    return QStringLiteral("Школа № 1 (образец)");
+}
+
+inline TForm2& form2() { return program().form2(); }
+inline TForm4& form4() { return program().form4(); }
+inline TForm51& form51() { return program().form51(); }
+inline TForm63& form63() { return program().form63(); }
+
+// Rewrites fields of the sample object's row of a wizard table (object 1).
+inline void setStoredRow(kv::Table& table, const std::map<QString, QVariant>& values)
+{
+    ASSERT_TRUE(table.locate("Soot", {1}, false));
+    table.edit();
+    for (const auto& [field, value] : values)
+        table.field(field).setValue(value);
+    table.post();
+}
+
+// Selects the sample object in the main window's list.
+inline void selectSample(TestProgram& p)
+{
+    choose(*p.form1().ListBox1, sampleObject());
+}
+
+// Selects the sample object and opens its building calculation from the menu.
+inline void openSample(TestProgram& p)
+{
+    selectSample(p);
+    click(*p.form1().N10);
+}
+
+// The values of every field of a table's current row.
+inline std::map<QString, QVariant> rowValues(kv::Table& table)
+{
+    std::map<QString, QVariant> values;
+    for (const auto& f : table.fields())
+        values[f->name()] = f->value();
+    return values;
+}
+
+// Texts of a window's labels, in the order given.
+inline QStringList captions(std::initializer_list<kv::Label*> labels)
+{
+    QStringList texts;
+    for (kv::Label* l : labels)
+        texts << l->caption();
+    return texts;
+}
+
+// The grid row showing a settlement.
+inline int settlementRow(kv::DataGrid& grid, const QString& name)
+{
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.cellText(r, 0) == name)
+            return r;
+    return -1;
+}
+
+} // namespace kvtest

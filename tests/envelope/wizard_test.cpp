@@ -1,0 +1,241 @@
+// The step protocol: the stop rule, the navigator's replay, and "Выход" with the
+// save dispatcher.
+#include "envelope/wizard.h"
+#include "tests/envelope/wizard_support.h"
+
+using namespace kvtest;
+
+namespace {
+
+void openNavigator(TestProgram& p)
+{
+    selectSample(p);
+    click(*p.form1().N26);
+    ASSERT_TRUE(form51().visible());
+}
+
+} // namespace
+
+TEST(Navigator, ListsTheNineWindowsAndNeedsAnObject)
+{
+    TestProgram p;
+    TForm51& n = form51();
+    EXPECT_EQ(n.caption(), "Формы для заполненя");
+    ASSERT_EQ(n.ListBox1->count(), 9);
+    EXPECT_EQ(n.ListBox1->item(0), "1. Окно «Выбор параметров микроклимата» ");
+    EXPECT_EQ(n.ListBox1->item(8), "9. Окно «Технико-экономический расчет»");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(n.ListBox1->item(i).endsWith("» ")) << i;
+
+    click(*p.form1().N26);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Для изменения необходимо вырать потребителя из списка"});
+    EXPECT_FALSE(n.visible());
+    EXPECT_EQ(pv().wizardStopMode, 0);
+
+    openNavigator(p);
+    EXPECT_EQ(pv().wizardStopMode, 1);
+    click(*n.Button1);
+    EXPECT_FALSE(n.visible());
+    EXPECT_EQ(pv().wizardStopMode, 0);
+}
+
+TEST(Navigator, FirstItemShowsTheMicroclimateWindowOnly)
+{
+    TestProgram p;
+    openNavigator(p);
+    choose(*form51().ListBox1, form51().ListBox1->item(0));
+    EXPECT_TRUE(form2().visible());
+    EXPECT_FALSE(form4().visible());
+    EXPECT_FALSE(form51().visible());
+    EXPECT_EQ(pv().wizardStopMode, 0);
+    EXPECT_EQ(pv().objectOpen, 1);
+    EXPECT_EQ(pv().chainEditState, 1);
+    EXPECT_EQ(form2().Edit4->text(), "Москва");
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(Navigator, SecondItemOpensTheNormativeResistancesFilled)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo4, {{"Tsr", -4.1}, {"Ind", 1}});
+    openNavigator(p);
+    choose(*form51().ListBox1, form51().ListBox1->item(1));
+    EXPECT_FALSE(form2().visible());
+    EXPECT_TRUE(form4().visible());
+    EXPECT_FALSE(form51().visible());
+    EXPECT_EQ(pv().wizardStopMode, 0);
+    // Exactly as after one "Далее": the stored values of the first pass.
+    EXPECT_EQ(form4().Edit2->text(), "-4,1");
+    EXPECT_EQ(form4().Label2->caption(), "2,75"); // (20 + 4,1) · 214 = 5157,4
+    EXPECT_DOUBLE_EQ(pv().objectState[1], 20);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(Navigator, ReplayPassesTheEarlierWindowsHidden)
+{
+    TestProgram p;
+    openNavigator(p);
+    choose(*form51().ListBox1, form51().ListBox1->item(2));
+    EXPECT_FALSE(form2().visible());
+    EXPECT_FALSE(form51().visible());
+    EXPECT_EQ(pv().wizardStopMode, 0);
+    // Step 1 was computed and its state copied on the way.
+    EXPECT_DOUBLE_EQ(pv().objectState[8], 2.68);
+    EXPECT_DOUBLE_EQ(pv().normWallResistance, 3.12);
+    // The chain shows the furthest window it reaches.
+    EXPECT_TRUE(wizard::window(2) ? wizard::window(2)->visible() : form4().visible());
+}
+
+TEST(Navigator, AFailingStepEndsTheReplayOnItsWindow)
+{
+    {
+        SCOPED_TRACE("step 0 without a humidity");
+        TestProgram p;
+        setStoredRow(*DM->fo2, {{"Fio", QVariant()}});
+        openNavigator(p);
+        choose(*form51().ListBox1, form51().ListBox1->item(1));
+        EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});
+        EXPECT_TRUE(form2().visible());
+        EXPECT_FALSE(form4().visible());
+        EXPECT_FALSE(form51().visible());
+        EXPECT_EQ(pv().wizardStopMode, 0);
+    }
+    {
+        SCOPED_TRACE("step 1 without norms for the group");
+        TestProgram p;
+        kv::Table& pstb = *DM->pstb;
+        for (pstb.first(); !pstb.eof();)
+            DM->pstbNos->asInteger() == 2 ? pstb.deleteRecord() : pstb.next();
+        openNavigator(p);
+        choose(*form51().ListBox1, form51().ListBox1->item(5));
+        ASSERT_EQ(p.messages().texts().size(), 1);
+        EXPECT_TRUE(p.messages().last().startsWith("Для группы зданий 2"));
+        EXPECT_TRUE(form4().visible());
+        EXPECT_FALSE(form2().visible());
+        EXPECT_DOUBLE_EQ(pv().normWallResistance, 0);
+        for (int s = 2; s < wizard::kStepCount; ++s) {
+            if (kv::Form* w = wizard::window(s)) {
+                EXPECT_FALSE(w->visible()) << s;
+            }
+        }
+        EXPECT_EQ(pv().wizardStopMode, 0);
+    }
+}
+
+TEST(Navigator, StopModeOffOpensTheNextWindowWhateverTheListShows)
+{
+    TestProgram p;
+    openNavigator(p);
+    choose(*form51().ListBox1, form51().ListBox1->item(0)); // the list keeps item 0
+    ASSERT_TRUE(form2().visible());
+    EXPECT_EQ(form51().ListBox1->itemIndex(), 0);
+    click(*form2().Button4);
+    EXPECT_TRUE(form4().visible());
+    EXPECT_FALSE(form2().visible());
+
+    // The navigator closed by its close icon ends the stop mode as well.
+    click(*p.form1().N26);
+    EXPECT_EQ(pv().wizardStopMode, 1);
+    ASSERT_TRUE(form51().userClose());
+    EXPECT_EQ(pv().wizardStopMode, 0);
+    click(*form4().Button1);
+    click(*p.form1().N10);
+    EXPECT_TRUE(form2().visible());
+    click(*form2().Button4);
+    EXPECT_TRUE(form4().visible());
+}
+
+TEST(StopRule, FollowsTheModeAndTheNavigatorItem)
+{
+    TestProgram p;
+    struct Case {
+        int mode;
+        int item;
+        int step;
+        bool shown;
+    };
+    for (const Case c : {Case{0, 3, 1, true}, Case{0, -1, 8, true}, Case{1, -1, 1, true}, Case{1, 1, 1, true},
+                         Case{1, 2, 1, false}, Case{1, 0, 1, true}, Case{1, 8, 7, false}, Case{1, 8, 8, true}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.item << " " << c.step);
+        pv().wizardStopMode = c.mode;
+        form51().ListBox1->setItemIndex(c.item);
+        EXPECT_EQ(wizard::mayShow(c.step), c.shown);
+    }
+}
+
+TEST(ObjectSave, ExitStoresTheTablesUpToTheWindow)
+{
+    TestProgram p;
+    openSample(p);
+    std::map<QString, std::map<QString, QVariant>> before;
+    for (kv::Table* t : {DM->fo5, DM->fo6, DM->fo7, DM->fo9, DM->fo11, DM->fo12, DM->fo15})
+        before[t->name()] = rowValues(*t);
+
+    TForm2& f2 = form2();
+    ASSERT_TRUE(f2.DBGrid1->userClickRow(settlementRow(*f2.DBGrid1, "Абакан")));
+    ASSERT_TRUE(f2.ComboBox2->userSelect(2)); // Больницы: 20 °C, 45 %, 0,2 m/s, group 1
+    click(*f2.Button4);
+    click(*form4().Button2); // "Выход"
+    EXPECT_FALSE(form4().visible());
+    EXPECT_EQ(pv().saveCallerId, 4);
+    ASSERT_TRUE(form63().visible());
+    click(*form63().Button2); // "ДА"
+    EXPECT_FALSE(form63().visible());
+
+    DM->fo2->locate("Soot", {1}, false);
+    EXPECT_EQ(DM->fo2Klz->asString(), "Абакан");
+    EXPECT_EQ(DM->fo2Co2->asInteger(), 2);
+    EXPECT_DOUBLE_EQ(DM->fo2Vel->asFloat(), 0.2);
+    DM->fo4->locate("Soot", {1}, false);
+    EXPECT_DOUBLE_EQ(DM->fo4Tsr->asFloat(), -7.9);
+    EXPECT_DOUBLE_EQ(DM->fo4Ndn->asFloat(), 223);
+    EXPECT_DOUBLE_EQ(DM->fo4Gsop->asFloat(), 6221.7); // (20 + 7,9) · 223
+    EXPECT_DOUBLE_EQ(DM->fo4Rst->asFloat(), 3.58);
+    EXPECT_EQ(DM->fo4Ind->asInteger(), 0);
+    for (kv::Table* t : {DM->fo5, DM->fo6, DM->fo7, DM->fo9, DM->fo11, DM->fo12, DM->fo15}) {
+        t->locate("Soot", {1}, false);
+        EXPECT_EQ(rowValues(*t), before[t->name()]) << t->name().toStdString();
+    }
+
+    // Reopened, the object shows what was stored.
+    p.restart();
+    openSample(p);
+    EXPECT_EQ(form2().Edit4->text(), "Абакан");
+    EXPECT_EQ(form2().ComboBox2->text(), "Больницы");
+    EXPECT_EQ(form2().Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");
+    click(*form2().Button4);
+    EXPECT_EQ(form4().Label2->caption(), "3,58");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(ObjectSave, ExitFromTheFirstWindowStoresItsTableOnly)
+{
+    TestProgram p;
+    openSample(p);
+    DM->fo4->locate("Soot", {1}, false);
+    const auto fo4Before = rowValues(*DM->fo4);
+    pv().objectState[5] = -30; // a stale copy of step 1 must not reach fo4
+    ASSERT_TRUE(form2().DBGrid1->userClickRow(settlementRow(*form2().DBGrid1, "Архангельск")));
+    click(*form2().Button2);
+    EXPECT_FALSE(form2().visible());
+    EXPECT_EQ(pv().saveCallerId, 2);
+    click(*form63().Button2);
+    DM->fo2->locate("Soot", {1}, false);
+    EXPECT_EQ(DM->fo2Klz->asString(), "Архангельск");
+    DM->fo4->locate("Soot", {1}, false);
+    EXPECT_EQ(rowValues(*DM->fo4), fo4Before);
+}
+
+TEST(ObjectSave, NoKeepsTheStoredRows)
+{
+    TestProgram p;
+    openSample(p);
+    ASSERT_TRUE(form2().DBGrid1->userClickRow(settlementRow(*form2().DBGrid1, "Архангельск")));
+    click(*form2().Button2);
+    click(*form63().Button1); // "НЕТ"
+    EXPECT_FALSE(form63().visible());
+    DM->fo2->locate("Soot", {1}, false);
+    EXPECT_EQ(DM->fo2Klz->asString(), "Москва");
+    // The block keeps the copy.
+    EXPECT_EQ(pv().objectTexts[1], "Архангельск");
+}

@@ -1,0 +1,167 @@
+// The general report: the title page and the ticked sections that exist, always in
+// the order K, A, 1 … 7, M.
+#include "reports/otc.h"
+#include "tests/reports/report_fixtures.h"
+
+#include "platform/files/files.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+using namespace reptest;
+
+namespace {
+
+const QStringList kCodes = {"K", "R", "A", "1", "2", "3", "4", "5", "6", "7", "M"};
+
+// A saved section as the individual reports leave it in form/.
+void writeSection(TestProgram& p, const QString& code)
+{
+    writeTemplate(p, code + ".rtf", par("Раздел " + code));
+}
+
+QStringList sectionsIn(const QString& path)
+{
+    QStringList found;
+    for (const QString& line : readText(path).split('\n'))
+        if (line.startsWith("Раздел "))
+            found << line.mid(7);
+    return found;
+}
+
+// The user ticks or unticks a section.
+void tick(kv::CheckBox& box)
+{
+    ASSERT_TRUE(box.userClick()) << box.name().toStdString();
+}
+
+TForm53& openGeneralReport(TestProgram& p)
+{
+    choose(*p.form1().ListBox1, "Школа № 1 (образец)");
+    TForm53& f = p.program().form53();
+    f.showWithExistingSections();
+    return f;
+}
+
+} // namespace
+
+TEST(GeneralReport, WindowOffersOnlyTheSectionsThatExist)
+{
+    TestProgram p;
+    for (const QString& code : QStringList{"K", "R", "3", "M"})
+        writeSection(p, code);
+    TForm53& f = openGeneralReport(p);
+    EXPECT_EQ(f.caption(), "Составление отчета");
+    EXPECT_FALSE(f.closeIcon());
+    EXPECT_FALSE(f.CheckBox2->visible()); // "Расчет" is never offered
+    EXPECT_FALSE(f.ListBox1->visible());
+    QStringList enabled;
+    for (const TForm53::Section& s : f.sections()) {
+        EXPECT_FALSE(s.box->checked()) << s.code.toStdString();
+        if (s.box->enabled())
+            enabled << s.code;
+    }
+    EXPECT_EQ(enabled, (QStringList{"K", "R", "3", "M"}));
+    EXPECT_EQ(f.CheckBox4->caption(), "Автоматизация теплового узла");
+
+    // A later opening unticks what the user left ticked and follows the files.
+    tick(*f.CheckBox1);
+    EXPECT_TRUE(f.CheckBox1->checked());
+    QFile::remove(p.path("form/K.rtf"));
+    writeSection(p, "A");
+    f.showWithExistingSections();
+    EXPECT_FALSE(f.CheckBox1->checked());
+    EXPECT_FALSE(f.CheckBox1->enabled());
+    EXPECT_TRUE(f.CheckBox3->enabled());
+
+    click(*f.Button1);
+    EXPECT_FALSE(f.visible());
+}
+
+TEST(GeneralReport, JoinsTheTickedSectionsInTheirFixedOrder)
+{
+    TestProgram p(ProgramOptions{true});
+    for (const QString& code : kCodes)
+        writeSection(p, code);
+    QGuiApplication::clipboard()->setText("текст пользователя");
+    TForm53& f = openGeneralReport(p);
+    // Ticked in another order than the report's; "Анализ" left out.
+    for (kv::CheckBox* box : {f.CheckBox9, f.CheckBox4, f.CheckBox8, f.CheckBox1, f.CheckBox11})
+        tick(*box);
+    // A section removed after it was ticked is skipped without a word.
+    QFile::remove(p.path("form/7.rtf"));
+    click(*f.Button2);
+
+    EXPECT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
+    const QString report = p.path("Doc/Отчет.rtf");
+    ASSERT_TRUE(QFileInfo::exists(report));
+    EXPECT_EQ(sectionsIn(report), (QStringList{"K", "1", "3", "M"}));
+    EXPECT_TRUE(readText(report).contains("Школа № 1 (образец)")); // the title page
+    EXPECT_LT(readText(report).indexOf("Школа № 1 (образец)"), readText(report).indexOf("Раздел K"));
+    // No section copy of the general report; the working copy is what the user gets.
+    EXPECT_FALSE(QFileInfo::exists(p.path("form/Отчет.rtf")));
+    const QString copy = p.workFolder() + "/Doc/Отчет.rtf";
+    EXPECT_EQ(readBytes(copy), readBytes(report));
+    EXPECT_EQ(kv::lastOpenedDocument(), copy);
+    // The sections themselves are left as they were, and the clipboard is the user's.
+    EXPECT_EQ(readText(p.path("form/M.rtf")).split('\n').first(), "Раздел M");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "текст пользователя");
+}
+
+TEST(GeneralReport, TitlePageAloneWhenNothingIsTicked)
+{
+    TestProgram p;
+    writeSection(p, "K");
+    TForm53& f = openGeneralReport(p);
+    click(*f.Button2);
+    const QString report = p.path("Doc/Отчет.rtf");
+    ASSERT_TRUE(QFileInfo::exists(report));
+    EXPECT_TRUE(sectionsIn(report).isEmpty());
+    EXPECT_TRUE(readText(report).contains("Школа № 1 (образец)"));
+    EXPECT_EQ(kv::lastOpenedDocument(), report);
+}
+
+TEST(GeneralReport, HiddenCalculationSectionIsNeverCollected)
+{
+    TestProgram p;
+    writeSection(p, "R");
+    writeSection(p, "K");
+    TForm53& f = openGeneralReport(p);
+    EXPECT_FALSE(f.CheckBox2->reachable());
+    tick(*f.CheckBox1);
+    click(*f.Button2);
+    EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"K"});
+}
+
+TEST(GeneralReport, AnOpenReportStopsTheAssembly)
+{
+    TestProgram p;
+    writeSection(p, "K");
+    writeFile(p.path("Doc/Отчет.rtf"), "earlier report");
+    lockDocument(p.path("Doc"), "Отчет.rtf");
+    TForm53& f = openGeneralReport(p);
+    tick(*f.CheckBox1);
+    click(*f.Button2);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Необходимо закрыть Word для исключения ошибок\rи проделать операцию повторно"});
+    EXPECT_EQ(f.ListBox1->items(), QStringList{"Отчет.rtf"});
+    EXPECT_EQ(readBytes(p.path("Doc/Отчет.rtf")), "earlier report");
+}
+
+TEST(GeneralReport, ASectionThatCannotBeReadStopsBeforeSaving)
+{
+    TestProgram p;
+    writeSection(p, "K");
+    writeFile(p.path("form/A.rtf"), "not a document");
+    TForm53& f = openGeneralReport(p);
+    tick(*f.CheckBox1);
+    tick(*f.CheckBox3);
+    click(*f.Button2);
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
+    EXPECT_TRUE(p.messages().last().contains("A.rtf")) << p.messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отчет.rtf")));
+}
