@@ -8,10 +8,10 @@ TForm51::TForm51()
 {
     setCaption(QStringLiteral("Формы для заполненя"));
     setCentered(true);
-    setClientSize(560, 250);
+    setClientSize(720, 250);
 
     ListBox1 = new kv::ListBox(this, "ListBox1");
-    ListBox1->setBounds(8, 8, 544, 190);
+    ListBox1->setBounds(8, 8, 704, 190);
     ListBox1->setItems({
         QStringLiteral("1. Окно «Выбор параметров микроклимата» "),
         QStringLiteral("2. Окно «Нормируемые значения сопротивления теплопередаче ограждающих конструкций» "),
@@ -24,7 +24,7 @@ TForm51::TForm51()
         QStringLiteral("9. Окно «Технико-экономический расчет»"),
     });
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
-    Button1->setBounds(472, 210, 80, 28);
+    Button1->setBounds(632, 210, 80, 28);
 
     ListBox1->OnClick = [this] { ListBox1Click(); };
     Button1->OnClick = [this] { Button1Click(); };

@@ -51,28 +51,28 @@ TForm2::TForm2()
     Label1->setBold(true);
 
     ListBox1 = new kv::ListBox(this, "ListBox1");
-    ListBox1->setBounds(8, 36, 400, 44);
+    ListBox1->setBounds(8, 36, 440, 44);
     ListBox1->setItems({QStringLiteral("Помещения жилых и общественных зданий"),
                         QStringLiteral("Производственные помещения")});
     ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
-    ComboBox1->setBounds(8, 36, 400, 24);
+    ComboBox1->setBounds(8, 36, 440, 24);
     ComboBox1->hide();
     ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
-    ComboBox2->setBounds(8, 66, 400, 24);
+    ComboBox2->setBounds(8, 66, 440, 24);
     ComboBox2->setDropDownCount(16);
     ComboBox2->hide();
     Label19 = new kv::Label(this, "Label19", QStringLiteral("назад"));
-    Label19->setBounds(416, 40, 60, 20);
+    Label19->setBounds(456, 40, 60, 20);
     Label19->setFontColor(Qt::blue);
     Label19->hide();
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1",
                                  QStringLiteral("Оптимальные и допустимые величины показателей микроклимата"));
-    GroupBox1->setBounds(8, 100, 400, 230);
+    GroupBox1->setBounds(8, 100, 440, 230);
     Label3 = new kv::Label(GroupBox1, "Label3", QStringLiteral("Оптимальная температура воздуха помещений"));
-    Label3->setBounds(8, 24, 300, 18);
+    Label3->setBounds(8, 24, 330, 18);
     Label4 = new kv::Label(GroupBox1, "Label4", QStringLiteral("Допустимая температура воздуха помещений:"));
-    Label4->setBounds(8, 48, 300, 18);
+    Label4->setBounds(8, 48, 330, 18);
     Label5 = new kv::Label(GroupBox1, "Label5", QStringLiteral("верхняя граница"));
     Label5->setBounds(24, 68, 280, 18);
     Label6 = new kv::Label(GroupBox1, "Label6", QStringLiteral("нижняя граница"));
@@ -88,33 +88,35 @@ TForm2::TForm2()
     Label11 = new kv::Label(GroupBox1, "Label11", QStringLiteral("оптимальная"));
     Label11->setBounds(24, 196, 280, 18);
     Label2 = new kv::Label(GroupBox1, "Label2", QStringLiteral("допустимая"));
-    Label2->setBounds(200, 196, 100, 18);
+    Label2->setBounds(220, 196, 100, 18);
     Label12 = new kv::Label(GroupBox1, "Label12");
-    Label12->setBounds(320, 24, 70, 18);
+    Label12->setBounds(350, 24, 80, 18);
     Label13 = new kv::Label(GroupBox1, "Label13");
-    Label13->setBounds(320, 68, 70, 18);
+    Label13->setBounds(350, 68, 80, 18);
     Label14 = new kv::Label(GroupBox1, "Label14");
-    Label14->setBounds(320, 88, 70, 18);
+    Label14->setBounds(350, 88, 80, 18);
     Label15 = new kv::Label(GroupBox1, "Label15");
-    Label15->setBounds(320, 132, 70, 18);
+    Label15->setBounds(350, 132, 80, 18);
     Label16 = new kv::Label(GroupBox1, "Label16");
-    Label16->setBounds(320, 152, 70, 18);
+    Label16->setBounds(350, 152, 80, 18);
     Label17 = new kv::Label(GroupBox1, "Label17");
-    Label17->setBounds(140, 196, 50, 18);
+    Label17->setBounds(150, 196, 50, 18);
     Label18 = new kv::Label(GroupBox1, "Label18");
-    Label18->setBounds(320, 196, 70, 18);
+    Label18->setBounds(350, 196, 80, 18);
+    for (kv::Label* l : {Label12, Label13, Label14, Label15, Label16, Label17, Label18})
+        l->setWordWrap(true); // keeps its place whatever the text's length
     setNormsVisible(false);
 
     Label25 = new kv::Label(this, "Label25");
-    Label25->setBounds(8, 336, 400, 18);
+    Label25->setBounds(8, 336, 440, 18);
     Label25->setFontColor(Qt::red);
     Label25->hide();
     Label26 = new kv::Label(this, "Label26");
-    Label26->setBounds(8, 358, 400, 60);
+    Label26->setBounds(8, 358, 440, 60);
     Label26->setWordWrap(true);
 
     GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Определение расчетных параметров микроклимата"));
-    GroupBox2->setBounds(8, 424, 400, 110);
+    GroupBox2->setBounds(8, 424, 440, 110);
     Label20 = new kv::Label(GroupBox2, "Label20", QStringLiteral("Температура внутреннего воздуха"));
     Label20->setBounds(8, 24, 280, 18);
     Label21 = new kv::Label(GroupBox2, "Label21", QStringLiteral("Относительная влажность"));
@@ -122,26 +124,26 @@ TForm2::TForm2()
     Label22 = new kv::Label(GroupBox2, "Label22", QStringLiteral("Скорость движения воздуха"));
     Label22->setBounds(8, 80, 280, 18);
     Edit1 = new kv::Edit(GroupBox2, "Edit1");
-    Edit1->setBounds(300, 22, 80, 22);
+    Edit1->setBounds(340, 22, 80, 22);
     Edit2 = new kv::Edit(GroupBox2, "Edit2");
-    Edit2->setBounds(300, 50, 80, 22);
+    Edit2->setBounds(340, 50, 80, 22);
     Edit3 = new kv::Edit(GroupBox2, "Edit3");
-    Edit3->setBounds(300, 78, 80, 22);
+    Edit3->setBounds(340, 78, 80, 22);
     for (kv::Edit* e : {Edit1, Edit2, Edit3})
         e->setReadOnly(true);
     setDesignVisible(false);
 
     DBGrid1 = new kv::DataGrid(this, "DBGrid1");
-    DBGrid1->setBounds(416, 100, 396, 330);
+    DBGrid1->setBounds(456, 100, 356, 330);
     DBGrid1->setDataSource(&DM->kl1);
     DBGrid1->setColumns({{"nas", QStringLiteral("город")}, {"res", QStringLiteral("область, республика, край")}});
     Label27 = new kv::Label(this, "Label27", QStringLiteral("Выбрать город"));
-    Label27->setBounds(416, 440, 120, 18);
+    Label27->setBounds(456, 440, 110, 18);
     Edit4 = new kv::Edit(this, "Edit4");
-    Edit4->setBounds(540, 438, 272, 22);
+    Edit4->setBounds(570, 438, 242, 22);
     Edit4->setReadOnly(true);
     Label24 = new kv::Label(this, "Label24", kConditionsCaption);
-    Label24->setBounds(416, 470, 396, 18);
+    Label24->setBounds(456, 470, 356, 18);
 
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Далее"));
     Button4->setBounds(640, 560, 80, 28);

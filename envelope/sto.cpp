@@ -63,6 +63,7 @@ TForm4::TForm4()
             captions[i]->setBounds(8, 28 + 40 * i, 460, 18);
             values[i]->setBounds(490, 28 + 40 * i, 110, 18);
             values[i]->setBold(true);
+            values[i]->setWordWrap(true); // keeps its place whatever the text's length
         }
     }
 
