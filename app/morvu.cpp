@@ -16,6 +16,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/forz.h"
+#include "envelope/gr1.h"
 #include "envelope/pot.h"
 #include "envelope/wizard.h"
 #include "platform/files/files.h"
@@ -170,8 +171,7 @@ void TForm1::ListBox1Click()
     pv().hwsObjectMode = 1;
 
     // An unreadable settings file stops the selection before any table moves.
-    if (kv::workFolderConfigured())
-        kv::readWorkFolderRecord();
+    revealWorkFolderSaveButtons();
 
     // The row whose name is exactly the chosen line: a prefix match could open
     // "Дом 2" when "Дом" was chosen.
@@ -200,13 +200,24 @@ void TForm1::clearSelectedObject()
     StatusBar1->setPanelText(0, kNoObject);
 }
 
+void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
+{
+    Q_UNUSED(withCashFlowChart); // the cash-flow chart window comes with the measures
+    if (!kv::workFolderConfigured())
+        return;
+    const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
+    if (!record.ok || !QFileInfo(record.workFolder).isDir())
+        return;
+    program().form10().Button1->setVisible(true);
+}
+
 void TForm1::N8Click()
 {
     ProgramValues& v = pv();
     v.wizardStopMode = 0;
-    // The chart windows' buttons that save into the working folder are made visible
-    // here when the working folder exists, and the technical-economic window's
-    // twelve year selectors go back to "2012"; both come with those windows.
+    revealWorkFolderSaveButtons();
+    // The technical-economic window's twelve year selectors go back to "2012" here
+    // once that window exists.
     fillEconomicIndexTables(v);
     v.wallLayerCount = 0;
     v.roofLayerCount = 0;
@@ -304,9 +315,9 @@ void TForm1::N7Click()
 
 void TForm1::N3Click()
 {
-    // With a working folder, the save buttons of the chart windows become visible
-    // here (but the one of TForm43) as those windows arrive; the pump catalog TForm19
-    // shows its duty-point fields ("Пересчет", flow and head) when it exists.
+    revealWorkFolderSaveButtons(false);
+    // The pump catalog TForm19 shows its duty-point fields ("Пересчет", flow and
+    // head) here once it exists.
     ProgramValues& v = pv();
     v.registerRowsState = 1;
     v.deviceRowsState = 1;

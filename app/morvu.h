@@ -84,6 +84,11 @@ public:
     void selectObject(int nom);
     // Back to no selected object: the status bar reads "Потребитель не выбран".
     void clearSelectedObject();
+    // With a working folder on disk (line 2 of the settings file names an existing
+    // folder), the chart windows' "Сохранить в раб.папке" buttons become visible; they
+    // are never hidden again. The tasks list leaves out the cash-flow chart's button.
+    // An unreadable settings file throws before anything changes.
+    void revealWorkFolderSaveButtons(bool withCashFlowChart = true);
 
     static const QString kNoObject;
     static const QString kSelectedPrefix;

@@ -1,5 +1,7 @@
 // The main window: start-up states, the object list, selection and refusals.
 #include "app/about.h"
+#include "envelope/gr1.h"
+#include <QDir>
 #include "tests/support/harness.h"
 
 #include <QCoreApplication>
@@ -164,4 +166,24 @@ TEST(MainWindow, ExitClosesTheMainWindow)
     TestProgram p;
     click(*p.form1().N7);
     EXPECT_FALSE(p.form1().visible());
+}
+
+TEST(MainWindow, ChartSaveButtonsAppearOnlyWithAnExistingWorkingFolder)
+{
+    struct Case {
+        bool settingsFile;
+        bool folderExists;
+        bool visible;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.settingsFile << c.folderExists);
+        TestProgram p(ProgramOptions{c.settingsFile});
+        if (c.settingsFile && !c.folderExists)
+            QDir(p.workFolder()).removeRecursively();
+        kv::Button& save = *program().form10().Button1;
+        EXPECT_FALSE(save.visible());
+        choose(*p.form1().ListBox1, sampleName());
+        EXPECT_EQ(save.visible(), c.visible);
+        EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + sampleName());
+    }
 }
