@@ -567,11 +567,18 @@ void TForm2::Button2Click()
 
 void TForm2::Button6Click()
 {
+    // Without a kind chosen there are no design values to keep: "Выход" stops
+    // with the step's own message rather than a number-conversion error.
+    auto designValue = [](const kv::Edit& e) {
+        if (e.text().isEmpty())
+            throw ProgramError(kMissingParameters);
+        return kv::strToFloat(e.text());
+    };
     ProgramValues& v = pv();
     v.objectTexts[1] = DM->klnas->asString();
-    v.objectState[1] = kv::strToFloat(Edit1->text());
-    v.objectState[2] = kv::strToFloat(Edit2->text());
-    v.objectState[3] = kv::strToFloat(Edit3->text());
+    v.objectState[1] = designValue(*Edit1);
+    v.objectState[2] = designValue(*Edit2);
+    v.objectState[3] = designValue(*Edit3);
     v.objectChoices[1] = ListBox1->itemIndex();
     v.objectChoices[2] = ComboBox1->itemIndex();
     v.objectChoices[3] = ComboBox2->itemIndex();

@@ -8,9 +8,7 @@
 
 #include <ostream>
 
-// Readable test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// Readable test failures (QString and QStringList: tests/support/gtest_qt.h).
 
 namespace kv {
 inline void PrintTo(const TextPos& p, std::ostream* os)
