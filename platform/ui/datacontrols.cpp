@@ -230,33 +230,49 @@ bool DataGrid::userClickRow(int row)
 
 // ---- DataEdit ---------------------------------------------------------------------------
 
-DataEdit::DataEdit(Place place, const QString& name) : Edit(place, name) {}
+// ---- FieldLink ---------------------------------------------------------------------------
 
-DataEdit::~DataEdit()
+FieldLink::~FieldLink()
 {
     if (table_ && listener_)
         table_->removeListener(listener_);
 }
 
-void DataEdit::bind(DataSource* source, const QString& field)
+void FieldLink::bind(DataSource* source, const QString& field, std::function<void()> onChange)
 {
     if (table_ && listener_)
         table_->removeListener(listener_);
     table_ = source ? source->dataSet : nullptr;
     field_ = field;
-    listener_ = table_ ? table_->addListener([this] {
-        if (!reading && !holding_)
-            refresh();
+    listener_ = table_ ? table_->addListener([onChange = std::move(onChange)] {
+        if (!reading)
+            onChange();
     }) : 0;
+}
+
+Field* FieldLink::current() const
+{
+    return table_ && hasRecord(*table_) ? table_->findField(field_) : nullptr;
+}
+
+// ---- DataEdit ----------------------------------------------------------------------------
+
+DataEdit::DataEdit(Place place, const QString& name) : Edit(place, name) {}
+
+void DataEdit::bind(DataSource* source, const QString& field)
+{
+    link_.bind(source, field, [this] {
+        if (!holding_)
+            refresh();
+    });
     refresh();
 }
 
 void DataEdit::refresh()
 {
     QString text;
-    if (table_ && hasRecord(*table_))
-        if (Field* f = table_->findField(field_))
-            text = f->asString();
+    if (Field* f = link_.current())
+        text = f->asString();
     refreshing_ = true;
     struct Done {
         DataEdit* e;
@@ -276,10 +292,10 @@ void DataEdit::exiting() { post(); }
 
 void DataEdit::post()
 {
-    if (!modified_ || readOnly() || !table_ || !table_->active())
+    if (!modified_ || readOnly() || !link_.table() || !link_.table()->active())
         return;
-    Table& t = *table_;
-    Field& f = t.field(field_);
+    Table& t = *link_.table();
+    Field& f = t.field(link_.fieldName());
     const QString text = this->text();
     const bool started = t.state() == TableState::Browse;
     if (started)
@@ -306,31 +322,17 @@ void DataEdit::post()
 
 DataImage::DataImage(Place place, const QString& name) : Image(place, name) {}
 
-DataImage::~DataImage()
-{
-    if (table_ && listener_)
-        table_->removeListener(listener_);
-}
-
 void DataImage::bind(DataSource* source, const QString& field)
 {
-    if (table_ && listener_)
-        table_->removeListener(listener_);
-    table_ = source ? source->dataSet : nullptr;
-    field_ = field;
-    listener_ = table_ ? table_->addListener([this] {
-        if (!reading)
-            refresh();
-    }) : 0;
+    link_.bind(source, field, [this] { refresh(); });
     refresh();
 }
 
 void DataImage::refresh()
 {
     QByteArray bytes;
-    if (table_ && hasRecord(*table_))
-        if (Field* f = table_->findField(field_))
-            bytes = f->asBytes();
+    if (Field* f = link_.current())
+        bytes = f->asBytes();
     const QImage img = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
     setPicture(img);
 }
@@ -339,31 +341,17 @@ void DataImage::refresh()
 
 DataRichView::DataRichView(Place place, const QString& name) : RichView(place, name) {}
 
-DataRichView::~DataRichView()
-{
-    if (table_ && listener_)
-        table_->removeListener(listener_);
-}
-
 void DataRichView::bind(DataSource* source, const QString& field)
 {
-    if (table_ && listener_)
-        table_->removeListener(listener_);
-    table_ = source ? source->dataSet : nullptr;
-    field_ = field;
-    listener_ = table_ ? table_->addListener([this] {
-        if (!reading)
-            refresh();
-    }) : 0;
+    link_.bind(source, field, [this] { refresh(); });
     refresh();
 }
 
 void DataRichView::refresh()
 {
     QByteArray bytes;
-    if (table_ && hasRecord(*table_))
-        if (Field* f = table_->findField(field_))
-            bytes = f->asBytes();
+    if (Field* f = link_.current())
+        bytes = f->asBytes();
     setRtf(bytes);
 }
 

@@ -62,12 +62,34 @@ private:
     bool scheduled_ = false;
 };
 
+// The link of a data-aware control to one field of a table's current record: it
+// follows the table's moves and changes and lets go of the table when destroyed.
+class FieldLink {
+public:
+    FieldLink() = default;
+    ~FieldLink();
+    FieldLink(const FieldLink&) = delete;
+    FieldLink& operator=(const FieldLink&) = delete;
+
+    // onChange runs after every move or change of the table (not while a grid
+    // walks it to read its rows).
+    void bind(DataSource* source, const QString& field, std::function<void()> onChange);
+    Table* table() const { return table_; }
+    const QString& fieldName() const { return field_; }
+    // The field when the table stands on a record; nullptr otherwise.
+    Field* current() const;
+
+private:
+    Table* table_ = nullptr;
+    QString field_;
+    int listener_ = 0;
+};
+
 // An edit field showing a field of the current record. Text the user changes is
 // written into the field when the focus leaves the edit or on post().
 class DataEdit : public Edit {
 public:
     DataEdit(Place place, const QString& name);
-    ~DataEdit() override;
 
     void bind(DataSource* source, const QString& field);
     // Writes changed text into the field (edit, assign, post); ProgramError when
@@ -81,9 +103,7 @@ protected:
 
 private:
     void refresh();
-    Table* table_ = nullptr;
-    QString field_;
-    int listener_ = 0;
+    FieldLink link_;
     bool refreshing_ = false;
     bool holding_ = false; // keeps the user's text while a failed write is undone
     bool modified_ = false;
@@ -94,28 +114,22 @@ private:
 class DataImage : public Image {
 public:
     DataImage(Place place, const QString& name);
-    ~DataImage() override;
     void bind(DataSource* source, const QString& field);
 
 private:
     void refresh();
-    Table* table_ = nullptr;
-    QString field_;
-    int listener_ = 0;
+    FieldLink link_;
 };
 
 // Formatted text (RTF) stored in a memo field of the current record, read-only.
 class DataRichView : public RichView {
 public:
     DataRichView(Place place, const QString& name);
-    ~DataRichView() override;
     void bind(DataSource* source, const QString& field);
 
 private:
     void refresh();
-    Table* table_ = nullptr;
-    QString field_;
-    int listener_ = 0;
+    FieldLink link_;
 };
 
 } // namespace kv
