@@ -2,7 +2,10 @@
 // positions of lists and records, keys and the climate of the default settlement.
 #include "test_db.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,51 @@ protected:
             lines << where;
         return column(lines, "tip");
     }
+
+    // The resistance rows of every building group, in rising order of their degree-day
+    // bound: walls, coverings, attic floors, windows, skylights.
+    struct NormRow {
+        double bound = 0;
+        double a[5] = {}, b[5] = {};
+        bool complete = true;
+        bool tabulated = false;
+        double table[5] = {};
+    };
+    std::map<int, std::vector<NormRow>> normRows()
+    {
+        static const char* const a[] = {"Rs1", "Rp1", "Rc1", "Rw1", "Rf1"};
+        static const char* const b[] = {"Rs2", "Rp2", "Rc2", "Rw2", "Rf2"};
+        static const char* const table[] = {"rst", "rpp", "rch", "rwb", "rfo"};
+        std::map<int, std::vector<NormRow>> groups;
+        kv::Table& pstb = *dm->pstb;
+        for (pstb.first(); !pstb.eof(); pstb.next()) {
+            NormRow r;
+            r.bound = pstb.field("gsop").asFloat();
+            r.tabulated = !pstb.field("rst").isNull();
+            for (int e = 0; e < 5; ++e) {
+                r.complete = r.complete && !pstb.field(a[e]).isNull() && !pstb.field(b[e]).isNull();
+                r.a[e] = pstb.field(a[e]).asFloat();
+                r.b[e] = pstb.field(b[e]).asFloat();
+                r.table[e] = pstb.field(table[e]).asFloat();
+            }
+            groups[pstb.field("Nos").asInteger()].push_back(r);
+        }
+        for (auto& [group, rows] : groups)
+            std::sort(rows.begin(), rows.end(), [](const NormRow& x, const NormRow& y) { return x.bound < y.bound; });
+        return groups;
+    }
+
+    // The row a degree-day value falls in: the greatest bound not above it.
+    static const NormRow* band(const std::vector<NormRow>& rows, double d)
+    {
+        const NormRow* found = nullptr;
+        for (const NormRow& r : rows)
+            if (r.bound <= d)
+                found = &r;
+        return found;
+    }
+
+    static double round2(double x) { return std::round(x * 100) / 100; }
 
     QTemporaryDir dir;
     std::unique_ptr<TDM> dm;
@@ -89,6 +137,29 @@ TEST_F(Catalogs, EverySettlementIsComplete)
             << kll.field("nas").asString().toStdString();
 }
 
+TEST_F(Catalogs, EveryRegionalCentreHasItsClimate)
+{
+    // The administrative centre of every federal subject (Moscow and St Petersburg
+    // stand for their oblasts too).
+    QStringList centres = QStringLiteral(
+        "Абакан Анадырь Архангельск Астрахань Барнаул Белгород Биробиджан Благовещенск Брянск "
+        "Великий_Новгород Владивосток Владикавказ Владимир Волгоград Вологда Воронеж Горно-Алтайск "
+        "Грозный Екатеринбург Иваново Ижевск Иркутск Йошкар-Ола Казань Калининград Калуга Кемерово "
+        "Киров Кострома Краснодар Красноярск Курган Курск Кызыл Липецк Магадан Магас Майкоп Махачкала "
+        "Москва Мурманск Нальчик Нарьян-Мар Нижний_Новгород Новосибирск Омск Орел Оренбург Пенза Пермь "
+        "Петрозаводск Петропавловск-Камчатский Псков Ростов-на-Дону Рязань Салехард Самара "
+        "Санкт-Петербург Саранск Саратов Севастополь Симферополь Смоленск Ставрополь Сыктывкар Тамбов "
+        "Тверь Томск Тула Тюмень Улан-Удэ Ульяновск Уфа Хабаровск Ханты-Мансийск Чебоксары Челябинск "
+        "Черкесск Чита Элиста Южно-Сахалинск Якутск Ярославль")
+                              .split(QLatin1Char(' '));
+    centres.replaceInStrings(QStringLiteral("_"), QStringLiteral(" "));
+    ASSERT_EQ(centres.size(), 83);
+    const QStringList names = visible(*dm->kl, "nas");
+    for (const QString& centre : centres)
+        EXPECT_TRUE(names.contains(centre)) << centre.toStdString();
+    EXPECT_GE(column({"select distinct res", "FROM \":ZBQ:kll.db\""}, "res").size(), 83);
+}
+
 TEST_F(Catalogs, BuildingTypesSitWhereTheCreationMapExpectsThem)
 {
     const QStringList all = types({});
@@ -114,6 +185,14 @@ TEST_F(Catalogs, BuildingTypesSitWhereTheCreationMapExpectsThem)
     EXPECT_EQ(kindergarten, QStringList{all[8]});
     EXPECT_EQ(residential, (QStringList{all[21], all[38]}));
     EXPECT_TRUE(all[21].startsWith(QStringLiteral("Общежития")));
+
+    // The room kinds of public buildings, in list order, carry the room category the
+    // microclimate window shows for that position.
+    const QStringList categories{"3а", "7", "1", "6", "2", "3б", "3в", "1", "3в", "6", "3а", "6", "2"};
+    for (int i = 0; i < publicRooms.size(); ++i) {
+        ASSERT_TRUE(dm->ud->locate("Tip", {publicRooms[i]}, false)) << i;
+        EXPECT_EQ(dm->ud->field("Kat").asString(), categories[i]) << i << " " << publicRooms[i].toStdString();
+    }
 
     // Creation reads the class numbers of the first row of the chosen type.
     kv::Table& ud = *dm->ud;
@@ -167,7 +246,13 @@ TEST_F(Catalogs, EveryTypeHasAVolumeRangeFoundByKey)
 TEST_F(Catalogs, MicroclimateListsAndRecordPositions)
 {
     const QStringList kinds = column({"select distinct zdn", "FROM \":ZBQ:nto.db\"", "order by zdn"}, "zdn");
-    EXPECT_EQ(kinds.size(), 4); // four or fewer items tell the window it is not the industrial list
+    // Four or fewer items tell the window it is not the industrial list; item 0 takes the
+    // preschool norm, items 1 and 2 the dwellings' list, item 3 the public room kinds.
+    ASSERT_EQ(kinds.size(), 4);
+    EXPECT_TRUE(kinds[0].startsWith(QStringLiteral("Детские"))) << kinds[0].toStdString();
+    EXPECT_TRUE(kinds[1].startsWith(QStringLiteral("Жилые"))) << kinds[1].toStdString();
+    EXPECT_TRUE(kinds[2].startsWith(QStringLiteral("Жилые"))) << kinds[2].toStdString();
+    EXPECT_EQ(kinds[3], QStringLiteral("Общественные здания"));
     const QStringList categories = column({"select distinct kat", "FROM \":ZBQ:ntp.db\"", "order by kat"}, "kat");
     EXPECT_GT(categories.size(), 4);
 
@@ -211,33 +296,114 @@ TEST_F(Catalogs, HumidityRegimeAndOperatingConditions)
     }
 }
 
-TEST_F(Catalogs, NormativeResistanceAndSpecificConsumption)
+TEST_F(Catalogs, ResistanceBandsCoverEveryDegreeDayWithoutAGap)
 {
+    const auto groups = normRows();
+    // Every building group of the type catalog has its rows.
+    for (const QString& nos : column({"select distinct nos", "FROM \":ZBQ:ud.db\""}, "nos"))
+        EXPECT_TRUE(groups.count(nos.toInt())) << nos.toStdString();
+    ASSERT_EQ(groups.size(), 3u);
+
     kv::Table& pstb = *dm->pstb;
     pstb.setIndexName("ng");
-    // Every building group of the type catalog has rows at the table's degree-day steps.
-    for (int group : {1, 2, 3})
+    for (const auto& [group, rows] : groups) {
+        SCOPED_TRACE(group);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front().bound, 0.0); // no degree-day value falls below the first band
+        EXPECT_GE(rows.back().bound, 12000.0);
         for (double d : {0.0, 2000.0, 4000.0, 6000.0, 8000.0, 10000.0, 12000.0})
-            EXPECT_TRUE(pstb.findKey({group, d})) << group << " " << d;
+            EXPECT_TRUE(pstb.findKey({group, d})) << d;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const NormRow& r = rows[i];
+            SCOPED_TRACE(r.bound);
+            EXPECT_TRUE(r.complete);
+            EXPECT_TRUE(pstb.findKey({group, r.bound})); // the exact key of the table's own steps
+            if (i > 0) {
+                EXPECT_GT(r.bound, rows[i - 1].bound);
+                EXPECT_LE(r.bound - rows[i - 1].bound, 2000.0);
+            }
+            for (int e = 0; e < 5; ++e) {
+                SCOPED_TRACE(e);
+                EXPECT_GT(r.a[e], 0);
+                EXPECT_GT(r.b[e], 0);
+                // Where the coefficients change, both bands give the same resistance at the bound.
+                if (i > 0) {
+                    EXPECT_NEAR(rows[i - 1].a[e] * r.bound + rows[i - 1].b[e], r.a[e] * r.bound + r.b[e], 1e-9);
+                }
+                // The resistances the table prints at its steps follow from the coefficients.
+                if (r.tabulated) {
+                    EXPECT_NEAR(round2(r.a[e] * r.bound + r.b[e]), r.table[e], 1e-9);
+                }
+            }
+        }
+    }
+}
 
-    // Public buildings at Moscow's 4943.4 degree-days give the new object's stored resistances.
-    ASSERT_TRUE(pstb.findKey({2, 4000.0}));
-    const double D = 4943.4;
-    auto r = [&](const char* a, const char* b) {
-        return std::round((D * pstb.field(a).asFloat() + pstb.field(b).asFloat()) * 100) / 100;
+TEST_F(Catalogs, NormativeResistanceSpotChecks)
+{
+    const auto groups = normRows();
+    // The coefficients a, b of R = a·D + b (walls, coverings, attic floors, windows,
+    // skylights) in the band that starts at the given bound.
+    struct Coefficients { int group; double bound; double a[5]; double b[5]; };
+    const Coefficients coefficients[] = {
+        {1, 0, {0.00035, 0.0005, 0.00045, 0.000075, 0.000025}, {1.4, 2.2, 1.9, 0.15, 0.25}},
+        {1, 6000, {0.00035, 0.0005, 0.00045, 0.00005, 0.000025}, {1.4, 2.2, 1.9, 0.3, 0.25}},
+        {1, 8000, {0.00035, 0.0005, 0.00045, 0.000025, 0.000025}, {1.4, 2.2, 1.9, 0.5, 0.25}},
+        {2, 0, {0.0003, 0.0004, 0.00035, 0.00005, 0.000025}, {1.2, 1.6, 1.3, 0.2, 0.25}},
+        {3, 0, {0.0002, 0.00025, 0.0002, 0.000025, 0.000025}, {1.0, 1.5, 1.0, 0.2, 0.15}},
     };
-    EXPECT_DOUBLE_EQ(r("Rs1", "Rs2"), 2.68);
-    EXPECT_DOUBLE_EQ(r("Rp1", "Rp2"), 3.58);
-    EXPECT_DOUBLE_EQ(r("Rc1", "Rc2"), 3.03);
-    EXPECT_DOUBLE_EQ(r("Rw1", "Rw2"), 0.45);
-    EXPECT_DOUBLE_EQ(r("Rf1", "Rf2"), 0.37);
+    for (const auto& c : coefficients) {
+        SCOPED_TRACE(std::to_string(c.group) + " from " + std::to_string(c.bound));
+        const NormRow* r = band(groups.at(c.group), c.bound);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->bound, c.bound);
+        for (int e = 0; e < 5; ++e) {
+            EXPECT_EQ(r->a[e], c.a[e]) << e;
+            EXPECT_EQ(r->b[e], c.b[e]) << e;
+        }
+    }
 
+    // Resistances at a degree-day value, rounded to 0.01 as the window shows them.
+    struct Case { int group; double d; double r[5]; };
+    const Case cases[] = {
+        {1, 4943.4, {3.13, 4.67, 4.12, 0.52, 0.37}}, // Moscow at 20 °C
+        {1, 4087.4, {2.83, 4.24, 3.74, 0.46, 0.35}}, // Moscow at 16 °C
+        {1, 1600, {1.96, 3.0, 2.62, 0.27, 0.29}},    // below the first step of the table
+        {1, 7200, {3.92, 5.8, 5.14, 0.66, 0.43}},    // windows in their middle band
+        {1, 9600, {4.76, 7.0, 6.22, 0.74, 0.49}},    // windows in their last band
+        {1, 12000, {5.6, 8.2, 7.3, 0.8, 0.55}},
+        {2, 4943.4, {2.68, 3.58, 3.03, 0.45, 0.37}}, // the new object's stored resistances
+        {2, 6000, {3.0, 4.0, 3.4, 0.5, 0.4}},
+        {3, 5157.4, {2.03, 2.79, 2.03, 0.33, 0.28}},
+        {3, 12000, {3.4, 4.5, 3.4, 0.5, 0.45}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.group) + " at " + std::to_string(c.d));
+        const NormRow* r = band(groups.at(c.group), c.d);
+        ASSERT_NE(r, nullptr);
+        for (int e = 0; e < 5; ++e)
+            EXPECT_NEAR(round2(r->a[e] * c.d + r->b[e]), c.r[e], 1e-9) << e;
+    }
+}
+
+TEST_F(Catalogs, SpecificConsumptionByTypeNumberAndStoreys)
+{
     // One row of normative consumption per building-type number the microclimate window sets.
     kv::Table& uds = *dm->uds;
     for (int nom = 1; nom <= 6; ++nom) {
         ASSERT_TRUE(uds.locate("Nom", {nom})) << nom;
         for (int e = 1; e <= 12; ++e)
             EXPECT_GT(uds.field(QStringLiteral("E%1").arg(e)).asFloat(), 0) << nom << " E" << e;
+    }
+    // kJ/(m³·°C·day), the values of the thermal-protection code for 1, 4, 9 and 12 storeys.
+    struct Case { int nom; double e1, e4, e9, e12; };
+    const Case cases[] = {{1, 39.3, 31, 27.5, 25}, {2, 42, 32, 29.5, 28}, {4, 45, 45, 45, 45}, {6, 36, 27, 22, 20}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(uds.locate("Nom", {c.nom})) << c.nom;
+        EXPECT_EQ(uds.field("E1").asFloat(), c.e1) << c.nom;
+        EXPECT_EQ(uds.field("E4").asFloat(), c.e4) << c.nom;
+        EXPECT_EQ(uds.field("E9").asFloat(), c.e9) << c.nom;
+        EXPECT_EQ(uds.field("E12").asFloat(), c.e12) << c.nom;
     }
 }
 
@@ -262,6 +428,20 @@ TEST_F(Catalogs, OpeningsMaterialsGlazingAndExcerpts)
         EXPECT_GT(tps.field("tpa").asFloat(), 0) << tps.field("mat3").asString().toStdString();
         EXPECT_GE(tps.field("tpb").asFloat(), tps.field("tpa").asFloat())
             << tps.field("mat3").asString().toStdString();
+    }
+
+    // Conductivity W/(m·°C) under conditions А and Б of a few materials of the code's table.
+    struct Material { const char* name; double ro, a, b; };
+    const Material materials[] = {
+        {"Железобетон", 2500, 1.92, 2.04},
+        {"Кирпич глиняный обыкновенный на цементно-песчаном растворе", 1800, 0.7, 0.81},
+        {"Сосна и ель поперек волокон", 500, 0.14, 0.18},
+        {"Маты минераловатные прошивные и на синтетическом связующем", 125, 0.064, 0.07},
+    };
+    for (const auto& m : materials) {
+        ASSERT_TRUE(tps.locate("mat3;ro", {QString::fromUtf8(m.name), m.ro}, false)) << m.name;
+        EXPECT_EQ(tps.field("tpa").asFloat(), m.a) << m.name;
+        EXPECT_EQ(tps.field("tpb").asFloat(), m.b) << m.name;
     }
 
     EXPECT_GT(column({"select distinct nam", "FROM \":ZBQ:okn.db\""}, "nam").size(), 3);

@@ -56,20 +56,20 @@ TEST(Microclimate, BuildingCalculationLoadsTheStoredObject)
     ASSERT_TRUE(f.visible());
     EXPECT_FALSE(f.ListBox1->visible());
     EXPECT_EQ(f.ComboBox1->text(), "Общественные здания");
-    EXPECT_EQ(f.ComboBox2->text(), "Административные здания, конторы");
+    EXPECT_EQ(f.ComboBox2->text(), "Учебные заведения (школы, училища, техникумы)");
     EXPECT_EQ(f.ComboBox2->count(), 13);
-    EXPECT_EQ(norms(f), (QStringList{"20-21", "23", "19", "45-30", "60", "0,2", "0,3"}));
+    EXPECT_EQ(norms(f), (QStringList{"19-21", "23", "18", "45-30", "60", "0,2", "0,3"}));
     EXPECT_TRUE(f.Label12->visible());
-    EXPECT_EQ(f.Label25->caption(), "классификация помещения по 3а категории (ГОСТ 30494)");
-    EXPECT_EQ(f.Label26->caption(), katDescription(8));
-    EXPECT_TRUE(f.Label26->caption().startsWith("Категория 3а"));
-    EXPECT_EQ(design(f), (QStringList{"20", "45", "0,2"}));
+    EXPECT_EQ(f.Label25->caption(), "классификация помещения по 2 категории (ГОСТ 30494)");
+    EXPECT_EQ(f.Label26->caption(), katDescription(7));
+    EXPECT_TRUE(f.Label26->caption().startsWith("Категория 2"));
+    EXPECT_EQ(design(f), (QStringList{"16", "45", "0,2"}));
     EXPECT_EQ(f.Edit4->text(), "Москва");
     EXPECT_EQ(DM->klnas->asString(), "Москва");
     EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 2");
-    EXPECT_EQ(pv().buildingTypeNumber, 6);
+    EXPECT_EQ(pv().buildingTypeNumber, 2);
     EXPECT_EQ(pv().operatingConditions, "А");
-    EXPECT_EQ(form4().Edit1->text(), "20");
+    EXPECT_EQ(form4().Edit1->text(), "16");
     EXPECT_EQ(pv().objectOpen, 1);
     EXPECT_EQ(pv().chainEditState, 1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
@@ -336,8 +336,8 @@ TEST(Microclimate, NextPublishesTheMicroclimateAndTheClimate)
     EXPECT_TRUE(form4().visible());
     ProgramValues& v = pv();
     EXPECT_DOUBLE_EQ(v.relativeHumidity, 45);
-    EXPECT_DOUBLE_EQ(v.indoorDesignTemp, 20);
-    EXPECT_DOUBLE_EQ(v.microclimateIndoorTemp, 20);
+    EXPECT_DOUBLE_EQ(v.indoorDesignTemp, 16);
+    EXPECT_DOUBLE_EQ(v.microclimateIndoorTemp, 16);
     EXPECT_DOUBLE_EQ(v.climateDesignOutdoorTemp, -40);
     EXPECT_DOUBLE_EQ(v.climatePeriodMeanTemp, -7.9);
     EXPECT_DOUBLE_EQ(v.climatePeriodLengthDays, 223);
@@ -346,17 +346,17 @@ TEST(Microclimate, NextPublishesTheMicroclimateAndTheClimate)
     for (int m = 1; m <= 9; ++m)
         EXPECT_DOUBLE_EQ(v.climateMonthlyTemps[m], months[m - 1]) << m;
     // The state copy: design values, settlement and the three choices.
-    EXPECT_DOUBLE_EQ(v.objectState[1], 20);
+    EXPECT_DOUBLE_EQ(v.objectState[1], 16);
     EXPECT_DOUBLE_EQ(v.objectState[2], 45);
     EXPECT_DOUBLE_EQ(v.objectState[3], 0.2);
     EXPECT_EQ(v.objectTexts[1], "Абакан");
     EXPECT_EQ(v.objectChoices[1], 0);
     EXPECT_EQ(v.objectChoices[2], 3);
-    EXPECT_EQ(v.objectChoices[3], 0);
+    EXPECT_EQ(v.objectChoices[3], 12);
     // Step 1 computed with Abakan's climate, not the stored one.
     EXPECT_EQ(form4().Edit2->text(), "-7,9");
     EXPECT_EQ(form4().Edit3->text(), "223");
-    EXPECT_EQ(form4().Label7->caption(), "Административные здания, конторы");
+    EXPECT_EQ(form4().Label7->caption(), "Учебные заведения (школы, училища, техникумы)");
     EXPECT_TRUE(form4().CheckBox1->focused());
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }

@@ -34,27 +34,28 @@ TEST(NormResistance, ComputedFromTheMicroclimateAndTheSettlement)
     ASSERT_TRUE(f.visible());
     EXPECT_EQ(f.caption(), "Нормируемые значения сопротивления теплопередаче ограждающих конструкций");
     EXPECT_FALSE(f.closeIcon());
-    EXPECT_EQ(f.Label7->caption(), "Административные здания, конторы");
-    EXPECT_EQ(f.Edit1->text(), "20");
+    EXPECT_EQ(f.Label7->caption(), "Учебные заведения (школы, училища, техникумы)");
+    EXPECT_EQ(f.Edit1->text(), "16");
     EXPECT_EQ(f.Edit2->text(), "-3,1");
     EXPECT_EQ(f.Edit3->text(), "214");
     EXPECT_FALSE(f.CheckBox1->checked());
-    EXPECT_EQ(results(f), (QStringList{"4943,4", "2,68", "3,58", "3,03", "0,45", "0,37"}));
+    // (16 + 3,1) · 214 = 4087,4; group 1: R = 0,00035·D + 1,4 …
+    EXPECT_EQ(results(f), (QStringList{"4087,4", "2,83", "4,24", "3,74", "0,46", "0,35"}));
     EXPECT_EQ(pv().chainEditState, -1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
     click(*f.Button4);
     ProgramValues& v = pv();
-    EXPECT_DOUBLE_EQ(v.normWallResistance, 3.12);
-    EXPECT_DOUBLE_EQ(v.normRoofResistance, 3.52);
-    EXPECT_DOUBLE_EQ(v.normFloorResistance, 3.52);
-    EXPECT_DOUBLE_EQ(v.normWindowResistance, 0.52);
-    EXPECT_DOUBLE_EQ(v.normSkylightResistance, 0.43);
-    EXPECT_DOUBLE_EQ(v.indoorDesignTemp, 20);
+    EXPECT_DOUBLE_EQ(v.normWallResistance, 3.29);
+    EXPECT_DOUBLE_EQ(v.normRoofResistance, 4.35);
+    EXPECT_DOUBLE_EQ(v.normFloorResistance, 4.35);
+    EXPECT_DOUBLE_EQ(v.normWindowResistance, 0.53);
+    EXPECT_DOUBLE_EQ(v.normSkylightResistance, 0.41);
+    EXPECT_DOUBLE_EQ(v.indoorDesignTemp, 16);
     EXPECT_DOUBLE_EQ(v.periodMeanOutdoorTemp, -3.1);
     EXPECT_DOUBLE_EQ(v.climatePeriodMeanTemp, -3.1);
     EXPECT_DOUBLE_EQ(v.climatePeriodLengthDays, 214);
-    const double stored[] = {20, -3.1, 214, 4943.4, 2.68, 3.58, 3.03, 0.45, 0.37};
+    const double stored[] = {16, -3.1, 214, 4087.4, 2.83, 4.24, 3.74, 0.46, 0.35};
     for (int i = 0; i < 9; ++i)
         EXPECT_DOUBLE_EQ(v.objectState[4 + i], stored[i]) << 4 + i;
     EXPECT_EQ(v.objectChoices[4], 0);
@@ -124,15 +125,15 @@ TEST(NormResistance, ProductionPremisesTakeTheIndustrialGroup)
 TEST(NormResistance, AGroupWithoutNormsPublishesNothing)
 {
     TestProgram p;
-    deleteNormsOfGroup(2);
+    deleteNormsOfGroup(1);
     openSample(p);
     click(*form2().Button4);
     TForm4& f = form4();
     ASSERT_TRUE(f.visible());
-    const QString message = "Для группы зданий 2 (тип «Административные здания, конторы») нет нормируемых "
+    const QString message = "Для группы зданий 1 (тип «Учебные заведения (школы, училища, техникумы)») нет нормируемых "
                             "сопротивлений теплопередаче\rРасчет не возможен";
     EXPECT_EQ(p.messages().texts(), QStringList{message});
-    EXPECT_EQ(results(f), (QStringList{"4943,4", "", "", "", "", ""}));
+    EXPECT_EQ(results(f), (QStringList{"4087,4", "", "", "", "", ""}));
 
     p.messages().clear();
     click(*f.Button4);

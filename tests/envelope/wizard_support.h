@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the building-calculation window tests: the sample object (object 1,
-// "Школа № 1 (образец)": public building, administrative room kind, Moscow, 20 °C,
-// 45 %, 0,2 m/s) and its stored rows.
+// "Школа № 1 (образец)": public building, school room kind, Moscow, 16 °C, 45 %,
+// 0,2 m/s) and its stored rows.
 #include "app/saf.h"
 #include "envelope/forz.h"
 #include "envelope/pot.h"

@@ -66,8 +66,8 @@ TEST(Navigator, SecondItemOpensTheNormativeResistancesFilled)
     EXPECT_EQ(pv().wizardStopMode, 0);
     // Exactly as after one "Далее": the stored values of the first pass.
     EXPECT_EQ(form4().Edit2->text(), "-4,1");
-    EXPECT_EQ(form4().Label2->caption(), "2,75"); // (20 + 4,1) · 214 = 5157,4
-    EXPECT_DOUBLE_EQ(pv().objectState[1], 20);
+    EXPECT_EQ(form4().Label2->caption(), "2,91"); // (16 + 4,1) · 214 = 4301,4; 0,00035·D + 1,4
+    EXPECT_DOUBLE_EQ(pv().objectState[1], 16);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
@@ -80,8 +80,8 @@ TEST(Navigator, ReplayPassesTheEarlierWindowsHidden)
     EXPECT_FALSE(form51().visible());
     EXPECT_EQ(pv().wizardStopMode, 0);
     // Step 1 was computed and its state copied on the way.
-    EXPECT_DOUBLE_EQ(pv().objectState[8], 2.68);
-    EXPECT_DOUBLE_EQ(pv().normWallResistance, 3.12);
+    EXPECT_DOUBLE_EQ(pv().objectState[8], 2.83);
+    EXPECT_DOUBLE_EQ(pv().normWallResistance, 3.29);
     // The chain shows the furthest window it reaches.
     EXPECT_TRUE(wizard::window(2) ? wizard::window(2)->visible() : form4().visible());
 }
@@ -105,11 +105,11 @@ TEST(Navigator, AFailingStepEndsTheReplayOnItsWindow)
         TestProgram p;
         kv::Table& pstb = *DM->pstb;
         for (pstb.first(); !pstb.eof();)
-            DM->pstbNos->asInteger() == 2 ? pstb.deleteRecord() : pstb.next();
+            DM->pstbNos->asInteger() == 1 ? pstb.deleteRecord() : pstb.next();
         openNavigator(p);
         choose(*form51().ListBox1, form51().ListBox1->item(5));
         ASSERT_EQ(p.messages().texts().size(), 1);
-        EXPECT_TRUE(p.messages().last().startsWith("Для группы зданий 2"));
+        EXPECT_TRUE(p.messages().last().startsWith("Для группы зданий 1"));
         EXPECT_TRUE(form4().visible());
         EXPECT_FALSE(form2().visible());
         EXPECT_DOUBLE_EQ(pv().normWallResistance, 0);
