@@ -92,6 +92,7 @@ TForm1::TForm1()
     N25->OnClick = [this] { N25Click(); };
     N31->OnClick = [this] { N31Click(); };
     N210->OnClick = [this] { N210Click(); };
+    // The three catalogs (N15, N32, N33) are bound here with their windows.
 
     FormCreate();
 }
@@ -301,6 +302,10 @@ void TForm1::N27Click()
 {
     if (!requireSelectedObject())
         return;
+    // The windows entered from here fill their inputs from the object's tables.
+    pv().objectOpen = 1;
+    // The systems window that loads the object's analysis data opens here once it
+    // is part of the program.
 }
 
 void TForm1::N21Click()

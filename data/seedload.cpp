@@ -23,8 +23,15 @@ QString where(const QString& file, int line) { return QStringLiteral("%1, стр
 
 bool parseNumber(const QString& s, double& out)
 {
+    // The C locale would read "1,000" as a thousand; a comma in a seed number is a
+    // decimal comma written by mistake and must be refused, never misread.
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
     bool ok = false;
-    const double v = QLocale::c().toDouble(s.trimmed(), &ok);
+    const double v = locale.toDouble(s.trimmed(), &ok);
     if (!ok || !std::isfinite(v))
         return false;
     out = v;

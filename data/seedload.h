@@ -4,9 +4,10 @@
 // A seed file is UTF-8 CSV after RFC 4180: comma separator, double-quoted cells
 // where needed ("" inside quotes is one quote), CR LF or LF line ends. The first line
 // names the table's fields (as in the schema, case-insensitive; any subset in any
-// order). Numbers use the decimal point. An empty unquoted cell is null; a quoted
-// empty cell ("") is an empty text. A memo cell "@file:<path>" holds the bytes of
-// that file, the path relative to the seed folder and inside it.
+// order). Numbers use the decimal point and no group separator ("1,000" is refused).
+// An empty unquoted cell is null; a quoted empty cell ("") is an empty text. A memo
+// cell "@file:<path>" holds the bytes of that file, the path relative to the seed
+// folder and inside it.
 // A table without a seed file is created empty.
 #include "platform/db/db.h"
 

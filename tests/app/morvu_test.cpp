@@ -119,6 +119,16 @@ TEST(MainWindow, ItemsThatNeedAnObjectRefuseWithoutOne)
     EXPECT_EQ(pv().wizardStopMode, 0);
 }
 
+TEST(MainWindow, SystemsAnalysisMarksTheSelectedObjectAsOpened)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, sampleName());
+    ASSERT_EQ(pv().objectOpen, -1);
+    click(*p.form1().N27);
+    EXPECT_EQ(pv().objectOpen, 1);
+    EXPECT_TRUE(p.messages().empty());
+}
+
 TEST(MainWindow, EmptyObjectTableGivesAnEmptyList)
 {
     TestProgram p({.settingsFile = false, .start = false});

@@ -113,6 +113,7 @@ TEST_F(SeedBuild, RefusesBadInput)
         {"main.csv", "Nom,Nom\n1,2\n", "повторяется"},
         {"fo4.csv", "Soot,Tvn\n1,20,5\n", "ячеек"},
         {"fo4.csv", "Soot,Tvn\n1,\"20,5\"\n", "строка 2, поле Tvn: '20,5' не является числом"},
+        {"fo4.csv", "Soot,Tvn\n1,\"1,000\"\n", "'1,000' не является числом"}, // not a thousand
         {"fo4.csv", "Soot,Tvn\n1,abc\n", "'abc' не является числом"},
         {"fo4.csv", "Soot,Tvn\n1,nan\n", "не является числом"},
         {"fo4.csv", "Soot,Tvn\n1.5,20\n", "поле Soot: '1.5' не является целым числом"},
