@@ -340,9 +340,12 @@ void TForm2::ComboBox2Change()
     setNormsVisible(true);
     setDesignVisible(true);
     Label25->setCaption(pot::categoryCaption(category));
-    // Bathrooms and showers have no description of their own: the previous one stays.
+    // Bathrooms and showers have no description of their own: the category table
+    // stays on the description shown last, and that one is shown again.
     const int record = pot::categoryRecord(category);
-    if (record > 0 && positionOnRecord(*DM->kat, record))
+    if (record > 0)
+        positionOnRecord(*DM->kat, record);
+    if (!DM->kat->isEmpty())
         Label26->setCaption(DM->katnam->asString());
 }
 

@@ -31,7 +31,9 @@ TForm49::TForm49()
     setCentered(true);
 
     Label1 = new kv::Label(this, "Label1", "Введите наименование файла для сохранения в рабочей папке");
-    Label1->setBounds(16, 24, 340, 20);
+    // Two lines: the heading is wider than the dialog.
+    Label1->setBounds(16, 16, 335, 40);
+    Label1->setWordWrap(true);
     Edit1 = new kv::Edit(this, "Edit1");
     Edit1->setBounds(16, 64, 330, 24);
     Button1 = new kv::Button(this, "Button1", "Сохранить");

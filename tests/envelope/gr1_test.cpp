@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -151,6 +153,15 @@ TEST(ChartSaveDialog, SavesIntoTheWorkingFolderBmpAndReplacesAnOldPicture)
     EXPECT_EQ(d.caption(), "Сохранение");
     EXPECT_EQ(d.Edit1->text(), "dinamika");
     EXPECT_EQ(d.Label1->caption(), "Введите наименование файла для сохранения в рабочей папке");
+    // The heading is readable whole inside the small dialog.
+    auto* heading = qobject_cast<QLabel*>(d.Label1->widget());
+    ASSERT_TRUE(heading);
+    const QRect needed = QFontMetrics(heading->font())
+                             .boundingRect(QRect(0, 0, heading->width(), 1000),
+                                           heading->wordWrap() ? int(Qt::TextWordWrap) : 0, heading->text());
+    EXPECT_LE(needed.width(), heading->width());
+    EXPECT_LE(needed.height(), heading->height());
+    EXPECT_LE(heading->geometry().right(), d.client()->width());
     type(*d.Edit1, "zima");
     click(*d.Button1);
 

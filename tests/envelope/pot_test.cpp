@@ -175,6 +175,15 @@ TEST(Microclimate, PublicRoomKindsShowTheirCategory)
     // A room category caption switches nothing.
     ASSERT_TRUE(f.Label25->userClick());
     EXPECT_EQ(f.Label25->caption(), "классификация помещения как ванные и душевые (ГОСТ 30494)");
+
+    // The kind chosen anew clears the description; bathrooms then show the one the
+    // category table still stands on.
+    ASSERT_TRUE(f.ComboBox2->userSelect(4));
+    choose(*f.ComboBox1, "Детские дошкольные учреждения");
+    choose(*f.ComboBox1, "Общественные здания");
+    EXPECT_EQ(f.Label26->caption(), "");
+    ASSERT_TRUE(f.ComboBox2->userSelect(1));
+    EXPECT_EQ(f.Label26->caption(), katDescription(7));
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
