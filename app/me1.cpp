@@ -90,6 +90,9 @@ void TForm41::DriveComboBox1Change()
 
 void TForm41::Button1Click()
 {
+    // A question still open about a folder entered before is answered by this new
+    // press: its "ДА" would record the path entered now under the other one's name.
+    program().form44().close();
     pv().workFolderPath = Edit1->text();
     const QString path = cleanFolder(Edit1->text());
     const QString refused = refusal(path);

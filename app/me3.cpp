@@ -54,6 +54,8 @@ void TForm46::Button1Click()
         return;
     }
 
+    // The question about an archive unpacked before goes with it.
+    program().form45().close();
     discardExtracted();
     auto folder = std::make_unique<QTemporaryDir>(QDir(record.workFolder).filePath(QStringLiteral("Database-XXXXXX")));
     if (!folder->isValid()) {

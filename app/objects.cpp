@@ -3,6 +3,7 @@
 #include "data/dm.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
 
 #include <array>
 #include <exception>
@@ -302,6 +303,26 @@ void deleteObject(int nom)
     db.exec(QStringLiteral("DELETE FROM main WHERE Nom = ?1"), {nom});
     removeRows({DM->fo2, DM->fo4, DM->fo5, DM->fo6, DM->fo7, DM->fo9, DM->fo11, DM->fo12, DM->fo15});
     transaction.commit();
+
+    // The rows went past the tables' cursors, which would otherwise go on showing
+    // the deleted rows (and refuse every edit of them): each table moves to the row
+    // that followed its deleted one, or the one before it when that was the last.
+    // main comes first, since the hot-water groups' filters read its number. A table
+    // with a change pending is left for its window to post or cancel.
+    std::vector<kv::Table*> moved{DM->main};
+    for (kv::Table* t : oneRowTables())
+        moved.push_back(t);
+    for (kv::Table* t : {DM->gvsd, DM->gvss, DM->gvso})
+        moved.push_back(t);
+    for (kv::Table* t : moved) {
+        if (!t->active() || t->state() != kv::TableState::Browse)
+            continue;
+        try {
+            t->refresh();
+        } catch (const ProgramError&) {
+            // The deletion stands; a table that cannot be read now is read at its next move.
+        }
+    }
 }
 
 } // namespace objects

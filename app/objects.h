@@ -67,6 +67,8 @@ int copyObject(int sourceNom, const QString& name);
 
 // Removes main's row of object `nom` and its rows in all seventeen per-object
 // tables. The template rows of gvss and gvso (Soot = 0) are never removed.
+// Afterwards main and the tables that held the object's rows stand on neighbouring
+// rows, never on a deleted one.
 void deleteObject(int nom);
 
 } // namespace objects

@@ -45,10 +45,18 @@ void TForm62::Button2Click()
         kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
         return;
     }
-    // main stands on the selected object; the name check moved no record.
-    DM->main->edit();
-    DM->mainNam->setString(name);
-    DM->main->post();
+    // main stands on the selected object; the name check moved no record. A refused
+    // write is undone at once: left pending, it would be posted by main's next move
+    // (a later selection), renaming the object after the user was told it failed.
+    kv::Table& m = *DM->main;
+    m.edit();
+    try {
+        DM->mainNam->setString(name);
+        m.post();
+    } catch (...) {
+        m.cancel();
+        throw;
+    }
     main.FillObjectList();
     main.showSelectedObject();
     close();

@@ -37,6 +37,8 @@ DataGrid::DataGrid(Place place, const QString& name) : Control(place, name, new 
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->horizontalHeader()->setSectionsMovable(true);
+    // The last column takes the rest of the grid's width, so no title is cut short.
+    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->setVisible(false);
     QObject::connect(grid_, &QTableWidget::cellClicked, grid_, [this](int row, int) {
         if (alive(this))
@@ -173,6 +175,13 @@ void DataGrid::show()
     for (int r = 0; r < int(rows_.size()); ++r)
         for (int c = 0; c < int(rows_[size_t(r)].size()); ++c)
             grid_->setItem(r, c, new QTableWidgetItem(rows_[size_t(r)][c]));
+    for (int c = 0; c < int(titles_.size()); ++c) {
+        const int width = c < int(columns_.size()) ? columns_[size_t(c)].width : 0;
+        if (width > 0)
+            grid_->setColumnWidth(c, width);
+        else
+            grid_->resizeColumnToContents(c);
+    }
     if (current_ >= 0 && current_ < int(rows_.size()))
         grid_->selectRow(current_);
 }

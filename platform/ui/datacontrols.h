@@ -16,6 +16,7 @@ namespace kv {
 struct GridColumn {
     QString field;
     QString title;
+    int width = 0; // pixels; 0: as wide as the title and the texts need
 };
 
 // A read-only grid of the rows the table's view shows, with the current record

@@ -467,6 +467,27 @@ TEST(Backup, DecliningTheRestoreKeepsTheLiveDatabase)
         EXPECT_FALSE(e.startsWith("Database")) << e.toStdString();
 }
 
+TEST(Backup, ADamagedSecondChoiceWithdrawsTheOpenQuestion)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString good = makeBackup(p);
+    ASSERT_FALSE(good.isEmpty());
+    chooseArchive(p, good);
+    TForm45& confirm = p.program().form45();
+    ASSERT_TRUE(confirm.visible());
+
+    // The user goes back to the list while the question is open and picks a damaged
+    // archive: the question about the first one goes with its unpacked files.
+    const QString bad = "arc1.1.2020.0.0.0.zip";
+    writeBytes(p.workFolder() + "/" + bad, "PK but not really");
+    p.messages().clear();
+    chooseArchive(p, bad);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Архив " + bad + " не может быть восстановлен\r"));
+    EXPECT_FALSE(confirm.visible());
+    EXPECT_TRUE(p.program().form46().extractedDatabase().isEmpty());
+}
+
 TEST(Backup, TheArchiveListOffersOurArchivesNewestFirst)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});

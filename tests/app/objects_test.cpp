@@ -636,6 +636,33 @@ TEST(ObjectRename, RenamesTheSelectedObject)
     EXPECT_EQ(storedMainRow(1).value("Nam").toString(), QString(50, QChar(u'Л')));
 }
 
+TEST(ObjectRename, AFailedWriteIsNotAppliedLater)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Баня");
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, "Баня");
+    breakTable("main", "update");
+    click(*p.form1().N28);
+    TForm62& f = p.program().form62();
+    type(*f.Edit1, "Склад");
+    click(*f.Button2);
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(DM->mainNam->asString(), "Баня");
+
+    // Other objects can still be chosen, and the refused name never arrives.
+    p.messages().clear();
+    choose(*p.form1().ListBox1, kSample);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + kSample);
+    repairTable("main");
+    choose(*p.form1().ListBox1, "Баня");
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Баня");
+    EXPECT_EQ(listed(p.form1()), (QStringList{"Баня", kSample}));
+}
+
 TEST(ObjectRename, RightAfterACopyRenamesTheCopy)
 {
     TestProgram p;
@@ -719,6 +746,34 @@ TEST(ObjectDelete, RemovesTheObjectsRowsFromEveryTableAndNothingElse)
         EXPECT_EQ(p.messages().texts(), QStringList{kChooseObjectFirst});
         EXPECT_FALSE(p.program().form18().visible());
         EXPECT_EQ(mainRows(), 2);
+    }
+}
+
+TEST(ObjectDelete, TheTablesMoveToNeighbouringRows)
+{
+    struct Case {
+        const char* deleted;
+        int neighbour; // the row that followed, or the one before the last
+    };
+    for (const Case c : {Case{"Объект 2", 3}, Case{"Объект 3", 2}}) {
+        SCOPED_TRACE(c.deleted);
+        TestProgram p;
+        for (int nom : {2, 3}) {
+            p.addObjectRow(nom, QStringLiteral("Объект %1").arg(nom));
+            plantRows(nom, wizardTableNames() + QStringList{"fo0t"});
+        }
+        p.form1().FillObjectList();
+        choose(*p.form1().ListBox1, c.deleted);
+        click(*p.form1().N11);
+        click(*p.program().form18().Button2);
+        EXPECT_EQ(DM->mainNom->asInteger(), c.neighbour);
+        for (const QString& t : wizardTableNames() + QStringList{"fo0t"})
+            EXPECT_EQ(DM->table(t)->field("Soot").asInteger(), c.neighbour) << t.toStdString();
+        // The current rows are real ones: they can be edited.
+        DM->fo2->edit();
+        DM->fo2Fio->setFloat(55);
+        DM->fo2->post();
+        EXPECT_EQ(storedRow("fo2", c.neighbour).value("Fio").toDouble(), 55);
     }
 }
 

@@ -144,6 +144,30 @@ TEST(WorkFolder, AnExistingFolderIsRecordedOnlyAfterConfirmation)
     expectMenu(p.form1(), kConfigured);
 }
 
+TEST(WorkFolder, ANewPressAnswersTheOpenQuestionAboutAnotherFolder)
+{
+    QTemporaryDir outside;
+    const QString existing = outside.path() + "/Есть";
+    ASSERT_TRUE(QDir().mkpath(existing));
+    TestProgram p;
+    TForm44& confirm = p.program().form44();
+    createFolder(p, existing);
+    ASSERT_TRUE(confirm.visible());
+
+    // The question names the first folder; "ДА" must never record another one.
+    const QString created = outside.path() + "/Новая";
+    createFolder(p, created);
+    EXPECT_FALSE(confirm.visible());
+    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(created));
+
+    createFolder(p, existing);
+    ASSERT_TRUE(confirm.visible());
+    createFolder(p, "");
+    EXPECT_EQ(p.messages().last(), "Не указано название рабочей папки");
+    EXPECT_FALSE(confirm.visible());
+    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(created));
+}
+
 TEST(WorkFolder, RefusedFoldersLeaveTheSettingsAsTheyWere)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
