@@ -17,7 +17,9 @@
 #include "data/globals.h"
 #include "envelope/forz.h"
 #include "envelope/gr1.h"
+#include "envelope/gr4.h"
 #include "envelope/pot.h"
+#include "envelope/rost.h"
 #include "envelope/wizard.h"
 #include "platform/files/files.h"
 
@@ -210,6 +212,7 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
     if (!record.ok || !QFileInfo(record.workFolder).isDir())
         return;
     program().form10().Button1->setVisible(true);
+    program().form28().Button2->setVisible(true);
 }
 
 void TForm1::N8Click()
@@ -274,9 +277,11 @@ void TForm1::N11Click()
 
 void TForm1::N10Click()
 {
-    // Before anything else the windows of later steps are reset here once they are
-    // part of the program: the skip box of the windows-and-areas window unticked,
-    // the twelve implementation years of the technical-economic window at 2012.
+    // Before anything else the chain is reset: the skip box of the windows-and-areas
+    // window unticked, so the layered constructions are not skipped. The twelve
+    // implementation years of the technical-economic window go back to 2012 here
+    // once that window is part of the program.
+    program().form6().CheckBox1->setChecked(false);
     if (!requireSelectedObject())
         return;
     fillEconomicIndexTables();

@@ -13,11 +13,23 @@
 #include "app/viz.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/baz.h"
+#include "envelope/eer.h"
+#include "envelope/fiz.h"
 #include "envelope/forz.h"
 #include "envelope/gr1.h"
+#include "envelope/gr4.h"
+#include "envelope/grunt.h"
 #include "envelope/pot.h"
 #include "envelope/pr4.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/spr.h"
 #include "envelope/sto.h"
+#include "envelope/sxem.h"
+#include "envelope/tro.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -56,10 +68,20 @@ Program::Program()
         // Every further window is created here, once, in the order of its number.
         form2_ = std::make_unique<TForm2>();
         form4_ = std::make_unique<TForm4>();
+        form5_ = std::make_unique<TForm5>();
+        form6_ = std::make_unique<TForm6>();
+        form7_ = std::make_unique<TForm7>();
+        form8_ = std::make_unique<TForm8>();
+        form9_ = std::make_unique<TForm9>();
         form10_ = std::make_unique<TForm10>();
+        form11_ = std::make_unique<TForm11>();
         form18_ = std::make_unique<TForm18>();
         form20_ = std::make_unique<TForm20>();
         form22_ = std::make_unique<TForm22>();
+        form27_ = std::make_unique<TForm27>();
+        form28_ = std::make_unique<TForm28>();
+        form29_ = std::make_unique<TForm29>();
+        form30_ = std::make_unique<TForm30>();
         form41_ = std::make_unique<TForm41>();
         form44_ = std::make_unique<TForm44>();
         form45_ = std::make_unique<TForm45>();
@@ -70,6 +92,8 @@ Program::Program()
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
         form63_ = std::make_unique<TForm63>();
+        form66_ = std::make_unique<TForm66>();
+        form67_ = std::make_unique<TForm67>();
     }
 }
 

@@ -9,10 +9,20 @@ class TDM;
 class TForm1;
 class TForm2;
 class TForm4;
+class TForm5;
+class TForm6;
+class TForm7;
+class TForm8;
+class TForm9;
 class TForm10;
+class TForm11;
 class TForm18;
 class TForm20;
 class TForm22;
+class TForm27;
+class TForm28;
+class TForm29;
+class TForm30;
 class TForm41;
 class TForm44;
 class TForm45;
@@ -23,6 +33,8 @@ class TForm53;
 class TForm61;
 class TForm62;
 class TForm63;
+class TForm66;
+class TForm67;
 
 class Program {
 public:
@@ -37,10 +49,20 @@ public:
     TForm1& form1() const { return *form1_; }
     TForm2& form2() const { return *form2_; }
     TForm4& form4() const { return *form4_; }
+    TForm5& form5() const { return *form5_; }
+    TForm6& form6() const { return *form6_; }
+    TForm7& form7() const { return *form7_; }
+    TForm8& form8() const { return *form8_; }
+    TForm9& form9() const { return *form9_; }
     TForm10& form10() const { return *form10_; }
+    TForm11& form11() const { return *form11_; }
     TForm18& form18() const { return *form18_; }
     TForm20& form20() const { return *form20_; }
     TForm22& form22() const { return *form22_; }
+    TForm27& form27() const { return *form27_; }
+    TForm28& form28() const { return *form28_; }
+    TForm29& form29() const { return *form29_; }
+    TForm30& form30() const { return *form30_; }
     TForm41& form41() const { return *form41_; }
     TForm44& form44() const { return *form44_; }
     TForm45& form45() const { return *form45_; }
@@ -51,6 +73,8 @@ public:
     TForm61& form61() const { return *form61_; }
     TForm62& form62() const { return *form62_; }
     TForm63& form63() const { return *form63_; }
+    TForm66& form66() const { return *form66_; }
+    TForm67& form67() const { return *form67_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -66,10 +90,20 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TForm7> form7_;
+    std::unique_ptr<TForm8> form8_;
+    std::unique_ptr<TForm9> form9_;
     std::unique_ptr<TForm10> form10_;
+    std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm18> form18_;
     std::unique_ptr<TForm20> form20_;
     std::unique_ptr<TForm22> form22_;
+    std::unique_ptr<TForm27> form27_;
+    std::unique_ptr<TForm28> form28_;
+    std::unique_ptr<TForm29> form29_;
+    std::unique_ptr<TForm30> form30_;
     std::unique_ptr<TForm41> form41_;
     std::unique_ptr<TForm44> form44_;
     std::unique_ptr<TForm45> form45_;
@@ -80,6 +114,8 @@ private:
     std::unique_ptr<TForm61> form61_;
     std::unique_ptr<TForm62> form62_;
     std::unique_ptr<TForm63> form63_;
+    std::unique_ptr<TForm66> form66_;
+    std::unique_ptr<TForm67> form67_;
 };
 
 // The running program; only valid while a Program exists.

@@ -1,5 +1,10 @@
 #include "app/viz.h"
 
+#include "app/program.h"
+#include "envelope/fiz.h"
+#include "envelope/grunt.h"
+#include "envelope/tro.h"
+
 TForm20::TForm20()
     : kv::Form("Form20")
 {
@@ -51,9 +56,19 @@ void TForm20::ListBox1Click()
     //  11 plate heat exchangers TForm69, 12 the main window's Button10Click (stand-alone
     //  hot-water design flows TForm85), 13 electronic pumps TForm81, 14 sensor mixers TForm84.
     switch (ListBox1->itemIndex()) {
+    case 3:
+        program().form27().show();
+        break;
+    case 4:
+        program().form29().show();
+        break;
+    case 10:
+        program().form66().show();
+        break;
     default:
         break;
     }
+    program().form66().setStandAlone();
 }
 
 void TForm20::Button1Click()

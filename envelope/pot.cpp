@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/pot_calc.h"
+#include "envelope/rdp.h"
 #include "envelope/sto.h"
 #include "envelope/wizard.h"
 #include "platform/text/numtext.h"
@@ -538,8 +539,8 @@ bool TForm2::nextStep()
     for (int m = 1; m <= 9; ++m)
         v.climateMonthlyTemps[m] = months[m - 1]->asFloat();
 
-    // The monthly-consumption window receives its default heating period here
-    // (October 1 … April 30) once it is part of the program.
+    // The monthly-consumption window's default heating period, 1 October … 30 April.
+    program().form9().setDefaultPeriod();
 
     TForm4& f4 = program().form4();
     wizard::showStep(1);

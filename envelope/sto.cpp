@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/pot.h"
+#include "envelope/rost.h"
 #include "envelope/sto_calc.h"
 #include "envelope/wizard.h"
 #include "platform/text/numtext.h"
@@ -219,8 +220,8 @@ bool TForm4::nextStep()
     v.climatePeriodLengthDays = dm.klpr8->asFloat();
     v.periodMeanOutdoorTemp = kv::strToFloat(Edit2->text());
 
-    // The windows-and-areas window fills its light-opening list here once it is
-    // part of the program.
+    // The windows-and-areas window's light-opening list.
+    program().form6().Button2Click();
 
     Button5Click();
     if (!wizard::showStep(2))

@@ -1,0 +1,408 @@
+#include "envelope/eer.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/rdp.h"
+#include "envelope/wizard.h"
+#include "platform/text/numtext.h"
+
+namespace {
+
+const QString kDone = QStringLiteral("Расчет произведен");
+const QString kNoOldWindows = QStringLiteral("Сопротивление теплопередаче существующих окон не может быть равно нулю.\r"
+                                             "Расчет не возможен");
+const QString kNoNewWindows = QStringLiteral("Сопротивление теплопередаче нового стеклопакета не может быть равно "
+                                             "нулю.\rВыберите стеклопакет или введите его сопротивление");
+const QString kNoAnnual = QStringLiteral("Годовое фактическое потребление тепла равно нулю: экономию от замены окон "
+                                         "определить нельзя.\rВведите фактическое кол-во тепла по месяцам");
+const QString kZeroResistance = QStringLiteral("Сопротивление теплопередаче ограждающей конструкции равно нулю.\r"
+                                               "Расчет не возможен");
+const QString kNoGeometry = QStringLiteral("Не заданы площади ограждающих конструкций или отапливаемый объем "
+                                           "здания.\rРасчет не возможен");
+const QString kNoCalculated = QStringLiteral("Расчетная удельная отопительная характеристика здания равна нулю.\r"
+                                             "Расчет не возможен");
+const QString kNoActual = QStringLiteral("Фактическая удельная отопительная характеристика здания равна нулю.\r"
+                                         "Расчет не возможен");
+
+QString percentText(double percent)
+{
+    return kv::floatToStr(percent) + QStringLiteral(" %");
+}
+
+// An empty result field (nothing calculated yet) is kept as 0; anything else must
+// be a number.
+double fieldNumber(const kv::Edit& e)
+{
+    return e.text().isEmpty() ? 0.0 : kv::strToFloat(e.text());
+}
+
+} // namespace
+
+TForm11::TForm11()
+    : kv::Form("Form11")
+{
+    setCaption(QStringLiteral("Расчет по утеплению ограждающих конструкций"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(980, 560);
+
+    auto captionLabel = [](kv::Container* box, const char* name, const QString& text, int y) {
+        auto* l = new kv::Label(box, name, text);
+        l->setBounds(8, y, 300, 30);
+        l->setWordWrap(true);
+        return l;
+    };
+    auto field = [](kv::Container* box, const char* name, int y, bool readOnly) {
+        auto* e = new kv::Edit(box, name);
+        e->setBounds(316, y, 90, 22);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto valueLabel = [](kv::Container* box, const char* name, int y) {
+        auto* l = new kv::Label(box, name);
+        l->setBounds(412, y + 2, 66, 18);
+        l->setBold(true);
+        return l;
+    };
+
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Процедура выбора замены оконных блоков"));
+    GroupBox1->setBounds(8, 8, 480, 490);
+    Label1 = captionLabel(GroupBox1, "Label1", QStringLiteral("Выбор стеклопакета"), 26);
+    ComboBox1 = new kv::ComboBox(GroupBox1, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(200, 26, 206, 24);
+    ComboBox1->setDropDownCount(16);
+    Label2 = new kv::Label(GroupBox1, "Label2", QStringLiteral("(подсказка)"));
+    Label2->setBounds(200, 52, 206, 16);
+    Label3 = captionLabel(GroupBox1, "Label3", QStringLiteral("Площадь заменяемых окон"), 76);
+    Edit5 = field(GroupBox1, "Edit5", 76, false);
+    Label4 = captionLabel(GroupBox1, "Label4", QStringLiteral("Сопротивление теплопередачи существующих окон"), 112);
+    Edit1 = field(GroupBox1, "Edit1", 112, false);
+    Label5 = captionLabel(GroupBox1, "Label5", QStringLiteral("Сопротивление теплопередачи нового стеклопакета"), 148);
+    Edit2 = field(GroupBox1, "Edit2", 148, false);
+    GroupBox3 = new kv::GroupBox(GroupBox1, "GroupBox3", QStringLiteral("Расчетные параметры"));
+    GroupBox3->setBounds(0, 190, 480, 300);
+    Label6 = captionLabel(GroupBox3, "Label6",
+                          QStringLiteral("Коэф. эффек-ти по отношению к существующему стеклопакету"), 26);
+    Edit3 = field(GroupBox3, "Edit3", 26, true);
+    Label7 = captionLabel(GroupBox3, "Label7",
+                          QStringLiteral("Экономия за счет повышения уровня теплозащиты окон, Гкал"), 66);
+    Edit4 = field(GroupBox3, "Edit4", 66, true);
+    Label8 = captionLabel(GroupBox3, "Label8",
+                          QStringLiteral("Экономия за счет уменьшения инфильтрующегося воздуха, Гкал"), 106);
+    Edit6 = field(GroupBox3, "Edit6", 106, true);
+    Label9 = captionLabel(GroupBox3, "Label9", QStringLiteral("Общая экономия, Гкал"), 146);
+    Edit7 = field(GroupBox3, "Edit7", 146, true);
+    Label26 = captionLabel(GroupBox3, "Label26",
+                           QStringLiteral("УОХЗ расчетная с учетом замены окон, ккал / куб.м ч °С"), 186);
+    Edit16 = field(GroupBox3, "Edit16", 186, true);
+    Label29 = valueLabel(GroupBox3, "Label29", 186);
+
+    GroupBox2 = new kv::GroupBox(this, "GroupBox2",
+                                 QStringLiteral("Процедура определения толщины утеплителя в ограждениях"));
+    GroupBox2->setBounds(496, 8, 480, 490);
+    Label13 = captionLabel(GroupBox2, "Label13", QStringLiteral("Толщина утеплителя наружной стены"), 26);
+    Edit8 = field(GroupBox2, "Edit8", 26, true);
+    Label10 = valueLabel(GroupBox2, "Label10", 26);
+    Label14 = captionLabel(GroupBox2, "Label14", QStringLiteral("Толщина утеплителя чердачного перекрытия"), 62);
+    Edit9 = field(GroupBox2, "Edit9", 62, true);
+    Label11 = valueLabel(GroupBox2, "Label11", 62);
+    Label15 = captionLabel(GroupBox2, "Label15", QStringLiteral("Толщина утепляющего слоя пола"), 98);
+    Edit10 = field(GroupBox2, "Edit10", 98, true);
+    Label12 = valueLabel(GroupBox2, "Label12", 98);
+    GroupBox4 = new kv::GroupBox(GroupBox2, "GroupBox4", QStringLiteral("Расчетные параметры"));
+    GroupBox4->setBounds(0, 140, 480, 350);
+    Label16 = captionLabel(GroupBox4, "Label16", QStringLiteral("УОХЗ с учетом утепл. наружной стены"), 26);
+    Edit11 = field(GroupBox4, "Edit11", 26, true);
+    Label22 = valueLabel(GroupBox4, "Label22", 26);
+    Label17 = captionLabel(GroupBox4, "Label17", QStringLiteral("УОХЗ с учетом утепл. чердачного перекрытия"), 66);
+    Edit12 = field(GroupBox4, "Edit12", 66, true);
+    Label23 = valueLabel(GroupBox4, "Label23", 66);
+    Label18 = captionLabel(GroupBox4, "Label18", QStringLiteral("УОХЗ с учетом утепл. слоя пола"), 106);
+    Edit13 = field(GroupBox4, "Edit13", 106, true);
+    Label24 = valueLabel(GroupBox4, "Label24", 106);
+    Label19 = captionLabel(GroupBox4, "Label19", QStringLiteral("УОХЗ с учетом утепл.огражд.констр."), 146);
+    Edit14 = field(GroupBox4, "Edit14", 146, true);
+    Label25 = valueLabel(GroupBox4, "Label25", 146);
+    Label20 = captionLabel(GroupBox4, "Label20", QStringLiteral("УОХЗ расчетная общая (с окнами)"), 186);
+    Edit17 = field(GroupBox4, "Edit17", 186, true);
+    Label28 = valueLabel(GroupBox4, "Label28", 186);
+    Label21 = captionLabel(GroupBox4, "Label21", QStringLiteral("УОХЗ расчетная (фактическая)"), 226);
+    Edit15 = field(GroupBox4, "Edit15", 226, true);
+
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Расчет"));
+    Button5->setBounds(604, 516, 86, 28);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Назад"));
+    Button6->setBounds(700, 516, 86, 28);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Далее"));
+    Button1->setBounds(796, 516, 86, 28);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
+    Button2->setBounds(892, 516, 86, 28);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Расчет окн"));
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Определен"));
+    Button7 = new kv::Button(this, "Button7", QStringLiteral("Сохр др."));
+    for (kv::Button* b : {Button3, Button4, Button7})
+        b->hide();
+
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+
+    wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+}
+
+TForm11::~TForm11()
+{
+    wizard::unregisterStep(6, this);
+}
+
+void TForm11::fillGlazingList()
+{
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select distinct nam"));
+    q.addSql(QStringLiteral("FROM \":ZBQ:okn.db\""));
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.asString(QStringLiteral("nam"));
+    ComboBox1->clear();
+    ComboBox1->setItems(names);
+}
+
+void TForm11::prepareEntry()
+{
+    fillGlazingList();
+    const ProgramValues& v = pv();
+    Edit5->setText(kv::floatToStr(v.windowArea));
+    Edit1->setText(kv::floatToStr(v.windowResistance));
+}
+
+void TForm11::ComboBox1Change()
+{
+    const QString name = ComboBox1->text();
+    kv::Table& okn = *DM->okn;
+    // The unit of exactly this name, else the first whose name begins with it; a
+    // name the catalog no longer holds is reported rather than taking the
+    // resistance of whatever row the table stands on.
+    bool found = false;
+    for (okn.first(); !okn.eof(); okn.next()) {
+        if (DM->oknnam->asString() == name) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        found = !name.isEmpty() && okn.locate(QStringLiteral("nam"), {name}, true);
+    if (!found) {
+        kv::messages().showMessage(QStringLiteral("Стеклопакет «%1» не найден в каталоге стеклопакетов").arg(name));
+        return;
+    }
+    Edit2->setText(kv::floatToStr(kv::round2(DM->oknpsk->asFloat())));
+    Button3Click();
+}
+
+std::optional<TForm11::WindowPart> TForm11::windowPart()
+{
+    const double r0 = kv::strToFloat(Edit1->text());
+    const double r1 = kv::strToFloat(Edit2->text());
+    const double area = kv::strToFloat(Edit5->text());
+    const ProgramValues& v = pv();
+    if (r0 == 0) {
+        kv::messages().showMessage(kNoOldWindows);
+        return std::nullopt;
+    }
+    if (r1 == 0) {
+        kv::messages().showMessage(kNoNewWindows);
+        return std::nullopt;
+    }
+    const std::optional<eer::WindowSaving> s = eer::windowSaving(
+        r0, r1, area, v.windowAirPermeability, v.heatingPeriodDays, v.indoorDesignTemp - v.periodMeanOutdoorTemp);
+    if (!s) {
+        kv::messages().showMessage(kNoOldWindows);
+        return std::nullopt;
+    }
+    // The saving is set against the annual metered consumption of the monthly step.
+    const double annual = v.objectState[100];
+    if (annual == 0) {
+        kv::messages().showMessage(kNoAnnual);
+        return std::nullopt;
+    }
+    WindowPart w;
+    w.saving = *s;
+    w.percent = kv::round1(s->total() * 100 / annual);
+    w.fraction = kv::round3(s->total() / annual);
+    return w;
+}
+
+void TForm11::showWindowPart(const WindowPart& w)
+{
+    Edit3->setText(kv::floatToStr(kv::round2(w.saving.efficiency)));
+    Edit4->setText(kv::floatToStr(kv::round2(w.saving.transmission)));
+    Edit6->setText(kv::floatToStr(kv::round2(w.saving.infiltration)));
+    Edit7->setText(kv::floatToStr(kv::round2(w.saving.total())));
+    ProgramValues& v = pv();
+    v.windowSavingPercent = w.percent;
+    v.measureSavings.windowReplacement = w.fraction;
+    Label29->setCaption(percentText(w.percent));
+}
+
+void TForm11::Button3Click()
+{
+    if (const std::optional<WindowPart> w = windowPart())
+        showWindowPart(*w);
+}
+
+void TForm11::Button4Click()
+{
+    const ProgramValues& v = pv();
+    const eer::Thicknesses t = eer::insulationThicknesses(v.normWallResistance, v.wallResistance,
+                                                          v.normRoofResistance, v.roofResistance,
+                                                          v.normFloorResistance, v.floorResistance);
+    Edit8->setText(kv::floatToStr(t.wall));
+    Edit9->setText(kv::floatToStr(t.roof));
+    Edit10->setText(kv::floatToStr(t.floor));
+    Label10->setCaption(kv::floatToStr(t.wall));
+    Label11->setCaption(kv::floatToStr(t.roof));
+    Label12->setCaption(kv::floatToStr(t.floor));
+}
+
+void TForm11::Button5Click()
+{
+    // Everything is read and checked before anything is shown or published, so a
+    // refused calculation leaves the previous results whole.
+    const std::optional<WindowPart> w = windowPart();
+    if (!w)
+        return;
+    const eer::Thicknesses delta{kv::strToFloat(Edit8->text()), kv::strToFloat(Edit9->text()),
+                                 kv::strToFloat(Edit10->text())};
+    const double r1 = kv::strToFloat(Edit2->text());
+    const double qActual = kv::strToFloat(program().form9().Edit29->text());
+    ProgramValues& v = pv();
+    eer::Envelope e;
+    e.wallArea = v.wallArea;
+    e.atticArea = v.atticFloorArea;
+    e.floorArea = v.floorArea;
+    e.windowArea = v.windowArea;
+    e.doorArea = v.doorArea;
+    e.skylightArea = v.skylightArea;
+    e.totalArea = v.totalEnvelopeArea;
+    e.volume = v.heatedVolume;
+    e.wallR = v.wallResistance;
+    e.roofR = v.roofResistance;
+    e.floorR = v.floorResistance;
+    e.windowR = v.windowResistance;
+    e.skylightR = v.skylightResistance;
+    e.permeability = v.windowAirPermeability;
+    const eer::Evaluation ev = eer::evaluate(e, delta, r1, v.specificHeatCharCalculated, qActual, w->fraction);
+    switch (ev.fault) {
+    case eer::Fault::ZeroResistance:
+        kv::messages().showMessage(kZeroResistance);
+        return;
+    case eer::Fault::NoGeometry:
+        kv::messages().showMessage(kNoGeometry);
+        return;
+    case eer::Fault::NoCalculated:
+        kv::messages().showMessage(kNoCalculated);
+        return;
+    case eer::Fault::NoActual:
+        kv::messages().showMessage(kNoActual);
+        return;
+    case eer::Fault::None:
+        break;
+    }
+
+    showWindowPart(*w);
+    Edit11->setText(kv::floatToStr(ev.wall));
+    Edit12->setText(kv::floatToStr(ev.roof));
+    Edit13->setText(kv::floatToStr(ev.floor));
+    Edit14->setText(kv::floatToStr(ev.insulated));
+    Edit16->setText(kv::floatToStr(ev.windows));
+    Edit17->setText(kv::floatToStr(ev.all));
+    Edit15->setText(kv::floatToStr(ev.actual));
+    v.specificConsumptionAfterMeasures = ev.consumptionAfter;
+    Label22->setCaption(percentText(ev.wallPercent));
+    Label23->setCaption(percentText(ev.roofPercent));
+    Label24->setCaption(percentText(ev.floorPercent));
+    Label25->setCaption(percentText(ev.insulatedPercent));
+    v.insulationSavingPercent = ev.insulatedPercent;
+    v.measureSavings.insulation = ev.insulationSaving;
+    Label28->setCaption(percentText(ev.combinedPercent));
+    v.measureSavings.envelope = ev.envelopeSaving;
+
+    // The measures list shows measure 1 (insulation) and measure 2 (window
+    // replacement) only while they save something, unticking a hidden one; it joins
+    // here once it is part of the program.
+
+    if (v.calcDoneMessage == 1)
+        kv::messages().showMessage(kDone);
+    v.calcDoneMessage = 1;
+}
+
+void TForm11::Button1Click()
+{
+    nextStep();
+}
+
+bool TForm11::nextStep()
+{
+    pv().calcDoneMessage = 0;
+    // The measures list computes its dew point and recommended set-back temperature
+    // here once it is part of the program.
+    Button7Click();
+    // ... and its heating-system type becomes item 9, "Система без термостатов и
+    // без авторегулирования на вводе".
+    if (!wizard::showStep(7))
+        return true; // the chain goes no further yet: this window stays open
+    close();
+    // A stored object's measures list is then restored from its fo12 row and
+    // calculated by the measures list itself.
+    wizard::refillStep(7);
+    return true;
+}
+
+void TForm11::Button6Click()
+{
+    wizard::back(6, *this);
+}
+
+void TForm11::Button2Click()
+{
+    wizard::exitWithSave(11, *this, [this] { Button7Click(); });
+}
+
+void TForm11::Button7Click()
+{
+    ProgramValues& v = pv();
+    v.objectChoices[12] = ComboBox1->itemIndex();
+    const kv::Label* percents[] = {Label22, Label23, Label24, Label25, Label28, Label29};
+    for (int i = 0; i < 6; ++i)
+        v.objectTexts[17 + i] = percents[i]->caption();
+    const kv::Edit* fields[] = {Edit5, Edit1, Edit2, Edit8, Edit9, Edit10, Edit3, Edit4, Edit6,
+                                Edit7, Edit16, Edit11, Edit12, Edit13, Edit14, Edit17, Edit15};
+    for (int i = 0; i < 17; ++i)
+        v.objectState[124 + i] = fieldNumber(*fields[i]);
+}
+
+void TForm11::refillFromObject()
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+    kv::Table& fo11 = *dm.fo11;
+    const bool own = !fo11.isEmpty() && dm.fo11Soot->asInteger() == nom;
+    if (!own && !fo11.locate(QStringLiteral("Soot"), {nom}, false))
+        return; // the object has no row of its own: nothing stored to show
+    const int item = dm.fo11Ind->asInteger();
+    ComboBox1->setItemIndex(item >= 0 && item < ComboBox1->count() ? item : -1);
+    Edit2->setText(kv::floatToStr(dm.fo11Sno->asFloat()));
+    Edit8->setText(kv::floatToStr(dm.fo11Uts->asFloat()));
+    Edit9->setText(kv::floatToStr(dm.fo11Utc->asFloat()));
+    Edit10->setText(kv::floatToStr(dm.fo11Utp->asFloat()));
+    Button5Click();
+}

@@ -1,0 +1,555 @@
+#include "envelope/rdp.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/eer.h"
+#include "envelope/gr1.h"
+#include "envelope/wizard.h"
+#include "platform/db/db.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+#include <QStringList>
+#include <algorithm>
+
+const QString TForm9::kNoMeteredHeat = QStringLiteral("Необходимо ввести фактическое кол-во тепла по месяцам");
+
+namespace {
+
+const char* const kMonthNames[9] = {"Сентябрь", "Октябрь", "Ноябрь", "Декабрь", "Январь",
+                                    "Февраль",  "Март",    "Апрель", "Май"};
+
+QStringList dayItems(int count)
+{
+    QStringList items;
+    for (int d = 1; d <= count; ++d)
+        items << QString::number(d);
+    return items;
+}
+
+// A label that has shown nothing yet counts as 0.
+double labelValue(const QString& caption)
+{
+    return caption.isEmpty() ? 0.0 : kv::strToFloat(caption);
+}
+
+// An item index taken from the stored row, kept inside the list it selects from.
+int storedIndex(int index, int count)
+{
+    return std::clamp(index, 0, count - 1);
+}
+
+// Resets silentRecalc however the calculation ends: a failure half-way must not
+// leave the chart window suppressed for the rest of the run.
+class SilentRecalc {
+public:
+    SilentRecalc() { pv().silentRecalc = 1; }
+    ~SilentRecalc() { pv().silentRecalc = 0; }
+    SilentRecalc(const SilentRecalc&) = delete;
+    SilentRecalc& operator=(const SilentRecalc&) = delete;
+};
+
+} // namespace
+
+TForm9::TForm9()
+    : kv::Form("Form9")
+{
+    setCaption(QStringLiteral("Расчет потребления тепловой энергии по месяцам"));
+    setCentered(true);
+    setClientSize(1040, 600);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Расчет динамики потребления тепловой энергии по месяцам"));
+    Label1->setBounds(12, 8, 700, 22);
+    Label1->setBold(true);
+    Label1->setFontSize(11);
+
+    Label2 = new kv::Label(this, "Label2", QStringLiteral("Отопительный период с"));
+    Label2->setBounds(12, 44, 160, 20);
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(176, 42, 52, 22);
+    ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(234, 42, 100, 22);
+    ComboBox2->setItems({QStringLiteral("сентябрь"), QStringLiteral("октябрь"), QStringLiteral("ноябрь"),
+                         QStringLiteral("декабрь")});
+    Label3 = new kv::Label(this, "Label3", QStringLiteral("по"));
+    Label3->setBounds(344, 44, 24, 20);
+    ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
+    ComboBox3->setBounds(370, 42, 52, 22);
+    ComboBox4 = new kv::ComboBox(this, "ComboBox4", kv::ComboStyle::DropDownList);
+    ComboBox4->setBounds(428, 42, 100, 22);
+    ComboBox4->setItems({QStringLiteral("январь"), QStringLiteral("февраль"), QStringLiteral("март"),
+                         QStringLiteral("апрель"), QStringLiteral("май")});
+    CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("високосный год"));
+    CheckBox1->setBounds(544, 42, 140, 22);
+    Label40 = new kv::Label(this, "Label40");
+    Label40->setBounds(696, 44, 120, 20);
+    Label40->setBold(true);
+
+    // The month table.
+    struct Heading {
+        const char* text;
+        int x, width;
+    };
+    const Heading headings[] = {{"Месяц", 12, 90},          {"Дни", 108, 60},
+                                {"Сред. тем-ра", 172, 90},  {"Сред. тем-ра (СНиП)", 268, 110},
+                                {"Факт. кол-во тепла", 384, 110}, {"Норм. кол-во тепла", 500, 110}};
+    int headingNumber = 41;
+    for (const Heading& h : headings) {
+        auto* l = new kv::Label(this, QStringLiteral("Label%1").arg(headingNumber++), QString::fromUtf8(h.text));
+        l->setBounds(h.x, 80, h.width, 34);
+        l->setWordWrap(true);
+        l->setBold(true);
+    }
+    kv::Label** monthLabels[] = {&Label22, &Label23, &Label24, &Label25, &Label26, &Label27, &Label28, &Label29, &Label30};
+    kv::Label** dayLabels[] = {&Label31, &Label32, &Label33, &Label34, &Label35, &Label36, &Label37, &Label38, &Label39};
+    kv::Edit** tempEdits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9};
+    kv::Label** normalLabels[] = {&Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11, &Label12};
+    kv::Edit** meteredEdits[] = {&Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18};
+    kv::Label** normLabels[] = {&Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20, &Label21};
+    for (int i = 0; i < 9; ++i) {
+        const int y = 120 + 30 * i;
+        *monthLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(22 + i), QString::fromUtf8(kMonthNames[i]));
+        (*monthLabels[i])->setBounds(12, y + 2, 90, 20);
+        *dayLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(31 + i));
+        (*dayLabels[i])->setBounds(108, y + 2, 60, 20);
+        *tempEdits[i] = new kv::Edit(this, QStringLiteral("Edit%1").arg(1 + i), QStringLiteral("0"));
+        (*tempEdits[i])->setBounds(172, y, 80, 22);
+        (*tempEdits[i])->setEnabled(false);
+        *normalLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(4 + i));
+        (*normalLabels[i])->setBounds(268, y + 2, 100, 20);
+        *meteredEdits[i] = new kv::Edit(this, QStringLiteral("Edit%1").arg(10 + i), QStringLiteral("0"));
+        (*meteredEdits[i])->setBounds(384, y, 90, 22);
+        (*meteredEdits[i])->setEnabled(false);
+        *normLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(13 + i));
+        (*normLabels[i])->setBounds(500, y + 2, 100, 20);
+    }
+
+    // The values of the period and the results, each with its caption.
+    struct Row {
+        kv::Edit** edit;
+        int number;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {&Edit19, 19, "Расчетная температура наружного воздуха"},
+        {&Edit20, 20, "Расчетная внутренняя температура воздуха"},
+        {&Edit21, 21, "Средняя температура за отопительный период"},
+        {&Edit22, 22, "Объем здания по наружному обмеру"},
+        {&Edit23, 23, "Расчетная уд. отопительная характеристика"},
+        {nullptr, 0, "Температурный график сети"},
+        {&Edit24, 24, "Фактическое потребление тепловой энергии"},
+        {&Edit25, 25, "Потребление по расчетной уд. характеристике"},
+        {&Edit30, 30, "Расчетно-нормативное потребление"},
+        {&Edit29, 29, "Фактическая уд. отопительная характеристика"},
+        {&Edit26, 26, "Расчетно-нормативная уд. характеристика"},
+        {&Edit28, 28, "Общий потенциал экономии"},
+        {&Edit27, 27, "Недоотпуск тепловой энергии"},
+    };
+    int y = 80;
+    for (const Row& r : rows) {
+        auto* caption = new kv::Label(this, QStringLiteral("Label%1").arg(headingNumber++), QString::fromUtf8(r.caption));
+        caption->setBounds(630, y + 2, 290, 20);
+        if (r.edit) {
+            *r.edit = new kv::Edit(this, QStringLiteral("Edit%1").arg(r.number), QStringLiteral("0"));
+            (*r.edit)->setBounds(926, y, 100, 22);
+            if (r.number == 27)
+                caption->hide(); // the under-supply is kept, not shown
+        } else {
+            ComboBox5 = new kv::ComboBox(this, "ComboBox5", kv::ComboStyle::DropDownList);
+            ComboBox5->setBounds(926, y, 100, 22);
+            ComboBox5->setItems({"095/70", "105/70", "110/70", "115/70", "120/70", "125/70", "130/70", "140/70",
+                                 "150/70"});
+            ComboBox5->setItemIndex(ComboBox5->indexOf("130/70"));
+        }
+        y += 32;
+    }
+    for (kv::Edit* e : {Edit19, Edit22, Edit24, Edit25, Edit30, Edit29, Edit26, Edit28, Edit27})
+        e->setReadOnly(true);
+    Edit27->hide();
+
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Расчет"));
+    Button4->setBounds(576, 556, 84, 28);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Диаграм."));
+    Button3->setBounds(668, 556, 84, 28);
+    Button8 = new kv::Button(this, "Button8", QStringLiteral("Назад"));
+    Button8->setBounds(760, 556, 84, 28);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Далее"));
+    Button6->setBounds(852, 556, 84, 28);
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Выход"));
+    Button5->setBounds(944, 556, 84, 28);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Button1"));
+    Button1->hide();
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("расч норм"));
+    Button2->hide();
+    Button10 = new kv::Button(this, "Button10", QStringLiteral("Button10"));
+    Button10->hide();
+    Button7 = new kv::Button(this, "Button7", QStringLiteral("Сохр. др"));
+    Button7->hide();
+
+    // Start values of the period: 1 October … 30 April, the day lists fitting their
+    // months (so that no 31 April can be chosen before the first month change).
+    ComboBox2->setItemIndex(rdp::October);
+    setDayList(*ComboBox1, rdp::startMonthDays(rdp::October));
+    ComboBox1->setItemIndex(0);
+    ComboBox4->setItemIndex(rdp::April);
+    setDayList(*ComboBox3, rdp::endMonthDays(rdp::April, false));
+    ComboBox3->setItemIndex(29);
+
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    ComboBox2->OnChange = [this] { ComboBox2Change(); };
+    ComboBox3->OnChange = [this] { ComboBox3Change(); };
+    ComboBox4->OnChange = [this] { ComboBox4Change(); };
+    CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button8->OnClick = [this] { Button8Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+    // The schedule box hands its text to the consumption-dynamics analysis window
+    // once that window is part of the program.
+
+    kv::installNumericFilter(*Edit19, kv::signedDecimalKeys(Edit20));
+    kv::installNumericFilter(*Edit20, kv::decimalKeys(Edit21));
+    kv::installNumericFilter(*Edit21, kv::signedDecimalKeys(Edit22));
+    kv::installNumericFilter(*Edit22, kv::decimalKeys(Edit23));
+    kv::installNumericFilter(*Edit23, kv::decimalKeys(Edit19));
+    kv::installNumericFilter(*Edit29, kv::decimalKeys(Edit19));
+
+    wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+}
+
+TForm9::~TForm9()
+{
+    wizard::unregisterStep(5, this);
+}
+
+// ---- Controls by month ----------------------------------------------------------------
+
+kv::Edit* TForm9::tempEdit(int i) const
+{
+    kv::Edit* const e[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
+    return e[i];
+}
+
+kv::Edit* TForm9::meteredEdit(int i) const
+{
+    kv::Edit* const e[] = {Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18};
+    return e[i];
+}
+
+kv::Label* TForm9::normalLabel(int i) const
+{
+    kv::Label* const l[] = {Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11, Label12};
+    return l[i];
+}
+
+kv::Label* TForm9::normLabel(int i) const
+{
+    kv::Label* const l[] = {Label13, Label14, Label15, Label16, Label17, Label18, Label19, Label20, Label21};
+    return l[i];
+}
+
+kv::Label* TForm9::daysLabel(int i) const
+{
+    kv::Label* const l[] = {Label31, Label32, Label33, Label34, Label35, Label36, Label37, Label38, Label39};
+    return l[i];
+}
+
+rdp::Months TForm9::readEdits(kv::Edit* (TForm9::*edit)(int) const) const
+{
+    rdp::Months m{};
+    for (int i = 0; i < 9; ++i)
+        m[static_cast<std::size_t>(i)] = kv::strToFloat((this->*edit)(i)->text());
+    return m;
+}
+
+rdp::Months TForm9::readLabels(kv::Label* (TForm9::*label)(int) const) const
+{
+    rdp::Months m{};
+    for (int i = 0; i < 9; ++i)
+        m[static_cast<std::size_t>(i)] = labelValue((this->*label)(i)->caption());
+    return m;
+}
+
+// ---- Heating period -----------------------------------------------------------------
+
+void TForm9::setDayList(kv::ComboBox& list, int dayCount)
+{
+    const int chosen = list.itemIndex();
+    list.setItems(dayItems(dayCount));
+    if (chosen >= 0)
+        list.setItemIndex(rdp::keptDay(chosen + 1, dayCount) - 1);
+}
+
+void TForm9::ComboBox2Change()
+{
+    setDayList(*ComboBox1, rdp::startMonthDays(ComboBox2->itemIndex()));
+    Button1Click();
+}
+
+void TForm9::ComboBox4Change()
+{
+    setDayList(*ComboBox3, rdp::endMonthDays(ComboBox4->itemIndex(), CheckBox1->checked()));
+    Button1Click();
+}
+
+void TForm9::CheckBox1Click()
+{
+    ComboBox4Change();
+    Button1Click();
+}
+
+void TForm9::ComboBox1Change()
+{
+    Button1Click();
+}
+
+void TForm9::ComboBox3Change()
+{
+    Button1Click();
+}
+
+void TForm9::setDefaultPeriod()
+{
+    // The step before publishes its indoor temperature; resetting the period here
+    // must not replace it with what this window's field held before.
+    ProgramValues& v = pv();
+    const double indoorTemp = v.indoorDesignTemp;
+    try {
+        ComboBox2->setItemIndex(rdp::October);
+        ComboBox2Change();
+        ComboBox4->setItemIndex(rdp::April);
+        ComboBox4Change();
+    } catch (const ProgramError&) {
+        // A temperature or characteristic field of this window that holds no
+        // number leaves the normative months as they were; the characteristic
+        // step refills those fields and counts again before the window is shown.
+    }
+    ComboBox1->setItemIndex(0);
+    ComboBox3->setItemIndex(29);
+    v.indoorDesignTemp = indoorTemp;
+}
+
+// ---- Calculations ------------------------------------------------------------------
+
+void TForm9::Button1Click()
+{
+    ProgramValues& v = pv();
+    readEdits(&TForm9::tempEdit); // the temperatures in use must be numbers
+    for (int i = 0; i < 9; ++i)
+        normalLabel(i)->setCaption(kv::floatToStr(v.climateMonthlyTemps[i + 1]));
+    if (ComboBox1->itemIndex() < 0 || ComboBox3->itemIndex() < 0)
+        throw ProgramError(QStringLiteral("Не выбран день начала или окончания отопительного периода"));
+    days_ = rdp::monthDaysInPeriod(ComboBox2->itemIndex(), ComboBox1->itemIndex() + 1, ComboBox4->itemIndex(),
+                                   ComboBox3->itemIndex() + 1, CheckBox1->checked());
+    for (int i = 0; i < 9; ++i) {
+        v.monthDaysInPeriod[i + 1] = days_[static_cast<std::size_t>(i)];
+        daysLabel(i)->setCaption(kv::floatToStr(days_[static_cast<std::size_t>(i)]) + QStringLiteral(" дн."));
+    }
+    v.heatingPeriodDays = rdp::heatingPeriodDays(days_);
+    Label40->setCaption(kv::floatToStr(v.heatingPeriodDays) + QStringLiteral(" дней"));
+    Button2Click();
+}
+
+void TForm9::Button2Click()
+{
+    ProgramValues& v = pv();
+    v.indoorDesignTemp = kv::strToFloat(Edit20->text());
+    const double q = kv::strToFloat(Edit23->text());
+    const rdp::Months temps = readEdits(&TForm9::tempEdit);
+    const rdp::Months n = rdp::normativeMonths(q, v.heatedVolume, v.indoorDesignTemp, temps, days_);
+    for (int i = 0; i < 9; ++i)
+        normLabel(i)->setCaption(kv::floatToStr(n[static_cast<std::size_t>(i)]));
+}
+
+void TForm9::Button4Click()
+{
+    ProgramValues& v = pv();
+    {
+        SilentRecalc silent;
+        Button1Click();
+        const rdp::Months metered = readEdits(&TForm9::meteredEdit);
+        const rdp::Comparison c = rdp::compare(metered, readLabels(&TForm9::normLabel), readLabels(&TForm9::normalLabel),
+                                               v.climateDesignOutdoorTemp, v.indoorDesignTemp);
+        v.annualHeatConsumption = c.meteredTotal;
+        v.measureSavings.thermostats = kv::round3(c.overuseRatio);
+        Edit24->setText(kv::floatToStr(kv::round1(c.meteredTotal)));
+        Edit25->setText(kv::floatToStr(kv::round1(c.normativeTotal)));
+        Edit27->setText(kv::floatToStr(kv::round1(c.underSupply)));
+        Button1Click();
+        Button10Click();
+        Button3Click();
+    }
+    if (v.calcDoneMessage == 1)
+        kv::messages().showMessage(QStringLiteral("Расчет произведен"));
+    v.calcDoneMessage = 1;
+}
+
+void TForm9::Button10Click()
+{
+    ProgramValues& v = pv();
+    rdp::PotentialInputs in;
+    in.temps = readEdits(&TForm9::tempEdit);
+    in.days = days_;
+    in.metered = readEdits(&TForm9::meteredEdit);
+    in.indoorTemp = kv::strToFloat(Edit20->text());
+    in.designOutdoorTemp = kv::strToFloat(Edit19->text());
+    in.periodMeanTemp = kv::strToFloat(Edit21->text());
+    in.volume = kv::strToFloat(Edit22->text());
+    v.indoorTempMonthCount = 0;
+    const rdp::Potential p = rdp::potential(in);
+    v.indoorTempMonthCount = p.indoorTempMonthCount;
+    v.effectiveIndoorTemp = p.effectiveIndoorTemp;
+    v.excessUsePercentP1 = p.p1;
+    v.excessUsePercentP2 = p.p2;
+    v.excessUsePercentP3 = p.p3;
+    Edit29->setText(kv::floatToStr(p.shownCharacteristic));
+    // The temperature-deviation field of the measures' correction dialog takes
+    // T_eff − t_in here once that window is part of the program.
+    Edit28->setText(kv::floatToStr(p.totalPotential));
+    Edit30->setText(kv::floatToStr(p.normativeConsumption));
+    Edit26->setText(kv::floatToStr(p.normativeCharacteristic));
+    for (int i = 0; i < 9; ++i)
+        v.normMonthlyHeat[i + 1] = p.normMonthlyHeat[static_cast<std::size_t>(i)];
+}
+
+void TForm9::fillChart(const rdp::Months& norm, const rdp::Months& metered)
+{
+    static const char* const kLowerNames[9] = {"сентябрь", "октябрь", "ноябрь", "декабрь", "январь",
+                                               "февраль",  "март",    "апрель", "май"};
+    // Calendar order: January … May, then September … December.
+    static const int kCalendar[9] = {4, 5, 6, 7, 8, 0, 1, 2, 3};
+    std::vector<int> months;
+    for (int i : kCalendar)
+        if (metered[static_cast<std::size_t>(i)] > 0)
+            months.push_back(i);
+    TDM& dm = *DM;
+    dm.refillTable(*dm.ddp, static_cast<int>(months.size()), [&](int row) {
+        const auto i = static_cast<std::size_t>(months[static_cast<std::size_t>(row)]);
+        dm.ddpNom->setInteger(row + 1);
+        dm.ddpMes->setString(QString::fromUtf8(kLowerNames[i]));
+        dm.ddpNor->setFloat(norm[i]);
+        dm.ddpFak->setFloat(metered[i]);
+    });
+}
+
+void TForm9::Button3Click()
+{
+    ProgramValues& v = pv();
+    // The analysis window takes this window's indoor temperature here once it is
+    // part of the program.
+    const rdp::Months metered = readEdits(&TForm9::meteredEdit);
+    rdp::Months byCalculatedNorm{};
+    for (int i = 0; i < 9; ++i)
+        byCalculatedNorm[static_cast<std::size_t>(i)] = v.normMonthlyHeat[i + 1];
+    TForm10& chart = program().form10();
+    fillChart(byCalculatedNorm, metered);
+    chart.saveChartPicture(QStringLiteral("Doc\\bn.bmp"));
+    fillChart(readLabels(&TForm9::normLabel), metered);
+    chart.saveChartPicture(QStringLiteral("Doc\\b.bmp"));
+    if (v.silentRecalc != 1)
+        chart.show();
+}
+
+// ---- Wizard buttons ------------------------------------------------------------------
+
+void TForm9::Button6Click()
+{
+    nextStep();
+}
+
+bool TForm9::nextStep()
+{
+    ProgramValues& v = pv();
+    v.calcDoneMessage = 0;
+    if (Edit24->text() == QStringLiteral("0")) {
+        kv::messages().showMessage(kNoMeteredHeat);
+        return false;
+    }
+    const double specific = kv::strToFloat(Edit29->text());
+    const double indoor = kv::strToFloat(Edit20->text());
+    const double periodMean = kv::strToFloat(Edit21->text());
+    v.specificConsumption = specific;
+    v.indoorDesignTemp = indoor;
+    v.periodMeanOutdoorTemp = periodMean;
+
+    TForm11& insulation = program().form11();
+    insulation.prepareEntry(); // glazing list, window area and resistance
+    wizard::showStep(6);
+    close();
+    insulation.Button4Click(); // insulation thicknesses
+    Button7Click();
+    wizard::refillStep(6);
+    return true;
+}
+
+void TForm9::Button8Click()
+{
+    wizard::back(5, *this);
+}
+
+void TForm9::Button5Click()
+{
+    wizard::exitWithSave(9, *this, [this] { Button7Click(); });
+}
+
+void TForm9::Button7Click()
+{
+    ProgramValues& v = pv();
+    v.objectChoices[7] = ComboBox2->itemIndex();
+    v.objectChoices[8] = ComboBox4->itemIndex();
+    v.objectChoices[9] = ComboBox1->itemIndex();
+    v.objectChoices[10] = ComboBox3->itemIndex();
+    v.objectChoices[11] = CheckBox1->checked() ? 1 : 0;
+    for (int i = 0; i < 9; ++i) {
+        v.objectState[77 + i] = kv::strToFloat(tempEdit(i)->text());
+        v.objectState[86 + i] = kv::strToFloat(meteredEdit(i)->text());
+        v.objectState[105 + i] = labelValue(normalLabel(i)->caption());
+        v.objectState[114 + i] = labelValue(normLabel(i)->caption());
+    }
+    kv::Edit* results[] = {Edit19, Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28};
+    for (int i = 0; i < 10; ++i)
+        v.objectState[95 + i] = kv::strToFloat(results[i]->text());
+    v.objectState[123] = v.heatingPeriodDays;
+    v.objectState[169] = kv::strToFloat(Edit30->text());
+}
+
+// ---- The object's load -----------------------------------------------------------------
+
+void TForm9::refillFromObject()
+{
+    TDM& dm = *DM;
+    kv::Table& fo9 = *dm.fo9;
+    // Another object's row must not be shown as this object's: without a row of
+    // its own the object has no metered months.
+    const bool own = !fo9.isEmpty() && !dm.main->isEmpty() && dm.fo9Soot->asInteger() == dm.mainNom->asInteger();
+    if (own) {
+        ComboBox2->setItemIndex(storedIndex(fo9.field("Mn").asInteger(), ComboBox2->count()));
+        ComboBox2Change();
+        ComboBox4->setItemIndex(storedIndex(fo9.field("Mk").asInteger(), ComboBox4->count()));
+        ComboBox4Change();
+        ComboBox1->setItemIndex(storedIndex(fo9.field("Dn").asInteger(), ComboBox1->count()));
+        ComboBox1Change();
+        ComboBox3->setItemIndex(storedIndex(fo9.field("Dk").asInteger(), ComboBox3->count()));
+        ComboBox3Change();
+        const int ind = fo9.field("Ind").asInteger();
+        if (ind == 0)
+            CheckBox1->setChecked(false);
+        else if (ind == 1)
+            CheckBox1->setChecked(true);
+        for (int i = 0; i < 9; ++i) {
+            tempEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("St%1").arg(i + 1)).asFloat()));
+            meteredEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("Qf%1").arg(i + 1)).asFloat()));
+        }
+    } else {
+        for (int i = 0; i < 9; ++i)
+            meteredEdit(i)->setText(QStringLiteral("0"));
+    }
+    Button1Click();
+    Button4Click();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Step 5 of the building calculation, "Расчет потребления тепловой энергии по
+// месяцам": the heating period (start and end day and month, leap year) and its
+// days per month, the normative monthly consumption by the chosen specific heating
+// characteristic, its comparison with the metered consumption, the actual
+// characteristic with the savings potential, and the chart of normative against
+// metered heat.
+#include "envelope/rdp_calc.h"
+#include "platform/ui/ui.h"
+
+class TForm9 : public kv::Form {
+public:
+    TForm9();
+    ~TForm9() override;
+
+    kv::Label* Label1; // heading
+    kv::Label* Label2; // "Отопительный период с"
+    kv::Label* Label3; // "по"
+    kv::ComboBox* ComboBox1; // start day
+    kv::ComboBox* ComboBox2; // start month, "сентябрь" … "декабрь"
+    kv::ComboBox* ComboBox3; // end day
+    kv::ComboBox* ComboBox4; // end month, "январь" … "май"
+    kv::CheckBox* CheckBox1; // "високосный год"
+    kv::Label* Label40;      // days of the period
+
+    // Rows September … May.
+    kv::Label* Label22; kv::Label* Label23; kv::Label* Label24; kv::Label* Label25; kv::Label* Label26;
+    kv::Label* Label27; kv::Label* Label28; kv::Label* Label29; kv::Label* Label30; // month names
+    kv::Label* Label31; kv::Label* Label32; kv::Label* Label33; kv::Label* Label34; kv::Label* Label35;
+    kv::Label* Label36; kv::Label* Label37; kv::Label* Label38; kv::Label* Label39; // days
+    kv::Edit* Edit1; kv::Edit* Edit2; kv::Edit* Edit3; kv::Edit* Edit4; kv::Edit* Edit5;
+    kv::Edit* Edit6; kv::Edit* Edit7; kv::Edit* Edit8; kv::Edit* Edit9; // mean temperature in use
+    kv::Label* Label4; kv::Label* Label5; kv::Label* Label6; kv::Label* Label7; kv::Label* Label8;
+    kv::Label* Label9; kv::Label* Label10; kv::Label* Label11; kv::Label* Label12; // design-climate normals
+    kv::Edit* Edit10; kv::Edit* Edit11; kv::Edit* Edit12; kv::Edit* Edit13; kv::Edit* Edit14;
+    kv::Edit* Edit15; kv::Edit* Edit16; kv::Edit* Edit17; kv::Edit* Edit18; // metered heat
+    kv::Label* Label13; kv::Label* Label14; kv::Label* Label15; kv::Label* Label16; kv::Label* Label17;
+    kv::Label* Label18; kv::Label* Label19; kv::Label* Label20; kv::Label* Label21; // normative heat
+
+    kv::Edit* Edit19; // design outdoor temperature
+    kv::Edit* Edit20; // design indoor temperature
+    kv::Edit* Edit21; // mean outdoor temperature of the heating period
+    kv::Edit* Edit22; // building volume
+    kv::Edit* Edit23; // specific heating characteristic in use
+    kv::ComboBox* ComboBox5; // "Температурный график сети"
+    kv::Edit* Edit24; // metered consumption of the period
+    kv::Edit* Edit25; // consumption by the characteristic in use
+    kv::Edit* Edit30; // calculated-normative consumption
+    kv::Edit* Edit29; // actual specific heating characteristic
+    kv::Edit* Edit26; // calculated-normative characteristic
+    kv::Edit* Edit28; // total savings potential, %
+    kv::Edit* Edit27; // under-supply (hidden)
+
+    kv::Button* Button4; // "Расчет"
+    kv::Button* Button3; // "Диаграм."
+    kv::Button* Button8; // "Назад"
+    kv::Button* Button6; // "Далее"
+    kv::Button* Button5; // "Выход"
+    kv::Button* Button1;  // hidden: day count
+    kv::Button* Button2;  // hidden "расч норм": normative months
+    kv::Button* Button10; // hidden: actual characteristic and potential
+    kv::Button* Button7;  // hidden "Сохр. др": state copy
+
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void CheckBox1Click();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();  // "Расчет"
+    void Button10Click();
+    void Button3Click();  // "Диаграм."
+    void Button6Click();  // "Далее"
+    void Button8Click();  // "Назад"
+    void Button5Click();  // "Выход"
+    void Button7Click();  // state copy
+
+    // "Далее"; false when it refused (no metered consumption).
+    bool nextStep();
+
+    // The characteristic step's refill: the stored period and months of the current
+    // object's fo9 row, then the day count and "Расчет".
+    void refillFromObject();
+
+    // The microclimate step's default heating period, 1 October … 30 April.
+    void setDefaultPeriod();
+
+    // The days of each month in the period, as the day count last showed them.
+    const rdp::Months& monthDays() const { return days_; }
+
+    static const QString kNoMeteredHeat;
+
+private:
+    kv::Edit* tempEdit(int i) const;     // Edit1 … Edit9
+    kv::Edit* meteredEdit(int i) const;  // Edit10 … Edit18
+    kv::Label* normalLabel(int i) const; // Label4 … Label12
+    kv::Label* normLabel(int i) const;   // Label13 … Label21
+    kv::Label* daysLabel(int i) const;   // Label31 … Label39
+    rdp::Months readEdits(kv::Edit* (TForm9::*edit)(int) const) const;
+    rdp::Months readLabels(kv::Label* (TForm9::*label)(int) const) const;
+    void setDayList(kv::ComboBox& list, int dayCount);
+    // The chart rows of the months with metered heat, normative values `norm`.
+    void fillChart(const rdp::Months& norm, const rdp::Months& metered);
+
+    rdp::Months days_{};
+};

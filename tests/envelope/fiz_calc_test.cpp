@@ -1,0 +1,33 @@
+// Normative physical wear by capital group and age.
+#include "envelope/fiz_calc.h"
+#include "platform/text/numtext.h"
+
+#include <gtest/gtest.h>
+
+TEST(PhysicalWearCalc, WearByGroupAndAgeRoundedToOneDecimal)
+{
+    const struct {
+        int group;
+        double years, wear;
+    } cases[] = {
+        {1, 10, 5.8},  {1, 150, 149.6}, {3, 50, 47.5}, {4, 50, 41.1}, {2, 50, 39.6},
+        {1, 1, 0.6},   {2, 12.5, 8.6},  {3, 100, 115.2}, {4, 25, 18.7}, {1, 0, 0.0},
+        {4, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto rate = fiz::wearRate(c.group);
+        ASSERT_TRUE(rate.has_value()) << c.group;
+        EXPECT_DOUBLE_EQ(kv::round1(fiz::physicalWear(*rate, c.years)), c.wear)
+            << "group " << c.group << ", " << c.years << " years";
+    }
+}
+
+TEST(PhysicalWearCalc, OnlyTheFourGroupsHaveARate)
+{
+    EXPECT_DOUBLE_EQ(*fiz::wearRate(1), 0.0056);
+    EXPECT_DOUBLE_EQ(*fiz::wearRate(2), 0.0066);
+    EXPECT_DOUBLE_EQ(*fiz::wearRate(3), 0.00792);
+    EXPECT_DOUBLE_EQ(*fiz::wearRate(4), 0.00685);
+    for (int g : {0, 5, 9, -1})
+        EXPECT_FALSE(fiz::wearRate(g).has_value()) << g;
+}

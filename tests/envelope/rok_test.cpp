@@ -1,0 +1,552 @@
+// The layered-constructions window: the catalog lists, inserting and removing
+// layers, totals and coefficients, the materials base it fills, "Далее", the state
+// copy, "Выход" and the refill from the stored row.
+#include "envelope/baz.h"
+#include "envelope/grunt.h"
+#include "envelope/rud.h"
+#include "platform/text/numtext.h"
+#include "envelope/rok.h"
+#include "tests/envelope/wizard_support.h"
+
+using namespace kvtest;
+
+namespace {
+
+TForm5& form5() { return program().form5(); }
+TForm8& form8() { return program().form8(); }
+
+const QString kEnterValues = QStringLiteral("Введите значение теплопроводности и толщины материала");
+const QString kConcrete = QStringLiteral("Бетоны и растворы");
+const QString kPorous = QStringLiteral("Бетоны на природных пористых заполнителях");
+const QString kTuff = QStringLiteral("Туфобетон");
+
+// The window shown with the catalog's first list filled, as the windows step leaves it.
+TForm5& openWindow()
+{
+    TForm5& f = form5();
+    f.Button1Click();
+    f.show();
+    return f;
+}
+
+void insertLayer(TForm5& f, const QString& lambda, const QString& delta)
+{
+    type(*f.Edit1, lambda);
+    type(*f.Edit32, delta);
+    click(*f.Button2);
+}
+
+// Tuff concrete of density 1800 chosen through the four lists.
+void chooseTuff(TForm5& f)
+{
+    choose(*f.ComboBox1, kConcrete);
+    choose(*f.ComboBox2, kPorous);
+    choose(*f.ComboBox3, kTuff);
+    choose(*f.ComboBox4, QStringLiteral("1800"));
+}
+
+QStringList texts(std::initializer_list<kv::Edit*> boxes)
+{
+    QStringList out;
+    for (kv::Edit* e : boxes)
+        out << e->text();
+    return out;
+}
+
+int baseRows()
+{
+    kv::Table& pr1 = *DM->pr1;
+    const bool was = pr1.filtered();
+    pr1.setFiltered(false);
+    const int n = pr1.recordCount();
+    pr1.setFiltered(was);
+    return n;
+}
+
+void addBaseRow(const QString& tip, const QString& m1, const QString& m2, const QString& m3, double ro, double tp,
+                double de)
+{
+    kv::Table& pr1 = *DM->pr1;
+    pr1.insert();
+    DM->pr1Tip->setString(tip);
+    DM->pr1Mat1->setString(m1);
+    DM->pr1Mat2->setString(m2);
+    DM->pr1Mat3->setString(m3);
+    DM->pr1Ro->setFloat(ro);
+    DM->pr1Tp->setFloat(tp);
+    DM->pr1De->setFloat(de);
+    pr1.post();
+}
+
+} // namespace
+
+TEST(LayeredConstructions, StartsEmptyWithTheWallSelected)
+{
+    TestProgram p;
+    TForm5& f = form5();
+    EXPECT_EQ(f.caption(), "Расчетные значения сопротивления теплопередаче стен, покрытий и перекрытий");
+    EXPECT_FALSE(f.closeIcon());
+    EXPECT_EQ(f.Label84->caption(), "Расчет сопротивления теплопередачи через ограждающие конструкции");
+    EXPECT_EQ(f.GroupBox1->caption(), "СТЕНА");
+    EXPECT_EQ(f.GroupBox2->caption(), "КРОВЛЯ");
+    EXPECT_EQ(f.GroupBox3->caption(), "ПОЛ");
+    for (kv::Edit* e : {f.Edit2, f.Edit11, f.Edit33, f.Edit38, f.Edit39, f.Edit12, f.Edit46, f.Edit31, f.Edit53}) {
+        EXPECT_EQ(e->text(), "0") << e->name().toStdString();
+        EXPECT_TRUE(e->readOnly());
+    }
+    EXPECT_TRUE(f.Memo1->text().isEmpty());
+    EXPECT_TRUE(f.Memo1->readOnly());
+    EXPECT_FALSE(f.Memo8->readOnly());
+    EXPECT_FALSE(f.Memo9->readOnly());
+    EXPECT_TRUE(f.Edit1->text().isEmpty());
+    EXPECT_TRUE(f.Edit32->text().isEmpty());
+    EXPECT_EQ(f.GroupBox1->fontColor(), QColor(Qt::red));
+    EXPECT_TRUE(f.GroupBox1->bold());
+    EXPECT_FALSE(f.GroupBox2->bold());
+    EXPECT_EQ(pv().envelopeElement, 1);
+    for (kv::Button* b : {f.Button1, f.Button4, f.Button5, f.Button6, f.Button7})
+        EXPECT_FALSE(b->visible());
+
+    f.show();
+    ASSERT_TRUE(f.GroupBox2->userClick());
+    EXPECT_EQ(pv().envelopeElement, 2);
+    EXPECT_EQ(f.GroupBox2->fontColor(), QColor(Qt::red));
+    EXPECT_TRUE(f.GroupBox2->bold());
+    EXPECT_EQ(f.GroupBox1->fontColor(), QColor(Qt::black));
+    EXPECT_FALSE(f.GroupBox1->bold());
+    click(*f.Button10); // "Расчет по грунту" selects the floor
+    EXPECT_EQ(pv().envelopeElement, 3);
+    EXPECT_TRUE(f.GroupBox3->bold());
+    EXPECT_FALSE(f.GroupBox2->bold());
+}
+
+TEST(LayeredConstructions, CatalogListsCascadeAndGiveTheConductivity)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    ASSERT_EQ(f.ComboBox1->count(), 6);
+    EXPECT_EQ(f.ComboBox1->item(0), kConcrete);
+    EXPECT_EQ(f.ComboBox1->item(5), "Теплоизоляционные материалы");
+
+    choose(*f.ComboBox1, kConcrete);
+    EXPECT_EQ(f.ComboBox2->items(),
+              (QStringList{"Бетоны на искусственных пористых заполнителях", "Бетоны на природных плотных заполнителях",
+                           kPorous, "Бетоны ячеистые", "Изделия из гипса", "Растворы"}));
+    choose(*f.ComboBox2, kPorous);
+    EXPECT_EQ(f.ComboBox3->items(), (QStringList{"Бетон на вулканическом шлаке", "Пемзобетон", kTuff}));
+    choose(*f.ComboBox3, kTuff);
+    EXPECT_EQ(f.ComboBox4->items(), (QStringList{"1200", "1400", "1600", "1800"}));
+
+    // Without operating conditions the user types the conductivity.
+    pv().operatingConditions.clear();
+    choose(*f.ComboBox4, "1800");
+    EXPECT_EQ(f.Edit1->text(), "");
+    pv().operatingConditions = QStringLiteral("А");
+    choose(*f.ComboBox4, "1800");
+    EXPECT_EQ(f.Edit1->text(), "0,75"); // 0,87 · 0,86
+    pv().operatingConditions = QStringLiteral("Б");
+    choose(*f.ComboBox4, "1600");
+    EXPECT_EQ(f.Edit1->text(), "0,7"); // 0,81 · 0,86
+
+    // A new choice above empties the lists below and the conductivity.
+    choose(*f.ComboBox2, "Растворы");
+    EXPECT_EQ(f.ComboBox4->count(), 0);
+    EXPECT_EQ(f.ComboBox4->text(), "");
+    EXPECT_EQ(f.Edit1->text(), "");
+    EXPECT_GT(f.ComboBox3->count(), 0);
+    choose(*f.ComboBox1, "Металлы и стекло");
+    EXPECT_EQ(f.ComboBox3->count(), 0);
+    EXPECT_EQ(f.ComboBox3->text(), "");
+    EXPECT_GT(f.ComboBox2->count(), 0);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(LayeredConstructions, InsertedLayerGivesResistanceTotalAndCoefficient)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    pv().chainEditState = 1;
+    type(*f.Edit1, "0,52");
+    type(*f.Edit32, "0,38");
+    click(*f.Button2);
+    EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit38, f.Edit39}),
+              (QStringList{"0,52", "0,38", "0,73", "0,91", "1,1"}));
+    EXPECT_DOUBLE_EQ(pv().wallResistance, 0.91);
+    EXPECT_EQ(pv().wallLayerCount, 1);
+    EXPECT_EQ(pv().chainEditState, -1);
+
+    // The same layer in the roof and the floor.
+    f.GroupBox2->userClick();
+    insertLayer(f, "0,52", "0,38");
+    EXPECT_EQ(texts({f.Edit12, f.Edit40, f.Edit45, f.Edit46}), (QStringList{"0,52", "0,73", "0,96", "1,04"}));
+    EXPECT_DOUBLE_EQ(pv().roofResistance, 0.96);
+    f.GroupBox3->userClick();
+    insertLayer(f, "0,52", "0,38");
+    EXPECT_EQ(texts({f.Edit47, f.Edit52, f.Edit53}), (QStringList{"0,73", "1,06", "0,94"}));
+    EXPECT_DOUBLE_EQ(pv().floorResistance, 1.06);
+
+    // A second wall layer: the total adds the shown layer values.
+    f.GroupBox1->userClick();
+    insertLayer(f, "0,52", "0,38");
+    EXPECT_EQ(texts({f.Edit4, f.Edit5, f.Edit34, f.Edit38, f.Edit39}),
+              (QStringList{"0,52", "0,38", "0,73", "1,64", "0,61"}));
+    EXPECT_EQ(pv().wallLayerCount, 2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(LayeredConstructions, InsertRefusesMissingOrZeroValues)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    struct Case {
+        const char* lambda;
+        const char* delta;
+    };
+    const Case cases[] = {{"", "0,38"}, {"0", "0,38"}, {"0,52", ""}, {"0,0", "0,38"}, {"00", "1"}};
+    for (const Case& c : cases) {
+        p.messages().clear();
+        insertLayer(f, c.lambda, c.delta);
+        EXPECT_EQ(p.messages().texts(), QStringList{kEnterValues}) << c.lambda << "/" << c.delta;
+    }
+    EXPECT_EQ(texts({f.Edit2, f.Edit33, f.Edit38, f.Edit39}), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(pv().wallLayerCount, 0);
+
+    // A lone comma is no number: the conversion error, no box changed.
+    p.messages().clear();
+    insertLayer(f, ",", "0,38");
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
+    EXPECT_EQ(f.Edit2->text(), "0");
+    EXPECT_EQ(pv().wallLayerCount, 0);
+    EXPECT_EQ(baseRows(), 0);
+}
+
+TEST(LayeredConstructions, KeyFilterOfConductivityAndThickness)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    ASSERT_TRUE(f.Edit1->userFocus());
+    ASSERT_TRUE(f.Edit1->typeText("1,5,a-2"));
+    EXPECT_EQ(f.Edit1->text(), "1,52");
+    ASSERT_TRUE(f.Edit1->typeText("\r"));
+    EXPECT_TRUE(f.Edit32->focused());
+    ASSERT_TRUE(f.Edit32->typeText("0,x4\b5\r"));
+    EXPECT_EQ(f.Edit32->text(), "0,5");
+    EXPECT_TRUE(f.Edit1->focused());
+}
+
+TEST(LayeredConstructions, SixthLayerIsNotPlacedAndNumbersRemoveLayers)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    const char* lambdas[] = {"0,52", "1", "2", "0,5", "0,25"};
+    for (const char* l : lambdas)
+        insertLayer(f, l, "0,5");
+    // 0,96 + 0,5 + 0,25 + 1 + 2 + 0,18384
+    EXPECT_EQ(texts({f.Edit33, f.Edit34, f.Edit35, f.Edit36, f.Edit37, f.Edit38, f.Edit39}),
+              (QStringList{"0,96", "0,5", "0,25", "1", "2", "4,89", "0,2"}));
+    EXPECT_EQ(pv().wallLayerCount, 5);
+
+    insertLayer(f, "3", "3");
+    EXPECT_EQ(pv().wallLayerCount, 5);
+    EXPECT_EQ(f.Edit37->text(), "2");
+    EXPECT_EQ(f.Edit38->text(), "4,89");
+    EXPECT_TRUE(p.messages().empty());
+
+    // "4" removes layers 4 and 5.
+    ASSERT_TRUE(f.Label19->userClick());
+    EXPECT_EQ(pv().wallLayerCount, 3);
+    EXPECT_EQ(texts({f.Edit8, f.Edit9, f.Edit36, f.Edit10, f.Edit11, f.Edit37}),
+              (QStringList{"0", "0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(f.Memo4->text().isEmpty());
+    EXPECT_EQ(f.Edit38->text(), "1,89"); // 0,96 + 0,5 + 0,25 + 0,18384
+    EXPECT_EQ(f.Edit39->text(), "0,53");
+    EXPECT_NEAR(pv().wallResistance, 1.89384, 1e-12);
+
+    // "5" with only three layers does nothing; "2" leaves the first layer.
+    ASSERT_TRUE(f.Label23->userClick());
+    EXPECT_EQ(pv().wallLayerCount, 3);
+    ASSERT_TRUE(f.Label11->userClick());
+    EXPECT_EQ(pv().wallLayerCount, 1);
+    EXPECT_EQ(texts({f.Edit33, f.Edit34, f.Edit35, f.Edit38, f.Edit39}),
+              (QStringList{"0,96", "0", "0", "1,14", "0,87"}));
+    // The other constructions are untouched.
+    EXPECT_EQ(f.Edit45->text(), "0");
+}
+
+TEST(LayeredConstructions, NextRefusesAConstructionWithoutResistance)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    insertLayer(f, "0,52", "0,38");
+    pv().objectState[26] = 42;
+    click(*f.Button3);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Расчет не может быть произведен\rНе указаны характеристики ограждающих конструкций"});
+    EXPECT_TRUE(f.visible());
+    EXPECT_DOUBLE_EQ(pv().wallResistance, 0.91);
+    EXPECT_EQ(pv().roofResistance, 0);
+    EXPECT_EQ(pv().objectState[26], 42); // no state copy
+}
+
+TEST(LayeredConstructions, NextPublishesAndCopiesTheState)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    chooseTuff(f);
+    type(*f.Edit1, "0,52");
+    type(*f.Edit32, "0,38");
+    click(*f.Button2);
+    insertLayer(f, "1", "0,1");
+    f.GroupBox2->userClick();
+    insertLayer(f, "0,25", "0,5");
+    f.GroupBox3->userClick();
+    insertLayer(f, "1", "1");
+    p.messages().clear();
+    // What the windows step published: the characteristic is computed from it.
+    ProgramValues& in = pv();
+    in.wallArea = 100;
+    in.atticFloorArea = 10;
+    in.floorArea = 10;
+    in.totalEnvelopeArea = 120;
+    in.heatedVolume = 1000;
+    in.normWallResistance = in.normRoofResistance = in.normFloorResistance = 2;
+
+    click(*f.Button3);
+    // (The characteristic window may remark on the building type it was not given.)
+    for (const kv::ShownMessage& m : p.messages().shown()) {
+        EXPECT_NE(m.kind, kv::MessageKind::Error) << m.text.toStdString();
+        EXPECT_FALSE(m.text.startsWith("Расчет не может быть произведен")) << m.text.toStdString();
+    }
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(program().form7().visible());
+    // 100 / 1,01 + 10 / 2,23 + 10 / 1,33 over 120 m²
+    EXPECT_EQ(program().form7().Edit1->text(), "0,925");
+    EXPECT_DOUBLE_EQ(pv().wallResistance, 1.01);
+    EXPECT_DOUBLE_EQ(pv().roofResistance, 2.23);
+    EXPECT_DOUBLE_EQ(pv().floorResistance, 1.33);
+    const ProgramValues& v = pv();
+    EXPECT_EQ(v.objectTexts[2], kTuff);
+    EXPECT_EQ(v.objectTexts[3], kTuff); // the material list still shows it
+    EXPECT_EQ(v.objectTexts[4], "");
+    EXPECT_EQ(v.objectTexts[7], kTuff);
+    const double wall[] = {0.52, 0.38, 0.73, 1, 0.1, 0.1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.01, 0.99};
+    for (int i = 0; i < 17; ++i)
+        EXPECT_DOUBLE_EQ(v.objectState[26 + i], wall[i]) << 26 + i;
+    EXPECT_DOUBLE_EQ(v.objectState[43], 0.25);
+    EXPECT_DOUBLE_EQ(v.objectState[45], 2);
+    EXPECT_DOUBLE_EQ(v.objectState[58], 2.23);
+    EXPECT_DOUBLE_EQ(v.objectState[59], 0.45);
+    EXPECT_DOUBLE_EQ(v.objectState[60], 1);
+    EXPECT_DOUBLE_EQ(v.objectState[75], 1.33);
+    EXPECT_DOUBLE_EQ(v.objectState[76], 0.75);
+}
+
+TEST(LayeredConstructions, GroundCalculationInsertsAFloorLayer)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    click(*f.Button10);
+    TForm66& g = program().form66();
+    ASSERT_TRUE(g.visible());
+    EXPECT_TRUE(g.Button7->visible());
+    EXPECT_TRUE(g.Button8->visible());
+    EXPECT_FALSE(g.Button9->visible());
+    EXPECT_EQ(pv().envelopeElement, 3);
+    click(*g.Button1);
+    const QString rf = g.Edit18->text();
+    ASSERT_FALSE(rf.isEmpty());
+    click(*g.Button8);
+    EXPECT_EQ(f.Memo11->text(), "Расчет по грунту");
+    EXPECT_EQ(f.Edit22->text(), "1");
+    EXPECT_EQ(f.Edit23->text(), rf);
+    EXPECT_EQ(f.Edit47->text(), kv::floatToStr(kv::round2(kv::strToFloat(rf))));
+    EXPECT_EQ(pv().floorLayerCount, 1);
+    EXPECT_EQ(baseRows(), 0);
+}
+
+TEST(LayeredConstructions, ExitSavesTheLayersIntoTheObjectsRow)
+{
+    TestProgram p;
+    openSample(p);
+    form2().close();
+    TForm5& f = openWindow();
+    insertLayer(f, "0,52", "0,38");
+    f.Memo1->setText(QStringLiteral("Кирпич"));
+    click(*f.Button9);
+    EXPECT_EQ(pv().saveCallerId, 5);
+    EXPECT_FALSE(f.visible());
+    ASSERT_TRUE(form63().visible());
+    click(*form63().Button2);
+    ASSERT_TRUE(DM->fo5->locate("Soot", {1}, false));
+    EXPECT_EQ(DM->fo5Mc1->asString(), "Кирпич");
+    EXPECT_DOUBLE_EQ(DM->fo5Lc1->asFloat(), 0.52);
+    EXPECT_DOUBLE_EQ(DM->fo5Rc1->asFloat(), 0.73);
+    EXPECT_DOUBLE_EQ(DM->fo5Rc->asFloat(), 0.91);
+    EXPECT_DOUBLE_EQ(DM->fo5Kc->asFloat(), 1.1);
+    EXPECT_DOUBLE_EQ(DM->fo5Rk->asFloat(), 0); // the roof box read 0
+}
+
+TEST(LayeredConstructions, RefillShowsOnlyTheCurrentObjectsRow)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo5, {{"Mc1", QStringLiteral("Кирпич")}, {"Lc1", 0.7}, {"Dc1", 0.51}, {"Rc1", 0.73},
+                            {"Rc", 0.91}, {"Kc", 1.1}, {"Mk2", QStringLiteral("Вата")}});
+    openSample(p);
+    TForm5& f = form5();
+    pv().wallLayerCount = 3;
+    f.refillFromObject();
+    EXPECT_EQ(f.Memo1->text(), "Кирпич");
+    EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit4, f.Edit38, f.Edit39}),
+              (QStringList{"0,7", "0,51", "0,73", "0", "0,91", "1,1"}));
+    EXPECT_EQ(f.Memo7->text(), "Вата");
+    EXPECT_EQ(texts({f.Edit12, f.Edit45, f.Edit46, f.Edit52, f.Edit53}),
+              (QStringList{"1", "1,23", "0,81", "1,33", "0,75"}));
+    EXPECT_EQ(pv().wallLayerCount, 3); // the counts stay
+
+    // A row of another object is never shown as this one's.
+    f.Memo1->clear();
+    DM->fo5->edit();
+    DM->fo5Soot->setInteger(99);
+    DM->fo5->post();
+    f.refillFromObject();
+    EXPECT_TRUE(f.Memo1->text().isEmpty());
+}
+
+TEST(MaterialsBase, CatalogLayersAreRememberedOnce)
+{
+    TestProgram p;
+    pv().operatingConditions = QStringLiteral("А");
+    TForm5& f = openWindow();
+    chooseTuff(f);
+    type(*f.Edit32, "0,3");
+    click(*f.Button2);
+    EXPECT_EQ(f.Memo1->text(), kTuff);
+    EXPECT_EQ(f.Edit2->text(), "0,75");
+    ASSERT_EQ(baseRows(), 1);
+    DM->pr1->first();
+    EXPECT_EQ(DM->pr1Tip->asString(), "С");
+    EXPECT_EQ(DM->pr1Mat1->asString(), kConcrete);
+    EXPECT_EQ(DM->pr1Mat2->asString(), kPorous);
+    EXPECT_EQ(DM->pr1Mat3->asString(), kTuff);
+    EXPECT_DOUBLE_EQ(DM->pr1Ro->asFloat(), 1800);
+    EXPECT_DOUBLE_EQ(DM->pr1Tp->asFloat(), 0.75);
+    EXPECT_DOUBLE_EQ(DM->pr1De->asFloat(), 0.3);
+
+    // The same material again: not a second row; in the roof it is a new row.
+    click(*f.Button2);
+    EXPECT_EQ(baseRows(), 1);
+    f.GroupBox2->userClick();
+    click(*f.Button2);
+    EXPECT_EQ(baseRows(), 2);
+
+    // A hand-typed layer without categories, and a ground layer, are not remembered.
+    choose(*f.ComboBox1, "Металлы и стекло");
+    f.ComboBox3->setText(QStringLiteral("Моя смесь"));
+    insertLayer(f, "0,4", "0,1");
+    EXPECT_EQ(f.Memo7->text(), "Моя смесь");
+    chooseTuff(f);
+    f.Edit1->setText("1");
+    f.Edit32->setText("2,5");
+    f.ComboBox3->setText(QStringLiteral("Расчет по грунту"));
+    click(*f.Button2);
+    EXPECT_EQ(f.Memo8->text(), "Расчет по грунту");
+    EXPECT_EQ(f.Edit42->text(), "2,5");
+    EXPECT_EQ(baseRows(), 2);
+
+    // A density typed as a word stops the insert before any box changes.
+    chooseTuff(f);
+    f.ComboBox4->setText(QStringLiteral("плотный"));
+    p.messages().clear();
+    click(*f.Button2);
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
+    EXPECT_EQ(f.Memo9->text(), "");
+    EXPECT_EQ(pv().roofLayerCount, 3);
+}
+
+TEST(MaterialsBase, ShowsTheSelectedConstructionsRowsAndPicksOne)
+{
+    TestProgram p;
+    pv().operatingConditions = QStringLiteral("Б");
+    addBaseRow("С", kConcrete, kPorous, kTuff, 1600, 0.6, 0.4);
+    addBaseRow("Ч", "Теплоизоляционные материалы", "Плиты", "Вата", 50, 0.05, 0.15);
+    addBaseRow("С", "Нет такой", "Нет такой", "Старый кирпич", 1700, 0.7, 0.51);
+    TForm5& f = openWindow();
+    ASSERT_TRUE(f.Label83->userClick());
+    TForm8& b = form8();
+    ASSERT_TRUE(b.visible());
+    EXPECT_EQ(b.caption(), "база материалов");
+    EXPECT_EQ(pv().materialSource, 2);
+    EXPECT_TRUE(DM->pr1->filtered());
+    ASSERT_EQ(b.DBGrid1->columnCount(), 7);
+    EXPECT_EQ(b.DBGrid1->columnTitle(0), "Tip");
+    EXPECT_EQ(b.DBGrid1->columnTitle(6), "De");
+    ASSERT_EQ(b.DBGrid1->rowCount(), 2); // the wall's materials only
+    EXPECT_EQ(b.DBGrid1->cellText(0, 3), kTuff);
+    EXPECT_EQ(b.DBGrid1->cellText(1, 3), "Старый кирпич");
+
+    ASSERT_TRUE(b.DBGrid1->userClickRow(0));
+    EXPECT_EQ(b.Edit1->text(), "1600");
+    EXPECT_EQ(b.Edit2->text(), "0,6");
+    EXPECT_EQ(b.Edit3->text(), "0,4");
+    type(*b.Edit2, "0,65"); // the layer takes the edited conductivity
+    click(*b.Button1);
+    EXPECT_EQ(f.ComboBox1->text(), kConcrete);
+    EXPECT_EQ(f.ComboBox2->text(), kPorous);
+    EXPECT_EQ(f.ComboBox3->text(), kTuff);
+    EXPECT_EQ(f.ComboBox4->text(), "1600");
+    EXPECT_EQ(f.Edit1->text(), "0,65");
+    EXPECT_EQ(f.Edit32->text(), "0,4");
+    click(*f.Button2);
+    EXPECT_EQ(f.Memo1->text(), kTuff);
+    EXPECT_EQ(f.Edit2->text(), "0,65");
+    EXPECT_EQ(baseRows(), 3); // picked from the base: not added again
+    EXPECT_EQ(pv().materialSource, 1);
+
+    // A row whose categories the lists do not hold still names the layer.
+    ASSERT_TRUE(b.DBGrid1->userClickRow(1));
+    click(*b.Button1);
+    EXPECT_EQ(f.ComboBox3->text(), "Старый кирпич");
+    EXPECT_EQ(f.ComboBox3->itemIndex(), -1);
+    EXPECT_EQ(f.Edit1->text(), "0,7");
+    EXPECT_EQ(f.Edit32->text(), "0,51");
+
+    // Selecting the roof shows the roof's materials.
+    ASSERT_TRUE(f.GroupBox2->userClick());
+    ASSERT_EQ(b.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(b.DBGrid1->cellText(0, 3), "Вата");
+
+    click(*b.Button2);
+    EXPECT_FALSE(b.visible());
+    EXPECT_EQ(pv().materialSource, 1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(MaterialsBase, DeleteRemovesTheCurrentRows)
+{
+    TestProgram p;
+    addBaseRow("С", "a", "b", "Первый", 1, 1, 1);
+    addBaseRow("С", "a", "b", "Второй", 1, 1, 1);
+    addBaseRow("С", "a", "b", "Третий", 1, 1, 1);
+    addBaseRow("П", "a", "b", "Пол", 1, 1, 1);
+    TForm5& f = openWindow();
+    ASSERT_TRUE(f.Label83->userClick());
+    TForm8& b = form8();
+    ASSERT_TRUE(b.DBGrid1->userClickRow(1));
+    click(*b.Button3);
+    click(*b.Button3);
+    ASSERT_EQ(b.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(b.DBGrid1->cellText(0, 3), "Первый");
+    EXPECT_EQ(baseRows(), 2);
+    click(*b.Button3);
+    EXPECT_EQ(b.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(baseRows(), 1); // the floor's row stays
+
+    // An empty view has nothing to delete or pick.
+    click(*b.Button3);
+    click(*b.Button1);
+    EXPECT_EQ(p.messages().texts(),
+              (QStringList{"В базе нет материалов для удаления", "В базе нет материалов для выбора"}));
+    EXPECT_EQ(baseRows(), 1);
+}
