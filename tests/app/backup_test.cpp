@@ -27,21 +27,6 @@ namespace {
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Every stored row of every object table, in table order, as text.
 using Snapshot = std::map<QString, QStringList>;
@@ -316,7 +301,7 @@ TEST(Backup, ArchivesWithHostileNamesAreRefusedAndNothingIsWrittenOutside)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
     QTemporaryDir outside;
-    const QByteArray database = readBytes(p.path("Database/zbq.sqlite"));
+    const QByteArray database = fileBytes(p.path("Database/zbq.sqlite"));
     struct Case {
         const char* what;
         std::vector<Entry> entries;
@@ -358,8 +343,8 @@ TEST(Backup, DamagedArchivesAndDatabasesAreRefusedWithTheLiveDatabaseUnchanged)
     TestProgram p(ProgramOptions{.settingsFile = true});
     const QString real = makeBackup(p);
     ASSERT_FALSE(real.isEmpty());
-    const QByteArray zip = readBytes(p.workFolder() + "/" + real);
-    const QByteArray database = readBytes(p.workFolder() + "/DB/zbq.sqlite");
+    const QByteArray zip = fileBytes(p.workFolder() + "/" + real);
+    const QByteArray database = fileBytes(p.workFolder() + "/DB/zbq.sqlite");
     QFile(p.workFolder() + "/" + real).remove();
 
     // A database holding main only.
@@ -374,12 +359,12 @@ TEST(Backup, DamagedArchivesAndDatabasesAreRefusedWithTheLiveDatabaseUnchanged)
         const char* reason; // in the message
     };
     const Case cases[] = {
-        {"truncated archive", [&](const QString& path) { writeBytes(path, zip.left(zip.size() / 2)); }, "поврежден"},
-        {"not an archive", [&](const QString& path) { writeBytes(path, "PK but not really"); }, "поврежден"},
+        {"truncated archive", [&](const QString& path) { writeFileBytes(path, zip.left(zip.size() / 2)); }, "поврежден"},
+        {"not an archive", [&](const QString& path) { writeFileBytes(path, "PK but not really"); }, "поврежден"},
         {"truncated database", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", database.left(database.size() / 2)}}); }, "повреждена"},
         {"not a database", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", QByteArray(8192, 'x')}}); }, "не является базой данных"},
         {"no database", [&](const QString& path) { craftZip(path, {{"readme.txt", "x"}}); }, "нет базы данных"},
-        {"tables missing", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", readBytes(scratch.path() + "/zbq.sqlite")}}); }, "нет таблицы fo2"},
+        {"tables missing", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", fileBytes(scratch.path() + "/zbq.sqlite")}}); }, "нет таблицы fo2"},
     };
     const Snapshot saved = liveSnapshot();
     int second = 0;
@@ -424,7 +409,7 @@ TEST(Backup, AFailedReplacementLeavesEveryTableAsItWas)
          [] { DM->database().exec("drop trigger broken"); }},
         // The unpacked database is spoiled between the check and the confirmation.
         {"the unpacked database changes",
-         [&p] { writeBytes(p.program().form46().extractedDatabase(), "spoiled"); }, [] {}},
+         [&p] { writeFileBytes(p.program().form46().extractedDatabase(), "spoiled"); }, [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,7 +464,7 @@ TEST(Backup, ADamagedSecondChoiceWithdrawsTheOpenQuestion)
     // The user goes back to the list while the question is open and picks a damaged
     // archive: the question about the first one goes with its unpacked files.
     const QString bad = "arc1.1.2020.0.0.0.zip";
-    writeBytes(p.workFolder() + "/" + bad, "PK but not really");
+    writeFileBytes(p.workFolder() + "/" + bad, "PK but not really");
     p.messages().clear();
     chooseArchive(p, bad);
     ASSERT_EQ(p.messages().texts().size(), 1);
@@ -499,7 +484,7 @@ TEST(Backup, TheArchiveListOffersOurArchivesNewestFirst)
     const QString w = p.workFolder();
     for (const char* n : {"arc1.1.2024.0.0.0.zip", "arc5.3.2024.9.7.3.zip", "arc2.3.2024.10.0.0.zip", "notes.zip",
                           "arc.txt", "arcOld.zip"})
-        writeBytes(w + "/" + n, "x");
+        writeFileBytes(w + "/" + n, "x");
     QDir().mkpath(w + "/arc9.9.2024.0.0.0.zip");
     QFile::link(w + "/arc5.3.2024.9.7.3.zip", w + "/arc9.9.2025.0.0.0.zip");
     p.messages().clear();
@@ -528,7 +513,7 @@ TEST(Backup, AFailedCopyIsReportedAndNoArchiveIsMade)
     };
     const Case cases[] = {
         {"the copy folder cannot be replaced",
-         [](TestProgram& p) { writeBytes(p.workFolder() + "/DB", "a file where the copy goes"); },
+         [](TestProgram& p) { writeFileBytes(p.workFolder() + "/DB", "a file where the copy goes"); },
          "База данных не может быть скопирована\rНе удалось удалить прежнюю копию базы данных"},
         {"the working folder is gone",
          [](TestProgram& p) { QDir(p.workFolder()).removeRecursively(); },
@@ -559,14 +544,14 @@ TEST(Backup, AnArchiveIsNeverMergedIntoAnExistingOne)
     backup::copyDatabaseToWorkFolder(DM->database(), p.workFolder());
     const QString first = backup::archiveDatabaseCopy(p.workFolder(), when);
     EXPECT_EQ(QFileInfo(first).fileName(), "arc5.3.2024.9.7.3.zip");
-    const QByteArray bytes = readBytes(first);
+    const QByteArray bytes = fileBytes(first);
     try {
         backup::archiveDatabaseCopy(p.workFolder(), when);
         FAIL() << "a second archive of the same name was made";
     } catch (const ProgramError& e) {
         EXPECT_TRUE(e.message().contains("уже существует")) << e.message().toStdString();
     }
-    EXPECT_EQ(readBytes(first), bytes);
+    EXPECT_EQ(fileBytes(first), bytes);
     EXPECT_EQ(archivesIn(p.workFolder()), QStringList{"arc5.3.2024.9.7.3.zip"});
 }
 

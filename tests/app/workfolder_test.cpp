@@ -15,21 +15,6 @@ using namespace kvtest;
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
@@ -79,7 +64,7 @@ TEST(WorkFolder, CreateMakesTheFoldersThenTheSettingsFileAndSwitchesTheMenu)
     EXPECT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
     EXPECT_TRUE(QFileInfo(work + "/Doc").isDir());
     EXPECT_TRUE(QFileInfo(work + "/Bmp").isDir());
-    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(work));
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(work));
 
     EXPECT_TRUE(w.Label2->visible());
     EXPECT_TRUE(w.Label4->visible());
@@ -103,7 +88,7 @@ TEST(WorkFolder, SettingsFileHoldsFourLinesWithNoLineEndAfterTheLast)
     TestProgram p;
     // A trailing separator is not kept: the doc and bmp lines would get a doubled one.
     createFolder(p, work + "/");
-    const QByteArray bytes = readBytes(kv::settingsFilePath());
+    const QByteArray bytes = fileBytes(kv::settingsFilePath());
     EXPECT_EQ(bytes, expectedSettings(work));
     EXPECT_EQ(bytes.count("\r\n"), 3);
     EXPECT_FALSE(bytes.endsWith("\n"));
@@ -136,7 +121,7 @@ TEST(WorkFolder, AnExistingFolderIsRecordedOnlyAfterConfirmation)
     click(*confirm.Button1); // "ДА"
     EXPECT_FALSE(confirm.visible());
     EXPECT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
-    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(work));
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(work));
     EXPECT_TRUE(QFileInfo(work + "/Bmp").isDir());
     EXPECT_FALSE(QFileInfo::exists(work + "/Doc"));
     EXPECT_EQ(p.program().form41().Label3->caption(), native(work + "/doc"));
@@ -158,20 +143,20 @@ TEST(WorkFolder, ANewPressAnswersTheOpenQuestionAboutAnotherFolder)
     const QString created = outside.path() + "/Новая";
     createFolder(p, created);
     EXPECT_FALSE(confirm.visible());
-    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(created));
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(created));
 
     createFolder(p, existing);
     ASSERT_TRUE(confirm.visible());
     createFolder(p, "");
     EXPECT_EQ(p.messages().last(), "Не указано название рабочей папки");
     EXPECT_FALSE(confirm.visible());
-    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(created));
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(created));
 }
 
 TEST(WorkFolder, RefusedFoldersLeaveTheSettingsAsTheyWere)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
-    const QByteArray before = readBytes(kv::settingsFilePath());
+    const QByteArray before = fileBytes(kv::settingsFilePath());
     struct Case {
         const char* what;
         QString folder;
@@ -202,7 +187,7 @@ TEST(WorkFolder, RefusedFoldersLeaveTheSettingsAsTheyWere)
         createFolder(p, c.folder);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message});
         EXPECT_FALSE(p.program().form44().visible());
-        EXPECT_EQ(readBytes(kv::settingsFilePath()), before);
+        EXPECT_EQ(fileBytes(kv::settingsFilePath()), before);
     }
     EXPECT_FALSE(QFileInfo::exists(program + "/KVETO"));
     EXPECT_FALSE(QFileInfo::exists(program + "/Database/KVETO"));
@@ -212,9 +197,9 @@ TEST(WorkFolder, RefusedFoldersLeaveTheSettingsAsTheyWere)
 TEST(WorkFolder, AFolderThatCannotBeMadeKeepsThePreviousSettings)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
-    const QByteArray before = readBytes(kv::settingsFilePath());
+    const QByteArray before = fileBytes(kv::settingsFilePath());
     QTemporaryDir outside;
-    writeBytes(outside.path() + "/file", "x");
+    writeFileBytes(outside.path() + "/file", "x");
     struct Case {
         const char* what;
         QString folder;
@@ -233,7 +218,7 @@ TEST(WorkFolder, AFolderThatCannotBeMadeKeepsThePreviousSettings)
         p.messages().clear();
         createFolder(p, c.folder);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message});
-        EXPECT_EQ(readBytes(kv::settingsFilePath()), before);
+        EXPECT_EQ(fileBytes(kv::settingsFilePath()), before);
     }
     EXPECT_EQ(p.program().form41().Button1->caption(), "Изменить");
 }
@@ -245,7 +230,7 @@ TEST(WorkFolder, ChangingTheFolderRewritesTheSettingsFile)
     const QString work = outside.path() + "/Новая";
     click(*p.form1().N25);
     createFolder(p, work);
-    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(work));
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(work));
     expectMenu(p.form1(), kConfigured);
 }
 
@@ -270,7 +255,7 @@ TEST(WorkFolder, ChoosingAPlaceProposesKvetoInIt)
 
     click(*w.Button1);
     EXPECT_TRUE(QFileInfo(a.path() + "/KVETO/Doc").isDir());
-    EXPECT_EQ(readBytes(kv::settingsFilePath()), expectedSettings(a.path() + "/KVETO"));
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(a.path() + "/KVETO"));
     click(*w.Button2);
     EXPECT_FALSE(w.visible());
 }
@@ -296,7 +281,7 @@ void makeSet(TestProgram& p, const QString& folder, const QStringList& missing =
     QDir().mkpath(p.path(folder));
     for (const QString& n : templateNames())
         if (!missing.contains(n))
-            writeBytes(p.path(folder + "/" + n), "{\\rtf1 " + folder.toUtf8() + " " + n.toUtf8() + "}");
+            writeFileBytes(p.path(folder + "/" + n), "{\\rtf1 " + folder.toUtf8() + " " + n.toUtf8() + "}");
 }
 
 } // namespace
@@ -319,14 +304,14 @@ TEST(TemplateRestore, EachSetReplacesTheEighteenWorkingTemplatesOnly)
         makeSet(p, "Form2");
         makeSet(p, "form");
         for (const char* other : {"otch18.rtf", "otch19.rtf", "0.rtf", "form1.xls", "K.rtf"})
-            writeBytes(p.path(QString("form/") + other), QByteArray("own ") + other);
+            writeFileBytes(p.path(QString("form/") + other), QByteArray("own ") + other);
 
         click(*(p.form1().*c.item));
         EXPECT_EQ(p.messages().texts(), QStringList{c.message});
         for (const QString& n : templateNames())
-            EXPECT_EQ(readBytes(p.path("form/" + n)), readBytes(p.path(QString(c.set) + "/" + n))) << n.toStdString();
+            EXPECT_EQ(fileBytes(p.path("form/" + n)), fileBytes(p.path(QString(c.set) + "/" + n))) << n.toStdString();
         for (const char* other : {"otch18.rtf", "otch19.rtf", "0.rtf", "form1.xls", "K.rtf"})
-            EXPECT_EQ(readBytes(p.path(QString("form/") + other)), QByteArray("own ") + other);
+            EXPECT_EQ(fileBytes(p.path(QString("form/") + other)), QByteArray("own ") + other);
     }
 }
 
@@ -339,9 +324,9 @@ TEST(TemplateRestore, ATemplateMissingFromTheSetIsReportedAndKept)
     EXPECT_EQ(p.messages().texts(),
               QStringList{"Формы для создания отчетов восстановлены\rшрифт 12 пт Times New Roman\r"
                           "Нет в папке Form2 (прежние формы оставлены): otch5.rtf, fot.rtf"});
-    EXPECT_EQ(readBytes(p.path("form/otch5.rtf")), "{\\rtf1 form otch5.rtf}");
-    EXPECT_EQ(readBytes(p.path("form/fot.rtf")), "{\\rtf1 form fot.rtf}");
-    EXPECT_EQ(readBytes(p.path("form/otch6.rtf")), "{\\rtf1 Form2 otch6.rtf}");
+    EXPECT_EQ(fileBytes(p.path("form/otch5.rtf")), "{\\rtf1 form otch5.rtf}");
+    EXPECT_EQ(fileBytes(p.path("form/fot.rtf")), "{\\rtf1 form fot.rtf}");
+    EXPECT_EQ(fileBytes(p.path("form/otch6.rtf")), "{\\rtf1 Form2 otch6.rtf}");
 
     // An empty set restores nothing and says so.
     p.messages().clear();
@@ -349,7 +334,7 @@ TEST(TemplateRestore, ATemplateMissingFromTheSetIsReportedAndKept)
     click(*p.form1().N31);
     ASSERT_EQ(p.messages().texts().size(), 1);
     EXPECT_TRUE(p.messages().last().startsWith("Формы для создания отчетов не восстановлены\rНет в папке Form1"));
-    EXPECT_EQ(readBytes(p.path("form/otch1.rtf")), "{\\rtf1 Form2 otch1.rtf}");
+    EXPECT_EQ(fileBytes(p.path("form/otch1.rtf")), "{\\rtf1 Form2 otch1.rtf}");
 }
 
 TEST(TemplateRestore, WorksWithoutASettingsFile)
@@ -360,5 +345,5 @@ TEST(TemplateRestore, WorksWithoutASettingsFile)
     QDir(p.path("form")).removeRecursively();
     click(*p.form1().N31);
     EXPECT_EQ(p.messages().last(), "Формы для создания отчетов восстановлены\rшрифт 14 пт Times New Roman");
-    EXPECT_EQ(readBytes(p.path("form/otch17.rtf")), "{\\rtf1 Form1 otch17.rtf}");
+    EXPECT_EQ(fileBytes(p.path("form/otch17.rtf")), "{\\rtf1 Form1 otch17.rtf}");
 }

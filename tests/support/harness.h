@@ -53,6 +53,11 @@ private:
     std::unique_ptr<Program> program_;
 };
 
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes the bytes, making the folders on the way; fails the test when it cannot.
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+
 // The user's gestures; each fails the test when the control cannot be reached.
 void type(kv::Edit& edit, const QString& text); // focus, clear as a user would, then type
 void click(kv::Button& button);
