@@ -2,7 +2,9 @@
 
 #include "app/program.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,13 +23,16 @@ QImage aboutPicture(int w, int h)
     g.setColorAt(1, QColor(170, 205, 235));
     p.fillRect(img.rect(), g);
     p.setPen(Qt::white);
-    QFont f("DejaVu Sans", 30, QFont::Bold);
-    p.setFont(f);
+    // The family the windows' text already stands in: found and open by now, where a
+    // family named here would cost a search (and a fallback where it is missing).
+    const QString family = QFontInfo(QApplication::font()).family();
+    auto font = [&family](int points, bool bold) { return QFont(family, points, bold ? QFont::Bold : QFont::Normal); };
+    p.setFont(font(30, true));
     p.drawText(QRect(0, h / 3 - 40, w, 80), Qt::AlignCenter, QString::fromUtf8(kProductTitle));
-    p.setFont(QFont("DejaVu Sans", 14));
+    p.setFont(font(14, false));
     p.drawText(QRect(0, h / 3 + 40, w, 60), Qt::AlignCenter,
                QStringLiteral("Энергетическое обследование жилых, общественных\nи производственных зданий"));
-    p.setFont(QFont("DejaVu Sans", 11));
+    p.setFont(font(11, false));
     p.drawText(QRect(0, h - 60, w, 40), Qt::AlignCenter, QStringLiteral("Версия 1.0"));
     return img;
 }

@@ -46,6 +46,11 @@ struct Table::Impl {
     quint64 stamp = 0;
     std::vector<int> view; // indexes into rows of the rows the filter lets through
     int pos = -1;          // index into view, -1 when the view is empty
+    // Opened but not read yet: the view is read at the first look at it (a move, a
+    // field read, the position, a search). Only an unfiltered open defers, so no
+    // filter ever sees the program as it is later than the open. Rows written in
+    // between (by a query, another table) are seen as they are by then.
+    bool viewPending = false;
     bool bof = true;
     bool eof = true;
 
@@ -75,6 +80,10 @@ struct Table::Impl {
     void checkEditing() const;
     void set(int column, const QVariant& v);
 
+    // Opening: the stored table and its columns.
+    bool declaredColumnsStored(sqlite3* h) const;
+    void readStoredColumns(sqlite3* h);
+
     void requireActive() const;
     int columnOf(const QString& name) const; // -1 when there is none
     std::vector<int> keyColumnsFor(const QString& indexName) const;
@@ -92,6 +101,8 @@ struct Table::Impl {
     // Re-reads the view and stands on `rowid` while it is seen; otherwise on the row
     // that follows it in table order, or at position `fallback`.
     void readView(long long rowid, int fallback);
+    // Reads the view deferred by open(), standing on its first row as open() does.
+    void ensureView() const;
     long long currentRowId() const;
 
     void checkBrowseMode(); // moving while editing posts the change (or drops an untouched one)

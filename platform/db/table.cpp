@@ -105,6 +105,7 @@ const Row* Table::Impl::readRow() const
         return filterRow;
     if (isEditing(state))
         return &buffer;
+    ensureView();
     if (active && pos >= 0 && pos < static_cast<int>(view.size()))
         return &rows[static_cast<std::size_t>(view[static_cast<std::size_t>(pos)])];
     return nullptr;
@@ -367,11 +368,27 @@ void Table::Impl::readView(long long rowid, int fallback)
 {
     if (filtering)
         return; // a filter that reads its own table sees the view as it stands
+    viewPending = false;
     loadRows();
     runFilter();
     pos = positionFor(rowid, fallback);
     if (view.empty())
         bof = eof = true;
+}
+
+void Table::Impl::ensureView() const
+{
+    if (!viewPending)
+        return;
+    auto& d = const_cast<Impl&>(*this); // the deferred read of open()
+    try {
+        d.readView(0, 0);
+    } catch (...) {
+        d.viewPending = true; // tried again on the next look
+        throw;
+    }
+    d.bof = true;
+    d.eof = d.view.empty();
 }
 
 long long Table::Impl::currentRowId() const
@@ -380,6 +397,7 @@ long long Table::Impl::currentRowId() const
         return 0;
     if (state == TableState::Edit)
         return buffer.rowid;
+    ensureView();
     if (pos >= 0 && pos < static_cast<int>(view.size()))
         return rows[static_cast<std::size_t>(view[static_cast<std::size_t>(pos)])].rowid;
     return 0;
@@ -419,6 +437,92 @@ void Table::Impl::moved(long long before)
         notify();
 }
 
+// Every declared field is a column of the stored table, asked of the schema SQLite
+// keeps in memory: no statement to prepare and run for each of the tables opened
+// at start. False sends open() the long way, which also names what is missing.
+// SQLite matches names without regard to ASCII case, as SQL then finds them.
+bool Table::Impl::declaredColumnsStored(sqlite3* h) const
+{
+    auto exists = [h](const QByteArray& tableName, const char* column) {
+        return sqlite3_table_column_metadata(h, "main", tableName.constData(), column, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr)
+               == SQLITE_OK;
+    };
+    const TableDef& def = table.def();
+    const QByteArray name = def.name.toUtf8();
+    if (!exists(name, nullptr))
+        return false;
+    for (const FieldDef& f : def.fields) {
+        // The rowid names are found even where no such column is declared.
+        const qsizetype n = f.name.size();
+        if ((n == 3 || n == 5 || n == 7)
+            && (f.name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+                || f.name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
+                || f.name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0))
+            return false;
+        if (!exists(name, f.name.toUtf8().constData()))
+            return false;
+    }
+    return true;
+}
+
+// The table's stored name and columns from the schema tables; a missing table or
+// declared field throws ProgramError naming it.
+void Table::Impl::readStoredColumns(sqlite3* h)
+{
+    Impl& d = *this;
+    const TableDef& def = table.def();
+    {
+        Stmt s(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        s.bind(1, def.name);
+        if (!s.step())
+            throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
+                                   .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
+        d.storedName = s.column(0).toString();
+    }
+    std::vector<std::pair<QString, QString>> stored; // name, declared type
+    {
+        Stmt s(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        s.bind(1, d.storedName);
+        while (s.step())
+            stored.emplace_back(s.column(0).toString(), s.column(1).toString());
+    }
+    auto storedColumn = [&stored](const QString& name) -> const QString* {
+        for (const auto& [n, t] : stored)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                return &n;
+        return nullptr;
+    };
+
+    if (def.withoutFields()) {
+        std::vector<FieldDef> defs;
+        for (const auto& [n, t] : stored)
+            defs.push_back(columnDef(n, t));
+        bool same = defs.size() == d.columnDefs.size();
+        for (std::size_t i = 0; same && i < defs.size(); ++i)
+            same = defs[i].name == d.columnDefs[i].name && defs[i].type == d.columnDefs[i].type
+                   && defs[i].size == d.columnDefs[i].size;
+        if (!same) { // first open, or the stored table changed since the last one
+            d.columnDefs = defs;
+            d.fields.clear();
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                d.fields.push_back(std::make_unique<Field>(table, defs[i], static_cast<int>(i)));
+        }
+        d.columns.clear();
+        for (const auto& [n, t] : stored)
+            d.columns.push_back(n);
+    } else {
+        std::vector<QString> cols;
+        for (const FieldDef& f : def.fields) {
+            const QString* n = storedColumn(f.name);
+            if (!n)
+                throw ProgramError(QStringLiteral("Поле '%1' не найдено в таблице %2").arg(f.name, def.name));
+            cols.push_back(*n);
+        }
+        d.columns = cols;
+    }
+}
+
 // --- Table -----------------------------------------------------------------------
 
 Table::Table(Database& db, TableDef def)
@@ -438,60 +542,22 @@ Table::Table(Database& db, TableDef def)
 
 Table::~Table() { db_.detach(this); }
 
+// Every declared field is a column of the stored table, asked of the schema SQLite
+// keeps in memory (no statement to prepare and run for each table). False sends
+// the caller the long way, which also names what is missing.
 void Table::open()
 {
     Impl& d = *d_;
     if (d.active)
         return;
     sqlite3* h = db_.handle();
-    {
-        Stmt s(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-        s.bind(1, def_.name);
-        if (!s.step())
-            throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
-                                   .arg(def_.name, def_.file, QDir::toNativeSeparators(db_.path())));
-        d.storedName = s.column(0).toString();
-    }
-    std::vector<std::pair<QString, QString>> stored; // name, declared type
-    {
-        Stmt s(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
-        s.bind(1, d.storedName);
-        while (s.step())
-            stored.emplace_back(s.column(0).toString(), s.column(1).toString());
-    }
-    auto storedColumn = [&stored](const QString& name) -> const QString* {
-        for (const auto& [n, t] : stored)
-            if (n.compare(name, Qt::CaseInsensitive) == 0)
-                return &n;
-        return nullptr;
-    };
-
-    if (def_.withoutFields()) {
-        std::vector<FieldDef> defs;
-        for (const auto& [n, t] : stored)
-            defs.push_back(columnDef(n, t));
-        bool same = defs.size() == d.columnDefs.size();
-        for (std::size_t i = 0; same && i < defs.size(); ++i)
-            same = defs[i].name == d.columnDefs[i].name && defs[i].type == d.columnDefs[i].type
-                   && defs[i].size == d.columnDefs[i].size;
-        if (!same) { // first open, or the stored table changed since the last one
-            d.columnDefs = defs;
-            d.fields.clear();
-            for (std::size_t i = 0; i < defs.size(); ++i)
-                d.fields.push_back(std::make_unique<Field>(*this, defs[i], static_cast<int>(i)));
-        }
+    if (!def_.withoutFields() && d.declaredColumnsStored(h)) {
+        d.storedName = def_.name;
         d.columns.clear();
-        for (const auto& [n, t] : stored)
-            d.columns.push_back(n);
+        for (const FieldDef& f : def_.fields)
+            d.columns.push_back(f.name);
     } else {
-        std::vector<QString> cols;
-        for (const FieldDef& f : def_.fields) {
-            const QString* n = storedColumn(f.name);
-            if (!n)
-                throw ProgramError(QStringLiteral("Поле '%1' не найдено в таблице %2").arg(f.name, def_.name));
-            cols.push_back(*n);
-        }
-        d.columns = cols;
+        d.readStoredColumns(h);
     }
     d.hasMemo = std::any_of(d.columnDefs.begin(), d.columnDefs.end(),
                             [](const FieldDef& f) { return f.type == FieldType::Memo; });
@@ -500,15 +566,24 @@ void Table::open()
     d.loaded = false;
     d.active = true;
     d.state = TableState::Browse;
-    try {
-        d.readView(0, 0);
-    } catch (...) {
-        d.active = false;
-        d.state = TableState::Inactive;
-        throw;
+    d.rows.clear();
+    d.view.clear();
+    d.pos = -1;
+    d.bof = d.eof = true;
+    if (d.filtered) {
+        // A filter reads the program's state as it is now: read the view now.
+        try {
+            d.readView(0, 0);
+        } catch (...) {
+            d.active = false;
+            d.state = TableState::Inactive;
+            throw;
+        }
+        d.eof = d.view.empty();
+    } else {
+        // Most tables are opened at start and looked at much later, if at all.
+        d.viewPending = true;
     }
-    d.bof = true;
-    d.eof = d.view.empty();
     d.notify();
 }
 
@@ -524,6 +599,7 @@ void Table::close()
     d.rows.clear();
     d.view.clear();
     d.loaded = false;
+    d.viewPending = false;
     d.pos = -1;
     d.bof = d.eof = true;
     d.notify();
@@ -560,6 +636,7 @@ void Table::next()
     Impl& d = *d_;
     d.requireActive();
     d.checkBrowseMode();
+    d.ensureView();
     if (d.pos + 1 < static_cast<int>(d.view.size())) {
         ++d.pos;
         d.bof = d.eof = false;
@@ -574,6 +651,7 @@ void Table::prior()
     Impl& d = *d_;
     d.requireActive();
     d.checkBrowseMode();
+    d.ensureView();
     if (d.pos > 0) {
         --d.pos;
         d.bof = d.eof = false;
@@ -583,16 +661,29 @@ void Table::prior()
     }
 }
 
-bool Table::eof() const { return !d_->active || d_->eof; }
+bool Table::eof() const
+{
+    d_->ensureView();
+    return !d_->active || d_->eof;
+}
 
-bool Table::bof() const { return !d_->active || d_->bof; }
+bool Table::bof() const
+{
+    d_->ensureView();
+    return !d_->active || d_->bof;
+}
 
-bool Table::isEmpty() { return !d_->active || d_->view.empty(); }
+bool Table::isEmpty()
+{
+    d_->ensureView();
+    return !d_->active || d_->view.empty();
+}
 
 int Table::recordCount()
 {
     Impl& d = *d_;
     d.requireActive();
+    d.ensureView();
     const long long before = d.currentRowId();
     const long long under = d.pos >= 0 && d.pos < static_cast<int>(d.view.size())
                                 ? d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)])].rowid
@@ -603,7 +694,11 @@ int Table::recordCount()
     return static_cast<int>(d.view.size());
 }
 
-int Table::recNo() const { return d_->active && d_->pos >= 0 ? d_->pos + 1 : 0; }
+int Table::recNo() const
+{
+    d_->ensureView();
+    return d_->active && d_->pos >= 0 ? d_->pos + 1 : 0;
+}
 
 void Table::refresh()
 {
@@ -639,6 +734,7 @@ void Table::edit()
     d.requireActive();
     if (isEditing(d.state))
         return;
+    d.ensureView();
     if (d.view.empty() || d.pos < 0) {
         insert();
         return;
@@ -748,6 +844,7 @@ void Table::deleteRecord()
         cancel();
         return;
     }
+    d.ensureView();
     if (d.view.empty() || d.pos < 0)
         throw ProgramError(QStringLiteral("Таблица %1 пуста: нечего удалять").arg(def_.name));
     const auto rowAt = [&d](int p) { return d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(p)])].rowid; };

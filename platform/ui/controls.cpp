@@ -30,6 +30,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kv {
 
@@ -62,7 +63,38 @@ public:
     explicit LineEditWidget(Edit* owner) : owner_(owner) {}
     void baseKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
 
+    // The edit's own length limit applies to typing only; the widget takes text
+    // of any length. Lifting Qt's limit lays the text out again, so it is done when
+    // the text could first grow past it: long text from code, or the user's hand.
+    void takeLongText()
+    {
+        if (!longText_) {
+            longText_ = true;
+            setMaxLength(1 << 24);
+        }
+    }
+    static constexpr int qtLimit = 32767;
+
 protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::MouseButtonPress:
+        case QEvent::ShortcutOverride:
+            takeLongText();
+            break;
+        default:
+            break;
+        }
+        return QLineEdit::event(e);
+    }
+
     void keyPressEvent(QKeyEvent* e) override
     {
         if (alive(owner_))
@@ -73,6 +105,29 @@ protected:
 
 private:
     Edit* owner_;
+    bool longText_ = false;
+};
+
+// A list that keeps Qt's own choice of a current line to itself: when the focus
+// enters a list with no current line, Qt makes the first one current, which is
+// not the user choosing it.
+class ListWidget : public QListWidget {
+public:
+    bool focusing() const { return focusing_; }
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        focusing_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{focusing_};
+        QListWidget::focusInEvent(e);
+    }
+
+private:
+    bool focusing_ = false;
 };
 
 class MemoWidget : public QPlainTextEdit {
@@ -109,8 +164,11 @@ Edit::Edit(Place place, const QString& name, const QString& text)
     : Control(place, name, new LineEditWidget(this)), text_(text)
 {
     line_ = static_cast<QLineEdit*>(widget());
-    line_->setMaxLength(1 << 24);
-    line_->setText(text);
+    if (!text.isEmpty()) { // a new line edit is empty already
+        if (text.size() > LineEditWidget::qtLimit)
+            static_cast<LineEditWidget*>(line_)->takeLongText();
+        line_->setText(text);
+    }
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this] {
         if (alive(this))
             widgetEdited();
@@ -125,6 +183,8 @@ void Edit::setText(const QString& text)
     text_ = text;
     {
         QSignalBlocker b(line_);
+        if (text.size() > LineEditWidget::qtLimit)
+            static_cast<LineEditWidget*>(line_)->takeLongText();
         line_->setText(text);
     }
     changed();
@@ -198,6 +258,7 @@ void Edit::widgetKey(QKeyEvent* e)
     if (key != backspace && maxLength_ > 0
         && line_->text().size() - line_->selectedText().size() >= maxLength_)
         return;
+    static_cast<LineEditWidget*>(line_)->takeLongText();
     if (key == typed)
         w->baseKey(e);
     else
@@ -328,7 +389,7 @@ Label::Label(Place place, const QString& name, const QString& caption)
     label_ = static_cast<QLabel*>(widget());
     label_->setTextFormat(Qt::PlainText);
     label_->setText(caption);
-    label_->adjustSize();
+    sizeToContentLater();
     watchMouse(label_);
 }
 
@@ -337,10 +398,14 @@ void Label::setCaption(const QString& caption)
     caption_ = caption;
     label_->setText(caption);
     if (!label_->wordWrap())
-        label_->adjustSize();
+        sizeToContentLater();
 }
 
-void Label::setWordWrap(bool on) { label_->setWordWrap(on); }
+void Label::setWordWrap(bool on)
+{
+    settleSize(); // the size was taken without wrapping
+    label_->setWordWrap(on);
+}
 void Label::setAlignment(Qt::Alignment a) { label_->setAlignment(a); }
 
 // ---- Button ------------------------------------------------------------------------
@@ -358,7 +423,11 @@ Button::Button(Place place, const QString& name, const QString& caption)
 }
 
 QString Button::caption() const { return button_->text(); }
-void Button::setCaption(const QString& caption) { button_->setText(caption); }
+void Button::setCaption(const QString& caption)
+{
+    settleSize();
+    button_->setText(caption);
+}
 
 void Button::click()
 {
@@ -400,7 +469,11 @@ CheckBox::CheckBox(Place place, const QString& name, const QString& caption)
 }
 
 QString CheckBox::caption() const { return box_->text(); }
-void CheckBox::setCaption(const QString& caption) { box_->setText(caption); }
+void CheckBox::setCaption(const QString& caption)
+{
+    settleSize();
+    box_->setText(caption);
+}
 
 void CheckBox::setChecked(bool on)
 {
@@ -437,7 +510,11 @@ RadioButton::RadioButton(Place place, const QString& name, const QString& captio
 }
 
 QString RadioButton::caption() const { return button_->text(); }
-void RadioButton::setCaption(const QString& caption) { button_->setText(caption); }
+void RadioButton::setCaption(const QString& caption)
+{
+    settleSize();
+    button_->setText(caption);
+}
 
 void RadioButton::setState(bool on)
 {
@@ -478,7 +555,11 @@ RadioGroup::RadioGroup(Place place, const QString& name, const QString& caption)
 }
 
 QString RadioGroup::caption() const { return box_->title(); }
-void RadioGroup::setCaption(const QString& caption) { box_->setTitle(caption); }
+void RadioGroup::setCaption(const QString& caption)
+{
+    settleSize();
+    box_->setTitle(caption);
+}
 
 void RadioGroup::setItems(const QStringList& items)
 {
@@ -679,7 +760,7 @@ bool ComboBox::userType(const QString& keys)
 
 // ---- ListBox -------------------------------------------------------------------------
 
-ListBox::ListBox(Place place, const QString& name) : Control(place, name, new QListWidget)
+ListBox::ListBox(Place place, const QString& name) : Control(place, name, new ListWidget)
 {
     list_ = static_cast<QListWidget*>(widget());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -703,7 +784,7 @@ ListBox::ListBox(Place place, const QString& name) : Control(place, name, new QL
         userSelect(i.row());
     });
     QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this, mouseDown](int row) {
-        if (alive(this) && !*mouseDown && row >= 0)
+        if (alive(this) && !*mouseDown && row >= 0 && !static_cast<ListWidget*>(list_)->focusing())
             userSelect(row);
     });
     QObject::connect(list_, &QListWidget::doubleClicked, list_, [this, afterDouble](const QModelIndex&) {
@@ -979,20 +1060,58 @@ RichView::RichView(Place place, const QString& name) : Control(place, name, new 
     view_->setReadOnly(true);
     view_->setAcceptRichText(true);
     watchFocus(view_);
+    watchEvents(this, view_, [this](QEvent* e) {
+        if (e->type() == QEvent::Show)
+            applyRtf();
+        return false;
+    });
 }
 
 void RichView::setRtf(const QByteArray& rtf)
 {
+    pendingRtf_ = rtf;
+    rtfPending_ = true;
+    if (view_->isVisible())
+        applyRtf();
+}
+
+void RichView::applyRtf() const
+{
+    if (!rtfPending_)
+        return;
+    rtfPending_ = false;
+    const QByteArray rtf = std::exchange(pendingRtf_, QByteArray());
     if (isRtf(rtf))
         rtfToDocument(rtf, *view_->document());
     else
         view_->setPlainText(decodeLegacyText(rtf));
 }
 
-void RichView::setHtml(const QString& html) { view_->setHtml(html); }
-void RichView::setPlainText(const QString& text) { view_->setPlainText(text); }
-QString RichView::plainText() const { return view_->toPlainText(); }
-QTextDocument* RichView::document() const { return view_->document(); }
+void RichView::setHtml(const QString& html)
+{
+    rtfPending_ = false;
+    pendingRtf_.clear();
+    view_->setHtml(html);
+}
+
+void RichView::setPlainText(const QString& text)
+{
+    rtfPending_ = false;
+    pendingRtf_.clear();
+    view_->setPlainText(text);
+}
+
+QString RichView::plainText() const
+{
+    applyRtf();
+    return view_->toPlainText();
+}
+
+QTextDocument* RichView::document() const
+{
+    applyRtf();
+    return view_->document();
+}
 
 void RichView::setWordWrap(bool on)
 {

@@ -400,7 +400,12 @@ public:
     void setWordWrap(bool on);
 
 private:
+    // Laying out formatted text is costly: text set while the view is not seen
+    // goes into the view when it is shown or its text is asked for.
+    void applyRtf() const;
     QTextEdit* view_;
+    mutable QByteArray pendingRtf_;
+    mutable bool rtfPending_ = false;
 };
 
 // The places a user can write a folder to: the home folder and the mounted,

@@ -21,6 +21,10 @@ struct Reading {
     ~Reading() { --reading; }
 };
 
+// A hidden grid's current row not read yet: asking the table for its position
+// reads the table, which waits until someone looks.
+constexpr int kCurrentUnread = -2;
+
 bool hasRecord(Table& t)
 {
     return t.active() && (t.state() == TableState::Insert || t.recNo() > 0);
@@ -58,6 +62,11 @@ DataGrid::DataGrid(Place place, const QString& name) : Control(place, name, new 
         return false;
     });
     watchFocus(grid_);
+    watchEvents(this, grid_, [this](QEvent* e) {
+        if (e->type() == QEvent::Show)
+            ensureLoaded();
+        return false;
+    });
 }
 
 DataGrid::~DataGrid()
@@ -90,12 +99,13 @@ void DataGrid::changed()
         return;
     dirty_ = true;
     if (table_ && table_->active() && table_->state() == TableState::Browse)
-        current_ = table_->recNo() - 1;
+        current_ = grid_->isVisible() ? table_->recNo() - 1 : kCurrentUnread;
     if (!scheduled_) {
         scheduled_ = true;
         QTimer::singleShot(0, grid_, [this] {
             scheduled_ = false;
-            if (alive(this))
+            // A grid no one sees fills when it is shown or its rows are asked for.
+            if (alive(this) && grid_->isVisible())
                 ensureLoaded();
         });
     }
@@ -215,6 +225,8 @@ QString DataGrid::cellText(int row, int column)
 int DataGrid::currentRow()
 {
     ensureLoaded();
+    if (current_ == kCurrentUnread) // the rows could not be read now (the table is edited)
+        current_ = table_ && table_->active() ? table_->recNo() - 1 : -1;
     return current_;
 }
 

@@ -9,8 +9,11 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOption>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -46,6 +49,62 @@ bool& programEnding()
 bool realDisplay()
 {
     return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+// The program's style: the platform's own, except that the arrows of a menu bar
+// too narrow for its items are drawn instead of read from an image. Reading the
+// first image makes Qt load every image format plugin it has (some milliseconds);
+// the menu bar of the main window would do that at every start, where the
+// windows' own pictures are read only when they are shown.
+class ProgramStyle : public QProxyStyle {
+public:
+    explicit ProgramStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton) {
+            const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+            const QColor ink = (option ? option->palette : QGuiApplication::palette()).color(QPalette::ButtonText);
+            QIcon icon;
+            for (int size : {16, 32})
+                icon.addPixmap(chevrons(size, which == SP_ToolBarVerticalExtensionButton, rtl, ink));
+            return icon;
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+private:
+    // Two chevrons (">>", or "v v" for a vertical bar) pointing where the hidden items are.
+    static QPixmap chevrons(int size, bool vertical, bool rtl, const QColor& ink)
+    {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, size / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal u = size / 16.0;
+        for (qreal at : {3.5 * u, 8.5 * u}) {
+            QPolygonF v{QPointF(at, 4 * u), QPointF(at + 4 * u, 8 * u), QPointF(at, 12 * u)};
+            for (QPointF& pt : v) {
+                if (rtl && !vertical)
+                    pt.setX(size - pt.x());
+                if (vertical)
+                    pt = QPointF(pt.y(), pt.x());
+            }
+            p.drawPolyline(v);
+        }
+        return pm;
+    }
+};
+
+// Installed before the first window makes any widget.
+void useProgramStyle()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (dynamic_cast<ProgramStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new ProgramStyle(QApplication::style()));
 }
 
 class FormWidget : public QWidget {
@@ -99,7 +158,15 @@ Control::Control(Place place, const QString& name, QWidget* widget)
 {
     widget_->setParent(place.widget);
     widget_->setObjectName(name);
+    // Showing a widget that has no size yet makes Qt size it to its content there
+    // and then; that waits until the control is seen or measured (sizeLater).
+    const bool sized = widget_->testAttribute(Qt::WA_Resized);
+    widget_->setAttribute(Qt::WA_Resized);
     widget_->setVisible(true);
+    if (!sized) {
+        widget_->setAttribute(Qt::WA_Resized, false);
+        sizeLater(PendingSize::OnShow);
+    }
 }
 
 Control::~Control() = default;
@@ -118,10 +185,55 @@ void Control::setEnabled(bool on)
 
 void Control::setBounds(int x, int y, int width, int height)
 {
+    sizePending_ = PendingSize::None;
     widget_->setGeometry(x, y, width, height);
 }
 
-QRect Control::bounds() const { return widget_->geometry(); }
+QRect Control::bounds() const
+{
+    settleSize();
+    return widget_->geometry();
+}
+
+void Control::sizeToContentLater() { sizeLater(PendingSize::Own); }
+
+void Control::sizeLater(PendingSize how)
+{
+    sizePending_ = how;
+    if (widget_->isVisible()) { // seen now: sized now
+        settleSize();
+        return;
+    }
+    if (sizeWatched_)
+        return;
+    sizeWatched_ = true;
+    watchEvents(this, widget_, [this](QEvent* e) {
+        if (e->type() == QEvent::Show)
+            settleSize();
+        return false;
+    });
+}
+
+void Control::settleSize() const
+{
+    if (sizePending_ == PendingSize::None)
+        return;
+    const bool again = sizePending_ == PendingSize::OnShow;
+    sizePending_ = PendingSize::None;
+    widget_->adjustSize();
+    if (again)
+        widget_->setAttribute(Qt::WA_Resized, false);
+}
+
+// The control's font passes to the controls inside it: their pending sizes are
+// taken with the font they were asked for under.
+void Control::settleSizesBeforeFontChange()
+{
+    for (Component* c : form().components())
+        if (auto* ctl = dynamic_cast<Control*>(c);
+            ctl && ctl->sizePending_ != PendingSize::None && (ctl == this || widget_->isAncestorOf(ctl->widget_)))
+            ctl->settleSize();
+}
 
 void Control::setFocus()
 {
@@ -182,6 +294,7 @@ void Control::setColor(const QColor& c)
 
 void Control::setBold(bool on)
 {
+    settleSizesBeforeFontChange();
     bold_ = on;
     QFont f = widget_->font();
     f.setBold(on);
@@ -190,6 +303,7 @@ void Control::setBold(bool on)
 
 void Control::setFontSize(int points)
 {
+    settleSizesBeforeFontChange();
     QFont f = widget_->font();
     f.setPointSize(points);
     widget_->setFont(f);
@@ -330,6 +444,7 @@ void FormWidget::activated()
 
 Form::Form(const QString& name) : name_(name)
 {
+    useProgramStyle();
     widget_ = new FormWidget(this);
     widget_->setObjectName(name);
     auto* layout = new QVBoxLayout(widget_);

@@ -132,13 +132,30 @@ protected:
 
     void applyPalette();
 
+    // A control sized to its content (an auto-sized label; any control shown before
+    // it has bounds) takes that size when it is shown or its bounds are read, not
+    // at once: most are given their bounds right after they are made, and
+    // measuring text is costly. Setting the bounds drops the pending size; a font
+    // or caption change first settles it, so the size is the one the content had
+    // when it was asked for.
+    void sizeToContentLater();
+    void settleSize() const;
+
 private:
     friend class Form;
+    // How a pending size was asked for: by the control itself (it keeps the size,
+    // as an explicit resize does) or by Qt on showing an unsized widget (it sizes
+    // it again the next time it is shown).
+    enum class PendingSize { None, Own, OnShow };
+    void sizeLater(PendingSize how);
+    void settleSizesBeforeFontChange();
     QWidget* widget_;
     Container* container_;
     bool visible_ = true;
     bool enabled_ = true;
     bool bold_ = false;
+    mutable PendingSize sizePending_ = PendingSize::None;
+    bool sizeWatched_ = false;
     QColor fontColor_;
     QColor color_;
 };

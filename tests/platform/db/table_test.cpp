@@ -368,6 +368,79 @@ TEST_F(TableTest, WritesThroughSqlAreSeenWhenTheViewIsRead)
     EXPECT_TRUE(main->isEmpty());
 }
 
+// A table opened over stored rows stands on the first of them, whatever is asked first.
+TEST_F(TableTest, FreshlyOpenedTableStandsOnTheFirstRow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> act;
+        int nom;   // current Nom afterwards
+        int count; // rows afterwards
+    };
+    const Case cases[] = {
+        {"field read", [](Table&) {}, 1, 4},
+        {"next", [](Table& t) { t.next(); }, 2, 4},
+        {"prior", [](Table& t) { t.prior(); EXPECT_TRUE(t.bof()); }, 1, 4},
+        {"flags", [](Table& t) { EXPECT_TRUE(t.bof()); EXPECT_FALSE(t.eof()); EXPECT_FALSE(t.isEmpty()); }, 1, 4},
+        {"position", [](Table& t) { EXPECT_EQ(t.recNo(), 1); EXPECT_NE(t.currentRowId(), 0); }, 1, 4},
+        {"edit", [](Table& t) { t.edit(); EXPECT_EQ(t.state(), TableState::Edit); t.field("Soot").setInteger(5); t.post(); }, 1, 4},
+        {"delete", [](Table& t) { t.deleteRecord(); }, 2, 3},
+        {"insert", [](Table& t) { add(t, {9, QStringLiteral("Цех"), 90}); }, 9, 5},
+        {"locate miss", [](Table& t) { EXPECT_FALSE(t.locate("Nom", {7})); }, 1, 4},
+        {"refresh", [](Table& t) { t.refresh(); }, 1, 4},
+    };
+    for (const Case& c : cases) {
+        Transaction undo(*db); // rolled back: the next case finds the four rows again
+        Table t(*db, kvtest::mainDef());
+        int notified = 0;
+        t.addListener([&] { ++notified; });
+        t.open();
+        EXPECT_EQ(notified, 1) << c.what;
+        c.act(t);
+        EXPECT_EQ(t.field("Nom").asInteger(), c.nom) << c.what;
+        EXPECT_EQ(t.recordCount(), c.count) << c.what;
+    }
+    // "edit" changed the first row, not a new one.
+    Table t(*db, kvtest::mainDef());
+    t.open();
+    t.edit();
+    t.field("Soot").setInteger(5);
+    t.post();
+    main->first();
+    EXPECT_EQ(main->field("Soot").asInteger(), 5);
+    EXPECT_EQ(main->recordCount(), 4);
+
+    // Choosing another order keeps the row the table stood on.
+    Table cat(*db, kvtest::catDef());
+    cat.open();
+    add(cat, {QStringLiteral("А"), 1.0, 3});
+    add(cat, {QStringLiteral("Б"), 1.0, 1});
+    Table fresh(*db, kvtest::catDef());
+    fresh.open();
+    fresh.setIndexName("ng");
+    EXPECT_EQ(fresh.field("Tip").asString(), "А");
+    EXPECT_EQ(fresh.recNo(), 2);
+}
+
+// A filtered table is read when it opens: the filter sees the program as it is then.
+TEST_F(TableTest, FilteredTableIsReadAtOpen)
+{
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    for (int soot : {2, 1, 2})
+        add(rows, {rows.recordCount() + 1, soot, 0.0});
+    int object = 1;
+    rows.setOnFilterRecord([&](Table& t, bool& accept) { accept = t.field("Soot").asInteger() == object; });
+    rows.setFiltered(true);
+    rows.close();
+    rows.open();
+    object = 2; // not seen until the view is read again
+    EXPECT_EQ(rows.field("Nom").asInteger(), 2);
+    rows.next();
+    EXPECT_TRUE(rows.eof());
+    EXPECT_EQ(rows.recordCount(), 2);
+}
+
 TEST(DatabaseTest, MissingFileTableAndField)
 {
     QTemporaryDir dir;
@@ -381,6 +454,19 @@ TEST(DatabaseTest, MissingFileTableAndField)
     Table t(*db, def);
     EXPECT_EQ(errorOf([&] { t.open(); }), "Поле 'Kod' не найдено в таблице main");
     EXPECT_FALSE(t.active());
+    // SQLite knows the row number by these names in every table: still not a field.
+    for (const char* name : {"rowid", "OID", "_rowid_"}) {
+        TableDef withRowid = kvtest::mainDef();
+        withRowid.fields.push_back({name, FieldType::Number, 0});
+        Table r(*db, withRowid);
+        EXPECT_EQ(errorOf([&] { r.open(); }), QString("Поле '%1' не найдено в таблице main").arg(name));
+    }
+    // Field names are matched without regard to case.
+    TableDef otherCase = kvtest::mainDef();
+    otherCase.fields[1].name = "NAM";
+    Table c(*db, otherCase);
+    c.open();
+    EXPECT_TRUE(c.active());
     Table none(*db, kvtest::rowsDef());
     EXPECT_TRUE(errorOf([&] { none.open(); }).startsWith("Не найдена таблица gvsd"));
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/datacontrols.h"
 
 #include <QBuffer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -117,6 +118,29 @@ TEST_F(DataAware, TheGridFollowsAFilteredView)
     kvtest::processEvents();
     ASSERT_EQ(DBGrid1->rowCount(), 2);
     EXPECT_EQ(DBGrid1->cellText(1, 0), "Сочи");
+}
+
+// What the user sees: a grid on a window opened later shows the rows then, the
+// current one marked, also when the table moved while the window was hidden.
+TEST_F(DataAware, AGridOnAHiddenWindowShowsTheRowsWhenTheWindowOpens)
+{
+    Form later{"Form22"};
+    auto* grid = new DataGrid(&later, "DBGrid1");
+    grid->setDataSource(&kl1);
+    grid->setColumns({{"nas", "город"}});
+    kvtest::processEvents();
+    kl->next();
+    kvtest::processEvents();
+    kl->edit(); // the rows cannot be read now; the current one still can
+    EXPECT_EQ(grid->currentRow(), 1);
+    kl->cancel();
+    later.show();
+    auto* seen = qobject_cast<QTableWidget*>(grid->widget());
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->rowCount(), 3);
+    EXPECT_EQ(seen->item(2, 0)->text(), "Сочи");
+    ASSERT_EQ(seen->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(seen->selectionModel()->selectedRows().at(0).row(), 1);
 }
 
 TEST_F(DataAware, AClickOnARowMovesTheTableThenRunsTheHandler)

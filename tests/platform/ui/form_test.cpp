@@ -6,8 +6,10 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace kv;
@@ -194,6 +196,85 @@ TEST_F(Flags, VisibleIsTheControlsOwnFlagWhetherOrNotTheWindowIsShown)
     w.show();
     EXPECT_TRUE(w.Edit1->widget()->isVisible());
     EXPECT_FALSE(w.Button2->widget()->isVisible()); // inside the hidden group box
+}
+
+// An auto-sized label is as large as its text was when the text was given, with
+// the font it had then; bounds given in code win.
+TEST_F(Flags, ALabelIsSizedToItsText)
+{
+    const QString text = "Расход тепла";
+    const QString longer = "Расход тепла на отопление здания";
+    auto textSize = [](const QString& t) {
+        QLabel ref(t);
+        ref.setTextFormat(Qt::PlainText);
+        ref.adjustSize();
+        return ref.size();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Form&, Label&, GroupBox&)> act;
+        QRect expected; // empty: at (0, 0) with the size below
+        QSize size;
+    };
+    const Case cases[] = {
+        {"as made", [](Form&, Label&, GroupBox&) {}, {}, textSize(text)},
+        {"bounds read before showing", [&](Form&, Label& l, GroupBox&) { EXPECT_EQ(l.bounds().size(), textSize(text)); },
+         {}, textSize(text)},
+        {"bounds given", [](Form&, Label& l, GroupBox&) { l.setBounds(5, 6, 300, 20); }, QRect(5, 6, 300, 20), {}},
+        {"caption changed", [&](Form&, Label& l, GroupBox&) { l.setCaption(longer); }, {}, textSize(longer)},
+        {"made bold afterwards", [](Form&, Label& l, GroupBox&) { l.setBold(true); }, {}, textSize(text)},
+        {"box made bold afterwards", [](Form&, Label&, GroupBox& g) { g.setBold(true); }, {}, textSize(text)},
+    };
+    for (const Case& c : cases) {
+        Form w("Form2");
+        auto* box = new GroupBox(&w, "GroupBox1", "СТЕНА");
+        box->setBounds(0, 0, 400, 200);
+        auto* label = new Label(box, "Label1", text);
+        c.act(w, *label, *box);
+        w.show();
+        const QRect seen = label->widget()->geometry();
+        if (c.expected.isEmpty())
+            EXPECT_EQ(seen, QRect(QPoint(0, 0), c.size)) << c.what;
+        else
+            EXPECT_EQ(seen, c.expected) << c.what;
+        EXPECT_EQ(label->bounds(), seen) << c.what;
+    }
+
+    // A caption changed while the window is seen resizes the label at once.
+    Form w("Form2");
+    auto* label = new Label(&w, "Label1", text);
+    w.show();
+    label->setCaption(longer);
+    EXPECT_EQ(label->widget()->size(), textSize(longer));
+}
+
+// A button given no bounds is as large as its caption, as Qt sizes a widget shown
+// without a size; bounds given in code win. Shown again after being hidden, it
+// fits its caption of then.
+TEST_F(Flags, AButtonWithoutBoundsFitsItsCaption)
+{
+    auto fitting = [](const QString& caption) { return QPushButton(caption).sizeHint(); };
+    {
+        Form w("Form2");
+        auto* free = new Button(&w, "Button1", "Далее");
+        auto* placed = new Button(&w, "Button2", "Выход");
+        placed->setBounds(10, 20, 90, 25);
+        auto* renamed = new Button(&w, "Button3", "Да");
+        renamed->setCaption("Сохранить как шаблон"); // the size was taken for "Да"
+        EXPECT_EQ(free->bounds().size(), fitting("Далее"));
+        w.show();
+        EXPECT_EQ(free->widget()->size(), fitting("Далее"));
+        EXPECT_EQ(placed->widget()->geometry(), QRect(10, 20, 90, 25));
+        EXPECT_EQ(renamed->widget()->size(), fitting("Да"));
+        renamed->hide();
+        renamed->show();
+        EXPECT_EQ(renamed->widget()->size(), fitting("Сохранить как шаблон"));
+    }
+    // Made on a window already seen: sized at once.
+    Form w("Form2");
+    w.show();
+    auto* late = new Button(&w, "Button1", "Далее");
+    EXPECT_EQ(late->widget()->size(), fitting("Далее"));
 }
 
 // ---- Showing and closing ------------------------------------------------------------------

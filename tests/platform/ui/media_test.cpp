@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 
 using namespace kv;
 
@@ -57,6 +58,23 @@ protected:
     Image* image = new Image(&f, "DBImage1");
     QTemporaryDir dir;
 };
+
+// What the user sees: the picture at the top left, or stretched over the control.
+TEST_F(Picture, IsDrawnAsKeptOrStretched)
+{
+    QImage red(16, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    image->setBounds(0, 0, 32, 16);
+    image->setPicture(red);
+    const auto seen = [this](int x, int y) { return image->widget()->grab().toImage().pixelColor(x, y); };
+    EXPECT_EQ(seen(2, 2), QColor(Qt::red));
+    EXPECT_NE(seen(30, 14), QColor(Qt::red));
+    image->setStretch(true);
+    EXPECT_EQ(seen(2, 2), QColor(Qt::red));
+    EXPECT_EQ(seen(30, 14), QColor(Qt::red));
+    image->clear();
+    EXPECT_NE(seen(2, 2), QColor(Qt::red));
+}
 
 TEST_F(Picture, BadInputIsAProgramError)
 {
@@ -163,6 +181,31 @@ TEST_F(RichText, ShowsRtfOrPlainBytes)
     EXPECT_EQ(view->plainText(), QString::fromUtf8("Извлечение\n2"));
     view->setRtf(QString::fromUtf8("просто текст").toUtf8());
     EXPECT_EQ(view->plainText(), QString::fromUtf8("просто текст"));
+}
+
+// What the user sees: text given while the window is hidden is there once it shows.
+TEST_F(RichText, TextGivenWhileHiddenIsSeenWhenShown)
+{
+    Form f("Form22");
+    auto* view = new RichView(&f, "DBRichEdit1");
+    auto* seen = qobject_cast<QTextEdit*>(view->widget());
+    ASSERT_TRUE(seen);
+    view->setRtf("{\\rtf1\\ansi \\b A\\b0\\par B}");
+    f.show();
+    EXPECT_EQ(seen->toPlainText(), "A\nB");
+    view->setRtf("{\\rtf1\\ansi C}"); // shown: at once
+    EXPECT_EQ(seen->toPlainText(), "C");
+    f.hide();
+    view->setRtf("{\\rtf1\\ansi D}");
+    view->setPlainText("E"); // the later text wins
+    f.show();
+    EXPECT_EQ(seen->toPlainText(), "E");
+    f.hide();
+    view->setRtf("{\\rtf1\\ansi F}");
+    view->hide();
+    f.show();
+    view->show(); // a control shown later on a shown window
+    EXPECT_EQ(seen->toPlainText(), "F");
 }
 
 } // namespace

@@ -52,6 +52,22 @@ TEST_F(RealWidgets, KeysGoThroughTheKeyHandlerIntoTheText)
     EXPECT_EQ(e1->text(), "1,");
 }
 
+// A line edit holds text of any length, whether it comes from code or from the keys.
+TEST_F(RealWidgets, LongTextIsKeptWhole)
+{
+    auto* fromCode = new Edit(&w, "Edit1", QString(40000, 'a'));
+    EXPECT_EQ(static_cast<QLineEdit*>(fromCode->widget())->text().size(), 40000);
+    fromCode->setText(QString(50000, 'b'));
+    EXPECT_EQ(static_cast<QLineEdit*>(fromCode->widget())->text().size(), 50000);
+
+    auto* typed = new Edit(&w, "Edit2", QString(32767, 'c'));
+    auto* line = static_cast<QLineEdit*>(typed->widget());
+    line->end(false);
+    key(line, Qt::Key_D, "d");
+    EXPECT_EQ(typed->text().size(), 32768);
+    EXPECT_EQ(line->text().size(), 32768);
+}
+
 TEST_F(RealWidgets, ButtonsAndBoxes)
 {
     auto* b = new Button(&w, "Button1", "Расчет");
@@ -105,6 +121,23 @@ TEST_F(RealWidgets, ListChoices)
     EXPECT_EQ(calls["ListBox1Click"], 2);
     EXPECT_EQ(calls["ListBox1DblClick"], 1);
     EXPECT_EQ(calls["TrackBar1Change"], 1);
+}
+
+// The focus entering a list with no chosen line chooses none: Qt marks the first
+// line current then, which is not a click.
+TEST_F(RealWidgets, FocusEnteringAListChoosesNoLine)
+{
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setItems({"Дом", "Школа"});
+    list->OnClick = calls.count("ListBox1Click");
+    auto* lw = static_cast<QListWidget*>(list->widget());
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(lw, &in);
+    EXPECT_EQ(list->itemIndex(), -1);
+    EXPECT_EQ(calls["ListBox1Click"], 0);
+    lw->setCurrentRow(1); // the arrow keys afterwards do choose
+    EXPECT_EQ(list->itemIndex(), 1);
+    EXPECT_EQ(calls["ListBox1Click"], 1);
 }
 
 TEST_F(RealWidgets, MenuActions)
