@@ -573,8 +573,13 @@ void TForm5::refillFromObject()
 {
     TDM& dm = *DM;
     kv::Table& fo5 = *dm.fo5;
-    // Only the current object's own row is shown as its constructions.
-    if (fo5.isEmpty() || dm.main->isEmpty() || dm.fo5Soot->asInteger() != dm.mainNom->asInteger())
+    // Only the current object's own row is shown as its constructions, found by the
+    // object's number wherever the table was left; without one the boxes stay.
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+    const bool own = !fo5.isEmpty() && dm.fo5Soot->asInteger() == nom;
+    if (!own && !fo5.locate(QStringLiteral("Soot"), {nom}, false))
         return;
     static const char letters[] = {'c', 'k', 'p'};
     for (std::size_t k = 0; k < constructions_.size(); ++k) {

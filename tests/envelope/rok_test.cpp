@@ -6,6 +6,7 @@
 #include "envelope/rud.h"
 #include "platform/text/numtext.h"
 #include "envelope/rok.h"
+#include "envelope/rost.h"
 #include "tests/envelope/wizard_support.h"
 
 using namespace kvtest;
@@ -404,7 +405,23 @@ TEST(LayeredConstructions, RefillShowsOnlyTheCurrentObjectsRow)
               (QStringList{"1", "1,23", "0,81", "1,33", "0,75"}));
     EXPECT_EQ(pv().wallLayerCount, 3); // the counts stay
 
+    // The table left on another object's row: the object's own row is found.
+    kv::Table& fo5 = *DM->fo5;
+    fo5.insert();
+    DM->fo5Soot->setInteger(2);
+    DM->fo5Mc1->setString(QStringLiteral("Чужой"));
+    DM->fo5Rc->setFloat(2.5);
+    fo5.post();
+    ASSERT_EQ(DM->fo5Soot->asInteger(), 2);
+    f.Memo1->clear();
+    f.Edit38->setText(QStringLiteral("0"));
+    f.refillFromObject();
+    EXPECT_EQ(f.Memo1->text(), "Кирпич");
+    EXPECT_EQ(f.Edit38->text(), "0,91");
+    EXPECT_EQ(DM->fo5Soot->asInteger(), 1);
+
     // A row of another object is never shown as this one's.
+    ASSERT_TRUE(fo5.locate("Soot", {1}, false));
     f.Memo1->clear();
     DM->fo5->edit();
     DM->fo5Soot->setInteger(99);
@@ -549,4 +566,37 @@ TEST(MaterialsBase, DeleteRemovesTheCurrentRows)
     EXPECT_EQ(p.messages().texts(),
               (QStringList{"В базе нет материалов для удаления", "В базе нет материалов для выбора"}));
     EXPECT_EQ(baseRows(), 1);
+}
+
+TEST(LayeredConstructions, NavigatorReplayReachesAndPassesTheWindow)
+{
+    {
+        SCOPED_TRACE("the fourth item opens this window filled from the object");
+        TestProgram p;
+        selectSample(p);
+        click(*p.form1().N26);
+        choose(*form51().ListBox1, form51().ListBox1->item(3));
+        TForm5& f = form5();
+        EXPECT_TRUE(f.visible());
+        EXPECT_FALSE(program().form6().visible());
+        EXPECT_FALSE(program().form7().visible());
+        EXPECT_EQ(texts({f.Edit2, f.Edit33, f.Edit38, f.Edit39, f.Edit45, f.Edit52}),
+                  (QStringList{"1", "1", "1,18", "0,85", "1,23", "1,33"}));
+        EXPECT_GT(f.ComboBox1->count(), 0);
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    }
+    {
+        SCOPED_TRACE("the fifth item passes it hidden and publishes its totals");
+        TestProgram p;
+        selectSample(p);
+        click(*p.form1().N26);
+        choose(*form51().ListBox1, form51().ListBox1->item(4));
+        EXPECT_FALSE(form5().visible());
+        EXPECT_TRUE(program().form7().visible());
+        EXPECT_DOUBLE_EQ(pv().wallResistance, 1.18);
+        EXPECT_DOUBLE_EQ(pv().roofResistance, 1.23);
+        EXPECT_DOUBLE_EQ(pv().floorResistance, 1.33);
+        EXPECT_DOUBLE_EQ(pv().objectState[41], 1.18);
+        EXPECT_DOUBLE_EQ(pv().objectState[76], 0.75);
+    }
 }
