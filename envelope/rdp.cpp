@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 
 const QString TForm9::kNoMeteredHeat = QStringLiteral("Необходимо ввести фактическое кол-во тепла по месяцам");
 
@@ -320,16 +321,20 @@ void TForm9::setDefaultPeriod()
     // must not replace it with what this window's field held before.
     ProgramValues& v = pv();
     const double indoorTemp = v.indoorDesignTemp;
-    try {
-        ComboBox2->setItemIndex(rdp::October);
-        ComboBox2Change();
-        ComboBox4->setItemIndex(rdp::April);
-        ComboBox4Change();
-    } catch (const ProgramError&) {
-        // A temperature or characteristic field of this window that holds no
-        // number leaves the normative months as they were; the characteristic
-        // step refills those fields and counts again before the window is shown.
-    }
+    // A temperature or characteristic field of this window that holds no number
+    // stops the count after the day list is rebuilt; the normative months then
+    // stay as they were, since the characteristic step refills those fields and
+    // counts again before the window is shown. Both months are reset regardless.
+    const auto countQuietly = [](const std::function<void()>& change) {
+        try {
+            change();
+        } catch (const ProgramError&) {
+        }
+    };
+    ComboBox2->setItemIndex(rdp::October);
+    countQuietly([this] { ComboBox2Change(); });
+    ComboBox4->setItemIndex(rdp::April);
+    countQuietly([this] { ComboBox4Change(); });
     ComboBox1->setItemIndex(0);
     ComboBox3->setItemIndex(29);
     v.indoorDesignTemp = indoorTemp;
@@ -527,7 +532,9 @@ void TForm9::refillFromObject()
     kv::Table& fo9 = *dm.fo9;
     // Another object's row must not be shown as this object's: without a row of
     // its own the object has no metered months.
-    const bool own = !fo9.isEmpty() && !dm.main->isEmpty() && dm.fo9Soot->asInteger() == dm.mainNom->asInteger();
+    bool own = !fo9.isEmpty() && !dm.main->isEmpty() && dm.fo9Soot->asInteger() == dm.mainNom->asInteger();
+    if (!own && !dm.main->isEmpty())
+        own = fo9.locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false);
     if (own) {
         ComboBox2->setItemIndex(storedIndex(fo9.field("Mn").asInteger(), ComboBox2->count()));
         ComboBox2Change();
@@ -542,6 +549,13 @@ void TForm9::refillFromObject()
             CheckBox1->setChecked(false);
         else if (ind == 1)
             CheckBox1->setChecked(true);
+        // A stored 29 February only fits the end-day list once the leap year is
+        // ticked: choose it again rather than keep the 28th it was cut to.
+        const int endDay = fo9.field("Dk").asInteger();
+        if (endDay != ComboBox3->itemIndex() && endDay >= 0 && endDay < ComboBox3->count()) {
+            ComboBox3->setItemIndex(endDay);
+            ComboBox3Change();
+        }
         for (int i = 0; i < 9; ++i) {
             tempEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("St%1").arg(i + 1)).asFloat()));
             meteredEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("Qf%1").arg(i + 1)).asFloat()));

@@ -335,9 +335,14 @@ TEST(MonthlyConsumption, DefaultPeriodSurvivesAFieldWithoutANumber)
     TForm9& f = form9();
     f.Edit20->setText("");
     f.ComboBox2->setItemIndex(rdp::December);
+    f.ComboBox4->setItemIndex(rdp::May);
     click(*form2().Button4);
     EXPECT_TRUE(form4().visible());
     EXPECT_EQ(f.ComboBox2->text(), "октябрь");
+    // The end month is reset too, though the count of the start month failed.
+    EXPECT_EQ(f.ComboBox4->text(), "апрель");
+    EXPECT_EQ(f.ComboBox3->count(), 30);
+    EXPECT_EQ(f.ComboBox3->text(), "30");
     EXPECT_DOUBLE_EQ(pv().heatingPeriodDays, 212);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
@@ -359,4 +364,37 @@ TEST(MonthlyConsumption, NavigatorOpensItFilledFromTheObject)
     EXPECT_EQ(f.Edit24->text(), "26"); // 20 in January, 1 in six other months
     EXPECT_EQ(pv().wizardStopMode, 0);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// The stored period is restored whole, and from the object's own row wherever
+// its table happens to stand: 29 February of a leap year, and the row found by
+// the object's number.
+TEST(MonthlyConsumption, StoredLeapDayAndRowFoundByTheObject)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo9, {{"Mn", 1}, {"Mk", 1}, {"Dn", 0}, {"Dk", 28}, {"Ind", 1}, {"Qf5", 20.0}});
+    openSample(p);
+    // Another object's row is where the table stands when the chain reaches the window.
+    kv::Table& fo9 = *DM->fo9;
+    fo9.append();
+    fo9.field("Soot").setValue(2);
+    fo9.field("Qf5").setValue(99.0);
+    fo9.post();
+    ASSERT_EQ(DM->fo9Soot->asInteger(), 2);
+    TForm9& f = form9();
+    ASSERT_FALSE(f.CheckBox1->checked());
+
+    click(*form2().Button4);
+    click(*form4().Button4);
+    click(*program().form6().Button1);
+    click(*program().form5().Button3);
+    click(*program().form7().Button3);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.ComboBox4->text(), "февраль");
+    EXPECT_TRUE(f.CheckBox1->checked());
+    EXPECT_EQ(f.ComboBox3->count(), 29);
+    EXPECT_EQ(f.ComboBox3->text(), "29");
+    EXPECT_EQ(f.Label40->caption(), "152 дней"); // 1 October … 29 February
+    EXPECT_EQ(f.Label36->caption(), "29 дн.");
+    EXPECT_EQ(f.Edit14->text(), "20");
 }
