@@ -15,6 +15,8 @@
 #include <functional>
 
 const QString TForm9::kNoMeteredHeat = QStringLiteral("Необходимо ввести фактическое кол-во тепла по месяцам");
+const QString TForm9::kCalculationFailed =
+    QStringLiteral("Расчет не выполнен\rИсправьте исходные данные и повторите расчет");
 
 namespace {
 
@@ -375,6 +377,7 @@ void TForm9::Button2Click()
 void TForm9::Button4Click()
 {
     ProgramValues& v = pv();
+    calculationFailed_ = true;
     {
         SilentRecalc silent;
         Button1Click();
@@ -390,6 +393,7 @@ void TForm9::Button4Click()
         Button10Click();
         Button3Click();
     }
+    calculationFailed_ = false;
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(QStringLiteral("Расчет произведен"));
     v.calcDoneMessage = 1;
@@ -474,6 +478,10 @@ bool TForm9::nextStep()
     v.calcDoneMessage = 0;
     if (Edit24->text() == QStringLiteral("0")) {
         kv::messages().showMessage(kNoMeteredHeat);
+        return false;
+    }
+    if (calculationFailed_) {
+        kv::messages().showMessage(kCalculationFailed);
         return false;
     }
     const double specific = kv::strToFloat(Edit29->text());

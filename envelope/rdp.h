@@ -90,6 +90,7 @@ public:
     const rdp::Months& monthDays() const { return days_; }
 
     static const QString kNoMeteredHeat;
+    static const QString kCalculationFailed;
 
 private:
     kv::Edit* tempEdit(int i) const;     // Edit1 … Edit9
@@ -104,4 +105,7 @@ private:
     void fillChart(const rdp::Months& norm, const rdp::Months& metered);
 
     rdp::Months days_{};
+    // The last "Расчет" stopped part-way: its result fields still hold the run
+    // before, so "Далее" must not pass them on.
+    bool calculationFailed_ = false;
 };

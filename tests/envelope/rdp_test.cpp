@@ -285,6 +285,36 @@ TEST(MonthlyConsumption, FieldWithoutANumberStopsTheCalculation)
     EXPECT_EQ(f.Edit21->text(), "-3,1");
 }
 
+TEST(MonthlyConsumption, NextRefusesTheResultsOfACalculationThatStopped)
+{
+    TestProgram p;
+    selectSample(p);
+    fillWindow(kMetered);
+    TForm9& f = form9();
+    click(*f.Button4);
+    ASSERT_EQ(f.Edit29->text(), "0,3");
+    // A design temperature that is no number (the field is filled by the previous
+    // step) stops the run after the totals: the characteristic still shows the run before.
+    f.Edit19->setText("");
+    p.messages().clear();
+    click(*f.Button4);
+    ASSERT_EQ(p.messages().texts(), QStringList{"'' не является правильным числом"});
+    ASSERT_EQ(f.Edit29->text(), "0,3");
+    pv().specificConsumption = 0.25;
+    p.messages().clear();
+    click(*f.Button6);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет не выполнен\rИсправьте исходные данные и повторите расчет"});
+    EXPECT_TRUE(f.visible());
+    EXPECT_DOUBLE_EQ(pv().specificConsumption, 0.25);
+
+    // A good run again lets the chain go on.
+    f.Edit19->setText("-28");
+    click(*f.Button4);
+    click(*f.Button6);
+    EXPECT_FALSE(f.visible());
+    EXPECT_DOUBLE_EQ(pv().specificConsumption, 0.3);
+}
+
 TEST(MonthlyConsumption, StoredPeriodAndMonthsOfAnOpenedObject)
 {
     TestProgram p;
