@@ -10,9 +10,12 @@ DBChart::DBChart(Place place, const QString& name)
 }
 
 DBChart::DBChart(Place place, const QString& name, std::unique_ptr<Chart> chart)
-    : Container(place, name, chart->widget(place.widget)), chart_(std::move(chart))
+    : Container(place, name), chart_(std::move(chart))
 {
+    realizeIfDue();
 }
+
+QWidget* DBChart::createWidget() { return chart_->widget(); }
 
 // The view belongs to the window's widgets, which go before the controls; the
 // chart only keeps a guarded pointer to it.

@@ -30,6 +30,7 @@ public:
 
 private:
     DBChart(Place place, const QString& name, std::unique_ptr<Chart> chart);
+    QWidget* createWidget() override;
     std::unique_ptr<Chart> chart_;
 };
 

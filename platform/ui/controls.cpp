@@ -160,20 +160,28 @@ QString crlf(QString s)
 
 // ---- Edit ------------------------------------------------------------------------
 
-Edit::Edit(Place place, const QString& name, const QString& text)
-    : Control(place, name, new LineEditWidget(this)), text_(text)
+Edit::Edit(Place place, const QString& name, const QString& text) : Control(place, name), text_(text)
 {
-    line_ = static_cast<QLineEdit*>(widget());
-    if (!text.isEmpty()) { // a new line edit is empty already
-        if (text.size() > LineEditWidget::qtLimit)
-            static_cast<LineEditWidget*>(line_)->takeLongText();
-        line_->setText(text);
+    realizeIfDue();
+}
+
+QWidget* Edit::createWidget()
+{
+    auto* w = new LineEditWidget(this);
+    line_ = w;
+    if (!text_.isEmpty()) { // a new line edit is empty already
+        if (text_.size() > LineEditWidget::qtLimit)
+            w->takeLongText();
+        line_->setText(text_);
     }
+    if (readOnly_)
+        line_->setReadOnly(true);
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this] {
         if (alive(this))
             widgetEdited();
     });
     watchFocus(line_);
+    return w;
 }
 
 void Edit::setText(const QString& text)
@@ -181,7 +189,7 @@ void Edit::setText(const QString& text)
     if (text == text_)
         return;
     text_ = text;
-    {
+    if (line_) {
         QSignalBlocker b(line_);
         if (text.size() > LineEditWidget::qtLimit)
             static_cast<LineEditWidget*>(line_)->takeLongText();
@@ -195,7 +203,8 @@ void Edit::setText(const QString& text)
 void Edit::setReadOnly(bool on)
 {
     readOnly_ = on;
-    line_->setReadOnly(on);
+    if (line_)
+        line_->setReadOnly(on);
 }
 
 void Edit::setMaxLength(int n) { maxLength_ = qMax(0, n); }
@@ -281,14 +290,23 @@ void Edit::widgetEdited()
 
 // ---- Memo ------------------------------------------------------------------------
 
-Memo::Memo(Place place, const QString& name) : Control(place, name, new MemoWidget(this))
+Memo::Memo(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+QWidget* Memo::createWidget()
 {
-    box_ = static_cast<QPlainTextEdit*>(widget());
+    box_ = new MemoWidget(this);
+    if (!text_.isEmpty())
+        box_->setPlainText(QString(text_).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (readOnly_)
+        box_->setReadOnly(true);
+    if (!wordWrap_)
+        box_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QObject::connect(box_, &QPlainTextEdit::textChanged, box_, [this] {
         if (alive(this))
             widgetEdited();
     });
     watchFocus(box_);
+    return box_;
 }
 
 void Memo::setText(const QString& text)
@@ -297,7 +315,7 @@ void Memo::setText(const QString& text)
     if (t == text_)
         return;
     text_ = t;
-    {
+    if (box_) {
         QSignalBlocker b(box_);
         box_->setPlainText(QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
@@ -320,12 +338,15 @@ void Memo::setLines(const QStringList& lines) { setText(lines.join(QLatin1String
 void Memo::setReadOnly(bool on)
 {
     readOnly_ = on;
-    box_->setReadOnly(on);
+    if (box_)
+        box_->setReadOnly(on);
 }
 
 void Memo::setWordWrap(bool on)
 {
-    box_->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    wordWrap_ = on;
+    if (box_)
+        box_->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 bool Memo::typeText(const QString& keys)
@@ -383,50 +404,75 @@ void Memo::widgetEdited()
 
 // ---- Label -------------------------------------------------------------------------
 
-Label::Label(Place place, const QString& name, const QString& caption)
-    : Control(place, name, new QLabel), caption_(caption)
+Label::Label(Place place, const QString& name, const QString& caption) : Control(place, name), caption_(caption)
 {
-    label_ = static_cast<QLabel*>(widget());
-    label_->setTextFormat(Qt::PlainText);
-    label_->setText(caption);
     sizeToContentLater();
+    realizeIfDue();
+}
+
+QWidget* Label::createWidget()
+{
+    label_ = new QLabel;
+    label_->setTextFormat(Qt::PlainText);
+    label_->setText(caption_);
+    if (wordWrap_)
+        label_->setWordWrap(true);
+    if (alignmentSet_)
+        label_->setAlignment(alignment_);
     watchMouse(label_);
+    return label_;
 }
 
 void Label::setCaption(const QString& caption)
 {
     caption_ = caption;
-    label_->setText(caption);
-    if (!label_->wordWrap())
+    if (label_)
+        label_->setText(caption);
+    if (!wordWrap_)
         sizeToContentLater();
 }
 
 void Label::setWordWrap(bool on)
 {
     settleSize(); // the size was taken without wrapping
-    label_->setWordWrap(on);
+    wordWrap_ = on;
+    if (label_)
+        label_->setWordWrap(on);
 }
-void Label::setAlignment(Qt::Alignment a) { label_->setAlignment(a); }
+
+void Label::setAlignment(Qt::Alignment a)
+{
+    alignmentSet_ = true;
+    alignment_ = a;
+    if (label_)
+        label_->setAlignment(a);
+}
 
 // ---- Button ------------------------------------------------------------------------
 
-Button::Button(Place place, const QString& name, const QString& caption)
-    : Control(place, name, new QPushButton(caption))
+Button::Button(Place place, const QString& name, const QString& caption) : Control(place, name), caption_(caption)
 {
-    button_ = static_cast<QPushButton*>(widget());
+    realizeIfDue();
+}
+
+QWidget* Button::createWidget()
+{
+    button_ = new QPushButton(caption_);
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] {
         if (alive(this))
             userClick();
     });
     watchFocus(button_);
+    return button_;
 }
 
-QString Button::caption() const { return button_->text(); }
 void Button::setCaption(const QString& caption)
 {
     settleSize();
-    button_->setText(caption);
+    caption_ = caption;
+    if (button_)
+        button_->setText(caption);
 }
 
 void Button::click()
@@ -453,9 +499,15 @@ void Button::clickedByUser()
 // ---- CheckBox ----------------------------------------------------------------------
 
 CheckBox::CheckBox(Place place, const QString& name, const QString& caption)
-    : Control(place, name, new QCheckBox(caption))
+    : Control(place, name), caption_(caption)
 {
-    box_ = static_cast<QCheckBox*>(widget());
+    realizeIfDue();
+}
+
+QWidget* CheckBox::createWidget()
+{
+    box_ = new QCheckBox(caption_);
+    box_->setChecked(checked_);
     QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
         if (!alive(this))
             return;
@@ -466,13 +518,15 @@ CheckBox::CheckBox(Place place, const QString& name, const QString& caption)
         userClick();
     });
     watchFocus(box_);
+    return box_;
 }
 
-QString CheckBox::caption() const { return box_->text(); }
 void CheckBox::setCaption(const QString& caption)
 {
     settleSize();
-    box_->setText(caption);
+    caption_ = caption;
+    if (box_)
+        box_->setText(caption);
 }
 
 void CheckBox::setChecked(bool on)
@@ -480,7 +534,7 @@ void CheckBox::setChecked(bool on)
     if (on == checked_)
         return;
     checked_ = on;
-    {
+    if (box_) {
         QSignalBlocker b(box_);
         box_->setChecked(on);
     }
@@ -493,10 +547,16 @@ void CheckBox::clickedByUser() { setChecked(!checked_); }
 // ---- RadioButton ---------------------------------------------------------------------
 
 RadioButton::RadioButton(Place place, const QString& name, const QString& caption)
-    : Control(place, name, new QRadioButton(caption))
+    : Control(place, name), caption_(caption)
 {
-    button_ = static_cast<QRadioButton*>(widget());
+    realizeIfDue();
+}
+
+QWidget* RadioButton::createWidget()
+{
+    button_ = new QRadioButton(caption_);
     button_->setAutoExclusive(false);
+    button_->setChecked(checked_);
     QObject::connect(button_, &QRadioButton::clicked, button_, [this] {
         if (!alive(this))
             return;
@@ -507,18 +567,22 @@ RadioButton::RadioButton(Place place, const QString& name, const QString& captio
         userClick();
     });
     watchFocus(button_);
+    return button_;
 }
 
-QString RadioButton::caption() const { return button_->text(); }
 void RadioButton::setCaption(const QString& caption)
 {
     settleSize();
-    button_->setText(caption);
+    caption_ = caption;
+    if (button_)
+        button_->setText(caption);
 }
 
 void RadioButton::setState(bool on)
 {
     checked_ = on;
+    if (!button_)
+        return;
     QSignalBlocker b(button_);
     button_->setChecked(on);
 }
@@ -548,17 +612,25 @@ void RadioButton::clickedByUser()
 // ---- RadioGroup ----------------------------------------------------------------------
 
 RadioGroup::RadioGroup(Place place, const QString& name, const QString& caption)
-    : Control(place, name, new QGroupBox(caption))
+    : Control(place, name), caption_(caption)
 {
-    box_ = static_cast<QGroupBox*>(widget());
-    new QGridLayout(box_);
+    realizeIfDue();
 }
 
-QString RadioGroup::caption() const { return box_->title(); }
+QWidget* RadioGroup::createWidget()
+{
+    box_ = new QGroupBox(caption_);
+    new QGridLayout(box_);
+    rebuild();
+    return box_;
+}
+
 void RadioGroup::setCaption(const QString& caption)
 {
     settleSize();
-    box_->setTitle(caption);
+    caption_ = caption;
+    if (box_)
+        box_->setTitle(caption);
 }
 
 void RadioGroup::setItems(const QStringList& items)
@@ -577,6 +649,8 @@ void RadioGroup::setColumns(int columns)
 
 void RadioGroup::rebuild()
 {
+    if (!box_)
+        return;
     for (QRadioButton* b : buttons_)
         delete b;
     buttons_.clear();
@@ -626,22 +700,41 @@ bool RadioGroup::userSelect(int index)
 
 // ---- ComboBox ------------------------------------------------------------------------
 
-ComboBox::ComboBox(Place place, const QString& name, ComboStyle style)
-    : Control(place, name, new QComboBox), style_(style)
+ComboBox::ComboBox(Place place, const QString& name, ComboStyle style) : Control(place, name), style_(style)
 {
-    combo_ = static_cast<QComboBox*>(widget());
+    realizeIfDue();
+}
+
+QWidget* ComboBox::createWidget()
+{
+    combo_ = new QComboBox;
     combo_->setInsertPolicy(QComboBox::NoInsert);
-    setStyle(style);
+    if (dropDownCount_ > 0)
+        combo_->setMaxVisibleItems(dropDownCount_);
+    applyStyle();
+    sync();
     QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
         if (alive(this))
             userSelect(i);
     });
     watchFocus(combo_);
+    return combo_;
 }
 
 void ComboBox::setStyle(ComboStyle style)
 {
     style_ = style;
+    applyStyle();
+    if (style == ComboStyle::DropDownList)
+        text_ = items_.value(index_);
+    sync();
+}
+
+void ComboBox::applyStyle()
+{
+    if (!combo_)
+        return;
+    const ComboStyle style = style_;
     combo_->setEditable(style == ComboStyle::DropDown);
     if (QLineEdit* le = combo_->lineEdit(); le && le != wiredEdit_) {
         wiredEdit_ = le;
@@ -652,13 +745,12 @@ void ComboBox::setStyle(ComboStyle style)
                 editedByUser(t);
         });
     }
-    if (style == ComboStyle::DropDownList)
-        text_ = items_.value(index_);
-    sync();
 }
 
 void ComboBox::sync()
 {
+    if (!combo_)
+        return;
     QSignalBlocker b(combo_);
     QStringList shown;
     for (int i = 0; i < combo_->count(); ++i)
@@ -704,7 +796,12 @@ void ComboBox::setText(const QString& text)
     sync();
 }
 
-void ComboBox::setDropDownCount(int rows) { combo_->setMaxVisibleItems(rows); }
+void ComboBox::setDropDownCount(int rows)
+{
+    dropDownCount_ = rows;
+    if (combo_)
+        combo_->setMaxVisibleItems(rows);
+}
 
 bool ComboBox::userSelect(int index)
 {
@@ -760,9 +857,11 @@ bool ComboBox::userType(const QString& keys)
 
 // ---- ListBox -------------------------------------------------------------------------
 
-ListBox::ListBox(Place place, const QString& name) : Control(place, name, new ListWidget)
+ListBox::ListBox(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+QWidget* ListBox::createWidget()
 {
-    list_ = static_cast<QListWidget*>(widget());
+    list_ = new ListWidget;
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     auto mouseDown = std::make_shared<bool>(false);
     auto afterDouble = std::make_shared<bool>(false);
@@ -794,10 +893,14 @@ ListBox::ListBox(Place place, const QString& name) : Control(place, name, new Li
         userAction([this] { if (OnDblClick) OnDblClick(); }, false);
     });
     watchFocus(list_);
+    sync();
+    return list_;
 }
 
 void ListBox::sync()
 {
+    if (!list_)
+        return;
     QSignalBlocker b(list_);
     QStringList shown;
     for (int i = 0; i < list_->count(); ++i)
@@ -854,60 +957,127 @@ bool ListBox::userDoubleClick(int index)
 // ---- Containers ------------------------------------------------------------------------
 
 GroupBox::GroupBox(Place place, const QString& name, const QString& caption)
-    : Container(place, name, new QGroupBox(caption))
+    : Container(place, name), caption_(caption)
 {
-    box_ = static_cast<QGroupBox*>(widget());
-    watchMouse(box_);
+    realizeIfDue();
 }
 
-QString GroupBox::caption() const { return box_->title(); }
-void GroupBox::setCaption(const QString& caption) { box_->setTitle(caption); }
-
-Panel::Panel(Place place, const QString& name, const QString& caption)
-    : Container(place, name, new QFrame)
+QWidget* GroupBox::createWidget()
 {
-    auto* frame = static_cast<QFrame*>(widget());
+    box_ = new QGroupBox(caption_);
+    watchMouse(box_);
+    return box_;
+}
+
+void GroupBox::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    if (box_)
+        box_->setTitle(caption);
+}
+
+Panel::Panel(Place place, const QString& name, const QString& caption) : Container(place, name), caption_(caption)
+{
+    realizeIfDue();
+}
+
+QWidget* Panel::createWidget()
+{
+    auto* frame = new QFrame;
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(frame);
-    caption_ = new QLabel(caption, frame);
-    caption_->setTextFormat(Qt::PlainText);
-    caption_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(caption_);
+    label_ = new QLabel(caption_, frame);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label_);
     watchMouse(frame);
+    return frame;
 }
 
-QString Panel::caption() const { return caption_->text(); }
-void Panel::setCaption(const QString& caption) { caption_->setText(caption); }
-
-ScrollBox::ScrollBox(Place place, const QString& name) : Container(place, name, new QScrollArea)
+void Panel::setCaption(const QString& caption)
 {
-    area_ = static_cast<QScrollArea*>(widget());
+    caption_ = caption;
+    if (label_)
+        label_->setText(caption);
+}
+
+ScrollBox::ScrollBox(Place place, const QString& name) : Container(place, name) { realizeIfDue(); }
+
+QWidget* ScrollBox::createWidget()
+{
+    area_ = new QScrollArea;
     content_ = new QWidget;
     area_->setWidget(content_);
     area_->setWidgetResizable(false);
+    if (rangeSet_)
+        content_->resize(range_);
+    return area_;
 }
 
-QWidget* ScrollBox::clientWidget() const { return content_; }
-void ScrollBox::setRange(int width, int height) { content_->resize(width, height); }
-QSize ScrollBox::range() const { return content_->size(); }
-int ScrollBox::horizontalPosition() const { return area_->horizontalScrollBar()->value(); }
-int ScrollBox::verticalPosition() const { return area_->verticalScrollBar()->value(); }
-void ScrollBox::setHorizontalPosition(int x) { area_->horizontalScrollBar()->setValue(x); }
-void ScrollBox::setVerticalPosition(int y) { area_->verticalScrollBar()->setValue(y); }
-
-StatusBar::StatusBar(Form* form, const QString& name, int panels)
-    : Control(form, name, new QStatusBar)
+// Scroll positions depend on the area's real size: they need the widget.
+QWidget* ScrollBox::clientWidget() const
 {
-    bar_ = static_cast<QStatusBar*>(widget());
-    bar_->setSizeGripEnabled(false);
-    form->setStatusBar(bar_);
-    bar_->setVisible(true);
+    widget();
+    return content_;
+}
+
+void ScrollBox::setRange(int width, int height)
+{
+    range_ = QSize(width, height);
+    rangeSet_ = true;
+    if (content_)
+        content_->resize(width, height);
+}
+
+QScrollArea* ScrollBox::area() const
+{
+    widget();
+    return area_;
+}
+
+QSize ScrollBox::range() const { return clientWidget()->size(); }
+int ScrollBox::horizontalPosition() const { return area()->horizontalScrollBar()->value(); }
+int ScrollBox::verticalPosition() const { return area()->verticalScrollBar()->value(); }
+void ScrollBox::setHorizontalPosition(int x) { area()->horizontalScrollBar()->setValue(x); }
+void ScrollBox::setVerticalPosition(int y) { area()->verticalScrollBar()->setValue(y); }
+
+StatusBar::StatusBar(Form* form, const QString& name, int panels) : Control(form, name)
+{
     setPanelCount(panels);
+    realizeIfDue();
+}
+
+QWidget* StatusBar::createWidget()
+{
+    bar_ = new QStatusBar;
+    bar_->setSizeGripEnabled(false);
+    for (const QString& text : std::as_const(texts_)) {
+        auto* l = new QLabel(bar_);
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+        bar_->addWidget(l, 1);
+        labels_.push_back(l);
+    }
+    return bar_;
+}
+
+// The bar sits in the window's frame, below the client area.
+void StatusBar::widgetPlaced()
+{
+    form().setStatusBar(bar_);
+    bar_->setVisible(visible());
 }
 
 void StatusBar::setPanelCount(int n)
 {
     n = qMax(0, n);
+    if (!bar_) {
+        while (int(texts_.size()) > n)
+            texts_.removeLast();
+        while (int(texts_.size()) < n)
+            texts_ << QString();
+        return;
+    }
     while (int(labels_.size()) > n) {
         delete labels_.back();
         labels_.pop_back();
@@ -929,21 +1099,28 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index >= panelCount())
         setPanelCount(index + 1);
     texts_[index] = text;
-    labels_[size_t(index)]->setText(text);
+    if (bar_)
+        labels_[size_t(index)]->setText(text);
 }
 
 // ---- TrackBar --------------------------------------------------------------------------
 
-TrackBar::TrackBar(Place place, const QString& name) : Control(place, name, new QSlider(Qt::Horizontal))
+TrackBar::TrackBar(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+QWidget* TrackBar::createWidget()
 {
-    slider_ = static_cast<QSlider*>(widget());
+    slider_ = new QSlider(vertical_ ? Qt::Vertical : Qt::Horizontal);
     slider_->setRange(min_, max_);
-    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setValue(position_);
+    slider_->setTickPosition(vertical_ ? QSlider::TicksRight : QSlider::TicksBelow);
+    if (frequency_ != 0)
+        slider_->setTickInterval(frequency_);
     QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int v) {
         if (alive(this))
             userSetPosition(v);
     });
     watchFocus(slider_);
+    return slider_;
 }
 
 void TrackBar::setPosition(int p)
@@ -952,7 +1129,7 @@ void TrackBar::setPosition(int p)
     if (p == position_)
         return;
     position_ = p;
-    {
+    if (slider_) {
         QSignalBlocker b(slider_);
         slider_->setValue(p);
     }
@@ -965,15 +1142,25 @@ void TrackBar::setRange(int min, int max)
     min_ = min;
     max_ = qMax(min, max);
     position_ = qBound(min_, position_, max_);
+    if (!slider_)
+        return;
     QSignalBlocker b(slider_);
     slider_->setRange(min_, max_);
     slider_->setValue(position_);
 }
 
-void TrackBar::setFrequency(int ticks) { slider_->setTickInterval(ticks); }
+void TrackBar::setFrequency(int ticks)
+{
+    frequency_ = ticks;
+    if (slider_)
+        slider_->setTickInterval(ticks);
+}
 
 void TrackBar::setVertical(bool on)
 {
+    vertical_ = on;
+    if (!slider_)
+        return;
     slider_->setOrientation(on ? Qt::Vertical : Qt::Horizontal);
     slider_->setTickPosition(on ? QSlider::TicksRight : QSlider::TicksBelow);
 }
@@ -985,11 +1172,18 @@ bool TrackBar::userSetPosition(int p)
 
 // ---- Image -------------------------------------------------------------------------------
 
-Image::Image(Place place, const QString& name) : Control(place, name, new QLabel)
+Image::Image(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+QWidget* Image::createWidget()
 {
-    label_ = static_cast<QLabel*>(widget());
+    label_ = new QLabel;
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (stretch_)
+        label_->setScaledContents(true);
+    if (!picture_.isNull())
+        label_->setPixmap(QPixmap::fromImage(picture_));
     watchMouse(label_, true);
+    return label_;
 }
 
 void Image::loadFromFile(const QString& path)
@@ -1026,6 +1220,8 @@ QImage Image::picture() const { return picture_; }
 
 void Image::showPicture(const QImage& picture)
 {
+    if (!label_)
+        return;
     if (picture.isNull())
         label_->clear();
     else
@@ -1035,7 +1231,8 @@ void Image::showPicture(const QImage& picture)
 void Image::setStretch(bool on)
 {
     stretch_ = on;
-    label_->setScaledContents(on);
+    if (label_)
+        label_->setScaledContents(on);
 }
 
 void Image::saveToFile(const QString& path) const
@@ -1054,24 +1251,37 @@ void Image::saveToFile(const QString& path) const
 
 // ---- RichView ----------------------------------------------------------------------------
 
-RichView::RichView(Place place, const QString& name) : Control(place, name, new QTextEdit)
+RichView::RichView(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+QWidget* RichView::createWidget()
 {
-    view_ = static_cast<QTextEdit*>(widget());
+    view_ = new QTextEdit;
     view_->setReadOnly(true);
     view_->setAcceptRichText(true);
+    if (!wordWrap_)
+        view_->setLineWrapMode(QTextEdit::NoWrap);
+    if (kind_ == Kind::Html)
+        view_->setHtml(text_);
+    else if (kind_ == Kind::Plain)
+        view_->setPlainText(text_);
+    kind_ = Kind::None;
+    text_.clear();
     watchFocus(view_);
     watchEvents(this, view_, [this](QEvent* e) {
         if (e->type() == QEvent::Show)
             applyRtf();
         return false;
     });
+    return view_;
 }
 
 void RichView::setRtf(const QByteArray& rtf)
 {
     pendingRtf_ = rtf;
     rtfPending_ = true;
-    if (view_->isVisible())
+    kind_ = Kind::None;
+    text_.clear();
+    if (view_ && view_->isVisible())
         applyRtf();
 }
 
@@ -1079,6 +1289,7 @@ void RichView::applyRtf() const
 {
     if (!rtfPending_)
         return;
+    widget(); // the document is the view's
     rtfPending_ = false;
     const QByteArray rtf = std::exchange(pendingRtf_, QByteArray());
     if (isRtf(rtf))
@@ -1091,6 +1302,11 @@ void RichView::setHtml(const QString& html)
 {
     rtfPending_ = false;
     pendingRtf_.clear();
+    if (!view_) {
+        kind_ = Kind::Html;
+        text_ = html;
+        return;
+    }
     view_->setHtml(html);
 }
 
@@ -1098,37 +1314,53 @@ void RichView::setPlainText(const QString& text)
 {
     rtfPending_ = false;
     pendingRtf_.clear();
+    if (!view_) {
+        kind_ = Kind::Plain;
+        text_ = text;
+        return;
+    }
     view_->setPlainText(text);
 }
 
 QString RichView::plainText() const
 {
+    widget();
     applyRtf();
     return view_->toPlainText();
 }
 
 QTextDocument* RichView::document() const
 {
+    widget();
     applyRtf();
     return view_->document();
 }
 
 void RichView::setWordWrap(bool on)
 {
-    view_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    wordWrap_ = on;
+    if (view_)
+        view_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 // ---- DriveList ---------------------------------------------------------------------------
 
-DriveList::DriveList(Place place, const QString& name) : Control(place, name, new QComboBox)
+DriveList::DriveList(Place place, const QString& name) : Control(place, name)
 {
-    combo_ = static_cast<QComboBox*>(widget());
+    setDrives(writablePlaces());
+    realizeIfDue();
+}
+
+QWidget* DriveList::createWidget()
+{
+    combo_ = new QComboBox;
+    sync();
     QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) {
         if (alive(this))
             userSelect(i);
     });
     watchFocus(combo_);
-    setDrives(writablePlaces());
+    return combo_;
 }
 
 QStringList DriveList::writablePlaces()
@@ -1160,6 +1392,8 @@ QStringList DriveList::writablePlaces()
 
 void DriveList::sync()
 {
+    if (!combo_)
+        return;
     QSignalBlocker b(combo_);
     QStringList shown;
     for (int i = 0; i < combo_->count(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 // The program's controls over Qt widgets. Each keeps its own state (text, items,
-// index, checked) and mirrors it into its widget; the widget's user input comes
-// back as the user's gestures.
+// index, checked) and mirrors it into its widget, which is made when first needed
+// (form.h); the widget's user input comes back as the user's gestures.
 //
 // Driving controls from code, as the windows rely on:
 //   Edit/Memo setText      different text -> OnChange once; same text -> nothing
@@ -83,7 +83,8 @@ protected:
     virtual void changed() {}
 
 private:
-    QLineEdit* line_;
+    QWidget* createWidget() override;
+    QLineEdit* line_ = nullptr;
     QString text_;
     bool readOnly_ = false;
     int maxLength_ = 0;
@@ -113,9 +114,11 @@ public:
     void widgetEdited();
 
 private:
-    QPlainTextEdit* box_;
+    QWidget* createWidget() override;
+    QPlainTextEdit* box_ = nullptr;
     QString text_;
     bool readOnly_ = false;
+    bool wordWrap_ = true;
 };
 
 // ---- Captions and buttons ----------------------------------------------------
@@ -130,14 +133,18 @@ public:
     bool focusable() const override { return false; }
 
 private:
-    QLabel* label_;
+    QWidget* createWidget() override;
+    QLabel* label_ = nullptr;
     QString caption_;
+    bool wordWrap_ = false;
+    bool alignmentSet_ = false;
+    Qt::Alignment alignment_;
 };
 
 class Button : public Control {
 public:
     Button(Place place, const QString& name, const QString& caption = QString());
-    QString caption() const;
+    QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     // A modal window showing this button closes with this result when it is clicked.
     void setModalResult(ModalResult r) { modalResult_ = r; }
@@ -150,14 +157,16 @@ protected:
     void clickedByUser() override;
 
 private:
-    QPushButton* button_;
+    QWidget* createWidget() override;
+    QPushButton* button_ = nullptr;
+    QString caption_;
     ModalResult modalResult_ = ModalResult::None;
 };
 
 class CheckBox : public Control {
 public:
     CheckBox(Place place, const QString& name, const QString& caption = QString());
-    QString caption() const;
+    QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     bool checked() const { return checked_; }
     void setChecked(bool on); // runs OnClick when the state changes
@@ -166,7 +175,9 @@ protected:
     void clickedByUser() override; // toggles
 
 private:
-    QCheckBox* box_;
+    QWidget* createWidget() override;
+    QCheckBox* box_ = nullptr;
+    QString caption_;
     bool checked_ = false;
 };
 
@@ -175,7 +186,7 @@ private:
 class RadioButton : public Control {
 public:
     RadioButton(Place place, const QString& name, const QString& caption = QString());
-    QString caption() const;
+    QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     bool checked() const { return checked_; }
     void setChecked(bool on); // runs OnClick when it becomes checked
@@ -184,8 +195,10 @@ protected:
     void clickedByUser() override;
 
 private:
+    QWidget* createWidget() override;
     void setState(bool on);
-    QRadioButton* button_;
+    QRadioButton* button_ = nullptr;
+    QString caption_;
     bool checked_ = false;
 };
 
@@ -193,7 +206,7 @@ private:
 class RadioGroup : public Control {
 public:
     RadioGroup(Place place, const QString& name, const QString& caption = QString());
-    QString caption() const;
+    QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     const QStringList& items() const { return items_; }
     void setItems(const QStringList& items); // keeps the index when still valid
@@ -205,9 +218,11 @@ public:
     bool focusable() const override { return true; }
 
 private:
+    QWidget* createWidget() override;
     void rebuild();
     void sync();
-    QGroupBox* box_;
+    QGroupBox* box_ = nullptr;
+    QString caption_;
     QStringList items_;
     int index_ = -1;
     int columns_ = 1;
@@ -245,9 +260,12 @@ public:
     bool userType(const QString& keys);      // editable style: each key -> OnChange
 
 private:
+    QWidget* createWidget() override;
+    void applyStyle();
     void sync();
     void editedByUser(const QString& text);
-    QComboBox* combo_;
+    QComboBox* combo_ = nullptr;
+    int dropDownCount_ = 0;
     QPointer<QLineEdit> wiredEdit_; // the editable style's line, once its signals are joined
     ComboStyle style_;
     QStringList items_;
@@ -274,8 +292,9 @@ public:
     bool userDoubleClick(int index); // OnClick of the first click, then OnDblClick
 
 private:
+    QWidget* createWidget() override;
     void sync();
-    QListWidget* list_;
+    QListWidget* list_ = nullptr;
     QStringList items_;
     int index_ = -1;
 };
@@ -285,21 +304,25 @@ private:
 class GroupBox : public Container {
 public:
     GroupBox(Place place, const QString& name, const QString& caption = QString());
-    QString caption() const;
+    QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
 private:
-    QGroupBox* box_;
+    QWidget* createWidget() override;
+    QGroupBox* box_ = nullptr;
+    QString caption_;
 };
 
 class Panel : public Container {
 public:
     Panel(Place place, const QString& name, const QString& caption = QString());
-    QString caption() const;
+    QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
 private:
-    QLabel* caption_;
+    QWidget* createWidget() override;
+    QLabel* label_ = nullptr;
+    QString caption_;
 };
 
 // A scrolled area: its content has a size of its own (the scroll ranges).
@@ -315,8 +338,12 @@ public:
     void setVerticalPosition(int y);
 
 private:
-    QScrollArea* area_;
-    QWidget* content_;
+    QWidget* createWidget() override;
+    QScrollArea* area() const;
+    QScrollArea* area_ = nullptr;
+    QWidget* content_ = nullptr;
+    QSize range_;
+    bool rangeSet_ = false;
 };
 
 // A status bar at the bottom of its window, with text panels.
@@ -330,7 +357,9 @@ public:
     bool focusable() const override { return false; }
 
 private:
-    QStatusBar* bar_;
+    QWidget* createWidget() override;
+    void widgetPlaced() override;
+    QStatusBar* bar_ = nullptr;
     QStringList texts_;
     std::vector<QLabel*> labels_;
 };
@@ -352,7 +381,10 @@ public:
     bool userSetPosition(int p); // the user moves the thumb
 
 private:
-    QSlider* slider_;
+    QWidget* createWidget() override;
+    QSlider* slider_ = nullptr;
+    int frequency_ = 0;
+    bool vertical_ = false;
     int position_ = 0;
     int min_ = 0;
     int max_ = 10;
@@ -382,7 +414,8 @@ protected:
     void showPicture(const QImage& picture);
 
 private:
-    QLabel* label_;
+    QWidget* createWidget() override;
+    QLabel* label_ = nullptr;
     QImage picture_;
     bool stretch_ = false;
 };
@@ -403,7 +436,12 @@ private:
     // Laying out formatted text is costly: text set while the view is not seen
     // goes into the view when it is shown or its text is asked for.
     void applyRtf() const;
-    QTextEdit* view_;
+    QWidget* createWidget() override;
+    enum class Kind { None, Html, Plain };
+    QTextEdit* view_ = nullptr;
+    Kind kind_ = Kind::None; // text given while there was no widget
+    QString text_;
+    bool wordWrap_ = true;
     mutable QByteArray pendingRtf_;
     mutable bool rtfPending_ = false;
 };
@@ -426,9 +464,10 @@ public:
     bool userSelect(int index);
 
 private:
+    QWidget* createWidget() override;
     void select(int index);
     void sync();
-    QComboBox* combo_;
+    QComboBox* combo_ = nullptr;
     QStringList drives_;
     int index_ = -1;
 };

@@ -34,9 +34,11 @@ bool hasRecord(Table& t)
 
 // ---- DataGrid ---------------------------------------------------------------------------
 
-DataGrid::DataGrid(Place place, const QString& name) : Control(place, name, new QTableWidget)
+DataGrid::DataGrid(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+QWidget* DataGrid::createWidget()
 {
-    grid_ = static_cast<QTableWidget*>(widget());
+    grid_ = new QTableWidget;
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -67,6 +69,11 @@ DataGrid::DataGrid(Place place, const QString& name) : Control(place, name, new 
             ensureLoaded();
         return false;
     });
+    if (!dirty_)
+        show(); // rows read before the grid had a widget
+    else
+        schedule();
+    return grid_;
 }
 
 DataGrid::~DataGrid()
@@ -99,8 +106,14 @@ void DataGrid::changed()
         return;
     dirty_ = true;
     if (table_ && table_->active() && table_->state() == TableState::Browse)
-        current_ = grid_->isVisible() ? table_->recNo() - 1 : kCurrentUnread;
-    if (!scheduled_) {
+        current_ = grid_ && grid_->isVisible() ? table_->recNo() - 1 : kCurrentUnread;
+    schedule();
+}
+
+// A grid without a widget is not seen: it reads its rows when its widget is made.
+void DataGrid::schedule()
+{
+    if (!scheduled_ && grid_) {
         scheduled_ = true;
         QTimer::singleShot(0, grid_, [this] {
             scheduled_ = false;
@@ -177,6 +190,8 @@ void DataGrid::reload()
 
 void DataGrid::show()
 {
+    if (!grid_)
+        return;
     QSignalBlocker b(grid_);
     grid_->clear();
     grid_->setColumnCount(int(titles_.size()));
@@ -240,7 +255,7 @@ bool DataGrid::userClickRow(int row)
         for (int i = 0; i < row && !t.eof(); ++i)
             t.next();
         current_ = t.recNo() - 1;
-        if (current_ >= 0 && current_ < int(rows_.size())) {
+        if (grid_ && current_ >= 0 && current_ < int(rows_.size())) {
             QSignalBlocker b(grid_);
             grid_->selectRow(current_);
         }

@@ -51,7 +51,9 @@ private:
     void ensureLoaded();
     void reload();
     void show();
-    QTableWidget* grid_;
+    void schedule();
+    QWidget* createWidget() override;
+    QTableWidget* grid_ = nullptr;
     DataSource* source_ = nullptr;
     Table* table_ = nullptr;
     int listener_ = 0;

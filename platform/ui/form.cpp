@@ -149,50 +149,118 @@ Component::~Component() = default;
 
 Place::Place(Form* f) : form(f), container(nullptr), widget(f->client()) {}
 
-Place::Place(Container* c) : form(&c->form()), container(c), widget(c->clientWidget()) {}
+Place::Place(Container* c)
+    : form(&c->form()), container(c), widget(c->realized() ? c->clientWidget() : nullptr)
+{
+}
 
 // ---- Control --------------------------------------------------------------
 
 Control::Control(Place place, const QString& name, QWidget* widget)
-    : Component(*place.form, name), widget_(widget), container_(place.container)
+    : Component(*place.form, name), container_(place.container)
 {
-    widget_->setParent(place.widget);
-    widget_->setObjectName(name);
+    // The widgets of the controls made before this one come first, as they would
+    // have been made first.
+    Form& f = form();
+    for (; f.realized_ + 1 < f.components_.size(); ++f.realized_)
+        if (auto* c = dynamic_cast<Control*>(f.components_[f.realized_]))
+            c->realizeSelf();
+    f.realized_ = f.components_.size();
+    placeWidget(widget);
+}
+
+Control::Control(Place place, const QString& name)
+    : Component(*place.form, name), container_(place.container)
+{
     // Showing a widget that has no size yet makes Qt size it to its content there
     // and then; that waits until the control is seen or measured (sizeLater).
-    const bool sized = widget_->testAttribute(Qt::WA_Resized);
-    widget_->setAttribute(Qt::WA_Resized);
-    widget_->setVisible(true);
-    if (!sized) {
-        widget_->setAttribute(Qt::WA_Resized, false);
-        sizeLater(PendingSize::OnShow);
-    }
+    sizePending_ = PendingSize::OnShow;
 }
 
 Control::~Control() = default;
 
+QWidget* Control::widget() const
+{
+    if (!widget_)
+        form().realizeUpTo(this);
+    return widget_;
+}
+
+void Control::realizeIfDue()
+{
+    if (form().allRealized_)
+        form().realizeUpTo(this);
+}
+
+void Control::realizeSelf()
+{
+    if (widget_)
+        return;
+    if (QWidget* w = createWidget())
+        placeWidget(w);
+}
+
+void Control::placeWidget(QWidget* w)
+{
+    widget_ = w;
+    widget_->setParent(container_ ? container_->clientWidget() : form().client());
+    widget_->setObjectName(name());
+    if (geometrySet_)
+        widget_->setGeometry(geometry_);
+    if (boldSet_ || fontSize_ > 0) {
+        QFont f = widget_->font();
+        if (boldSet_)
+            f.setBold(bold_);
+        if (fontSize_ > 0)
+            f.setPointSize(fontSize_);
+        widget_->setFont(f);
+    }
+    if (fontColor_.isValid() || color_.isValid())
+        applyPalette();
+    if (!enabled_)
+        widget_->setEnabled(false);
+    // Shown without Qt sizing it (see the pending size).
+    const bool sized = widget_->testAttribute(Qt::WA_Resized);
+    widget_->setAttribute(Qt::WA_Resized);
+    widget_->setVisible(visible_);
+    if (!sized)
+        widget_->setAttribute(Qt::WA_Resized, false);
+    if (sizePending_ == PendingSize::None && !sized)
+        sizePending_ = PendingSize::OnShow;
+    if (sizePending_ != PendingSize::None)
+        sizeLater(sizePending_);
+    widgetPlaced();
+}
+
 void Control::setVisible(bool on)
 {
     visible_ = on;
-    widget_->setVisible(on);
+    if (widget_)
+        widget_->setVisible(on);
 }
 
 void Control::setEnabled(bool on)
 {
     enabled_ = on;
-    widget_->setEnabled(on);
+    if (widget_)
+        widget_->setEnabled(on);
 }
 
 void Control::setBounds(int x, int y, int width, int height)
 {
     sizePending_ = PendingSize::None;
-    widget_->setGeometry(x, y, width, height);
+    if (widget_) {
+        widget_->setGeometry(x, y, width, height);
+        return;
+    }
+    geometry_ = QRect(x, y, qMax(0, width), qMax(0, height));
+    geometrySet_ = true;
 }
 
 QRect Control::bounds() const
 {
     settleSize();
-    return widget_->geometry();
+    return widget_ ? widget_->geometry() : geometry_;
 }
 
 void Control::sizeToContentLater() { sizeLater(PendingSize::Own); }
@@ -200,6 +268,8 @@ void Control::sizeToContentLater() { sizeLater(PendingSize::Own); }
 void Control::sizeLater(PendingSize how)
 {
     sizePending_ = how;
+    if (!widget_) // sized when the widget is made and seen
+        return;
     if (widget_->isVisible()) { // seen now: sized now
         settleSize();
         return;
@@ -218,9 +288,11 @@ void Control::settleSize() const
 {
     if (sizePending_ == PendingSize::None)
         return;
+    // Measuring the content needs the widget.
+    QWidget* w = widget();
     const bool again = sizePending_ == PendingSize::OnShow;
     sizePending_ = PendingSize::None;
-    widget_->adjustSize();
+    w->adjustSize();
     if (again)
         widget_->setAttribute(Qt::WA_Resized, false);
 }
@@ -231,8 +303,13 @@ void Control::settleSizesBeforeFontChange()
 {
     for (Component* c : form().components())
         if (auto* ctl = dynamic_cast<Control*>(c);
-            ctl && ctl->sizePending_ != PendingSize::None && (ctl == this || widget_->isAncestorOf(ctl->widget_)))
-            ctl->settleSize();
+            ctl && ctl->sizePending_ != PendingSize::None) {
+            bool inside = false;
+            for (const Control* p = ctl; p && !inside; p = p->container_)
+                inside = p == this;
+            if (inside)
+                ctl->settleSize();
+        }
 }
 
 void Control::setFocus()
@@ -265,6 +342,8 @@ bool Control::reachable() const
 
 void Control::applyPalette()
 {
+    if (!widget_)
+        return;
     QPalette p = widget_->palette();
     if (fontColor_.isValid()) {
         p.setColor(QPalette::WindowText, fontColor_);
@@ -296,6 +375,9 @@ void Control::setBold(bool on)
 {
     settleSizesBeforeFontChange();
     bold_ = on;
+    boldSet_ = true;
+    if (!widget_)
+        return;
     QFont f = widget_->font();
     f.setBold(on);
     widget_->setFont(f);
@@ -304,6 +386,9 @@ void Control::setBold(bool on)
 void Control::setFontSize(int points)
 {
     settleSizesBeforeFontChange();
+    fontSize_ = points;
+    if (!widget_)
+        return;
     QFont f = widget_->font();
     f.setPointSize(points);
     widget_->setFont(f);
@@ -526,6 +611,10 @@ void Form::show()
     const bool wasVisible = visible_;
     visible_ = true;
     if (!wasVisible) {
+        if (!allRealized_) {
+            realizeUpTo(nullptr);
+            allRealized_ = true;
+        }
         if (centered_) {
             if (QScreen* s = QGuiApplication::primaryScreen()) {
                 QRect frame = widget_->frameGeometry();
@@ -646,6 +735,17 @@ Component* Form::findComponent(const QString& name) const
 }
 
 void Form::adopt(Component* c) { components_.push_back(c); }
+
+void Form::realizeUpTo(const Control* last)
+{
+    while (realized_ < components_.size()) {
+        Component* c = components_[realized_++];
+        if (auto* ctl = dynamic_cast<Control*>(c))
+            ctl->realizeSelf();
+        if (c == last)
+            return;
+    }
+}
 
 void Form::setActiveControl(Control* c)
 {

@@ -46,7 +46,8 @@ private:
 };
 
 // Where a control is placed: directly on a window's client area or inside a
-// group box, panel or scroll box.
+// group box, panel or scroll box. widget: the container's client widget, nullptr
+// while the container's widget is not made yet.
 struct Place {
     Place(Form* form);           // NOLINT: implicit on purpose
     Place(Container* container); // NOLINT
@@ -59,7 +60,12 @@ class Control : public Component {
 public:
     ~Control() override;
 
-    QWidget* widget() const { return widget_; }
+    // The control's Qt widget, made with the control's whole state the first time it
+    // is needed (the window is shown, or code asks for the widget); the controls
+    // made before it on the same window get theirs first, so the widgets' order
+    // (stacking, Tab) is the order the controls were made in.
+    QWidget* widget() const;
+    bool realized() const { return widget_ != nullptr; }
     Container* container() const { return container_; } // nullptr: the window's client area
 
     bool visible() const { return visible_; }
@@ -114,7 +120,20 @@ public:
     bool userFocus(); // the user tabs or clicks into the control
 
 protected:
+    // A control whose widget is given at once (the widgets of the controls made
+    // before it on the window are made first).
     Control(Place place, const QString& name, QWidget* widget);
+    // A control whose widget createWidget() makes when it is first needed; the
+    // constructor of the concrete control ends with realizeIfDue().
+    Control(Place place, const QString& name);
+    // Makes the widget and puts the control's own state into it (text, items,
+    // index, checked ...); the base puts in what it keeps itself (bounds,
+    // visibility, enabled, fonts, colours) and sets the parent afterwards.
+    virtual QWidget* createWidget() { return nullptr; }
+    // Runs after the widget is placed (a status bar moves to its window's frame).
+    virtual void widgetPlaced() {}
+    // A control made on a window whose widgets exist already gets its own now.
+    void realizeIfDue();
 
     // Runs the gesture as one user action when the control is reachable; with
     // takeFocus the control first receives the focus, as a click gives it.
@@ -149,8 +168,14 @@ private:
     enum class PendingSize { None, Own, OnShow };
     void sizeLater(PendingSize how);
     void settleSizesBeforeFontChange();
-    QWidget* widget_;
+    void realizeSelf();
+    void placeWidget(QWidget* w);
+    QWidget* widget_ = nullptr;
     Container* container_;
+    QRect geometry_; // the bounds set while there was no widget
+    bool geometrySet_ = false;
+    bool boldSet_ = false;
+    int fontSize_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
     bool bold_ = false;
@@ -240,6 +265,10 @@ public:
     void activate();                   // makes a shown window the active one
 
 private:
+    friend class Control;
+    // Makes the widgets of the controls up to `last` (all when nullptr), in the
+    // order the controls were made.
+    void realizeUpTo(const Control* last);
     void removeFromActivation();
     void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
 
@@ -257,6 +286,8 @@ private:
     bool dying_ = false;
     ModalResult modalResult_ = ModalResult::None;
     QEventLoop* modalLoop_ = nullptr;
+    size_t realized_ = 0;     // components whose widgets are made (a prefix)
+    bool allRealized_ = false; // shown once: new controls get their widgets at once
 };
 
 } // namespace kv
