@@ -132,6 +132,8 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
 
 void type(kv::Edit& edit, const QString& text)
 {
+    // A user cannot type into a read-only field; a test that tries has a wrong premise.
+    ASSERT_FALSE(edit.readOnly()) << edit.name().toStdString() << " is read-only";
     ASSERT_TRUE(edit.userFocus()) << edit.name().toStdString() << " cannot be reached";
     ASSERT_TRUE(edit.userRetype(text)) << edit.name().toStdString();
 }
