@@ -152,7 +152,8 @@ TForm9::TForm9()
     int y = 80;
     for (const Row& r : rows) {
         auto* caption = new kv::Label(this, QStringLiteral("Label%1").arg(headingNumber++), QString::fromUtf8(r.caption));
-        caption->setBounds(630, y + 2, 290, 20);
+        // Starts just past the month table so the longest captions fit before the edits.
+        caption->setBounds(612, y + 2, 312, 20);
         if (r.edit) {
             *r.edit = new kv::Edit(this, QStringLiteral("Edit%1").arg(r.number), QStringLiteral("0"));
             (*r.edit)->setBounds(926, y, 100, 22);

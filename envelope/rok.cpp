@@ -69,7 +69,8 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
     const int headX[] = {28, 170, 222, 274};
     for (int h = 0; h < 4; ++h) {
         auto* l = new kv::Label(g, QString(), QString::fromUtf8(heads[h]));
-        l->setBounds(headX[h], 22, 50, 16);
+        // The material heading spans its memo column; the others their narrow edits.
+        l->setBounds(headX[h], 22, h == 0 ? 138 : 50, 16);
     }
     for (int i = 0; i < 5; ++i) {
         const int y = 42 + 40 * i;
