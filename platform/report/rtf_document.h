@@ -83,6 +83,9 @@ public:
     int tableCell() const;
 
 private:
+    // The active end goes to p; without `extend` the selection collapses there.
+    void place(TextPos p, bool extend);
+    int collapseMove(int& count, bool extend) const;
     RtfDocument* doc_;
 };
 

@@ -632,9 +632,7 @@ void Selection::homeKey(Unit unit, bool extend)
         const TextPos base = ed.clamp(extend ? doc_->active_ : start());
         target = base.rowEnd ? base : TextPos{base.para, lineStart(ed.visible(base.para), base.offset)};
     }
-    doc_->active_ = target;
-    if (!extend)
-        doc_->anchor_ = target;
+    place(target, extend);
 }
 
 void Selection::endKey(Unit unit, bool extend)
@@ -647,88 +645,76 @@ void Selection::endKey(Unit unit, bool extend)
         const TextPos base = ed.clamp(extend ? doc_->active_ : end());
         target = base.rowEnd ? base : TextPos{base.para, lineEnd(ed.visible(base.para), base.offset)};
     }
-    doc_->active_ = target;
+    place(target, extend);
+}
+
+namespace {
+// Takes up to `count` steps from p; a step that cannot be made ends the walk.
+// Returns where the walk ended and the steps made.
+template <class Step>
+std::pair<TextPos, int> walk(TextPos p, int count, Step step)
+{
+    int moved = 0;
+    for (; count > 0; --count) {
+        const std::optional<TextPos> q = step(p);
+        if (!q)
+            break;
+        p = *q;
+        ++moved;
+    }
+    return {p, moved};
+}
+} // namespace
+
+void Selection::place(TextPos p, bool extend)
+{
+    doc_->active_ = p;
     if (!extend)
-        doc_->anchor_ = target;
+        doc_->anchor_ = p;
+}
+
+// A selection that is not collapsed first collapses, which counts as one move.
+int Selection::collapseMove(int& count, bool extend) const
+{
+    if (extend || isCollapsed() || count <= 0)
+        return 0;
+    --count;
+    return 1;
 }
 
 int Selection::moveRight(int count, Unit unit, bool extend)
 {
     Editor ed(doc_->model_);
-    int moved = 0;
-    TextPos p = ed.clamp(extend ? doc_->active_ : end());
-    if (!extend && !isCollapsed() && count > 0) {
-        ++moved;
-        --count;
-    }
-    for (; count > 0; --count) {
-        const auto q = unit == Unit::Cell ? ed.nextCell(p) : ed.nextChar(p);
-        if (!q)
-            break;
-        p = *q;
-        ++moved;
-    }
-    doc_->active_ = p;
-    if (!extend)
-        doc_->anchor_ = p;
-    return moved;
+    const TextPos from = ed.clamp(extend ? doc_->active_ : end());
+    const int collapsed = collapseMove(count, extend);
+    const auto [p, moved] = walk(from, count, [&](TextPos q) { return unit == Unit::Cell ? ed.nextCell(q) : ed.nextChar(q); });
+    place(p, extend);
+    return collapsed + moved;
 }
 
 int Selection::moveLeft(int count, Unit unit, bool extend)
 {
     Editor ed(doc_->model_);
-    int moved = 0;
-    TextPos p = ed.clamp(extend ? doc_->active_ : start());
-    if (!extend && !isCollapsed() && count > 0) {
-        ++moved;
-        --count;
-    }
-    for (; count > 0; --count) {
-        const auto q = unit == Unit::Cell ? ed.prevCell(p) : ed.prevChar(p);
-        if (!q)
-            break;
-        p = *q;
-        ++moved;
-    }
-    doc_->active_ = p;
-    if (!extend)
-        doc_->anchor_ = p;
-    return moved;
+    const TextPos from = ed.clamp(extend ? doc_->active_ : start());
+    const int collapsed = collapseMove(count, extend);
+    const auto [p, moved] = walk(from, count, [&](TextPos q) { return unit == Unit::Cell ? ed.prevCell(q) : ed.prevChar(q); });
+    place(p, extend);
+    return collapsed + moved;
 }
 
 int Selection::moveDown(int count, bool extend)
 {
     Editor ed(doc_->model_);
-    int moved = 0;
-    TextPos p = ed.clamp(extend ? doc_->active_ : end());
-    for (; count > 0; --count) {
-        const auto q = ed.lineDown(p);
-        if (!q)
-            break;
-        p = *q;
-        ++moved;
-    }
-    doc_->active_ = p;
-    if (!extend)
-        doc_->anchor_ = p;
+    const auto [p, moved] = walk(ed.clamp(extend ? doc_->active_ : end()), count, [&](TextPos q) { return ed.lineDown(q); });
+    place(p, extend);
     return moved;
 }
 
 int Selection::moveUp(int count, bool extend)
 {
     Editor ed(doc_->model_);
-    int moved = 0;
-    TextPos p = ed.clamp(extend ? doc_->active_ : start());
-    for (; count > 0; --count) {
-        const auto q = ed.lineUp(p);
-        if (!q)
-            break;
-        p = *q;
-        ++moved;
-    }
-    doc_->active_ = p;
-    if (!extend)
-        doc_->anchor_ = p;
+    const auto [p, moved] = walk(ed.clamp(extend ? doc_->active_ : start()), count, [&](TextPos q) { return ed.lineUp(q); });
+    place(p, extend);
     return moved;
 }
 
