@@ -107,6 +107,9 @@ struct Table::Impl {
 
     void checkBrowseMode(); // moving while editing posts the change (or drops an untouched one)
     void notify();
+    // After a post or a delete: browse state, no pending change, the view re-read
+    // standing on `rowid` (or near the old position) and the listeners told.
+    void settleOn(long long rowid);
     void moved(long long before); // notify when the current row changed
 };
 

@@ -416,6 +416,17 @@ void Table::Impl::checkBrowseMode()
         table.cancel();
 }
 
+void Table::Impl::settleOn(long long rowid)
+{
+    state = TableState::Browse;
+    buffer = Row();
+    modified.clear();
+    readView(rowid, pos);
+    if (!view.empty())
+        bof = eof = false;
+    notify();
+}
+
 void Table::Impl::notify()
 {
     std::vector<int> ids;
@@ -816,13 +827,7 @@ void Table::post()
     }
     if (!cols.empty() || d.state == TableState::Insert)
         d.patchRow(rowid, false, before, before + 1);
-    d.state = TableState::Browse;
-    d.buffer = Row();
-    d.modified.clear();
-    d.readView(rowid, d.pos);
-    if (!d.view.empty())
-        d.bof = d.eof = false;
-    d.notify();
+    d.settleOn(rowid);
 }
 
 void Table::cancel()
@@ -858,13 +863,7 @@ void Table::deleteRecord()
         s.step();
     }
     d.patchRow(rowid, true, before, before + 1);
-    d.state = TableState::Browse;
-    d.buffer = Row();
-    d.modified.clear();
-    d.readView(neighbour, d.pos);
-    if (!d.view.empty())
-        d.bof = d.eof = false;
-    d.notify();
+    d.settleOn(neighbour);
 }
 
 void Table::emptyTable()
