@@ -51,11 +51,11 @@ ReportScript benchScript()
 {
     ReportScript script;
     for (int k = 1; k <= 50; ++k)
-        script.push_back(ReportStep::marker(QStringLiteral("%1*").arg(k), ReportValue::rounded(k * 123.4567, 2)));
+        script.push_back(ReportStep::marker(QStringLiteral("%1*").arg(k), ReportValue::rounded(k * 123.4567, 2, kv::RoundRule::Double)));
     std::vector<std::vector<ReportValue>> rows;
     for (int r = 0; r < 30; ++r)
         rows.push_back({QStringLiteral("Слой %1").arg(r + 1), ReportValue::number(0.25 * r),
-                        ReportValue::rounded(r / 7.0, 3), ReportValue::number(r * 1000 + 0.5)});
+                        ReportValue::rounded(r / 7.0, 3, kv::RoundRule::Double), ReportValue::number(r * 1000 + 0.5)});
     script.push_back(ReportStep::table("200*", rows, {ReportOp::home()}));
     script.push_back(ReportStep::picture("201*", "bench1", {ReportOp::home()}));
     for (int k = 51; k <= 100; ++k)

@@ -202,7 +202,7 @@ void TForm11::ComboBox1Change()
         kv::messages().showMessage(QStringLiteral("Стеклопакет «%1» не найден в каталоге стеклопакетов").arg(name));
         return;
     }
-    Edit2->setText(kv::floatToStr(kv::round2(DM->oknpsk->asFloat())));
+    Edit2->setText(kv::floatToStr(kv::roundExt2(DM->oknpsk->asFloat())));
     Button3Click();
 }
 
@@ -234,17 +234,17 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
     }
     WindowPart w;
     w.saving = *s;
-    w.percent = kv::round1(s->total() * 100 / annual);
-    w.fraction = kv::round3(s->total() / annual);
+    w.percent = kv::roundExt1(s->total() * 100 / annual);
+    w.fraction = kv::roundExt3(s->total() / annual);
     return w;
 }
 
 void TForm11::showWindowPart(const WindowPart& w)
 {
-    Edit3->setText(kv::floatToStr(kv::round2(w.saving.efficiency)));
-    Edit4->setText(kv::floatToStr(kv::round2(w.saving.transmission)));
-    Edit6->setText(kv::floatToStr(kv::round2(w.saving.infiltration)));
-    Edit7->setText(kv::floatToStr(kv::round2(w.saving.total())));
+    Edit3->setText(kv::floatToStr(kv::roundExt2(w.saving.efficiency)));
+    Edit4->setText(kv::floatToStr(kv::roundExt2(w.saving.transmission)));
+    Edit6->setText(kv::floatToStr(kv::roundExt2(w.saving.infiltration)));
+    Edit7->setText(kv::floatToStr(kv::roundExt2(w.saving.total())));
     ProgramValues& v = pv();
     v.windowSavingPercent = w.percent;
     v.measureSavings.windowReplacement = w.fraction;

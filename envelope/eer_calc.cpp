@@ -7,8 +7,8 @@ namespace eer {
 Thicknesses insulationThicknesses(double normWall, double wall, double normRoof, double roof, double normFloor,
                                   double floor)
 {
-    return {kv::round3((normWall - wall) * kWallInsulation), kv::round3((normRoof - roof) * kFloorInsulation),
-            kv::round3((normFloor - floor) * kFloorInsulation)};
+    return {kv::roundExt3((normWall - wall) * kWallInsulation), kv::roundExt3((normRoof - roof) * kFloorInsulation),
+            kv::roundExt3((normFloor - floor) * kFloorInsulation)};
 }
 
 std::optional<WindowSaving> windowSaving(double r0, double r1, double area, double g0, double days, double deltaT)
@@ -43,7 +43,7 @@ std::optional<double> transmissionCoefficient(const Envelope& e, const ElementRe
     }
     if (areaSum == 0)
         return std::nullopt;
-    return kv::round3(sum / areaSum);
+    return kv::roundExt3(sum / areaSum);
 }
 
 double infiltrationCoefficient(const Envelope& e, double permeability)
@@ -64,15 +64,15 @@ Evaluation evaluate(const Envelope& e, const Thicknesses& delta, double r1, doub
         ev.fault = Fault::NoCalculated;
         return ev;
     }
-    const double qf = kv::round3(qActual);
+    const double qf = kv::roundExt3(qActual);
     if (qf == 0) {
         ev.fault = Fault::NoActual;
         return ev;
     }
 
-    ev.wallR = kv::round2(delta.wall / kWallInsulation + e.wallR);
-    ev.roofR = kv::round2(delta.roof / kFloorInsulation + e.roofR);
-    ev.floorR = kv::round2(delta.floor / kFloorInsulation + e.floorR);
+    ev.wallR = kv::roundExt2(delta.wall / kWallInsulation + e.wallR);
+    ev.roofR = kv::roundExt2(delta.roof / kFloorInsulation + e.roofR);
+    ev.floorR = kv::roundExt2(delta.floor / kFloorInsulation + e.floorR);
 
     const ElementResistances base{e.wallR, e.roofR, e.floorR, e.windowR, e.skylightR};
     ElementResistances wall = base, roof = base, floor = base, windows = base, three = base;
@@ -107,23 +107,23 @@ Evaluation evaluate(const Envelope& e, const Thicknesses& delta, double r1, doub
     const double qAll = (*kAll + inf1) * perVolume;
 
     // The calculated characteristics are scaled to the building's actual one.
-    ev.wall = kv::round3(qWall * qf / qCalculated);
-    ev.roof = kv::round3(qRoof * qf / qCalculated);
-    ev.floor = kv::round3(qFloor * qf / qCalculated);
-    ev.insulated = kv::round3(qThree * qf / qCalculated);
-    ev.windows = kv::round3(qWindows * qf / qCalculated);
-    ev.all = kv::round3(qAll * qf / qCalculated);
+    ev.wall = kv::roundExt3(qWall * qf / qCalculated);
+    ev.roof = kv::roundExt3(qRoof * qf / qCalculated);
+    ev.floor = kv::roundExt3(qFloor * qf / qCalculated);
+    ev.insulated = kv::roundExt3(qThree * qf / qCalculated);
+    ev.windows = kv::roundExt3(qWindows * qf / qCalculated);
+    ev.all = kv::roundExt3(qAll * qf / qCalculated);
     ev.actual = qf;
-    ev.consumptionAfter = kv::round3(qAll * qf / qCalculated);
+    ev.consumptionAfter = kv::roundExt3(qAll * qf / qCalculated);
 
     // Reductions against the calculated characteristic itself.
-    ev.wallPercent = kv::round1(100 - qWall * 100 / qCalculated);
-    ev.roofPercent = kv::round1(100 - qRoof * 100 / qCalculated);
-    ev.floorPercent = kv::round1(100 - qFloor * 100 / qCalculated);
-    ev.insulatedPercent = kv::round1(100 - qThree * 100 / qCalculated);
-    ev.insulationSaving = kv::round3(1 - qThree / qCalculated);
-    ev.combinedPercent = kv::round1(100 - qThree * 100 / qCalculated + windowFraction * 100);
-    ev.envelopeSaving = kv::round3(1 - (qAll * qf / qCalculated) / qf);
+    ev.wallPercent = kv::roundExt1(100 - qWall * 100 / qCalculated);
+    ev.roofPercent = kv::roundExt1(100 - qRoof * 100 / qCalculated);
+    ev.floorPercent = kv::roundExt1(100 - qFloor * 100 / qCalculated);
+    ev.insulatedPercent = kv::roundExt1(100 - qThree * 100 / qCalculated);
+    ev.insulationSaving = kv::roundExt3(1 - qThree / qCalculated);
+    ev.combinedPercent = kv::roundExt1(100 - qThree * 100 / qCalculated + windowFraction * 100);
+    ev.envelopeSaving = kv::roundExt3(1 - (qAll * qf / qCalculated) / qf);
     return ev;
 }
 

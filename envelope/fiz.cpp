@@ -88,7 +88,7 @@ void TForm29::Button1Click()
     const double wear = fiz::physicalWear(*rate, years);
     if (!std::isfinite(wear))
         throw ProgramError(QStringLiteral("Недопустимая операция с плавающей точкой"));
-    Edit3->setText(kv::floatToStr(kv::round1(wear)));
+    Edit3->setText(kv::floatToStr(kv::roundExt1(wear)));
 }
 
 void TForm29::Button2Click()

@@ -272,13 +272,13 @@ void TForm66::calculate(int scheme)
         kv::messages().showMessage(kNoZones);
         return;
     }
-    Edit9->setText(kv::floatToStr(kv::round2(z.z1)));
-    Edit10->setText(kv::floatToStr(kv::round2(z.z2)));
-    Edit11->setText(kv::floatToStr(kv::round2(z.z3)));
-    Edit12->setText(kv::floatToStr(kv::round2(z.z4)));
-    Edit17->setText(kv::floatToStr(kv::round2(z.sum())));
-    Edit18->setText(kv::floatToStr(kv::round2(*rf)));
-    Edit19->setText(kv::floatToStr(kv::round2(grunt::toWattResistance(*rf))));
+    Edit9->setText(kv::floatToStr(kv::roundExt2(z.z1)));
+    Edit10->setText(kv::floatToStr(kv::roundExt2(z.z2)));
+    Edit11->setText(kv::floatToStr(kv::roundExt2(z.z3)));
+    Edit12->setText(kv::floatToStr(kv::roundExt2(z.z4)));
+    Edit17->setText(kv::floatToStr(kv::roundExt2(z.sum())));
+    Edit18->setText(kv::floatToStr(kv::roundExt2(*rf)));
+    Edit19->setText(kv::floatToStr(kv::roundExt2(grunt::toWattResistance(*rf))));
 }
 
 void TForm66::clearResults()

@@ -386,10 +386,10 @@ void TForm9::Button4Click()
         const rdp::Comparison c = rdp::compare(metered, readLabels(&TForm9::normLabel), readLabels(&TForm9::normalLabel),
                                                v.climateDesignOutdoorTemp, v.indoorDesignTemp);
         v.annualHeatConsumption = c.meteredTotal;
-        v.measureSavings.thermostats = kv::round3(c.overuseRatio);
-        Edit24->setText(kv::floatToStr(kv::round1(c.meteredTotal)));
-        Edit25->setText(kv::floatToStr(kv::round1(c.normativeTotal)));
-        Edit27->setText(kv::floatToStr(kv::round1(c.underSupply)));
+        v.measureSavings.thermostats = kv::roundExt3(c.overuseRatio);
+        Edit24->setText(kv::floatToStr(kv::roundExt1(c.meteredTotal)));
+        Edit25->setText(kv::floatToStr(kv::roundExt1(c.normativeTotal)));
+        Edit27->setText(kv::floatToStr(kv::roundExt1(c.underSupply)));
         Button1Click();
         Button10Click();
         Button3Click();

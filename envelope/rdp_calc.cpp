@@ -93,7 +93,7 @@ Months normativeMonths(double characteristic, double volume, double indoorTemp, 
 {
     Months n{};
     for (std::size_t i = 0; i < n.size(); ++i)
-        n[i] = kv::round1(characteristic * volume / 1e6 * (indoorTemp - temps[i]) * 24 * days[i]);
+        n[i] = kv::roundExt1(characteristic * volume / 1e6 * (indoorTemp - temps[i]) * 24 * days[i]);
     return n;
 }
 
@@ -159,7 +159,7 @@ Potential potential(const PotentialInputs& in)
     double weightedExcess = 0;
     bool anyExcess = false;
     for (std::size_t i = 0; i < in.days.size(); ++i) {
-        degreeDayShare[i] = kv::round1((tIn - in.temps[i]) * qMax / (tIn - tD) * in.days[i] * 24);
+        degreeDayShare[i] = kv::roundExt1((tIn - in.temps[i]) * qMax / (tIn - tD) * in.days[i] * 24);
         if (in.metered[i] > degreeDayShare[i]) {
             anyExcess = true;
             excess += in.metered[i] - degreeDayShare[i];
@@ -171,28 +171,28 @@ Potential potential(const PotentialInputs& in)
     for (std::size_t i = 0; i < in.days.size(); ++i) {
         if (!(in.days[i] > 0))
             continue;
-        const double te = kv::round1(in.temps[i] + in.metered[i] * 1e6 / qAct / in.volume / 24 / in.days[i]);
+        const double te = kv::roundExt1(in.temps[i] + in.metered[i] * 1e6 / qAct / in.volume / 24 / in.days[i]);
         contributions += te > tIn ? tIn + (te - tIn) / 2 : tIn + (tIn - te) / 2;
         ++p.indoorTempMonthCount;
     }
     p.effectiveIndoorTemp =
-        p.indoorTempMonthCount > 0 ? kv::round1(contributions / p.indoorTempMonthCount) : tIn;
+        p.indoorTempMonthCount > 0 ? kv::roundExt1(contributions / p.indoorTempMonthCount) : tIn;
 
     const double tEff = p.effectiveIndoorTemp;
     if (tEff == tAv)
         cannotCalculate(QStringLiteral("Средняя температура за отопительный период равна фактической "
                                        "температуре внутреннего воздуха"));
-    p.p1 = kv::round2(100 * (1 - (tIn - tAv) * (tEff - tD) / ((tEff - tAv) * (tIn - tD))));
-    p.p2 = anyExcess ? kv::round2(100 * weightedExcess) : 0;
-    p.p3 = kv::round2(100 * excess / sumA);
+    p.p1 = kv::roundExt2(100 * (1 - (tIn - tAv) * (tEff - tD) / ((tEff - tAv) * (tIn - tD))));
+    p.p2 = anyExcess ? kv::roundExt2(100 * weightedExcess) : 0;
+    p.p3 = kv::roundExt2(100 * excess / sumA);
 
-    p.shownCharacteristic = kv::round3(qAct);
+    p.shownCharacteristic = kv::roundExt3(qAct);
     const double total = p.p1 + p.p2 + p.p3;
-    p.totalPotential = kv::round1(total);
-    p.normativeConsumption = kv::round1((1 - total / 100) * sumA);
-    p.normativeCharacteristic = kv::round3((1 - total / 100) * qAct);
+    p.totalPotential = kv::roundExt1(total);
+    p.normativeConsumption = kv::roundExt1((1 - total / 100) * sumA);
+    p.normativeCharacteristic = kv::roundExt3((1 - total / 100) * qAct);
     for (std::size_t i = 0; i < in.days.size(); ++i)
-        p.normMonthlyHeat[i] = kv::round1(p.normativeCharacteristic * in.volume * (tIn - in.temps[i]) / 1e6
+        p.normMonthlyHeat[i] = kv::roundExt1(p.normativeCharacteristic * in.volume * (tIn - in.temps[i]) / 1e6
                                           * in.days[i] * 24);
     return p;
 }

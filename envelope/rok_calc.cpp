@@ -33,7 +33,7 @@ QString baseLetter(int envelopeElement)
 
 double shown(double value)
 {
-    return kv::round2(value);
+    return kv::roundExt2(value);
 }
 
 double layerResistance(double thickness, double conductivity)

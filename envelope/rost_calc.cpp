@@ -85,7 +85,7 @@ double normativeConsumption(const FloorNorms& e, double floors)
 double normativeCharacteristic(double consumption)
 {
     const long double perHour = static_cast<long double>(consumption) / 4.187L / 24;
-    return kv::round2(static_cast<double>(perHour));
+    return kv::roundExt2(static_cast<double>(perHour));
 }
 
 } // namespace rost

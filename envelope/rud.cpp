@@ -134,12 +134,12 @@ void TForm7::Button1Click()
     }
     failure_.clear();
     Edit1->setText(kv::floatToStr(c.transmission));
-    Edit2->setText(kv::floatToStr(kv::round3(c.infiltration)));
-    Edit3->setText(kv::floatToStr(kv::round3(c.reduced)));
-    Edit4->setText(kv::floatToStr(kv::round3(c.calculated)));
-    Edit6->setText(kv::floatToStr(kv::round3(c.design)));
-    v.specificHeatCharCalculated = kv::round3(c.calculated);
-    v.specificHeatCharNormative = kv::round3(c.design);
+    Edit2->setText(kv::floatToStr(kv::roundExt3(c.infiltration)));
+    Edit3->setText(kv::floatToStr(kv::roundExt3(c.reduced)));
+    Edit4->setText(kv::floatToStr(kv::roundExt3(c.calculated)));
+    Edit6->setText(kv::floatToStr(kv::roundExt3(c.design)));
+    v.specificHeatCharCalculated = kv::roundExt3(c.calculated);
+    v.specificHeatCharNormative = kv::roundExt3(c.design);
     resultsValid_ = true;
     Button2Click();
 }
@@ -173,7 +173,7 @@ void TForm7::Button2Click()
                       .arg(type));
         return;
     }
-    const double value = kv::round3(*reference * v.climateCorrectionFactor);
+    const double value = kv::roundExt3(*reference * v.climateCorrectionFactor);
     Edit5->setText(kv::floatToStr(value));
     v.specificHeatCharReference = value;
     referenceValid_ = true;

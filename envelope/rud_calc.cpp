@@ -38,7 +38,7 @@ double transmissionCoefficient(const Areas& a, const Resistances& r, bool normat
         + term(a.window, r.window, QStringLiteral("окон"), normative)
         + term(a.door, 0.6 * r.wall, QStringLiteral("стен (для дверей)"), normative)
         + term(a.skylight, r.skylight, QStringLiteral("фонарей"), normative);
-    return kv::round3(sum / areaSum);
+    return kv::roundExt3(sum / areaSum);
 }
 
 double infiltrationCoefficient(double windowArea, double skylightArea, double airPermeability,

@@ -9,14 +9,14 @@ namespace {
 double linear(double d, double a, double b)
 {
     const long double r = static_cast<long double>(d) * a + b;
-    return kv::round2(static_cast<double>(r));
+    return kv::roundExt2(static_cast<double>(r));
 }
 } // namespace
 
 double degreeDays(double indoorTemp, double outdoorMeanTemp, double days)
 {
     const long double d = (static_cast<long double>(indoorTemp) - outdoorMeanTemp) * days;
-    return kv::round1(static_cast<double>(d));
+    return kv::roundExt1(static_cast<double>(d));
 }
 
 NormResistances normResistances(double d, const NormRow& row)
@@ -43,7 +43,7 @@ std::optional<std::size_t> chooseNormRow(const std::vector<NormRow>& groupRows, 
 
 double toKcalResistance(double wattResistance)
 {
-    return kv::round2(static_cast<double>(static_cast<long double>(wattResistance) / 0.86L));
+    return kv::roundExt2(static_cast<double>(static_cast<long double>(wattResistance) / 0.86L));
 }
 
 } // namespace sto

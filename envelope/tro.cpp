@@ -29,7 +29,7 @@ double roundedDewPoint(double airTemp, double humidity)
     const double td = tro::dewPoint(airTemp, humidity);
     if (!std::isfinite(td))
         throw ProgramError(kFloatError);
-    return kv::round1(td);
+    return kv::roundExt1(td);
 }
 
 } // namespace

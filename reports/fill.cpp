@@ -112,9 +112,9 @@ ReportValue ReportValue::number(double stored)
     return v;
 }
 
-ReportValue ReportValue::rounded(double value, int decimals)
+ReportValue ReportValue::rounded(double value, int decimals, kv::RoundRule rule)
 {
-    return number(kv::roundTo(value, decimals));
+    return number(kv::roundBy(rule, value, decimals));
 }
 
 double ReportValue::numberValue() const

@@ -18,6 +18,7 @@
 //  - numbers are written in their shortest form with the decimal comma, either as
 //    stored or first rounded to N decimals.
 #include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,9 @@ public:
     // The double as held (a program-wide value, a state slot, a number just read
     // from a field).
     static ReportValue number(double stored);
-    // The double rounded to `decimals` decimals first (kv::roundTo).
-    static ReportValue rounded(double value, int decimals);
+    // The double rounded to `decimals` decimals first, by the rounding rule of the
+    // subsystem whose report it is (kv::roundExt or kv::roundDbl).
+    static ReportValue rounded(double value, int decimals, kv::RoundRule rule);
 
     bool isNumber() const { return std::holds_alternative<double>(value_); }
     double numberValue() const; // 0 for a text

@@ -31,20 +31,6 @@ long double pow10l(int n)
     return r;
 }
 
-constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Sign of (a * b - 1) computed exactly (a is a double, b an exact power of ten).
-int compareProductWithOne(double a, long double b)
-{
-    const long double p = static_cast<long double>(a) * b;
-    const long double e = std::fmal(static_cast<long double>(a), b, -p);
-    if (p != 1.0L)
-        return p > 1.0L ? 1 : -1;
-    return e > 0 ? 1 : (e < 0 ? -1 : 0);
-}
-
 bool isSpace(QChar c) { return c == QLatin1Char(' '); }
 
 QString trimSpaces(const QString& s)
@@ -249,67 +235,45 @@ int strToInt(const QString& s)
 
 bool tryStrToInt(const QString& s, int& out) { return parseInt(s, out); }
 
-// Rounding to n decimals.
-//
-// The value is compared exactly with the decimal midpoints (m + 0.5) * 10^-n: x * 10^n
-// is formed without error as hi + lo (the 64-bit significand plus fmal's remainder), so
-// a double lying just above a decimal half (0.0005, 0.2025) goes up and one just below
-// (2.05, 12.35) goes down. A double that is exactly a decimal half (0.75, 12.25, 0.125,
-// 2756.25) goes the way dividing it by the double nearest 10^-n sends it: that double
-// lies slightly above 10^-n for n = 1..5, so such halves go towards zero (0.75 -> 0.7),
-// and where it lies below they go away from zero; with n = 0 the step is exact and
-// halves go to the even integer. Dividing by that double alone would turn 0.0005 into
-// an exact half (it is exactly half of the double nearest 0.001) and round it to 0;
-// dividing by the extended value nearest 10^-n alone cannot see that 0.75 lies below
-// 7.5 steps. The result is the double nearest m * 10^-n.
-double roundTo(double x, int decimals)
+// Rounding to n decimals. Two rules are in use, told apart only by how the step is held:
+// the building and equipment calculations keep 1/10^n in extended precision, the measures,
+// reports and audited-year analysis take the double nearest 1/10^n. In both the quotient
+// x / step is formed in 80-bit long double, brought to the nearest integer with ties to
+// even, multiplied back by the step and stored as a double. Nothing else is decided here:
+// whether a value that looks like a decimal half goes up or down follows from those steps.
+namespace {
+
+double roundWithStep(double x, long double step)
 {
     if (!std::isfinite(x) || x == 0.0)
         return x == 0.0 ? 0.0 : x;
-    if (decimals < 0) {
-        const long double step = pow10l(std::min(-decimals, kMaxExactPow10));
-        const long double q = std::nearbyintl(static_cast<long double>(x) / step);
-        const double r = static_cast<double>(q * step);
-        return r == 0.0 ? 0.0 : r;
-    }
+    const long double q = static_cast<long double>(x) / step;
+    if (!(std::fabs(q) < 9223372036854775808.0L)) // the double is coarser than the step already
+        return x;
+    const long double n = std::nearbyintl(q); // round-to-nearest mode: ties to even
+    const double r = static_cast<double>(n * step);
+    return r == 0.0 ? 0.0 : r;
+}
+
+} // namespace
+
+double roundExt(double x, int decimals)
+{
+    if (decimals < 0)
+        return roundWithStep(x, pow10l(std::min(-decimals, kMaxExactPow10)));
     if (decimals > kMaxExactPow10)
         return x;
+    return roundWithStep(x, 1.0L / pow10l(decimals));
+}
 
-    const long double t = pow10l(decimals);
-    const long double ax = std::fabs(static_cast<long double>(x));
-    const long double hi = ax * t;
-    const long double lo = std::fmal(ax, t, -hi);
-    if (hi >= 9223372036854775808.0L) // the double is coarser than the step already
+double roundDbl(double x, int decimals)
+{
+    if (decimals < 0)
+        return roundWithStep(x, pow10l(std::min(-decimals, kMaxExactPow10)));
+    if (decimals > kMaxExactPow10)
         return x;
-
-    const long double fl = std::floor(hi);
-    const long double frac = hi - fl; // exact
-    std::uint64_t m = static_cast<std::uint64_t>(fl);
-    bool up;
-    if (frac > 0.5L)
-        up = true;
-    else if (frac < 0.5L)
-        up = false;
-    else if (lo != 0.0L)
-        up = lo > 0.0L;
-    else if (decimals == 0)
-        up = (m & 1u) != 0;
-    else {
-        const double stepAsDouble = 1.0 / static_cast<double>(t);
-        const int side = compareProductWithOne(stepAsDouble, t);
-        up = side < 0 ? true : (side > 0 ? false : (m & 1u) != 0);
-    }
-    if (up)
-        ++m;
-    if (m == 0)
-        return 0.0;
-
-    double r;
-    if (m <= (std::uint64_t(1) << 53) && decimals <= 22)
-        r = static_cast<double>(m) / kDoublePow10[decimals]; // both exact: one rounding
-    else
-        r = static_cast<double>(static_cast<long double>(m) / t);
-    return x < 0 ? -r : r;
+    const double step = 1.0 / static_cast<double>(pow10l(decimals)); // nearest double
+    return roundWithStep(x, static_cast<long double>(step));
 }
 
 long long roundInt(double x)

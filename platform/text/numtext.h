@@ -20,16 +20,33 @@ bool tryStrToFloat(const QString& s, double& out);
 int strToInt(const QString& s);
 bool tryStrToInt(const QString& s, int& out);
 
-// Rounding to n decimals, as dividing by the double nearest 10^-n in 80-bit long double
-// and rounding half to even behaves: a double just above or below a decimal half goes to
-// its side (round3(0.0005) = 0.001, round1(2.05) = 2.0, round3(0.2025) = 0.203), an exact
-// half goes towards zero for n = 1..5 (round1(0.75) = 0.7, round2(0.125) = 0.12) and to
-// even for n = 0. The result is the double nearest the rounded decimal (see numtext.cpp).
-double roundTo(double x, int decimals);
-inline double round1(double x) { return roundTo(x, 1); }
-inline double round2(double x) { return roundTo(x, 2); }
-inline double round3(double x) { return roundTo(x, 3); }
-// Rounding to an integer, halves to even (Round of the original platform).
+// Rounding to n decimals: x divided by the step 1/10^n, the quotient (80-bit long double)
+// brought to the nearest integer with ties to even, multiplied back and stored as a double.
+// The two rules differ in the step only.
+//  - roundExt: the step is held in extended precision. Used by the object store, the building
+//    calculation, the equipment, ventilation and hot-water windows.
+//    round1(0.75) = 0.8, round1(2.05) = 2.0, round3(0.0005) = 0.001.
+//  - roundDbl: the step is the double nearest 1/10^n, slightly above 1/10^n for n = 1, 2, 3,
+//    so a value that looks like a decimal half lies just below it. Used by the measures, the
+//    report documents and the audited-year analysis.
+//    round1(0.75) = 0.7, round1(1.55) = 1.5, round3(0.0005) = 0.
+// A negative n rounds to tens, hundreds … with the exact step 10^-n.
+double roundExt(double x, int decimals);
+double roundDbl(double x, int decimals);
+inline double roundExt1(double x) { return roundExt(x, 1); }
+inline double roundExt2(double x) { return roundExt(x, 2); }
+inline double roundExt3(double x) { return roundExt(x, 3); }
+inline double roundDbl1(double x) { return roundDbl(x, 1); }
+inline double roundDbl2(double x) { return roundDbl(x, 2); }
+inline double roundDbl3(double x) { return roundDbl(x, 3); }
+
+enum class RoundRule { Extended, Double };
+inline double roundBy(RoundRule rule, double x, int decimals)
+{
+    return rule == RoundRule::Extended ? roundExt(x, decimals) : roundDbl(x, decimals);
+}
+
+// Rounding to an integer, halves to even.
 long long roundInt(double x);
 
 } // namespace kv

@@ -233,7 +233,7 @@ TEST_F(SampleDatabase, DewPointRowsAtTheToolsStartTemperature)
         const double phi = 5 * k + 15;
         const double g = a * t / (b + t) + std::log(phi / 100);
         EXPECT_EQ(dm->troVl->asFloat(), phi);
-        EXPECT_EQ(dm->troTr->asFloat(), kv::round1(b * g / (a - g))) << "humidity " << phi;
+        EXPECT_EQ(dm->troTr->asFloat(), kv::roundExt1(b * g / (a - g))) << "humidity " << phi;
     }
     EXPECT_EQ(k, 17);
     dm->tro->first();

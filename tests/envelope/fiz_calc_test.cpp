@@ -17,7 +17,7 @@ TEST(PhysicalWearCalc, WearByGroupAndAgeRoundedToOneDecimal)
     for (const auto& c : cases) {
         const auto rate = fiz::wearRate(c.group);
         ASSERT_TRUE(rate.has_value()) << c.group;
-        EXPECT_DOUBLE_EQ(kv::round1(fiz::physicalWear(*rate, c.years)), c.wear)
+        EXPECT_DOUBLE_EQ(kv::roundExt1(fiz::physicalWear(*rate, c.years)), c.wear)
             << "group " << c.group << ", " << c.years << " years";
     }
 }

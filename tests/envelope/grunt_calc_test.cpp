@@ -18,10 +18,10 @@ QStringList shown(const Zones& z)
 {
     QStringList texts;
     for (double v : {z.z1, z.z2, z.z3, z.z4, z.sum()})
-        texts << kv::floatToStr(kv::round2(v));
+        texts << kv::floatToStr(kv::roundExt2(v));
     const std::optional<double> rf = grunt::floorResistance(z);
-    texts << (rf ? kv::floatToStr(kv::round2(*rf)) : QStringLiteral("-"));
-    texts << (rf ? kv::floatToStr(kv::round2(grunt::toWattResistance(*rf))) : QStringLiteral("-"));
+    texts << (rf ? kv::floatToStr(kv::roundExt2(*rf)) : QStringLiteral("-"));
+    texts << (rf ? kv::floatToStr(kv::roundExt2(grunt::toWattResistance(*rf))) : QStringLiteral("-"));
     return texts;
 }
 

@@ -76,7 +76,7 @@ TEST(RdpComparison, TotalsUnderSupplyAndColdMonthOveruse)
     EXPECT_DOUBLE_EQ(c.underSupply, 3);
     // (2 · 30,3 + 5 · 15,8 + 1 · 30,4) / 46 / 150
     EXPECT_NEAR(c.overuseRatio, 170.0 / 46 / 150, 1e-12);
-    EXPECT_DOUBLE_EQ(kv::round3(c.overuseRatio), 0.025);
+    EXPECT_DOUBLE_EQ(kv::roundExt3(c.overuseRatio), 0.025);
 }
 
 TEST(RdpComparison, NoOveruseGivesNoRatioEvenWithoutATemperatureSpan)

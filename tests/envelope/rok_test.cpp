@@ -361,7 +361,7 @@ TEST(LayeredConstructions, GroundCalculationInsertsAFloorLayer)
     EXPECT_EQ(f.Memo11->text(), "Расчет по грунту");
     EXPECT_EQ(f.Edit22->text(), "1");
     EXPECT_EQ(f.Edit23->text(), rf);
-    EXPECT_EQ(f.Edit47->text(), kv::floatToStr(kv::round2(kv::strToFloat(rf))));
+    EXPECT_EQ(f.Edit47->text(), kv::floatToStr(kv::roundExt2(kv::strToFloat(rf))));
     EXPECT_EQ(pv().floorLayerCount, 1);
     EXPECT_EQ(baseRows(), 0);
 }

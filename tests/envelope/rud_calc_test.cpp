@@ -72,9 +72,9 @@ TEST(RudCharacteristics, ReducedCoefficientAddsTheRoundedTransmissionToTheUnroun
     EXPECT_DOUBLE_EQ(c.transmission, 0.412);
     EXPECT_NEAR(c.infiltration, 0.10049, 1e-12);
     EXPECT_NEAR(c.reduced, 0.51249, 1e-12);
-    EXPECT_EQ(kv::floatToStr(kv::round3(c.reduced)), "0,512");
+    EXPECT_EQ(kv::floatToStr(kv::roundExt3(c.reduced)), "0,512");
     // q from 0,51249, not from the shown 0,512: 5,1249 → 5,125.
-    EXPECT_EQ(kv::floatToStr(kv::round3(c.calculated)), "5,125");
+    EXPECT_EQ(kv::floatToStr(kv::roundExt3(c.calculated)), "5,125");
 }
 
 TEST(RudCharacteristics, DesignValueIsCappedAtTheNormativeOne)
@@ -83,11 +83,11 @@ TEST(RudCharacteristics, DesignValueIsCappedAtTheNormativeOne)
     // K_tr = (800 + 240 + 300 + 666,67 + 22,22) / 2720 = 0,746; K_inf = 300 · 10 · 0,24 / 2720
     const rud::Characteristics c = rud::characteristics(in);
     EXPECT_DOUBLE_EQ(c.transmission, 0.746);
-    EXPECT_EQ(kv::floatToStr(kv::round3(c.infiltration)), "0,265");
-    EXPECT_EQ(kv::floatToStr(kv::round3(c.calculated)), "0,229");
+    EXPECT_EQ(kv::floatToStr(kv::roundExt3(c.infiltration)), "0,265");
+    EXPECT_EQ(kv::floatToStr(kv::roundExt3(c.calculated)), "0,229");
     // Normative: (364,74 + 137,93 + 137,93 + 566,04 + 10,13) / 2720 = 0,447; + 0,1324 → 0,131
     const double uncapped = c.design;
-    EXPECT_EQ(kv::floatToStr(kv::round3(uncapped)), "0,131");
+    EXPECT_EQ(kv::floatToStr(kv::roundExt3(uncapped)), "0,131");
 
     struct Case {
         double required;

@@ -14,7 +14,7 @@ TEST(DewPointCalc, KnownPointsRoundedToOneDecimal)
         {25, 80, 21.3}, {0, 100, 0.0},  {16.5, 40, 2.9}, {30, 35, 12.8}, {-10, 80, -12.8},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(kv::round1(tro::dewPoint(c.t, c.phi)), c.td) << c.t << " °C, " << c.phi << " %";
+        EXPECT_DOUBLE_EQ(kv::roundExt1(tro::dewPoint(c.t, c.phi)), c.td) << c.t << " °C, " << c.phi << " %";
 }
 
 TEST(DewPointCalc, SaturatedAirHasItsOwnTemperatureAndATinyNegativeShowsAsZero)
@@ -22,7 +22,7 @@ TEST(DewPointCalc, SaturatedAirHasItsOwnTemperatureAndATinyNegativeShowsAsZero)
     for (double t : {-5.0, 0.0, 12.5, 37.0})
         EXPECT_NEAR(tro::dewPoint(t, 100), t, 1e-12);
     // 5 °C at 70 % lies just below zero: the field must not read "-0".
-    const double td = kv::round1(tro::dewPoint(5, 70));
+    const double td = kv::roundExt1(tro::dewPoint(5, 70));
     EXPECT_EQ(td, 0.0);
     EXPECT_EQ(kv::floatToStr(td), "0");
 }

@@ -76,13 +76,13 @@ TEST(DewPoint, OpensFromTheTasksListWithRoomAirAndGivesTheDewPoint)
     type(*f.Edit1, "24,5");
     type(*f.Edit2, "45");
     click(*f.Button1);
-    EXPECT_EQ(f.Edit3->text(), kv::floatToStr(kv::round1(tro::dewPoint(24.5, 45))));
+    EXPECT_EQ(f.Edit3->text(), kv::floatToStr(kv::roundExt1(tro::dewPoint(24.5, 45))));
     EXPECT_EQ(f.Edit3->text(), "11,8");
     const std::vector<Point> after = troRows();
     ASSERT_EQ(after.size(), 17u);
     for (int k = 1; k <= 17; ++k) {
         EXPECT_DOUBLE_EQ(after[size_t(k - 1)].vl, tro::curveHumidity(k));
-        EXPECT_DOUBLE_EQ(after[size_t(k - 1)].tr, kv::round1(tro::dewPoint(24.5, tro::curveHumidity(k)))) << k;
+        EXPECT_DOUBLE_EQ(after[size_t(k - 1)].tr, kv::roundExt1(tro::dewPoint(24.5, tro::curveHumidity(k)))) << k;
     }
     EXPECT_DOUBLE_EQ(after.back().tr, 24.5);
 
@@ -181,7 +181,7 @@ TEST(DewPoint, ChartShowsTheCurveUnderATitleNamingTheTemperature)
     ASSERT_EQ(points.size(), 17u);
     EXPECT_DOUBLE_EQ(points.front().x, 20);
     EXPECT_EQ(points.front().label, "20");
-    EXPECT_DOUBLE_EQ(points.front().value, kv::round1(tro::dewPoint(18, 20)));
+    EXPECT_DOUBLE_EQ(points.front().value, kv::roundExt1(tro::dewPoint(18, 20)));
     EXPECT_EQ(points.back().label, "100");
     EXPECT_DOUBLE_EQ(points.back().value, 18);
     EXPECT_EQ(g.Series1->penWidth(), 3);
@@ -251,7 +251,7 @@ TEST(DewPoint, EveryPointOfAShortenedCurveStandsAtItsOwnHumidity)
     const std::vector<Point> rows = troRows();
     ASSERT_EQ(rows.size(), 9u);
     for (const Point& r : rows)
-        EXPECT_DOUBLE_EQ(r.tr, kv::round1(tro::dewPoint(22, r.vl))) << r.vl;
+        EXPECT_DOUBLE_EQ(r.tr, kv::roundExt1(tro::dewPoint(22, r.vl))) << r.vl;
     EXPECT_DOUBLE_EQ(rows.back().vl, 60);
     EXPECT_EQ(f.Edit3->text(), kv::floatToStr(rows.back().tr)); // the typed 60 % is the last row
 }

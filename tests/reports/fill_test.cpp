@@ -48,12 +48,12 @@ TEST(ReportValues, NumbersAreWrittenStoredOrRounded)
         QString text;
     };
     const std::vector<Case> cases = {
-        {ReportValue::rounded(12.25, 1), "12,2"},  // a "tie" just below the half
-        {ReportValue::rounded(12.35, 1), "12,3"},
-        {ReportValue::rounded(12.36, 1), "12,4"},
-        {ReportValue::rounded(2.05, 1), "2"},      // no trailing zeros
-        {ReportValue::rounded(0.2025, 3), "0,203"},
-        {ReportValue::rounded(1234.5678, 2), "1234,57"},
+        {ReportValue::rounded(12.25, 1, kv::RoundRule::Double), "12,2"},  // a "tie" just below the half
+        {ReportValue::rounded(12.35, 1, kv::RoundRule::Double), "12,3"},
+        {ReportValue::rounded(12.36, 1, kv::RoundRule::Double), "12,4"},
+        {ReportValue::rounded(2.05, 1, kv::RoundRule::Double), "2"},      // no trailing zeros
+        {ReportValue::rounded(0.2025, 3, kv::RoundRule::Double), "0,203"},
+        {ReportValue::rounded(1234.5678, 2, kv::RoundRule::Double), "1234,57"},
         {ReportValue::number(1.234567), "1,234567"}, // a stored value keeps its digits
         {ReportValue::number(0.1 + 0.2), "0,3"},     // at most 15 significant digits
         {ReportValue::number(-0.0), "0"},
@@ -63,8 +63,8 @@ TEST(ReportValues, NumbersAreWrittenStoredOrRounded)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value.toText(), c.text);
-    EXPECT_TRUE(ReportValue::rounded(12.25, 1).isNumber());
-    EXPECT_DOUBLE_EQ(ReportValue::rounded(12.25, 1).numberValue(), 12.2);
+    EXPECT_TRUE(ReportValue::rounded(12.25, 1, kv::RoundRule::Double).isNumber());
+    EXPECT_DOUBLE_EQ(ReportValue::rounded(12.25, 1, kv::RoundRule::Double).numberValue(), 12.2);
     EXPECT_FALSE(ReportValue("1,5").isNumber());
 }
 
@@ -77,7 +77,7 @@ TEST(ReportFill, PlainMarkersAreFoundAcrossRunsAndReplacedInOrder)
     ListHost host;
     const QString path = FillReportTemplate(
         {"t.rtf", "Тест.rtf", "X", "Тест", false,
-         {ReportStep::marker("1*", "Школа"), ReportStep::marker("2*", ReportValue::rounded(1234.5678, 1)),
+         {ReportStep::marker("1*", "Школа"), ReportStep::marker("2*", ReportValue::rounded(1234.5678, 1, kv::RoundRule::Double)),
           ReportStep::marker("3*", ReportValue::number(5000.125))}},
         *host.list);
     EXPECT_EQ(path, p.path("Doc/Тест.rtf"));
@@ -144,9 +144,9 @@ TEST(ReportFill, TableBlockGrowsARowForEachRecord)
     writeTemplate(p, "t.rtf",
                   par("Слои") + row({"Материал", "Толщина", "R"}) + row({"1*", "", ""}) + par("Итого: 2*"));
     const std::vector<std::vector<ReportValue>> layers = {
-        {"Кирпич", ReportValue::number(0.51), ReportValue::rounded(0.6543, 2)},
-        {"Пенополистирол", ReportValue::number(0.1), ReportValue::rounded(2.5, 2)},
-        {"Штукатурка", ReportValue::number(0.02), ReportValue::rounded(0.0287, 2)},
+        {"Кирпич", ReportValue::number(0.51), ReportValue::rounded(0.6543, 2, kv::RoundRule::Double)},
+        {"Пенополистирол", ReportValue::number(0.1), ReportValue::rounded(2.5, 2, kv::RoundRule::Double)},
+        {"Штукатурка", ReportValue::number(0.02), ReportValue::rounded(0.0287, 2, kv::RoundRule::Double)},
     };
     ListHost host;
     const QString path = FillReportTemplate(
@@ -177,8 +177,8 @@ TEST(ReportFill, FixedTableIsWalkedColumnByColumn)
                   row({"", "Норматив", "Факт"}) + row({"Стены", "1*", ""}) + row({"Окна", "", ""})
                       + row({"Кровля", "", ""}) + par("После: 2*"));
     ReportCells walk;
-    walk.put(ReportValue::rounded(3.1234, 2)).down().put(ReportValue::rounded(0.56, 2)).down();
-    walk.put(ReportValue::rounded(4.1, 2)).right().up(2);
+    walk.put(ReportValue::rounded(3.1234, 2, kv::RoundRule::Double)).down().put(ReportValue::rounded(0.56, 2, kv::RoundRule::Double)).down();
+    walk.put(ReportValue::rounded(4.1, 2, kv::RoundRule::Double)).right().up(2);
     walk.put(ReportValue::number(2.9)).down().put(ReportValue::number(0.44)).down().put(ReportValue::number(3.75)).end();
     ListHost host;
     const QString path = FillReportTemplate(

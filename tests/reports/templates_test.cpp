@@ -22,16 +22,16 @@ ReportScript exampleScript()
 {
     return {
         ReportStep::marker("1*", "Школа № 1 (образец)"),
-        ReportStep::marker("2*", ReportValue::rounded(3456.789, 1)),
-        ReportStep::marker("3*", ReportValue::rounded(0.35678, 3)),
+        ReportStep::marker("2*", ReportValue::rounded(3456.789, 1, kv::RoundRule::Double)),
+        ReportStep::marker("3*", ReportValue::rounded(0.35678, 3, kv::RoundRule::Double)),
         ReportStep::table("4*",
-                          {{"январь", ReportValue::rounded(120.25, 1), ReportValue::number(118.4)},
-                           {"февраль", ReportValue::rounded(110.06, 1), ReportValue::number(101)},
-                           {"март", ReportValue::rounded(90, 1), ReportValue::number(95.5)}},
+                          {{"январь", ReportValue::rounded(120.25, 1, kv::RoundRule::Double), ReportValue::number(118.4)},
+                           {"февраль", ReportValue::rounded(110.06, 1, kv::RoundRule::Double), ReportValue::number(101)},
+                           {"март", ReportValue::rounded(90, 1, kv::RoundRule::Double), ReportValue::number(95.5)}},
                           {ReportOp::home()}),
         ReportStep::list("5*", {{"", {"Автоматизация теплового узла", "Установка термостатических регуляторов"}}}),
         ReportStep::picture("6*", "b", {ReportOp::home()}),
-        ReportStep::marker("7*", ReportValue::rounded(123.456, 1)),
+        ReportStep::marker("7*", ReportValue::rounded(123.456, 1, kv::RoundRule::Double)),
     };
 }
 

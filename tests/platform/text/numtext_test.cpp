@@ -20,54 +20,79 @@ struct RoundCase {
     double expected;
 };
 
-// Rounding to a step: halves that are exact binary values go towards zero for steps
-// 0.1 … 0.001, values lying just above or below a decimal half go to their side.
-TEST(RoundTo, DecimalSteps)
+// The two rounding rules differ only in how the step 1/10^n is held, which decides where
+// values that look like a decimal half go.
+TEST(Rounding, ExtendedStep)
 {
     const RoundCase cases[] = {
-        {0.75, 1, 0.7},       {2756.25, 1, 2756.2}, {12.25, 1, 12.2},   {12.35, 1, 12.3},
-        {0.125, 2, 0.12},     {0.0005, 3, 0.001},   {0.2025, 3, 0.203}, {2.05, 1, 2.0},
-        {0.65, 1, 0.7},       {0.15, 1, 0.1},       {1.005, 2, 1.0},    {2.675, 2, 2.67},
-        {1.2345678, 3, 1.235}, {99.96, 1, 100.0},   {0.04, 1, 0.0},     {123.456, 0, 123.0},
-        {17.0, 3, 17.0},      {1e300, 3, 1e300},    {3.14159, 5, 3.14159}, {1.23456785, 7, 1.2345678},
+        {0.75, 1, 0.8},       {22.75, 1, 22.8},     {246.75, 1, 246.8},  {0.375, 2, 0.38},
+        {12.25, 1, 12.2},     {2756.25, 1, 2756.2}, {0.125, 2, 0.12},    {0.0005, 3, 0.001},
+        {1.55, 1, 1.6},       {0.45, 1, 0.5},       {3.85, 1, 3.9},      {2.05, 1, 2.0},
+        {1.2345678, 3, 1.235}, {99.96, 1, 100.0},   {0.04, 1, 0.0},      {123.456, 0, 123.0},
+        {17.0, 3, 17.0},      {1e300, 3, 1e300},    {3.14159, 5, 3.14159},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(roundTo(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
-        EXPECT_EQ(roundTo(-c.x, c.decimals), -c.expected) << -c.x << " to " << c.decimals;
+        EXPECT_EQ(floatToStr(roundExt(c.x, c.decimals)), floatToStr(c.expected)) << c.x << " to " << c.decimals;
+        EXPECT_EQ(floatToStr(roundExt(-c.x, c.decimals)), floatToStr(-c.expected)) << -c.x << " to " << c.decimals;
     }
-    EXPECT_EQ(round1(0.75), 0.7);
-    EXPECT_EQ(round2(0.125), 0.12);
-    EXPECT_EQ(round3(0.2025), 0.203);
+    EXPECT_EQ(roundExt1(0.75), 0.8);
+    EXPECT_EQ(roundExt2(0.375), 0.38);
+    EXPECT_EQ(roundExt3(0.0005), 0.001);
 }
 
-TEST(RoundTo, WholeNumbersHalvesToEven)
+TEST(Rounding, DoubleStep)
+{
+    const RoundCase cases[] = {
+        {0.75, 1, 0.7},       {22.75, 1, 22.7},     {0.375, 2, 0.37},    {12.25, 1, 12.2},
+        {2756.25, 1, 2756.2}, {0.125, 2, 0.12},     {0.0005, 3, 0.0},    {1.55, 1, 1.5},
+        {0.45, 1, 0.4},       {3.85, 1, 3.8},       {2.05, 1, 2.0},
+        {1.2345678, 3, 1.235}, {99.96, 1, 100.0},   {0.04, 1, 0.0},      {123.456, 0, 123.0},
+        {17.0, 3, 17.0},      {1e300, 3, 1e300},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(floatToStr(roundDbl(c.x, c.decimals)), floatToStr(c.expected)) << c.x << " to " << c.decimals;
+        EXPECT_EQ(floatToStr(roundDbl(-c.x, c.decimals)), floatToStr(-c.expected)) << -c.x << " to " << c.decimals;
+    }
+    // The product 7 × 0.1 (double step) is the double just above 0.7; it shows as 0,7.
+    EXPECT_DOUBLE_EQ(roundDbl1(0.75), 0.7);
+    EXPECT_DOUBLE_EQ(roundDbl2(0.375), 0.37);
+    EXPECT_EQ(roundDbl3(0.0005), 0.0);
+    EXPECT_DOUBLE_EQ(roundBy(RoundRule::Double, 0.75, 1), 0.7);
+    EXPECT_EQ(roundBy(RoundRule::Extended, 0.75, 1), 0.8);
+}
+
+TEST(Rounding, WholeNumbersHalvesToEven)
 {
     const RoundCase cases[] = {{0.5, 0, 0.0}, {1.5, 0, 2.0}, {2.5, 0, 2.0}, {3.5, 0, 4.0},
                                {2.4999999999999996, 0, 2.0}, {2.5000000000000004, 0, 3.0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(roundTo(c.x, c.decimals), c.expected) << c.x;
-        EXPECT_EQ(roundTo(-c.x, c.decimals), -c.expected) << -c.x;
+        EXPECT_EQ(roundExt(c.x, c.decimals), c.expected) << c.x;
+        EXPECT_EQ(roundExt(-c.x, c.decimals), -c.expected) << -c.x;
+        EXPECT_EQ(roundDbl(c.x, c.decimals), c.expected) << c.x;
     }
 }
 
-TEST(RoundTo, ZeroAndSpecialValues)
+TEST(Rounding, ZeroAndSpecialValues)
 {
-    EXPECT_FALSE(std::signbit(roundTo(-0.04, 1))) << "a rounded-away negative shows as 0";
-    EXPECT_FALSE(std::signbit(roundTo(-0.0, 2)));
-    EXPECT_TRUE(std::isnan(roundTo(std::nan(""), 1)));
-    EXPECT_EQ(roundTo(INFINITY, 1), INFINITY);
-    EXPECT_EQ(roundTo(1234.0, -2), 1200.0);
-    EXPECT_EQ(roundTo(1250.0, -2), 1200.0);
+    for (auto round : {roundExt, roundDbl}) {
+        EXPECT_FALSE(std::signbit(round(-0.04, 1))) << "a rounded-away negative shows as 0";
+        EXPECT_FALSE(std::signbit(round(-0.0, 2)));
+        EXPECT_TRUE(std::isnan(round(std::nan(""), 1)));
+        EXPECT_EQ(round(INFINITY, 1), INFINITY);
+        EXPECT_EQ(round(1234.0, -2), 1200.0);
+        EXPECT_EQ(round(1250.0, -2), 1200.0);
+    }
 }
 
-TEST(RoundTo, AgreesWithDecimalRoundingAwayFromHalves)
+TEST(Rounding, ExtendedAgreesWithDecimalRoundingAwayFromHalves)
 {
-    // Away from an exact half the result must be the double nearest the correctly
-    // rounded decimal, whatever the magnitude.
+    // Away from a decimal half the result is the double nearest the correctly rounded
+    // decimal (quotients below 1e9 steps, where the extended step's error is far below
+    // the margin skipped).
     std::mt19937_64 gen(12345);
     std::uniform_real_distribution<double> mant(-1.0, 1.0);
-    std::uniform_int_distribution<int> expo(-6, 9);
-    std::uniform_int_distribution<int> dec(0, 5);
+    std::uniform_int_distribution<int> expo(-6, 4);
+    std::uniform_int_distribution<int> dec(0, 4);
     for (int i = 0; i < 5000; ++i) {
         const double x = mant(gen) * std::pow(10.0, expo(gen));
         const int n = dec(gen);
@@ -83,7 +108,7 @@ TEST(RoundTo, AgreesWithDecimalRoundingAwayFromHalves)
         std::from_chars(buf, r.ptr, expected);
         if (expected == 0.0)
             expected = 0.0;
-        EXPECT_EQ(roundTo(x, n), expected) << exact << " to " << n;
+        EXPECT_EQ(roundExt(x, n), expected) << exact << " to " << n;
     }
 }
 
