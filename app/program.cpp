@@ -30,6 +30,12 @@
 #include "envelope/sto.h"
 #include "envelope/sxem.h"
 #include "envelope/tro.h"
+#include "equipment/opk.h"
+#include "equipment/opp.h"
+#include "equipment/opr.h"
+#include "equipment/pr2.h"
+#include "equipment/pr3.h"
+#include "equipment/rds.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -78,10 +84,16 @@ Program::Program()
         form18_ = std::make_unique<TForm18>();
         form20_ = std::make_unique<TForm20>();
         form22_ = std::make_unique<TForm22>();
+        form24_ = std::make_unique<TForm24>();
+        form25_ = std::make_unique<TForm25>();
+        form26_ = std::make_unique<TForm26>();
         form27_ = std::make_unique<TForm27>();
         form28_ = std::make_unique<TForm28>();
         form29_ = std::make_unique<TForm29>();
         form30_ = std::make_unique<TForm30>();
+        form31_ = std::make_unique<TForm31>();
+        form36_ = std::make_unique<TForm36>();
+        form37_ = std::make_unique<TForm37>();
         form41_ = std::make_unique<TForm41>();
         form44_ = std::make_unique<TForm44>();
         form45_ = std::make_unique<TForm45>();

@@ -19,10 +19,16 @@ class TForm11;
 class TForm18;
 class TForm20;
 class TForm22;
+class TForm24;
+class TForm25;
+class TForm26;
 class TForm27;
 class TForm28;
 class TForm29;
 class TForm30;
+class TForm31;
+class TForm36;
+class TForm37;
 class TForm41;
 class TForm44;
 class TForm45;
@@ -59,10 +65,16 @@ public:
     TForm18& form18() const { return *form18_; }
     TForm20& form20() const { return *form20_; }
     TForm22& form22() const { return *form22_; }
+    TForm24& form24() const { return *form24_; }
+    TForm25& form25() const { return *form25_; }
+    TForm26& form26() const { return *form26_; }
     TForm27& form27() const { return *form27_; }
     TForm28& form28() const { return *form28_; }
     TForm29& form29() const { return *form29_; }
     TForm30& form30() const { return *form30_; }
+    TForm31& form31() const { return *form31_; }
+    TForm36& form36() const { return *form36_; }
+    TForm37& form37() const { return *form37_; }
     TForm41& form41() const { return *form41_; }
     TForm44& form44() const { return *form44_; }
     TForm45& form45() const { return *form45_; }
@@ -100,10 +112,16 @@ private:
     std::unique_ptr<TForm18> form18_;
     std::unique_ptr<TForm20> form20_;
     std::unique_ptr<TForm22> form22_;
+    std::unique_ptr<TForm24> form24_;
+    std::unique_ptr<TForm25> form25_;
+    std::unique_ptr<TForm26> form26_;
     std::unique_ptr<TForm27> form27_;
     std::unique_ptr<TForm28> form28_;
     std::unique_ptr<TForm29> form29_;
     std::unique_ptr<TForm30> form30_;
+    std::unique_ptr<TForm31> form31_;
+    std::unique_ptr<TForm36> form36_;
+    std::unique_ptr<TForm37> form37_;
     std::unique_ptr<TForm41> form41_;
     std::unique_ptr<TForm44> form44_;
     std::unique_ptr<TForm45> form45_;

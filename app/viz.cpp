@@ -4,6 +4,11 @@
 #include "envelope/fiz.h"
 #include "envelope/grunt.h"
 #include "envelope/tro.h"
+#include "equipment/opk.h"
+#include "equipment/opr.h"
+#include "equipment/pr2.h"
+#include "equipment/pr3.h"
+#include "equipment/rds.h"
 
 TForm20::TForm20()
     : kv::Form("Form20")
@@ -56,11 +61,28 @@ void TForm20::ListBox1Click()
     //  11 plate heat exchangers TForm69, 12 the main window's Button10Click (stand-alone
     //  hot-water design flows TForm85), 13 electronic pumps TForm81, 14 sensor mixers TForm84.
     switch (ListBox1->itemIndex()) {
+    case 1:
+        program().form24().show();
+        // The main menu reset the row states; the rows of an earlier use may still be shown.
+        program().form24().keepRowStatesInStep();
+        break;
+    case 2:
+        program().form26().show();
+        break;
     case 3:
         program().form27().show();
         break;
     case 4:
         program().form29().show();
+        break;
+    case 5:
+        program().form31().show();
+        break;
+    case 6:
+        program().form36().show();
+        break;
+    case 7:
+        program().form37().show();
         break;
     case 10:
         program().form66().show();

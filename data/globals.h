@@ -216,6 +216,12 @@ struct ProgramValues : TTeoTables {
     // [0] contract load, [1] mean heat flow, [2] design flows, [3] the one chosen.
     kv::Bounded<double, 0, 3> hourlyNonuniformityCoefficients;
 
+    // Heating equipment: heat output of the last pipe calculation and of the last
+    // "Расчет ОП" of the heating-devices tool, kcal/h.
+    double pipeHeatTotal = 0;
+    double deviceHeatTotal = 0;
+    double registerHeatTotal = 0;
+
     // Design-flow hot-water calculation.
     int consumerGroupCount = 0;
     int selectedConsumerGroup = 0;
@@ -234,6 +240,13 @@ struct ProgramValues : TTeoTables {
     bool mixerSwivelOnly = false; // "только поворотные"
     int mixerChosen = 0;          // 1 once a mixer has been chosen
 };
+
+// Heating equipment: the mixing coefficient u of a network with supply t1 and
+// return t2 into water of 95 °C entering the heating system.
+inline double mixingCoefficient(double t1, double t2)
+{
+    return (t1 - 95) / (95 - t2);
+}
 
 // The one instance.
 ProgramValues& pv();

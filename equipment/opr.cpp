@@ -1,0 +1,532 @@
+#include "equipment/opr.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "equipment/opp.h"
+#include "equipment/opr_calc.h"
+#include "platform/db/db.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Row k (from 1) of a section lies 24 px below row k − 1.
+constexpr int kStep = 24;
+constexpr int kPipeRowTop = 68;     // pipe row 1, in the pipes' group box
+constexpr int kDeviceRowTop = 85;   // device row 1, in the right panel
+constexpr int kRegisterRowTop = 261; // register row 1, in the right panel
+
+QString num(double v)
+{
+    return kv::floatToStr(v);
+}
+
+// Gcal/h of a kcal/h value, to five decimals.
+QString gcal(double kcal)
+{
+    return num(kv::roundExt(kcal / 1e6, 5));
+}
+
+kv::Label* header(kv::Place place, const char* name, const QString& caption, int x, int y, int w, int h)
+{
+    auto* l = new kv::Label(place, name, caption);
+    l->setBounds(x, y, w, h);
+    l->setWordWrap(h > 20);
+    return l;
+}
+
+kv::Edit* result(kv::Place place, const QString& name, int x, int y, int w, const QString& text = QStringLiteral("0"))
+{
+    auto* e = new kv::Edit(place, name, text);
+    e->setBounds(x, y, w, 22);
+    e->setReadOnly(true);
+    return e;
+}
+
+int lastVisible(const auto& rows)
+{
+    int last = 1;
+    for (int k = 1; k <= int(rows.size()); ++k)
+        if (rows[std::size_t(k - 1)].number->visible())
+            last = k;
+    return last;
+}
+
+} // namespace
+
+struct TForm24::PipeResults {
+    std::array<double, 13> q{};
+    std::array<double, 13> length{};
+    double total = 0;
+};
+
+TForm24::TForm24()
+    : kv::Form("Form24")
+{
+    setCaption(QStringLiteral("Расчет нагревательных приборов"));
+    setCentered(true);
+    setClientSize(1064, 590);
+
+    header(this, "Label46", QStringLiteral("Тем-ра подачи"), 12, 14, 96, 18);
+    Edit27 = new kv::Edit(this, "Edit27", QStringLiteral("95"));
+    Edit27->setBounds(110, 12, 50, 22);
+    header(this, "Label47", QStringLiteral("Тем-ра обратки"), 184, 14, 100, 18);
+    Edit28 = new kv::Edit(this, "Edit28", QStringLiteral("70"));
+    Edit28->setBounds(286, 12, 50, 22);
+    header(this, "Label48", QStringLiteral("Тем-ра внутр. возд."), 360, 14, 124, 18);
+    Edit29 = new kv::Edit(this, "Edit29", QStringLiteral("18"));
+    Edit29->setBounds(486, 12, 50, 22);
+    header(this, "Label49", QStringLiteral("Отопительная нагрузка, Гкал"), 560, 14, 186, 18);
+    Edit73 = new kv::Edit(this, "Edit73", QStringLiteral("0,1"));
+    Edit73->setBounds(748, 12, 70, 22);
+
+    // Pipes.
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Трубопроводы"));
+    GroupBox1->setBounds(8, 44, 470, 420);
+    header(GroupBox1, "Label14", QStringLiteral("Диаметр"), 30, 30, 62, 18);
+    header(GroupBox1, "Label15", QStringLiteral("Расположение трубопровода"), 94, 22, 118, 34);
+    header(GroupBox1, "Label16", QStringLiteral("Длина, м"), 216, 22, 52, 34);
+    header(GroupBox1, "Label17", QStringLiteral("Тепло- отдача"), 270, 22, 60, 34);
+    header(GroupBox1, "Label18", QStringLiteral("с изо- ляцией"), 332, 22, 40, 34);
+    header(GroupBox1, "Label19", QStringLiteral("Потери, ккал/ч"), 376, 22, 80, 34);
+    for (int k = 1; k <= 13; ++k) {
+        PipeRow& r = pipes[std::size_t(k - 1)];
+        const int top = kPipeRowTop + kStep * (k - 1);
+        r.number = new kv::Label(GroupBox1, QStringLiteral("Label%1").arg(k), QString::number(k));
+        r.number->setBounds(8, top + 3, 20, 18);
+        r.diameter = new kv::ComboBox(GroupBox1, QStringLiteral("ComboBox%1").arg(k), kv::ComboStyle::DropDownList);
+        r.diameter->setBounds(30, top, 60, 22);
+        r.diameter->setItems(opr::pipeDiameters());
+        r.diameter->setDropDownCount(13);
+        r.position = new kv::ComboBox(GroupBox1, QStringLiteral("ComboBox%1").arg(13 + k), kv::ComboStyle::DropDownList);
+        r.position->setBounds(94, top, 118, 22);
+        r.position->setItems(opr::pipePositions());
+        r.position->setItemIndex(0);
+        r.length = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(13 + k), QStringLiteral("1"));
+        r.length->setBounds(216, top, 50, 22);
+        r.perMetre = result(GroupBox1, QStringLiteral("Edit%1").arg(k), 270, top, 58);
+        r.insulated = new kv::CheckBox(GroupBox1, QStringLiteral("CheckBox%1").arg(k));
+        r.insulated->setBounds(342, top + 2, 20, 18);
+        r.output = result(GroupBox1, QStringLiteral("Edit%1").arg(47 + k), 376, top, 80);
+        for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.position, r.length,
+                                                                   r.perMetre, r.insulated, r.output})
+            c->setVisible(k == 1);
+        if (k <= 12)
+            r.number->OnClick = [this, k] { pipeLabelClick(k); };
+        if (k >= 2)
+            r.number->OnDblClick = [this, k] { pipeLabelDblClick(k); };
+    }
+    Label43 = new kv::Label(GroupBox1, "Label43", QStringLiteral("S"));
+    Label43->setBounds(360, 92, 14, 18);
+    Edit74 = result(GroupBox1, "Edit74", 376, 93, 80);
+
+    // Devices and registers.
+    Panel1 = new kv::Panel(this, "Panel1");
+    Panel1->setBounds(486, 44, 570, 420);
+    kv::Label* devicesCaption = header(Panel1, "Label20", QStringLiteral("Отопительные приборы"), 8, 4, 300, 18);
+    devicesCaption->setBold(true);
+    header(Panel1, "Label21", QStringLiteral("Тип прибора"), 30, 44, 150, 18);
+    header(Panel1, "Label22", QStringLiteral("Движение"), 186, 44, 108, 18);
+    header(Panel1, "Label23", QStringLiteral("Мощность Вт"), 300, 28, 60, 34);
+    header(Panel1, "Label24", QStringLiteral("Кол-во"), 364, 44, 52, 18);
+    header(Panel1, "Label25", QStringLiteral("Тепловой поток, ккал/ч"), 420, 28, 100, 34);
+    const int deviceEdits[5] = {30, 33, 36, 39, 42};
+    for (int k = 1; k <= 5; ++k) {
+        DeviceRow& r = devices[std::size_t(k - 1)];
+        const int top = kDeviceRowTop + kStep * (k - 1);
+        r.number = new kv::Label(Panel1, QStringLiteral("Label%1").arg(28 + k), QString::number(k));
+        r.number->setBounds(8, top + 3, 20, 18);
+        r.kind = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(26 + k), kv::ComboStyle::DropDownList);
+        r.kind->setBounds(30, top, 150, 22);
+        r.kind->setItems(opr::deviceKinds());
+        r.kind->setDropDownCount(7);
+        r.connection = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(32 + k), kv::ComboStyle::DropDownList);
+        r.connection->setBounds(186, top, 108, 22);
+        r.connection->setItems(opr::deviceConnections());
+        const int e = deviceEdits[k - 1];
+        r.power = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e), QStringLiteral("0"));
+        r.power->setBounds(300, top, 58, 22);
+        r.count = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e + 1), QStringLiteral("1"));
+        r.count->setBounds(364, top, 50, 22);
+        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 420, top, 100);
+        for (kv::Control* c :
+             std::initializer_list<kv::Control*>{r.number, r.kind, r.connection, r.power, r.count, r.output})
+            c->setVisible(k == 1);
+        if (k <= 4)
+            r.number->OnClick = [this, k] { deviceLabelClick(k); };
+        if (k >= 2)
+            r.number->OnDblClick = [this, k] { deviceLabelDblClick(k); };
+        r.number->OnContextPopup = [this, k] { deviceLabelContextPopup(k); };
+    }
+    devices[0].kind->OnChange = [this] { ComboBox27Change(); };
+    Label45 = new kv::Label(Panel1, "Label45", QStringLiteral("S"));
+    Label45->setBounds(404, 112, 14, 18);
+    Edit75 = result(Panel1, "Edit75", 420, 109, 100);
+
+    kv::Label* registersCaption = header(Panel1, "Label26", QStringLiteral("Регистры"), 8, 228, 200, 16);
+    registersCaption->setBold(true);
+    header(Panel1, "Label27", QStringLiteral("Диаметр"), 30, 244, 70, 16);
+    header(Panel1, "Label28", QStringLiteral("Кол-во рядов"), 104, 244, 80, 16);
+    header(Panel1, "Label39", QStringLiteral("Длина,м"), 190, 244, 60, 16);
+    header(Panel1, "Label40", QStringLiteral("Тепловой поток, ккал/ч"), 400, 244, 150, 16);
+    const int registerCombos[5] = {32, 38, 39, 40, 41};
+    const int registerEdits[5] = {45, 61, 64, 67, 70};
+    for (int k = 1; k <= 5; ++k) {
+        RegisterRow& r = registers[std::size_t(k - 1)];
+        const int top = kRegisterRowTop + kStep * (k - 1);
+        r.number = new kv::Label(Panel1, QStringLiteral("Label%1").arg(50 + k), QString::number(k));
+        r.number->setBounds(8, top + 3, 20, 18);
+        r.diameter = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(registerCombos[k - 1]),
+                                      kv::ComboStyle::DropDownList);
+        r.diameter->setBounds(30, top, 70, 22);
+        r.diameter->setItems(opr::registerDiameters());
+        r.diameter->setDropDownCount(10);
+        const int e = registerEdits[k - 1];
+        r.runs = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e), QStringLiteral("0"));
+        r.runs->setBounds(104, top, 60, 22);
+        r.length = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e + 1), QStringLiteral("1"));
+        r.length->setBounds(190, top, 60, 22);
+        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 420, top, 100);
+        for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.runs, r.length, r.output})
+            c->setVisible(k == 1);
+        if (k <= 4)
+            r.number->OnClick = [this, k] { registerLabelClick(k); };
+        if (k >= 2)
+            r.number->OnDblClick = [this, k] { registerLabelDblClick(k); };
+    }
+    Label44 = new kv::Label(Panel1, "Label44", QStringLiteral("S"));
+    Label44->setBounds(404, 288, 14, 18);
+    Edit76 = result(Panel1, "Edit76", 420, 285, 100);
+
+    // Summary.
+    kv::Label* unit = header(this, "Label56", QStringLiteral("Гкал/ч"), 12, 494, 60, 18);
+    unit->setBold(true);
+    const char* captions[5] = {"Отопительная нагрузка", "Трубопроводы", "Отопительные приборы", "Регистры",
+                               "Общая нагрузка"};
+    kv::Edit** summary[5] = {&Edit77, &Edit78, &Edit79, &Edit80, &Edit81};
+    for (int i = 0; i < 5; ++i) {
+        const int x = 80 + 170 * i;
+        header(this, QStringLiteral("Label%1").arg(57 + i).toLatin1().constData(), QString::fromUtf8(captions[i]), x,
+               474, 164, 18);
+        *summary[i] = result(this, QStringLiteral("Edit%1").arg(77 + i), x, 494, 110, QString());
+    }
+
+    Label37 = new kv::Label(this, "Label37");
+    Label37->setBounds(12, 560, 200, 18);
+    Label37->hide();
+    Label38 = new kv::Label(this, "Label38");
+    Label38->setBounds(220, 560, 300, 18);
+    Label38->hide();
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Расчет труб"));
+    Button1->setBounds(580, 546, 140, 28);
+    Button1->hide();
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет ОП"));
+    Button2->setBounds(748, 546, 140, 28);
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Новый расчет"));
+    Button4->setBounds(748, 546, 140, 28);
+    Button4->hide();
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Выход"));
+    Button3->setBounds(908, 546, 140, 28);
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    OnShow = [this] { keepRowStatesInStep(); };
+}
+
+TForm24::~TForm24() = default;
+
+// ---- Pipes -------------------------------------------------------------------------
+
+TForm24::PipeResults TForm24::computePipes() const
+{
+    PipeResults r;
+    for (int k = 0; k < 13; ++k)
+        r.length[std::size_t(k)] = kv::strToFloat(pipes[std::size_t(k)].length->text());
+    const double t1 = kv::strToFloat(Edit27->text());
+    const double t2 = kv::strToFloat(Edit28->text());
+    const double tin = kv::strToFloat(Edit29->text());
+    const double dt = opr::meanTemperatureDifference(t1, t2, tin);
+    for (std::size_t k = 0; k < 13; ++k) {
+        const PipeRow& row = pipes[k];
+        const int d = row.diameter->itemIndex() + 1;
+        const int s = row.diameter->text().isEmpty() ? 0 : row.position->itemIndex();
+        double q = opr::barePipeOutput(dt, s, d);
+        if (row.insulated->checked()) {
+            // An insulated row without a diameter has no column of the table.
+            q = 0;
+            if (d > 0) {
+                const QString column = opr::insulatedColumn(d);
+                std::vector<opr::InsulatedPoint> points;
+                kv::Table& tri = *DM->tri;
+                for (tri.first(); !tri.eof(); tri.next())
+                    points.push_back({DM->triT->asFloat(), tri.field(column).asFloat()});
+                tri.first();
+                q = opr::insulatedPipeOutput(points, dt);
+            }
+        }
+        r.q[k] = q;
+        r.total += q * r.length[k];
+    }
+    if (!std::isfinite(r.total))
+        throw ProgramError(QStringLiteral("Недопустимая операция с плавающей точкой"));
+    return r;
+}
+
+void TForm24::showPipes(const PipeResults& r)
+{
+    ProgramValues& v = pv();
+    v.pipesCalculated = 1;
+    v.pipeHeatTotal = r.total;
+    for (std::size_t k = 0; k < 13; ++k) {
+        pipes[k].perMetre->setText(num(r.q[k]));
+        pipes[k].output->setText(num(kv::roundExt1(r.q[k] * r.length[k])));
+    }
+    Edit74->setText(num(v.pipeHeatTotal));
+    Edit78->setText(gcal(v.pipeHeatTotal));
+    Edit77->setText(Edit73->text());
+    Edit81->setText(gcal(v.pipeHeatTotal + v.deviceHeatTotal + v.registerHeatTotal));
+}
+
+// "Расчет труб": every input is read and checked before anything is written.
+void TForm24::Button1Click()
+{
+    showPipes(computePipes());
+}
+
+void TForm24::placePipeSum(int lastRow)
+{
+    const int top = kPipeRowTop + kStep * lastRow;
+    Label43->setBounds(360, top, 14, 18);
+    Edit74->setBounds(376, top + 1, 80, 22);
+}
+
+void TForm24::pipeLabelClick(int k)
+{
+    ProgramValues& v = pv();
+    if (v.pipeRowsState < k + 1) {
+        placePipeSum(k + 1);
+        v.pipeRowsState = k + 1;
+    }
+    const PipeRow& r = pipes[std::size_t(k)];
+    for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.insulated, r.diameter, r.position,
+                                                               r.perMetre, r.length, r.output})
+        c->show();
+}
+
+void TForm24::pipeLabelDblClick(int k)
+{
+    ProgramValues& v = pv();
+    if (k == 2)
+        v.devicesCalculated = 0; // the first step of "Новый расчет"
+    v.pipeRowsState = k - 1;
+    placePipeSum(k - 1);
+    for (int j = k; j <= 13; ++j) {
+        const PipeRow& r = pipes[std::size_t(j - 1)];
+        for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.insulated, r.diameter, r.position,
+                                                                   r.perMetre, r.length, r.output})
+            c->hide();
+        r.length->setText(QStringLiteral("1"));
+        r.insulated->setChecked(false);
+        r.diameter->setItemIndex(-1);
+    }
+    Button1Click();
+}
+
+// ---- Devices and registers ------------------------------------------------------------
+
+void TForm24::placeDeviceSum(int lastRow)
+{
+    const int top = kDeviceRowTop + kStep * lastRow;
+    Label45->setBounds(404, top + 3, 14, 18);
+    Edit75->setBounds(420, top, 100, 22);
+}
+
+void TForm24::placeRegisterSum(int lastRow)
+{
+    const int top = kRegisterRowTop + kStep * lastRow;
+    Label44->setBounds(404, top + 3, 14, 18);
+    Edit76->setBounds(420, top, 100, 22);
+}
+
+void TForm24::deviceLabelClick(int k)
+{
+    ProgramValues& v = pv();
+    if (v.deviceRowsState < k + 1) {
+        placeDeviceSum(k + 1);
+        v.deviceRowsState = k + 1;
+    }
+    const DeviceRow& r = devices[std::size_t(k)];
+    for (kv::Control* c :
+         std::initializer_list<kv::Control*>{r.number, r.kind, r.connection, r.power, r.count, r.output})
+        c->show();
+}
+
+void TForm24::deviceLabelDblClick(int k)
+{
+    pv().deviceRowsState = k - 1;
+    placeDeviceSum(k - 1);
+    for (int j = k; j <= 5; ++j) {
+        const DeviceRow& r = devices[std::size_t(j - 1)];
+        for (kv::Control* c :
+             std::initializer_list<kv::Control*>{r.number, r.kind, r.connection, r.power, r.count, r.output})
+            c->hide();
+        r.power->setText(QStringLiteral("0"));
+        r.count->setText(QStringLiteral("1"));
+        r.kind->setItemIndex(-1); // the connection and the installation method stay
+    }
+    Button2Click();
+}
+
+void TForm24::deviceLabelContextPopup(int k)
+{
+    pv().currentDeviceRow = k;
+    TForm25& f = program().form25();
+    f.show();
+    f.Button2Click();
+}
+
+void TForm24::registerLabelClick(int k)
+{
+    ProgramValues& v = pv();
+    if (v.registerRowsState < k + 1) {
+        placeRegisterSum(k + 1);
+        v.registerRowsState = k + 1;
+    }
+    const RegisterRow& r = registers[std::size_t(k)];
+    for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.runs, r.length, r.output})
+        c->show();
+}
+
+void TForm24::registerLabelDblClick(int k)
+{
+    pv().registerRowsState = k - 1;
+    placeRegisterSum(k - 1);
+    for (int j = k; j <= 5; ++j) {
+        const RegisterRow& r = registers[std::size_t(j - 1)];
+        for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.runs, r.length, r.output})
+            c->hide();
+        r.runs->setText(QStringLiteral("0"));
+        r.length->setText(QStringLiteral("1"));
+        r.diameter->setItemIndex(-1);
+    }
+    Button2Click();
+}
+
+void TForm24::keepRowStatesInStep()
+{
+    ProgramValues& v = pv();
+    v.pipeRowsState = lastVisible(pipes);
+    v.deviceRowsState = lastVisible(devices);
+    v.registerRowsState = lastVisible(registers);
+    placePipeSum(v.pipeRowsState);
+    placeDeviceSum(v.deviceRowsState);
+    placeRegisterSum(v.registerRowsState);
+}
+
+void TForm24::ComboBox27Change()
+{
+    devices[0].connection->setItems(opr::deviceConnections());
+}
+
+// "Расчет ОП": registers and devices, then the pipes. Everything is computed and
+// checked first; a refused input leaves every total and field as it was.
+void TForm24::Button2Click()
+{
+    ProgramValues& v = pv();
+    if (v.devicesCalculated == 1)
+        return;
+    const double t1 = kv::strToFloat(Edit27->text());
+    const double t2 = kv::strToFloat(Edit28->text());
+    const double tin = kv::strToFloat(Edit29->text());
+    const double dt = opr::meanTemperatureDifference(t1, t2, tin);
+
+    std::array<double, 5> registerOut{};
+    double registerTotal = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const RegisterRow& r = registers[k];
+        const int runs = kv::strToInt(r.runs->text());
+        const double length = kv::strToFloat(r.length->text());
+        const double q = opr::registerOutput(dt, runs, r.diameter->itemIndex() + 1);
+        registerOut[k] = q * length * runs;
+        registerTotal += registerOut[k];
+    }
+
+    const double load = kv::strToFloat(Edit73->text()) * 1e6;
+    auto lookup = [](const QString& kind, const QString& connection, double flow) {
+        kv::Table& t = *DM->rkp;
+        t.setIndexName(QStringLiteral("vn"));
+        const bool found = t.findNearest({kind, connection, flow});
+        const bool ownBand = found && DM->rkpR->asString() == kind && DM->rkpS->asString() == connection;
+        opr::FlowCorrection fc{DM->rkpP->asFloat(), DM->rkpC->asFloat()};
+        t.setIndexName(QString());
+        // A band of another kind or connection would give a wrong correction.
+        if (!ownBand)
+            throw ProgramError(QStringLiteral("В таблице поправок на расход нет строки для прибора \"%1\", "
+                                              "движение \"%2\", расход %3 кг/ч")
+                                   .arg(kind, connection, num(kv::roundExt1(flow))));
+        return fc;
+    };
+    std::array<opr::DeviceResult, 5> deviceOut;
+    double deviceTotal = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        const DeviceRow& r = devices[k];
+        opr::DeviceInput in;
+        in.t1 = t1;
+        in.t2 = t2;
+        in.tin = tin;
+        in.kind = r.kind->itemIndex();
+        in.connection = r.connection->itemIndex();
+        in.power = kv::strToFloat(r.power->text());
+        in.count = kv::strToFloat(r.count->text());
+        in.installCoef = v.deviceInstallCoef[int(k) + 1];
+        in.pipesCalculated = v.pipesCalculated == 1;
+        in.load = load;
+        in.pipeHeat = v.pipeHeatTotal;
+        try {
+            deviceOut[k] = opr::deviceOutput(in, lookup);
+        } catch (const ProgramError& e) {
+            throw ProgramError(QStringLiteral("Отопительный прибор %1: %2").arg(k + 1).arg(QString::fromUtf8(e.what())));
+        }
+        deviceTotal += kv::roundExt1(deviceOut[k].output);
+    }
+    const PipeResults pipeResults = computePipes();
+
+    Edit77->setText(Edit73->text());
+    v.registerHeatTotal = registerTotal;
+    for (std::size_t k = 0; k < 5; ++k)
+        registers[k].output->setText(num(kv::roundExt1(registerOut[k])));
+    v.deviceHeatTotal = deviceTotal;
+    for (std::size_t k = 0; k < 5; ++k) {
+        devices[k].output->setText(num(kv::roundExt1(deviceOut[k].output)));
+        Label37->setCaption(num(deviceOut[k].flow));
+    }
+    const opr::DeviceResult& first = deviceOut[0];
+    Label38->setCaption(QStringList{num(first.e), num(first.p), num(first.c), num(first.x)}.join(QStringLiteral("  ")));
+    Edit75->setText(num(kv::roundExt1(v.deviceHeatTotal)));
+    Edit79->setText(gcal(v.deviceHeatTotal));
+    Edit76->setText(num(kv::roundExt1(v.registerHeatTotal)));
+    Edit80->setText(gcal(v.registerHeatTotal));
+    Edit81->setText(gcal(v.pipeHeatTotal + v.deviceHeatTotal + v.registerHeatTotal));
+    showPipes(pipeResults);
+    v.devicesCalculated = 1;
+    Button4->show();
+    Button2->hide();
+}
+
+void TForm24::Button3Click()
+{
+    close();
+}
+
+void TForm24::Button4Click()
+{
+    pipeLabelDblClick(2);
+    Button2->show();
+    Button4->hide();
+}
