@@ -80,9 +80,9 @@ TForm24::TForm24()
     header(this, "Label48", QStringLiteral("Тем-ра внутр. возд."), 360, 14, 124, 18);
     Edit29 = new kv::Edit(this, "Edit29", QStringLiteral("18"));
     Edit29->setBounds(486, 12, 50, 22);
-    header(this, "Label49", QStringLiteral("Отопительная нагрузка, Гкал"), 560, 14, 186, 18);
+    header(this, "Label49", QStringLiteral("Отопительная нагрузка, Гкал"), 560, 14, 210, 18);
     Edit73 = new kv::Edit(this, "Edit73", QStringLiteral("0,1"));
-    Edit73->setBounds(748, 12, 70, 22);
+    Edit73->setBounds(772, 12, 70, 22);
 
     // Pipes.
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Трубопроводы"));
@@ -90,9 +90,9 @@ TForm24::TForm24()
     header(GroupBox1, "Label14", QStringLiteral("Диаметр"), 30, 30, 62, 18);
     header(GroupBox1, "Label15", QStringLiteral("Расположение трубопровода"), 94, 22, 118, 34);
     header(GroupBox1, "Label16", QStringLiteral("Длина, м"), 216, 22, 52, 34);
-    header(GroupBox1, "Label17", QStringLiteral("Тепло- отдача"), 270, 22, 60, 34);
-    header(GroupBox1, "Label18", QStringLiteral("с изо- ляцией"), 332, 22, 40, 34);
-    header(GroupBox1, "Label19", QStringLiteral("Потери, ккал/ч"), 376, 22, 80, 34);
+    header(GroupBox1, "Label17", QStringLiteral("Тепло- отдача"), 270, 22, 54, 34);
+    header(GroupBox1, "Label18", QStringLiteral("с изо- ляцией"), 328, 22, 52, 34);
+    header(GroupBox1, "Label19", QStringLiteral("Потери, ккал/ч"), 382, 22, 78, 34);
     for (int k = 1; k <= 13; ++k) {
         PipeRow& r = pipes[std::size_t(k - 1)];
         const int top = kPipeRowTop + kStep * (k - 1);
@@ -108,10 +108,10 @@ TForm24::TForm24()
         r.position->setItemIndex(0);
         r.length = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(13 + k), QStringLiteral("1"));
         r.length->setBounds(216, top, 50, 22);
-        r.perMetre = result(GroupBox1, QStringLiteral("Edit%1").arg(k), 270, top, 58);
+        r.perMetre = result(GroupBox1, QStringLiteral("Edit%1").arg(k), 270, top, 54);
         r.insulated = new kv::CheckBox(GroupBox1, QStringLiteral("CheckBox%1").arg(k));
-        r.insulated->setBounds(342, top + 2, 20, 18);
-        r.output = result(GroupBox1, QStringLiteral("Edit%1").arg(47 + k), 376, top, 80);
+        r.insulated->setBounds(344, top + 2, 20, 18);
+        r.output = result(GroupBox1, QStringLiteral("Edit%1").arg(47 + k), 382, top, 78);
         for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.position, r.length,
                                                                    r.perMetre, r.insulated, r.output})
             c->setVisible(k == 1);
@@ -121,19 +121,19 @@ TForm24::TForm24()
             r.number->OnDblClick = [this, k] { pipeLabelDblClick(k); };
     }
     Label43 = new kv::Label(GroupBox1, "Label43", QStringLiteral("S"));
-    Label43->setBounds(360, 92, 14, 18);
-    Edit74 = result(GroupBox1, "Edit74", 376, 93, 80);
+    Label43->setBounds(368, 92, 14, 18);
+    Edit74 = result(GroupBox1, "Edit74", 382, 93, 78);
 
     // Devices and registers.
     Panel1 = new kv::Panel(this, "Panel1");
     Panel1->setBounds(486, 44, 570, 420);
     kv::Label* devicesCaption = header(Panel1, "Label20", QStringLiteral("Отопительные приборы"), 8, 4, 300, 18);
     devicesCaption->setBold(true);
-    header(Panel1, "Label21", QStringLiteral("Тип прибора"), 30, 44, 150, 18);
-    header(Panel1, "Label22", QStringLiteral("Движение"), 186, 44, 108, 18);
-    header(Panel1, "Label23", QStringLiteral("Мощность Вт"), 300, 28, 60, 34);
-    header(Panel1, "Label24", QStringLiteral("Кол-во"), 364, 44, 52, 18);
-    header(Panel1, "Label25", QStringLiteral("Тепловой поток, ккал/ч"), 420, 28, 100, 34);
+    header(Panel1, "Label21", QStringLiteral("Тип прибора"), 30, 44, 170, 18);
+    header(Panel1, "Label22", QStringLiteral("Движение"), 206, 44, 110, 18);
+    header(Panel1, "Label23", QStringLiteral("Мощность Вт"), 322, 28, 70, 34);
+    header(Panel1, "Label24", QStringLiteral("Кол-во"), 394, 44, 50, 18);
+    header(Panel1, "Label25", QStringLiteral("Тепловой поток, ккал/ч"), 446, 28, 110, 34);
     const int deviceEdits[5] = {30, 33, 36, 39, 42};
     for (int k = 1; k <= 5; ++k) {
         DeviceRow& r = devices[std::size_t(k - 1)];
@@ -141,18 +141,18 @@ TForm24::TForm24()
         r.number = new kv::Label(Panel1, QStringLiteral("Label%1").arg(28 + k), QString::number(k));
         r.number->setBounds(8, top + 3, 20, 18);
         r.kind = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(26 + k), kv::ComboStyle::DropDownList);
-        r.kind->setBounds(30, top, 150, 22);
+        r.kind->setBounds(30, top, 170, 22);
         r.kind->setItems(opr::deviceKinds());
         r.kind->setDropDownCount(7);
         r.connection = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(32 + k), kv::ComboStyle::DropDownList);
-        r.connection->setBounds(186, top, 108, 22);
+        r.connection->setBounds(206, top, 110, 22);
         r.connection->setItems(opr::deviceConnections());
         const int e = deviceEdits[k - 1];
         r.power = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e), QStringLiteral("0"));
-        r.power->setBounds(300, top, 58, 22);
+        r.power->setBounds(322, top, 66, 22);
         r.count = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e + 1), QStringLiteral("1"));
-        r.count->setBounds(364, top, 50, 22);
-        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 420, top, 100);
+        r.count->setBounds(394, top, 46, 22);
+        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 446, top, 100);
         for (kv::Control* c :
              std::initializer_list<kv::Control*>{r.number, r.kind, r.connection, r.power, r.count, r.output})
             c->setVisible(k == 1);
@@ -164,15 +164,15 @@ TForm24::TForm24()
     }
     devices[0].kind->OnChange = [this] { ComboBox27Change(); };
     Label45 = new kv::Label(Panel1, "Label45", QStringLiteral("S"));
-    Label45->setBounds(404, 112, 14, 18);
-    Edit75 = result(Panel1, "Edit75", 420, 109, 100);
+    Label45->setBounds(430, 112, 14, 18);
+    Edit75 = result(Panel1, "Edit75", 446, 109, 100);
 
     kv::Label* registersCaption = header(Panel1, "Label26", QStringLiteral("Регистры"), 8, 228, 200, 16);
     registersCaption->setBold(true);
     header(Panel1, "Label27", QStringLiteral("Диаметр"), 30, 244, 70, 16);
-    header(Panel1, "Label28", QStringLiteral("Кол-во рядов"), 104, 244, 80, 16);
-    header(Panel1, "Label39", QStringLiteral("Длина,м"), 190, 244, 60, 16);
-    header(Panel1, "Label40", QStringLiteral("Тепловой поток, ккал/ч"), 400, 244, 150, 16);
+    header(Panel1, "Label28", QStringLiteral("Кол-во рядов"), 106, 244, 92, 16);
+    header(Panel1, "Label39", QStringLiteral("Длина,м"), 204, 244, 60, 16);
+    header(Panel1, "Label40", QStringLiteral("Тепловой поток, ккал/ч"), 412, 244, 150, 16);
     const int registerCombos[5] = {32, 38, 39, 40, 41};
     const int registerEdits[5] = {45, 61, 64, 67, 70};
     for (int k = 1; k <= 5; ++k) {
@@ -187,10 +187,10 @@ TForm24::TForm24()
         r.diameter->setDropDownCount(10);
         const int e = registerEdits[k - 1];
         r.runs = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e), QStringLiteral("0"));
-        r.runs->setBounds(104, top, 60, 22);
+        r.runs->setBounds(106, top, 84, 22);
         r.length = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e + 1), QStringLiteral("1"));
-        r.length->setBounds(190, top, 60, 22);
-        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 420, top, 100);
+        r.length->setBounds(204, top, 60, 22);
+        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 446, top, 100);
         for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.runs, r.length, r.output})
             c->setVisible(k == 1);
         if (k <= 4)
@@ -199,8 +199,8 @@ TForm24::TForm24()
             r.number->OnDblClick = [this, k] { registerLabelDblClick(k); };
     }
     Label44 = new kv::Label(Panel1, "Label44", QStringLiteral("S"));
-    Label44->setBounds(404, 288, 14, 18);
-    Edit76 = result(Panel1, "Edit76", 420, 285, 100);
+    Label44->setBounds(430, 288, 14, 18);
+    Edit76 = result(Panel1, "Edit76", 446, 285, 100);
 
     // Summary.
     kv::Label* unit = header(this, "Label56", QStringLiteral("Гкал/ч"), 12, 494, 60, 18);
@@ -302,8 +302,8 @@ void TForm24::Button1Click()
 void TForm24::placePipeSum(int lastRow)
 {
     const int top = kPipeRowTop + kStep * lastRow;
-    Label43->setBounds(360, top, 14, 18);
-    Edit74->setBounds(376, top + 1, 80, 22);
+    Label43->setBounds(368, top, 14, 18);
+    Edit74->setBounds(382, top + 1, 78, 22);
 }
 
 void TForm24::pipeLabelClick(int k)
@@ -343,15 +343,15 @@ void TForm24::pipeLabelDblClick(int k)
 void TForm24::placeDeviceSum(int lastRow)
 {
     const int top = kDeviceRowTop + kStep * lastRow;
-    Label45->setBounds(404, top + 3, 14, 18);
-    Edit75->setBounds(420, top, 100, 22);
+    Label45->setBounds(430, top + 3, 14, 18);
+    Edit75->setBounds(446, top, 100, 22);
 }
 
 void TForm24::placeRegisterSum(int lastRow)
 {
     const int top = kRegisterRowTop + kStep * lastRow;
-    Label44->setBounds(404, top + 3, 14, 18);
-    Edit76->setBounds(420, top, 100, 22);
+    Label44->setBounds(430, top + 3, 14, 18);
+    Edit76->setBounds(446, top, 100, 22);
 }
 
 void TForm24::deviceLabelClick(int k)
