@@ -2,6 +2,7 @@
 #include "app/viz.h"
 #include "equipment/opp.h"
 #include "equipment/opr.h"
+#include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -362,4 +363,26 @@ TEST(HeatingDevices, RowFamiliesMoveTheSumsAndStayInStepWithTheTasksListReset)
     EXPECT_EQ(top(f.Edit76), 285);
     EXPECT_EQ(pv().registerRowsState, 1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(HeatingDevices, ShippedCatalogsServeEveryKindConnectionAndTheStartTemperatures)
+{
+    TestProgram p;
+    TForm24& f = openDevices(p);
+    const DeviceRow& row = f.devices[0];
+    type(*row.power, "1000");
+    choose(*f.pipes[0].diameter, "32");
+    ASSERT_TRUE(f.pipes[0].insulated->userClick());
+    for (int kind = 0; kind < row.kind->count(); ++kind)
+        for (int connection = 0; connection < row.connection->count(); ++connection) {
+            p.messages().clear();
+            row.kind->setItemIndex(kind);
+            row.connection->setItemIndex(connection);
+            click(*f.Button2);
+            EXPECT_TRUE(p.messages().empty())
+                << kind << " " << connection << ": " << p.messages().texts().join("|").toStdString();
+            EXPECT_GT(kv::strToFloat(row.output->text()), 500) << kind << " " << connection;
+            EXPECT_GT(kv::strToFloat(f.pipes[0].perMetre->text()), 0);
+            click(*f.Button4);
+        }
 }
