@@ -295,7 +295,6 @@ TEST(HeatingDevices, DeviceRowsThatCannotBeCalculatedAreRefusedAndNothingChanges
     type(*f.Edit29, "85");
     row.kind->setItemIndex(0);
     row.connection->setItemIndex(0);
-    fillTri({{0, 0}, {100, 10}});
     click(*f.Button2);
     EXPECT_EQ(p.messages().texts(),
               QStringList{"Отопительный прибор 1: Средняя температура прибора должна быть выше температуры внутреннего воздуха"});
