@@ -18,6 +18,7 @@
 #include "envelope/forz.h"
 #include "envelope/gr1.h"
 #include "envelope/gr4.h"
+#include "envelope/gr5.h"
 #include "envelope/pot.h"
 #include "envelope/rost.h"
 #include "envelope/wizard.h"
@@ -213,6 +214,7 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
         return;
     program().form10().Button1->setVisible(true);
     program().form28().Button2->setVisible(true);
+    program().form33().Button1->setVisible(true);
 }
 
 void TForm1::N8Click()

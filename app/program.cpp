@@ -13,12 +13,16 @@
 #include "app/viz.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/adp.h"
 #include "envelope/baz.h"
+#include "envelope/dej.h"
+#include "envelope/dpz.h"
 #include "envelope/eer.h"
 #include "envelope/fiz.h"
 #include "envelope/forz.h"
 #include "envelope/gr1.h"
 #include "envelope/gr4.h"
+#include "envelope/gr5.h"
 #include "envelope/grunt.h"
 #include "envelope/pot.h"
 #include "envelope/pr4.h"
@@ -92,9 +96,13 @@ Program::Program()
         form29_ = std::make_unique<TForm29>();
         form30_ = std::make_unique<TForm30>();
         form31_ = std::make_unique<TForm31>();
+        form32_ = std::make_unique<TForm32>();
+        form33_ = std::make_unique<TForm33>();
+        form34_ = std::make_unique<TForm34>();
         form36_ = std::make_unique<TForm36>();
         form37_ = std::make_unique<TForm37>();
         form41_ = std::make_unique<TForm41>();
+        form42_ = std::make_unique<TForm42>();
         form44_ = std::make_unique<TForm44>();
         form45_ = std::make_unique<TForm45>();
         form46_ = std::make_unique<TForm46>();

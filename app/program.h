@@ -27,9 +27,13 @@ class TForm28;
 class TForm29;
 class TForm30;
 class TForm31;
+class TForm32;
+class TForm33;
+class TForm34;
 class TForm36;
 class TForm37;
 class TForm41;
+class TForm42;
 class TForm44;
 class TForm45;
 class TForm46;
@@ -73,9 +77,13 @@ public:
     TForm29& form29() const { return *form29_; }
     TForm30& form30() const { return *form30_; }
     TForm31& form31() const { return *form31_; }
+    TForm32& form32() const { return *form32_; }
+    TForm33& form33() const { return *form33_; }
+    TForm34& form34() const { return *form34_; }
     TForm36& form36() const { return *form36_; }
     TForm37& form37() const { return *form37_; }
     TForm41& form41() const { return *form41_; }
+    TForm42& form42() const { return *form42_; }
     TForm44& form44() const { return *form44_; }
     TForm45& form45() const { return *form45_; }
     TForm46& form46() const { return *form46_; }
@@ -120,9 +128,13 @@ private:
     std::unique_ptr<TForm29> form29_;
     std::unique_ptr<TForm30> form30_;
     std::unique_ptr<TForm31> form31_;
+    std::unique_ptr<TForm32> form32_;
+    std::unique_ptr<TForm33> form33_;
+    std::unique_ptr<TForm34> form34_;
     std::unique_ptr<TForm36> form36_;
     std::unique_ptr<TForm37> form37_;
     std::unique_ptr<TForm41> form41_;
+    std::unique_ptr<TForm42> form42_;
     std::unique_ptr<TForm44> form44_;
     std::unique_ptr<TForm45> form45_;
     std::unique_ptr<TForm46> form46_;

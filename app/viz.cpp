@@ -1,6 +1,7 @@
 #include "app/viz.h"
 
 #include "app/program.h"
+#include "envelope/dpz.h"
 #include "envelope/fiz.h"
 #include "envelope/grunt.h"
 #include "envelope/tro.h"
@@ -83,6 +84,9 @@ void TForm20::ListBox1Click()
         break;
     case 7:
         program().form37().show();
+        break;
+    case 8:
+        program().form32().show();
         break;
     case 10:
         program().form66().show();

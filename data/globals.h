@@ -167,6 +167,16 @@ struct ProgramValues : TTeoTables {
     double networkSupplyTemp = 0;
     double networkReturnTemp = 0;
 
+    // Consumption-dynamics analysis and its report (building envelope): the indoor
+    // temperature of the last run, its monthly normative (0.1 Gcal) and metered
+    // heat, whether the minimum fit raised the infiltration finding, and the bound
+    // of the report's envelope findings (nothing sets it: it stays 0).
+    double analysisIndoorTemp = 0;
+    kv::Bounded<double, 1, 9> analysisNormMonthlyHeat;
+    kv::Bounded<double, 1, 9> analysisActualMonthlyHeat;
+    int infiltrationFindingRaised = 0;
+    double envelopeFindingThreshold = 0;
+
     // Audited-year input and heating analysis.
     double buildingVolume = 0;
     double heatingSeasonDays = 0;

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/adp.h"
 #include "envelope/eer.h"
 #include "envelope/gr1.h"
 #include "envelope/wizard.h"
@@ -188,6 +189,8 @@ TForm9::TForm9()
     Button2->hide();
     Button10 = new kv::Button(this, "Button10", QStringLiteral("Button10"));
     Button10->hide();
+    Button9 = new kv::Button(this, "Button9", QStringLiteral("Анализ"));
+    Button9->hide();
     Button7 = new kv::Button(this, "Button7", QStringLiteral("Сохр. др"));
     Button7->hide();
 
@@ -214,8 +217,8 @@ TForm9::TForm9()
     Button8->OnClick = [this] { Button8Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     Button7->OnClick = [this] { Button7Click(); };
-    // The schedule box hands its text to the consumption-dynamics analysis window
-    // once that window is part of the program.
+    Button9->OnClick = [this] { Button9Click(); };
+    ComboBox5->OnChange = [this] { ComboBox5Change(); };
 
     kv::installNumericFilter(*Edit19, kv::signedDecimalKeys(Edit20));
     kv::installNumericFilter(*Edit20, kv::decimalKeys(Edit21));
@@ -451,8 +454,7 @@ void TForm9::fillChart(const rdp::Months& norm, const rdp::Months& metered)
 void TForm9::Button3Click()
 {
     ProgramValues& v = pv();
-    // The analysis window takes this window's indoor temperature here once it is
-    // part of the program.
+    program().form42().Edit4->setText(Edit20->text());
     const rdp::Months metered = readEdits(&TForm9::meteredEdit);
     rdp::Months byCalculatedNorm{};
     for (int i = 0; i < 9; ++i)
@@ -464,6 +466,24 @@ void TForm9::Button3Click()
     chart.saveChartPicture(QStringLiteral("Doc\\b.bmp"));
     if (v.silentRecalc != 1)
         chart.show();
+}
+
+// ---- The consumption-dynamics analysis ------------------------------------------------
+
+void TForm9::ComboBox5Change()
+{
+    program().form42().ComboBox1->setText(ComboBox5->text());
+}
+
+void TForm9::Button9Click()
+{
+    // Mode 0 finds the coldest and warmest month; mode 1 then fits to them.
+    TForm42& analysis = program().form42();
+    analysis.show();
+    analysis.RadioGroup1->setItemIndex(0);
+    analysis.Button2Click();
+    analysis.RadioGroup1->setItemIndex(1);
+    analysis.Button2Click();
 }
 
 // ---- Wizard buttons ------------------------------------------------------------------

@@ -59,6 +59,7 @@ public:
     kv::Button* Button1;  // hidden: day count
     kv::Button* Button2;  // hidden "расч норм": normative months
     kv::Button* Button10; // hidden: actual characteristic and potential
+    kv::Button* Button9;  // hidden "Анализ": the consumption-dynamics analysis in both modes
     kv::Button* Button7;  // hidden "Сохр. др": state copy
 
     void ComboBox1Change();
@@ -75,6 +76,8 @@ public:
     void Button8Click();  // "Назад"
     void Button5Click();  // "Выход"
     void Button7Click();  // state copy
+    void Button9Click();  // "Анализ"
+    void ComboBox5Change();
 
     // "Далее"; false when it refused (no metered consumption).
     bool nextStep();
