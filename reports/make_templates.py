@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the report templates this program ships: the title page fot.rtf in form/,
-Form1/ (14 pt) and Form2/ (12 pt), and the example primer.rtf in form/.
+"""Writes the report templates this program ships: the title page fot.rtf and the
+consumption analysis otch4.rtf in form/, Form1/ (14 pt) and Form2/ (12 pt), and the
+example primer.rtf in form/.
 
 The templates are plain RTF in code page 1251 (Cyrillic as \\'xx, anything beyond it
 as \\uN?), Times New Roman. Each marker of a report's fill script stands once, in
@@ -92,6 +93,64 @@ def example(pt):
     return document('Пример отчета', b)
 
 
+def analysis(pt):
+    """The consumption-analysis report otch4.rtf: markers 01* ... 15*, the monthly
+    table walked from 06*, the two charts 07* and 08*, the findings 15* numbered from 3."""
+    sp = '\\sa120'
+    b = para(esc('Анализ потребления тепловой энергии'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Исходные данные'), pt, fmt='\\b', space=sp)
+    b += para(esc('Расчетная температура наружного воздуха: ') + marker('01*') + esc(' °С'), pt, space=sp)
+    b += para(esc('Расчетный расход теплоносителя: ') + marker('011*') + esc(' т/ч'), pt, space=sp)
+    b += para(esc('Средняя температура наружного воздуха за отопительный период: ') + marker('02*') + esc(' °С'),
+              pt, space=sp)
+    b += para(esc('Расчетная температура внутреннего воздуха: ') + marker('03*') + esc(' °С'), pt, space=sp)
+    b += para(esc('Продолжительность отопительного периода: ') + marker('04*') + esc(' сут'), pt, space=sp)
+    b += para(esc('Градусо-сутки отопительного периода: ') + marker('05*') + esc(' °С·сут'), pt, space=sp)
+    b += para(esc('Потребление тепловой энергии по месяцам (строки: средняя температура наружного воздуха, °С; '
+                  'расчетно-нормативное потребление, Гкал; фактическое потребление, Гкал)'),
+              pt, '\\qc', '\\b', '\\sb120\\sa120')
+    edges = [930 * (i + 1) for i in range(10)]
+    cell = max(pt - 4, 9)
+    months = ['Янв.', 'Февр.', 'Март', 'Апр.', 'Май', 'Сент.', 'Окт.', 'Нояб.', 'Дек.', 'Итого']
+    b += table_row([esc(m) for m in months], cell, edges, '\\b')
+    b += table_row([marker('06*')] + [''] * 9, cell, edges)
+    b += table_row([''] * 10, cell, edges)
+    b += table_row([''] * 10, cell, edges)
+    b += para(esc('Динамика потребления тепловой энергии по месяцам:'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('07*'), pt, '\\qc')
+    b += para(esc('Нормативное потребление в зависимости от температуры внутреннего воздуха:'), pt, fmt='\\b',
+              space='\\sb240\\sa120')
+    b += para(marker('08*'), pt, '\\qc')
+    b += para(esc('Результаты анализа'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(esc('Фактическое потребление тепловой энергии за отопительный период: ') + marker('1*') + esc(' Гкал'),
+              pt, space=sp)
+    b += para(esc('Расчетно-нормативное потребление тепловой энергии: ') + marker('2*') + esc(' Гкал'), pt, space=sp)
+    b += para(esc('Перерасход тепловой энергии: ') + marker('3*') + esc(' Гкал, или ') + marker('31*') + esc(' %'),
+              pt, space=sp)
+    b += para(esc('Расчетно-максимальная нагрузка на отопление: ') + marker('5*') + esc(' Гкал/ч'), pt, space=sp)
+    b += para(esc('Удельная отопительная характеристика фактическая: ') + marker('6*')
+              + esc(' ккал/(м³·ч·°С), или ') + marker('61*') + esc(' Вт/(м³·°С)'), pt, space=sp)
+    b += para(esc('Удельная отопительная характеристика расчетно-нормативная: ') + marker('7*')
+              + esc(' ккал/(м³·ч·°С), или ') + marker('71*') + esc(' Вт/(м³·°С)'), pt, space=sp)
+    b += para(esc('Потенциал экономии от разрегулирования системы отопления: ') + marker('8*') + esc(' %'),
+              pt, space=sp)
+    b += para(esc('Потенциал экономии от регулирования подачи тепла: ') + marker('9*')
+              + esc(' % (температура внутреннего воздуха расчетная ') + marker('91*') + esc(' °С, эффективная ')
+              + marker('92*') + esc(' °С; температура наружного воздуха расчетная ') + marker('93*')
+              + esc(' °С, средняя ') + marker('94*') + esc(' °С)'), pt, space=sp)
+    b += para(esc('Общий потенциал экономии тепловой энергии: ') + marker('10*') + esc(' %'), pt, space=sp)
+    b += para(esc('Отклонение фактической удельной характеристики от нормативной: ') + marker('11*')
+              + esc(' %; класс энергетической эффективности здания: ') + marker('12*', '\\b'), pt, space=sp)
+    b += para(esc('Выводы'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(esc('1. Потенциал экономии тепловой энергии при наладке и регулировании системы отопления составляет ')
+              + marker('14*') + esc(' %.'), pt, '\\qj', space=sp)
+    b += para(esc('2. Снижение температуры внутреннего воздуха на 1 °С сокращает потребление тепловой энергии '
+                  'на ') + marker('14a*') + esc(' Гкал, или ') + marker('14b*') + esc(' %, за отопительный период.'),
+              pt, '\\qj', space=sp)
+    b += para(marker('15*'), pt, '\\qj', space=sp)
+    return document('Анализ потребления тепловой энергии', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -103,4 +162,5 @@ if __name__ == '__main__':
     root = sys.argv[1]
     for folder, pt in (('form', 14), ('Form1', 14), ('Form2', 12)):
         write('%s/%s/fot.rtf' % (root, folder), title_page(pt))
+        write('%s/%s/otch4.rtf' % (root, folder), analysis(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))
