@@ -81,7 +81,7 @@ TForm42::TForm42()
 {
     setCaption(QStringLiteral("Анализ динамики потребления тепловой энергии по месяцам"));
     setCentered(true);
-    setClientSize(760, 600);
+    setClientSize(800, 530);
 
     RadioGroup1 = new kv::RadioGroup(this, "RadioGroup1",
                                      QStringLiteral("Произвести расчет (с учетом данных за отопительный период)"));
@@ -91,14 +91,14 @@ TForm42::TForm42()
     RadioGroup1->setItemIndex(0);
 
     Label4 = new kv::Label(this, "Label4", QStringLiteral("Температурный график"));
-    Label4->setBounds(500, 14, 160, 20);
+    Label4->setBounds(580, 14, 180, 20);
     ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
-    ComboBox1->setBounds(500, 38, 100, 22);
+    ComboBox1->setBounds(580, 38, 110, 22);
     ComboBox1->setItems({"095/70", "105/70", "110/70", "115/70", "120/70", "125/70", "130/70", "140/70", "150/70"});
     ComboBox1->setItemIndex(ComboBox1->indexOf("130/70"));
 
     // Captions on the left, fields on the right.
-    const int captionX = 12, captionW = 520, fieldX = 548, fieldW = 110;
+    const int captionX = 12, captionW = 560, fieldX = 580, fieldW = 110;
     auto row = [&](kv::Label** label, const char* labelName, const QString& caption, kv::Edit** edit,
                    const char* editName, int y) {
         auto* l = new kv::Label(this, labelName, caption);
@@ -158,11 +158,11 @@ TForm42::TForm42()
     ListBox1->hide();
 
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет"));
-    Button2->setBounds(348, 556, 124, 28);
+    Button2->setBounds(388, 486, 124, 28);
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Диаграмма"));
-    Button6->setBounds(480, 556, 124, 28);
+    Button6->setBounds(520, 486, 124, 28);
     Button7 = new kv::Button(this, "Button7", QStringLiteral("График"));
-    Button7->setBounds(612, 556, 124, 28);
+    Button7->setBounds(652, 486, 124, 28);
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Button3"));
     Button3->hide();
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Отчет"));
