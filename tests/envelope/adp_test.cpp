@@ -407,3 +407,20 @@ TEST(ConsumptionAnalysisReport, FindingsNumberedFromThreeAndZeroDivisorsStopIt)
     EXPECT_TRUE(p.messages().last().contains("Нормативная удельная характеристика"));
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Анализ.rtf")));
 }
+
+TEST(ConsumptionAnalysis, PumpListsFromTheShippedCatalog)
+{
+    TestProgram p;
+    fillMonthlyStep(p);
+    runAnalysis();
+    ASSERT_TRUE(kv::runUserAction([] { form42().Button10Click(); }));
+    const ProgramValues& v = pv();
+    EXPECT_EQ(v.pumpListCounts[1], 2);
+    EXPECT_EQ(v.supplyLinePumpNames[1], "СН 50-120");
+    EXPECT_EQ(v.supplyLinePumpNames[2], "СН 65-100");
+    EXPECT_EQ(v.supplyLinePumpPower[2], "3x400 В, 1100 Вт");
+    EXPECT_EQ(v.pumpListCounts[2], 1);
+    EXPECT_EQ(v.bypassPumpNames[1], "СН 50-80");
+    for (const char* picture : {"Doc/pn1.bmp", "Doc/pn2.bmp", "Doc/pp1.bmp"})
+        EXPECT_FALSE(QImage(p.path(picture)).isNull()) << picture;
+}
