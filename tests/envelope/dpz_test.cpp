@@ -210,3 +210,19 @@ TEST(DynamicsTool, ByTemperatureFillsTheHeatAndStandbyNeedsResults)
     EXPECT_EQ(f.Edit19->text(), january);
     EXPECT_EQ(f.Edit28->text(), "");
 }
+
+TEST(DynamicsTool, NormativeChartIsSavedIntoTheWorkingFolder)
+{
+    TestProgram p(ProgramOptions{true, true});
+    TForm32& f = openDynamics(p);
+    click(*f.Button2);
+    click(*f.Button4);
+    TForm33& g = p.program().form33();
+    ASSERT_TRUE(g.Button1->visible()); // revealed by the tasks list's opener
+    p.messages().clear();
+    click(*g.Button1);
+    EXPECT_EQ(p.messages().last(), "Диаграмма сохранена в рабочей папке Bmp - normativ.bmp");
+    EXPECT_TRUE(QFileInfo::exists(p.workFolder() + "/Bmp/normativ.bmp"));
+    click(*g.Button2);
+    EXPECT_FALSE(g.visible());
+}
