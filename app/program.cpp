@@ -38,6 +38,7 @@
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
 #include "equipment/rds.h"
+#include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo.h"
 #include "platform/files/files.h"
@@ -108,6 +109,7 @@ Program::Program()
         form54_ = std::make_unique<TForm54>();
         form55_ = std::make_unique<TForm55>();
         form56_ = std::make_unique<TForm56>();
+        form57_ = std::make_unique<TForm57>();
         form60_ = std::make_unique<TForm60>();
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();

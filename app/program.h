@@ -39,6 +39,7 @@ class TForm53;
 class TForm54;
 class TForm55;
 class TForm56;
+class TForm57;
 class TForm60;
 class TForm61;
 class TForm62;
@@ -89,6 +90,7 @@ public:
     TForm54& form54() const { return *form54_; }
     TForm55& form55() const { return *form55_; }
     TForm56& form56() const { return *form56_; }
+    TForm57& form57() const { return *form57_; }
     TForm60& form60() const { return *form60_; }
     TForm61& form61() const { return *form61_; }
     TForm62& form62() const { return *form62_; }
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<TForm54> form54_;
     std::unique_ptr<TForm55> form55_;
     std::unique_ptr<TForm56> form56_;
+    std::unique_ptr<TForm57> form57_;
     std::unique_ptr<TForm60> form60_;
     std::unique_ptr<TForm61> form61_;
     std::unique_ptr<TForm62> form62_;

@@ -1,8 +1,11 @@
 #include "app/sas.h"
 
+#include "app/morvu.h"
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "heating/ora.h"
 #include "heating/vvo.h"
 #include "heating/vvo_calc.h"
 #include "platform/text/numtext.h"
@@ -45,9 +48,7 @@ void TForm60::Button1Click()
         close();
         return;
     }
-    // An object created after the input window was opened is saved under the
-    // typed name from the heating analysis's climate once that window is part of
-    // the program; until then nothing is written.
+    saveNewObject();
     close();
 }
 
@@ -148,4 +149,61 @@ void TForm60::saveExistingObject()
     }
     fo0t.post();
     transaction.commit();
+}
+
+void TForm60::saveNewObject()
+{
+    TDM& dm = *DM;
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Наименование здание не определено\rСохранение не возможно"));
+        return;
+    }
+    if (objects::nameTaken(name)) {
+        kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
+        return;
+    }
+    // Every field is read before the object is added.
+    const HeatingInput in = readInput();
+    const TForm57& a = program().form57();
+    const QString city = a.ComboBox2->text();
+    double climate[6];
+    kv::Edit* fields[6] = {a.Edit1, a.Edit4, a.Edit2, a.Edit3, a.Edit5, a.Edit6};
+    for (int i = 0; i < 6; ++i)
+        climate[i] = kv::strToFloat(fields[i]->text());
+
+    int nom = 0;
+    {
+        kv::Transaction transaction(dm.database());
+        nom = objects::nextObjectNumber();
+        dm.main->append();
+        dm.mainNom->setInteger(nom);
+        dm.mainNam->setString(objects::storedName(name));
+        dm.main->post();
+        kv::Table& fo0t = *dm.fo0t;
+        fo0t.insert();
+        dm.fo0tSoot->setInteger(nom);
+        dm.fo0tGor->setString(city);
+        dm.fo0tRtn->setFloat(climate[0]);
+        dm.fo0tRtv->setFloat(climate[1]);
+        dm.fo0tSrt->setFloat(climate[2]);
+        dm.fo0tSrg->setFloat(climate[3]);
+        dm.fo0tKdo->setFloat(climate[4]);
+        dm.fo0tKdr->setFloat(climate[5]);
+        dm.fo0tRmn->setFloat(in.rmn);
+        dm.fo0tD1->setInteger(in.dn);
+        dm.fo0tD2->setInteger(in.dk);
+        dm.fo0tM1->setInteger(in.mn);
+        dm.fo0tM2->setInteger(in.mk);
+        for (int i = 0; i < 9; ++i) {
+            fo0t.field(QStringLiteral("T%1").arg(i + 1)).setFloat(in.temps[i]);
+            fo0t.field(QStringLiteral("G%1").arg(i + 1)).setFloat(in.consumption[i]);
+        }
+        fo0t.post();
+        transaction.commit();
+    }
+    kv::messages().showMessage(QStringLiteral("объект сохранен, нажмите выход"));
+    TForm1& main = program().form1();
+    main.FillObjectList();
+    dm.main->locate(QStringLiteral("Nom"), {nom}, false);
 }

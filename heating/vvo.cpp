@@ -4,6 +4,7 @@
 #include "app/sas.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo_calc.h"
 #include "platform/text/numtext.h"
@@ -437,8 +438,66 @@ void TForm55::Button6Click()
 
 void TForm55::Button7Click()
 {
-    // The heating-analysis window is prepared from the object's climate and shown
-    // here once it is part of the program.
+    TDM& dm = *DM;
+    TForm57& f = program().form57();
+    const bool open = pv().objectOpen != 0;
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql("select distinct res");
+    Query1->addSql("FROM \":ZBQ:kll.db\"");
+    Query1->open();
+    QStringList regions;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        regions << Query1->asString("res");
+    f.ComboBox1->setItems(regions);
+    if (!regions.isEmpty())
+        f.ComboBox1->setItemIndex(0);
+
+    const QString settlement = open && locateObjectRow(*dm.fo2) ? dm.fo2Klz->asString() : QString();
+    if (open) {
+        const int r = locateSettlement(settlement) ? regions.lastIndexOf(dm.klres->asString()) : -1;
+        f.ComboBox1->setItemIndex(qMax(0, r));
+        f.ComboBox1Change();
+        // A settlement missing from the region's list leaves its first one.
+        const int s = f.ComboBox2->items().lastIndexOf(settlement);
+        if (s >= 0) {
+            f.ComboBox2->setItemIndex(s);
+            f.ComboBox2Change();
+        }
+    } else {
+        Query1->close();
+        Query1->clearSql();
+        Query1->addSql("select *");
+        Query1->addSql("FROM \":ZBQ:kll.db\"");
+        Query1->addSql("where res = :res");
+        Query1->bind("res", f.ComboBox1->text());
+        Query1->open();
+        QStringList settlements;
+        for (Query1->first(); !Query1->eof(); Query1->next())
+            settlements << Query1->asString("nas");
+        f.ComboBox2->setItems(settlements);
+        if (!settlements.isEmpty())
+            f.ComboBox2->setItemIndex(0);
+        // The climate shown is that of the settlement shown.
+        locateSettlement(f.ComboBox2->text());
+    }
+
+    // The object's own values over the catalog's.
+    const bool ownFo9 = open && locateObjectRow(*dm.fo9);
+    const bool ownFo4 = open && locateObjectRow(*dm.fo4);
+    const bool ownFo6 = open && locateObjectRow(*dm.fo6);
+    const bool ownFo2 = open && locateObjectRow(*dm.fo2);
+    const QString rtn = ownFo9 ? dm.fo9Rtn->asString() : QString();
+    f.Edit1->setText(ownFo9 && rtn != QStringLiteral("0") ? rtn : dm.kltxp92->asString());
+    f.Edit2->setText(ownFo4 ? dm.fo4Tsr->asString() : dm.klts8->asString());
+    f.Edit3->setText(dm.klgod->asString());
+    f.Edit4->setText(open ? (ownFo2 ? dm.fo2Tvn->asString() : QString()) : QStringLiteral("16"));
+    const double n = ownFo4 ? dm.fo4Ndn->asFloat() : dm.klpr8->asFloat();
+    f.Edit5->setText(ownFo4 ? dm.fo4Ndn->asString() : dm.klpr8->asString());
+    f.Edit6->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(n), 0)));
+    if (ownFo6)
+        f.Edit7->setText(dm.fo6Vol->asString());
+    f.show();
 }
 
 void TForm55::Button8Click()
