@@ -9,6 +9,7 @@
 #include "app/pereim.h"
 #include "app/program.h"
 #include "app/sozd.h"
+#include "app/sys.h"
 #include "app/templates.h"
 #include "app/udal.h"
 #include "app/vin.h"
@@ -311,8 +312,7 @@ void TForm1::N27Click()
         return;
     // The windows entered from here fill their inputs from the object's tables.
     pv().objectOpen = 1;
-    // The systems window that loads the object's analysis data opens here once it
-    // is part of the program.
+    program().form54().show();
 }
 
 void TForm1::N21Click()

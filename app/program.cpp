@@ -7,7 +7,9 @@
 #include "app/morvu.h"
 #include "app/pereim.h"
 #include "app/saf.h"
+#include "app/sas.h"
 #include "app/sozd.h"
+#include "app/sys.h"
 #include "app/udal.h"
 #include "app/vin.h"
 #include "app/viz.h"
@@ -40,6 +42,9 @@
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
 #include "equipment/rds.h"
+#include "heating/ora.h"
+#include "heating/otop.h"
+#include "heating/vvo.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -109,6 +114,11 @@ Program::Program()
         form49_ = std::make_unique<TForm49>();
         form51_ = std::make_unique<TForm51>();
         form53_ = std::make_unique<TForm53>();
+        form54_ = std::make_unique<TForm54>();
+        form55_ = std::make_unique<TForm55>();
+        form56_ = std::make_unique<TForm56>();
+        form57_ = std::make_unique<TForm57>();
+        form60_ = std::make_unique<TForm60>();
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
         form63_ = std::make_unique<TForm63>();

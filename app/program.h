@@ -40,6 +40,11 @@ class TForm46;
 class TForm49;
 class TForm51;
 class TForm53;
+class TForm54;
+class TForm55;
+class TForm56;
+class TForm57;
+class TForm60;
 class TForm61;
 class TForm62;
 class TForm63;
@@ -90,6 +95,11 @@ public:
     TForm49& form49() const { return *form49_; }
     TForm51& form51() const { return *form51_; }
     TForm53& form53() const { return *form53_; }
+    TForm54& form54() const { return *form54_; }
+    TForm55& form55() const { return *form55_; }
+    TForm56& form56() const { return *form56_; }
+    TForm57& form57() const { return *form57_; }
+    TForm60& form60() const { return *form60_; }
     TForm61& form61() const { return *form61_; }
     TForm62& form62() const { return *form62_; }
     TForm63& form63() const { return *form63_; }
@@ -141,6 +151,11 @@ private:
     std::unique_ptr<TForm49> form49_;
     std::unique_ptr<TForm51> form51_;
     std::unique_ptr<TForm53> form53_;
+    std::unique_ptr<TForm54> form54_;
+    std::unique_ptr<TForm55> form55_;
+    std::unique_ptr<TForm56> form56_;
+    std::unique_ptr<TForm57> form57_;
+    std::unique_ptr<TForm60> form60_;
     std::unique_ptr<TForm61> form61_;
     std::unique_ptr<TForm62> form62_;
     std::unique_ptr<TForm63> form63_;

@@ -194,6 +194,7 @@ struct ProgramValues : TTeoTables {
     kv::Bounded<double, 1, 9> heatingNormCorrected;
     double autoRegulationPotentialConsumption = 0;
     double autoRegulationPotentialSpecific = 0;
+    double autoRegulationGainTerm = 0; // Gcal, the degree curve's gain of full regulation
     double overConsumption = 0;
     double underConsumption = 0;
 

@@ -1,0 +1,271 @@
+#include "app/sys.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/rud_calc.h"
+#include "heating/vvo.h"
+#include "heating/vvo_calc.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/messages.h"
+
+#include <optional>
+
+namespace {
+
+// ventOpenedFromInput is 1 only while the input window is filled, however the
+// load ends.
+struct FillingInput {
+    FillingInput() { pv().ventOpenedFromInput = 1; }
+    ~FillingInput() { pv().ventOpenedFromInput = 0; }
+};
+
+QString text(const kv::Field* f)
+{
+    return f->asString();
+}
+
+// The reference value of a field of ud (Ot or Vn) for the building type and
+// volume: the line through the nearest rows of the type, an end row's value
+// outside them; nullopt when the type has no rows.
+std::optional<double> typeValue(const QString& type, const QString& field, double volume)
+{
+    kv::Query q(DM->database());
+    q.addSql("select vol, " + field);
+    q.addSql("FROM \":ZBQ:ud.db\"");
+    q.addSql("where tip = :tip");
+    q.bind("tip", type);
+    q.open();
+    std::vector<rud::VolumeRow> rows;
+    for (q.first(); !q.eof(); q.next())
+        if (!q.value("vol").isNull() && !q.value(field).isNull())
+            rows.push_back({q.asFloat("vol"), q.asFloat(field)});
+    return rud::referenceCharacteristic(rows, volume);
+}
+
+} // namespace
+
+TForm54::TForm54()
+    : kv::Form("Form54")
+{
+    setCaption(QStringLiteral("Система"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(360, 170);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Производить расчет для следующих систем"));
+    Label1->setBounds(12, 10, 336, 20);
+    Label1->setBold(true);
+    CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("отопление"));
+    CheckBox1->setBounds(24, 40, 200, 20);
+    CheckBox1->setChecked(true);
+    CheckBox1->setEnabled(false);
+    CheckBox2 = new kv::CheckBox(this, "CheckBox2", QStringLiteral("вентиляция"));
+    CheckBox2->setBounds(24, 64, 200, 20);
+    CheckBox3 = new kv::CheckBox(this, "CheckBox3", QStringLiteral("ГВС"));
+    CheckBox3->setBounds(24, 88, 200, 20);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход без сохранения"));
+    Button1->setBounds(12, 124, 160, 30);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Ввод исходных данных"));
+    Button2->setBounds(186, 124, 160, 30);
+    Query1 = std::make_unique<kv::Query>(DM->database());
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+}
+
+TForm54::~TForm54() = default;
+
+void TForm54::Button1Click()
+{
+    close();
+}
+
+void TForm54::Button2Click()
+{
+    TDM& dm = *DM;
+    ProgramValues& v = pv();
+    TForm55& f = program().form55();
+    FillingInput filling;
+
+    // The object's climate row; a settlement the climate table does not hold is
+    // reported and gives no climate factor, rather than another settlement's.
+    const bool ownFo2 = locateObjectRow(*dm.fo2);
+    const QString settlement = ownFo2 ? dm.fo2Klz->asString() : QString();
+    const bool climate = locateSettlement(settlement);
+    v.climateEdited = 0;
+
+    if (CheckBox3->checked()) {
+        f.Edit84->setText(QStringLiteral("65"));
+        f.Edit85->setText(QStringLiteral("65"));
+    }
+    f.ComboBox5->setItemIndex(0);
+    f.GroupBox2->setEnabled(CheckBox2->checked());
+    f.GroupBox3->setEnabled(CheckBox3->checked());
+    close();
+
+    const bool ownFo9 = locateObjectRow(*dm.fo9);
+    if (v.objectOpen != 0 && ownFo9) {
+        f.setPeriod(dm.fo9Dn->asInteger(), dm.fo9Mn->asInteger(), dm.fo9Dk->asInteger(), dm.fo9Mk->asInteger());
+        const std::array<kv::Edit*, 9> cons = f.consumptionFields();
+        const std::array<kv::Edit*, 9> temps = f.temperatureFields();
+        for (int row = 1; row <= 9; ++row) {
+            const int slot = vvo::slotOfRow(row);
+            cons[row - 1]->setText(dm.fo9->field(QStringLiteral("Qf%1").arg(slot)).asString());
+            temps[row - 1]->setText(dm.fo9->field(QStringLiteral("St%1").arg(slot)).asString());
+        }
+    }
+    f.Button5Click();
+
+    // Building types, and the object's own by its stored premises choice.
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql("select distinct tip");
+    Query1->addSql("FROM \":ZBQ:ud.db\"");
+    Query1->open();
+    QStringList types;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        types << Query1->asString("tip");
+    f.ComboBox6->setItems(types);
+    const int typeItem = ownFo2 ? vvo::buildingTypeItem(dm.fo2Lst->asInteger(), dm.fo2Co1->asInteger(),
+                                                        dm.fo2Co2->asInteger())
+                                : 0;
+
+    const bool ownFo4 = locateObjectRow(*dm.fo4);
+    const bool ownFo6 = locateObjectRow(*dm.fo6);
+    const double volume = ownFo6 ? dm.fo6Vol->asFloat() : 0;
+    const double ndn = ownFo4 ? dm.fo4Ndn->asFloat() : 0;
+    const double tv = ownFo4 ? dm.fo4Tvn->asFloat() : 0;
+    v.buildingVolume = volume;
+    v.heatingSeasonDays = ndn;
+    v.heatingSeasonWorkDays = kv::roundExt(vvo::workDays(ndn), 0);
+    v.heatingSeasonMeanTemp = ownFo4 ? dm.fo4Tsr->asFloat() : 0;
+    v.designOutdoorTemp = ownFo9 ? dm.fo9Rtn->asFloat() : 0;
+    v.ventilationPeriodDays = v.heatingPeriodDays;
+    v.designOutdoorTempVent = -25.0;
+    if (climate) {
+        v.climateCorrectionFactor = dm.klrkf->asFloat();
+        f.Label76->setCaption(dm.klrkf->asString());
+    } else {
+        f.Label76->setCaption(QString());
+    }
+
+    if (typeItem >= 0 && typeItem < f.ComboBox6->count())
+        f.ComboBox6->setItemIndex(typeItem);
+    const QString type = f.ComboBox6->text();
+    const std::optional<double> q = typeValue(type, QStringLiteral("ot"), volume);
+    const std::optional<double> qv = typeValue(type, QStringLiteral("vn"), volume);
+    if (type.isEmpty())
+        kv::messages().showMessage(QStringLiteral("Тип здания объекта не найден в таблице удельных характеристик\r"
+                                                  "Расчетные нагрузки не определены"));
+    else if (!q || !qv)
+        kv::messages().showMessage(
+            QStringLiteral("Для типа здания «%1» нет удельных характеристик по МДС 41-4.2000\rРасчетные нагрузки "
+                           "не определены")
+                .arg(type));
+    if (!climate)
+        kv::messages().showMessage(
+            QStringLiteral("Населенный пункт «%1» не найден в таблице климатических данных\rРасчетная нагрузка "
+                           "отопления не определена")
+                .arg(settlement));
+
+    // Heating start values from the norm, then the stored design load.
+    if (q && climate) {
+        const double kf = v.climateCorrectionFactor;
+        f.Edit19->setText(kv::floatToStr(kv::roundExt3(*q * kf * volume * (tv - v.designOutdoorTemp) / 1000000)));
+        f.Edit87->setText(kv::floatToStr(kv::roundExt3(*q * kf)));
+    } else {
+        f.Edit19->clear();
+        f.Edit87->clear();
+    }
+    if (locateObjectRow(*dm.fo0t)) {
+        f.Edit19->setText(text(dm.fo0tRmn));
+        f.show();
+        f.Edit19->setFocus();
+        f.Edit19Change();
+    }
+
+    // Ventilation start values (no climate factor), then the stored ones.
+    if (qv) {
+        f.Edit62->setText(kv::floatToStr(kv::roundExt3(volume * *qv * (tv - v.designOutdoorTempVent) / 1000000)));
+        f.Edit86->setText(kv::floatToStr(kv::roundExt3(*qv)));
+    } else {
+        f.Edit62->clear();
+        f.Edit86->clear();
+    }
+    loadVentilation();
+    loadHotWater();
+
+    // The ventilation window's volume, days and mean temperature of the heating
+    // period are filled here once that window is part of the program.
+
+    f.GroupBox2->setVisible(CheckBox2->checked());
+    f.Label77->setVisible(!CheckBox2->checked());
+    f.GroupBox3->setVisible(CheckBox3->checked());
+    f.Label78->setVisible(!CheckBox3->checked());
+    f.show();
+}
+
+void TForm54::loadVentilation()
+{
+    TDM& dm = *DM;
+    TForm55& f = program().form55();
+    f.Edit89->setText(QStringLiteral("0"));
+    f.Edit90->setText(QStringLiteral("0"));
+    if (!locateObjectRow(*dm.fo0vm))
+        return;
+    if (locateObjectRow(*dm.fo0v)) {
+        f.Edit89->setText(text(dm.fo0vQv));
+        f.Edit90->setText(text(dm.fo0vQt));
+    }
+    f.Edit62->setText(text(dm.fo0vmQm));
+    f.Edit86->setText(text(dm.fo0vmUd));
+    if (dm.fo0vmN2->asInteger() == 0) {
+        f.RadioButton7->setChecked(true);
+        f.Edit64->setText(text(dm.fo0vmQf));
+    } else {
+        f.RadioButton8->setChecked(true);
+        if (dm.fo0vmN3->asInteger() == 0)
+            f.RadioButton5->setChecked(true);
+        else if (dm.fo0vmN3->asInteger() == 1)
+            f.RadioButton6->setChecked(true);
+        f.Edit65->setText(text(dm.fo0vmQf));
+    }
+}
+
+void TForm54::loadHotWater()
+{
+    TDM& dm = *DM;
+    TForm55& f = program().form55();
+    if (CheckBox3->checked()) {
+        for (auto* fields : {&f.yearGcal, &f.yearTonnes})
+            for (kv::Edit* e : *fields)
+                e->setText(QStringLiteral("0"));
+        for (auto* fields : {&f.seasonGcal, &f.seasonTonnes})
+            for (kv::Edit* e : *fields)
+                e->setText(QStringLiteral("0"));
+        f.Edit88->setText(QStringLiteral("0"));
+        f.Edit63->setText(QStringLiteral("0"));
+    }
+    kv::Table& fo0g = *dm.fo0g;
+    if (!locateObjectRow(fo0g))
+        return;
+    f.Edit63->setText(text(dm.fo0gRm));
+    f.Edit88->setText(text(dm.fo0gSn));
+    f.ComboBox5->setItemIndex(dm.fo0gS->asInteger() == 1 ? 1 : 0);
+    const bool tonnes = dm.fo0gN->asInteger() == 1;
+    (tonnes ? f.RadioButton2 : f.RadioButton1)->setChecked(true);
+    f.Edit84->setText(text(dm.fo0gFt));
+    f.Edit85->setText(text(dm.fo0gNt));
+    const bool year = dm.fo0gG->asInteger() != 0;
+    f.CheckBox2->setChecked(year);
+    if (year) {
+        const auto& fields = tonnes ? f.yearTonnes : f.yearGcal;
+        for (int i = 0; i < 12; ++i)
+            fields[i]->setText(fo0g.field(QStringLiteral("G%1").arg(i + 1)).asString());
+    } else {
+        const auto& fields = tonnes ? f.seasonTonnes : f.seasonGcal;
+        for (int i = 0; i < 9; ++i)
+            fields[i]->setText(fo0g.field(QStringLiteral("P%1").arg(i + 1)).asString());
+    }
+}

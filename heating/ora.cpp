@@ -1,0 +1,394 @@
+#include "heating/ora.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/gr1.h"
+#include "heating/vvo.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+const char* const kMonthNames[9] = {"январь", "февраль", "март", "апрель", "май",
+                                    "сентябрь", "октябрь", "ноябрь", "декабрь"};
+
+double number(const kv::Edit& e)
+{
+    return kv::strToFloat(e.text());
+}
+
+// One chart row per month with consumption, numbered without gaps, into ddp.
+void fillChart(const ora::Rows& rows, const std::array<double, 9>& norms)
+{
+    std::vector<int> months;
+    for (int i = 0; i < 9; ++i)
+        if (rows[i].consumption > 0)
+            months.push_back(i);
+    TDM& dm = *DM;
+    dm.refillTable(*dm.ddp, int(months.size()), [&](int row) {
+        const int i = months[row];
+        dm.ddpNom->setInteger(row + 1);
+        dm.ddpMes->setString(QString::fromUtf8(kMonthNames[i]));
+        dm.ddpNor->setFloat(norms[i]);
+        dm.ddpFak->setFloat(rows[i].consumption);
+    });
+}
+
+} // namespace
+
+TForm57::TForm57()
+    : kv::Form("Form57")
+{
+    setCaption(QStringLiteral("Ввод основных параметров"));
+    setCentered(true);
+    setClientSize(1000, 500);
+
+    Label1 = new kv::Label(this, "Label1",
+                           QStringLiteral("Введите или проверте правильность ввода данных  за год обследования"));
+    Label1->setBounds(8, 8, 980, 20);
+    Label1->setBold(true);
+    auto* l2 = new kv::Label(this, "Label2", QStringLiteral("Выберите регион или область"));
+    l2->setBounds(8, 40, 200, 18);
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(210, 36, 240, 24);
+    ComboBox1->setDropDownCount(20);
+    auto* l3 = new kv::Label(this, "Label3", QStringLiteral("Выберите город"));
+    l3->setBounds(470, 40, 120, 18);
+    ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(590, 36, 240, 24);
+    ComboBox2->setDropDownCount(20);
+
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1",
+                                 QStringLiteral("Параметры для расчета нормативов по СНиП 23-02-2003 (можно скорректировать)"));
+    GroupBox1->setBounds(8, 72, 500, 230);
+    const char* climateCaptions[7] = {"Расчетная тем-ра наруж. воздуха", "Средн. тем-ра за отопит. сезон ",
+                                      "Средн. тем-ра за год", "Расчетная тем-ра внутр. воздуха",
+                                      "Кол-во дней отопит. периода", "Кол-во раб. дней в отопит. периоде",
+                                      "Объем здания по наружному обмеру"};
+    kv::Edit** climate[7] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new kv::Label(GroupBox1, QStringLiteral("Label%1").arg(10 + i), QString::fromUtf8(climateCaptions[i]));
+        l->setBounds(8, 26 + i * 28, 280, 18);
+        *climate[i] = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(1 + i));
+        (*climate[i])->setBounds(396, 24 + i * 28, 90, 21);
+    }
+    Edit7->setReadOnly(true);
+
+    GroupBox2 = new kv::GroupBox(this, "GroupBox2",
+                                 QStringLiteral("Расчетные данные фактического и нормативного теплопотребления"));
+    GroupBox2->setBounds(516, 72, 476, 400);
+    const char* resultCaptions[12] = {
+        "Выбрано кол-во дней отопит. периода", "Расчетная средняя тем-ра за отопит. период",
+        "Фактическое потребление тепловой энергии", "Расчетно-норматив. (по авторегулированию)",
+        "Факт. max нагрузка", "Уд. факт. хар-ка", "Уд. норм. хар-ка (авторег.)", "Уд. норм. хар-ка (коэф. эфф.)",
+        "Расчетно-норматив. (по коэфф. эффективн.)", "Коэф. разрегулирования, %",
+        "Экономия по отношению к расчетно-нормативному режиму (авторегулирование), % ",
+        "Экономия по отношению к расчетно-нормативному режиму (коэф. эффективности), % "};
+    kv::Edit** results[12] = {&Edit8, &Edit9, &Edit10, &Edit11, &Edit12, &Edit13,
+                              &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19};
+    int y = 24;
+    for (int i = 0; i < 12; ++i) {
+        const bool twoLines = i >= 10;
+        auto* l = new kv::Label(GroupBox2, QStringLiteral("Label%1").arg(20 + i), QString::fromUtf8(resultCaptions[i]));
+        l->setBounds(8, y, 350, twoLines ? 36 : 18);
+        l->setWordWrap(true);
+        *results[i] = new kv::Edit(GroupBox2, QStringLiteral("Edit%1").arg(8 + i));
+        (*results[i])->setBounds(370, y - 2, 96, 21);
+        (*results[i])->setReadOnly(true);
+        y += twoLines ? 44 : 28;
+    }
+
+    RadioButton1 = new kv::RadioButton(this, "RadioButton1", QStringLiteral("по нагрузке"));
+    RadioButton1->hide();
+    RadioButton2 = new kv::RadioButton(this, "RadioButton2", QStringLiteral("по авторегулированию"));
+    RadioButton2->setChecked(true);
+    RadioButton2->hide();
+
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Расчет"));
+    Button1->setBounds(8, 320, 240, 30);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Диаграмма"));
+    Button3->setBounds(268, 320, 240, 30);
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Сохранить"));
+    Button4->setBounds(8, 360, 240, 30);
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Отчет"));
+    Button5->setBounds(268, 360, 240, 30);
+    Button5->hide(); // shown with the heating report
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
+    Button2->setBounds(8, 400, 500, 30);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Графики"));
+    Button6->hide();
+    Button7 = new kv::Button(this, "Button7", QStringLiteral("ГР 2"));
+    Button7->hide();
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->hide();
+    Query1 = std::make_unique<kv::Query>(DM->database());
+
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    ComboBox2->OnChange = [this] { ComboBox2Change(); };
+    Edit2->OnChange = [this] { Edit2Change(); };
+    Edit5->OnChange = [this] { Edit5Change(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+}
+
+TForm57::~TForm57() = default;
+
+std::array<kv::Edit*, 12> TForm57::resultFields() const
+{
+    return {Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19};
+}
+
+void TForm57::ComboBox1Change()
+{
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql("select *");
+    Query1->addSql("FROM \":ZBQ:kll.db\"");
+    Query1->addSql("where res = :res");
+    Query1->bind("res", ComboBox1->text());
+    Query1->open();
+    QStringList settlements;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        settlements << Query1->asString("nas");
+    ComboBox2->setItems(settlements);
+    if (!settlements.isEmpty())
+        ComboBox2->setItemIndex(0);
+    ComboBox2Change();
+}
+
+void TForm57::ComboBox2Change()
+{
+    TDM& dm = *DM;
+    const QString settlement = ComboBox2->text();
+    // The climate of the chosen settlement only, never that of the row kl stands on.
+    if (!locateSettlement(settlement)) {
+        if (!settlement.isEmpty())
+            kv::messages().showMessage(
+                QStringLiteral("Населенный пункт «%1» не найден в таблице климатических данных").arg(settlement));
+        return;
+    }
+    const bool open = pv().objectOpen != 0;
+    Edit1->setText(dm.kltxp92->asString());
+    Edit2->setText(dm.klts8->asString());
+    Edit3->setText(dm.klgod->asString());
+    if (open && locateObjectRow(*dm.fo4))
+        Edit4->setText(dm.fo4Tvn->asString());
+    else if (!open)
+        Edit4->setText(QStringLiteral("16"));
+    Edit5->setText(dm.klpr8->asString());
+    double days = 0;
+    if (kv::tryStrToFloat(Edit5->text(), days))
+        Edit6->setText(kv::floatToStr(kv::roundDbl(days * 5 / 7 - 5, 0)));
+    if (open && locateObjectRow(*dm.fo6))
+        Edit7->setText(dm.fo6Vol->asString());
+}
+
+void TForm57::Edit2Change()
+{
+    if (Edit2->focused())
+        pv().climateEdited = 1;
+}
+
+void TForm57::Edit5Change()
+{
+    if (Edit5->focused())
+        pv().climateEdited = 1;
+}
+
+void TForm57::Button1Click()
+{
+    TForm55& input = program().form55();
+    ora::Inputs in;
+    in.designLoad = kv::strToFloat(input.Edit19->text());
+    if (input.Edit1->text().isEmpty() || input.Edit10->text().isEmpty()) {
+        kv::messages().showMessage(TForm55::kNotAllData);
+        return;
+    }
+    in.tn = number(*Edit1);
+    in.tv = number(*Edit4);
+    in.ts = number(*Edit2);
+    in.volume = number(*Edit7);
+    const std::array<kv::Label*, 9> days = input.dayLabels();
+    const std::array<kv::Edit*, 9> temps = input.temperatureFields();
+    const std::array<kv::Edit*, 9> cons = input.consumptionFields();
+    for (int i = 0; i < 9; ++i)
+        in.rows[i] = {number(*cons[i]), number(*temps[i]), kv::strToFloat(days[i]->caption())};
+    in.loadMode = RadioButton1->checked();
+
+    // Everything is computed before anything is written: a run that cannot be
+    // completed leaves the input, the charts and the curves as they were.
+    const ora::Result r = ora::analyse(in);
+    if (!r.error.isEmpty()) {
+        kv::messages().showMessage(r.error);
+        return;
+    }
+    last_ = r;
+
+    for (int i = 0; i < 9; ++i)
+        if (r.zeroed[i]) {
+            cons[i]->setText(QStringLiteral("0"));
+            temps[i]->setText(QStringLiteral("0"));
+        }
+    ProgramValues& v = pv();
+    v.selectedDays = r.sums.days;
+    v.overConsumption = kv::roundDbl(r.over, 1);
+    v.underConsumption = kv::roundDbl(r.under, 1);
+
+    TForm10& chart = program().form10();
+    fillChart(r.rows, r.norms);
+    chart.saveChartPicture(in.loadMode ? QStringLiteral("Doc\\bbot1.bmp") : QStringLiteral("Doc\\bbot2.bmp"));
+    for (int i = 1; i <= 9; ++i)
+        (in.loadMode ? v.heatingNormByLoad : v.heatingNormAutoRegulated)[i] = r.norms[i - 1];
+
+    Button6Click();
+    Button7Click();
+
+    for (int i = 1; i <= 9; ++i)
+        v.heatingNormByEfficiency[i] = r.efficiencySeries[i - 1];
+    fillChart(r.rows, r.efficiencySeries);
+    chart.saveChartPicture(QStringLiteral("Doc\\bbot3.bmp"));
+    for (int i = 1; i <= 9; ++i)
+        v.heatingNormCorrected[i] = r.correctedSeries[i - 1];
+    fillChart(r.rows, r.correctedSeries);
+    chart.saveChartPicture(QStringLiteral("Doc\\bbot4.bmp"));
+
+    const std::array<kv::Edit*, 12> fields = resultFields();
+    for (int i = 0; i < 12; ++i)
+        fields[i]->setText(kv::floatToStr(r.fields[i]));
+}
+
+void TForm57::Button6Click()
+{
+    // The potential curve of the last run, and its two marker rows.
+    const ora::PotentialCurve& c = last_.potential;
+    if (c.points.empty())
+        return;
+    TDM& dm = *DM;
+    ProgramValues& v = pv();
+    v.selectedDays = last_.sums.days;
+    v.effectiveIndoorTemp = c.effectiveTemp;
+    v.indoorTempMonthCount = 9;
+    v.underheatedMonthCount = 0;
+    v.underheatedIndoorTemp = 0;
+    v.autoRegulationPotentialConsumption = c.potentialConsumption;
+    const double qf = last_.sums.consumption;
+    v.autoRegulationPotentialSpecific = last_.potentialSpecific;
+    dm.refillTable(*dm.pru, int(c.points.size()), [&](int row) {
+        const ora::PotentialPoint& p = c.points[size_t(row)];
+        dm.pruNom->setInteger(row + 1);
+        dm.pruG->setFloat(p.consumption);
+        dm.pruS1->setFloat(p.saving);
+        dm.pruS2->setFloat(p.potential);
+        dm.pruS3->setFloat(p.specific);
+    });
+    const double pc = c.potentialConsumption;
+    const QString marker = kv::floatToStr(c.crossingSaving) + QStringLiteral(" %");
+    dm.refillTable(*dm.prut, 2, [&](int row) {
+        const double g = row == 0 ? pc : pc + 0.2;
+        dm.prutG->setFloat(kv::roundDbl(g, 1));
+        dm.prutS1->setString(marker);
+        dm.prutS->setFloat(c.crossingSaving);
+        dm.prutS2->setFloat(g / qf * c.specific);
+    });
+    // The chart window of the curve saves Doc\nnot1.bmp and, in its other view,
+    // Doc\nnot2.bmp here once it is part of the program.
+}
+
+void TForm57::Button7Click()
+{
+    const ora::DegreeCurve& d = last_.degree;
+    if (d.points.empty())
+        return;
+    TDM& dm = *DM;
+    pv().autoRegulationGainTerm = d.gainTerm;
+    dm.refillTable(*dm.pru, int(d.points.size()), [&](int row) {
+        const ora::DegreePoint& p = d.points[size_t(row)];
+        dm.pruNom->setInteger(row + 1);
+        dm.pruG->setFloat(p.consumption);
+        dm.pruS1->setFloat(p.degree);
+        dm.pruS2->setFloat(p.saving);
+    });
+    // The chart window of the degree curve saves Doc\naot1.bmp and, in its other
+    // view, Doc\naot2.bmp here once it is part of the program.
+}
+
+void TForm57::Button2Click()
+{
+    for (kv::Edit* e : resultFields())
+        e->clear();
+    close();
+}
+
+void TForm57::Button3Click()
+{
+    program().form10().show();
+}
+
+void TForm57::Button4Click()
+{
+    TDM& dm = *DM;
+    // Every field is read before anything is written.
+    const double tn = number(*Edit1);
+    const double ts = number(*Edit2);
+    number(*Edit3);
+    const double tv = number(*Edit4);
+    const double days = number(*Edit5);
+    const double workDays = number(*Edit6);
+    const double volume = number(*Edit7);
+    const double q = kv::strToFloat(program().form55().Edit87->text());
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+
+    const auto editOwnRow = [nom](kv::Table& t) {
+        if (locateObjectRow(t)) {
+            t.edit();
+        } else {
+            t.insert();
+            t.field(QStringLiteral("Soot")).setInteger(nom);
+        }
+    };
+    {
+        kv::Transaction transaction(dm.database());
+        editOwnRow(*dm.fo9);
+        dm.fo9Rtn->setFloat(tn);
+        dm.fo9->post();
+        editOwnRow(*dm.fo2);
+        dm.fo2Tvn->setFloat(tv);
+        dm.fo2Klz->setString(ComboBox2->text());
+        dm.fo2->post();
+        editOwnRow(*dm.fo4);
+        dm.fo4Tvn->setFloat(tv);
+        dm.fo4Tsr->setFloat(ts);
+        dm.fo4Ndn->setFloat(days);
+        if (pv().climateEdited == 1)
+            dm.fo4Ind->setInteger(1);
+        dm.fo4->post();
+        editOwnRow(*dm.fo6);
+        dm.fo6Vol->setFloat(volume);
+        dm.fo6->post();
+        transaction.commit();
+    }
+    ProgramValues& v = pv();
+    v.buildingVolume = volume;
+    v.designOutdoorTemp = tn;
+    v.heatingSeasonMeanTemp = ts;
+    v.heatingSeasonDays = days;
+    v.heatingSeasonWorkDays = workDays;
+    program().form55().Edit19->setText(
+        kv::floatToStr(kv::roundDbl(q * v.buildingVolume * (tv - v.designOutdoorTemp) / 1000000, 3)));
+    kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы отопления сохранены"));
+}
+
+void TForm57::Button5Click()
+{
+    // The heating report (the load run, the auto-regulation run and the fill of
+    // its template) is made here once its template and the curve windows are part
+    // of the program.
+}

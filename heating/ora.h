@@ -1,0 +1,60 @@
+#pragma once
+// "Ввод основных параметров": the heating analysis of the audited year. The design
+// climate of the object's settlement (editable), the building volume, and "Расчет":
+// the metered months of the input window against the normative consumption under
+// automatic regulation, with the misregulation, the efficiency and the savings,
+// the monthly charts, and the auto-regulation curves in pru/prut.
+#include "heating/ora_calc.h"
+#include "platform/db/db.h"
+#include "platform/ui/ui.h"
+
+#include <memory>
+
+class TForm57 : public kv::Form {
+public:
+    TForm57();
+    ~TForm57() override;
+
+    kv::Label* Label1;       // heading
+    kv::ComboBox* ComboBox1; // regions
+    kv::ComboBox* ComboBox2; // settlements of the region
+    kv::GroupBox* GroupBox1; // climate by SNiP 23-02-2003
+    kv::Edit* Edit1; // design outdoor temperature tn
+    kv::Edit* Edit2; // mean outdoor temperature of the season ts
+    kv::Edit* Edit3; // annual mean outdoor temperature
+    kv::Edit* Edit4; // indoor design temperature tv
+    kv::Edit* Edit5; // days of the heating period
+    kv::Edit* Edit6; // working days of the heating period
+    kv::Edit* Edit7; // building volume (read-only)
+    kv::GroupBox* GroupBox2; // results
+    kv::Edit* Edit8; kv::Edit* Edit9; kv::Edit* Edit10; kv::Edit* Edit11; kv::Edit* Edit12; kv::Edit* Edit13;
+    kv::Edit* Edit14; kv::Edit* Edit15; kv::Edit* Edit16; kv::Edit* Edit17; kv::Edit* Edit18; kv::Edit* Edit19;
+    kv::RadioButton* RadioButton1; // hidden "по нагрузке"
+    kv::RadioButton* RadioButton2; // hidden "по авторегулированию", checked
+    kv::Button* Button1; // "Расчет"
+    kv::Button* Button2; // "Выход"
+    kv::Button* Button3; // "Диаграмма"
+    kv::Button* Button4; // "Сохранить"
+    kv::Button* Button5; // "Отчет"
+    kv::Button* Button6; // hidden "Графики": the potential curve of the last run into pru/prut
+    kv::Button* Button7; // hidden "ГР 2": the degree curve of the last run into pru
+    kv::ListBox* ListBox1; // hidden working list of the report
+    std::unique_ptr<kv::Query> Query1;
+
+    std::array<kv::Edit*, 12> resultFields() const;
+
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void Edit2Change();
+    void Edit5Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+private:
+    ora::Result last_;
+};

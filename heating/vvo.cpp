@@ -1,0 +1,858 @@
+#include "heating/vvo.h"
+
+#include "app/program.h"
+#include "app/sas.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "heating/ora.h"
+#include "heating/otop.h"
+#include "heating/vvo_calc.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
+
+const QString TForm55::kNotAllData = QStringLiteral("Расчет не возможен\rВведены не все данные");
+
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kWindow(Qt::white);
+
+const QStringList kSeasonMonths{"Январь", "Февраль", "Март", "Апрель", "Май",
+                                "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+const QStringList kYearMonths{"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь",
+                              "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+// Month number (1 = January) of each season row.
+const int kSeasonMonthNumber[9] = {1, 2, 3, 4, 5, 9, 10, 11, 12};
+
+QStringList numbers(int count)
+{
+    QStringList items;
+    for (int i = 1; i <= count; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+// The indoor design temperature of the object's fo4 row; nullopt without one.
+std::optional<double> objectIndoorTemp()
+{
+    if (!locateObjectRow(*DM->fo4) || DM->fo4Tvn->isNull())
+        return std::nullopt;
+    return DM->fo4Tvn->asFloat();
+}
+
+// Resets a value when the scope ends, however it ends.
+struct ForceConvert {
+    ForceConvert() { pv().forceHwsConvert = 1; }
+    ~ForceConvert() { pv().forceHwsConvert = 0; }
+};
+
+kv::Label* label(kv::Place place, const char* name, const QString& caption, int x, int y, int w, int h = 18)
+{
+    auto* l = new kv::Label(place, name, caption);
+    l->setBounds(x, y, w, h);
+    return l;
+}
+
+kv::Edit* edit(kv::Place place, const QString& name, int x, int y, int w = 70)
+{
+    auto* e = new kv::Edit(place, name);
+    e->setBounds(x, y, w, 21);
+    return e;
+}
+
+} // namespace
+
+bool locateObjectRow(kv::Table& table)
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return false;
+    const int nom = dm.mainNom->asInteger();
+    return table.locate(QStringLiteral("Soot"), {nom}, false);
+}
+
+bool locateSettlement(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    kv::Table& kl = *DM->kl;
+    return kl.locate(QStringLiteral("nas"), {name}, false) || kl.locate(QStringLiteral("nas"), {name}, true);
+}
+
+TForm55::TForm55()
+    : kv::Form("Form55")
+{
+    setCaption(QStringLiteral("Ввод исходных данных"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(1152, 640);
+
+    // Period row.
+    Label40 = label(this, "Label40", QStringLiteral("Отопительный период с"), 8, 14, 160);
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(172, 10, 50, 24);
+    ComboBox1->setItems(numbers(31));
+    ComboBox1->setItemIndex(0);
+    ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(228, 10, 100, 24);
+    ComboBox2->setItems({"сентябрь", "октябрь", "ноябрь", "декабрь"});
+    ComboBox2->setItemIndex(1);
+    Label41 = label(this, "Label41", QStringLiteral("по"), 338, 14, 24);
+    ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
+    ComboBox3->setBounds(364, 10, 50, 24);
+    ComboBox3->setItems(numbers(30));
+    ComboBox3->setItemIndex(29);
+    ComboBox4 = new kv::ComboBox(this, "ComboBox4", kv::ComboStyle::DropDownList);
+    ComboBox4->setBounds(420, 10, 100, 24);
+    ComboBox4->setItems({"январь", "февраль", "март", "апрель", "май"});
+    ComboBox4->setItemIndex(3);
+    CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("високосный год"));
+    CheckBox1->setBounds(536, 12, 130, 20);
+    Label44 = label(this, "Label44", QString(), 680, 14, 100);
+    Label44->setBold(true);
+
+    // Heating group.
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Отопление"));
+    GroupBox1->setBounds(8, 44, 352, 560);
+    label(GroupBox1, "Label47", QStringLiteral("Дни"), 88, 38, 34);
+    label(GroupBox1, "Label48", QStringLiteral("Потребление Гкал"), 126, 22, 100, 36)->setWordWrap(true);
+    label(GroupBox1, "Label49", QStringLiteral("Средняя тем-ра"), 236, 22, 100, 36)->setWordWrap(true);
+    const char* dayNames[9] = {"Label64", "Label65", "Label66", "Label67", "Label68",
+                               "Label59", "Label60", "Label61", "Label63"};
+    std::array<kv::Label*, 9> days{};
+    std::array<kv::Edit*, 9> cons{};
+    std::array<kv::Edit*, 9> temps{};
+    for (int i = 0; i < 9; ++i) {
+        const int y = 62 + i * 26;
+        label(GroupBox1, QStringLiteral("Label%1").arg(80 + i).toLatin1().constData(), kSeasonMonths[i], 8, y + 2, 78);
+        days[i] = label(GroupBox1, dayNames[i], QString(), 90, y + 2, 30);
+        cons[i] = edit(GroupBox1, QStringLiteral("Edit%1").arg(i + 1), 126, y, 90);
+        temps[i] = edit(GroupBox1, QStringLiteral("Edit%1").arg(i + 10), 236, y, 80);
+    }
+    Label64 = days[0]; Label65 = days[1]; Label66 = days[2]; Label67 = days[3]; Label68 = days[4];
+    Label59 = days[5]; Label60 = days[6]; Label61 = days[7]; Label63 = days[8];
+    Edit1 = cons[0]; Edit2 = cons[1]; Edit3 = cons[2]; Edit4 = cons[3]; Edit5 = cons[4];
+    Edit6 = cons[5]; Edit7 = cons[6]; Edit8 = cons[7]; Edit9 = cons[8];
+    Edit10 = temps[0]; Edit11 = temps[1]; Edit12 = temps[2]; Edit13 = temps[3]; Edit14 = temps[4];
+    Edit15 = temps[5]; Edit16 = temps[6]; Edit17 = temps[7]; Edit18 = temps[8];
+    label(GroupBox1, "Label50", QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч *"), 8, 302, 330);
+    Edit19 = edit(GroupBox1, "Edit19", 8, 322, 100);
+    label(GroupBox1, "Label51", QStringLiteral("Уд. отопительная хар-ка, ккал/ч м2 С"), 8, 352, 330);
+    Edit87 = edit(GroupBox1, "Edit87", 8, 372, 100);
+    Button2 = new kv::Button(GroupBox1, "Button2", QStringLiteral("Выбор средних температур по месяцам"));
+    Button2->setBounds(8, 410, 334, 28);
+    Button7 = new kv::Button(GroupBox1, "Button7", QStringLiteral("Расчет и анализ"));
+    Button7->setBounds(8, 450, 334, 28);
+    Button4 = new kv::Button(GroupBox1, "Button4", QStringLiteral("Сохранить"));
+    Button4->setBounds(8, 490, 334, 28);
+    Button5 = new kv::Button(GroupBox1, "Button5", QStringLiteral("опр дни мес"));
+    Button5->hide();
+    Button6 = new kv::Button(GroupBox1, "Button6", QStringLiteral("опр ср тем"));
+    Button6->hide();
+    ComboBox6 = new kv::ComboBox(GroupBox1, "ComboBox6", kv::ComboStyle::DropDownList);
+    ComboBox6->hide();
+    Label76 = label(GroupBox1, "Label76", QString(), 8, 520, 100);
+    Label76->hide();
+
+    // Ventilation group.
+    GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Вентиляция"));
+    GroupBox2->setBounds(368, 44, 430, 560);
+    label(GroupBox2, "Label52", QStringLiteral("Производительность по воздуху,м3/ч"), 8, 26, 250);
+    Edit89 = edit(GroupBox2, "Edit89", 342, 24, 78);
+    Edit89->setText(QStringLiteral("0"));
+    label(GroupBox2, "Label53", QStringLiteral("Производит. по теплу, Гкал/ч"), 8, 54, 250);
+    Edit90 = edit(GroupBox2, "Edit90", 342, 52, 78);
+    Edit90->setText(QStringLiteral("0"));
+    Panel2 = new kv::Panel(GroupBox2, "Panel2");
+    Panel2->setBounds(6, 84, 418, 170);
+    Label1 = label(Panel2, "Label1", QStringLiteral("Общее потребление (фактическое)"), 6, 4, 320);
+    RadioButton7 = new kv::RadioButton(Panel2, "RadioButton7", QStringLiteral("известнно"));
+    RadioButton7->setBounds(6, 28, 110, 20);
+    RadioButton7->setChecked(true);
+    Edit64 = edit(Panel2, "Edit64", 122, 27, 80);
+    Edit64->setText(QStringLiteral("0"));
+    Label45 = label(Panel2, "Label45", QStringLiteral("Гкал"), 208, 30, 40);
+    RadioButton8 = new kv::RadioButton(Panel2, "RadioButton8", QStringLiteral("не известно"));
+    RadioButton8->setBounds(6, 54, 120, 20);
+    Panel6 = new kv::Panel(Panel2, "Panel6");
+    Panel6->setBounds(4, 78, 410, 88);
+    label(Panel6, "Label54", QStringLiteral("Рассчитать по:"), 6, 2, 200);
+    RadioButton5 = new kv::RadioButton(Panel6, "RadioButton5", QStringLiteral("количеству часов работы"));
+    RadioButton5->setBounds(6, 20, 320, 20);
+    RadioButton5->setChecked(true);
+    RadioButton6 = new kv::RadioButton(Panel6, "RadioButton6",
+                                       QStringLiteral("загруженности в год (%) по отношению к полным суткам"));
+    RadioButton6->setBounds(6, 40, 400, 20);
+    Edit65 = edit(Panel6, "Edit65", 6, 62, 80);
+    Edit65->setText(QStringLiteral("0"));
+    Label46 = label(Panel6, "Label46", QStringLiteral("часов"), 92, 65, 60);
+    Panel6->hide();
+    RadioButton3 = new kv::RadioButton(GroupBox2, "RadioButton3", QStringLiteral("общее потребление"));
+    RadioButton3->setChecked(true);
+    RadioButton3->hide();
+    RadioButton4 = new kv::RadioButton(GroupBox2, "RadioButton4", QStringLiteral("с разб. по месяцам"));
+    RadioButton4->hide();
+    Panel5 = new kv::Panel(GroupBox2, "Panel5");
+    Panel5->hide();
+    label(GroupBox2, "Label55", QStringLiteral("Уд. вентиляционная хар-ка, ккал/ч м2 С"), 8, 266, 330);
+    Edit86 = edit(GroupBox2, "Edit86", 8, 286, 100);
+    label(GroupBox2, "Label56", QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч *"), 8, 316, 330);
+    Edit62 = edit(GroupBox2, "Edit62", 8, 336, 100);
+    Button8 = new kv::Button(GroupBox2, "Button8", QStringLiteral("Расчет и анализ"));
+    Button8->setBounds(8, 450, 414, 28);
+    Button10 = new kv::Button(GroupBox2, "Button10", QStringLiteral("Сохранить"));
+    Button10->setBounds(8, 490, 414, 28);
+    Label77 = label(this, "Label77", QStringLiteral("Система вентиляции не рассматривается"), 418, 300, 330);
+    Label77->setAlignment(Qt::AlignCenter);
+    Label77->hide();
+
+    // Hot-water group.
+    GroupBox3 = new kv::GroupBox(this, "GroupBox3", QStringLiteral("ГВС"));
+    GroupBox3->setBounds(806, 44, 338, 560);
+    label(GroupBox3, "Label57", QStringLiteral("факт. тем-ра"), 8, 26, 90);
+    Edit84 = edit(GroupBox3, "Edit84", 100, 24, 60);
+    label(GroupBox3, "Label58", QStringLiteral("норм. тем-ра"), 176, 26, 90);
+    Edit85 = edit(GroupBox3, "Edit85", 270, 24, 60);
+    label(GroupBox3, "Label62", QStringLiteral("схема"), 8, 56, 60);
+    ComboBox5 = new kv::ComboBox(GroupBox3, "ComboBox5", kv::ComboStyle::DropDownList);
+    ComboBox5->setBounds(100, 52, 130, 24);
+    ComboBox5->setItems({"открытая", "закрытая"});
+    ComboBox5->setItemIndex(0);
+    RadioButton1 = new kv::RadioButton(GroupBox3, "RadioButton1", QStringLiteral("Ввод, Гкал"));
+    RadioButton1->setBounds(8, 84, 110, 20);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new kv::RadioButton(GroupBox3, "RadioButton2", QStringLiteral("Ввод, тонн"));
+    RadioButton2->setBounds(124, 84, 110, 20);
+    CheckBox2 = new kv::CheckBox(GroupBox3, "CheckBox2", QStringLiteral("год"));
+    CheckBox2->setBounds(260, 84, 70, 20);
+
+    Panel4 = new kv::Panel(GroupBox3, "Panel4");
+    Panel4->setBounds(6, 110, 326, 252);
+    label(Panel4, "Label69", QStringLiteral("Фактическое потребление"), 6, 4, 320);
+    label(Panel4, "Label70", QStringLiteral("Гкал"), 110, 24, 80);
+    label(Panel4, "Label71", QStringLiteral("тонн"), 210, 24, 80);
+    for (int i = 0; i < 9; ++i) {
+        const int y = 44 + i * 22;
+        label(Panel4, QStringLiteral("Label%1").arg(90 + i).toLatin1().constData(), kSeasonMonths[i], 6, y + 2, 90);
+        seasonGcal[i] = edit(Panel4, QStringLiteral("Edit%1").arg(66 + i), 110, y, 90);
+        seasonTonnes[i] = edit(Panel4, QStringLiteral("Edit%1").arg(75 + i), 210, y, 90);
+    }
+    Panel3 = new kv::Panel(GroupBox3, "Panel3");
+    Panel3->setBounds(6, 110, 326, 318);
+    label(Panel3, "Label72", QStringLiteral("Потребление"), 6, 4, 320);
+    label(Panel3, "Label73", QStringLiteral("Гкал"), 110, 24, 80);
+    label(Panel3, "Label74", QStringLiteral("т/ч"), 210, 24, 80);
+    for (int i = 0; i < 12; ++i) {
+        const int y = 44 + i * 22;
+        label(Panel3, QStringLiteral("Label%1").arg(100 + i).toLatin1().constData(), kYearMonths[i], 6, y + 2, 90);
+        yearGcal[i] = edit(Panel3, QStringLiteral("Edit%1").arg(29 + i), 110, y, 90);
+        yearTonnes[i] = edit(Panel3, QStringLiteral("Edit%1").arg(41 + i), 210, y, 90);
+    }
+    Panel3->hide();
+    label(GroupBox3, "Label75", QStringLiteral("Максимальная норма потребления, кг/ч"), 8, 426, 320);
+    Edit88 = edit(GroupBox3, "Edit88", 8, 444, 100);
+    label(GroupBox3, "Label79", QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч *"), 8, 470, 320);
+    Edit63 = edit(GroupBox3, "Edit63", 8, 488, 100);
+    Button3 = new kv::Button(GroupBox3, "Button3", QStringLiteral("Расчет и анализ"));
+    Button3->setBounds(8, 516, 156, 28);
+    Button9 = new kv::Button(GroupBox3, "Button9", QStringLiteral("Сохранить"));
+    Button9->setBounds(172, 516, 158, 28);
+    Label78 = label(this, "Label78", QStringLiteral("Система ГВС не рассматривается"), 810, 300, 330);
+    Label78->setAlignment(Qt::AlignCenter);
+    Label78->hide();
+
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
+    Button1->setBounds(1052, 8, 90, 28);
+    StatusBar1 = new kv::StatusBar(this, "StatusBar1", 1);
+    StatusBar1->setPanelText(0, QStringLiteral("* Расчетно-максимальная нагрузка может быть взята из договорных "
+                                               "нагрузок: нужна лишь для сравнит. анализа"));
+    Query1 = std::make_unique<kv::Query>(DM->database());
+
+    // The monthly hot-water fields and their partners.
+    for (int i = 0; i < 9; ++i) {
+        const double tc = vvo::coldWaterTemp(kSeasonMonthNumber[i]);
+        converters_.push_back({seasonGcal[i], seasonTonnes[i], true, tc});
+        converters_.push_back({seasonTonnes[i], seasonGcal[i], false, tc});
+    }
+    for (int i = 0; i < 12; ++i) {
+        const double tc = vvo::coldWaterTemp(i + 1);
+        converters_.push_back({yearGcal[i], yearTonnes[i], true, tc});
+        converters_.push_back({yearTonnes[i], yearGcal[i], false, tc});
+    }
+    for (const MonthConverter& c : converters_)
+        c.source->OnChange = [this, c] { convertMonth(c); };
+    applyInputUnit(true);
+
+    // Key filters: consumption with one comma, temperatures also with one minus;
+    // Enter walks down each column and from December back to January.
+    for (int i = 0; i < 9; ++i) {
+        kv::installNumericFilter(*cons[i], kv::decimalKeys(cons[(i + 1) % 9]));
+        kv::installNumericFilter(*temps[i], kv::signedDecimalKeys(temps[(i + 1) % 9]));
+    }
+    Edit64->OnKeyPress = [this](QChar& key) {
+        if (key == QChar('\r')) {
+            key = kv::noKey; // Enter is refused here
+            return;
+        }
+        kv::filterNumericKey(*Edit64, key, kv::decimalKeys());
+    };
+
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+    Button8->OnClick = [this] { Button8Click(); };
+    Button9->OnClick = [this] { Button9Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    ComboBox2->OnChange = [this] { ComboBox2Change(); };
+    ComboBox3->OnChange = [this] { ComboBox3Change(); };
+    ComboBox4->OnChange = [this] { ComboBox4Change(); };
+    ComboBox5->OnChange = [this] { ComboBox5Change(); };
+    CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    Edit19->OnChange = [this] { Edit19Change(); };
+    Edit87->OnChange = [this] { Edit87Change(); };
+    Edit62->OnChange = [this] { Edit62Change(); };
+    Edit86->OnChange = [this] { Edit86Change(); };
+    Edit63->OnChange = [this] { Edit63Change(); };
+    Edit88->OnChange = [this] { Edit88Change(); };
+    Edit85->OnChange = [this] { Edit85Change(); };
+    RadioButton1->OnClick = [this] { RadioButton1Click(); };
+    RadioButton2->OnClick = [this] { RadioButton2Click(); };
+    RadioButton3->OnClick = [this] { RadioButton3Click(); };
+    RadioButton4->OnClick = [this] { RadioButton4Click(); };
+    RadioButton5->OnClick = [this] { RadioButton5Click(); };
+    RadioButton6->OnClick = [this] { RadioButton6Click(); };
+    RadioButton7->OnClick = [this] { RadioButton7Click(); };
+    RadioButton8->OnClick = [this] { RadioButton8Click(); };
+}
+
+TForm55::~TForm55() = default;
+
+std::array<kv::Edit*, 9> TForm55::consumptionFields() const
+{
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
+}
+
+std::array<kv::Edit*, 9> TForm55::temperatureFields() const
+{
+    return {Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18};
+}
+
+std::array<kv::Label*, 9> TForm55::dayLabels() const
+{
+    return {Label64, Label65, Label66, Label67, Label68, Label59, Label60, Label61, Label63};
+}
+
+void TForm55::Button1Click()
+{
+    close();
+}
+
+void TForm55::Button2Click()
+{
+    program().form56().show();
+}
+
+void TForm55::Button3Click()
+{
+    // The hot-water calculation window is prepared from this group and shown here
+    // (coefficients of non-uniformity, flows and loads, consumer types, scheme)
+    // once it is part of the program.
+}
+
+void TForm55::Button4Click()
+{
+    TForm60& f = program().form60();
+    f.Edit1->setVisible(pv().objectOpen == 0);
+    f.show();
+}
+
+void TForm55::Button5Click()
+{
+    vvo::Period p;
+    p.startDay = qMax(1, ComboBox1->itemIndex() + 1);
+    p.startMonth = ComboBox2->itemIndex();
+    p.endDay = qMax(1, ComboBox3->itemIndex() + 1);
+    p.endMonth = ComboBox4->itemIndex();
+    p.leapYear = CheckBox1->checked();
+    const std::array<double, 9> days = vvo::monthDays(p);
+
+    ProgramValues& v = pv();
+    for (int slot = 1; slot <= 9; ++slot)
+        v.monthDaysInPeriod[slot] = days[slot - 1];
+    v.heatingPeriodDays = vvo::periodDays(days);
+    Label44->setCaption(kv::floatToStr(v.heatingPeriodDays) + QStringLiteral(" дней"));
+    const std::array<kv::Label*, 9> labels = dayLabels();
+    for (int row = 1; row <= 9; ++row)
+        labels[row - 1]->setCaption(kv::floatToStr(days[vvo::slotOfRow(row) - 1]));
+
+    // Every consumer of the mean-heat-flow method uses the days of this period.
+    kv::Table& gvsd = *DM->gvsd;
+    gvsd.first(); // reads the object's rows afresh
+    if (gvsd.eof())
+        return;
+    kv::Transaction transaction(DM->database());
+    for (; !gvsd.eof(); gvsd.next()) {
+        gvsd.edit();
+        DM->gvsdKdn->setFloat(v.heatingPeriodDays);
+        gvsd.post();
+    }
+    transaction.commit();
+}
+
+std::optional<double> TForm55::periodMeanTemperature()
+{
+    if (Edit10->text().isEmpty()) {
+        kv::messages().showMessage(kNotAllData);
+        return std::nullopt;
+    }
+    std::array<double, 9> days{};
+    std::array<double, 9> temps{};
+    const std::array<kv::Label*, 9> labels = dayLabels();
+    const std::array<kv::Edit*, 9> fields = temperatureFields();
+    for (int i = 0; i < 9; ++i) {
+        days[i] = kv::strToFloat(labels[i]->caption());
+        temps[i] = kv::strToFloat(fields[i]->text());
+    }
+    const std::optional<double> mean = vvo::periodMeanTemp(days, temps);
+    if (!mean) {
+        kv::messages().showMessage(kNotAllData);
+        return std::nullopt;
+    }
+    return kv::roundDbl1(*mean);
+}
+
+void TForm55::Button6Click()
+{
+    const std::optional<double> mean = periodMeanTemperature();
+    Q_UNUSED(mean);
+    // The mean goes into the ventilation window's mean outdoor temperature of the
+    // heating period once that window is part of the program.
+}
+
+void TForm55::Button7Click()
+{
+    TDM& dm = *DM;
+    TForm57& f = program().form57();
+    const bool open = pv().objectOpen != 0;
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql("select distinct res");
+    Query1->addSql("FROM \":ZBQ:kll.db\"");
+    Query1->open();
+    QStringList regions;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        regions << Query1->asString("res");
+    f.ComboBox1->setItems(regions);
+    if (!regions.isEmpty())
+        f.ComboBox1->setItemIndex(0);
+
+    const QString settlement = open && locateObjectRow(*dm.fo2) ? dm.fo2Klz->asString() : QString();
+    if (open) {
+        const int r = locateSettlement(settlement) ? regions.lastIndexOf(dm.klres->asString()) : -1;
+        f.ComboBox1->setItemIndex(qMax(0, r));
+        f.ComboBox1Change();
+        // A settlement missing from the region's list leaves its first one.
+        const int s = f.ComboBox2->items().lastIndexOf(settlement);
+        if (s >= 0) {
+            f.ComboBox2->setItemIndex(s);
+            f.ComboBox2Change();
+        }
+    } else {
+        Query1->close();
+        Query1->clearSql();
+        Query1->addSql("select *");
+        Query1->addSql("FROM \":ZBQ:kll.db\"");
+        Query1->addSql("where res = :res");
+        Query1->bind("res", f.ComboBox1->text());
+        Query1->open();
+        QStringList settlements;
+        for (Query1->first(); !Query1->eof(); Query1->next())
+            settlements << Query1->asString("nas");
+        f.ComboBox2->setItems(settlements);
+        if (!settlements.isEmpty())
+            f.ComboBox2->setItemIndex(0);
+        // The climate shown is that of the settlement shown.
+        locateSettlement(f.ComboBox2->text());
+    }
+
+    // The object's own values over the catalog's.
+    const bool ownFo9 = open && locateObjectRow(*dm.fo9);
+    const bool ownFo4 = open && locateObjectRow(*dm.fo4);
+    const bool ownFo6 = open && locateObjectRow(*dm.fo6);
+    const bool ownFo2 = open && locateObjectRow(*dm.fo2);
+    const QString rtn = ownFo9 ? dm.fo9Rtn->asString() : QString();
+    f.Edit1->setText(ownFo9 && rtn != QStringLiteral("0") ? rtn : dm.kltxp92->asString());
+    f.Edit2->setText(ownFo4 ? dm.fo4Tsr->asString() : dm.klts8->asString());
+    f.Edit3->setText(dm.klgod->asString());
+    f.Edit4->setText(open ? (ownFo2 ? dm.fo2Tvn->asString() : QString()) : QStringLiteral("16"));
+    const double n = ownFo4 ? dm.fo4Ndn->asFloat() : dm.klpr8->asFloat();
+    f.Edit5->setText(ownFo4 ? dm.fo4Ndn->asString() : dm.klpr8->asString());
+    f.Edit6->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(n), 0)));
+    if (ownFo6)
+        f.Edit7->setText(dm.fo6Vol->asString());
+    f.show();
+}
+
+void TForm55::Button8Click()
+{
+    // The ventilation calculation window is prepared from this group and shown here
+    // (outputs, stored ventilation row, mean temperature of the period, actual use)
+    // once it is part of the program.
+}
+
+void TForm55::rebuildDayList(kv::ComboBox& list, int count)
+{
+    const int index = list.itemIndex();
+    list.setItems(numbers(count));
+    list.setItemIndex(qMin(index, count - 1));
+}
+
+void TForm55::ComboBox1Change()
+{
+    Button5Click();
+}
+
+void TForm55::ComboBox2Change()
+{
+    rebuildDayList(*ComboBox1, vvo::startDayCount(ComboBox2->itemIndex()));
+    Button5Click();
+}
+
+void TForm55::ComboBox3Change()
+{
+    Button5Click();
+}
+
+void TForm55::ComboBox4Change()
+{
+    rebuildDayList(*ComboBox3, vvo::endDayCount(ComboBox4->itemIndex(), CheckBox1->checked()));
+    Button5Click();
+}
+
+void TForm55::CheckBox1Click()
+{
+    ComboBox4Change();
+    Button5Click();
+}
+
+void TForm55::setPeriod(int startDay, int startMonth, int endDay, int endMonth)
+{
+    startMonth = qBound(0, startMonth, 3);
+    endMonth = qBound(0, endMonth, 4);
+    ComboBox2->setItemIndex(startMonth);
+    ComboBox4->setItemIndex(endMonth);
+    const int startCount = vvo::startDayCount(startMonth);
+    const int endCount = vvo::endDayCount(endMonth, CheckBox1->checked());
+    ComboBox1->setItems(numbers(startCount));
+    ComboBox1->setItemIndex(qBound(0, startDay, startCount - 1));
+    ComboBox3->setItems(numbers(endCount));
+    ComboBox3->setItemIndex(qBound(0, endDay, endCount - 1));
+}
+
+// Converters: each acts only while its own field has the focus, so the partner it
+// writes does not convert back. A divisor of zero leaves the partner as it is.
+
+void TForm55::Edit19Change()
+{
+    if (!Edit19->focused() || Edit19->text().isEmpty())
+        return;
+    const double q = kv::strToFloat(Edit19->text());
+    const std::optional<double> tv = objectIndoorTemp();
+    if (!tv)
+        return;
+    const ProgramValues& v = pv();
+    if (const auto r = vvo::specificFromLoad(q, v.buildingVolume, *tv, v.designOutdoorTemp))
+        Edit87->setText(kv::floatToStr(kv::roundDbl3(*r)));
+}
+
+void TForm55::Edit87Change()
+{
+    if (!Edit87->focused() || Edit87->text().isEmpty())
+        return;
+    const double q = kv::strToFloat(Edit87->text());
+    const std::optional<double> tv = objectIndoorTemp();
+    if (!tv)
+        return;
+    const ProgramValues& v = pv();
+    if (const auto r = vvo::loadFromSpecific(q, v.buildingVolume, *tv, v.designOutdoorTemp))
+        Edit19->setText(kv::floatToStr(kv::roundDbl3(*r)));
+}
+
+void TForm55::Edit62Change()
+{
+    if (!Edit62->focused() || Edit62->text().isEmpty())
+        return;
+    const double q = kv::strToFloat(Edit62->text());
+    const std::optional<double> tv = objectIndoorTemp();
+    if (!tv)
+        return;
+    const ProgramValues& v = pv();
+    if (const auto r = vvo::specificFromLoad(q, v.buildingVolume, *tv, v.designOutdoorTempVent))
+        Edit86->setText(kv::floatToStr(kv::roundDbl3(*r)));
+}
+
+void TForm55::Edit86Change()
+{
+    if (!Edit86->focused() || Edit86->text().isEmpty())
+        return;
+    const double q = kv::strToFloat(Edit86->text());
+    const std::optional<double> tv = objectIndoorTemp();
+    if (!tv)
+        return;
+    const ProgramValues& v = pv();
+    if (const auto r = vvo::loadFromSpecific(q, v.buildingVolume, *tv, v.designOutdoorTempVent))
+        Edit62->setText(kv::floatToStr(kv::roundDbl3(*r)));
+}
+
+void TForm55::Edit63Change()
+{
+    if (!(Edit63->focused() || pv().forceHwsConvert == 1) || Edit63->text().isEmpty())
+        return;
+    const double load = kv::strToFloat(Edit63->text());
+    const double th = kv::strToFloat(Edit85->text());
+    if (const auto r = vvo::flowFromLoad(load, th))
+        Edit88->setText(kv::floatToStr(kv::roundDbl1(*r)));
+}
+
+void TForm55::Edit88Change()
+{
+    if (!Edit88->focused() || Edit88->text().isEmpty())
+        return;
+    const double flow = kv::strToFloat(Edit88->text());
+    const double th = kv::strToFloat(Edit85->text());
+    if (const auto r = vvo::loadFromFlow(flow, th))
+        Edit63->setText(kv::floatToStr(kv::roundDbl(*r, 5)));
+}
+
+void TForm55::Edit85Change()
+{
+    if (Edit85->text().isEmpty() || Edit85->text() == QStringLiteral("5"))
+        return;
+    ForceConvert force;
+    Edit63Change();
+}
+
+void TForm55::convertMonth(const MonthConverter& c)
+{
+    if (c.source->text().isEmpty())
+        return;
+    if (c.gcal ? !RadioButton1->checked() : !RadioButton2->checked())
+        return;
+    const double x = kv::strToFloat(c.source->text());
+    const double ta = kv::strToFloat(Edit84->text());
+    const std::optional<double> r = c.gcal ? vvo::tonnesFromGcal(x, ta, c.coldWater)
+                                           : vvo::gcalFromTonnes(x, ta, c.coldWater);
+    if (r)
+        c.partner->setText(kv::floatToStr(kv::roundDbl1(*r)));
+}
+
+void TForm55::applyInputUnit(bool gcal)
+{
+    for (const MonthConverter& c : converters_) {
+        const bool input = c.gcal == gcal;
+        c.source->setReadOnly(!input);
+        c.source->setColor(input ? kWindow : kMoneyGreen);
+    }
+}
+
+void TForm55::RadioButton1Click()
+{
+    if (RadioButton1->checked())
+        applyInputUnit(true);
+}
+
+void TForm55::RadioButton2Click()
+{
+    if (RadioButton2->checked())
+        applyInputUnit(false);
+}
+
+void TForm55::CheckBox2Click()
+{
+    Panel3->setVisible(CheckBox2->checked());
+    Panel4->setVisible(!CheckBox2->checked());
+}
+
+void TForm55::ComboBox5Change()
+{
+    const QString ta = Edit84->text();
+    const QString th = Edit85->text();
+    if (ComboBox5->itemIndex() == 0 && ta == QStringLiteral("55") && th == QStringLiteral("55")) {
+        Edit84->setText(QStringLiteral("65"));
+        Edit85->setText(QStringLiteral("65"));
+    } else if (ComboBox5->itemIndex() == 1 && ta == QStringLiteral("65") && th == QStringLiteral("65")) {
+        Edit84->setText(QStringLiteral("55"));
+        Edit85->setText(QStringLiteral("55"));
+    }
+    {
+        ForceConvert force;
+        Edit63Change();
+    }
+    // The visible panel reconverts in the input unit at the new temperature.
+    const bool gcal = RadioButton1->checked();
+    const bool year = CheckBox2->checked();
+    for (const MonthConverter& c : converters_) {
+        const bool yearField = std::find(yearGcal.begin(), yearGcal.end(), c.source) != yearGcal.end()
+                               || std::find(yearTonnes.begin(), yearTonnes.end(), c.source) != yearTonnes.end();
+        if (c.gcal == gcal && yearField == year)
+            convertMonth(c);
+    }
+}
+
+void TForm55::RadioButton3Click()
+{
+    Panel5->setVisible(RadioButton4->checked());
+    Panel2->setVisible(!RadioButton4->checked());
+}
+
+void TForm55::RadioButton4Click()
+{
+    RadioButton3Click();
+}
+
+void TForm55::RadioButton5Click()
+{
+    if (RadioButton5->checked())
+        Label46->setCaption(QStringLiteral("часов"));
+}
+
+void TForm55::RadioButton6Click()
+{
+    if (RadioButton6->checked())
+        Label46->setCaption(QStringLiteral("%"));
+}
+
+void TForm55::RadioButton7Click()
+{
+    Edit64->show();
+    Label45->show();
+    Panel6->hide();
+}
+
+void TForm55::RadioButton8Click()
+{
+    Edit64->hide();
+    Label45->hide();
+    Panel6->show();
+}
+
+namespace {
+
+double number(const kv::Edit& e)
+{
+    return kv::strToFloat(e.text());
+}
+
+// A field stored as its text: empty stores no value; anything else must be a number.
+QVariant numberOrEmpty(const kv::Edit& e)
+{
+    if (e.text().trimmed().isEmpty())
+        return QVariant();
+    return kv::strToFloat(e.text());
+}
+
+} // namespace
+
+void TForm55::Button10Click()
+{
+    TDM& dm = *DM;
+    // Every field is read before a row is touched: a field that is no number stops
+    // the save with nothing written.
+    const QVariant qv = numberOrEmpty(*Edit89);
+    const QVariant qt = numberOrEmpty(*Edit90);
+    const bool known = RadioButton7->checked();
+    const double qf = known ? number(*Edit64) : number(*Edit65);
+    const double ud = number(*Edit86);
+    const double qm = number(*Edit62);
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+
+    const bool ventilationRow = locateObjectRow(*dm.fo0v);
+    {
+        kv::Transaction transaction(dm.database());
+        if (ventilationRow) {
+            dm.fo0v->edit();
+            dm.fo0vQv->setValue(qv);
+            dm.fo0vQt->setValue(qt);
+            dm.fo0v->post();
+        }
+        if (locateObjectRow(*dm.fo0vm)) {
+            dm.fo0vm->edit();
+        } else {
+            dm.fo0vm->insert();
+            dm.fo0vmSoot->setInteger(nom);
+        }
+        if (known) {
+            dm.fo0vmN2->setInteger(0);
+        } else {
+            dm.fo0vmN2->setInteger(1);
+            dm.fo0vmN3->setInteger(RadioButton5->checked() ? 0 : 1);
+        }
+        dm.fo0vmQf->setFloat(qf);
+        dm.fo0vmUd->setFloat(ud);
+        dm.fo0vmQm->setFloat(qm);
+        dm.fo0vm->post();
+        transaction.commit();
+    }
+    if (!ventilationRow)
+        kv::messages().showMessage(QStringLiteral("Производительность по воздуху и теплу не сохранены.\rСначала "
+                                                  "сохранение необходимо произвести в расчетной части."));
+    kv::messages().showMessage(QStringLiteral("Общие данные системы вентиляции сохранены"));
+}
+
+void TForm55::Button9Click()
+{
+    TDM& dm = *DM;
+    const double sn = number(*Edit88);
+    const double rm = number(*Edit63);
+    const double ft = number(*Edit84);
+    const double nt = number(*Edit85);
+    const bool gcal = RadioButton1->checked();
+    const bool year = CheckBox2->checked();
+    std::vector<double> months;
+    if (year) {
+        for (kv::Edit* e : gcal ? yearGcal : yearTonnes)
+            months.push_back(number(*e));
+    } else {
+        for (kv::Edit* e : gcal ? seasonGcal : seasonTonnes)
+            months.push_back(number(*e));
+    }
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+
+    kv::Table& fo0g = *dm.fo0g;
+    {
+        kv::Transaction transaction(dm.database());
+        if (locateObjectRow(fo0g)) {
+            fo0g.edit();
+        } else {
+            fo0g.insert();
+            dm.fo0gSoot->setInteger(nom);
+            dm.fo0gKn->setFloat(2.4);
+        }
+        dm.fo0gSn->setFloat(sn);
+        dm.fo0gRm->setFloat(rm);
+        dm.fo0gFt->setFloat(ft);
+        dm.fo0gNt->setFloat(nt);
+        dm.fo0gS->setInteger(qMax(0, ComboBox5->itemIndex()));
+        dm.fo0gN->setInteger(gcal ? 0 : 1);
+        dm.fo0gG->setInteger(year ? 1 : 0);
+        for (size_t i = 0; i < months.size(); ++i)
+            fo0g.field((year ? QStringLiteral("G%1") : QStringLiteral("P%1")).arg(i + 1)).setFloat(months[i]);
+        const bool created = fo0g.state() == kv::TableState::Insert;
+        fo0g.post();
+        transaction.commit();
+        if (created)
+            pv().hourlyNonuniformityCoefficients[0] = 2.4;
+    }
+    kv::messages().showMessage(QStringLiteral("Общие данные системы ГВС сохранены"));
+}

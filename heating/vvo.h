@@ -1,0 +1,172 @@
+#pragma once
+// "Ввод исходных данных": the audited year of the object — the heating period with
+// the days of each month, the metered consumption and mean outdoor temperature of
+// each month, the design loads and specific characteristics of heating and
+// ventilation, and the ventilation and hot-water data. The systems window fills it
+// from the object's stored data; the heating analysis, the temperature archive and
+// the ventilation and hot-water windows read and write its fields.
+#include "platform/db/db.h"
+#include "platform/ui/ui.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kv {
+class Table;
+}
+
+// Puts a per-object table on the row of the current object (Soot = main.Nom);
+// false, the table not moved, when the object has none.
+bool locateObjectRow(kv::Table& table);
+// Puts kl on the settlement of that name: its own row, else the first whose name
+// begins with the text; false, kl not moved, when there is neither.
+bool locateSettlement(const QString& name);
+
+class TForm55 : public kv::Form {
+public:
+    TForm55();
+    ~TForm55() override;
+
+    // Period row.
+    kv::Label* Label40;      // "Отопительный период с"
+    kv::ComboBox* ComboBox1; // start day
+    kv::ComboBox* ComboBox2; // start month, "сентябрь" … "декабрь"
+    kv::Label* Label41;      // "по"
+    kv::ComboBox* ComboBox3; // end day
+    kv::ComboBox* ComboBox4; // end month, "январь" … "май"
+    kv::CheckBox* CheckBox1; // "високосный год"
+    kv::Label* Label44;      // days of the period + " дней"
+
+    // Heating group; the nine month rows January … May, September … December.
+    kv::GroupBox* GroupBox1; // "Отопление"
+    kv::Label* Label64; kv::Label* Label65; kv::Label* Label66; kv::Label* Label67; kv::Label* Label68;
+    kv::Label* Label59; kv::Label* Label60; kv::Label* Label61; kv::Label* Label63;
+    kv::Edit* Edit1; kv::Edit* Edit2; kv::Edit* Edit3; kv::Edit* Edit4; kv::Edit* Edit5;
+    kv::Edit* Edit6; kv::Edit* Edit7; kv::Edit* Edit8; kv::Edit* Edit9;     // consumption, Gcal
+    kv::Edit* Edit10; kv::Edit* Edit11; kv::Edit* Edit12; kv::Edit* Edit13; kv::Edit* Edit14;
+    kv::Edit* Edit15; kv::Edit* Edit16; kv::Edit* Edit17; kv::Edit* Edit18; // mean temperature, °C
+    kv::Edit* Edit19; // design maximum heating load, Gcal/h
+    kv::Edit* Edit87; // specific heating characteristic
+    kv::Button* Button2; // "Выбор средних температур по месяцам"
+    kv::Button* Button7; // "Расчет и анализ"
+    kv::Button* Button4; // "Сохранить"
+    kv::Button* Button5; // hidden "опр дни мес"
+    kv::Button* Button6; // hidden "опр ср тем"
+    kv::ComboBox* ComboBox6; // hidden: building types of ud
+    kv::Label* Label76;      // hidden: climate correction factor
+
+    // Ventilation group.
+    kv::GroupBox* GroupBox2; // "Вентиляция"
+    kv::Edit* Edit89; // air output, m³/h
+    kv::Edit* Edit90; // heat output, Gcal/h
+    kv::Panel* Panel2; // actual-use choice
+    kv::Label* Label1; // "Общее потребление (фактическое)"
+    kv::RadioButton* RadioButton7; // "известнно"
+    kv::Edit* Edit64;  // known actual use, Gcal
+    kv::Label* Label45; // "Гкал"
+    kv::RadioButton* RadioButton8; // "не известно"
+    kv::Panel* Panel6; // "Рассчитать по:"
+    kv::RadioButton* RadioButton5; // "количеству часов работы"
+    kv::RadioButton* RadioButton6; // "загруженности в год (%) по отношению к полным суткам"
+    kv::Edit* Edit65;  // hours, or share in %
+    kv::Label* Label46; // "часов" or "%"
+    kv::RadioButton* RadioButton3; // hidden "общее потребление"
+    kv::RadioButton* RadioButton4; // hidden "с разб. по месяцам"
+    kv::Panel* Panel5; // hidden monthly panel, never shown
+    kv::Edit* Edit86; // specific ventilation characteristic
+    kv::Edit* Edit62; // design maximum ventilation load, Gcal/h
+    kv::Button* Button8;  // "Расчет и анализ"
+    kv::Button* Button10; // "Сохранить"
+    kv::Label* Label77;   // "Система вентиляции не рассматривается"
+
+    // Hot-water group.
+    kv::GroupBox* GroupBox3; // "ГВС"
+    kv::Edit* Edit84; // actual hot-water temperature
+    kv::Edit* Edit85; // normative hot-water temperature
+    kv::ComboBox* ComboBox5; // scheme: "открытая", "закрытая"
+    kv::RadioButton* RadioButton1; // "Ввод, Гкал"
+    kv::RadioButton* RadioButton2; // "Ввод, тонн"
+    kv::CheckBox* CheckBox2; // "год"
+    kv::Panel* Panel4; // the nine season months
+    kv::Panel* Panel3; // the twelve months of the year
+    // Season panel, January … May, September … December: Gcal, tonnes.
+    std::array<kv::Edit*, 9> seasonGcal;   // Edit66 … Edit74
+    std::array<kv::Edit*, 9> seasonTonnes; // Edit75 … Edit83
+    // Year panel, January … December: Gcal, tonnes.
+    std::array<kv::Edit*, 12> yearGcal;    // Edit29 … Edit40
+    std::array<kv::Edit*, 12> yearTonnes;  // Edit41 … Edit52
+    kv::Edit* Edit88; // maximum hourly consumption, kg/h
+    kv::Edit* Edit63; // design maximum hot-water load, Gcal/h
+    kv::Button* Button3; // "Расчет и анализ"
+    kv::Button* Button9; // "Сохранить"
+    kv::Label* Label78;  // "Система ГВС не рассматривается"
+
+    kv::Button* Button1; // "Выход"
+    kv::StatusBar* StatusBar1;
+    std::unique_ptr<kv::Query> Query1;
+
+    // The nine month rows in row order (January … May, September … December).
+    std::array<kv::Edit*, 9> consumptionFields() const;
+    std::array<kv::Edit*, 9> temperatureFields() const;
+    std::array<kv::Label*, 9> dayLabels() const;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void ComboBox5Change();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void Edit19Change();
+    void Edit87Change();
+    void Edit62Change();
+    void Edit86Change();
+    void Edit63Change();
+    void Edit88Change();
+    void Edit85Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void RadioButton7Click();
+    void RadioButton8Click();
+
+    // Day-weighted mean outdoor temperature of the period from the nine rows;
+    // nullopt with the message when the January temperature is empty. A
+    // temperature that is not a number throws.
+    std::optional<double> periodMeanTemperature();
+
+    // Shows the stored period: the day lists rebuilt for the stored months first,
+    // so a stored day is always an item, then the four items selected without
+    // running a handler.
+    void setPeriod(int startDay, int startMonth, int endDay, int endMonth);
+
+    static const QString kNotAllData;
+
+private:
+    // One monthly hot-water field and the field of the other unit in its row.
+    struct MonthConverter {
+        kv::Edit* source;
+        kv::Edit* partner;
+        bool gcal;   // a Gcal field (acts with "Ввод, Гкал"), else a tonnes field
+        double coldWater;
+    };
+    void convertMonth(const MonthConverter& c);
+    void rebuildDayList(kv::ComboBox& list, int count);
+    void applyInputUnit(bool gcal);
+    std::vector<MonthConverter> converters_;
+};

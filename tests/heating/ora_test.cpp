@@ -1,0 +1,198 @@
+// The heating analysis window: its climate from the object and the catalog, the
+// analysis of the road's year, its save, the refusals, and the new-object save.
+#include "heating/ora.h"
+#include "tests/app/object_rows.h"
+#include "tests/heating/heating_support.h"
+
+using namespace kvtest;
+
+namespace {
+
+TForm57& form57() { return program().form57(); }
+
+QStringList climate(TForm57& f)
+{
+    return {f.Edit1->text(), f.Edit2->text(), f.Edit3->text(), f.Edit4->text(),
+            f.Edit5->text(), f.Edit6->text(), f.Edit7->text()};
+}
+
+QStringList results(TForm57& f)
+{
+    QStringList out;
+    for (kv::Edit* e : f.resultFields())
+        out << e->text();
+    return out;
+}
+
+// The road's metered year (January … May, September … December), then the analysis window.
+void openAnalysis(TestProgram& p)
+{
+    openInput(p);
+    TForm55& f = form55();
+    const QStringList consumption{"31", "26", "22", "12", "0", "0", "13", "21", "28"};
+    const auto fields = f.consumptionFields();
+    for (int i = 0; i < 9; ++i)
+        type(*fields[i], consumption[i]);
+    click(*f.Button7);
+    ASSERT_TRUE(form57().visible());
+}
+
+} // namespace
+
+TEST(HeatingAnalysis, OpensWithTheObjectsClimate)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    EXPECT_EQ(f.caption(), "Ввод основных параметров");
+    EXPECT_EQ(f.ComboBox1->text(), "Московская область");
+    EXPECT_EQ(f.ComboBox2->text(), "Москва");
+    EXPECT_EQ(climate(f), (QStringList{"-28", "-3,1", "4,1", "16", "214", "148", "5000"}));
+    EXPECT_TRUE(f.Edit7->readOnly());
+    EXPECT_TRUE(f.Edit8->readOnly());
+    EXPECT_TRUE(f.RadioButton2->checked());
+    EXPECT_FALSE(f.RadioButton1->visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(HeatingAnalysis, CalculationOfTheRoadsYear)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(results(f), (QStringList{"212", "-3,4", "153", "136,2", "0,068", "0,31", "0,276", "0,283", "139,9",
+                                       "0,97", "11", "8,6"}));
+    // May and September drop out: their fields of the input window read "0".
+    EXPECT_EQ(form55().Edit14->text(), "0");
+    EXPECT_EQ(form55().Edit15->text(), "0");
+    EXPECT_EQ(countRows("prut"), 2);
+    DM->prut->first();
+    EXPECT_EQ(DM->prutS1->asString(), "11 %");
+    EXPECT_EQ(countRows("ddp"), 7);
+    EXPECT_EQ(countRows("pru"), 11);
+    EXPECT_EQ(pv().selectedDays, 212);
+    EXPECT_EQ(kv::floatToStr(pv().heatingNormCorrected[1]), "27,6");
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot2.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot4.bmp")));
+
+    // "Выход" empties the results.
+    click(*f.Button2);
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(f.Edit8->text(), "");
+}
+
+TEST(HeatingAnalysis, NoConsumptionStopsBeforeAnythingChanges)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    click(*f.Button1);
+    const int ddp = countRows("ddp");
+    for (kv::Edit* e : form55().consumptionFields())
+        e->setText("0");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Расчет не возможен\r"));
+    EXPECT_EQ(form55().Edit10->text(), "-10,2"); // temperatures untouched
+    EXPECT_EQ(countRows("ddp"), ddp);
+    EXPECT_EQ(f.Edit8->text(), "212");
+
+    // January empty: the two-line message.
+    p.messages().clear();
+    form55().Edit1->setText("");
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет не возможен\rВведены не все данные"});
+}
+
+TEST(HeatingAnalysis, NoCrossingShowsNoPotentialRatherThanAnEarlierOne)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    click(*f.Button1);
+    ASSERT_EQ(f.Edit11->text(), "136,2");
+    // Another building: 20000 m³ at 18 °C, 1 December … 31 January, 100 Gcal a month.
+    f.Edit7->setText("20000");
+    type(*f.Edit4, "18");
+    TForm55& in = form55();
+    choose(*in.ComboBox2, "декабрь");
+    choose(*in.ComboBox4, "январь");
+    choose(*in.ComboBox3, "31");
+    for (kv::Edit* e : in.consumptionFields())
+        e->setText("100");
+    const QStringList temps{"-10,2", "-9,2", "-4,3", "4,4", "8", "8", "4,3", "-1,9", "-7,3"};
+    for (int i = 0; i < 9; ++i)
+        in.temperatureFields()[i]->setText(temps[i]);
+    click(*f.Button1);
+    EXPECT_EQ(f.Edit11->text(), "0");
+    EXPECT_EQ(f.Edit18->text(), "100");
+    DM->prut->first();
+    EXPECT_EQ(DM->prutS1->asString(), "0 %");
+}
+
+TEST(HeatingAnalysis, AnotherSettlementAndTheSave)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    choose(*f.ComboBox1, "Республика Татарстан");
+    choose(*f.ComboBox2, "Казань");
+    EXPECT_EQ(climate(f), (QStringList{"-32", "-5,2", "3,1", "16", "215", "149", "5000"}));
+    EXPECT_EQ(pv().climateEdited, 0);
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы отопления сохранены"});
+    EXPECT_EQ(storedRow("fo2", 1)["Klz"].toString(), "Казань");
+    EXPECT_EQ(storedRow("fo9", 1)["Rtn"].toDouble(), -32);
+    EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 215);
+    EXPECT_EQ(storedRow("fo4", 1)["Ind"].toInt(), 0);
+    EXPECT_EQ(form55().Edit19->text(), "0,096");
+    EXPECT_EQ(pv().designOutdoorTemp, -32);
+    EXPECT_EQ(pv().heatingSeasonWorkDays, 149);
+
+    // A typed season marks the climate as edited; a field without a number writes nothing.
+    type(*f.Edit5, "220");
+    EXPECT_EQ(pv().climateEdited, 1);
+    type(*f.Edit2, "x");
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"'x' не является правильным числом"});
+    EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 215);
+}
+
+TEST(HeatingAnalysis, NewObjectIsSavedUnderItsName)
+{
+    TestProgram p;
+    openAnalysis(p);
+    pv().objectOpen = 0; // an object was created since the input was opened
+    click(*form55().Button4);
+    TForm60& s = form60();
+    ASSERT_TRUE(s.Edit1->visible());
+    click(*s.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Наименование здание не определено\rСохранение не возможно"});
+    p.messages().clear();
+    click(*form55().Button4);
+    type(*s.Edit1, "Школа");
+    click(*s.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Наименование здания существует"});
+    EXPECT_EQ(countRows("main"), 1);
+
+    p.messages().clear();
+    click(*form55().Button4);
+    type(*s.Edit1, "Школа № 1 (образец), корпус 2");
+    click(*s.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен, нажмите выход"});
+    EXPECT_FALSE(s.visible());
+    EXPECT_EQ(storedMainRow(2)["Nam"].toString(), "Школа № 1 (образец), корпус 2");
+    EXPECT_TRUE(p.form1().ListBox1->items().contains("Школа № 1 (образец), корпус 2"));
+    EXPECT_EQ(DM->mainNom->asInteger(), 2);
+    const QVariantMap fo0t = storedRow("fo0t", 2);
+    EXPECT_EQ(fo0t["Gor"].toString(), "Москва");
+    EXPECT_EQ(fo0t["Rtn"].toDouble(), -28);
+    EXPECT_EQ(fo0t["Kdo"].toDouble(), 214);
+    EXPECT_EQ(fo0t["Rmn"].toDouble(), 0.088);
+    EXPECT_EQ(fo0t["G1"].toDouble(), 31);
+    EXPECT_EQ(rowsOf("fo9", 2), 0);
+}
