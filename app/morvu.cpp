@@ -22,6 +22,7 @@
 #include "envelope/pot.h"
 #include "envelope/rost.h"
 #include "envelope/wizard.h"
+#include "measures/gr2.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -213,6 +214,7 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
     if (!record.ok || !QFileInfo(record.workFolder).isDir())
         return;
     program().form10().Button1->setVisible(true);
+    program().form13().Button3->setVisible(true);
     program().form28().Button2->setVisible(true);
     program().form33().Button1->setVisible(true);
 }

@@ -40,6 +40,12 @@
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
 #include "equipment/rds.h"
+#include "measures/gr2.h"
+#include "measures/izm.h"
+#include "measures/med.h"
+#include "measures/mer.h"
+#include "measures/mr2.h"
+#include "measures/mr3.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -85,9 +91,13 @@ Program::Program()
         form9_ = std::make_unique<TForm9>();
         form10_ = std::make_unique<TForm10>();
         form11_ = std::make_unique<TForm11>();
+        form12_ = std::make_unique<TForm12>();
+        form13_ = std::make_unique<TForm13>();
+        form17_ = std::make_unique<TForm17>();
         form18_ = std::make_unique<TForm18>();
         form20_ = std::make_unique<TForm20>();
         form22_ = std::make_unique<TForm22>();
+        form23_ = std::make_unique<TForm23>();
         form24_ = std::make_unique<TForm24>();
         form25_ = std::make_unique<TForm25>();
         form26_ = std::make_unique<TForm26>();
@@ -106,6 +116,8 @@ Program::Program()
         form44_ = std::make_unique<TForm44>();
         form45_ = std::make_unique<TForm45>();
         form46_ = std::make_unique<TForm46>();
+        form47_ = std::make_unique<TForm47>();
+        form48_ = std::make_unique<TForm48>();
         form49_ = std::make_unique<TForm49>();
         form51_ = std::make_unique<TForm51>();
         form53_ = std::make_unique<TForm53>();
