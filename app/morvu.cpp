@@ -23,6 +23,7 @@
 #include "envelope/rost.h"
 #include "envelope/wizard.h"
 #include "measures/gr2.h"
+#include "measures/gr6.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -207,7 +208,8 @@ void TForm1::clearSelectedObject()
 
 void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
 {
-    Q_UNUSED(withCashFlowChart); // the cash-flow chart window comes with the measures
+    // The measures' cash-flow chart joins here once it is part of the program.
+    Q_UNUSED(withCashFlowChart);
     if (!kv::workFolderConfigured())
         return;
     const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
@@ -215,6 +217,7 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
         return;
     program().form10().Button1->setVisible(true);
     program().form13().Button3->setVisible(true);
+    program().form40().Button1->setVisible(true);
     program().form28().Button2->setVisible(true);
     program().form33().Button1->setVisible(true);
 }

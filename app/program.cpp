@@ -43,7 +43,9 @@
 #include "measures/gr2.h"
 #include "measures/izm.h"
 #include "measures/med.h"
+#include "measures/gr6.h"
 #include "measures/mer.h"
+#include "measures/mr1.h"
 #include "measures/mr2.h"
 #include "measures/mr3.h"
 #include "platform/files/files.h"
@@ -111,6 +113,8 @@ Program::Program()
         form34_ = std::make_unique<TForm34>();
         form36_ = std::make_unique<TForm36>();
         form37_ = std::make_unique<TForm37>();
+        form39_ = std::make_unique<TForm39>();
+        form40_ = std::make_unique<TForm40>();
         form41_ = std::make_unique<TForm41>();
         form42_ = std::make_unique<TForm42>();
         form44_ = std::make_unique<TForm44>();

@@ -36,6 +36,8 @@ class TForm33;
 class TForm34;
 class TForm36;
 class TForm37;
+class TForm39;
+class TForm40;
 class TForm41;
 class TForm42;
 class TForm44;
@@ -92,6 +94,8 @@ public:
     TForm34& form34() const { return *form34_; }
     TForm36& form36() const { return *form36_; }
     TForm37& form37() const { return *form37_; }
+    TForm39& form39() const { return *form39_; }
+    TForm40& form40() const { return *form40_; }
     TForm41& form41() const { return *form41_; }
     TForm42& form42() const { return *form42_; }
     TForm44& form44() const { return *form44_; }
@@ -149,6 +153,8 @@ private:
     std::unique_ptr<TForm34> form34_;
     std::unique_ptr<TForm36> form36_;
     std::unique_ptr<TForm37> form37_;
+    std::unique_ptr<TForm39> form39_;
+    std::unique_ptr<TForm40> form40_;
     std::unique_ptr<TForm41> form41_;
     std::unique_ptr<TForm42> form42_;
     std::unique_ptr<TForm44> form44_;
