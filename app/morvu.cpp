@@ -24,6 +24,7 @@
 #include "envelope/wizard.h"
 #include "measures/gr2.h"
 #include "measures/gr6.h"
+#include "measures/teo.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -227,9 +228,9 @@ void TForm1::N8Click()
     ProgramValues& v = pv();
     v.wizardStopMode = 0;
     revealWorkFolderSaveButtons();
-    // The technical-economic window's twelve year selectors go back to "2012" here
-    // once that window exists.
     fillEconomicIndexTables(v);
+    // The technical-economic window's twelve years go back to 2012.
+    program().form15().resetYears();
     v.wallLayerCount = 0;
     v.roofLayerCount = 0;
     v.floorLayerCount = 0;
@@ -285,13 +286,12 @@ void TForm1::N11Click()
 void TForm1::N10Click()
 {
     // Before anything else the chain is reset: the skip box of the windows-and-areas
-    // window unticked, so the layered constructions are not skipped. The twelve
-    // implementation years of the technical-economic window go back to 2012 here
-    // once that window is part of the program.
+    // window unticked, so the layered constructions are not skipped.
     program().form6().CheckBox1->setChecked(false);
     if (!requireSelectedObject())
         return;
     fillEconomicIndexTables();
+    program().form15().resetYears();
     // The microclimate window replays the object's stored choices and values.
     program().form2().loadFromObject();
     ProgramValues& v = pv();

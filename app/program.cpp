@@ -48,6 +48,7 @@
 #include "measures/mr1.h"
 #include "measures/mr2.h"
 #include "measures/mr3.h"
+#include "measures/teo.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -95,6 +96,7 @@ Program::Program()
         form11_ = std::make_unique<TForm11>();
         form12_ = std::make_unique<TForm12>();
         form13_ = std::make_unique<TForm13>();
+        form15_ = std::make_unique<TForm15>();
         form17_ = std::make_unique<TForm17>();
         form18_ = std::make_unique<TForm18>();
         form20_ = std::make_unique<TForm20>();

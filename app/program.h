@@ -18,6 +18,7 @@ class TForm10;
 class TForm11;
 class TForm12;
 class TForm13;
+class TForm15;
 class TForm17;
 class TForm18;
 class TForm20;
@@ -76,6 +77,7 @@ public:
     TForm11& form11() const { return *form11_; }
     TForm12& form12() const { return *form12_; }
     TForm13& form13() const { return *form13_; }
+    TForm15& form15() const { return *form15_; }
     TForm17& form17() const { return *form17_; }
     TForm18& form18() const { return *form18_; }
     TForm20& form20() const { return *form20_; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm12> form12_;
     std::unique_ptr<TForm13> form13_;
+    std::unique_ptr<TForm15> form15_;
     std::unique_ptr<TForm17> form17_;
     std::unique_ptr<TForm18> form18_;
     std::unique_ptr<TForm20> form20_;

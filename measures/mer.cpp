@@ -9,6 +9,7 @@
 #include "measures/med.h"
 #include "measures/mer_calc.h"
 #include "measures/mr2.h"
+#include "measures/teo.h"
 #include "platform/text/numtext.h"
 
 #include <QColor>
@@ -469,11 +470,14 @@ bool TForm12::nextStep()
     Button7Click();
     for (int r = 1; r <= 12; ++r)
         v.teoRowSelected[r] = rowTicked(r) ? 1.0 : 0.0;
-    // The technical-economic window lays out the rows of the ticked measures and
-    // loads the object's costs here once it is part of the program.
+    program().form15().layOutSelectedRows();
     if (!wizard::showStep(8))
-        return true; // the chain goes no further yet: this window stays open
+        return true;
     close();
+    // A stored object's tariff and costs, calculated without the completion message.
+    wizard::refillStep(8);
+    // Whatever ran on the user's behalf has run: the user's own "Расчет" reports.
+    v.calcDoneMessage = 1;
     return true;
 }
 

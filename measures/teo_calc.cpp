@@ -109,3 +109,42 @@ Payback calculatePayback(const PaybackInputs& in)
 }
 
 } // namespace teo
+
+#include "data/globals.h"
+
+namespace teo {
+
+void applyImplementationYear(TTeoTables& t, int row, int y)
+{
+    t.teoYearIndex[row] = y;
+    double factor = 1;
+    for (int k = 0; k <= y; ++k)
+        factor *= t.tariffIndex[k];
+    t.teoTariffFactor[1][row] = factor;
+    for (int i = 1; i <= 18; ++i)
+        t.teoTariffFactor[1 + i][row] = t.tariffIndex[y + i];
+    double cost = 1;
+    for (int k = 1; k <= y; ++k)
+        cost *= t.costIndex[k];
+    t.teoCostFactor[row] = cost;
+}
+
+RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consumption, double fraction,
+                       double costThousands)
+{
+    RowResult r;
+    r.heat = fraction * consumption;
+    r.indexedCost = costThousands * 1000 * t.teoCostFactor[row];
+    r.money = r.heat * tariff;
+    r.yearly[0] = t.teoTariffFactor[1][row] * tariff * r.heat;
+    for (int k = 1; k < kYears; ++k)
+        r.yearly[static_cast<std::size_t>(k)] = r.yearly[static_cast<std::size_t>(k - 1)] * t.teoTariffFactor[k + 1][row];
+    r.payback = yearByYearPayback(r.indexedCost, std::vector<double>(r.yearly.begin(), r.yearly.end()));
+    if (r.indexedCost == 0)
+        r.simplePayback = 0.0;
+    else if (r.money > 0)
+        r.simplePayback = r.indexedCost / r.money;
+    return r;
+}
+
+} // namespace teo

@@ -42,3 +42,29 @@ struct Payback {
 Payback calculatePayback(const PaybackInputs& in);
 
 } // namespace teo
+
+struct TTeoTables;
+
+namespace teo {
+
+// The year of implementation of measure row `row` (1 … 12) as list position y
+// (0 = 2012 … 8 = 2020): teoYearIndex, the cumulative tariff factor from 2012 to
+// that year followed by the indexes of the 18 years after it, and the cumulative
+// cost factor (costIndex of 2013 … that year; 1 for 2012).
+void applyImplementationYear(TTeoTables& t, int row, int y);
+
+// One measure row of the technical-economic calculation.
+struct RowResult {
+    double heat = 0;        // Gcal per year, unrounded
+    double money = 0;       // roubles per year
+    double indexedCost = 0; // roubles
+    std::array<double, kYears> yearly{}; // money saved in the year of implementation + k, roubles
+    // Year-by-year payback; empty when the 19 years do not repay the cost.
+    std::optional<double> payback;
+    // Simple payback, cost / money; empty without money saving (a cost of 0 gives 0).
+    std::optional<double> simplePayback;
+};
+RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consumption, double fraction,
+                       double costThousands);
+
+} // namespace teo

@@ -10,6 +10,7 @@
 #include "measures/mer.h"
 #include "measures/mr2.h"
 #include "measures/mr3.h"
+#include "measures/teo.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
@@ -280,7 +281,9 @@ TEST(MeasuresList, NextMarksTheTickedRows)
     click(*f.Button8);
     for (int r = 1; r <= 12; ++r)
         EXPECT_EQ(pv().teoRowSelected[r], (r == 2 || r == 5 || r == 9) ? 1.0 : 0.0) << r;
-    EXPECT_EQ(pv().calcDoneMessage, 0);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(program().form15().visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(MeasuresCorrection, RecomputesAMeasureThatCalculationThenKeeps)
