@@ -23,6 +23,9 @@
 #include "envelope/pot.h"
 #include "envelope/rost.h"
 #include "envelope/wizard.h"
+#include "measures/gr2.h"
+#include "measures/gr6.h"
+#include "measures/teo.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -207,13 +210,16 @@ void TForm1::clearSelectedObject()
 
 void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
 {
-    Q_UNUSED(withCashFlowChart); // the cash-flow chart window comes with the measures
+    // The measures' cash-flow chart joins here once it is part of the program.
+    Q_UNUSED(withCashFlowChart);
     if (!kv::workFolderConfigured())
         return;
     const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
     if (!record.ok || !QFileInfo(record.workFolder).isDir())
         return;
     program().form10().Button1->setVisible(true);
+    program().form13().Button3->setVisible(true);
+    program().form40().Button1->setVisible(true);
     program().form28().Button2->setVisible(true);
     program().form33().Button1->setVisible(true);
 }
@@ -223,9 +229,9 @@ void TForm1::N8Click()
     ProgramValues& v = pv();
     v.wizardStopMode = 0;
     revealWorkFolderSaveButtons();
-    // The technical-economic window's twelve year selectors go back to "2012" here
-    // once that window exists.
     fillEconomicIndexTables(v);
+    // The technical-economic window's twelve years go back to 2012.
+    program().form15().resetYears();
     v.wallLayerCount = 0;
     v.roofLayerCount = 0;
     v.floorLayerCount = 0;
@@ -281,13 +287,12 @@ void TForm1::N11Click()
 void TForm1::N10Click()
 {
     // Before anything else the chain is reset: the skip box of the windows-and-areas
-    // window unticked, so the layered constructions are not skipped. The twelve
-    // implementation years of the technical-economic window go back to 2012 here
-    // once that window is part of the program.
+    // window unticked, so the layered constructions are not skipped.
     program().form6().CheckBox1->setChecked(false);
     if (!requireSelectedObject())
         return;
     fillEconomicIndexTables();
+    program().form15().resetYears();
     // The microclimate window replays the object's stored choices and values.
     program().form2().loadFromObject();
     ProgramValues& v = pv();

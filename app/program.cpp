@@ -45,6 +45,15 @@
 #include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo.h"
+#include "measures/gr2.h"
+#include "measures/izm.h"
+#include "measures/med.h"
+#include "measures/gr6.h"
+#include "measures/mer.h"
+#include "measures/mr1.h"
+#include "measures/mr2.h"
+#include "measures/mr3.h"
+#include "measures/teo.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -90,9 +99,14 @@ Program::Program()
         form9_ = std::make_unique<TForm9>();
         form10_ = std::make_unique<TForm10>();
         form11_ = std::make_unique<TForm11>();
+        form12_ = std::make_unique<TForm12>();
+        form13_ = std::make_unique<TForm13>();
+        form15_ = std::make_unique<TForm15>();
+        form17_ = std::make_unique<TForm17>();
         form18_ = std::make_unique<TForm18>();
         form20_ = std::make_unique<TForm20>();
         form22_ = std::make_unique<TForm22>();
+        form23_ = std::make_unique<TForm23>();
         form24_ = std::make_unique<TForm24>();
         form25_ = std::make_unique<TForm25>();
         form26_ = std::make_unique<TForm26>();
@@ -106,11 +120,15 @@ Program::Program()
         form34_ = std::make_unique<TForm34>();
         form36_ = std::make_unique<TForm36>();
         form37_ = std::make_unique<TForm37>();
+        form39_ = std::make_unique<TForm39>();
+        form40_ = std::make_unique<TForm40>();
         form41_ = std::make_unique<TForm41>();
         form42_ = std::make_unique<TForm42>();
         form44_ = std::make_unique<TForm44>();
         form45_ = std::make_unique<TForm45>();
         form46_ = std::make_unique<TForm46>();
+        form47_ = std::make_unique<TForm47>();
+        form48_ = std::make_unique<TForm48>();
         form49_ = std::make_unique<TForm49>();
         form51_ = std::make_unique<TForm51>();
         form53_ = std::make_unique<TForm53>();

@@ -16,9 +16,14 @@ class TForm8;
 class TForm9;
 class TForm10;
 class TForm11;
+class TForm12;
+class TForm13;
+class TForm15;
+class TForm17;
 class TForm18;
 class TForm20;
 class TForm22;
+class TForm23;
 class TForm24;
 class TForm25;
 class TForm26;
@@ -32,11 +37,15 @@ class TForm33;
 class TForm34;
 class TForm36;
 class TForm37;
+class TForm39;
+class TForm40;
 class TForm41;
 class TForm42;
 class TForm44;
 class TForm45;
 class TForm46;
+class TForm47;
+class TForm48;
 class TForm49;
 class TForm51;
 class TForm53;
@@ -71,9 +80,14 @@ public:
     TForm9& form9() const { return *form9_; }
     TForm10& form10() const { return *form10_; }
     TForm11& form11() const { return *form11_; }
+    TForm12& form12() const { return *form12_; }
+    TForm13& form13() const { return *form13_; }
+    TForm15& form15() const { return *form15_; }
+    TForm17& form17() const { return *form17_; }
     TForm18& form18() const { return *form18_; }
     TForm20& form20() const { return *form20_; }
     TForm22& form22() const { return *form22_; }
+    TForm23& form23() const { return *form23_; }
     TForm24& form24() const { return *form24_; }
     TForm25& form25() const { return *form25_; }
     TForm26& form26() const { return *form26_; }
@@ -87,11 +101,15 @@ public:
     TForm34& form34() const { return *form34_; }
     TForm36& form36() const { return *form36_; }
     TForm37& form37() const { return *form37_; }
+    TForm39& form39() const { return *form39_; }
+    TForm40& form40() const { return *form40_; }
     TForm41& form41() const { return *form41_; }
     TForm42& form42() const { return *form42_; }
     TForm44& form44() const { return *form44_; }
     TForm45& form45() const { return *form45_; }
     TForm46& form46() const { return *form46_; }
+    TForm47& form47() const { return *form47_; }
+    TForm48& form48() const { return *form48_; }
     TForm49& form49() const { return *form49_; }
     TForm51& form51() const { return *form51_; }
     TForm53& form53() const { return *form53_; }
@@ -127,9 +145,14 @@ private:
     std::unique_ptr<TForm9> form9_;
     std::unique_ptr<TForm10> form10_;
     std::unique_ptr<TForm11> form11_;
+    std::unique_ptr<TForm12> form12_;
+    std::unique_ptr<TForm13> form13_;
+    std::unique_ptr<TForm15> form15_;
+    std::unique_ptr<TForm17> form17_;
     std::unique_ptr<TForm18> form18_;
     std::unique_ptr<TForm20> form20_;
     std::unique_ptr<TForm22> form22_;
+    std::unique_ptr<TForm23> form23_;
     std::unique_ptr<TForm24> form24_;
     std::unique_ptr<TForm25> form25_;
     std::unique_ptr<TForm26> form26_;
@@ -143,11 +166,15 @@ private:
     std::unique_ptr<TForm34> form34_;
     std::unique_ptr<TForm36> form36_;
     std::unique_ptr<TForm37> form37_;
+    std::unique_ptr<TForm39> form39_;
+    std::unique_ptr<TForm40> form40_;
     std::unique_ptr<TForm41> form41_;
     std::unique_ptr<TForm42> form42_;
     std::unique_ptr<TForm44> form44_;
     std::unique_ptr<TForm45> form45_;
     std::unique_ptr<TForm46> form46_;
+    std::unique_ptr<TForm47> form47_;
+    std::unique_ptr<TForm48> form48_;
     std::unique_ptr<TForm49> form49_;
     std::unique_ptr<TForm51> form51_;
     std::unique_ptr<TForm53> form53_;

@@ -10,6 +10,7 @@
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
 #include "equipment/rds.h"
+#include "measures/mr1.h"
 
 TForm20::TForm20()
     : kv::Form("Form20")
@@ -87,6 +88,9 @@ void TForm20::ListBox1Click()
         break;
     case 8:
         program().form32().show();
+        break;
+    case 9:
+        program().form39().show();
         break;
     case 10:
         program().form66().show();

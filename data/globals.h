@@ -213,6 +213,8 @@ struct ProgramValues : TTeoTables {
     kv::Bounded<double, 1, 12> measureCumulative;
     int cashFlowChartMeasure = 0;
     int teoHistogramView = 0;
+    // 1 once the technical-economic window has been left through its "Выход".
+    int calculationCompleted = 0;
 
     // Heating equipment and hot water.
     kv::Bounded<double, 1, 5> deviceInstallCoef;

@@ -5,6 +5,7 @@
 #include "data/globals.h"
 #include "envelope/rdp.h"
 #include "envelope/wizard.h"
+#include "measures/mer.h"
 #include "platform/text/numtext.h"
 
 namespace {
@@ -334,9 +335,21 @@ void TForm11::Button5Click()
     Label28->setCaption(percentText(ev.combinedPercent));
     v.measureSavings.envelope = ev.envelopeSaving;
 
-    // The measures list shows measure 1 (insulation) and measure 2 (window
-    // replacement) only while they save something, unticking a hidden one; it joins
-    // here once it is part of the program.
+    // The measures list offers measure 1 (insulation) and measure 2 (window
+    // replacement) only while they save something, unticking a hidden one.
+    TForm12& list = program().form12();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{list.CheckBox1, list.Label2, list.CheckBox8, list.Label22})
+        c->show();
+    if (!(v.measureSavings.insulation > 0)) {
+        list.CheckBox1->setChecked(false);
+        list.CheckBox1->hide();
+        list.Label2->hide();
+    }
+    if (!(v.measureSavings.windowReplacement > 0)) {
+        list.CheckBox8->setChecked(false);
+        list.CheckBox8->hide();
+        list.Label22->hide();
+    }
 
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
@@ -351,11 +364,11 @@ void TForm11::Button1Click()
 bool TForm11::nextStep()
 {
     pv().calcDoneMessage = 0;
-    // The measures list computes its dew point and recommended set-back temperature
-    // here once it is part of the program.
+    TForm12& list = program().form12();
+    list.Button1Click(); // dew point and recommended set-back temperature
     Button7Click();
-    // ... and its heating-system type becomes item 9, "Система без термостатов и
-    // без авторегулирования на вводе".
+    // Heating-system type 9, "Система без термостатов и без авторегулирования на вводе".
+    list.ComboBox1->setItemIndex(8);
     if (!wizard::showStep(7))
         return true; // the chain goes no further yet: this window stays open
     close();

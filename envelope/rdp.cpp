@@ -7,6 +7,7 @@
 #include "envelope/eer.h"
 #include "envelope/gr1.h"
 #include "envelope/wizard.h"
+#include "measures/mr3.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -422,8 +423,8 @@ void TForm9::Button10Click()
     v.excessUsePercentP2 = p.p2;
     v.excessUsePercentP3 = p.p3;
     Edit29->setText(kv::floatToStr(p.shownCharacteristic));
-    // The temperature-deviation field of the measures' correction dialog takes
-    // T_eff − t_in here once that window is part of the program.
+    // The permissible deviation of the measures' correction proposes T_eff − t_in.
+    program().form48().Edit1->setText(kv::floatToStr(kv::roundExt1(p.effectiveIndoorTemp - in.indoorTemp)));
     Edit28->setText(kv::floatToStr(p.totalPotential));
     Edit30->setText(kv::floatToStr(p.normativeConsumption));
     Edit26->setText(kv::floatToStr(p.normativeCharacteristic));

@@ -13,8 +13,8 @@ namespace {
 TForm11& form11() { return program().form11(); }
 
 // What steps 2 … 5 publish for a school of 24 000 m³ (walls R 1,5, attic floor 2,2,
-// floor 2,0, windows 0,4 with a permeability of 6), heated 214 days at 16 °C against
-// −3,1 °C, 950 Gcal metered in the year, actual characteristic 0,412.
+// floor 2,0, windows 0,4 with a permeability of 6), heated 214 days at 16 °C and 45 %
+// against −3,1 °C, 950 Gcal metered in the year, actual characteristic 0,412.
 void publishEarlierSteps()
 {
     ProgramValues& v = pv();
@@ -39,6 +39,7 @@ void publishEarlierSteps()
     v.heatingPeriodDays = 214;
     v.indoorDesignTemp = 16;
     v.periodMeanOutdoorTemp = -3.1;
+    v.relativeHumidity = 45;
     v.objectState[100] = 950;
     program().form9().Edit29->setText(QStringLiteral("0,412"));
 }

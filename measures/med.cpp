@@ -1,0 +1,77 @@
+#include "measures/med.h"
+
+#include "data/globals.h"
+#include "platform/text/numtext.h"
+
+TForm23::TForm23()
+    : kv::Form("Form23")
+{
+    setCaption(QStringLiteral("Дополнительные мероприятия"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(560, 270);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Наименование"));
+    Label1->setBounds(60, 10, 300, 20);
+    Label1->setBold(true);
+    Label2 = new kv::Label(this, "Label2", QStringLiteral("Экономия, %"));
+    Label2->setBounds(430, 10, 110, 20);
+    Label2->setBold(true);
+    const char* const boxNames[5] = {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"};
+    const char* const nameEdits[5] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"};
+    const char* const savingEdits[5] = {"Edit6", "Edit7", "Edit8", "Edit9", "Edit10"};
+    kv::CheckBox** boxes[5] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5};
+    kv::Edit** names[5] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
+    kv::Edit** savings[5] = {&Edit6, &Edit7, &Edit8, &Edit9, &Edit10};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 38 + 34 * i;
+        *boxes[i] = new kv::CheckBox(this, boxNames[i], QString::number(i + 1) + QLatin1Char('.'));
+        (*boxes[i])->setBounds(12, y, 44, 22);
+        *names[i] = new kv::Edit(this, nameEdits[i]);
+        (*names[i])->setBounds(60, y, 360, 22);
+        *savings[i] = new kv::Edit(this, savingEdits[i]);
+        (*savings[i])->setBounds(430, y, 110, 22);
+    }
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
+    Button1->setBounds(440, 226, 100, 30);
+    Button1->OnClick = [this] { Button1Click(); };
+}
+
+TForm23::~TForm23() = default;
+
+kv::CheckBox* TForm23::rowBox(int k) const
+{
+    kv::CheckBox* const boxes[5] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
+    return boxes[k - 1];
+}
+
+kv::Edit* TForm23::nameEdit(int k) const
+{
+    kv::Edit* const edits[5] = {Edit1, Edit2, Edit3, Edit4, Edit5};
+    return edits[k - 1];
+}
+
+kv::Edit* TForm23::savingEdit(int k) const
+{
+    kv::Edit* const edits[5] = {Edit6, Edit7, Edit8, Edit9, Edit10};
+    return edits[k - 1];
+}
+
+void TForm23::Button1Click()
+{
+    // The savings of the ticked rows are converted before any is stored: a text
+    // that is not a number keeps the five savings as they were and the window open.
+    double values[5] = {0, 0, 0, 0, 0};
+    for (int k = 1; k <= 5; ++k)
+        if (rowBox(k)->checked())
+            values[k - 1] = kv::strToFloat(savingEdit(k)->text());
+    ProgramValues& v = pv();
+    v.otherMeasureSavings.fill(0);
+    for (int k = 1; k <= 5; ++k) {
+        if (!rowBox(k)->checked())
+            continue;
+        v.otherMeasureSavings[k] = values[k - 1] / 100;
+        v.otherMeasureNames[k] = nameEdit(k)->text();
+    }
+    close();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// "Дополнительные мероприятия": up to five measures named by the auditor with their
+// savings; the ticked ones become rows 8 … 12 of the energy balance and of the
+// technical-economic calculation.
+#include "platform/ui/ui.h"
+
+class TForm23 : public kv::Form {
+public:
+    TForm23();
+    ~TForm23() override;
+
+    kv::Label* Label1; // "Наименование"
+    kv::Label* Label2; // "Экономия, %"
+    kv::CheckBox* CheckBox1;
+    kv::CheckBox* CheckBox2;
+    kv::CheckBox* CheckBox3;
+    kv::CheckBox* CheckBox4;
+    kv::CheckBox* CheckBox5;
+    kv::Edit* Edit1; // names
+    kv::Edit* Edit2;
+    kv::Edit* Edit3;
+    kv::Edit* Edit4;
+    kv::Edit* Edit5;
+    kv::Edit* Edit6; // savings, %
+    kv::Edit* Edit7;
+    kv::Edit* Edit8;
+    kv::Edit* Edit9;
+    kv::Edit* Edit10;
+    kv::Button* Button1; // "Выход"
+
+    void Button1Click();
+
+    kv::CheckBox* rowBox(int k) const;   // 1 … 5
+    kv::Edit* nameEdit(int k) const;
+    kv::Edit* savingEdit(int k) const;
+};

@@ -1,0 +1,513 @@
+#include "measures/mer.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/wizard.h"
+#include "measures/gr2.h"
+#include "measures/izm.h"
+#include "measures/med.h"
+#include "measures/mer_calc.h"
+#include "measures/mr2.h"
+#include "measures/teo.h"
+#include "platform/text/numtext.h"
+
+#include <QColor>
+#include <optional>
+
+const QString TForm12::kDewPointCaption = QStringLiteral("Точка росы");
+const QString TForm12::kSetBackCaption = QStringLiteral("Рекомендуемая температура снижения");
+
+namespace {
+
+const QString kDone = QStringLiteral("Расчет произведен");
+const QString kNoDutyHeating =
+    QStringLiteral("Расчетная температура внутреннего воздуха равна средней температуре отопительного периода "
+                   "или продолжительность отопительного периода равна нулю.\r"
+                   "Экономию от дежурного отопления определить нельзя");
+const QString kNoDewPoint = QStringLiteral("Относительная влажность внутреннего воздуха не задана (не больше нуля).\r"
+                                           "Точку росы определить нельзя");
+const QString kTickFirst = QStringLiteral("Для корректировки значения экономии поставте галочку");
+
+// The names of the fixed measures in the energy balance, rows 1 … 7.
+const char* const kBalanceNames[7] = {
+    "Утепление ограждащих конструкций", "Замена оконных блоков", "Автоматизация теплового узла",
+    "Пофасадное регулирование",         "Дежурное отопление",    "Установка терморегуляторов",
+    "Использование термоотражающей пленки",
+};
+
+// "Расчет" runs the balance without showing its window; the mark goes back whatever
+// way the calculation ends, so a refused run never leaves chart windows hidden.
+class SilentRecalc {
+public:
+    SilentRecalc() { pv().silentRecalc = 1; }
+    ~SilentRecalc() { pv().silentRecalc = 0; }
+    SilentRecalc(const SilentRecalc&) = delete;
+    SilentRecalc& operator=(const SilentRecalc&) = delete;
+};
+
+double measureSaving(int row)
+{
+    const ProgramValues& v = pv();
+    const TMeasureSavings& s = v.measureSavings;
+    switch (row) {
+    case 1: return s.insulation;
+    case 2: return s.windowReplacement;
+    case 3: return s.heatPointAutomation;
+    case 4: return s.facadeRegulation;
+    case 5: return s.dutyHeating;
+    case 6: return s.thermostats;
+    case 7: return s.reflectiveFilm;
+    default: return v.otherMeasureSavings[row - 7];
+    }
+}
+
+} // namespace
+
+TForm12::TForm12()
+    : kv::Form("Form12")
+{
+    setCaption(QStringLiteral("Составление энергосберегающих мероприятий"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(900, 640);
+
+    auto label = [this](const char* name, const QString& text, int x, int y, int w, int h = 20) {
+        auto* l = new kv::Label(this, name, text);
+        l->setBounds(x, y, w, h);
+        l->setWordWrap(true);
+        return l;
+    };
+    auto edit = [this](const char* name, int x, int y) {
+        auto* e = new kv::Edit(this, name);
+        e->setBounds(x, y, 90, 22);
+        e->setText(QStringLiteral("0"));
+        return e;
+    };
+    auto box = [this](const char* name, int y) {
+        auto* b = new kv::CheckBox(this, name);
+        b->setBounds(12, y, 20, 20);
+        return b;
+    };
+    auto clickable = [](kv::Label* l) {
+        l->setFontColor(QColor(0, 0, 160));
+        return l;
+    };
+
+    Label8 = label("Label8",
+                   QStringLiteral("Бытовые теплопоступления (освещение, эл/нагреват. приборы, оргтехника и др.) за "
+                                  "отопительный период, МВт ч"),
+                   12, 10, 660, 36);
+    Edit1 = edit("Edit1", 690, 14);
+    Label9 = label("Label9", QStringLiteral("Расчетное число людей, находящихся в здании"), 12, 54, 660);
+    Edit2 = edit("Edit2", 690, 52);
+    Label10 = label("Label10", QStringLiteral("с учетом рабочих часов за отопительный период"), 12, 84, 660);
+    Edit3 = edit("Edit3", 690, 82);
+
+    Label1 = label("Label1", QStringLiteral("Мероприятия"), 12, 118, 300);
+    Label1->setBold(true);
+    CheckBox1 = box("CheckBox1", 146);
+    Label2 = label("Label2", QStringLiteral("1. Утепление ограждающих конструкций"), 38, 146, 640);
+    CheckBox8 = box("CheckBox8", 174);
+    Label22 = label("Label22", QStringLiteral("2. замена оконных блоков"), 38, 174, 640);
+    Label12 = label("Label12", QStringLiteral("Погодное регулирование"), 38, 202, 300);
+    Label12->setBold(true);
+    CheckBox2 = box("CheckBox2", 226);
+    Label3 = clickable(label(
+        "Label3", QStringLiteral("3. Автоматизация теплового узла потребителя (нажать для корректировки)"), 38, 226, 640));
+    CheckBox3 = box("CheckBox3", 254);
+    Label4 = clickable(
+        label("Label4", QStringLiteral("4. Пофасадное регулирование (нажать для корректировки)"), 38, 254, 640));
+    CheckBox4 = box("CheckBox4", 282);
+    Label5 = label("Label5", QStringLiteral("5. Дежурное отопление:"), 38, 282, 180);
+    Label15 = label("Label15", kDewPointCaption, 230, 282, 220);
+    Label16 = label("Label16", kSetBackCaption, 460, 282, 420);
+    Label17 = label("Label17", QStringLiteral("Количество часов пребывания людей в здании в отопительный период"), 58,
+                    310, 620);
+    Edit5 = edit("Edit5", 690, 308);
+    Label18 = label("Label18", QStringLiteral("Фактическая температура снижения"), 58, 338, 620);
+    Edit6 = edit("Edit6", 690, 336);
+    CheckBox5 = box("CheckBox5", 370);
+    Label6 = clickable(label(
+        "Label6", QStringLiteral("6. Установка терморегуляторов на ОП (нажать для корректировки)"), 38, 370, 640));
+    Label21 = label("Label21", QStringLiteral("коэффициент использования тепловой энергии ОП"), 58, 398, 620);
+    Edit8 = edit("Edit8", 690, 396);
+    CheckBox6 = box("CheckBox6", 432);
+    Label7 = label("Label7", QStringLiteral("7. Использование термоотражающей пленки за ОП"), 38, 432, 640);
+    ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(58, 458, 230, 24);
+    ComboBox2->setItems({QStringLiteral("радиатор чугунный"), QStringLiteral("стальной панельный радиатор"),
+                         QStringLiteral("конвектор с кожухом"), QStringLiteral("конвектор без кожуха"),
+                         QStringLiteral("другие отопительные приборы")});
+    Label20 = label("Label20", QStringLiteral("доля ОП от общего кол-ва установленных приборов"), 300, 462, 380);
+    Edit7 = edit("Edit7", 690, 460);
+    CheckBox7 = box("CheckBox7", 496);
+    CheckBox7->hide();
+    Label13 = clickable(label("Label13", QStringLiteral("8. Другие мероприятия:"), 38, 496, 300));
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(400, 494, 300, 24);
+    ComboBox1->setItems({
+        QStringLiteral("1. Однотрубная система с термостатами и с пофасадным авторегулированием на вводе"),
+        QStringLiteral("2. Однотрубная система с термостатами и с авторегулированием на вводе"),
+        QStringLiteral("3. Однотрубная система с термостатами и без авторегулирования на вводе"),
+        QStringLiteral("4. Однотрубная система без термостатов и с пофасадным авторегулированием на вводе"),
+        QStringLiteral("5. Однотрубная система без термостатов и с авторегулированием на вводе"),
+        QStringLiteral("6. Двухтрубная система с термостатами и с пофасадным авторегулированием на вводе"),
+        QStringLiteral("7. Двухтрубная система с термостатами и с авторегулированием на вводе"),
+        QStringLiteral("8. Двухтрубная система с термостатами и без авторегулирования на вводе"),
+        QStringLiteral("9. Система без термостатов и без авторегулирования на вводе"),
+    });
+    ComboBox1->hide();
+
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет"));
+    Button2->setBounds(12, 540, 120, 30);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Диаграмма"));
+    Button3->setBounds(142, 540, 120, 30);
+    Button11 = new kv::Button(this, "Button11", QStringLiteral("Изменить экономию"));
+    Button11->setBounds(272, 540, 160, 30);
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Отчет 1"));
+    Button4->setBounds(442, 540, 100, 30);
+    Button10 = new kv::Button(this, "Button10", QStringLiteral("Отчет 2"));
+    Button10->setBounds(552, 540, 100, 30);
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Назад"));
+    Button5->setBounds(560, 596, 100, 30);
+    Button8 = new kv::Button(this, "Button8", QStringLiteral("Далее"));
+    Button8->setBounds(670, 596, 100, 30);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Выход"));
+    Button6->setBounds(780, 596, 100, 30);
+    Button7 = new kv::Button(this, "Button7", QStringLiteral("Сохр. др"));
+    Button1 = new kv::Button(this, "Button1");
+    // The two reports of the measures list belong to the report documents; nothing
+    // shows their buttons.
+    for (kv::Button* b : {Button4, Button10, Button7, Button1})
+        b->hide();
+
+    // The inputs of measures 5, 6 and 7 appear with their boxes.
+    for (kv::Control* c : std::initializer_list<kv::Control*>{Label15, Label16, Label17, Label18, Edit5, Edit6,
+                                                               Label21, Edit8, ComboBox2, Label20, Edit7})
+        c->hide();
+
+    kv::installNumericFilter(*Edit1, kv::decimalKeys(Edit2));
+    kv::installNumericFilter(*Edit2, kv::integerKeys(Edit3));
+    Edit3->OnKeyPress = [this](QChar& key) { kv::filterNumericKey(*Edit3, key, kv::integerKeys(Edit3)); };
+
+    CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    CheckBox3->OnClick = [this] { CheckBox3Click(); };
+    CheckBox4->OnClick = [this] { CheckBox4Click(); };
+    CheckBox5->OnClick = [this] { CheckBox5Click(); };
+    CheckBox6->OnClick = [this] { CheckBox6Click(); };
+    CheckBox7->OnClick = [this] { CheckBox7Click(); };
+    Label3->OnClick = [this] { Label3Click(); };
+    Label4->OnClick = [this] { Label4Click(); };
+    Label6->OnClick = [this] { Label6Click(); };
+    Label13->OnClick = [this] { Label13Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button11->OnClick = [this] { Button11Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button8->OnClick = [this] { Button8Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+
+    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+}
+
+TForm12::~TForm12()
+{
+    wizard::unregisterStep(7, this);
+}
+
+bool TForm12::rowTicked(int row) const
+{
+    static kv::CheckBox* TForm12::*const kBoxes[7] = {&TForm12::CheckBox1, &TForm12::CheckBox8, &TForm12::CheckBox2,
+                                                      &TForm12::CheckBox3, &TForm12::CheckBox4, &TForm12::CheckBox5,
+                                                      &TForm12::CheckBox6};
+    if (row >= 1 && row <= 7)
+        return (this->*kBoxes[row - 1])->checked();
+    if (row >= 8 && row <= 12)
+        return program().form23().rowBox(row - 7)->checked();
+    return false;
+}
+
+// ---- Check boxes ------------------------------------------------------------------
+
+void TForm12::CheckBox2Click()
+{
+    if (!CheckBox2->checked())
+        pv().heatPointSavingCorrected = 0;
+}
+
+void TForm12::CheckBox3Click()
+{
+    if (!CheckBox3->checked())
+        pv().facadeSavingCorrected = 0;
+}
+
+void TForm12::CheckBox4Click()
+{
+    const bool on = CheckBox4->checked();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{Label15, Label16, Label17, Label18, Edit5, Edit6})
+        c->setVisible(on);
+}
+
+void TForm12::CheckBox5Click()
+{
+    const bool on = CheckBox5->checked();
+    Label21->setVisible(on);
+    Edit8->setVisible(on);
+    if (!on)
+        pv().thermostatSavingCorrected = 0;
+}
+
+void TForm12::CheckBox6Click()
+{
+    const bool on = CheckBox6->checked();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{ComboBox2, Label20, Edit7})
+        c->setVisible(on);
+}
+
+// ---- Corrections and user-named measures -------------------------------------------
+
+void TForm12::openCorrection(kv::CheckBox* box, int measure)
+{
+    if (!box->checked()) {
+        kv::messages().showMessage(kTickFirst);
+        return;
+    }
+    TForm47& f = program().form47();
+    for (kv::CheckBox* b : {f.CheckBox2, f.CheckBox3, f.CheckBox4, f.CheckBox5})
+        b->setChecked(false);
+    ProgramValues& v = pv();
+    switch (measure) {
+    case 1: v.heatPointSavingCorrected = 0; break;
+    case 2: v.facadeSavingCorrected = 0; break;
+    default: v.thermostatSavingCorrected = 0; break;
+    }
+    v.correctedMeasure = measure;
+    f.show();
+}
+
+void TForm12::Label3Click()
+{
+    openCorrection(CheckBox2, 1);
+}
+
+void TForm12::Label4Click()
+{
+    openCorrection(CheckBox3, 2);
+}
+
+void TForm12::Label6Click()
+{
+    openCorrection(CheckBox5, 3);
+}
+
+void TForm12::Label13Click()
+{
+    program().form23().show();
+}
+
+void TForm12::CheckBox7Click()
+{
+    program().form23().show();
+}
+
+void TForm12::Button11Click()
+{
+    TForm17& f = program().form17();
+    f.show();
+    f.showSavings();
+}
+
+// ---- Calculations -----------------------------------------------------------------
+
+void TForm12::Button1Click()
+{
+    const ProgramValues& v = pv();
+    const std::optional<mer::DewPoint> d = mer::dewPoint(v.indoorDesignTemp, v.relativeHumidity);
+    if (!d) {
+        Label15->setCaption(kDewPointCaption);
+        Label16->setCaption(kSetBackCaption);
+        kv::messages().showMessage(kNoDewPoint);
+        return;
+    }
+    Label15->setCaption(QStringLiteral("точка росы: ") + kv::floatToStr(d->dewPoint) + QStringLiteral(" °С"));
+    Label16->setCaption(QStringLiteral("рекомендуемая температура снижения: ") + kv::floatToStr(d->setBack) +
+                        QStringLiteral(" °С"));
+}
+
+void TForm12::Button2Click()
+{
+    ProgramValues& v = pv();
+    // Measure 1 is not offered for this object while its box is hidden.
+    if (!CheckBox1->visible())
+        CheckBox1->setChecked(false);
+
+    // Every input is read and checked before any saving changes, so a refused run
+    // leaves the savings of the previous one whole.
+    SilentRecalc silent;
+    kv::strToFloat(Edit1->text());
+    kv::strToFloat(Edit2->text());
+    kv::strToFloat(Edit3->text());
+    std::optional<double> duty;
+    if (CheckBox4->checked()) {
+        const double hours = kv::strToFloat(Edit5->text());
+        const double setBack = kv::strToFloat(Edit6->text());
+        duty = mer::dutyHeating(v.indoorDesignTemp, v.periodMeanOutdoorTemp, v.heatingPeriodDays, hours, setBack);
+        if (!duty) {
+            kv::messages().showMessage(kNoDutyHeating);
+            return;
+        }
+    }
+    const bool thermostatsComputed = v.thermostatSavingCorrected != 1 && CheckBox5->checked();
+    const double use = thermostatsComputed ? kv::strToFloat(Edit8->text()) : 0;
+    const double share = CheckBox6->checked() ? kv::strToFloat(Edit7->text()) : 0;
+
+    TMeasureSavings& s = v.measureSavings;
+    if (CheckBox1->checked())
+        s.insulation = v.insulationSavingPercent / 100;
+    if (CheckBox8->checked())
+        s.windowReplacement = v.windowSavingPercent / 100;
+    s.dutyHeating = 0;
+    s.reflectiveFilm = 0;
+    const double potential = v.excessUsePercentP1 + v.excessUsePercentP2 + v.excessUsePercentP3;
+    if (v.heatPointSavingCorrected != 1)
+        s.heatPointAutomation = CheckBox2->checked() ? mer::heatPointAutomation(potential) : 0;
+    if (v.facadeSavingCorrected != 1)
+        s.facadeRegulation = CheckBox3->checked() ? mer::facadeRegulation(potential) : 0;
+    if (duty)
+        s.dutyHeating = *duty;
+    if (v.thermostatSavingCorrected != 1)
+        s.thermostats = thermostatsComputed
+                            ? mer::thermostats(potential, use, CheckBox2->checked() || CheckBox3->checked())
+                            : 0;
+    if (CheckBox6->checked())
+        s.reflectiveFilm = mer::reflectiveFilm(ComboBox2->itemIndex(), share);
+
+    Button3Click();
+    if (v.calcDoneMessage == 1)
+        kv::messages().showMessage(kDone);
+    v.calcDoneMessage = 1;
+}
+
+void TForm12::Button3Click()
+{
+    const ProgramValues& v = pv();
+    struct Row {
+        QString name;
+        double saving;
+    };
+    std::vector<Row> rows;
+    for (int r = 1; r <= 12; ++r) {
+        if (!rowTicked(r))
+            continue;
+        const QString name = r <= 7 ? QString::fromUtf8(kBalanceNames[r - 1]) : v.otherMeasureNames[r - 7];
+        rows.push_back({name, measureSaving(r)});
+    }
+    const double q = v.annualHeatConsumption;
+    TDM& dm = *DM;
+    dm.refillTable(*dm.ddm, static_cast<int>(rows.size()), [&](int i) {
+        const Row& row = rows[static_cast<std::size_t>(i)];
+        const mer::BalanceRow b = mer::balanceRow(q, row.saving);
+        dm.ddmNom->setInteger(i + 1);
+        dm.ddmNam->setString(row.name); // a longer name is cut by the field
+        dm.ddmNor->setFloat(b.savingGcal);
+        dm.ddmFak->setFloat(b.remainingGcal);
+        dm.ddmNop->setFloat(b.savingPercent);
+        dm.ddmFap->setFloat(b.remainingPercent);
+    });
+    // Both views go into the documents folder; every build swaps which view goes
+    // into which picture and leaves the chart in the other view.
+    TForm13& chart = program().form13();
+    chart.saveChartPicture(QStringLiteral("Doc\\a.bmp"));
+    chart.Button1Click();
+    chart.saveChartPicture(QStringLiteral("Doc\\a1.bmp"));
+    if (v.silentRecalc == 0)
+        chart.show();
+}
+
+// ---- State copy and the wizard's buttons -------------------------------------------
+
+void TForm12::Button7Click()
+{
+    // Every field is converted before any slot is written: a field that is not a
+    // number leaves the whole block as it was.
+    const kv::Edit* edits[] = {Edit1, Edit2, Edit3, Edit5, Edit6, Edit8, Edit7};
+    double values[7];
+    for (int i = 0; i < 7; ++i)
+        values[i] = kv::strToFloat(edits[i]->text());
+    ProgramValues& v = pv();
+    const kv::CheckBox* boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
+    for (int i = 0; i < 7; ++i)
+        v.objectChoices[13 + i] = boxes[i]->checked() ? 1 : 0;
+    v.objectChoices[22] = CheckBox8->checked() ? 1 : 0;
+    v.objectChoices[20] = ComboBox1->itemIndex();
+    v.objectChoices[21] = ComboBox2->itemIndex();
+    for (int i = 0; i < 7; ++i)
+        v.objectState[141 + i] = values[i];
+}
+
+void TForm12::Button5Click()
+{
+    wizard::back(7, *this);
+}
+
+void TForm12::Button6Click()
+{
+    wizard::exitWithSave(12, *this, [this] { Button7Click(); });
+}
+
+void TForm12::Button8Click()
+{
+    nextStep();
+}
+
+bool TForm12::nextStep()
+{
+    ProgramValues& v = pv();
+    v.calcDoneMessage = 0;
+    Button7Click();
+    for (int r = 1; r <= 12; ++r)
+        v.teoRowSelected[r] = rowTicked(r) ? 1.0 : 0.0;
+    program().form15().layOutSelectedRows();
+    if (!wizard::showStep(8))
+        return true;
+    close();
+    // A stored object's tariff and costs, calculated without the completion message.
+    wizard::refillStep(8);
+    // Whatever ran on the user's behalf has run: the user's own "Расчет" reports.
+    v.calcDoneMessage = 1;
+    return true;
+}
+
+void TForm12::refillFromObject()
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+    kv::Table& fo12 = *dm.fo12;
+    const bool own = !fo12.isEmpty() && dm.fo12Soot->asInteger() == nom;
+    if (!own && !fo12.locate(QStringLiteral("Soot"), {nom}, false))
+        return; // the object has no row of its own: nothing stored to show
+    const std::pair<kv::CheckBox*, kv::Field*> ticks[] = {
+        {CheckBox1, dm.fo12Ch1}, {CheckBox2, dm.fo12Ch2}, {CheckBox3, dm.fo12Ch3}, {CheckBox4, dm.fo12Ch4},
+        {CheckBox5, dm.fo12Ch5}, {CheckBox6, dm.fo12Ch6}, {CheckBox7, dm.fo12Ch7}, {CheckBox8, dm.fo12Ch8},
+    };
+    for (const auto& [box, field] : ticks)
+        box->setChecked(field->asInteger() != 0);
+    const auto setItem = [](kv::ComboBox* combo, int item) {
+        combo->setItemIndex(item >= 0 && item < combo->count() ? item : -1);
+    };
+    setItem(ComboBox1, dm.fo12Co1->asInteger());
+    setItem(ComboBox2, dm.fo12Co2->asInteger());
+    const std::pair<kv::Edit*, kv::Field*> texts[] = {
+        {Edit1, dm.fo12Btp}, {Edit2, dm.fo12Klu}, {Edit3, dm.fo12Rac}, {Edit5, dm.fo12Rak},
+        {Edit6, dm.fo12Tfa}, {Edit8, dm.fo12Kit}, {Edit7, dm.fo12Dop},
+    };
+    for (const auto& [e, field] : texts)
+        e->setText(kv::floatToStr(field->asFloat()));
+    pv().calcDoneMessage = 0;
+    Button2Click();
+}

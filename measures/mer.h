@@ -1,0 +1,102 @@
+#pragma once
+// Step 7 of the building calculation, "Составление энергосберегающих мероприятий":
+// the heating measures of the object — seven fixed ones and up to five user-named
+// ones of the "Дополнительные мероприятия" window — with the saving of each ticked
+// measure, its corrections, the energy balance, and the hand-over of the ticked
+// measures to the technical-economic calculation.
+//
+// Entry from the insulation step's "Далее": Button1Click() (dew point), heating-system
+// type item 9, the window shown, and for a stored object wizard::refillStep(7), which
+// restores the ticks, lists and inputs from the object's fo12 row and runs "Расчет".
+#include "platform/ui/ui.h"
+
+class TForm12 : public kv::Form {
+public:
+    TForm12();
+    ~TForm12() override;
+
+    // Building inputs
+    kv::Label* Label8;
+    kv::Edit* Edit1; // household heat gains, MWh
+    kv::Label* Label9;
+    kv::Edit* Edit2; // number of people
+    kv::Label* Label10;
+    kv::Edit* Edit3; // ... with working hours
+
+    kv::Label* Label1;  // "Мероприятия"
+    kv::Label* Label12; // "Погодное регулирование"
+    kv::CheckBox* CheckBox1; // 1 insulation
+    kv::Label* Label2;
+    kv::CheckBox* CheckBox8; // 2 window replacement
+    kv::Label* Label22;
+    kv::CheckBox* CheckBox2; // 3 heat-unit automation
+    kv::Label* Label3;
+    kv::CheckBox* CheckBox3; // 4 facade regulation
+    kv::Label* Label4;
+    kv::CheckBox* CheckBox4; // 5 standby heating
+    kv::Label* Label5;
+    kv::Label* Label15; // dew point
+    kv::Label* Label16; // recommended set-back temperature
+    kv::Label* Label17;
+    kv::Edit* Edit5;    // hours of occupancy
+    kv::Label* Label18;
+    kv::Edit* Edit6;    // actual set-back temperature
+    kv::CheckBox* CheckBox5; // 6 thermostats
+    kv::Label* Label6;
+    kv::Label* Label21;
+    kv::Edit* Edit8;    // coefficient of use of the devices' heat
+    kv::CheckBox* CheckBox6; // 7 heat-reflecting film
+    kv::Label* Label7;
+    kv::ComboBox* ComboBox2; // device type
+    kv::Label* Label20;
+    kv::Edit* Edit7;    // share of the devices
+    kv::Label* Label13; // "8. Другие мероприятия:"
+    kv::CheckBox* CheckBox7; // never shown
+    kv::ComboBox* ComboBox1; // heating-system type, never shown
+
+    kv::Button* Button2;  // "Расчет"
+    kv::Button* Button3;  // "Диаграмма"
+    kv::Button* Button11; // "Изменить экономию"
+    kv::Button* Button4;  // "Отчет 1", hidden
+    kv::Button* Button10; // "Отчет 2", hidden
+    kv::Button* Button5;  // "Назад"
+    kv::Button* Button8;  // "Далее"
+    kv::Button* Button6;  // "Выход"
+    kv::Button* Button7;  // hidden "Сохр. др": state copy
+    kv::Button* Button1;  // hidden: dew point
+
+    static const QString kDewPointCaption;
+    static const QString kSetBackCaption;
+
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void CheckBox5Click();
+    void CheckBox6Click();
+    void Label3Click();
+    void Label4Click();
+    void Label6Click();
+    void Label13Click();
+    void CheckBox7Click();
+    void Button1Click();  // dew point
+    void Button2Click();  // "Расчет"
+    void Button3Click();  // "Диаграмма": energy balance
+    void Button11Click(); // "Изменить экономию"
+    void Button5Click();  // "Назад"
+    void Button8Click();  // "Далее"
+    void Button6Click();  // "Выход"
+    void Button7Click();  // state copy
+
+    // "Далее"; false when the state copy refused a field.
+    bool nextStep();
+    // The ticks, lists and inputs of the current object's own fo12 row, then a silent
+    // "Расчет". An object without a row of its own leaves the window as it is.
+    void refillFromObject();
+
+    // The twelve measures in their fixed order: ticked in this window (rows 1 … 7)
+    // or in the user-named measures window (rows 8 … 12).
+    bool rowTicked(int row) const;
+
+private:
+    void openCorrection(kv::CheckBox* box, int measure);
+};

@@ -1,0 +1,163 @@
+#include "measures/mr1.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "measures/gr6.h"
+#include "measures/teo_calc.h"
+#include "platform/text/numtext.h"
+
+namespace {
+const QString kNotAllData = QStringLiteral("Расчет не возможен\rВведены не все данные");
+const QString kYearOrder = QStringLiteral("Расчетный базовый год не может быть\rбольше или равен году реализации "
+                                          "мероприятия");
+const QString kNotPositive = QStringLiteral("Тариф, экономия и затраты на мероприятие должны быть больше нуля.\r"
+                                            "Расчет не возможен");
+const QString kNoYear = QStringLiteral("Базовый год и год реализации выбираются из списков.\rРасчет не возможен");
+const QString kBeyondTable = QStringLiteral("Затраты не окупаются за 19 лет после реализации мероприятия.\r"
+                                            "Расчет не возможен");
+const QString kNotCalculated = QStringLiteral("Расчет не произведен\rПостроение диаграммы не возможно");
+
+QStringList years(int first, int last)
+{
+    QStringList out;
+    for (int y = first; y <= last; ++y)
+        out << QString::number(y);
+    return out;
+}
+} // namespace
+
+TForm39::TForm39()
+    : kv::Form("Form39")
+{
+    setCaption(QStringLiteral("Расчет срока окупаемости"));
+    setCentered(true);
+    setClientSize(560, 420);
+
+    auto label = [this](const char* name, const QString& text, int y) {
+        auto* l = new kv::Label(this, name, text);
+        l->setBounds(12, y + 2, 360, 20);
+        return l;
+    };
+    auto edit = [this](const char* name, int y, const QString& text, bool readOnly) {
+        auto* e = new kv::Edit(this, name);
+        e->setBounds(380, y, 160, 22);
+        e->setText(text);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto combo = [this](const char* name, int y, const QStringList& items) {
+        auto* c = new kv::ComboBox(this, name, kv::ComboStyle::DropDownList);
+        c->setBounds(380, y, 160, 24);
+        c->setItems(items);
+        c->setItemIndex(0);
+        return c;
+    };
+    Label1 = label("Label1", QStringLiteral("Ввод параметров для базового года"), 12);
+    Label1->setBold(true);
+    ComboBox2 = combo("ComboBox2", 12, years(2011, 2019));
+    Label2 = label("Label2", QStringLiteral("при использовании энергоресурса"), 44);
+    ComboBox3 = combo("ComboBox3", 44, {QStringLiteral("тепловая энергия"), QStringLiteral("электроэнергия"),
+                                        QStringLiteral("газ"), QStringLiteral("вода")});
+    Label3 = label("Label3", QStringLiteral("Тариф на энергию, руб./нат.выр."), 80);
+    Edit1 = edit("Edit1", 80, QStringLiteral("1038,1"), false);
+    Label4 = label("Label4", QStringLiteral("Экономия (нат. выражение)"), 112);
+    Edit2 = edit("Edit2", 112, QStringLiteral("13134,5"), false);
+    Label5 = label("Label5", QStringLiteral("Затраты на мероприятие, тыс. руб."), 144);
+    Edit3 = edit("Edit3", 144, QStringLiteral("130085"), false);
+    Label6 = label("Label6", QStringLiteral("Год реализации мероприятия"), 176);
+    ComboBox1 = combo("ComboBox1", 176, years(2012, 2020));
+    Label7 = label("Label7", QStringLiteral("Экономия (по базовому году), тыс. руб."), 220);
+    Edit4 = edit("Edit4", 220, QString(), true);
+    Label8 = label("Label8", QStringLiteral("Затраты с учетом года реализации"), 252);
+    Edit7 = edit("Edit7", 252, QString(), true);
+    Label9 = label("Label9", QStringLiteral("Средняя экономия за год, тыс. руб."), 284);
+    Edit5 = edit("Edit5", 284, QString(), true);
+    Label10 = label("Label10", QStringLiteral("Срок окупаемости, лет"), 316);
+    Label10->setBold(true);
+    Edit6 = edit("Edit6", 316, QString(), true);
+
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Расчет"));
+    Button1->setBounds(200, 372, 110, 30);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Диаграмма"));
+    Button3->setBounds(320, 372, 110, 30);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
+    Button2->setBounds(440, 372, 100, 30);
+
+    // Digits and one comma; Enter goes round the three inputs.
+    kv::installNumericFilter(*Edit1, kv::decimalKeys(Edit2));
+    kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit3));
+    kv::installNumericFilter(*Edit3, kv::decimalKeys(Edit1));
+    Button1->OnClick = [this] { Button1Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+}
+
+TForm39::~TForm39() = default;
+
+bool TForm39::Button1Click()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || Edit3->text().isEmpty()) {
+        kv::messages().showMessage(kNotAllData);
+        return false;
+    }
+    // Every input is read and checked before an output, ddp or the picture changes.
+    teo::PaybackInputs in;
+    in.baseIndex = ComboBox2->itemIndex();
+    in.implementationIndex = ComboBox1->itemIndex();
+    const int kind = ComboBox3->itemIndex();
+    in.kind = static_cast<teo::EnergyKind>(kind >= 0 && kind <= 3 ? kind : 0);
+    in.tariff = kv::strToFloat(Edit1->text());
+    in.saving = kv::strToFloat(Edit2->text());
+    in.cost = kv::strToFloat(Edit3->text());
+    const teo::Payback p = teo::calculatePayback(in);
+    switch (p.fault) {
+    case teo::PaybackFault::YearOutsideList: kv::messages().showMessage(kNoYear); return false;
+    case teo::PaybackFault::YearOrder: kv::messages().showMessage(kYearOrder); return false;
+    case teo::PaybackFault::NotPositive: kv::messages().showMessage(kNotPositive); return false;
+    case teo::PaybackFault::BeyondTable: kv::messages().showMessage(kBeyondTable); return false;
+    case teo::PaybackFault::None: break;
+    }
+    Edit4->setText(kv::floatToStr(p.baseSaving));
+    Edit6->setText(kv::floatToStr(p.years));
+    Edit5->setText(kv::floatToStr(p.meanSaving));
+    Edit7->setText(kv::floatToStr(p.indexedCost));
+    TDM& dm = *DM;
+    dm.refillTable(*dm.ddp, static_cast<int>(p.cashFlow.size()), [&](int j) {
+        dm.ddpNom->setInteger(j + 1);
+        dm.ddpNor->setFloat(p.implementationYear + j + 1);
+        dm.ddpFak->setFloat(p.cashFlow[static_cast<std::size_t>(j)]);
+    });
+    program().form40().saveChartPicture(QStringLiteral("Doc\\bbm.bmp"));
+    return true;
+}
+
+void TForm39::Button3Click()
+{
+    if (Edit4->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty()) {
+        kv::messages().showMessage(kNotCalculated);
+        return;
+    }
+    program().form40().show();
+}
+
+void TForm39::Button2Click()
+{
+    close();
+}
+
+std::optional<PaybackResult> CalculatePayback(int baseYear, int implementationYear, const QString& tariff,
+                                              double saving, double cost)
+{
+    TForm39& f = program().form39();
+    const int b = baseYear - 2011;
+    const int i = implementationYear - 2012;
+    f.ComboBox2->setItemIndex(b >= 0 && b < f.ComboBox2->count() ? b : -1);
+    f.ComboBox1->setItemIndex(i >= 0 && i < f.ComboBox1->count() ? i : -1);
+    f.ComboBox3->setItemIndex(0); // every caller computes with the heat tariff
+    f.Edit1->setText(tariff);
+    f.Edit2->setText(kv::floatToStr(saving));
+    f.Edit3->setText(kv::floatToStr(cost));
+    if (!f.Button1Click())
+        return std::nullopt;
+    return PaybackResult{f.Edit6->text(), f.Edit4->text(), f.Edit5->text(), f.Edit7->text()};
+}

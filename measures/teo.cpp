@@ -1,0 +1,307 @@
+#include "measures/teo.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/wizard.h"
+#include "measures/med.h"
+#include "measures/teo_calc.h"
+#include "platform/files/files.h"
+#include "platform/text/numtext.h"
+#include "reports/otc.h"
+
+#include <QFile>
+
+const QString TForm15::kNotRepaid = QStringLiteral("не окупается");
+const QString TForm15::kBeyondYears = QStringLiteral("более 19");
+
+namespace {
+
+const QString kDone = QStringLiteral("Расчет произведен");
+const QString kNoTariff = QStringLiteral("Тариф на отпускаемую тепловую энергию должен быть больше нуля.\r"
+                                         "Расчет не возможен");
+const QString kOtherCost = QStringLiteral("Затраты на другие мероприятия, тыс. руб.");
+
+// Rows 1 … 12: caption label, cost, money, heat, payback, year list names and captions.
+struct RowNames {
+    const char *label, *cost, *money, *heat, *payback, *year;
+    const char* caption;
+};
+const RowNames kRows[12] = {
+    {"Label2", "Edit2", "Edit18", "Edit26", "Edit10", "ComboBox1", "Утепление ограждающих конструкций"},
+    {"Label4", "Edit3", "Edit19", "Edit27", "Edit11", "ComboBox2", "Замена оконных блоков"},
+    {"Label5", "Edit4", "Edit20", "Edit28", "Edit12", "ComboBox3", "Автоматизация теплового узла"},
+    {"Label6", "Edit5", "Edit21", "Edit29", "Edit13", "ComboBox4", "Установка пофасадного регулирования"},
+    {"Label7", "Edit6", "Edit22", "Edit30", "Edit14", "ComboBox5", "Внедрение системы дежурного отопления"},
+    {"Label8", "Edit7", "Edit23", "Edit31", "Edit15", "ComboBox6", "Установка термостатических регуляторов"},
+    {"Label9", "Edit8", "Edit24", "Edit32", "Edit16", "ComboBox7", "Установка термоотражающей пленки"},
+    {"Label10", "Edit9", "Edit25", "Edit33", "Edit17", "ComboBox8", nullptr},
+    {"Label3", "Edit34", "Edit36", "Edit37", "Edit35", "ComboBox9", nullptr},
+    {"Label11", "Edit38", "Edit40", "Edit41", "Edit39", "ComboBox10", nullptr},
+    {"Label12", "Edit42", "Edit44", "Edit45", "Edit43", "ComboBox11", nullptr},
+    {"Label13", "Edit46", "Edit48", "Edit49", "Edit47", "ComboBox12", nullptr},
+};
+
+double rowFraction(int r)
+{
+    const ProgramValues& v = pv();
+    const TMeasureSavings& s = v.measureSavings;
+    switch (r) {
+    case 1: return s.insulation;
+    case 2: return s.windowReplacement;
+    case 3: return s.heatPointAutomation;
+    case 4: return s.facadeRegulation;
+    case 5: return s.dutyHeating;
+    case 6: return s.thermostats;
+    case 7: return s.reflectiveFilm;
+    default: return v.otherMeasureSavings[r - 7];
+    }
+}
+
+QString oneDecimal(double x)
+{
+    return kv::floatToStr(kv::roundDbl1(x));
+}
+
+} // namespace
+
+TForm15::TForm15()
+    : kv::Form("Form15")
+{
+    setCaption(QStringLiteral("Технико-экономический расчет"));
+    setCentered(true);
+    setCloseIcon(false);
+    setClientSize(900, 600);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Тариф на отпускаемую тепловую энергию, руб."));
+    Label1->setBounds(12, 12, 330, 20);
+    Edit1 = new kv::Edit(this, "Edit1");
+    Edit1->setBounds(350, 10, 90, 22);
+    auto heading = [this](const char* name, const QString& text, int x, int w) {
+        auto* l = new kv::Label(this, name, text);
+        l->setBounds(x, 42, w, 34);
+        l->setWordWrap(true);
+        l->setBold(true);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    Label14 = heading("Label14", QStringLiteral("Мероприятия"), 12, 370);
+    Label15 = heading("Label15", QStringLiteral("Затраты\nтыс. руб."), 390, 90);
+    Label16 = heading("Label16", QStringLiteral("Экономия\nтыс. руб."), 485, 90);
+    Label17 = heading("Label17", QStringLiteral("Экономия\nГкал"), 580, 90);
+    Label18 = heading("Label18", QStringLiteral("Окупаемость\nлет"), 675, 100);
+    Label19 = heading("Label19", QStringLiteral("год реализации"), 780, 100);
+
+    QStringList years;
+    for (int y = 2012; y <= 2020; ++y)
+        years << QString::number(y);
+    for (int i = 0; i < 12; ++i) {
+        const RowNames& n = kRows[i];
+        Row& row = rows_[static_cast<std::size_t>(i)];
+        const int y = 80 + 32 * i;
+        row.label = new kv::Label(this, n.label, n.caption ? QString::fromUtf8(n.caption) : kOtherCost);
+        row.label->setBounds(12, y + 2, 370, 20);
+        auto edit = [this, y](const char* name, int x, bool readOnly) {
+            auto* e = new kv::Edit(this, name);
+            e->setBounds(x, y, 90, 22);
+            e->setReadOnly(readOnly);
+            return e;
+        };
+        row.cost = edit(n.cost, 390, false);
+        row.cost->setText(QStringLiteral("0"));
+        row.money = edit(n.money, 485, true);
+        row.heat = edit(n.heat, 580, true);
+        row.payback = edit(n.payback, 675, true);
+        row.year = new kv::ComboBox(this, n.year, kv::ComboStyle::DropDownList);
+        row.year->setBounds(780, y, 100, 24);
+        row.year->setItems(years);
+        row.year->setItemIndex(2);
+        kv::installNumericFilter(*row.cost, kv::decimalKeys());
+        row.year->OnChange = [this, i] { yearChanged(i + 1); };
+        if (i >= 7) { // the user-named rows appear only when ticked
+            for (kv::Control* c : std::initializer_list<kv::Control*>{row.label, row.cost, row.money, row.heat,
+                                                                       row.payback, row.year})
+                c->hide();
+        }
+    }
+    kv::installNumericFilter(*Edit1, kv::decimalKeys());
+
+    CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("Рассчитать по упрощенному сроку окупаемости"));
+    CheckBox1->setBounds(12, 480, 400, 22);
+
+    auto button = [this](const char* name, const QString& caption, int x, int y, int w = 110) {
+        auto* b = new kv::Button(this, name, caption);
+        b->setBounds(x, y, w, 30);
+        return b;
+    };
+    Button3 = button("Button3", QStringLiteral("Расчет"), 12, 516);
+    Button5 = button("Button5", QStringLiteral("Диаграммы"), 132, 516);
+    Button8 = button("Button8", QStringLiteral("Графики"), 252, 516);
+    Button9 = button("Button9", QStringLiteral("Отчеты"), 372, 516);
+    Button10 = button("Button10", QStringLiteral("Общий отчет"), 132, 516, 120);
+    Button1 = button("Button1", QStringLiteral("Назад"), 560, 558, 100);
+    Button2 = button("Button2", QStringLiteral("Выход"), 670, 558, 100);
+    Button4 = button("Button4", QStringLiteral("Сохр. др"), 0, 0);
+    Button4->hide();
+    // The indicator histograms, the cash-flow charts and the report documents are
+    // reached from here once they are part of the program; until then their buttons
+    // stay hidden.
+    for (kv::Button* b : {Button5, Button8, Button9})
+        b->hide();
+
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+
+    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); }});
+}
+
+TForm15::~TForm15()
+{
+    wizard::unregisterStep(8, this);
+}
+
+void TForm15::yearChanged(int r)
+{
+    const int y = row(r).year->itemIndex();
+    teo::applyImplementationYear(pv(), r, y >= 0 && y <= 8 ? y : 0);
+}
+
+void TForm15::resetYears()
+{
+    for (int r = 1; r <= 12; ++r) {
+        row(r).year->setItemIndex(0);
+        yearChanged(r);
+    }
+}
+
+void TForm15::Button4Click()
+{
+    // Every field is converted before any slot is written.
+    double values[13];
+    values[0] = kv::strToFloat(Edit1->text());
+    for (int r = 1; r <= 12; ++r)
+        values[r] = kv::strToFloat(row(r).cost->text());
+    ProgramValues& v = pv();
+    for (int k = 0; k <= 8; ++k)
+        v.objectState[154 + k] = values[k];
+    for (int k = 0; k < 4; ++k)
+        v.objectState[165 + k] = values[9 + k];
+}
+
+void TForm15::Button3Click()
+{
+    ProgramValues& v = pv();
+    // Every field is read before anything is written.
+    const double tariff = kv::strToFloat(Edit1->text());
+    std::array<double, 12> costs{};
+    for (int r = 1; r <= 12; ++r)
+        costs[static_cast<std::size_t>(r - 1)] = kv::strToFloat(row(r).cost->text());
+    if (!(tariff > 0)) {
+        kv::messages().showMessage(kNoTariff);
+        return;
+    }
+    Button4Click();
+    const double q = v.objectState[100];
+    const bool simple = CheckBox1->checked();
+    for (int r = 1; r <= 12; ++r) {
+        const Row& w = row(r);
+        const teo::RowResult res = teo::calculateRow(v, r, tariff, q, rowFraction(r), costs[static_cast<std::size_t>(r - 1)]);
+        v.teoIndexedCost[r] = res.indexedCost / 1000;
+        w.money->setText(oneDecimal(res.money / 1000));
+        if (simple) {
+            w.payback->setText(res.simplePayback ? oneDecimal(*res.simplePayback) : kNotRepaid);
+        } else {
+            for (int k = 0; k < teo::kYears; ++k)
+                v.teoCashFlow[k + 1][r] = res.yearly[static_cast<std::size_t>(k)];
+            if (v.teoRowSelected[r] != 1.0) {
+                w.payback->setText(QStringLiteral("0"));
+            } else if (res.payback) {
+                w.payback->setText(oneDecimal(*res.payback));
+                v.teoPaybackYears[r] = static_cast<int>(kv::roundInt(*res.payback));
+            } else {
+                // Not repaid within the tabulated years: counted as 19 by the charts
+                // and the report.
+                w.payback->setText(res.money > 0 ? kBeyondYears : kNotRepaid);
+                v.teoPaybackYears[r] = teo::kYears;
+            }
+        }
+        w.heat->setText(oneDecimal(res.heat));
+    }
+    // The indicator histograms are refreshed here once they are part of the program.
+    if (v.calcDoneMessage == 1)
+        kv::messages().showMessage(kDone);
+    v.calcDoneMessage = 1;
+}
+
+void TForm15::Button10Click()
+{
+    program().form53().showWithExistingSections();
+}
+
+void TForm15::Button1Click()
+{
+    wizard::back(8, *this);
+}
+
+void TForm15::Button2Click()
+{
+    wizard::exitWithSave(15, *this, [this] {
+        Button4Click();
+        pv().calculationCompleted = 1;
+        // The report sections made since the last "Выход" go; the general report
+        // assembles only sections made afresh.
+        for (const char* code : {"K", "R", "A", "1", "2", "3", "4", "5", "6", "7", "M"}) {
+            const QString path = kv::resolveProgramPath(QStringLiteral("\\form\\") + code + ".rtf");
+            if (QFile::exists(path))
+                QFile::remove(path);
+        }
+    });
+}
+
+void TForm15::layOutSelectedRows()
+{
+    const ProgramValues& v = pv();
+    int k = 0;
+    for (int r = 1; r <= 12; ++r) {
+        const Row& w = row(r);
+        const bool on = v.teoRowSelected[r] == 1.0;
+        for (kv::Control* c : std::initializer_list<kv::Control*>{w.label, w.cost, w.money, w.heat, w.payback, w.year})
+            c->setVisible(on);
+        if (!on)
+            continue;
+        const int y = 80 + 32 * k++;
+        w.label->setBounds(12, y + 2, 370, 20);
+        w.cost->setBounds(390, y, 90, 22);
+        w.money->setBounds(485, y, 90, 22);
+        w.heat->setBounds(580, y, 90, 22);
+        w.payback->setBounds(675, y, 90, 22);
+        w.year->setBounds(780, y, 100, 24);
+        if (r >= 8)
+            w.label->setCaption(v.otherMeasureNames[r - 7]);
+    }
+}
+
+void TForm15::refillFromObject()
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return;
+    const int nom = dm.mainNom->asInteger();
+    kv::Table& fo15 = *dm.fo15;
+    const bool own = !fo15.isEmpty() && dm.fo15Soot->asInteger() == nom;
+    if (!own && !fo15.locate(QStringLiteral("Soot"), {nom}, false))
+        return; // the object has no row of its own: nothing stored to show
+    Edit1->setText(kv::floatToStr(dm.fo15Tar->asFloat()));
+    kv::Field* const fields[12] = {dm.fo15M1, dm.fo15M2, dm.fo15M3, dm.fo15M4,  dm.fo15M5,  dm.fo15M6,
+                                   dm.fo15M7, dm.fo15M8, dm.fo15M9, dm.fo15M10, dm.fo15M11, dm.fo15M12};
+    for (int r = 1; r <= 12; ++r)
+        row(r).cost->setText(kv::floatToStr(fields[r - 1]->asFloat()));
+    // A stored object without a tariff opens without results and without a message.
+    if (!(dm.fo15Tar->asFloat() > 0))
+        return;
+    pv().calcDoneMessage = 0;
+    Button3Click();
+}

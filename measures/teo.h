@@ -1,0 +1,67 @@
+#pragma once
+// Step 8 of the building calculation, "Технико-экономический расчет": the ticked
+// measures of the measures list as rows, each with its cost, year of implementation
+// and the heat and money it saves, and the payback — year by year with the heat
+// tariff growing, or simple. Its results fill the technical-economic tables.
+#include "platform/ui/ui.h"
+
+#include <array>
+
+class TForm15 : public kv::Form {
+public:
+    TForm15();
+    ~TForm15() override;
+
+    kv::Label* Label1;
+    kv::Edit* Edit1; // heat tariff, roubles per Gcal
+    kv::CheckBox* CheckBox1; // "Рассчитать по упрощенному сроку окупаемости"
+    kv::Label* Label14; // column headings
+    kv::Label* Label15;
+    kv::Label* Label16;
+    kv::Label* Label17;
+    kv::Label* Label18;
+    kv::Label* Label19;
+
+    // One measure row: caption, cost, money saved, heat saved, payback, year list.
+    struct Row {
+        kv::Label* label = nullptr;
+        kv::Edit* cost = nullptr;
+        kv::Edit* money = nullptr;
+        kv::Edit* heat = nullptr;
+        kv::Edit* payback = nullptr;
+        kv::ComboBox* year = nullptr;
+    };
+    // Rows 1 … 12 in the fixed measure order.
+    const Row& row(int r) const { return rows_[static_cast<std::size_t>(r - 1)]; }
+
+    kv::Button* Button3;  // "Расчет"
+    kv::Button* Button5;  // "Диаграммы"
+    kv::Button* Button8;  // "Графики"
+    kv::Button* Button9;  // "Отчеты"
+    kv::Button* Button10; // "Общий отчет"
+    kv::Button* Button1;  // "Назад"
+    kv::Button* Button2;  // "Выход"
+    kv::Button* Button4;  // hidden "Сохр. др": state copy
+
+    static const QString kNotRepaid;    // no money saving
+    static const QString kBeyondYears;  // not repaid within the tabulated years
+
+    void yearChanged(int r); // ComboBox1Change … ComboBox12Change
+    // Every year list back to "2012" with its change handler (a new or opened object).
+    void resetYears();
+    void Button3Click(); // "Расчет"
+    void Button4Click(); // state copy
+    void Button10Click(); // "Общий отчет"
+    void Button1Click(); // "Назад"
+    void Button2Click(); // "Выход"
+
+    // The rows of the ticked measures from the top (80, 112, …), the others hidden;
+    // user-named rows take their names.
+    void layOutSelectedRows();
+    // Tariff and costs of the current object's own fo15 row, then "Расчет" when the
+    // tariff is above 0. An object without a row of its own leaves the window as it is.
+    void refillFromObject();
+
+private:
+    std::array<Row, 12> rows_;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The technical-economic arithmetic: year factors of a measure row, the year-by-year
+// payback over the 19 tabulated years, and the payback calculator of one measure
+// (the calculator window and the ventilation and hot-water measures use it).
+// Numbers in, numbers out; costs in thousand roubles where typed, roubles inside.
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace teo {
+
+constexpr int kYears = 19; // the year of implementation and the 18 that follow
+
+// Year-by-year payback: whole years whose savings the cost covers plus the covered
+// fraction of the next. Empty when the 19 yearly savings do not cover the cost (a
+// row without any saving never does). A cost of 0 pays back at once (0).
+std::optional<double> yearByYearPayback(double cost, const std::vector<double>& yearlySavings);
+
+// Energy kinds of the calculator, each with its own tariff growth.
+enum class EnergyKind { Heat = 0, Electricity = 1, Gas = 2, Water = 3 };
+double tariffGrowth(EnergyKind kind, int position); // position k = year 2012 + k, 0 … 29
+double costGrowth(int position);
+
+struct PaybackInputs {
+    int baseIndex = 0;           // base year − 2011 (0 … 8)
+    int implementationIndex = 0; // implementation year − 2012 (0 … 8)
+    EnergyKind kind = EnergyKind::Heat;
+    double tariff = 0; // roubles per natural unit
+    double saving = 0; // natural units per year
+    double cost = 0;   // thousand roubles at base-year prices
+};
+enum class PaybackFault { None, NotPositive, YearOutsideList, YearOrder, BeyondTable };
+struct Payback {
+    PaybackFault fault = PaybackFault::None;
+    double baseSaving = 0;  // t·e / 1000, thousand roubles, 0,1
+    double indexedCost = 0; // c·G, 0,1
+    double years = 0;       // H, 0,01
+    double meanSaving = 0;  // Ck / H, 0,1
+    int implementationYear = 0;
+    std::vector<double> cashFlow; // cumulative after J = 1 … n years, 0,1 (n ≤ 19)
+};
+Payback calculatePayback(const PaybackInputs& in);
+
+} // namespace teo
+
+struct TTeoTables;
+
+namespace teo {
+
+// The year of implementation of measure row `row` (1 … 12) as list position y
+// (0 = 2012 … 8 = 2020): teoYearIndex, the cumulative tariff factor from 2012 to
+// that year followed by the indexes of the 18 years after it, and the cumulative
+// cost factor (costIndex of 2013 … that year; 1 for 2012).
+void applyImplementationYear(TTeoTables& t, int row, int y);
+
+// One measure row of the technical-economic calculation.
+struct RowResult {
+    double heat = 0;        // Gcal per year, unrounded
+    double money = 0;       // roubles per year
+    double indexedCost = 0; // roubles
+    std::array<double, kYears> yearly{}; // money saved in the year of implementation + k, roubles
+    // Year-by-year payback; empty when the 19 years do not repay the cost.
+    std::optional<double> payback;
+    // Simple payback, cost / money; empty without money saving (a cost of 0 gives 0).
+    std::optional<double> simplePayback;
+};
+RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consumption, double fraction,
+                       double costThousands);
+
+} // namespace teo

@@ -1,0 +1,489 @@
+// The measures list as the auditor uses it: ticks, inputs, "Расчет" read back in
+// "Изменить экономию", the dew point, the corrections, the user-named measures, the
+// energy balance, the refusals, and the state copy with the object's refill.
+#include "app/saf.h"
+#include "envelope/eer.h"
+#include "envelope/wizard.h"
+#include "measures/gr2.h"
+#include "measures/izm.h"
+#include "measures/med.h"
+#include "measures/mer.h"
+#include "measures/mr2.h"
+#include "measures/mr3.h"
+#include "measures/teo.h"
+#include "platform/text/numtext.h"
+#include "tests/support/harness.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+TForm12& form12() { return program().form12(); }
+TForm17& form17() { return program().form17(); }
+TForm23& form23() { return program().form23(); }
+TForm47& form47() { return program().form47(); }
+
+// What the building calculation publishes: the three excess-use components of the
+// monthly analysis (P = 14,8 %), the annual consumption, the climate.
+void publishBuildingResults()
+{
+    ProgramValues& v = pv();
+    v.excessUsePercentP1 = 7.1;
+    v.excessUsePercentP2 = 2.4;
+    v.excessUsePercentP3 = 5.3;
+    v.annualHeatConsumption = 1100;
+    v.indoorDesignTemp = 20;
+    v.periodMeanOutdoorTemp = -3.1;
+    v.heatingPeriodDays = 212;
+    v.relativeHumidity = 55;
+    v.objectState[95] = -28;
+    v.objectState[96] = 20;
+    v.objectState[97] = -3.1;
+}
+
+void tick(kv::CheckBox& box)
+{
+    ASSERT_FALSE(box.checked()) << box.name().toStdString();
+    ASSERT_TRUE(box.userClick()) << box.name().toStdString();
+}
+
+void press(kv::Label& label)
+{
+    ASSERT_TRUE(label.userClick()) << label.name().toStdString();
+}
+
+// The savings of measures 1 … 7 as "Изменить экономию" shows them.
+QStringList shownSavings()
+{
+    click(*form12().Button11);
+    TForm17& f = form17();
+    EXPECT_TRUE(f.visible());
+    QStringList out;
+    for (int m = 1; m <= 7; ++m)
+        out << f.savingEdit(m)->text();
+    click(*f.Button1);
+    return out;
+}
+
+struct BalanceRow {
+    QString name;
+    QString nor, fak, nop, fap;
+    bool operator==(const BalanceRow&) const = default;
+};
+
+std::vector<BalanceRow> balanceRows()
+{
+    std::vector<BalanceRow> rows;
+    kv::Table& ddm = *DM->ddm;
+    for (ddm.first(); !ddm.eof(); ddm.next())
+        rows.push_back({DM->ddmNam->asString(), kv::floatToStr(kv::roundDbl1(DM->ddmNor->asFloat())),
+                        kv::floatToStr(kv::roundDbl1(DM->ddmFak->asFloat())),
+                        kv::floatToStr(kv::roundDbl1(DM->ddmNop->asFloat())),
+                        kv::floatToStr(kv::roundDbl1(DM->ddmFap->asFloat()))});
+    return rows;
+}
+
+} // namespace
+
+TEST(MeasuresList, WindowAndInputsFollowTheirBoxes)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    EXPECT_EQ(f.caption(), "Составление энергосберегающих мероприятий");
+    EXPECT_FALSE(f.closeIcon());
+    EXPECT_EQ(wizard::window(7), &f);
+    EXPECT_FALSE(f.Button4->visible());
+    EXPECT_FALSE(f.Button10->visible());
+    EXPECT_FALSE(f.CheckBox7->visible());
+    EXPECT_FALSE(f.ComboBox1->visible());
+    EXPECT_EQ(f.ComboBox1->count(), 9);
+    f.show();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{f.Edit5, f.Edit6, f.Label15, f.Edit8, f.Edit7, f.ComboBox2})
+        EXPECT_FALSE(c->visible()) << c->name().toStdString();
+    tick(*f.CheckBox4);
+    EXPECT_TRUE(f.Edit5->visible());
+    EXPECT_TRUE(f.Label16->visible());
+    tick(*f.CheckBox5);
+    EXPECT_TRUE(f.Edit8->visible());
+    tick(*f.CheckBox6);
+    EXPECT_TRUE(f.ComboBox2->visible());
+    EXPECT_TRUE(f.Edit7->visible());
+    ASSERT_TRUE(f.CheckBox4->userClick());
+    EXPECT_FALSE(f.Edit5->visible());
+    EXPECT_FALSE(f.Label15->visible());
+
+    // Edit1 takes digits and one comma, Edit2 and Edit3 digits only.
+    type(*f.Edit1, "12,5,a");
+    EXPECT_EQ(f.Edit1->text(), "12,5");
+    type(*f.Edit2, "3,0x");
+    EXPECT_EQ(f.Edit2->text(), "30");
+}
+
+TEST(MeasuresList, CalculationGivesTheSavingsOfTheTickedMeasures)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox2);
+    tick(*f.CheckBox3);
+    tick(*f.CheckBox5);
+    type(*f.Edit8, "0,9");
+    pv().calcDoneMessage = 1;
+    click(*f.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    EXPECT_EQ(pv().silentRecalc, 0);
+    EXPECT_FALSE(program().form13().visible()); // the balance is rebuilt, not shown
+    QStringList s = shownSavings();
+    EXPECT_EQ(s.mid(2, 5), (QStringList{"7,4", "16,3", "0", "8", "0"}));
+
+    // Thermostats alone take the larger share.
+    ASSERT_TRUE(f.CheckBox2->userClick());
+    ASSERT_TRUE(f.CheckBox3->userClick());
+    click(*f.Button2);
+    EXPECT_EQ(shownSavings().mid(2, 5), (QStringList{"0", "0", "0", "10,7", "0"}));
+
+    // Standby heating and the heat-reflecting film.
+    ASSERT_TRUE(f.CheckBox5->userClick());
+    tick(*f.CheckBox4);
+    type(*f.Edit5, "1800");
+    type(*f.Edit6, "14");
+    tick(*f.CheckBox6);
+    choose(*f.ComboBox2, "конвектор без кожуха");
+    type(*f.Edit7, "0,6");
+    click(*f.Button2);
+    EXPECT_EQ(shownSavings().mid(2, 5), (QStringList{"0", "0", "16,8", "0", "1,8"}));
+}
+
+TEST(MeasuresList, EnvelopeMeasuresComeFromTheInsulationStep)
+{
+    TestProgram p;
+    publishBuildingResults();
+    ProgramValues& v = pv();
+    v.insulationSavingPercent = 29.9;
+    v.windowSavingPercent = 4.4;
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox1);
+    tick(*f.CheckBox8);
+    click(*f.Button2);
+    EXPECT_EQ(shownSavings().mid(0, 2), (QStringList{"29,9", "4,4"}));
+
+    // A hidden insulation box (no saving found) is unticked by "Расчет" and its
+    // saving stays as it was.
+    v.insulationSavingPercent = 50;
+    f.CheckBox1->hide();
+    click(*f.Button2);
+    EXPECT_FALSE(f.CheckBox1->checked());
+    EXPECT_EQ(shownSavings().at(0), "29,9");
+}
+
+TEST(MeasuresList, DewPointAndSetBackTemperature)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.Button1Click();
+    EXPECT_EQ(f.Label15->caption(), "точка росы: 10,68 °С");
+    EXPECT_EQ(f.Label16->caption(), "рекомендуемая температура снижения: 13,7 °С");
+
+    // No humidity: the start captions, a message, never a number that is not one.
+    pv().relativeHumidity = 0;
+    f.Button1Click();
+    EXPECT_EQ(f.Label15->caption(), "Точка росы");
+    EXPECT_EQ(f.Label16->caption(), "Рекомендуемая температура снижения");
+    EXPECT_EQ(p.messages().texts().size(), 1);
+}
+
+TEST(MeasuresList, RefusedCalculationChangesNoSaving)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox2);
+    tick(*f.CheckBox6);
+    type(*f.Edit7, "0,6");
+    click(*f.Button2);
+    const TMeasureSavings before = pv().measureSavings;
+    ASSERT_GT(before.reflectiveFilm, 0);
+
+    // A share that is not a number.
+    f.Edit7->setText("abc");
+    tick(*f.CheckBox3);
+    p.messages().clear();
+    click(*f.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{"'abc' не является правильным числом"});
+    EXPECT_EQ(pv().measureSavings, before);
+    EXPECT_EQ(pv().silentRecalc, 0);
+    // The balance still opens its window.
+    click(*f.Button3);
+    EXPECT_TRUE(program().form13().visible());
+
+    // Standby heating with the indoor temperature equal to the period's mean.
+    f.Edit7->setText("0,6");
+    pv().periodMeanOutdoorTemp = 20;
+    tick(*f.CheckBox4);
+    type(*f.Edit5, "1800");
+    type(*f.Edit6, "14");
+    p.messages().clear();
+    click(*f.Button2);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().contains("дежурного отопления"));
+    EXPECT_EQ(pv().measureSavings, before);
+    EXPECT_EQ(shownSavings().at(4), "0");
+}
+
+TEST(MeasuresList, StateCopyConvertsEveryFieldFirst)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox2);
+    f.Edit7->setText("abc");
+    ProgramValues& v = pv();
+    v.objectChoices[14] = 7;
+    v.objectState[141] = 5;
+    click(*f.Button6); // "Выход"
+    EXPECT_EQ(p.messages().texts(), QStringList{"'abc' не является правильным числом"});
+    EXPECT_TRUE(f.visible());
+    EXPECT_FALSE(program().form63().visible());
+    EXPECT_EQ(v.objectChoices[14], 7);
+    EXPECT_EQ(v.objectState[141], 5);
+
+    f.Edit7->setText("0,5");
+    type(*f.Edit1, "12,5");
+    tick(*f.CheckBox6);
+    choose(*f.ComboBox2, "конвектор с кожухом");
+    click(*f.Button6);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(program().form63().visible());
+    EXPECT_EQ(v.saveCallerId, 12);
+    EXPECT_EQ(v.objectChoices[14], 1);
+    EXPECT_EQ(v.objectChoices[18], 1);
+    EXPECT_EQ(v.objectChoices[13], 0);
+    EXPECT_EQ(v.objectChoices[21], 2);
+    EXPECT_EQ(v.objectState[141], 12.5);
+    EXPECT_EQ(v.objectState[147], 0.5);
+}
+
+TEST(MeasuresList, NextMarksTheTickedRows)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox8);
+    tick(*f.CheckBox4);
+    form23().CheckBox2->setChecked(true);
+    click(*f.Button8);
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(pv().teoRowSelected[r], (r == 2 || r == 5 || r == 9) ? 1.0 : 0.0) << r;
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(program().form15().visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(MeasuresCorrection, RecomputesAMeasureThatCalculationThenKeeps)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.show();
+    press(*f.Label3);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Для корректировки значения экономии поставте галочку"});
+    EXPECT_FALSE(form47().visible());
+    p.messages().clear();
+
+    tick(*f.CheckBox2);
+    press(*f.Label3);
+    TForm47& c = form47();
+    ASSERT_TRUE(c.visible());
+    EXPECT_EQ(c.Edit1->text(), "0,95");
+    choose(*c.ComboBox1, "регулирование по погодным условиям с ДТ");
+    EXPECT_EQ(c.Edit1->text(), "0,9");
+    tick(*c.CheckBox2);
+    tick(*c.CheckBox3);
+    click(*c.Button1);
+    EXPECT_EQ(c.Edit2->text(), "6,9");
+    EXPECT_EQ(c.Edit3->text(), "76,2");
+    EXPECT_EQ(pv().heatPointSavingCorrected, 1);
+    click(*c.Button2);
+    EXPECT_FALSE(c.visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    click(*f.Button2);
+    EXPECT_EQ(shownSavings().at(2), "6,93");
+
+    // Unticking the measure drops the correction; "Расчет" computes it again.
+    ASSERT_TRUE(f.CheckBox2->userClick());
+    EXPECT_EQ(pv().heatPointSavingCorrected, 0);
+    tick(*f.CheckBox2);
+    click(*f.Button2);
+    EXPECT_EQ(shownSavings().at(2), "7,4");
+}
+
+TEST(MeasuresCorrection, LeavingWithoutResultAndRefusals)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox5);
+    press(*f.Label6);
+    TForm47& c = form47();
+    ASSERT_TRUE(c.visible());
+    click(*c.Button2);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Корректировка не осуществлена\rРасчет будет произведен в автоматическом режиме"});
+    EXPECT_EQ(pv().thermostatSavingCorrected, 0);
+    EXPECT_FALSE(c.visible());
+    p.messages().clear();
+
+    // No annual consumption, and temperatures that make the deregulation divide by zero.
+    press(*f.Label6);
+    tick(*c.CheckBox2);
+    pv().annualHeatConsumption = 0;
+    const double before = pv().measureSavings.thermostats;
+    click(*c.Button1);
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(c.Edit2->text().isEmpty());
+    pv().annualHeatConsumption = 1100;
+    tick(*c.CheckBox4); // shows the limit deviation
+    EXPECT_TRUE(program().form48().visible());
+    pv().objectState[97] = -3;
+    type(*program().form48().Edit1, "-23"); // ti + Δt = tm
+    click(*c.Button1);
+    EXPECT_EQ(p.messages().texts().size(), 2);
+    EXPECT_TRUE(c.Edit2->text().isEmpty());
+    EXPECT_EQ(pv().measureSavings.thermostats, before);
+    EXPECT_EQ(pv().thermostatSavingCorrected, 0);
+
+    // Internal gains show their field, unticking puts it back to 0.
+    tick(*c.CheckBox5);
+    EXPECT_TRUE(c.Edit4->visible());
+    type(*c.Edit4, "5");
+    ASSERT_TRUE(c.CheckBox5->userClick());
+    EXPECT_FALSE(c.Edit4->visible());
+    EXPECT_EQ(c.Edit4->text(), "0");
+}
+
+TEST(ManualSavings, SavesAllSevenOrNone)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    f.show();
+    click(*f.Button11);
+    TForm17& m = form17();
+    EXPECT_FALSE(m.closeIcon());
+    type(*m.Edit3, "12,5");
+    type(*m.Edit7, "2");
+    click(*m.Button2);
+    EXPECT_TRUE(m.visible());
+    EXPECT_DOUBLE_EQ(pv().measureSavings.heatPointAutomation, 0.125);
+    EXPECT_DOUBLE_EQ(pv().measureSavings.reflectiveFilm, 0.02);
+
+    type(*m.Edit1, "10");
+    type(*m.Edit7, "x");
+    click(*m.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{"'x' не является правильным числом"});
+    EXPECT_EQ(pv().measureSavings.insulation, 0);
+}
+
+TEST(OtherMeasures, TickedRowsBecomeNamedSavings)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    f.show();
+    press(*f.Label13);
+    TForm23& o = form23();
+    ASSERT_TRUE(o.visible());
+    EXPECT_FALSE(o.closeIcon());
+    tick(*o.CheckBox2);
+    type(*o.Edit2, "Промывка системы отопления");
+    type(*o.Edit7, "4");
+    tick(*o.CheckBox4);
+    type(*o.Edit4, "Изоляция трубопроводов");
+    type(*o.Edit9, "2,5");
+    type(*o.Edit3, "Не отмечено");
+    type(*o.Edit8, "7");
+    click(*o.Button1);
+    EXPECT_FALSE(o.visible());
+    const ProgramValues& v = pv();
+    EXPECT_EQ((std::vector<double>(v.otherMeasureSavings.begin(), v.otherMeasureSavings.end())),
+              (std::vector<double>{0, 0.04, 0, 0.025, 0}));
+    EXPECT_EQ(v.otherMeasureNames[2], "Промывка системы отопления");
+    EXPECT_EQ(v.otherMeasureNames[4], "Изоляция трубопроводов");
+    EXPECT_EQ(v.otherMeasureNames[3], "");
+
+    // A ticked row whose saving is not a number keeps all five and the window open.
+    press(*f.Label13);
+    tick(*o.CheckBox3);
+    type(*o.Edit8, "семь");
+    click(*o.Button1);
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(o.visible());
+    EXPECT_EQ((std::vector<double>(v.otherMeasureSavings.begin(), v.otherMeasureSavings.end())),
+              (std::vector<double>{0, 0.04, 0, 0.025, 0}));
+}
+
+TEST(EnergyBalance, RowsOfTheTickedMeasuresAndTheChart)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox2);
+    tick(*f.CheckBox4);
+    type(*f.Edit5, "1800");
+    type(*f.Edit6, "14");
+    TForm23& o = form23();
+    o.CheckBox2->setChecked(true);
+    o.Edit2->setText("Промывка системы отопления");
+    o.Edit7->setText("4");
+    o.show();
+    click(*o.Button1);
+    click(*f.Button2);
+    const std::vector<BalanceRow> expected = {
+        {"Автоматизация теплового узла", "81,4", "1018,6", "7,4", "92,6"},
+        {"Дежурное отопление", "184,8", "915,2", "16,8", "83,2"},
+        {"Промывка системы отопления", "44", "1056", "4", "96"},
+    };
+    EXPECT_EQ(balanceRows(), expected);
+    for (const char* picture : {"Doc/a.bmp", "Doc/a1.bmp"})
+        EXPECT_TRUE(QFileInfo(p.path(picture)).size() > 0) << picture;
+
+    TForm13& chart = program().form13();
+    EXPECT_EQ(chart.caption(), "Энергетические балансы");
+    // "Расчет" built once: the chart is left in the per-cent view.
+    EXPECT_EQ(chart.Series1->valueField(), "Fap");
+    click(*f.Button3);
+    ASSERT_TRUE(chart.visible());
+    EXPECT_EQ(chart.Series2->valueField(), "Nor");
+    EXPECT_EQ(chart.DBChart1->chart().titleLines().at(0), "Энергетические балансы здания, выраженные в Гкал");
+    chart.DBChart1->chart().refresh();
+    EXPECT_EQ(chart.Series1->points().size(), 3u);
+    EXPECT_EQ(chart.Series2->points().at(1).label, "Дежурное отопление");
+    click(*chart.Button1);
+    EXPECT_EQ(chart.Series2->valueField(), "Nop");
+    EXPECT_EQ(chart.Series1->valueField(), "Fap");
+    EXPECT_EQ(chart.DBChart1->chart().titleLines().at(0), "Энергетические балансы здания, выраженные в процентах");
+    EXPECT_FALSE(chart.Button3->visible());
+}
+
+TEST(EnergyBalance, SavedIntoTheWorkingFolder)
+{
+    TestProgram p({.settingsFile = true});
+    p.form1().revealWorkFolderSaveButtons();
+    TForm13& chart = program().form13();
+    ASSERT_TRUE(chart.Button3->visible());
+    chart.show();
+    click(*chart.Button3);
+    EXPECT_EQ(p.messages().last(), "Диаграмма сохранена в рабочей папке Bmp - balansg.bmp");
+    EXPECT_GT(QFileInfo(p.workFolder() + "/Bmp/balansg.bmp").size(), 0);
+    click(*chart.Button1);
+    click(*chart.Button3);
+    EXPECT_EQ(p.messages().last(), "Диаграмма сохранена в рабочей папке Bmp - balansp.bmp");
+}

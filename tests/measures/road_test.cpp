@@ -1,0 +1,122 @@
+// The measures list reached through the building calculation of the sample object:
+// the insulation step hands over, the auditor ticks and calculates, saves with
+// "Выход", and the next building calculation shows the list as it was left.
+#include "app/saf.h"
+#include "envelope/eer.h"
+#include "envelope/pot.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
+#include "measures/gr2.h"
+#include "measures/mer.h"
+#include "measures/mr3.h"
+#include "tests/app/object_rows.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+// "Расчет здания (отопление + мероприятия)" for the sample object, then "Далее"
+// through steps 0 … 6.
+void walkToMeasuresList(TestProgram& p)
+{
+    Program& prog = p.program();
+    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    click(*p.form1().N10);
+    const auto next = [&](kv::Form& window, kv::Button& button) {
+        ASSERT_TRUE(window.visible()) << window.name().toStdString() << ": "
+                                      << p.messages().texts().join("|").toStdString();
+        click(button);
+    };
+    next(prog.form2(), *prog.form2().Button4);
+    next(prog.form4(), *prog.form4().Button4);
+    next(prog.form6(), *prog.form6().Button1);
+    next(prog.form5(), *prog.form5().Button3);
+    next(prog.form7(), *prog.form7().Button3);
+    next(prog.form9(), *prog.form9().Button6);
+    next(prog.form11(), *prog.form11().Button1);
+}
+
+} // namespace
+
+TEST(MeasuresRoad, SampleObjectTickCalculateSaveAndReopen)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(prog.form11().visible());
+    EXPECT_EQ(list.ComboBox1->itemIndex(), 8);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(list.Label15->caption().startsWith("точка росы: ")) << list.Label15->caption().toStdString();
+    // The monthly analysis proposed the permissible deviation.
+    EXPECT_NE(prog.form48().Edit1->text(), "1");
+    p.messages().clear();
+
+    ASSERT_TRUE(list.CheckBox2->userClick());
+    ASSERT_TRUE(list.CheckBox4->userClick());
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    click(*list.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    click(*list.Button3);
+    TForm13& balance = prog.form13();
+    ASSERT_TRUE(balance.visible());
+    balance.DBChart1->chart().refresh();
+    EXPECT_EQ(balance.Series1->points().size(), 2u);
+    balance.close();
+
+    click(*list.Button6); // "Выход"
+    EXPECT_FALSE(list.visible());
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+    const QVariantMap fo12 = storedRow("fo12", 1);
+    EXPECT_EQ(fo12.value("Ch2").toInt(), 1);
+    EXPECT_EQ(fo12.value("Ch4").toInt(), 1);
+    EXPECT_EQ(fo12.value("Ch3").toInt(), 0);
+    EXPECT_EQ(fo12.value("Rak").toDouble(), 1800);
+    EXPECT_EQ(fo12.value("Tfa").toDouble(), 14);
+    EXPECT_EQ(fo12.value("Co1").toInt(), 8);
+
+    // Another day: the building calculation again, down to the measures list.
+    p.restart();
+    p.messages().clear();
+    walkToMeasuresList(p);
+    TForm12& again = p.program().form12();
+    ASSERT_TRUE(again.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(again.CheckBox2->checked());
+    EXPECT_TRUE(again.CheckBox4->checked());
+    EXPECT_FALSE(again.CheckBox3->checked());
+    EXPECT_TRUE(again.Edit5->visible());
+    EXPECT_EQ(again.Edit5->text(), "1800");
+    EXPECT_EQ(again.Edit6->text(), "14");
+    // The restored list was calculated silently.
+    EXPECT_GT(pv().measureSavings.dutyHeating, 0);
+    EXPECT_FALSE(p.program().form13().visible());
+    EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(MeasuresRoad, InsulationStepOffersTheEnvelopeMeasuresOnlyWithASaving)
+{
+    TestProgram p;
+    TForm12& list = p.program().form12();
+    list.CheckBox1->setChecked(true);
+    list.CheckBox8->setChecked(true);
+    list.CheckBox1->hide();
+    list.Label2->hide();
+    walkToMeasuresList(p);
+    // What the sample object's insulation step found decides each box.
+    const TMeasureSavings& s = pv().measureSavings;
+    EXPECT_EQ(list.CheckBox1->visible(), s.insulation > 0);
+    EXPECT_EQ(list.Label2->visible(), s.insulation > 0);
+    EXPECT_EQ(list.CheckBox8->visible(), s.windowReplacement > 0);
+    if (!(s.windowReplacement > 0)) {
+        EXPECT_FALSE(list.CheckBox8->checked());
+    }
+}
