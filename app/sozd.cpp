@@ -65,7 +65,7 @@ void TForm61::Button3Click()
         out.showMessage(QStringLiteral("Не выбран тип здания") + kNotSaved);
         return;
     }
-    const QString name = Edit1->text();
+    const QString name = objects::objectName(Edit1->text());
     const QString volumeText = Edit2->text();
     if (name.isEmpty() && volumeText.isEmpty()) {
         out.showMessage(QStringLiteral("Не указаны данные объекта и объема здания") + kNotSaved);
