@@ -84,6 +84,11 @@ void TForm61::Button3Click()
         out.showMessage(QStringLiteral("Объем здания должен быть числом, например 1250,5") + kNotSaved);
         return;
     }
+    // Every characteristic of the building is taken per unit of its volume.
+    if (volume <= 0) {
+        out.showMessage(QStringLiteral("Объем здания должен быть больше нуля") + kNotSaved);
+        return;
+    }
     // The name is compared as it will be stored (cut to the field), so no two
     // objects can ever share a stored name.
     if (objects::nameTaken(name)) {

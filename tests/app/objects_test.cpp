@@ -180,6 +180,8 @@ TEST(ObjectCreation, RefusesMissingTypeNameOrVolumeAndTakenNames)
         {"Бани", "", "", "Не указаны данные объекта и объема здания" + notSaved},
         {"Бани", "Дом", "12.5", badVolume},
         {"Бани", "Дом", "сто", badVolume},
+        {"Бани", "Дом", "0", "Объем здания должен быть больше нуля" + notSaved},
+        {"Бани", "Дом", "-100", "Объем здания должен быть больше нуля" + notSaved},
         {"Бани", kSample, "100", kExists},
         {"Бани", "Школа", "100", kExists},                     // a stored name begins with it
         {"Бани", stored50 + "ЖЖЖ-хвост", "100", kExists},       // equal once cut to 50 characters
