@@ -76,7 +76,7 @@ double peakMegabytes()
 
 void selectObject(TForm1& main, const QString& name)
 {
-    const int index = main.ListBox1->indexOf(name);
+    const int index = int(main.ListBox1->items().indexOf(name));
     if (index < 0)
         throw std::runtime_error("object not listed");
     main.ListBox1->setItemIndex(index);
@@ -180,7 +180,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.skipped)
+            if (!r.error_occurred)
                 times[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's unit (ms)
         ConsoleReporter::ReportRuns(runs);
     }

@@ -650,7 +650,7 @@ TEST(ObjectNames, AreStoredWithoutSurroundingSpaces)
 {
     TestProgram p;
     createObject(p, "Бани", "  Баня № 2 ", "100");
-    EXPECT_TRUE(p.messages().empty());
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
     EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Баня № 2");
 
     const QString cutAtSpace = QString(49, QChar(u'Д')) + " хвост";
@@ -661,8 +661,9 @@ TEST(ObjectNames, AreStoredWithoutSurroundingSpaces)
     click(*p.form1().N28);
     TForm62& f = p.program().form62();
     type(*f.Edit1, "\tГимназия  ");
+    p.messages().clear();
     click(*f.Button2);
-    EXPECT_TRUE(p.messages().empty());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Гимназия");
 
     // "Копия " and a 44-character name that goes on after a space: cut at 50, the
@@ -671,8 +672,9 @@ TEST(ObjectNames, AreStoredWithoutSurroundingSpaces)
     p.addObjectRow(4, spaceAt45);
     p.form1().FillObjectList();
     choose(*p.form1().ListBox1, spaceAt45);
+    p.messages().clear();
     click(*p.form1().N29);
-    EXPECT_TRUE(p.messages().empty());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(DM->mainNam->asString(), "Копия " + QString(44, QChar(u'К')));
 }
 
