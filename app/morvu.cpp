@@ -256,7 +256,7 @@ void TForm1::N29Click()
     if (!requireSelectedObject())
         return;
     const int source = DM->mainNom->asInteger();
-    const QString name = objects::storedName(QStringLiteral("Копия ") + DM->mainNam->asString());
+    const QString name = objects::objectName(QStringLiteral("Копия ") + DM->mainNam->asString());
     // Two objects never share a stored name, a copy neither.
     if (objects::nameTaken(name)) {
         kv::messages().showMessage(QStringLiteral("Наименование здания существует"));

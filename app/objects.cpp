@@ -138,6 +138,11 @@ QString storedName(const QString& name)
     return name;
 }
 
+QString objectName(const QString& typed)
+{
+    return storedName(typed.trimmed()).trimmed();
+}
+
 bool nameTaken(const QString& name)
 {
     const QString stored = storedName(name);

@@ -29,6 +29,10 @@ int nextObjectNumber();
 
 // The name as main stores it: its first 50 characters.
 QString storedName(const QString& name);
+// A typed or composed name as it is checked and stored: spaces before and after it
+// dropped (also those a cut to 50 characters leaves at its end), so a name of
+// spaces only is empty and "Дом " cannot pass for a second "Дом".
+QString objectName(const QString& typed);
 // True when a stored name begins with the stored form of the name (case-sensitive),
 // the rule by which creation, copy and rename refuse a name. The current records
 // do not move.

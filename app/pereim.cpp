@@ -35,7 +35,7 @@ void TForm62::Button2Click()
         kv::messages().showMessage(kChooseObject);
         return;
     }
-    const QString name = Edit1->text();
+    const QString name = objects::objectName(Edit1->text());
     if (name.isEmpty()) {
         kv::messages().showMessage(QStringLiteral("Введите новое наименование объекта"));
         return;

@@ -65,7 +65,7 @@ void TForm61::Button3Click()
         out.showMessage(QStringLiteral("Не выбран тип здания") + kNotSaved);
         return;
     }
-    const QString name = Edit1->text();
+    const QString name = objects::objectName(Edit1->text());
     const QString volumeText = Edit2->text();
     if (name.isEmpty() && volumeText.isEmpty()) {
         out.showMessage(QStringLiteral("Не указаны данные объекта и объема здания") + kNotSaved);
@@ -82,6 +82,11 @@ void TForm61::Button3Click()
     double volume = 0;
     if (!kv::tryStrToFloat(volumeText, volume) || !std::isfinite(volume)) {
         out.showMessage(QStringLiteral("Объем здания должен быть числом, например 1250,5") + kNotSaved);
+        return;
+    }
+    // Every characteristic of the building is taken per unit of its volume.
+    if (volume <= 0) {
+        out.showMessage(QStringLiteral("Объем здания должен быть больше нуля") + kNotSaved);
         return;
     }
     // The name is compared as it will be stored (cut to the field), so no two

@@ -139,6 +139,26 @@ void TDM::attachFilters()
     attach(gvso, &TDM::gvsoFilterRecord);
     attach(sme, &TDM::smeFilterRecord);
     attach(fo0g, &TDM::fo0gFilterRecord);
+    // The filters above accept no row outside these Soot values: the tables then
+    // read only those rows, not every object's.
+    const auto currentObject = [this]() -> QVariantList {
+        if (!main || !main->active() || !mainNom || mainNom->isNull())
+            return {};
+        return {mainNom->asInteger()};
+    };
+    for (kv::Table* t : {gvsd, fo0g})
+        t->setRowScope(kSoot, [currentObject]() -> std::optional<QVariantList> { return currentObject(); });
+    for (kv::Table* t : {gvss, gvso})
+        t->setRowScope(kSoot, [currentObject]() -> std::optional<QVariantList> {
+            switch (pv().hwsObjectMode) {
+            case 0:
+                return QVariantList{0};
+            case 1:
+                return currentObject();
+            default:
+                return std::nullopt; // every row
+            }
+        });
     // The many-rows-per-object tables show only the current object's rows from the start.
     for (kv::Table* t : {gvsd, fo0g, gvss, gvso})
         t->setFiltered(true);

@@ -209,9 +209,12 @@ void TForm11::ComboBox1Change()
 
 std::optional<TForm11::WindowPart> TForm11::windowPart()
 {
-    const double r0 = kv::strToFloat(Edit1->text());
-    const double r1 = kv::strToFloat(Edit2->text());
-    const double area = kv::strToFloat(Edit5->text());
+    // The typed values by their captions, and those of the earlier steps, so that a
+    // result that is no finite number names what it came from.
+    kv::CalcInputs in;
+    const double r0 = in.read(Label4->caption(), Edit1->text());
+    const double r1 = in.read(Label5->caption(), Edit2->text());
+    const double area = in.read(Label3->caption(), Edit5->text());
     const ProgramValues& v = pv();
     if (r0 == 0) {
         kv::messages().showMessage(kNoOldWindows);
@@ -221,6 +224,10 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
         kv::messages().showMessage(kNoNewWindows);
         return std::nullopt;
     }
+    in.add(QStringLiteral("Воздухопроницаемость существующих окон"), v.windowAirPermeability);
+    in.add(QStringLiteral("Продолжительность отопительного периода"), v.heatingPeriodDays);
+    in.add(QStringLiteral("Расчетная температура внутреннего воздуха"), v.indoorDesignTemp);
+    in.add(QStringLiteral("Средняя температура отопительного периода"), v.periodMeanOutdoorTemp);
     const std::optional<eer::WindowSaving> s = eer::windowSaving(
         r0, r1, area, v.windowAirPermeability, v.heatingPeriodDays, v.indoorDesignTemp - v.periodMeanOutdoorTemp);
     if (!s) {
@@ -228,7 +235,7 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
         return std::nullopt;
     }
     // The saving is set against the annual metered consumption of the monthly step.
-    const double annual = v.objectState[100];
+    const double annual = in.add(QStringLiteral("Годовое фактическое потребление тепла"), v.objectState[100]);
     if (annual == 0) {
         kv::messages().showMessage(kNoAnnual);
         return std::nullopt;
@@ -237,6 +244,9 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
     w.saving = *s;
     w.percent = kv::roundExt1(s->total() * 100 / annual);
     w.fraction = kv::roundExt3(s->total() / annual);
+    in.check({s->efficiency, s->transmission, s->infiltration, s->total(), w.percent, w.fraction,
+              kv::roundExt2(s->efficiency), kv::roundExt2(s->transmission), kv::roundExt2(s->infiltration),
+              kv::roundExt2(s->total())});
     return w;
 }
 
@@ -261,9 +271,17 @@ void TForm11::Button3Click()
 void TForm11::Button4Click()
 {
     const ProgramValues& v = pv();
+    kv::CalcInputs in;
+    in.add(QStringLiteral("Нормативное сопротивление теплопередаче стен"), v.normWallResistance);
+    in.add(QStringLiteral("Сопротивление теплопередаче стен"), v.wallResistance);
+    in.add(QStringLiteral("Нормативное сопротивление теплопередаче покрытия"), v.normRoofResistance);
+    in.add(QStringLiteral("Сопротивление теплопередаче покрытия"), v.roofResistance);
+    in.add(QStringLiteral("Нормативное сопротивление теплопередаче пола"), v.normFloorResistance);
+    in.add(QStringLiteral("Сопротивление теплопередаче пола"), v.floorResistance);
     const eer::Thicknesses t = eer::insulationThicknesses(v.normWallResistance, v.wallResistance,
                                                           v.normRoofResistance, v.roofResistance,
                                                           v.normFloorResistance, v.floorResistance);
+    in.check({t.wall, t.roof, t.floor});
     Edit8->setText(kv::floatToStr(t.wall));
     Edit9->setText(kv::floatToStr(t.roof));
     Edit10->setText(kv::floatToStr(t.floor));
@@ -279,10 +297,12 @@ void TForm11::Button5Click()
     const std::optional<WindowPart> w = windowPart();
     if (!w)
         return;
-    const eer::Thicknesses delta{kv::strToFloat(Edit8->text()), kv::strToFloat(Edit9->text()),
-                                 kv::strToFloat(Edit10->text())};
-    const double r1 = kv::strToFloat(Edit2->text());
-    const double qActual = kv::strToFloat(program().form9().Edit29->text());
+    kv::CalcInputs in;
+    const eer::Thicknesses delta{in.read(Label13->caption(), Edit8->text()), in.read(Label14->caption(), Edit9->text()),
+                                 in.read(Label15->caption(), Edit10->text())};
+    const double r1 = in.read(Label5->caption(), Edit2->text());
+    const double qActual = in.read(QStringLiteral("Фактическая удельная отопительная характеристика здания"),
+                                   program().form9().Edit29->text());
     ProgramValues& v = pv();
     eer::Envelope e;
     e.wallArea = v.wallArea;
@@ -299,6 +319,16 @@ void TForm11::Button5Click()
     e.windowR = v.windowResistance;
     e.skylightR = v.skylightResistance;
     e.permeability = v.windowAirPermeability;
+    for (const auto& [caption, value] :
+         {std::pair{"Площадь стен", e.wallArea}, {"Площадь чердачного перекрытия", e.atticArea},
+          {"Площадь пола", e.floorArea}, {"Площадь окон", e.windowArea}, {"Площадь дверей", e.doorArea},
+          {"Площадь фонарей", e.skylightArea}, {"Общая площадь ограждающих конструкций", e.totalArea},
+          {"Отапливаемый объем здания", e.volume}, {"Сопротивление теплопередаче стен", e.wallR},
+          {"Сопротивление теплопередаче покрытия", e.roofR}, {"Сопротивление теплопередаче пола", e.floorR},
+          {"Сопротивление теплопередаче окон", e.windowR}, {"Сопротивление теплопередаче фонарей", e.skylightR},
+          {"Воздухопроницаемость существующих окон", e.permeability},
+          {"Расчетная удельная отопительная характеристика здания", v.specificHeatCharCalculated}})
+        in.add(QString::fromUtf8(caption), value);
     const eer::Evaluation ev = eer::evaluate(e, delta, r1, v.specificHeatCharCalculated, qActual, w->fraction);
     switch (ev.fault) {
     case eer::Fault::ZeroResistance:
@@ -316,6 +346,9 @@ void TForm11::Button5Click()
     case eer::Fault::None:
         break;
     }
+    in.check({ev.wallR, ev.roofR, ev.floorR, ev.wall, ev.roof, ev.floor, ev.insulated, ev.windows, ev.all, ev.actual,
+              ev.wallPercent, ev.roofPercent, ev.floorPercent, ev.insulatedPercent, ev.combinedPercent,
+              ev.insulationSaving, ev.envelopeSaving, ev.consumptionAfter});
 
     showWindowPart(*w);
     Edit11->setText(kv::floatToStr(ev.wall));

@@ -11,6 +11,9 @@ namespace {
 
 const QString kZeroLengths = QStringLiteral("Значения не должны быть нулевыми");
 const QString kBadLengths = QStringLiteral("Значения длин введены не корректно");
+const QString kNegativeWalls = QStringLiteral("Толщина стен не может быть отрицательной");
+const QString kWallsTooThick =
+    QStringLiteral("Толщина стен слишком велика для этих длин: площадь зоны получается отрицательной");
 const QString kGroundTooHigh = QStringLiteral("Высота грунта над уровнем пола не должна быть более 4 метров");
 const QString kNoResult = QStringLiteral("Значение не определено. Произведите расчет");
 const QString kNoZones = QStringLiteral("Площади зон пола по этой схеме равны нулю: сопротивление теплопередаче "
@@ -264,7 +267,19 @@ void TForm66::calculate(int scheme)
     case grunt::Check::Ok:
         break;
     }
+    if (s < 0) {
+        kv::messages().showMessage(kNegativeWalls);
+        return;
+    }
     const grunt::Zones z = grunt::floorZones(outline, l, h, s);
+    // Walls thicker than the outline leaves room for give a zone of negative area
+    // (or a rectangle with no floor inside), and so a meaningless resistance.
+    const bool noInnerRectangle = outline == grunt::Scheme::Rectangle && (l.a - 2 * s <= 0 || l.b - 2 * s <= 0);
+    if (noInnerRectangle || z.z1 < 0 || z.z2 < 0 || z.z3 < 0 || z.z4 < 0) {
+        clearResults();
+        kv::messages().showMessage(kWallsTooThick);
+        return;
+    }
     const std::optional<double> rf = grunt::floorResistance(z);
     if (!rf) {
         // Nothing to insert: an earlier result does not belong to these lengths.

@@ -284,6 +284,28 @@ rdp::Months TForm9::readLabels(kv::Label* (TForm9::*label)(int) const) const
     return m;
 }
 
+kv::CalcInputs TForm9::calcInputs() const
+{
+    kv::CalcInputs in;
+    const auto addNumber = [&in](const QString& caption, const QString& text) {
+        double x = 0;
+        if (kv::tryStrToFloat(text, x)) // a field that holds no number stops its own reading
+            in.add(caption, x);
+    };
+    for (int i = 0; i < 9; ++i) {
+        const QString month = QString::fromUtf8(kMonthNames[i]);
+        addNumber(QStringLiteral("Средняя температура, %1").arg(month), tempEdit(i)->text());
+        addNumber(QStringLiteral("Фактическое количество тепла, %1").arg(month), meteredEdit(i)->text());
+    }
+    addNumber(QStringLiteral("Расчетная температура наружного воздуха"), Edit19->text());
+    addNumber(QStringLiteral("Расчетная внутренняя температура воздуха"), Edit20->text());
+    addNumber(QStringLiteral("Средняя температура за отопительный период"), Edit21->text());
+    addNumber(QStringLiteral("Объем здания по наружному обмеру"), Edit22->text());
+    addNumber(QStringLiteral("Расчетная уд. отопительная характеристика"), Edit23->text());
+    in.add(QStringLiteral("Отапливаемый объем здания"), pv().heatedVolume);
+    return in;
+}
+
 // ---- Heating period -----------------------------------------------------------------
 
 void TForm9::setDayList(kv::ComboBox& list, int dayCount)
@@ -375,6 +397,9 @@ void TForm9::Button2Click()
     const double q = kv::strToFloat(Edit23->text());
     const rdp::Months temps = readEdits(&TForm9::tempEdit);
     const rdp::Months n = rdp::normativeMonths(q, v.heatedVolume, v.indoorDesignTemp, temps, days_);
+    const kv::CalcInputs in = calcInputs();
+    for (double x : n)
+        in.check(x);
     for (int i = 0; i < 9; ++i)
         normLabel(i)->setCaption(kv::floatToStr(n[static_cast<std::size_t>(i)]));
 }
@@ -389,6 +414,7 @@ void TForm9::Button4Click()
         const rdp::Months metered = readEdits(&TForm9::meteredEdit);
         const rdp::Comparison c = rdp::compare(metered, readLabels(&TForm9::normLabel), readLabels(&TForm9::normalLabel),
                                                v.climateDesignOutdoorTemp, v.indoorDesignTemp);
+        calcInputs().check({c.meteredTotal, c.normativeTotal, c.underSupply, c.overuseRatio});
         v.annualHeatConsumption = c.meteredTotal;
         v.measureSavings.thermostats = kv::roundExt3(c.overuseRatio);
         Edit24->setText(kv::floatToStr(kv::roundExt1(c.meteredTotal)));
@@ -417,6 +443,11 @@ void TForm9::Button10Click()
     in.volume = kv::strToFloat(Edit22->text());
     v.indoorTempMonthCount = 0;
     const rdp::Potential p = rdp::potential(in);
+    const kv::CalcInputs inputs = calcInputs();
+    inputs.check({p.actualCharacteristic, p.effectiveIndoorTemp, p.p1, p.p2, p.p3, p.shownCharacteristic, p.totalPotential,
+                  p.normativeConsumption, p.normativeCharacteristic});
+    for (double x : p.normMonthlyHeat)
+        inputs.check(x);
     v.indoorTempMonthCount = p.indoorTempMonthCount;
     v.effectiveIndoorTemp = p.effectiveIndoorTemp;
     v.excessUsePercentP1 = p.p1;

@@ -7,6 +7,7 @@
 // metered heat.
 #include "envelope/rdp_calc.h"
 #include "platform/ui/ui.h"
+#include "platform/text/numtext.h"
 
 class TForm9 : public kv::Form {
 public:
@@ -102,6 +103,9 @@ private:
     kv::Label* normLabel(int i) const;   // Label13 … Label21
     kv::Label* daysLabel(int i) const;   // Label31 … Label39
     rdp::Months readEdits(kv::Edit* (TForm9::*edit)(int) const) const;
+    // Every number the calculations read, by caption, for the message that names the
+    // input behind a result that is no finite number.
+    kv::CalcInputs calcInputs() const;
     rdp::Months readLabels(kv::Label* (TForm9::*label)(int) const) const;
     void setDayList(kv::ComboBox& list, int dayCount);
     // The chart rows of the months with metered heat, normative values `norm`.

@@ -17,6 +17,8 @@
 namespace {
 
 const QString kEnterValues = QStringLiteral("Введите значение теплопроводности и толщины материала");
+const QString kNegativeValues =
+    QStringLiteral("Теплопроводность и толщина материала не могут быть отрицательными.\rСлой не вставлен");
 const QString kNoConstructions =
     QStringLiteral("Расчет не может быть произведен\rНе указаны характеристики ограждающих конструкций");
 // A layer of this name comes from the floor-on-ground calculation: it is no material.
@@ -398,37 +400,49 @@ void TForm5::Button2Click()
     }
     ProgramValues& v = pv();
     v.chainEditState = -1;
-    const double lambda = kv::strToFloat(lambdaText);
-    const double delta = kv::strToFloat(deltaText);
+    kv::CalcInputs in;
+    const double lambda = in.read(Label80->caption(), lambdaText);
+    const double delta = in.read(Label81->caption(), deltaText);
     // "0,0" is a zero conductivity too: its layer would have no resistance.
     if (lambda == 0) {
         kv::messages().showMessage(kEnterValues);
         return;
     }
+    // A negative conductivity or thickness gives a negative resistance.
+    if (lambda < 0 || delta < 0) {
+        kv::messages().showMessage(kNegativeValues);
+        return;
+    }
+    const double r = in.check(rok::layerResistance(delta, lambda));
     if (v.materialSource == 1)
         rememberInBase(lambda, delta);
 
-    const double r = rok::layerResistance(delta, lambda);
     if (v.envelopeElement >= 1 && v.envelopeElement <= 3) {
         Construction& c = construction(rok::Element(v.envelopeElement));
         int& n = c.layerCount();
         if (n < rok::kMaxLayers) {
+            // The new total and coefficient are checked before any box changes.
+            const QString shownR = kv::floatToStr(in.check(rok::shown(r)));
+            std::vector<double> shown;
+            for (int i = 0; i < n; ++i)
+                shown.push_back(boxNumber(*c.resistance[static_cast<std::size_t>(i)]));
+            shown.push_back(kv::strToFloat(shownR));
+            const double total = in.check(rok::insertedTotal(shown, c.element));
+            if (const auto k = rok::coefficient(total))
+                in.check(*k);
             const auto slot = static_cast<std::size_t>(n);
             c.material[slot]->setText(ComboBox3->text());
             c.conductivity[slot]->setText(lambdaText);
             c.thickness[slot]->setText(deltaText);
             n = n + 1;
-            c.resistance[slot]->setText(kv::floatToStr(rok::shown(r)));
-            std::vector<double> shown;
-            for (int i = 0; i < n; ++i)
-                shown.push_back(boxNumber(*c.resistance[static_cast<std::size_t>(i)]));
-            c.total->setText(kv::floatToStr(rok::insertedTotal(shown, c.element)));
+            c.resistance[slot]->setText(shownR);
+            c.total->setText(kv::floatToStr(total));
         }
         const double total = boxNumber(*c.total);
         c.published() = total;
         // A total of 0 (a stored row without layers) has no coefficient.
         if (const auto k = rok::coefficient(total))
-            c.coefficient->setText(kv::floatToStr(*k));
+            c.coefficient->setText(kv::floatToStr(in.check(*k)));
     }
     v.materialSource = 1;
 }
@@ -442,6 +456,12 @@ void TForm5::recalculate(rok::Element element)
     for (kv::Edit* box : c.resistance)
         values.push_back(boxNumber(*box));
     const rok::Recalculation rc = rok::recalculate(values, element);
+    kv::CalcInputs in;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        in.add(QStringLiteral("Сопротивление слоя %1").arg(i + 1), values[i]);
+    in.check({rc.published, rc.total});
+    if (rc.coefficient)
+        in.check(*rc.coefficient);
     c.published() = rc.published;
     c.total->setText(kv::floatToStr(rc.total));
     if (rc.coefficient)

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -142,6 +143,12 @@ public:
 
     using FilterHandler = std::function<void(Table& table, bool& accept)>;
     void setOnFilterRecord(FilterHandler handler);
+    // A promise about the filter, so that it need not see every stored row: while
+    // the handler gives values, the filter accepts no row whose `column` holds
+    // none of them (compared as the field reads); nullopt makes no promise. The
+    // rows outside are rejected without being read. Changes nothing a caller sees.
+    using ScopeHandler = std::function<std::optional<QVariantList>()>;
+    void setRowScope(const QString& column, ScopeHandler values);
     void setFiltered(bool on);
     bool filtered() const;
 

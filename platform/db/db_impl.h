@@ -24,6 +24,7 @@ struct Database::Impl {
 // (in Field column order). Memo columns are fetched when first read.
 struct Row {
     long long rowid = 0;
+    bool fetched = true; // false: only the rowid is known yet (a table read lazily)
     std::vector<QVariant> values;
     std::vector<bool> pending; // memo column not fetched yet (empty when the table has no memo)
 };
@@ -40,7 +41,11 @@ struct Table::Impl {
     std::vector<FieldDef> columnDefs;
     bool hasMemo = false;
 
-    // Cache of every stored row in table order, and the view over it.
+    // Cache of every stored row in table order, and the view over it. A table in
+    // rowid order (no key chosen) keeps the rowids of all its rows but reads their
+    // values only when a row is looked at, in blocks; a search asks SQLite for the
+    // rows that could match. So a table of 10,000 objects' rows costs what the
+    // current object needs, not what all of them hold.
     std::vector<Row> rows;
     bool loaded = false;
     quint64 stamp = 0;
@@ -60,6 +65,15 @@ struct Table::Impl {
 
     QString indexName;
     std::vector<int> keyColumns; // columns of the current order (primary key or chosen index)
+
+    // The rows a filter could accept at all (setRowScope), read whole; the rest
+    // are rejected unread. Cached for the stamp and the values they were read for.
+    QString scopeColumn;
+    Table::ScopeHandler scope;
+    bool scopeCached = false;
+    quint64 scopeStamp = 0;
+    QVariantList scopeValues;
+    std::vector<int> scopeRows; // indexes into rows, ascending
 
     Table::FilterHandler filter;
     bool filtered = false;
@@ -93,6 +107,15 @@ struct Table::Impl {
     Row decode(sqlite3_stmt* st) const; // one row of selectList()
     bool orderLess(const Row& a, const Row& b) const; // table order, as ORDER BY orderBy()
     void loadRows();       // from SQLite, when its rows changed since the last load
+    bool lazy() const { return keyColumns.empty(); } // rowid order: values read on demand
+    // Reads the values of rows[i] and of unread rows after it (one block).
+    void fetch(std::size_t i) const;
+    void fetchAll();                  // every unread row, in one statement
+    int indexOfRowId(long long rowid) const; // -1 when the cache has no such row (lazy order)
+    // Reads the rows of `where` (bound to `params`) whole into the cache; returns
+    // their indexes in rows, ascending.
+    std::vector<int> fetchWhere(const QString& where, const QVariantList& params);
+    const std::vector<int>& scopedRows(const QVariantList& values);
     // After this table's own write of one row (the change count went from `before` to
     // `expected`): updates the cache in place instead of reading the whole table again.
     void patchRow(long long rowid, bool removeOnly, quint64 before, quint64 expected);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace kv {
 
@@ -106,8 +107,12 @@ const Row* Table::Impl::readRow() const
     if (isEditing(state))
         return &buffer;
     ensureView();
-    if (active && pos >= 0 && pos < static_cast<int>(view.size()))
-        return &rows[static_cast<std::size_t>(view[static_cast<std::size_t>(pos)])];
+    if (active && pos >= 0 && pos < static_cast<int>(view.size())) {
+        const auto i = static_cast<std::size_t>(view[static_cast<std::size_t>(pos)]);
+        if (!rows[i].fetched)
+            fetch(i);
+        return &rows[i];
+    }
     return nullptr;
 }
 
@@ -259,13 +264,129 @@ void Table::Impl::loadRows()
     const quint64 now = db.tableChangeCount(storedName);
     if (loaded && now == stamp)
         return;
-    Stmt s(db.handle(), selectList() + QStringLiteral(" ORDER BY ") + orderBy());
     std::vector<Row> fresh;
-    while (s.step())
-        fresh.push_back(decode(s.get()));
+    if (lazy()) {
+        Stmt s(db.handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(dbi::quoteIdent(storedName)));
+        while (s.step()) {
+            Row r;
+            r.rowid = sqlite3_column_int64(s.get(), 0);
+            r.fetched = false;
+            fresh.push_back(std::move(r));
+        }
+    } else {
+        Stmt s(db.handle(), selectList() + QStringLiteral(" ORDER BY ") + orderBy());
+        while (s.step())
+            fresh.push_back(decode(s.get()));
+    }
     rows = std::move(fresh);
     stamp = now;
     loaded = true;
+    scopeCached = false;
+}
+
+int Table::Impl::indexOfRowId(long long rowid) const
+{
+    const auto it = std::lower_bound(rows.begin(), rows.end(), rowid,
+                                     [](const Row& r, long long id) { return r.rowid < id; });
+    return it != rows.end() && it->rowid == rowid ? static_cast<int>(it - rows.begin()) : -1;
+}
+
+namespace {
+
+// A row the store no longer holds (deleted since the rowids were read) reads as
+// empty fields.
+void markEmpty(Row& r, std::size_t columns, bool memo)
+{
+    r.values.assign(columns, QVariant());
+    r.pending.assign(memo ? columns : 0, false);
+    r.fetched = true;
+}
+
+} // namespace
+
+void Table::Impl::fetch(std::size_t i) const
+{
+    auto& d = const_cast<Impl&>(*this); // the cache fills in lazily
+    constexpr std::size_t kBlock = 64;  // a window's next moves mostly stay inside it
+    std::size_t last = i;
+    while (last + 1 < rows.size() && last + 1 < i + kBlock && !rows[last + 1].fetched)
+        ++last;
+    Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
+    s.bind(1, rows[i].rowid);
+    s.bind(2, rows[last].rowid);
+    std::size_t k = i;
+    while (s.step()) {
+        Row r = decode(s.get());
+        while (k <= last && rows[k].rowid < r.rowid)
+            markEmpty(d.rows[k++], columns.size(), hasMemo);
+        if (k <= last && rows[k].rowid == r.rowid)
+            d.rows[k++] = std::move(r);
+    }
+    while (k <= last)
+        markEmpty(d.rows[k++], columns.size(), hasMemo);
+}
+
+void Table::Impl::fetchAll()
+{
+    if (std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.fetched; }))
+        return;
+    Stmt s(db.handle(), selectList() + QStringLiteral(" ORDER BY rowid"));
+    std::size_t k = 0;
+    while (s.step()) {
+        const long long id = sqlite3_column_int64(s.get(), 0);
+        while (k < rows.size() && rows[k].rowid < id) {
+            if (!rows[k].fetched)
+                markEmpty(rows[k], columns.size(), hasMemo);
+            ++k;
+        }
+        if (k < rows.size() && rows[k].rowid == id) {
+            if (!rows[k].fetched)
+                rows[k] = decode(s.get());
+            ++k;
+        }
+    }
+    for (; k < rows.size(); ++k)
+        if (!rows[k].fetched)
+            markEmpty(rows[k], columns.size(), hasMemo);
+}
+
+std::vector<int> Table::Impl::fetchWhere(const QString& where, const QVariantList& params)
+{
+    Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY rowid"));
+    for (qsizetype i = 0; i < params.size(); ++i)
+        s.bind(static_cast<int>(i) + 1, params[i]);
+    std::vector<int> found;
+    while (s.step()) {
+        const int k = indexOfRowId(sqlite3_column_int64(s.get(), 0));
+        if (k < 0)
+            continue; // written after the rowids were read: not in this view yet
+        if (!rows[static_cast<std::size_t>(k)].fetched)
+            rows[static_cast<std::size_t>(k)] = decode(s.get());
+        found.push_back(k);
+    }
+    return found;
+}
+
+const std::vector<int>& Table::Impl::scopedRows(const QVariantList& values)
+{
+    if (scopeCached && scopeStamp == stamp && scopeValues == values)
+        return scopeRows;
+    const QString col = dbi::quoteIdent(columns[static_cast<std::size_t>(columnOf(scopeColumn))]);
+    // Whole numbers in the int range compare exactly in SQL; any other stored value
+    // (a real, a text) is read and left to the filter.
+    QString where = QStringLiteral("(typeof(%1) NOT IN ('integer', 'null') OR %1 NOT BETWEEN -2147483648 AND 2147483647")
+                        .arg(col);
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?%1").arg(i + 1);
+    if (!marks.isEmpty())
+        where += QStringLiteral(" OR %1 IN (%2)").arg(col, marks.join(QStringLiteral(", ")));
+    where += QLatin1Char(')');
+    scopeRows = fetchWhere(where, values);
+    scopeValues = values;
+    scopeStamp = stamp;
+    scopeCached = true;
+    return scopeRows;
 }
 
 bool Table::Impl::orderLess(const Row& a, const Row& b) const
@@ -329,14 +450,32 @@ void Table::Impl::runFilter()
             d.filtering = false;
         }
     } guard{*this};
-    filtering = true;
     try {
-        for (std::size_t i = 0; i < rows.size(); ++i) {
+        // The rows the filter is asked about: those of the scope, or all of them.
+        std::optional<std::vector<int>> candidates;
+        if (lazy()) {
+            std::optional<QVariantList> values;
+            if (scope && columnOf(scopeColumn) >= 0)
+                values = scope();
+            if (values)
+                candidates = scopedRows(*values);
+            else
+                fetchAll();
+        }
+        filtering = true;
+        auto ask = [this](std::size_t i) {
             filterRow = &rows[i];
             bool accept = true;
             filter(table, accept);
             if (accept)
                 view.push_back(static_cast<int>(i));
+        };
+        if (candidates) {
+            for (int i : *candidates)
+                ask(static_cast<std::size_t>(i));
+        } else {
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                ask(i);
         }
     } catch (...) {
         // A failing filter leaves no half-built view behind: the table shows no row.
@@ -750,7 +889,10 @@ void Table::edit()
         insert();
         return;
     }
-    d.buffer = d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)])];
+    const auto current = static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)]);
+    if (!d.rows[current].fetched)
+        d.fetch(current);
+    d.buffer = d.rows[current];
     d.modified.assign(d.columns.size(), false);
     d.state = TableState::Edit;
 }
@@ -929,8 +1071,58 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
         }
         return true;
     };
+    // A table read lazily asks SQLite for the rows that could match (every row a
+    // match is possible for, read whole); the match itself is decided here as for
+    // any table, the first in the view winning.
+    std::vector<char> candidate;
+    if (d.lazy() && !d.view.empty()) {
+        QStringList conds;
+        QVariantList params;
+        for (std::size_t k = 0; k < cols.size(); ++k) {
+            const auto c = static_cast<std::size_t>(cols[k]);
+            const QString col = dbi::quoteIdent(d.columns[c]);
+            const QVariant& want = wanted[k];
+            const QString mark = QStringLiteral("?%1").arg(params.size() + 1);
+            switch (d.columnDefs[c].type) {
+            case FieldType::Text: {
+                const QString w = want.toString();
+                if (partialKey && w.isEmpty())
+                    break; // every text begins with ""
+                params << w;
+                conds << (partialKey ? QStringLiteral("(typeof(%1) <> 'text' OR substr(%1, 1, length(%2)) = %2)")
+                                     : QStringLiteral("(typeof(%1) <> 'text' OR %1 = %2 COLLATE BINARY)"))
+                             .arg(col, mark);
+                break;
+            }
+            case FieldType::Memo:
+                break;
+            case FieldType::SmallInt:
+            case FieldType::Number:
+                if (!want.isValid()) {
+                    conds << QStringLiteral("typeof(%1) NOT IN ('integer', 'real')").arg(col);
+                    break;
+                }
+                params << want.toDouble();
+                // Reals of a whole-number field are rounded when read: left to the match.
+                conds << (d.columnDefs[c].type == FieldType::Number
+                              ? QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 = %2)")
+                              : QStringLiteral("(typeof(%1) <> 'integer' OR %1 = %2 OR %1 NOT BETWEEN -2147483648 AND 2147483647)"))
+                             .arg(col, mark);
+                break;
+            }
+        }
+        candidate.assign(d.rows.size(), 0);
+        const QString where = conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
+        for (int k : d.fetchWhere(where, params))
+            candidate[static_cast<std::size_t>(k)] = 1;
+    }
     for (std::size_t i = 0; i < d.view.size(); ++i) {
-        if (matches(d.rows[static_cast<std::size_t>(d.view[i])])) {
+        const auto r = static_cast<std::size_t>(d.view[i]);
+        if (!candidate.empty() && !candidate[r])
+            continue;
+        if (!d.rows[r].fetched)
+            d.fetch(r);
+        if (matches(d.rows[r])) {
             d.pos = static_cast<int>(i);
             d.bof = d.eof = false;
             d.notify();
@@ -1042,6 +1234,13 @@ bool Table::findNearest(const QVariantList& keyValues_)
 }
 
 void Table::setOnFilterRecord(FilterHandler handler) { d_->filter = std::move(handler); }
+
+void Table::setRowScope(const QString& column, ScopeHandler values)
+{
+    d_->scopeColumn = column;
+    d_->scope = std::move(values);
+    d_->scopeCached = false;
+}
 
 // Switching the filter re-reads the view and moves to its first row.
 void Table::setFiltered(bool on)

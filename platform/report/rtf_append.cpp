@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <climits>
 
 namespace kv::rtf {
 namespace {
@@ -30,6 +31,31 @@ int styleKindOfWord(const QByteArray& n)
     if (n == "ds") return int(Style::Kind::Section);
     return -1;
 }
+
+// Numbers for the entries an append adds to a table: one past the highest number in
+// use, so appended entries follow the target's own; once that would pass the largest
+// number a table entry can have (a document may number a font 2147483647), the lowest
+// numbers not in use.
+class FreeNumbers {
+public:
+    void use(int n)
+    {
+        used_.insert(n);
+        next_ = qMax(next_, qint64(n) + 1);
+    }
+    int take()
+    {
+        qint64 n = next_ <= INT_MAX ? next_ : 0;
+        while (used_.contains(int(n)))
+            ++n; // ends: far fewer entries than numbers
+        use(int(n));
+        return int(n);
+    }
+
+private:
+    QSet<int> used_;
+    qint64 next_ = 0;
+};
 
 qint64 styleKey(int kind, qint64 number) { return qint64(kind) << 32 | (number & 0xffffffff); }
 
@@ -99,9 +125,9 @@ private:
 
     void mapFonts()
     {
-        int next = 0;
+        FreeNumbers free;
         for (const auto& f : t_.fonts)
-            next = qMax(next, f.number + 1);
+            free.use(f.number);
         for (const Font& f : s_.fonts) {
             int number = -1;
             for (const auto& tf : t_.fonts)
@@ -111,7 +137,7 @@ private:
                 }
             if (number < 0) {
                 Font nf = f;
-                nf.number = next++;
+                nf.number = free.take();
                 nf.raw = rewriteParams(f.raw, [&](const QByteArray& n, qint64) -> std::optional<qint64> {
                     return n == "f" ? std::optional<qint64>(nf.number) : std::nullopt;
                 });
@@ -146,9 +172,9 @@ private:
 
     void mapStyles()
     {
-        int next = 0;
+        FreeNumbers free;
         for (const auto& st : t_.styles)
-            next = qMax(next, st.number + 1);
+            free.use(st.number);
         QList<int> added; // indexes in s_.styles of the styles the target lacks
         for (int i = 0; i < s_.styles.size(); ++i) {
             const Style& st = s_.styles[i];
@@ -159,7 +185,7 @@ private:
                     break;
                 }
             if (number < 0) {
-                number = next++;
+                number = free.take();
                 added.append(i);
             }
             styles_.insert(styleKey(int(st.kind), st.number), number);

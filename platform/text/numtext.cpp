@@ -2,6 +2,8 @@
 
 #include "platform/text/program_error.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
@@ -287,6 +289,49 @@ long long roundInt(double x)
     if (frac > 0.5 || (frac == 0.5 && (r & 1) != 0))
         ++r;
     return x < 0 ? -r : r;
+}
+
+double CalcInputs::add(const QString& caption, double value)
+{
+    inputs_.push_back({caption, floatToStr(value), value});
+    return value;
+}
+
+double CalcInputs::read(const QString& caption, const QString& text)
+{
+    const double value = strToFloat(text);
+    inputs_.push_back({caption, text.trimmed(), value});
+    return value;
+}
+
+double CalcInputs::check(double result) const
+{
+    if (!std::isfinite(result))
+        throw ProgramError(message());
+    return result;
+}
+
+void CalcInputs::check(std::initializer_list<double> results) const
+{
+    for (double r : results)
+        check(r);
+}
+
+QString CalcInputs::message() const
+{
+    QStringList all, outstanding;
+    for (const auto& [caption, text, value] : inputs_) {
+        const QString item = QStringLiteral("%1 = %2").arg(caption, text);
+        all << item;
+        const double a = std::fabs(value);
+        if (!std::isfinite(value) || a >= 1e15 || (a != 0 && a < 1e-4))
+            outstanding << item;
+    }
+    const QStringList& named = outstanding.isEmpty() ? all : outstanding;
+    QString text = QStringLiteral("Расчет не возможен: результат не является конечным числом.");
+    if (!named.isEmpty())
+        text += QStringLiteral("\rПроверьте значения: ") + named.join(QStringLiteral("; "));
+    return text;
 }
 
 } // namespace kv

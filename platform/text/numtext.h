@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 // Number text as the user sees it: decimal comma, at most 15 significant digits,
 // independent of the machine's locale.
@@ -48,5 +51,27 @@ inline double roundBy(RoundRule rule, double x, int decimals)
 
 // Rounding to an integer, halves to even.
 long long roundInt(double x);
+
+// The numbers a calculation reads, under the captions the user knows them by. A typed
+// number far out of any sensible range (1E-320 as a divisor, 1E308 squared) can give a
+// result that is no finite number; such a result is never shown or stored: check()
+// throws ProgramError naming the inputs that stand out by their size (those shown
+// with an exponent), or all of them when none does.
+class CalcInputs {
+public:
+    double add(const QString& caption, double value); // returns value
+    double read(const QString& caption, const QString& text); // strToFloat(text), added
+    double check(double result) const;                // returns result when finite
+    void check(std::initializer_list<double> results) const;
+    QString message() const;
+
+private:
+    struct Input {
+        QString caption;
+        QString text; // as typed, or the number's text
+        double value;
+    };
+    std::vector<Input> inputs_;
+};
 
 } // namespace kv

@@ -247,6 +247,13 @@ bool Edit::userRetype(const QString& keys)
     return typeText(QString(text_.size(), backspace) + keys);
 }
 
+bool Edit::userPaste(const QString& text)
+{
+    if (readOnly_ || !reachable())
+        return false;
+    return userAction([&] { setText(text); }, true);
+}
+
 void Edit::widgetKey(QKeyEvent* e)
 {
     auto* w = static_cast<LineEditWidget*>(line_);

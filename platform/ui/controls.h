@@ -71,6 +71,10 @@ public:
     bool userType(const QString& keys) { return typeText(keys); }
     // Erases the text with Backspace keys, then types the new one.
     bool userRetype(const QString& keys);
+    // Selects the whole text and pastes `text` over it: no key reaches OnKeyPress
+    // (a paste passes the key filters by), the text changes and OnChange runs.
+    // False when the field is not reachable or read-only.
+    bool userPaste(const QString& text);
 
     // Used by the widget.
     void widgetKey(QKeyEvent* e);

@@ -180,9 +180,15 @@ TEST(ObjectCreation, RefusesMissingTypeNameOrVolumeAndTakenNames)
         {"Бани", "", "", "Не указаны данные объекта и объема здания" + notSaved},
         {"Бани", "Дом", "12.5", badVolume},
         {"Бани", "Дом", "сто", badVolume},
+        {"Бани", "Дом", "0", "Объем здания должен быть больше нуля" + notSaved},
+        {"Бани", "Дом", "-100", "Объем здания должен быть больше нуля" + notSaved},
         {"Бани", kSample, "100", kExists},
         {"Бани", "Школа", "100", kExists},                     // a stored name begins with it
         {"Бани", stored50 + "ЖЖЖ-хвост", "100", kExists},       // equal once cut to 50 characters
+        {"Бани", "   ", "100", "Наименование объекта не определено" + notSaved}, // spaces only: no name
+        {"Бани", " \t ", "", "Не указаны данные объекта и объема здания" + notSaved},
+        {"Бани", kSample + " ", "100", kExists},               // looks like the sample: is the sample
+        {"Бани", "  " + kSample, "100", kExists},
     };
     TForm61& f = p.program().form61();
     for (const Case& c : cases) {
@@ -595,6 +601,8 @@ TEST(ObjectRename, RefusesEmptyAndTakenNames)
         {"", "Введите новое наименование объекта"},
         {kSample, kExists},   // the object's own name
         {"Школа", kExists},   // a shortened start of it
+        {"    ", "Введите новое наименование объекта"}, // spaces only: no name
+        {" " + kSample + "  ", kExists},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -634,6 +642,40 @@ TEST(ObjectRename, RenamesTheSelectedObject)
     type(*f.Edit1, QString(60, QChar(u'Л')));
     click(*f.Button2);
     EXPECT_EQ(storedMainRow(1).value("Nam").toString(), QString(50, QChar(u'Л')));
+}
+
+// Spaces around a typed or composed name are never stored, also where the cut to
+// 50 characters would leave one at its end.
+TEST(ObjectNames, AreStoredWithoutSurroundingSpaces)
+{
+    TestProgram p;
+    createObject(p, "Бани", "  Баня № 2 ", "100");
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Баня № 2");
+
+    const QString cutAtSpace = QString(49, QChar(u'Д')) + " хвост";
+    createObject(p, "Бани", cutAtSpace, "100");
+    EXPECT_EQ(storedMainRow(3).value("Nam").toString(), QString(49, QChar(u'Д')));
+
+    choose(*p.form1().ListBox1, "Баня № 2");
+    click(*p.form1().N28);
+    TForm62& f = p.program().form62();
+    type(*f.Edit1, "\tГимназия  ");
+    p.messages().clear();
+    click(*f.Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Гимназия");
+
+    // "Копия " and a 44-character name that goes on after a space: cut at 50, the
+    // copy's name would end in that space.
+    const QString spaceAt45 = QString(44, QChar(u'К')) + " конец";
+    p.addObjectRow(4, spaceAt45);
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, spaceAt45);
+    p.messages().clear();
+    click(*p.form1().N29);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(DM->mainNam->asString(), "Копия " + QString(44, QChar(u'К')));
 }
 
 TEST(ObjectRename, AFailedWriteIsNotAppliedLater)

@@ -200,6 +200,13 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
          "Расчетная удельная отопительная характеристика здания равна нулю.\rРасчет не возможен"},
         {"no volume", [] { pv().heatedVolume = 0; }, [] { pv().heatedVolume = 24000; },
          "Не заданы площади ограждающих конструкций или отапливаемый объем здания.\rРасчет не возможен"},
+        // Pasted past the key filter: a result that is no finite number is never shown.
+        {"tiny existing resistance", [&] { paste(*f.Edit1, "1E-320"); }, [&] { type(*f.Edit1, "0,4"); },
+         "Расчет не возможен: результат не является конечным числом.\r"
+         "Проверьте значения: Сопротивление теплопередачи существующих окон = 1E-320"},
+        {"huge area", [&] { paste(*f.Edit5, "1E308"); }, [&] { type(*f.Edit5, "300"); },
+         "Расчет не возможен: результат не является конечным числом.\r"
+         "Проверьте значения: Площадь заменяемых окон = 1E308"},
         {"skylights without resistance",
          [] { pv().skylightArea = 10; }, [] { pv().skylightArea = 0; },
          "Сопротивление теплопередаче ограждающей конструкции равно нулю.\rРасчет не возможен"},

@@ -244,6 +244,34 @@ TEST(FloorOnGroundWindow, OutlineWithoutZonesShowsNoResult)
     EXPECT_EQ(results(f), QStringList(7, QString()));
 }
 
+// Walls thicker than the outline leaves room for would give a zone of negative area.
+TEST(FloorOnGroundWindow, WallsTooThickForTheOutlineShowNoResult)
+{
+    TestProgram p;
+    openFromTasks(p);
+    TForm66& f = ground();
+    click(*f.Button1);
+    for (const char* thickness : {"8", "7,6"}) { // inner sides -1 × 29 and -0,2 × 29,8
+        type(*f.Edit8, thickness);
+        p.messages().clear();
+        click(*f.Button1);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{"Толщина стен слишком велика для этих длин: площадь зоны получается отрицательной"})
+            << thickness;
+        EXPECT_EQ(results(f), QStringList(7, QString())) << thickness;
+    }
+    paste(*f.Edit8, "-0,5");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Толщина стен не может быть отрицательной"});
+    type(*f.Edit8, "0,5");
+    type(*f.Edit7, "3");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty());
+    EXPECT_EQ(results(f)[5], "5,35");
+}
+
 TEST(FloorOnGroundWindow, InsertsTheResultAsAFloorLayer)
 {
     TestProgram p;

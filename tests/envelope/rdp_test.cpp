@@ -285,6 +285,48 @@ TEST(MonthlyConsumption, FieldWithoutANumberStopsTheCalculation)
     EXPECT_EQ(f.Edit21->text(), "-3,1");
 }
 
+// Pasted past the key filter, a number far out of range stops the calculation with
+// a message naming it: nothing shows or stores a value that is no finite number.
+TEST(MonthlyConsumption, ExtremeNumbersStopTheCalculationNamingTheField)
+{
+    TestProgram p;
+    fillWindow(kMetered);
+    TForm9& f = form9();
+    click(*f.Button4);
+    ASSERT_EQ(f.Edit29->text(), "0,3");
+    const QStringList rows = ddpRows();
+    struct Case {
+        kv::Edit* edit;
+        QString text, named;
+    };
+    const Case cases[] = {
+        {f.Edit20, "1E308", "Расчетная внутренняя температура воздуха = 1E308"},
+        {f.Edit23, "1E308", "Расчетная уд. отопительная характеристика = 1E308"},
+        {f.Edit21, "-1E308", "Средняя температура за отопительный период = -1E308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        const QString before = c.edit->text();
+        paste(*c.edit, c.text);
+        p.messages().clear();
+        click(*f.Button4);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{"Расчет не возможен: результат не является конечным числом.\rПроверьте значения: " + c.named});
+        for (kv::Edit* e : {f.Edit24, f.Edit25, f.Edit26, f.Edit28, f.Edit29, f.Edit30})
+            EXPECT_FALSE(e->text().contains("INF") || e->text().contains("NAN")) << e->text().toStdString();
+        for (int i = 0; i < 9; ++i)
+            EXPECT_FALSE(f.Label13->caption().contains("INF"));
+        EXPECT_EQ(ddpRows(), rows);
+        EXPECT_EQ(pv().silentRecalc, 0);
+        type(*c.edit, before);
+    }
+    // The next step refuses a calculation that stopped, and a good one lets it on.
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    EXPECT_EQ(f.Edit29->text(), "0,3");
+}
+
 TEST(MonthlyConsumption, NextRefusesTheResultsOfACalculationThatStopped)
 {
     TestProgram p;

@@ -222,6 +222,39 @@ TEST(LayeredConstructions, InsertRefusesMissingOrZeroValues)
     EXPECT_EQ(baseRows(), 0);
 }
 
+// Pasted past the key filter: a negative value or one that gives no finite
+// resistance changes no box and is not remembered.
+TEST(LayeredConstructions, InsertRefusesNegativeAndExtremeValues)
+{
+    TestProgram p;
+    TForm5& f = openWindow();
+    insertLayer(f, "0,5", "0,25");
+    ASSERT_EQ(f.Edit2->text(), "0,5");
+    const QStringList before = texts({f.Edit2, f.Edit33, f.Edit38, f.Edit39, f.Edit4, f.Edit34});
+    const QString notFinite = "Расчет не возможен: результат не является конечным числом.\rПроверьте значения: ";
+    struct Case {
+        const char* lambda;
+        const char* delta;
+        QString message;
+    };
+    const Case cases[] = {
+        {"-0,5", "0,38", "Теплопроводность и толщина материала не могут быть отрицательными.\rСлой не вставлен"},
+        {"0,5", "-0,38", "Теплопроводность и толщина материала не могут быть отрицательными.\rСлой не вставлен"},
+        {"1E-320", "0,38", notFinite + "теплопроводность, ккал/ч м С = 1E-320"},
+        {"0,5", "1E308", notFinite + "толщина, м = 1E308"},
+    };
+    for (const Case& c : cases) {
+        p.messages().clear();
+        paste(*f.Edit1, c.lambda);
+        paste(*f.Edit32, c.delta);
+        click(*f.Button2);
+        EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << c.lambda << "/" << c.delta;
+        EXPECT_EQ(texts({f.Edit2, f.Edit33, f.Edit38, f.Edit39, f.Edit4, f.Edit34}), before) << c.lambda << "/" << c.delta;
+        EXPECT_EQ(pv().wallLayerCount, 1);
+    }
+    EXPECT_EQ(baseRows(), 0);
+}
+
 TEST(LayeredConstructions, KeyFilterOfConductivityAndThickness)
 {
     TestProgram p;

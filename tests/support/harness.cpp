@@ -138,6 +138,12 @@ void type(kv::Edit& edit, const QString& text)
     ASSERT_TRUE(edit.userRetype(text)) << edit.name().toStdString();
 }
 
+void paste(kv::Edit& edit, const QString& text)
+{
+    ASSERT_FALSE(edit.readOnly()) << edit.name().toStdString() << " is read-only";
+    ASSERT_TRUE(edit.userPaste(text)) << edit.name().toStdString() << " cannot be reached";
+}
+
 void click(kv::Button& button)
 {
     ASSERT_TRUE(button.userClick()) << button.name().toStdString() << " cannot be clicked";

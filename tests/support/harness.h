@@ -60,6 +60,7 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 
 // The user's gestures; each fails the test when the control cannot be reached.
 void type(kv::Edit& edit, const QString& text); // focus, clear as a user would, then type
+void paste(kv::Edit& edit, const QString& text); // select all and paste: the key filters see nothing
 void click(kv::Button& button);
 void click(kv::MenuItem& item);
 void choose(kv::ListBox& list, const QString& line);

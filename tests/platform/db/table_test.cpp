@@ -496,3 +496,140 @@ TEST(DatabaseTest, TableDeclaredWithoutFieldsTakesTheStoredColumns)
 }
 
 } // namespace
+
+namespace {
+
+// Rows of many objects in a table without key, as the per-object tables hold them,
+// some stored in forms the store allows besides whole numbers and text.
+void addOddRows(Database& db)
+{
+    Transaction t(db);
+    for (int nom = 1; nom <= 300; ++nom)
+        db.exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (?1, ?2, ?3)"), {nom, nom % 100, nom / 10.0});
+    db.exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (301, 4.6, 1)"));   // a real, read as 5
+    db.exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (302, '5', 2)"));   // a text, read as 5
+    db.exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (303, NULL, NULL)"));
+    db.exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (304, '', '')"));    // empty texts, read as empty
+    db.exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (305, 4294967301, 3)")); // wraps to 5 as an int
+    t.commit();
+}
+
+} // namespace
+
+// A table without key reads a row's values only when it is looked at and asks the
+// store only for the rows a search could match; what callers see is the same as
+// when every row was read: first match in table order, numbers as the field reads
+// them, a miss keeps the current record.
+TEST_F(TableTest, LocateInALargeTableReadsLikeAWholeTable)
+{
+    addOddRows(*db);
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    struct Case {
+        const char* fields;
+        QVariantList values;
+        bool found;
+        int nom; // current Nom afterwards
+    };
+    const Case cases[] = {
+        {"Soot", {42}, true, 42},
+        {"Soot", {5}, true, 5},
+        {"Soot;Kn", {5, 1.0}, true, 301},   // 4,6 is read as 5
+        {"Soot;Kn", {5, 2.0}, true, 302},   // '5' is read as 5
+        {"Soot;Kn", {5, 3.0}, true, 305},   // beyond the int range, read as the int it wraps to
+        {"Soot", {QVariant()}, true, 303},  // an empty field
+        {"Kn", {QString()}, true, 303},     // "" is an empty number
+        {"Soot;Nom", {QVariant(), 304}, true, 304},
+        {"Soot", {100}, false, 304},        // a miss keeps the current record
+        {"Kn", {0.5}, true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        EXPECT_EQ(rows.locate(QString::fromLatin1(c.fields), c.values, false), c.found);
+        EXPECT_EQ(rows.field("Nom").asInteger(), c.nom);
+    }
+    EXPECT_EQ(rows.recordCount(), 305);
+
+    // Text: prefix or whole value, case-sensitive, the first in table order; a
+    // number stored in a text field is its text.
+    main->last();
+    {
+        Transaction t(*db);
+        db->exec(QStringLiteral("INSERT INTO main (Nom, Nam) VALUES (5, 77)"));
+        for (int i = 0; i < 200; ++i)
+            db->exec(QStringLiteral("INSERT INTO main (Nom, Nam) VALUES (?1, ?2)"), {6 + i, QStringLiteral("Корпус %1").arg(i)});
+        t.commit();
+    }
+    struct TextCase {
+        QString name;
+        bool partial, found;
+        int nom;
+    };
+    const TextCase texts[] = {
+        {"Корпус 1", true, true, 7},   {"Корпус 199", false, true, 205}, {"корпус", true, false, 205},
+        {"Дом", true, true, 1},        {"Дом", false, true, 2},          {"77", false, true, 5},
+        {"", true, true, 1},           {"Корпус", false, false, 1},
+    };
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(main->locate("Nam", {c.name}, c.partial), c.found);
+        EXPECT_EQ(main->field("Nom").asInteger(), c.nom);
+    }
+    // Reading along the whole table gives every row's values.
+    int count = 0, sum = 0;
+    for (rows.first(); !rows.eof(); rows.next(), ++count)
+        sum += rows.field("Nom").asInteger();
+    EXPECT_EQ(count, 305);
+    EXPECT_EQ(sum, 305 * 306 / 2);
+}
+
+// A row scope spares the filter the rows it promises not to accept; the rows in
+// forms SQL cannot compare exactly are still shown to it.
+TEST_F(TableTest, RowScopeAsksTheFilterOnlyAboutRowsThatCanPass)
+{
+    addOddRows(*db);
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    int object = 5;
+    int asked = 0;
+    bool scoped = true;
+    rows.setOnFilterRecord([&](Table& t, bool& accept) {
+        ++asked;
+        accept = t.field("Soot").asInteger() == object && !t.field("Soot").isNull();
+    });
+    rows.setRowScope("Soot", [&]() -> std::optional<QVariantList> {
+        return scoped ? std::optional<QVariantList>(QVariantList{object}) : std::nullopt;
+    });
+    rows.setFiltered(true);
+    EXPECT_EQ(rows.recordCount(), 6); // 5, 105, 205, 4,6, '5', 4294967301
+    EXPECT_LT(asked, 20);
+    std::vector<int> noms;
+    for (rows.first(); !rows.eof(); rows.next())
+        noms.push_back(rows.field("Nom").asInteger());
+    EXPECT_EQ(noms, (std::vector<int>{5, 105, 205, 301, 302, 305}));
+
+    // Another object: the scope follows; without a promise every row is asked.
+    object = 42;
+    rows.first();
+    EXPECT_EQ(rows.recordCount(), 3);
+    EXPECT_EQ(rows.field("Nom").asInteger(), 42);
+    object = 5;
+    scoped = false;
+    asked = 0;
+    EXPECT_EQ(rows.recordCount(), 6);
+    EXPECT_EQ(asked, 305);
+
+    // Rows written meanwhile are seen; a hidden current row gives way to the next seen one.
+    scoped = true;
+    rows.first();
+    rows.next(); // Nom 105
+    db->exec(QStringLiteral("INSERT INTO gvsd (Nom, Soot, Kn) VALUES (306, 5, 0)"));
+    db->noteChange();
+    object = 42;
+    rows.refresh();
+    EXPECT_EQ(rows.field("Nom").asInteger(), 142);
+    object = 5;
+    EXPECT_EQ(rows.recordCount(), 7);
+    rows.last();
+    EXPECT_EQ(rows.field("Nom").asInteger(), 306);
+}

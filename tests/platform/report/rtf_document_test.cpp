@@ -208,6 +208,38 @@ TEST(RtfDocumentAppend, RemapsFontsColoursAndStyles)
     EXPECT_EQ(d.model().sections.size(), 3);
 }
 
+// A target whose font and style numbers already reach the largest int: the added
+// entries take free numbers below it, and every reference follows them.
+TEST(RtfDocumentAppend, TakesFreeNumbersAfterTheLargestOne)
+{
+    const QByteArray top =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff2147483647{\\fonttbl{\\f2147483647\\froman\\fcharset204 Times New Roman;}"
+        "{\\f0\\fswiss\\fcharset204 Arial;}}"
+        "{\\stylesheet{\\s2147483647 Normal;}{\\s0 Heading;}}\n"
+        "\\pard\\plain\\s2147483647 {\\f2147483647 Title}\\par}";
+    RtfDocument d = RtfDocument::fromRtf(top);
+    d.append(RtfDocument::fromRtf(section));
+    const rtf::Model& m = d.model();
+    ASSERT_EQ(m.fonts.size(), 3);
+    EXPECT_EQ(m.fonts[2].name, "Courier New");
+    EXPECT_EQ(m.fonts[2].number, 1);
+    EXPECT_TRUE(m.fonts[2].raw.startsWith("{\\f1\\fmodern"));
+    ASSERT_EQ(m.styles.size(), 3);
+    EXPECT_EQ(m.styles[2].name, "Quote");
+    EXPECT_EQ(m.styles[2].number, 1);
+    const rtf::Paragraph& p = para(d, 1, 0);
+    EXPECT_EQ(p.props, "\\s1");
+    ASSERT_EQ(p.items.size(), 3);
+    EXPECT_EQ(p.items[0].fmt, "\\f1\\cf1");       // Courier, its new number
+    EXPECT_EQ(p.items[1].fmt, "\\f2147483647\\cf2"); // Times, the target's own
+    EXPECT_EQ(d.plainText(), "Title\nABC\ncell\nend");
+
+    // Appended again: the entries are found by name, no third number is taken.
+    d.append(RtfDocument::fromRtf(section));
+    EXPECT_EQ(d.model().fonts.size(), 3);
+    EXPECT_EQ(d.model().styles.size(), 3);
+}
+
 TEST(RtfDocumentAppend, EverySectionOfTheAppendedDocumentStartsANewPage)
 {
     RtfDocument d = RtfDocument::fromRtf(titlePage);
