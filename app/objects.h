@@ -23,8 +23,9 @@ std::vector<kv::Table*> wizardTables();
 // object's rows: fo0t, fo0v, fo0vm, fo0g, gvsd, gvss, gvso.
 std::vector<kv::Table*> analysisTables();
 
-// Nom of the last row of main in the table's order plus 1; 1 when main is empty.
-// Moves main to its last row.
+// The largest Nom stored in main plus 1 (1 when there is none), read from the
+// database file; called inside the creating transaction, so no other connection
+// can take the same number in between.
 int nextObjectNumber();
 
 // The name as main stores it: its first 50 characters.
