@@ -160,6 +160,7 @@ void Program::checkDatabaseAtStart()
                            "Разрешите запись в файл базы данных и его папку и запустите программу заново")
                 .arg(file));
     // Folders a restore broke off left behind.
+    backup::removeStaleFolders(kv::databaseFolder());
     try {
         const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
         if (record.ok)
