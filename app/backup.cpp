@@ -290,6 +290,18 @@ void verifyDatabaseFile(const QString& path)
     }
 }
 
+namespace {
+
+// A stored value as the message shows it: numbers with the decimal comma.
+QString shownValue(const QString& type, double v, const QString& text)
+{
+    if (type == QLatin1String("integer") || type == QLatin1String("real"))
+        return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+} // namespace
+
 void checkArchivedObjects(const QString& path)
 {
     const auto refuse = [](const QString& why) {
@@ -307,7 +319,7 @@ void checkArchivedObjects(const QString& path)
                 refuse(QStringLiteral("у объекта «%1» нет номера").arg(name));
             const double v = rows.number(0);
             if ((type != QLatin1String("integer") && type != QLatin1String("real")) || v != std::floor(v) || v <= 0 || v > INT_MAX)
-                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число").arg(name, rows.text(0)));
+                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число").arg(name, shownValue(type, v, rows.text(0))));
             if (!numbers.insert(static_cast<long long>(v)).second)
                 refuse(QStringLiteral("номер %1 носят несколько объектов").arg(static_cast<long long>(v)));
         }
@@ -327,7 +339,7 @@ void checkArchivedObjects(const QString& path)
             if (whole && v == 0 && templates)
                 continue; // the template rows, which belong to no object
             if (!whole || !numbers.count(static_cast<long long>(v)))
-                refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main").arg(table, rows.text(0)));
+                refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main").arg(table, shownValue(type, v, rows.text(0))));
         }
     }
 }

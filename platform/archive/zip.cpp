@@ -427,6 +427,8 @@ bool extractOneFile(const QString& zipPath, const QString& fileName, const QStri
     const QFileInfo targetInfo(targetFile);
     if (targetInfo.exists() || targetInfo.isSymLink())
         throw ProgramError(QStringLiteral("Файл уже существует: %1").arg(nativePath(targetFile)));
+    if (!QDir().mkpath(targetInfo.absolutePath()))
+        throw ProgramError(QStringLiteral("Не удалось создать папку %1").arg(nativePath(targetInfo.absolutePath())));
     const auto report = [&](qint64 done, qint64 total) {
         if (progress && !progress(done, total))
             throw ProgramError(QStringLiteral("Распаковка архива %1 прервана").arg(nativePath(zipPath)));

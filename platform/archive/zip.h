@@ -37,7 +37,8 @@ int extractZip(const QString& zipPath, const QString& destFolder, bool flat = fa
 using ExtractProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // Unpacks the one file entry whose last name step is fileName (letter case ignored)
-// into targetFile, which must not exist; it is written whole or not at all. Every
+// into targetFile, which must not exist (its folder is made when missing); it is
+// written whole or not at all. Every
 // other entry is passed over without being decompressed. Refused: no such entry,
 // more than one, a link or special entry of that name, an entry larger than maxBytes
 // (declared in its header or as its bytes come) or than the free space of the
