@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 using namespace kvtest;
 
@@ -461,4 +462,59 @@ TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
     for (const QString& f : {p.workFolder(), p.path("Database")})
         EXPECT_TRUE(QDir(f).entryList({"Database-*"}, QDir::Dirs).isEmpty());
+}
+
+namespace {
+
+// Makes a file unwritable even for the superuser (who ignores permission bits) and
+// writable again when it goes; false when the system allows neither way.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& file)
+        : file_(file)
+    {
+        if (::geteuid() != 0) {
+            ok_ = QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            return;
+        }
+        ok_ = QProcess::execute("chattr", {"+i", file}) == 0;
+        immutable_ = ok_;
+    }
+    ~ReadOnlyFile()
+    {
+        if (immutable_)
+            QProcess::execute("chattr", {"-i", file_});
+        else
+            QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString file_;
+    bool ok_ = false;
+    bool immutable_ = false;
+};
+
+} // namespace
+
+TEST(ReadOnlyDatabase, IsSaidAtStartAndAWriteSaysWhy)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    const QString db = databaseOf(p);
+    ReadOnlyFile readOnly(db);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    p.start();
+    const QString file = QDir::toNativeSeparators(db);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"База данных " + file + " открыта только для чтения: изменения не будут сохранены.\r"
+                          "Разрешите запись в файл базы данных и его папку и запустите программу заново"});
+    try {
+        objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        FAIL() << "written into a read-only database";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.message(), "База данных " + file + " открыта только для чтения, изменения не сохраняются.\r"
+                               "Разрешите запись в файл базы данных и его папку и запустите программу заново");
+    }
+    p.stop();
 }
