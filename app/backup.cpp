@@ -364,6 +364,11 @@ void removeStaleFolders(const QString& folder)
     for (const QFileInfo& fi : entries)
         if (name.match(fi.fileName()).hasMatch())
             removeQuietly(fi.absoluteFilePath());
+    // An archive whose writing was broken off keeps its temporary name.
+    static const QRegularExpression part(QStringLiteral("^arc.*\\.zip\\.[A-Za-z0-9]{6}\\.part$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (part.match(fi.fileName()).hasMatch())
+            QFile::remove(fi.absoluteFilePath());
 }
 
 namespace {

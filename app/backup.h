@@ -73,7 +73,7 @@ QString extractDatabase(const QString& archivePath, const QString& destFolder, c
                         qint64 maxBytes = kMaxDatabaseBytes);
 
 // Removes the "Database-XXXXXX" folders a restore broken off (the program killed)
-// left in `folder`.
+// left in `folder`, and archives whose writing was broken off ("arc….zip.XXXXXX.part").
 void removeStaleFolders(const QString& folder);
 
 // Replaces every row of the object tables by the rows of the database file, in one

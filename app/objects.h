@@ -24,8 +24,8 @@ std::vector<kv::Table*> wizardTables();
 std::vector<kv::Table*> analysisTables();
 
 // The largest Nom stored in main plus 1 (1 when there is none), read from the
-// database file; called inside the creating transaction, so no other connection
-// can take the same number in between.
+// database file inside the creating transaction, never from the rows main holds in
+// memory; should a number be taken meanwhile, the unique index on Nom refuses it.
 int nextObjectNumber();
 
 // The name as main stores it: its first 50 characters.

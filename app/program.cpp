@@ -163,7 +163,7 @@ void Program::checkDatabaseAtStart()
     backup::removeStaleFolders(kv::databaseFolder());
     try {
         const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
-        if (record.ok)
+        if (record.ok && backup::workFolderProblem(record.workFolder).isEmpty())
             backup::removeStaleFolders(record.workFolder);
     } catch (const ProgramError&) {
         // An unreadable settings file is reported where the working folder is used.

@@ -431,11 +431,16 @@ TEST(Litter, FoldersOfABrokenOffRestoreAreRemovedAtStart)
         ASSERT_TRUE(QDir().mkpath(f));
         writeFileBytes(f + "/zbq.sqlite", QByteArray(4096, 'x'));
     }
+    // An archive broken off while it was written, beside a finished one.
+    const QString part = p.workFolder() + "/arc1.2.2024.3.4.5.zip.aB3dE6.part", finished = p.workFolder() + "/arc1.2.2024.3.4.5.zip";
+    writeFileBytes(part, "PK");
+    writeFileBytes(finished, "PK");
     p.start();
-    for (const QString& f : stale)
+    for (const QString& f : stale + QStringList{part})
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : kept)
         EXPECT_TRUE(QFileInfo::exists(f + "/zbq.sqlite")) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(finished));
 }
 
 TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
@@ -461,7 +466,7 @@ TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
     p.start();
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
     for (const QString& f : {p.workFolder(), p.path("Database")})
-        EXPECT_TRUE(QDir(f).entryList({"Database-*"}, QDir::Dirs).isEmpty());
+        EXPECT_TRUE(QDir(f).entryList({"Database-*", "*.part"}, QDir::Dirs | QDir::Files).isEmpty());
 }
 
 namespace {
