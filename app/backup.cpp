@@ -9,9 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include "platform/db/sqlite_util.h"
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
 #include <memory>
 
 namespace backup {
@@ -29,7 +36,7 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString sqliteMessage(sqlite3* h) { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("нет памяти"); }
+QString sqliteMessage(sqlite3* h) { return kv::dbi::errorMessage(h, h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM); }
 
 // A statement of our own on a raw connection, finalized whatever happens.
 class Statement {
@@ -39,7 +46,7 @@ public:
     {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &st_, nullptr) != SQLITE_OK)
-            throw ProgramError(QStringLiteral("Ошибка базы данных: %1").arg(sqliteMessage(h)));
+            throw ProgramError(sqliteMessage(h));
     }
     ~Statement() { sqlite3_finalize(st_); }
     Statement(const Statement&) = delete;
@@ -57,7 +64,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw ProgramError(QStringLiteral("Ошибка базы данных: %1").arg(sqliteMessage(h_)));
+        throw ProgramError(sqliteMessage(h_));
     }
     QString text(int column) const
     {
@@ -65,6 +72,7 @@ public:
         return p ? QString::fromUtf8(p) : QString();
     }
     long long integer(int column) const { return sqlite3_column_int64(st_, column); }
+    double number(int column) const { return sqlite3_column_double(st_, column); }
 
 private:
     sqlite3* h_;
@@ -172,7 +180,7 @@ void backupDatabase(kv::Database& db, const QString& targetFile)
         }
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
-            failure = QString::fromUtf8(sqlite3_errstr(rc));
+            failure = kv::dbi::errorMessage(rc == SQLITE_FULL || rc == SQLITE_IOERR || rc == SQLITE_READONLY ? dest : db.handle(), rc);
     }
     if (sqlite3_close(dest) != SQLITE_OK && failure.isEmpty())
         failure = sqliteMessage(dest);
@@ -282,24 +290,238 @@ void verifyDatabaseFile(const QString& path)
     }
 }
 
-QString extractDatabase(const QString& archivePath, const QString& destFolder)
+namespace {
+
+// A stored value as the message shows it: numbers with the decimal comma.
+QString shownValue(const QString& type, double v, const QString& text)
 {
-    kv::extractZip(archivePath, destFolder, true);
-    const QFileInfoList files = QDir(destFolder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
-    const auto it = std::find_if(files.begin(), files.end(), [](const QFileInfo& fi) {
-        return fi.fileName().compare(kDatabaseFile, Qt::CaseInsensitive) == 0;
-    });
-    if (it == files.end())
-        throw ProgramError(QStringLiteral("В архиве %1 нет базы данных %2").arg(native(archivePath), kDatabaseFile));
-    verifyDatabaseFile(it->absoluteFilePath());
-    return it->absoluteFilePath();
+    if (type == QLatin1String("integer") || type == QLatin1String("real"))
+        return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
 }
+
+} // namespace
+
+void checkArchivedObjects(const QString& path)
+{
+    const auto refuse = [](const QString& why) {
+        throw ProgramError(QStringLiteral("Объекты в архиве записаны с ошибкой: %1.\rВыберите другой архив").arg(why));
+    };
+    kv::Database db(path);
+    sqlite3* h = db.handle();
+    std::set<long long> numbers;
+    {
+        Statement rows(h, QStringLiteral("SELECT \"Nom\", typeof(\"Nom\"), \"Nam\" FROM \"main\" ORDER BY rowid"));
+        while (rows.step()) {
+            const QString type = rows.text(1);
+            const QString name = rows.text(2);
+            if (type == QLatin1String("null"))
+                refuse(QStringLiteral("у объекта «%1» нет номера").arg(name));
+            const double v = rows.number(0);
+            if ((type != QLatin1String("integer") && type != QLatin1String("real")) || v != std::floor(v) || v <= 0 || v > INT_MAX)
+                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число").arg(name, shownValue(type, v, rows.text(0))));
+            if (!numbers.insert(static_cast<long long>(v)).second)
+                refuse(QStringLiteral("номер %1 носят несколько объектов").arg(static_cast<long long>(v)));
+        }
+    }
+    for (const QString& table : objectTables()) {
+        if (table == QLatin1String("main"))
+            continue;
+        const bool templates = table == QLatin1String("gvss") || table == QLatin1String("gvso");
+        Statement rows(h, QStringLiteral("SELECT DISTINCT \"Soot\", typeof(\"Soot\") FROM %1").arg(quoted(table)));
+        while (rows.step()) {
+            const QString type = rows.text(1);
+            const double v = rows.number(0);
+            if (type == QLatin1String("null"))
+                refuse(QStringLiteral("в таблице %1 есть строки без номера объекта").arg(table));
+            const bool whole = (type == QLatin1String("integer") || type == QLatin1String("real")) && v == std::floor(v)
+                && std::abs(v) <= INT_MAX;
+            if (whole && v == 0 && templates)
+                continue; // the template rows, which belong to no object
+            if (!whole || !numbers.count(static_cast<long long>(v)))
+                refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main").arg(table, shownValue(type, v, rows.text(0))));
+        }
+    }
+}
+
+QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress,
+                        qint64 maxBytes)
+{
+    const QString target = QDir(destFolder).filePath(kDatabaseFile);
+    if (!kv::extractOneFile(archivePath, kDatabaseFile, target, maxBytes, progress))
+        throw ProgramError(QStringLiteral("В архиве %1 нет базы данных %2").arg(native(archivePath), kDatabaseFile));
+    verifyDatabaseFile(target);
+    checkArchivedObjects(target);
+    return target;
+}
+
+void removeStaleFolders(const QString& folder)
+{
+    static const QRegularExpression name(QStringLiteral("^Database-[A-Za-z0-9]{6}$"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& fi : entries)
+        if (name.match(fi.fileName()).hasMatch())
+            removeQuietly(fi.absoluteFilePath());
+    // An archive whose writing was broken off keeps its temporary name.
+    static const QRegularExpression part(QStringLiteral("^arc.*\\.zip\\.[A-Za-z0-9]{6}\\.part$"), QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (part.match(fi.fileName()).hasMatch())
+            QFile::remove(fi.absoluteFilePath());
+}
+
+namespace {
+
+QStringList tableColumns(sqlite3* h, const QString& schema, const QString& table)
+{
+    Statement info(h, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"));
+    info.bind(1, table);
+    info.bind(2, schema);
+    QStringList columns;
+    while (info.step())
+        columns << quoted(info.text(0));
+    return columns;
+}
+
+// A damaged live file cannot have its rows deleted, so the restore writes a new file:
+// the live file's tables and indexes, the archive's object rows, every catalog from the
+// live file (from the archive where the live one cannot be read), and puts it in place
+// whole through SQLite's backup onto the open connection, in one write transaction.
+void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedTemplates)
+{
+    const QString liveFolder = QFileInfo(db.path()).absolutePath();
+    QTemporaryDir scratch(QDir(liveFolder).filePath(QStringLiteral("Database-XXXXXX")));
+    if (!scratch.isValid())
+        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(liveFolder)));
+    const QString fresh = scratch.filePath(kDatabaseFile);
+    {
+        const qint64 need = QFileInfo(db.path()).size() + QFileInfo(sourceFile).size();
+        const QStorageInfo disk(liveFolder);
+        if (disk.isValid() && disk.bytesAvailable() < need)
+            throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
+                                              "Освободите место на диске и повторите восстановление")
+                                   .arg(native(liveFolder)));
+        std::unique_ptr<kv::Database> out = kv::Database::create(fresh);
+        out->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {db.path()});
+        out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
+        sqlite3* h = out->handle();
+
+        struct Item {
+            QString type, name, sql;
+        };
+        std::vector<Item> schema;
+        {
+            Statement list(h, QStringLiteral("SELECT type, name, sql FROM \"kv_live\".sqlite_master WHERE sql IS NOT NULL "
+                                             "AND type IN ('table', 'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                             "ORDER BY type = 'index', rowid"));
+            while (list.step())
+                schema.push_back({list.text(0), list.text(1), list.text(2)});
+        }
+        const auto archiveHas = [&](const QString& table) {
+            Statement st(h, QStringLiteral("SELECT count(*) FROM \"kv_restore\".sqlite_master WHERE type = 'table' AND name = ?1"));
+            st.bind(1, table);
+            return st.step() && st.integer(0) > 0;
+        };
+        kv::Transaction transaction(*out);
+        for (const Item& item : schema) {
+            out->exec(item.sql);
+            if (item.type != QLatin1String("table"))
+                continue;
+            const QString t = quoted(item.name);
+            const QString cols = tableColumns(h, QStringLiteral("main"), item.name).join(QStringLiteral(", "));
+            const auto copyFrom = [&](const QString& from, const QString& where) {
+                out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1%4 ORDER BY rowid")
+                              .arg(t, cols, from, where));
+            };
+            const bool objectTable = objectTables().contains(item.name, Qt::CaseInsensitive);
+            const bool templateTable = item.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
+                || item.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
+            if (objectTable && (archivedTemplates || !templateTable)) {
+                copyFrom(QStringLiteral("\"kv_restore\""), QString());
+                continue;
+            }
+            if (objectTable) {
+                copyFrom(QStringLiteral("\"kv_restore\""), QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
+                try {
+                    copyFrom(QStringLiteral("\"kv_live\""), QStringLiteral(" WHERE \"Soot\" = 0"));
+                } catch (const ProgramError&) {
+                    // The live template rows cannot be read: the table starts without them.
+                }
+                continue;
+            }
+            try {
+                copyFrom(QStringLiteral("\"kv_live\""), QString());
+            } catch (const ProgramError&) {
+                // A failed statement leaves none of its rows: the catalog comes whole from the archive.
+                if (!archiveHas(item.name))
+                    throw ProgramError(QStringLiteral("Таблица %1 базы данных %2 повреждена, и в архиве ее нет")
+                                           .arg(item.name, native(db.path())));
+                copyFrom(QStringLiteral("\"kv_restore\""), QString());
+            }
+        }
+        transaction.commit();
+        out->exec(QStringLiteral("DETACH DATABASE kv_live"));
+        out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
+        const QString problem = out->quickCheck();
+        if (!problem.isEmpty())
+            throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(problem));
+    }
+    verifyDatabaseFile(fresh);
+
+    // Every page of the new file replaces the live file's in one write transaction:
+    // after a failure or a crash the journal brings the old file back.
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fresh).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(src);
+        sqlite3_close_v2(src);
+        throw ProgramError(msg);
+    }
+    QString failure;
+    sqlite3_backup* b = sqlite3_backup_init(db.handle(), "main", src, "main");
+    if (!b) {
+        failure = sqliteMessage(db.handle());
+    } else {
+        int rc = SQLITE_OK;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            rc = sqlite3_backup_step(b, -1);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                break;
+            sqlite3_sleep(100);
+        }
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            failure = kv::dbi::errorMessage(db.handle(), rc);
+    }
+    sqlite3_close_v2(src);
+    db.noteChange();
+    if (!failure.isEmpty())
+        throw ProgramError(failure);
+}
+
+} // namespace
 
 void replaceObjectTables(kv::Database& db, const QString& sourceFile)
 {
     if (db.transactionDepth() > 0)
         throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
     verifyDatabaseFile(sourceFile);
+    checkArchivedObjects(sourceFile);
+
+    if (!db.quickCheck().isEmpty()) {
+        bool archivedTemplates = false;
+        {
+            kv::Database source(sourceFile);
+            const auto count = [&](const QString& table) {
+                Statement st(source.handle(), QStringLiteral("SELECT count(*) FROM %1 WHERE \"Soot\" = 0").arg(quoted(table)));
+                return st.step() ? st.integer(0) : 0;
+            };
+            archivedTemplates = count(QStringLiteral("gvss")) > 0 && count(QStringLiteral("gvso")) > 0;
+        }
+        rebuildDatabase(db, sourceFile, archivedTemplates);
+        return;
+    }
 
     db.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
     struct Detach {

@@ -5,6 +5,7 @@
 //
 // Every failure throws ProgramError with a Russian reason; a function that returns
 // has done all of its work.
+#include "platform/archive/zip.h"
 #include "platform/db/db.h"
 
 #include <QDateTime>
@@ -54,12 +55,31 @@ const QStringList& objectTables();
 // holds every object table with all its fields.
 void verifyDatabaseFile(const QString& path);
 
-// Unpacks the archive flat into destFolder (refusing absolute names, ".." and links),
-// finds the database in it and verifies it. Returns the database's path.
-QString extractDatabase(const QString& archivePath, const QString& destFolder);
+// The largest database a restore unpacks: far above any real one, far below what a
+// crafted archive could inflate to.
+constexpr qint64 kMaxDatabaseBytes = qint64(1) << 30;
+
+// Checks the object rows of a database file before they may replace the live ones:
+// every main.Nom a whole positive number, no number twice, every Soot of the
+// per-object tables the number of an object in main (or 0 for the template rows of
+// gvss and gvso). Throws ProgramError saying what is wrong.
+void checkArchivedObjects(const QString& path);
+
+// Unpacks only the database of the archive into destFolder, once, refusing one
+// larger than maxBytes or than the free space there; checks it (verifyDatabaseFile,
+// checkArchivedObjects). progress is told how far the unpacking has come and may stop
+// it. Returns the database's path.
+QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress = {},
+                        qint64 maxBytes = kMaxDatabaseBytes);
+
+// Removes the "Database-XXXXXX" folders a restore broken off (the program killed)
+// left in `folder`, and archives whose writing was broken off ("arc….zip.XXXXXX.part").
+void removeStaleFolders(const QString& folder);
 
 // Replaces every row of the object tables by the rows of the database file, in one
-// transaction: on any failure the live tables keep all their rows. The template rows
+// transaction: on any failure the live tables keep all their rows. A live file that
+// fails SQLite's quick check is written anew instead (its catalogs, from the archive
+// where they cannot be read, and the archive's objects) and put in place whole. The template rows
 // of gvss and gvso (Soot = 0) are taken from the file as a pair when it holds them in
 // both tables; otherwise the live template rows stay and only object rows are replaced.
 void replaceObjectTables(kv::Database& db, const QString& sourceFile);

@@ -5,7 +5,12 @@
 #include "app/program.h"
 #include "platform/files/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 TForm46::TForm46()
     : kv::Form("Form46")
@@ -63,10 +68,33 @@ void TForm46::Button1Click()
                                        .arg(QDir::toNativeSeparators(record.workFolder)));
         return;
     }
+    // Unpacking a large archive takes a while: it is shown and may be stopped.
+    QProgressDialog progress(QStringLiteral("Распаковка архива %1").arg(name), QStringLiteral("Отмена"), 0, 100);
+    progress.setWindowTitle(QStringLiteral("Восстановление"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAt = -1;
+    const auto step = [&](qint64 done, qint64 total) {
+        if (clock.elapsed() - shownAt < 50)
+            return !progress.wasCanceled();
+        shownAt = clock.elapsed();
+        if (total > 0)
+            progress.setValue(int(std::min<qint64>(99, done * 100 / total)));
+        else if (clock.elapsed() > 500 && !progress.isVisible())
+            progress.show();
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     QString database;
     try {
-        database = backup::extractDatabase(QDir(record.workFolder).filePath(name), folder->path());
+        database = backup::extractDatabase(QDir(record.workFolder).filePath(name), folder->path(), step);
+        progress.close();
     } catch (const ProgramError& e) {
+        progress.close();
         kv::messages().showMessage(QStringLiteral("Архив %1 не может быть восстановлен\r%2").arg(name, e.message()));
         return; // the temporary folder goes with `folder`
     }

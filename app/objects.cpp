@@ -6,6 +6,8 @@
 #include "platform/text/program_error.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <exception>
 
 namespace objects {
@@ -116,11 +118,24 @@ std::vector<kv::Table*> analysisTables()
 
 int nextObjectNumber()
 {
-    kv::Table& m = *DM->main;
-    if (m.isEmpty())
+    // Read from the file itself, not from the table's rows in memory, and by the
+    // caller inside its creating transaction: the number is the largest stored one + 1
+    // whatever order the rows stand in. A number that is no number counts for none.
+    kv::Query q(DM->database());
+    q.addSql("select max(Nom) as top");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.addSql("where typeof(Nom) in ('integer', 'real')");
+    q.open();
+    q.first();
+    const QVariant top = q.eof() ? QVariant() : q.value("top");
+    if (top.isNull() || !top.isValid())
         return 1;
-    m.last();
-    return DM->mainNom->asInteger() + 1;
+    const double largest = std::floor(top.toDouble());
+    if (largest < 0)
+        return 1;
+    if (largest >= std::numeric_limits<int>::max())
+        throw ProgramError(QStringLiteral("Номера объектов исчерпаны: наибольший номер %1").arg(top.toString()));
+    return int(largest) + 1;
 }
 
 QString storedName(const QString& name)

@@ -23,8 +23,9 @@ std::vector<kv::Table*> wizardTables();
 // object's rows: fo0t, fo0v, fo0vm, fo0g, gvsd, gvss, gvso.
 std::vector<kv::Table*> analysisTables();
 
-// Nom of the last row of main in the table's order plus 1; 1 when main is empty.
-// Moves main to its last row.
+// The largest Nom stored in main plus 1 (1 when there is none), read from the
+// database file inside the creating transaction, never from the rows main holds in
+// memory; should a number be taken meanwhile, the unique index on Nom refuses it.
 int nextObjectNumber();
 
 // The name as main stores it: its first 50 characters.

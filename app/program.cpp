@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/backup.h"
 #include "app/cap1.h"
 #include "app/me1.h"
 #include "app/me2.h"
@@ -59,6 +60,7 @@
 #include "reports/otc.h"
 
 #include <QDir>
+#include <QLockFile>
 
 const char* const kProductTitle = "Энергоаудит зданий";
 
@@ -86,8 +88,11 @@ Program::Program()
     // Should a window fail to be made, the members made so far are destroyed in
     // reverse order (windows first, the data module last) as the exception leaves.
     {
-        dm_ = std::make_unique<TDM>(QDir(kv::databaseFolder()).filePath("zbq.sqlite"));
+        const QString database = QDir(kv::databaseFolder()).filePath("zbq.sqlite");
+        lockDatabase(database);
+        dm_ = std::make_unique<TDM>(database);
         DM = dm_.get();
+        checkDatabaseAtStart();
         form1_ = std::make_unique<TForm1>();
         // Every further window is created here, once, in the order of its number.
         form2_ = std::make_unique<TForm2>();
@@ -146,6 +151,52 @@ Program::Program()
 }
 
 Program::~Program() = default;
+
+void Program::lockDatabase(const QString& database)
+{
+    // Two copies on one file would number objects alike and write back each other's
+    // old values. A lock left by a program that no longer runs is taken over; its age
+    // alone never makes a lock stale, since the program may run for days.
+    lock_ = std::make_unique<QLockFile>(database + QStringLiteral(".lock"));
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0))
+        return;
+    if (lock_->error() == QLockFile::LockFailedError)
+        throw ProgramError(QStringLiteral("Программа уже запущена с базой данных %1.\r"
+                                          "Перейдите в окно запущенной программы или закройте его "
+                                          "и запустите программу заново")
+                               .arg(QDir::toNativeSeparators(database)));
+    // No lock can be made in a read-only folder; nothing can be written there either,
+    // which the start check says.
+    lock_.reset();
+}
+
+void Program::checkDatabaseAtStart()
+{
+    kv::Database& db = dm_->database();
+    const QString file = QDir::toNativeSeparators(db.path());
+    const QString problem = db.quickCheck();
+    if (!problem.isEmpty())
+        kv::messages().showMessage(
+            QStringLiteral("База данных %1 повреждена.\r"
+                           "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
+                           "восстановление запишет базу данных заново.")
+                .arg(file));
+    else if (db.readOnly())
+        kv::messages().showMessage(
+            QStringLiteral("База данных %1 открыта только для чтения: изменения не будут сохранены.\r"
+                           "Разрешите запись в файл базы данных и его папку и запустите программу заново")
+                .arg(file));
+    // Folders a restore broke off left behind.
+    backup::removeStaleFolders(kv::databaseFolder());
+    try {
+        const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
+        if (record.ok && backup::workFolderProblem(record.workFolder).isEmpty())
+            backup::removeStaleFolders(record.workFolder);
+    } catch (const ProgramError&) {
+        // An unreadable settings file is reported where the working folder is used.
+    }
+}
 
 Program::Cleanup::~Cleanup()
 {

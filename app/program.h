@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QLockFile;
 class TDM;
 class TForm1;
 class TForm2;
@@ -128,11 +129,21 @@ public:
     void showMainWindow();
 
 private:
+    // Takes the lock beside the database file; throws ProgramError when another
+    // running program holds it.
+    void lockDatabase(const QString& database);
+    // Says at once when the database is damaged or read-only, and removes what a
+    // broken-off restore left in the working folder.
+    void checkDatabaseAtStart();
+
     // Declared first, so it runs last: the data module pointer and the current
     // program are cleared after every window and the data module are gone.
     struct Cleanup {
         ~Cleanup();
     } cleanup_;
+    // One running program per database: held from before the database is opened
+    // until after it is closed.
+    std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<TDM> dm_;
     // The windows, in the order of their numbers; destroyed in reverse order.
     std::unique_ptr<TForm1> form1_;

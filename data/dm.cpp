@@ -100,6 +100,14 @@ TDM::TDM(const QString& databasePath)
     }
     for (kv::Table* t : tableList_)
         t->open();
+    // One number, one object. A database whose objects already share a number still
+    // opens, without the index: new numbers are taken above the largest one, so no
+    // further duplicate arises, and a restore from an archive puts it right.
+    try {
+        db_->exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"main_nom\" ON \"main\" (\"Nom\")"));
+    } catch (const ProgramError&) {
+        // Read-only or damaged: said at start by the program.
+    }
 
     std::size_t i = 0;
 #define KV_TABLE(t, file) t = tableList_[i++]; (t##1).dataSet = t;

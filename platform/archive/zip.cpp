@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <archive.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <locale.h>
 #include <memory>
@@ -65,21 +67,43 @@ private:
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString libError(archive* a)
+// Why a file could not be written, from the system's error number, in Russian.
+QString writeReason(int err)
 {
-    const char* s = archive_error_string(a);
-    return s ? QString::fromLocal8Bit(s) : QStringLiteral("неизвестная ошибка");
+    switch (err) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("нет места на диске. Освободите место на диске и повторите действие");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("нет доступа на запись. Разрешите запись в папку и повторите действие");
+    case ENOMEM:
+        return QStringLiteral("недостаточно памяти");
+    default:
+        return QStringLiteral("ошибка записи на диск. Проверьте диск и повторите действие");
+    }
 }
 
 [[noreturn]] void failWrite(const QString& zipPath, archive* a)
 {
-    throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), libError(a)));
+    throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(archive_errno(a))));
 }
 
-[[noreturn]] void failRead(const QString& zipPath, archive* a)
+// A read that failed at the first header found no zip archive at all; a later one
+// found a damaged one (a bad checksum, a cut-off file).
+[[noreturn]] void failRead(const QString& zipPath, archive* a, bool atStart = false)
 {
-    throw ProgramError(QStringLiteral("Архив %1 поврежден или не является zip-архивом: %2")
-                           .arg(nativePath(zipPath), libError(a)));
+    if (archive_errno(a) == ENOMEM)
+        throw ProgramError(QStringLiteral("Недостаточно памяти для чтения архива %1").arg(nativePath(zipPath)));
+    if (atStart)
+        throw ProgramError(QStringLiteral("Файл %1 не является zip-архивом или поврежден.\rВыберите другой архив")
+                               .arg(nativePath(zipPath)));
+    throw ProgramError(QStringLiteral("Архив %1 поврежден: его данные обрезаны или не сходятся с контрольной суммой.\r"
+                                      "Выберите другой архив")
+                           .arg(nativePath(zipPath)));
 }
 
 ReadArchive openForReading(const QString& zipPath)
@@ -91,7 +115,7 @@ ReadArchive openForReading(const QString& zipPath)
         throw ProgramError(QStringLiteral("Недостаточно памяти для чтения архива"));
     archive_read_support_format_zip(a.get());
     if (archive_read_open_filename(a.get(), QFile::encodeName(zipPath).constData(), kChunk) != ARCHIVE_OK)
-        failRead(zipPath, a.get());
+        failRead(zipPath, a.get(), true);
     return a;
 }
 
@@ -103,7 +127,7 @@ bool nextHeader(const QString& zipPath, archive* a, archive_entry*& e)
         return false;
     // A warning means a name that could not be read as written: refused too.
     if (r != ARCHIVE_OK)
-        failRead(zipPath, a);
+        failRead(zipPath, a, archive_file_count(a) <= 1 && archive_format(a) == 0);
     return true;
 }
 
@@ -216,7 +240,7 @@ void writeEntryFile(const QString& zipPath, archive* a, const QString& target)
     }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), out.errorString()));
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), writeReason(errno)));
     const void* buf = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
@@ -230,7 +254,7 @@ void writeEntryFile(const QString& zipPath, archive* a, const QString& target)
             written = offset;
         }
         if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size))
-            throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), out.errorString()));
+            throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), writeReason(errno)));
         written += qint64(size);
     }
     if (r != ARCHIVE_EOF) {
@@ -240,7 +264,7 @@ void writeEntryFile(const QString& zipPath, archive* a, const QString& target)
     if (out.size() < written && !out.resize(written))
         throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(nativePath(target)));
     if (!out.commit())
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), out.errorString()));
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(target), writeReason(errno)));
 }
 
 } // namespace
@@ -268,7 +292,7 @@ int createZip(const QString& zipPath, const QString& sourceFolder)
 
     QTemporaryFile tmp(zipInfo.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
     if (!tmp.open())
-        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), tmp.errorString()));
+        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
 
     WriteArchive a(archive_write_new());
     if (!a)
@@ -282,7 +306,7 @@ int createZip(const QString& zipPath, const QString& sourceFolder)
         const QString full = src.filePath(rel);
         QFile in(full);
         if (!in.open(QIODevice::ReadOnly))
-            throw ProgramError(QStringLiteral("Не удалось прочитать файл %1: %2").arg(nativePath(full), in.errorString()));
+            throw ProgramError(QStringLiteral("Не удалось прочитать файл %1: нет доступа или файл занят").arg(nativePath(full)));
         const QFileInfo fi(full);
         Entry e(archive_entry_new());
         archive_entry_set_pathname_utf8(e.get(), rel.toUtf8().constData());
@@ -313,7 +337,7 @@ int createZip(const QString& zipPath, const QString& sourceFolder)
     // QFile::rename never replaces an existing file, so an archive that appeared
     // meanwhile is kept and this one is dropped with the temporary file.
     if (!tmp.rename(zipInfo.absoluteFilePath()))
-        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), tmp.errorString()));
+        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
     tmp.setAutoRemove(false);
     QFile::setPermissions(zipInfo.absoluteFilePath(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -366,6 +390,126 @@ int extractZip(const QString& zipPath, const QString& destFolder, bool flat)
         ++written;
     }
     return written;
+}
+
+namespace {
+
+QString lastStep(const QString& rawName)
+{
+    QString name = rawName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList steps = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return steps.isEmpty() ? QString() : steps.last();
+}
+
+QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+[[noreturn]] void noSpace(const QString& zipPath, const QString& target, qint64 size)
+{
+    throw ProgramError(QStringLiteral("Недостаточно места на диске, чтобы распаковать архив %1: нужно %2 МБ в папке %3.\r"
+                                      "Освободите место на диске и повторите действие")
+                           .arg(nativePath(zipPath), megabytes(size), nativePath(QFileInfo(target).absolutePath())));
+}
+
+[[noreturn]] void tooLarge(const QString& zipPath, const QString& fileName, qint64 maxBytes)
+{
+    throw ProgramError(QStringLiteral("Файл %1 в архиве %2 больше %3 МБ: это не архив программы или он поврежден")
+                           .arg(fileName, nativePath(zipPath), megabytes(maxBytes)));
+}
+
+} // namespace
+
+bool extractOneFile(const QString& zipPath, const QString& fileName, const QString& targetFile, qint64 maxBytes,
+                    const ExtractProgress& progress)
+{
+    const Utf8Names utf8;
+    ReadArchive a = openForReading(zipPath);
+    const QFileInfo targetInfo(targetFile);
+    if (targetInfo.exists() || targetInfo.isSymLink())
+        throw ProgramError(QStringLiteral("Файл уже существует: %1").arg(nativePath(targetFile)));
+    if (!QDir().mkpath(targetInfo.absolutePath()))
+        throw ProgramError(QStringLiteral("Не удалось создать папку %1").arg(nativePath(targetInfo.absolutePath())));
+    const auto report = [&](qint64 done, qint64 total) {
+        if (progress && !progress(done, total))
+            throw ProgramError(QStringLiteral("Распаковка архива %1 прервана").arg(nativePath(zipPath)));
+    };
+
+    bool found = false;
+    qint64 entries = 0;
+    archive_entry* e = nullptr;
+    while (nextHeader(zipPath, a.get(), e)) {
+        // Many entries take long to pass over too.
+        if (++entries % 1000 == 0)
+            report(0, 0);
+        const QString name = entryName(e);
+        // An archive of ours holds plain names only: one that tries to reach outside
+        // or holds links is no backup, whichever entry is wanted.
+        safeSteps(zipPath, name);
+        const Kind kind = entryKind(zipPath, e, name);
+        if (kind == Kind::Folder || lastStep(name).compare(fileName, Qt::CaseInsensitive) != 0) {
+            // Passed over unread: nothing but the one file is ever decompressed.
+            if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
+                failRead(zipPath, a.get());
+            continue;
+        }
+        if (found) {
+            QFile::remove(targetFile);
+            throw ProgramError(QStringLiteral("В архиве %1 несколько файлов %2: неясно, какой из них восстанавливать")
+                                   .arg(nativePath(zipPath), fileName));
+        }
+        found = true;
+        const qint64 declared = archive_entry_size_is_set(e) ? qint64(archive_entry_size(e)) : -1;
+        if (declared > maxBytes)
+            tooLarge(zipPath, fileName, maxBytes);
+        const QStorageInfo disk(targetInfo.absolutePath());
+        const qint64 room = disk.isValid() ? disk.bytesAvailable() : -1;
+        if (declared >= 0 && room >= 0 && declared > room)
+            noSpace(zipPath, targetFile, declared);
+
+        QSaveFile out(targetFile);
+        if (!out.open(QIODevice::WriteOnly))
+            throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
+        const void* buf = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        qint64 written = 0;
+        int r;
+        report(0, declared);
+        // A bad checksum comes back as a warning: it is an error here. The bytes are
+        // counted as they come, whatever size the header declared.
+        while ((r = archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
+            const qint64 end = qint64(offset) + qint64(size);
+            if (end > maxBytes) {
+                out.cancelWriting();
+                tooLarge(zipPath, fileName, maxBytes);
+            }
+            if (room >= 0 && end > room) {
+                out.cancelWriting();
+                noSpace(zipPath, targetFile, end);
+            }
+            if (offset > written) { // a sparse gap
+                if (!out.seek(offset))
+                    throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
+                written = offset;
+            }
+            if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size)) {
+                const int err = errno;
+                out.cancelWriting();
+                throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(err)));
+            }
+            written += qint64(size);
+            report(written, declared);
+        }
+        if (r != ARCHIVE_EOF) {
+            out.cancelWriting();
+            failRead(zipPath, a.get());
+        }
+        if (out.size() < written && !out.resize(written))
+            throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
+        if (!out.commit())
+            throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
+    }
+    return found;
 }
 
 } // namespace kv

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kv {
 
@@ -30,5 +31,21 @@ QStringList listZip(const QString& zipPath);
 // refuses the archive. A file is never written through a symbolic link that
 // already stands in destFolder.
 int extractZip(const QString& zipPath, const QString& destFolder, bool flat = false);
+
+// Told how far an unpacking has come: bytes written of the declared total (0 when
+// unknown; both 0 while entries are passed over). Returning false stops the work.
+using ExtractProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Unpacks the one file entry whose last name step is fileName (letter case ignored)
+// into targetFile, which must not exist (its folder is made when missing); it is
+// written whole or not at all. Every
+// other entry is passed over without being decompressed. Refused: no such entry,
+// more than one, a link or special entry of that name, an entry larger than maxBytes
+// (declared in its header or as its bytes come) or than the free space of the
+// target's disk, a damaged archive (bad checksum, cut off), an archive with an
+// unsafe name or a link anywhere (as extractZip refuses them). Returns false, having
+// written nothing, when the archive holds no such file.
+bool extractOneFile(const QString& zipPath, const QString& fileName, const QString& targetFile, qint64 maxBytes,
+                    const ExtractProgress& progress = {});
 
 } // namespace kv

@@ -142,14 +142,18 @@ void Database::Impl::open(const QString& file, bool create)
         throw ProgramError(QStringLiteral("Не найден файл базы данных: %1").arg(nativePath(file)));
     if (create && info.exists())
         throw ProgramError(QStringLiteral("Файл базы данных уже существует: %1").arg(nativePath(file)));
+    // SQLite takes an empty file for a new database and would go on to miss every table.
+    if (!create && info.size() == 0)
+        throw ProgramError(QStringLiteral("Файл базы данных %1 пуст или поврежден.\rВосстановите его из архива")
+                               .arg(nativePath(file)));
 
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray utf8 = file.toUtf8();
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(utf8.constData(), &h, flags, nullptr) != SQLITE_OK) {
-        const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("нет памяти");
+    if (const int rc = sqlite3_open_v2(utf8.constData(), &h, flags, nullptr); rc != SQLITE_OK) {
+        const QString msg = dbi::errorMessage(h, h ? sqlite3_extended_errcode(h) : rc, file);
         sqlite3_close_v2(h);
-        throw ProgramError(QStringLiteral("Не удается открыть базу данных %1: %2").arg(nativePath(file), msg));
+        throw ProgramError(msg);
     }
     db = h;
     try {
@@ -163,9 +167,8 @@ void Database::Impl::open(const QString& file, bool create)
                             "SELECT count(*) FROM sqlite_master;";
         char* err = nullptr;
         if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
             sqlite3_free(err);
-            throw ProgramError(QStringLiteral("Не удается открыть базу данных %1: %2").arg(nativePath(file), msg));
+            throw ProgramError(dbi::errorMessage(db, sqlite3_extended_errcode(db), file));
         }
         sqlite3_update_hook(db, updateHook, this);
         sqlite3_set_authorizer(db, authorizer, this);
@@ -205,6 +208,28 @@ Database::~Database()
 const QString& Database::path() const { return d_->path; }
 
 sqlite3* Database::handle() const { return d_->db; }
+
+bool Database::readOnly() const
+{
+    if (sqlite3_db_readonly(d_->db, "main") == 1)
+        return true;
+    // Without a writable folder SQLite cannot make its journal, so no write succeeds.
+    const QFileInfo folder(QFileInfo(d_->path).absolutePath());
+    return !folder.isWritable();
+}
+
+QString Database::quickCheck()
+{
+    QString verdict;
+    try {
+        dbi::Stmt st(d_->db, QStringLiteral("PRAGMA quick_check(1)"));
+        if (st.step())
+            verdict = st.column(0).toString();
+    } catch (const ProgramError& e) {
+        return e.message();
+    }
+    return verdict == QLatin1String("ok") ? QString() : verdict;
+}
 
 void Database::exec(const QString& sql, const QVariantList& params)
 {

@@ -219,6 +219,11 @@ public:
 
     const QString& path() const;
     sqlite3* handle() const;
+    // True when no write can succeed: the file or its folder is read-only.
+    bool readOnly() const;
+    // SQLite's quick check of the whole file: empty when it is whole, otherwise
+    // the first problem found.
+    QString quickCheck();
 
     void exec(const QString& sql, const QVariantList& params = {});
     void createTable(const TableDef& def); // CREATE TABLE with the def's columns and key

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite_util.h"
 
+#include <QDir>
 #include <cstring>
 
 namespace kv::dbi {
@@ -99,9 +100,50 @@ QString quoteIdent(const QString& name)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+QString errorMessage(sqlite3* db, int code, const QString& file)
+{
+    QString path = file;
+    if (path.isEmpty() && db) {
+        const char* name = sqlite3_db_filename(db, "main");
+        path = name ? QString::fromUtf8(name) : QString();
+    }
+    path = QDir::toNativeSeparators(path);
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("База данных %1 открыта только для чтения, изменения не сохраняются.\r"
+                              "Разрешите запись в файл базы данных и его папку и запустите программу заново")
+            .arg(path);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("База данных %1 занята другой программой.\r"
+                              "Закройте программу, которая ее использует, и повторите действие")
+            .arg(path);
+    case SQLITE_FULL:
+        return QStringLiteral("Нет места на диске для записи базы данных %1.\r"
+                              "Освободите место на диске и повторите действие")
+            .arg(path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("База данных %1 повреждена.\rВосстановите ее из архива").arg(path);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Не удается открыть файл базы данных %1.\r"
+                              "Проверьте, что файл и его папка существуют и доступны для записи")
+            .arg(path);
+    case SQLITE_IOERR:
+        return QStringLiteral("Ошибка чтения или записи файла базы данных %1.\r"
+                              "Проверьте диск и повторите действие")
+            .arg(path);
+    case SQLITE_NOMEM:
+        return QStringLiteral("Недостаточно памяти для работы с базой данных %1").arg(path);
+    default:
+        // A statement the program itself got wrong: SQLite's own text helps the developer.
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    }
+}
+
 void throwSqlite(sqlite3* db, const QString& context)
 {
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString msg = errorMessage(db, db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
     if (context.isEmpty())
         throw ProgramError(msg);
     throw ProgramError(context + QLatin1String(": ") + msg);

@@ -21,6 +21,12 @@ int compareValues(const QVariant& a, const QVariant& b);
 
 QString quoteIdent(const QString& name);
 
+// The user's message for a failed SQLite call (result code `code`, extended or
+// primary): what happened to which file and what to do, in Russian. The file is the
+// connection's main database unless named.
+QString errorMessage(sqlite3* db, int code, const QString& file = {});
+
+// Throws ProgramError with errorMessage() of the connection's last error.
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& context = {});
 
 class Stmt {

@@ -568,3 +568,79 @@ TEST(Backup, TheCopyIsConsistentWhileTheProgramRuns)
     kv::Database copy(p.workFolder() + "/DB/zbq.sqlite");
     EXPECT_EQ(snapshot(copy.handle()), liveSnapshot());
 }
+
+TEST(Backup, AnArchiveWhoseObjectRowsAreWrongIsRefusedSayingWhatIsWrong)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    addFullObject(p, 2, "Детский сад");
+    ASSERT_FALSE(makeBackup(p).isEmpty());
+    const QString copy = p.workFolder() + "/DB/zbq.sqlite";
+    struct Case {
+        const char* spoil; // SQL on the archived database
+        QString reason;    // in the message
+    };
+    const Case cases[] = {
+        {"update main set Nom = 'abc' where Nom = 2", "номер объекта «Детский сад» — «abc», а не целое положительное число"},
+        {"update main set Nom = NULL where Nom = 2", "у объекта «Детский сад» нет номера"},
+        {"update main set Nom = -2 where Nom = 2", "номер объекта «Детский сад» — «-2», а не целое положительное число"},
+        {"update main set Nom = 0 where Nom = 2", "номер объекта «Детский сад» — «0», а не целое положительное число"},
+        {"update main set Nom = 2.5 where Nom = 2", "номер объекта «Детский сад» — «2,5», а не целое положительное число"},
+        {"drop index main_nom; update main set Nom = 1 where Nom = 2", "номер 1 носят несколько объектов"},
+        {"update fo5 set Soot = 9 where Soot = 2", "в таблице fo5 есть строки объекта «9», которого нет в таблице main"},
+        {"update fo2 set Soot = 0 where Soot = 2", "в таблице fo2 есть строки объекта «0», которого нет в таблице main"},
+        {"update gvsd set Soot = 'x' where Soot = 2", "в таблице gvsd есть строки объекта «x», которого нет в таблице main"},
+        {"update gvss set Soot = NULL where Soot = 2", "в таблице gvss есть строки без номера объекта"},
+    };
+    const Snapshot saved = liveSnapshot();
+    QTemporaryDir scratch;
+    int second = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spoil);
+        const QString spoiled = scratch.path() + QString("/%1.sqlite").arg(second);
+        ASSERT_TRUE(QFile::copy(copy, spoiled));
+        {
+            kv::Database db(spoiled);
+            db.exec(c.spoil);
+        }
+        const QString name = QString("arc3.3.2024.0.0.%1.zip").arg(second++);
+        craftZip(p.workFolder() + "/" + name, {{"zbq.sqlite", fileBytes(spoiled)}});
+        p.messages().clear();
+        chooseArchive(p, name);
+        ASSERT_EQ(p.messages().texts().size(), 1);
+        EXPECT_EQ(p.messages().last(), "Архив " + name + " не может быть восстановлен\rОбъекты в архиве записаны с ошибкой: "
+                                           + c.reason + ".\rВыберите другой архив");
+        EXPECT_FALSE(p.program().form45().visible());
+        click(*p.program().form46().Button2);
+    }
+    EXPECT_EQ(liveSnapshot(), saved);
+}
+
+TEST(Backup, OnlyTheDatabaseIsUnpackedAndAnOversizedOneIsRefused)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    ASSERT_FALSE(makeBackup(p).isEmpty());
+    const QByteArray database = fileBytes(p.workFolder() + "/DB/zbq.sqlite");
+    // Entries a restore has no use for, one of them inflating far beyond its size.
+    craftZip(p.workFolder() + "/arc4.4.2024.0.0.0.zip",
+             {{"bomb.bin", QByteArray(64 << 20, '\0')}, {"Doc/readme.txt", "x"}, {"zbq.sqlite", database}});
+    chooseArchive(p, "arc4.4.2024.0.0.0.zip");
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+    const QString extracted = p.program().form46().extractedDatabase();
+    EXPECT_EQ(QDir(QFileInfo(extracted).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"zbq.sqlite"});
+    EXPECT_EQ(fileBytes(extracted), database);
+    click(*p.program().form45().Button1);
+    EXPECT_EQ(p.messages().last(), kRestored);
+
+    // A database entry beyond the bound is stopped as it inflates; nothing stays.
+    QTemporaryDir out;
+    craftZip(p.workFolder() + "/big.zip", {{"zbq.sqlite", database + QByteArray(8 << 20, '\0')}});
+    try {
+        backup::extractDatabase(p.workFolder() + "/big.zip", out.path(), {}, 1 << 20);
+        FAIL() << "an oversized database was unpacked";
+    } catch (const ProgramError& e) {
+        EXPECT_TRUE(e.message().startsWith("Файл zbq.sqlite в архиве " + native(p.workFolder() + "/big.zip") + " больше 1 МБ"))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}

@@ -311,13 +311,14 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
 }
 
-TEST(ObjectCreation, NumbersFollowTheLastRow)
+TEST(ObjectCreation, NumbersFollowTheLargestStoredNumber)
 {
     struct Case {
         std::vector<int> noms; // main in table order
         int expected;
     };
-    for (const Case& c : {Case{{}, 1}, Case{{1, 2, 7}, 8}, Case{{1, 7, 2}, 3}}) {
+    // Numbering from the last row would give {1, 3, 2} a second object 3.
+    for (const Case& c : {Case{{}, 1}, Case{{1, 2, 7}, 8}, Case{{1, 7, 2}, 8}, Case{{1, 3, 2}, 4}}) {
         SCOPED_TRACE(c.expected);
         TestProgram p({.settingsFile = false, .start = false});
         {

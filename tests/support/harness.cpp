@@ -90,6 +90,11 @@ void TestProgram::restart()
     start();
 }
 
+void TestProgram::stop()
+{
+    program_.reset();
+}
+
 QString TestProgram::folder() const
 {
     return dir_.path();

@@ -31,6 +31,8 @@ public:
     void start();
     // Ends the program and starts it again on the same folder.
     void restart();
+    // Ends the program, keeping its folder (start() runs it again).
+    void stop();
 
     Program& program() const { return *program_; }
     TForm1& form1() const { return program_->form1(); }

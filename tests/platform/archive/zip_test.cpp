@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -303,6 +304,94 @@ TEST_F(ZipTest, CorruptArchivesAreErrors)
         SCOPED_TRACE(what);
         writeFile(path("bad.zip"), bytes);
         EXPECT_THROW(kv::listZip(path("bad.zip")), ProgramError);
+    }
+}
+
+TEST_F(ZipTest, DamagedArchivesAreSaidInRussianAsNotAnArchiveOrDamaged)
+{
+    writeFile(path("src/zbq.sqlite"), pseudoRandom(200 * 1024, 3));
+    kv::createZip(path("good.zip"), path("src"));
+    const QByteArray good = readFile(path("good.zip"));
+    QByteArray flipped = good;
+    flipped[good.size() / 3] = char(flipped[good.size() / 3] ^ 0x55);
+
+    const QString notZip = " не является zip-архивом или поврежден.\rВыберите другой архив";
+    const QString damaged = " поврежден: его данные обрезаны или не сходятся с контрольной суммой.\rВыберите другой архив";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString tail; // after "<Файл|Архив> <path>"
+    };
+    const Case cases[] = {
+        {"not an archive", "this is not a zip file at all", notZip},
+        {"cut in half", good.left(good.size() / 2), damaged},
+        {"bad checksum", flipped, damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir box;
+        const QString zip = box.filePath("bad.zip");
+        writeFile(zip, c.bytes);
+        const QString head = (c.tail == notZip ? "Файл " : "Архив ") + QDir::toNativeSeparators(zip);
+        for (const auto& run : std::vector<std::function<void()>>{
+                 [&] { kv::extractZip(zip, box.filePath("out")); },
+                 [&] { kv::extractOneFile(zip, "zbq.sqlite", box.filePath("one.sqlite"), 1 << 30); }}) {
+            try {
+                run();
+                ADD_FAILURE() << "accepted";
+            } catch (const ProgramError& e) {
+                EXPECT_EQ(e.message(), head + c.tail);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(box.filePath("one.sqlite")));
+    }
+}
+
+TEST_F(ZipTest, OneFileIsUnpackedOnceAndNothingElse)
+{
+    std::vector<Crafted> entries;
+    entries.push_back({"Папка", Crafted::Folder, {}, {}});
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back({QByteArray("Папка/f") + QByteArray::number(i), Crafted::File, "x", {}});
+    const QByteArray db = pseudoRandom(300 * 1024, 7);
+    entries.push_back({"ZBQ.sqlite", Crafted::File, db, {}});
+    craftZip(path("many.zip"), entries);
+
+    std::vector<std::pair<qint64, qint64>> told;
+    ASSERT_TRUE(kv::extractOneFile(path("many.zip"), "zbq.sqlite", path("out/zbq.sqlite"), 1 << 30,
+                                   [&](qint64 done, qint64 total) {
+                                       told.emplace_back(done, total);
+                                       return true;
+                                   }));
+    EXPECT_EQ(filesUnder(path("out")), std::set<QString>{"zbq.sqlite"});
+    EXPECT_EQ(readFile(path("out/zbq.sqlite")), db);
+    // Told while passing over the other entries, then byte by byte up to the whole.
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), std::make_pair(qint64(0), qint64(0)));
+    EXPECT_EQ(told.back(), std::make_pair(qint64(db.size()), qint64(db.size())));
+
+    // Absent, twice, stopped by the user, larger than the bound: nothing is left.
+    craftZip(path("twice.zip"), {{"zbq.sqlite", Crafted::File, "a", {}}, {"DB/zbq.sqlite", Crafted::File, "b", {}}});
+    EXPECT_FALSE(kv::extractOneFile(path("many.zip"), "other.sqlite", path("out2/x"), 1 << 30));
+    EXPECT_TRUE(kv::extractOneFile(path("many.zip"), "zbq.sqlite", path("out3/zbq.sqlite"), db.size()));
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* says;
+    } refusals[] = {
+        {"twice", [&] { kv::extractOneFile(path("twice.zip"), "zbq.sqlite", path("out2/x"), 1 << 30); }, "несколько файлов zbq.sqlite"},
+        {"stopped", [&] { kv::extractOneFile(path("many.zip"), "zbq.sqlite", path("out2/x"), 1 << 30, [](qint64, qint64) { return false; }); }, "прервана"},
+        {"too large", [&] { kv::extractOneFile(path("many.zip"), "zbq.sqlite", path("out2/x"), db.size() - 1); }, "больше 1 МБ"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        try {
+            r.run();
+            ADD_FAILURE() << "accepted";
+        } catch (const ProgramError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(r.says))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(filesUnder(path("out2")).empty());
     }
 }
 

@@ -1,0 +1,525 @@
+// The object store under stress: two programs on one database, a damaged database,
+// litter of a broken-off restore, and the program killed (SIGKILL) in the middle of
+// create, delete, save, backup and restore. The other program is this test program
+// itself, started again as a child process that runs StoreChild.DISABLED_Run.
+#include "app/backup.h"
+#include "app/me2.h"
+#include "app/me3.h"
+#include "app/objects.h"
+#include "app/saf.h"
+#include "platform/files/files.h"
+#include "platform/ui/messages.h"
+#include "tests/support/harness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace kvtest;
+
+namespace {
+
+const char* const kRoleVar = "KV_STORE_CHILD";
+const char* const kFolderVar = "KV_STORE_FOLDER";
+const char* const kSeedVar = "KV_STORE_SEED";
+
+// --- the child ---------------------------------------------------------------
+
+void childSays(const QString& line)
+{
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Restores the newest archive as a user does: "Восстановить базу данных", the first
+// archive, "Восстановить", "ДА".
+void restoreNewest(Program& prog)
+{
+    const QStringList archives = backup::listArchives(kv::requireWorkFolderRecord().workFolder);
+    if (archives.isEmpty())
+        return;
+    prog.form1().N24Click();
+    TForm46& w = prog.form46();
+    w.ComboBox1->setItemIndex(0);
+    w.Button1Click();
+    if (prog.form45().visible())
+        prog.form1().N19Click();
+    w.close();
+}
+
+// Object numbers other than the sample's.
+QList<int> otherObjects()
+{
+    QList<int> out;
+    kv::Query q(DM->database());
+    q.addSql("select Nom from \":ZBQ:main.db\" where Nom <> 1");
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        out << q.asInteger("Nom");
+    return out;
+}
+
+// One operation after another, chosen at random, until the process is killed.
+[[noreturn]] void work(Program& prog, kv::RecordingSink& sink)
+{
+    QRandomGenerator rng(qEnvironmentVariableIntValue(kSeedVar));
+    const QString workFolder = kv::requireWorkFolderRecord().workFolder;
+    const objects::BuildingType type{0, 18, QVariant(), QVariant()};
+    for (int i = 0;; ++i) {
+        try {
+            const QList<int> others = otherObjects();
+            switch (rng.bounded(5)) {
+            case 0:
+                childSays("create");
+                objects::createObject(QStringLiteral("Объект %1-%2").arg(rng.bounded(1000000)).arg(i), type, 1000);
+                break;
+            case 1:
+                childSays("delete");
+                if (!others.isEmpty())
+                    objects::deleteObject(others.at(int(rng.bounded(others.size()))));
+                break;
+            case 2: {
+                childSays("save");
+                const int nom = others.isEmpty() ? 1 : others.at(int(rng.bounded(others.size())));
+                for (int k = 1; k <= 169; ++k)
+                    pv().objectState[k] = rng.bounded(100.0);
+                writeObjectState(nom, objectSaveTables(15));
+                break;
+            }
+            case 3:
+                childSays("backup");
+                backup::copyDatabaseToWorkFolder(DM->database(), workFolder);
+                backup::archiveDatabaseCopy(workFolder, QDateTime::currentDateTime().addSecs(i));
+                break;
+            default:
+                childSays("restore");
+                restoreNewest(prog);
+                break;
+            }
+        } catch (const ProgramError& e) {
+            childSays("refused: " + e.message());
+        }
+        for (const QString& m : sink.texts())
+            childSays("said: " + m);
+        sink.clear();
+    }
+}
+
+} // namespace
+
+// Not a test of its own: the body of the child process the tests below start.
+TEST(StoreChild, DISABLED_Run)
+{
+    const QString role = qEnvironmentVariable(kRoleVar);
+    if (role.isEmpty())
+        GTEST_SKIP();
+    ensureApplication();
+    const QString folder = qEnvironmentVariable(kFolderVar);
+    kv::setProgramFolder(folder);
+    QDir::setCurrent(folder);
+    kv::TestSinkGuard sink;
+    std::unique_ptr<Program> prog;
+    try {
+        prog = std::make_unique<Program>();
+    } catch (const ProgramError& e) {
+        childSays("not started: " + e.message());
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    for (const QString& m : sink.sink().texts())
+        childSays("message: " + m);
+    childSays("ready");
+    if (role == "work")
+        work(*prog, sink.sink());
+    if (role == "hold")
+        for (;;)
+            QThread::msleep(100);
+    prog.reset();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+namespace {
+
+// --- the parent ----------------------------------------------------------------
+
+class Child {
+public:
+    Child(const QString& role, const QString& folder, int seed = 0)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kRoleVar, role);
+        env.insert(kFolderVar, folder);
+        env.insert(kSeedVar, QString::number(seed));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_filter=StoreChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
+    }
+    ~Child()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the child said the line; false when it ended or took too long.
+    bool waitFor(const QString& line, int ms = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            collect();
+            if (output_.contains(line))
+                return true;
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+    // Runs to its end; the exit code (-1 when it did not end by itself).
+    int finish(int ms = 30000)
+    {
+        if (!process_.waitForFinished(ms))
+            return -1;
+        collect();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    void killHard()
+    {
+        process_.kill(); // SIGKILL
+        process_.waitForFinished(10000);
+        collect();
+    }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    const QStringList& output() const { return output_; }
+
+private:
+    void collect()
+    {
+        buffer_ += process_.readAllStandardOutput();
+        int nl;
+        while ((nl = buffer_.indexOf('\n')) >= 0) {
+            output_ << QString::fromUtf8(buffer_.left(nl));
+            buffer_.remove(0, nl + 1);
+        }
+    }
+    QProcess process_;
+    QByteArray buffer_;
+    QStringList output_;
+};
+
+QString databaseOf(const TestProgram& p) { return p.path("Database/zbq.sqlite"); }
+
+QString scalar(sqlite3* h, const QString& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return "error: " + QString::fromUtf8(sqlite3_errmsg(h));
+    QString out;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        out = t ? QString::fromUtf8(t) : QString("<null>");
+    } else if (rc != SQLITE_DONE) {
+        out = "error: " + QString::fromUtf8(sqlite3_errmsg(h));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+const QStringList kWizardTables{"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15"};
+
+// Empty when the database file is whole and every object whole: numbers unique, one
+// row of each wizard table per object, no row of an object that does not exist.
+QString storeProblem(const QString& file)
+{
+    // Opened for writing, so a journal left by a killed program is rolled back.
+    std::unique_ptr<kv::Database> database;
+    try {
+        database = std::make_unique<kv::Database>(file);
+    } catch (const ProgramError& e) {
+        return "cannot open: " + e.message();
+    }
+    sqlite3* h = database->handle();
+    QString problem;
+    const QString check = scalar(h, "PRAGMA quick_check");
+    if (check != "ok")
+        problem = "quick_check: " + check;
+    if (problem.isEmpty() && scalar(h, "select count(*) from main") == "0")
+        problem = "no object";
+    if (problem.isEmpty()) {
+        const QString shared = scalar(h, "select count(*) from (select Nom from main group by Nom having count(*) > 1)");
+        if (shared != "0")
+            problem = "shared numbers: " + shared;
+    }
+    for (const QString& t : kWizardTables) {
+        if (!problem.isEmpty())
+            break;
+        const QString partial = scalar(h, QString("select count(*) from main m where (select count(*) from %1 r where r.Soot = m.Nom) <> 1").arg(t));
+        if (partial != "0")
+            problem = QString("objects without exactly one %1 row: %2").arg(t, partial);
+    }
+    for (const QString& t : backup::objectTables()) {
+        if (!problem.isEmpty())
+            break;
+        if (t == "main")
+            continue;
+        const QString orphans = scalar(h, QString("select count(*) from %1 where Soot not in (select Nom from main) and Soot <> 0").arg(t));
+        if (orphans != "0")
+            problem = QString("rows of no object in %1: %2").arg(t, orphans);
+    }
+    return problem;
+}
+
+QString mainCount(const QString& file)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QString n = scalar(h, "select count(*) from main");
+    sqlite3_close(h);
+    return n;
+}
+
+} // namespace
+
+TEST(OneProgramPerDatabase, ASecondStartIsRefusedAndALockOfAKilledProgramIsTakenOver)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    {
+        // A program that holds the database, then dies without a word.
+        Child holder("hold", p.folder());
+        ASSERT_TRUE(holder.waitFor("ready")) << holder.output().join('\n').toStdString();
+        Child second("start", p.folder());
+        EXPECT_EQ(second.finish(), 3);
+        EXPECT_TRUE(second.output().join('\n').contains("not started: Программа уже запущена с базой данных "))
+            << second.output().join('\n').toStdString();
+        holder.killHard();
+    }
+    EXPECT_TRUE(QFileInfo::exists(databaseOf(p) + ".lock"));
+    p.start(); // the dead program's lock is taken over
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+
+    Child third("start", p.folder());
+    EXPECT_EQ(third.finish(), 3);
+    EXPECT_TRUE(third.output().join('\n').contains("Программа уже запущена с базой данных "
+                                                   + QDir::toNativeSeparators(databaseOf(p))));
+    p.stop();
+    Child afterwards("start", p.folder());
+    EXPECT_EQ(afterwards.finish(), 0) << afterwards.output().join('\n').toStdString();
+}
+
+TEST(OneProgramPerDatabase, ANumberTakenThroughAnotherConnectionIsNeverGivenAgain)
+{
+    TestProgram p;
+    // main's rows are read into memory here.
+    p.dm().main->last();
+    ASSERT_EQ(p.dm().mainNom->asInteger(), 1);
+    {
+        kv::Database other(databaseOf(p));
+        other.exec("insert into main (Nom, Nam) values (2, 'Через другое соединение')");
+        // The store refuses a second object of one number whoever writes it.
+        EXPECT_THROW(other.exec("insert into main (Nom, Nam) values (2, 'Двойник')"), ProgramError);
+    }
+    const int nom = objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+    EXPECT_EQ(nom, 3);
+    kv::Query q(p.dm().database());
+    q.addSql("select count(*) as n, count(distinct Nom) as d from \":ZBQ:main.db\"");
+    q.open();
+    EXPECT_EQ(q.asInteger("n"), 3);
+    EXPECT_EQ(q.asInteger("d"), 3);
+}
+
+TEST(OneProgramPerDatabase, ADatabaseWhoseObjectsShareANumberStillOpensAndNumbersAboveThem)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    {
+        // A database from before numbers were unique.
+        kv::Database db(databaseOf(p));
+        db.exec("drop index if exists main_nom");
+        db.exec("insert into main (Nom, Nam) values (1, 'Двойник')");
+    }
+    p.start();
+    EXPECT_TRUE(p.messages().texts().isEmpty());
+    EXPECT_EQ(objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500), 2);
+}
+
+TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const qint64 catalogRows = [&] {
+        kv::Query q(p.dm().database());
+        q.addSql("select count(*) as n from \":ZBQ:tpub.DB\"");
+        q.open();
+        return qint64(q.asInteger("n"));
+    }();
+    ASSERT_GT(catalogRows, 0);
+    p.form1().N23Click();
+    ASSERT_EQ(backup::listArchives(p.workFolder()).size(), 1) << p.messages().last().toStdString();
+    objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+    p.stop();
+
+    // One object table's first page overwritten.
+    int pageSize = 0, root = 0;
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        pageSize = scalar(h, "PRAGMA page_size").toInt();
+        root = scalar(h, "select rootpage from sqlite_master where name = 'fo5'").toInt();
+        sqlite3_close(h);
+    }
+    ASSERT_GT(root, 1);
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(root - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\xff'));
+    }
+
+    p.messages().clear();
+    p.start();
+    ASSERT_FALSE(p.messages().texts().isEmpty());
+    EXPECT_EQ(p.messages().texts().first(),
+              "База данных " + QDir::toNativeSeparators(db) + " повреждена.\r"
+              "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
+              "восстановление запишет базу данных заново.");
+
+    p.messages().clear();
+    click(*p.form1().N24);
+    TForm46& w = p.program().form46();
+    choose(*w.ComboBox1, backup::listArchives(p.workFolder()).first());
+    click(*w.Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+    p.form1().N19Click();
+    EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(p.dm().database().quickCheck(), "");
+    EXPECT_EQ(storeProblem(db), "");
+    // The archive's objects, the program's catalogs.
+    EXPECT_EQ(mainCount(db), "1");
+    kv::Query q(p.dm().database());
+    q.addSql("select count(*) as n from \":ZBQ:tpub.DB\"");
+    q.open();
+    EXPECT_EQ(q.asInteger("n"), catalogRows);
+    // The tables read the new file: the sample object's walls are there again.
+    ASSERT_TRUE(p.dm().fo5->locate("Soot", {1}, false));
+
+    p.messages().clear();
+    p.restart();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+}
+
+TEST(Litter, FoldersOfABrokenOffRestoreAreRemovedAtStart)
+{
+    TestProgram p({.settingsFile = true, .start = false});
+    const QStringList stale{p.workFolder() + "/Database-a1B2c3", p.path("Database/Database-Zz9yX8")};
+    const QStringList kept{p.workFolder() + "/Database-notours", p.workFolder() + "/Doc", p.workFolder() + "/Database-abc"};
+    for (const QString& f : stale + kept) {
+        ASSERT_TRUE(QDir().mkpath(f));
+        writeFileBytes(f + "/zbq.sqlite", QByteArray(4096, 'x'));
+    }
+    // An archive broken off while it was written, beside a finished one.
+    const QString part = p.workFolder() + "/arc1.2.2024.3.4.5.zip.aB3dE6.part", finished = p.workFolder() + "/arc1.2.2024.3.4.5.zip";
+    writeFileBytes(part, "PK");
+    writeFileBytes(finished, "PK");
+    p.start();
+    for (const QString& f : stale + QStringList{part})
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : kept)
+        EXPECT_TRUE(QFileInfo::exists(f + "/zbq.sqlite")) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(finished));
+}
+
+TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
+{
+    TestProgram p({.settingsFile = true, .start = false});
+    const QString db = databaseOf(p);
+    QStringList done;
+    for (int round = 0; round < 14; ++round) {
+        SCOPED_TRACE(round);
+        Child child("work", p.folder(), 1000 + round);
+        ASSERT_TRUE(child.waitFor("ready")) << child.output().join('\n').toStdString();
+        QThread::msleep(50 + QRandomGenerator::global()->bounded(700));
+        ASSERT_TRUE(child.running()) << child.output().join('\n').toStdString();
+        child.killHard();
+        done << child.output();
+        ASSERT_EQ(storeProblem(db), "") << child.output().join('\n').toStdString();
+    }
+    for (const char* op : {"create", "delete", "save", "backup", "restore"})
+        EXPECT_TRUE(done.contains(op)) << op;
+    EXPECT_TRUE(done.contains("said: Ранее сохраненная база данных восстановлена")) << done.join('\n').toStdString();
+    // The last one's lock and temporary folders are left behind; a start takes over
+    // the one and clears the others.
+    p.start();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    for (const QString& f : {p.workFolder(), p.path("Database")})
+        EXPECT_TRUE(QDir(f).entryList({"Database-*", "*.part"}, QDir::Dirs | QDir::Files).isEmpty());
+}
+
+namespace {
+
+// Makes a file unwritable even for the superuser (who ignores permission bits) and
+// writable again when it goes; false when the system allows neither way.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& file)
+        : file_(file)
+    {
+        if (::geteuid() != 0) {
+            ok_ = QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            return;
+        }
+        ok_ = QProcess::execute("chattr", {"+i", file}) == 0;
+        immutable_ = ok_;
+    }
+    ~ReadOnlyFile()
+    {
+        if (immutable_)
+            QProcess::execute("chattr", {"-i", file_});
+        else
+            QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QString file_;
+    bool ok_ = false;
+    bool immutable_ = false;
+};
+
+} // namespace
+
+TEST(ReadOnlyDatabase, IsSaidAtStartAndAWriteSaysWhy)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    const QString db = databaseOf(p);
+    ReadOnlyFile readOnly(db);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no way to make a file read-only here";
+    p.start();
+    const QString file = QDir::toNativeSeparators(db);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"База данных " + file + " открыта только для чтения: изменения не будут сохранены.\r"
+                          "Разрешите запись в файл базы данных и его папку и запустите программу заново"});
+    try {
+        objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        FAIL() << "written into a read-only database";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.message(), "База данных " + file + " открыта только для чтения, изменения не сохраняются.\r"
+                               "Разрешите запись в файл базы данных и его папку и запустите программу заново");
+    }
+    p.stop();
+}
