@@ -108,6 +108,17 @@ TDM::TDM(const QString& databasePath)
     } catch (const ProgramError&) {
         // Read-only or damaged: said at start by the program.
     }
+    // The per-object tables are searched by object number on every selection, create,
+    // copy and delete: an index keeps that from scanning every object's rows.
+    for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t",
+                          "fo0v", "fo0vm", "fo0g", "gvsd", "gvss", "gvso"}) {
+        try {
+            db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_soot\" ON \"%1\" (\"Soot\")")
+                          .arg(QLatin1String(t)));
+        } catch (const ProgramError&) {
+            break; // read-only or damaged, as above
+        }
+    }
 
     std::size_t i = 0;
 #define KV_TABLE(t, file) t = tableList_[i++]; (t##1).dataSet = t;
