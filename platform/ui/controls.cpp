@@ -27,9 +27,14 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace kv {
@@ -1296,6 +1301,42 @@ void RichView::applyRtf() const
         rtfToDocument(rtf, *view_->document());
     else
         view_->setPlainText(decodeLegacyText(rtf));
+    fitUnwrapped();
+    view_->moveCursor(QTextCursor::Start); // a new text is read from its beginning
+}
+
+// Without word wrap the cells of a table would not wrap either, and a long row title
+// would push the values away from their headings. A document with tables is then laid
+// out at the width of its widest paragraph or table: no paragraph wraps, the cells wrap
+// inside their columns.
+void RichView::fitUnwrapped() const
+{
+    if (!view_ || wordWrap_)
+        return;
+    view_->setLineWrapMode(QTextEdit::NoWrap);
+    QTextDocument* doc = view_->document();
+    doc->documentLayout()->documentSize(); // lays the paragraphs out unwrapped
+    qreal width = 0;
+    bool tables = false;
+    for (QTextFrame::iterator it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            const QTextTableFormat f = table->format();
+            qreal w = 2 * (f.border() + f.margin());
+            const QList<QTextLength> columns = f.columnWidthConstraints();
+            if (columns.size() != table->columns())
+                continue; // no widths of its own: the table takes its content's width
+            tables = true;
+            for (const QTextLength& c : columns)
+                w += c.rawValue() + 2 * f.cellPadding() + f.cellSpacing() + f.border();
+            width = std::max(width, w);
+        } else if (it.currentBlock().isValid() && it.currentBlock().layout()) {
+            width = std::max(width, it.currentBlock().layout()->maximumWidth());
+        }
+    }
+    if (!tables)
+        return;
+    view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    view_->setLineWrapColumnOrWidth(int(std::ceil(width + 2 * doc->documentMargin())) + 1);
 }
 
 void RichView::setHtml(const QString& html)
@@ -1339,8 +1380,10 @@ QTextDocument* RichView::document() const
 void RichView::setWordWrap(bool on)
 {
     wordWrap_ = on;
-    if (view_)
+    if (view_) {
         view_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        fitUnwrapped();
+    }
 }
 
 // ---- DriveList ---------------------------------------------------------------------------

@@ -436,6 +436,7 @@ private:
     // Laying out formatted text is costly: text set while the view is not seen
     // goes into the view when it is shown or its text is asked for.
     void applyRtf() const;
+    void fitUnwrapped() const;
     QWidget* createWidget() override;
     enum class Kind { None, Html, Plain };
     QTextEdit* view_ = nullptr;
