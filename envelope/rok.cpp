@@ -572,15 +572,10 @@ void TForm5::Button9Click()
 
 void TForm5::refillFromObject()
 {
-    TDM& dm = *DM;
-    kv::Table& fo5 = *dm.fo5;
-    // Only the current object's own row is shown as its constructions, found by the
-    // object's number wherever the table was left; without one the boxes stay.
-    if (dm.main->isEmpty())
-        return;
-    const int nom = dm.mainNom->asInteger();
-    const bool own = !fo5.isEmpty() && dm.fo5Soot->asInteger() == nom;
-    if (!own && !fo5.locate(QStringLiteral("Soot"), {nom}, false))
+    // The current object's constructions: its own row, or what creation writes for
+    // a new object when it has none (never the boxes of the object shown before).
+    const wizard::ObjectRow row(*DM->fo5);
+    if (!row.exists())
         return;
     static const char letters[] = {'c', 'k', 'p'};
     for (std::size_t k = 0; k < constructions_.size(); ++k) {
@@ -589,13 +584,13 @@ void TForm5::refillFromObject()
         for (int i = 0; i < rok::kMaxLayers; ++i) {
             const auto layer = static_cast<std::size_t>(i);
             const QString n = QString::number(i + 1);
-            c.material[layer]->setText(fo5.field("M" + letter + n).asString());
-            c.conductivity[layer]->setText(fo5.field("L" + letter + n).asString());
-            c.thickness[layer]->setText(fo5.field("D" + letter + n).asString());
-            c.resistance[layer]->setText(fo5.field("R" + letter + n).asString());
+            c.material[layer]->setText(row.text("M" + letter + n));
+            c.conductivity[layer]->setText(row.text("L" + letter + n));
+            c.thickness[layer]->setText(row.text("D" + letter + n));
+            c.resistance[layer]->setText(row.text("R" + letter + n));
         }
-        c.total->setText(fo5.field("R" + letter).asString());
-        c.coefficient->setText(fo5.field("K" + letter).asString());
+        c.total->setText(row.text("R" + letter));
+        c.coefficient->setText(row.text("K" + letter));
     }
 }
 
