@@ -5,6 +5,7 @@
 #include "platform/ui/rtf.h"
 #include "platform/ui/widgets_p.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -38,6 +39,23 @@
 #include <utility>
 
 namespace kv {
+
+namespace {
+
+// A read-only text field shows the window's colour behind its text, as the desktop's
+// read-only fields do, so it is not taken for one that accepts typing. A background
+// the window set itself stays.
+void showReadOnly(QWidget* w, bool readOnly, const QColor& own)
+{
+    if (!w || own.isValid())
+        return;
+    QPalette p = w->palette();
+    const QPalette plain = QApplication::palette(w);
+    p.setColor(QPalette::Base, plain.color(readOnly ? QPalette::Window : QPalette::Base));
+    w->setPalette(p);
+}
+
+} // namespace
 
 namespace {
 
@@ -179,8 +197,10 @@ QWidget* Edit::createWidget()
             w->takeLongText();
         line_->setText(text_);
     }
-    if (readOnly_)
+    if (readOnly_) {
         line_->setReadOnly(true);
+        showReadOnly(line_, true, color());
+    }
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this] {
         if (alive(this))
             widgetEdited();
@@ -208,8 +228,10 @@ void Edit::setText(const QString& text)
 void Edit::setReadOnly(bool on)
 {
     readOnly_ = on;
-    if (line_)
+    if (line_) {
         line_->setReadOnly(on);
+        showReadOnly(line_, on, color());
+    }
 }
 
 void Edit::setMaxLength(int n) { maxLength_ = qMax(0, n); }
@@ -302,8 +324,10 @@ QWidget* Memo::createWidget()
     box_ = new MemoWidget(this);
     if (!text_.isEmpty())
         box_->setPlainText(QString(text_).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    if (readOnly_)
+    if (readOnly_) {
         box_->setReadOnly(true);
+        showReadOnly(box_, true, color());
+    }
     if (!wordWrap_)
         box_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QObject::connect(box_, &QPlainTextEdit::textChanged, box_, [this] {
@@ -343,8 +367,10 @@ void Memo::setLines(const QStringList& lines) { setText(lines.join(QLatin1String
 void Memo::setReadOnly(bool on)
 {
     readOnly_ = on;
-    if (box_)
+    if (box_) {
         box_->setReadOnly(on);
+        showReadOnly(box_, on, color());
+    }
 }
 
 void Memo::setWordWrap(bool on)

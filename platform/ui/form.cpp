@@ -583,11 +583,13 @@ void Form::setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off)
 void Form::setCloseIcon(bool on)
 {
     closeIcon_ = on;
+    // Without the close icon the frame keeps its title only: a minimize or maximize
+    // button would make Qt put the system menu, and with it a close icon, back.
+    const Qt::WindowFlags icons = Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
     if (on)
-        setWindowFlags(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint, Qt::CustomizeWindowHint);
+        setWindowFlags(icons, Qt::CustomizeWindowHint);
     else
-        setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint,
-                       Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+        setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint, icons);
 }
 
 void Form::setBorderless(bool on)

@@ -311,6 +311,12 @@ TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
     w.OnClose = c.count("FormClose");
     w.setCloseIcon(false);
     w.show();
+    // The frame is asked for a title alone: no close icon, and no system menu or
+    // minimize/maximize button that would bring one back.
+    const Qt::WindowFlags flags = w.widget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint))
+        << std::hex << unsigned(flags);
     EXPECT_FALSE(w.userClose());
     EXPECT_FALSE(w.widget()->close()); // the frame's close request is refused
     EXPECT_TRUE(w.visible());
@@ -327,6 +333,7 @@ TEST_F(Windows, TheFrameClosesAWindowWithItsIcon)
     Calls c;
     w.OnClose = c.count("FormClose");
     w.show();
+    EXPECT_TRUE(w.widget()->windowFlags() & Qt::WindowCloseButtonHint);
     w.widget()->close();
     EXPECT_FALSE(w.visible());
     EXPECT_EQ(c["FormClose"], 1);
