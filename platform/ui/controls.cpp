@@ -257,14 +257,22 @@ bool Edit::typeText(const QString& keys)
     if (!reachable())
         return false;
     for (const QChar ch : keys) {
+        bool dialogKey = false;
         userAction([&] {
             QChar key = ch;
             if (OnKeyPress)
                 OnKeyPress(key);
             if (key.isNull())
                 return;
+            // Enter or Escape left alone by the key handler belongs to the window.
+            if (key == ch && (key == enter || key == QChar(27))) {
+                dialogKey = true;
+                return;
+            }
             setText(applyKey(key));
         }, true);
+        if (dialogKey)
+            form().userDialogKey(ch);
     }
     return true;
 }
@@ -289,6 +297,11 @@ void Edit::widgetKey(QKeyEvent* e)
     QChar key = typed;
     if (!runUserAction([&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull())
         return;
+    // Enter or Escape left alone by the key handler belongs to the window.
+    if (key == typed && (key == enter || key == QChar(27))) {
+        form().userDialogKey(key);
+        return;
+    }
     if (readOnly_ || (key.unicode() < 32 && key != backspace))
         return;
     if (key != backspace && maxLength_ > 0
@@ -490,12 +503,20 @@ QWidget* Button::createWidget()
 {
     button_ = new QPushButton(caption_);
     button_->setAutoDefault(false);
+    button_->setDefault(default_);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] {
         if (alive(this))
             userClick();
     });
     watchFocus(button_);
     return button_;
+}
+
+void Button::setDefault(bool on)
+{
+    default_ = on;
+    if (button_)
+        button_->setDefault(on);
 }
 
 void Button::setCaption(const QString& caption)

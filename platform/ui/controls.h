@@ -152,6 +152,9 @@ public:
     // A click made from code: runs OnClick when the button is visible and enabled;
     // an error passes to the caller.
     void click();
+    // Drawn as the window's default button (Form::setDefaultButton).
+    void setDefault(bool on);
+    bool isDefault() const { return default_; }
 
 protected:
     void clickedByUser() override;
@@ -161,6 +164,7 @@ private:
     QPushButton* button_ = nullptr;
     QString caption_;
     ModalResult modalResult_ = ModalResult::None;
+    bool default_ = false;
 };
 
 class CheckBox : public Control {

@@ -1,11 +1,14 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/controls.h"
+
 #include "platform/ui/dispatch.h"
 #include "platform/ui/widgets_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -127,6 +130,18 @@ protected:
         if (e->type() == QEvent::WindowActivate && realDisplay() && !form_->dying())
             activated();
         return QWidget::event(e);
+    }
+
+    // Enter or Escape that the focused control let pass (a button, a list).
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (plain && (enter || e->key() == Qt::Key_Escape) && form_->userDialogKey(enter ? QChar(u'\r') : QChar(27))) {
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
     }
 
 private:
@@ -665,6 +680,26 @@ void Form::close()
         programEnding() = true;
         QCoreApplication::exit(0);
     }
+}
+
+void Form::setDefaultButton(Button* button)
+{
+    if (defaultButton_)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void Form::setCancelButton(Button* button)
+{
+    cancelButton_ = button;
+}
+
+bool Form::userDialogKey(QChar key)
+{
+    Button* answer = key == QChar(u'\r') ? defaultButton_ : key == QChar(27) ? cancelButton_ : nullptr;
+    return answer && visible_ && !blockedByModal() && answer->userClick();
 }
 
 bool Form::userClose()

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -325,6 +326,55 @@ TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
     w.Button1->userClick();
     EXPECT_FALSE(w.visible());
     EXPECT_EQ(c["FormClose"], 1);
+}
+
+TEST_F(Windows, EnterAndEscapeAnswerWithTheDefaultAndCancelButtons)
+{
+    Window w;
+    w.setDefaultButton(w.Button1);
+    w.setCancelButton(w.Button2);
+    EXPECT_TRUE(w.Button1->isDefault());
+    EXPECT_FALSE(w.userDialogKey(QChar(u'\r'))); // not shown
+    w.show();
+    EXPECT_TRUE(static_cast<QPushButton*>(w.Button1->widget())->isDefault());
+
+    // Typed into a field whose key handler leaves them alone.
+    w.Edit1->typeText("12\r");
+    EXPECT_EQ(w.Edit1->text(), "12");
+    EXPECT_EQ(w.calls["Button1Click"], 1);
+    w.Edit1->typeText(QString(QChar(27)));
+    EXPECT_EQ(w.calls["Button2Click"], 1);
+
+    // A key handler that gives Enter a role of its own keeps it.
+    w.Edit2->OnKeyPress = [](QChar& k) {
+        if (k == QChar(u'\r'))
+            k = kv::noKey;
+    };
+    w.Edit2->typeText("\r");
+    EXPECT_EQ(w.calls["Button1Click"], 1);
+
+    // Real keys: in a field, and on a focused button (which lets them pass to the window).
+    auto press = [](QWidget* target, Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Escape ? QString(QChar(27)) : QString("\r"));
+        QCoreApplication::sendEvent(target, &e);
+    };
+    press(w.Edit1->widget(), Qt::Key_Return);
+    EXPECT_EQ(w.calls["Button1Click"], 2);
+    press(w.Button2->widget(), Qt::Key_Enter);
+    EXPECT_EQ(w.calls["Button1Click"], 3);
+    press(w.Button1->widget(), Qt::Key_Escape);
+    EXPECT_EQ(w.calls["Button2Click"], 2);
+
+    // A disabled default button answers nothing; a window without one neither.
+    w.Button1->setEnabled(false);
+    EXPECT_FALSE(w.userDialogKey(QChar(u'\r')));
+    EXPECT_EQ(w.calls["Button1Click"], 3);
+    Window other("Form3");
+    other.show();
+    other.Edit1->typeText("\r");
+    EXPECT_FALSE(other.userDialogKey(QChar(27)));
+    EXPECT_EQ(other.calls["Button1Click"], 0);
+    EXPECT_EQ(other.calls["Button2Click"], 0);
 }
 
 TEST_F(Windows, TheFrameClosesAWindowWithItsIcon)
