@@ -66,11 +66,12 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
     *s.group = g;
     g->setBounds(s.x, 150, 330, 330);
     const char* heads[] = {"материал", "λ", "δ", "R"};
-    const int headX[] = {28, 170, 222, 274};
+    // The material column takes most of the width: the names are long.
+    const int headX[] = {28, 190, 234, 278};
     for (int h = 0; h < 4; ++h) {
         auto* l = new kv::Label(g, QString(), QString::fromUtf8(heads[h]));
         // The material heading spans its memo column; the others their narrow edits.
-        l->setBounds(headX[h], 22, h == 0 ? 138 : 50, 16);
+        l->setBounds(headX[h], 22, h == 0 ? 158 : 44, 16);
     }
     for (int i = 0; i < 5; ++i) {
         const int y = 42 + 40 * i;
@@ -78,12 +79,13 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
         n->setBounds(8, y + 4, 16, 18);
         *s.numbers[i] = n;
         auto* m = new kv::Memo(g, QStringLiteral("Memo%1").arg(s.firstMemo + i));
-        m->setBounds(28, y, 138, 36);
+        m->setBounds(28, y, 158, 38);
+        m->setFontSize(7); // two lines hold the longest catalog names
         m->setReadOnly(true);
         *s.memos[i] = m;
-        *s.conductivity[i] = zeroBox(g, s.firstConductivityEdit + 2 * i, 170, y, 48);
-        *s.thickness[i] = zeroBox(g, s.firstConductivityEdit + 1 + 2 * i, 222, y, 48);
-        *s.resistance[i] = zeroBox(g, s.firstResistanceEdit + i, 274, y, 48);
+        *s.conductivity[i] = zeroBox(g, s.firstConductivityEdit + 2 * i, 190, y, 42);
+        *s.thickness[i] = zeroBox(g, s.firstConductivityEdit + 1 + 2 * i, 234, y, 42);
+        *s.resistance[i] = zeroBox(g, s.firstResistanceEdit + i, 278, y, 42);
     }
     *s.totalLabel = new kv::Label(g, QStringLiteral("Label%1").arg(s.totalLabelNumber),
                                   QStringLiteral("Сопротивление теплопередаче"));

@@ -145,7 +145,8 @@ private:
 };
 using ReportScript = std::vector<ReportStep>;
 
-// What a report Part fixes about its report.
+// What each report fixes for itself: its template, the open document that stops it,
+// its section code, document title, working-folder copy and the steps that fill it.
 struct ReportDescription {
     QString templateFile;      // in form/: "otch5.rtf"
     QString checkName;         // the document that must not be open ("Анализ.rtf"); "" = no check

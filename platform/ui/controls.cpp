@@ -28,6 +28,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -810,10 +811,21 @@ void ComboBox::sync()
     if (shown != items_) {
         combo_->clear();
         combo_->addItems(items_);
+        // Every item is shown whole: the list opens as wide as its longest item, and
+        // each item names itself in a tooltip.
+        for (int i = 0; i < int(items_.size()); ++i)
+            combo_->setItemData(i, items_[i], Qt::ToolTipRole);
+        QAbstractItemView* view = combo_->view();
+        view->setTextElideMode(Qt::ElideNone);
+        const int scroll = view->verticalScrollBar()->sizeHint().width();
+        view->setMinimumWidth(items_.isEmpty() ? 0 : view->sizeHintForColumn(0) + scroll + 2 * view->frameWidth());
     }
     combo_->setCurrentIndex(index_);
-    if (combo_->isEditable())
+    if (combo_->isEditable()) {
         combo_->setEditText(text_);
+        combo_->lineEdit()->setCursorPosition(0); // a long name shows its beginning
+    }
+    combo_->setToolTip(text_);
 }
 
 void ComboBox::setItems(const QStringList& items)

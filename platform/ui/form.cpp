@@ -682,6 +682,41 @@ void Form::close()
     }
 }
 
+namespace {
+
+// Runs a function whenever the watched widget changes its size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+} // namespace
+
+void Form::stretchWithWindow(Control* control)
+{
+    stretched_.emplace_back(control, control->bounds());
+    if (!resizeWatcher_) {
+        resizeWatcher_ = new ResizeWatcher(client_, [this] {
+            const QSize grow = client_->size() - client_->minimumSize();
+            for (const auto& [c, placed] : stretched_)
+                c->setBounds(placed.x(), placed.y(), placed.width() + std::max(0, grow.width()),
+                             placed.height() + std::max(0, grow.height()));
+        });
+        client_->installEventFilter(resizeWatcher_);
+    }
+}
+
 void Form::setDefaultButton(Button* button)
 {
     if (defaultButton_)

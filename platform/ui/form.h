@@ -17,8 +17,10 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
+class QObject;
 class QWidget;
 class QMenuBar;
 class QStatusBar;
@@ -222,6 +224,9 @@ public:
     bool closeIcon() const { return closeIcon_; }
     void setBorderless(bool on);
     void setStayOnTop(bool on);
+    // The control's right and bottom edges follow the window when it is resized (its
+    // left and top stay, it never gets smaller than placed): a list filling the window.
+    void stretchWithWindow(Control* control);
     // Dialog keys, set in the window's constructor. Enter that no control gives a role
     // of its own (a field's key handler that swallows or changes it, a memo's new
     // line) clicks the default button, drawn as the default; Escape clicks the cancel
@@ -292,6 +297,8 @@ private:
     Control* active_ = nullptr;
     bool visible_ = false;
     bool closeIcon_ = true;
+    std::vector<std::pair<Control*, QRect>> stretched_; // with the bounds they were placed at
+    QObject* resizeWatcher_ = nullptr;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
     bool mainWindow_ = false;

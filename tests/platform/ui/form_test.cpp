@@ -377,6 +377,25 @@ TEST_F(Windows, EnterAndEscapeAnswerWithTheDefaultAndCancelButtons)
     EXPECT_EQ(other.calls["Button2Click"], 0);
 }
 
+TEST_F(Windows, AStretchedControlFollowsTheEnlargedWindow)
+{
+    Form w("Form7");
+    w.setClientSize(200, 120);
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setBounds(8, 8, 184, 100);
+    auto* edit = new Edit(&w, "Edit1");
+    edit->setBounds(8, 110, 60, 8);
+    w.stretchWithWindow(list);
+    w.show();
+    w.widget()->resize(w.widget()->width() + 150, w.widget()->height() + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->bounds(), QRect(8, 8, 334, 180));
+    EXPECT_EQ(edit->bounds(), QRect(8, 110, 60, 8)); // the others stay as placed
+    w.widget()->resize(w.widget()->width() - 150, w.widget()->height() - 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->bounds(), QRect(8, 8, 184, 100));
+}
+
 TEST_F(Windows, TheFrameClosesAWindowWithItsIcon)
 {
     Window w;
