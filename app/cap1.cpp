@@ -25,6 +25,8 @@ TForm44::TForm44()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
 }
 
 void TForm44::Button1Click()

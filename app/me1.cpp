@@ -48,6 +48,8 @@ TForm41::TForm41()
     DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+    setDefaultButton(Button1);
+    setCancelButton(Button2);
 }
 
 QString TForm41::proposedFolder(const QString& place)

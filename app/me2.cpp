@@ -22,6 +22,7 @@ TForm45::TForm45()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+    setCancelButton(Button2); // a question: Enter is not taken for its answer
 }
 
 void TForm45::Button1Click()

@@ -31,6 +31,7 @@ TForm46::TForm46()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+    setCancelButton(Button2); // restoring replaces the data: Enter does not start it
 }
 
 TForm46::~TForm46() = default;

@@ -73,6 +73,7 @@ TForm1::TForm1()
 
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->setBounds(8, 8, 544, 380);
+    stretchWithWindow(ListBox1); // a larger window shows more of the objects
     StatusBar1 = new kv::StatusBar(this, "StatusBar1", 1);
     Button6 = new kv::Button(this, "Button6", "Button6");
     Button6->hide();

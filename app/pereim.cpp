@@ -26,6 +26,8 @@ TForm62::TForm62()
 
     Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
+    setDefaultButton(Button2); // Enter saves the new name
+    setCancelButton(Button1);
 }
 
 void TForm62::Button2Click()

@@ -41,6 +41,8 @@ TForm61::TForm61()
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
+    setDefaultButton(Button3);
+    setCancelButton(Button4);
 }
 
 void TForm61::fillTypeList(const QStringList& types)

@@ -23,6 +23,7 @@ TForm18::TForm18()
 
     Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
+    setCancelButton(Button1); // deleting is never the answer to Enter
 }
 
 void TForm18::Button2Click()

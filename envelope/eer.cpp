@@ -436,19 +436,15 @@ void TForm11::Button7Click()
 
 void TForm11::refillFromObject()
 {
-    TDM& dm = *DM;
-    if (dm.main->isEmpty())
+    // The object's own row, or what creation writes for a new object without one.
+    const wizard::ObjectRow row(*DM->fo11);
+    if (!row.exists())
         return;
-    const int nom = dm.mainNom->asInteger();
-    kv::Table& fo11 = *dm.fo11;
-    const bool own = !fo11.isEmpty() && dm.fo11Soot->asInteger() == nom;
-    if (!own && !fo11.locate(QStringLiteral("Soot"), {nom}, false))
-        return; // the object has no row of its own: nothing stored to show
-    const int item = dm.fo11Ind->asInteger();
+    const int item = row.value(QStringLiteral("Ind")).toInt();
     ComboBox1->setItemIndex(item >= 0 && item < ComboBox1->count() ? item : -1);
-    Edit2->setText(kv::floatToStr(dm.fo11Sno->asFloat()));
-    Edit8->setText(kv::floatToStr(dm.fo11Uts->asFloat()));
-    Edit9->setText(kv::floatToStr(dm.fo11Utc->asFloat()));
-    Edit10->setText(kv::floatToStr(dm.fo11Utp->asFloat()));
+    Edit2->setText(kv::floatToStr(row.value(QStringLiteral("Sno")).toDouble()));
+    Edit8->setText(kv::floatToStr(row.value(QStringLiteral("Uts")).toDouble()));
+    Edit9->setText(kv::floatToStr(row.value(QStringLiteral("Utc")).toDouble()));
+    Edit10->setText(kv::floatToStr(row.value(QStringLiteral("Utp")).toDouble()));
     Button5Click();
 }

@@ -137,7 +137,8 @@ TForm2::TForm2()
     DBGrid1 = new kv::DataGrid(this, "DBGrid1");
     DBGrid1->setBounds(456, 100, 356, 330);
     DBGrid1->setDataSource(&DM->kl1);
-    DBGrid1->setColumns({{"nas", QStringLiteral("город")}, {"res", QStringLiteral("область, республика, край")}});
+    // The settlement names are short: the region column gets the room its heading needs.
+    DBGrid1->setColumns({{"nas", QStringLiteral("город"), 110}, {"res", QStringLiteral("область, республика, край"), 224}});
     Label27 = new kv::Label(this, "Label27", QStringLiteral("Выбрать город"));
     Label27->setBounds(456, 440, 110, 18);
     Edit4 = new kv::Edit(this, "Edit4");

@@ -68,11 +68,12 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
     *s.group = g;
     g->setBounds(s.x, 150, 330, 330);
     const char* heads[] = {"материал", "λ", "δ", "R"};
-    const int headX[] = {28, 170, 222, 274};
+    // The material column takes most of the width: the names are long.
+    const int headX[] = {28, 190, 234, 278};
     for (int h = 0; h < 4; ++h) {
         auto* l = new kv::Label(g, QString(), QString::fromUtf8(heads[h]));
         // The material heading spans its memo column; the others their narrow edits.
-        l->setBounds(headX[h], 22, h == 0 ? 138 : 50, 16);
+        l->setBounds(headX[h], 22, h == 0 ? 158 : 44, 16);
     }
     for (int i = 0; i < 5; ++i) {
         const int y = 42 + 40 * i;
@@ -80,12 +81,13 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
         n->setBounds(8, y + 4, 16, 18);
         *s.numbers[i] = n;
         auto* m = new kv::Memo(g, QStringLiteral("Memo%1").arg(s.firstMemo + i));
-        m->setBounds(28, y, 138, 36);
+        m->setBounds(28, y, 158, 38);
+        m->setFontSize(7); // two lines hold the longest catalog names
         m->setReadOnly(true);
         *s.memos[i] = m;
-        *s.conductivity[i] = zeroBox(g, s.firstConductivityEdit + 2 * i, 170, y, 48);
-        *s.thickness[i] = zeroBox(g, s.firstConductivityEdit + 1 + 2 * i, 222, y, 48);
-        *s.resistance[i] = zeroBox(g, s.firstResistanceEdit + i, 274, y, 48);
+        *s.conductivity[i] = zeroBox(g, s.firstConductivityEdit + 2 * i, 190, y, 42);
+        *s.thickness[i] = zeroBox(g, s.firstConductivityEdit + 1 + 2 * i, 234, y, 42);
+        *s.resistance[i] = zeroBox(g, s.firstResistanceEdit + i, 278, y, 42);
     }
     *s.totalLabel = new kv::Label(g, QStringLiteral("Label%1").arg(s.totalLabelNumber),
                                   QStringLiteral("Сопротивление теплопередаче"));
@@ -592,15 +594,10 @@ void TForm5::Button9Click()
 
 void TForm5::refillFromObject()
 {
-    TDM& dm = *DM;
-    kv::Table& fo5 = *dm.fo5;
-    // Only the current object's own row is shown as its constructions, found by the
-    // object's number wherever the table was left; without one the boxes stay.
-    if (dm.main->isEmpty())
-        return;
-    const int nom = dm.mainNom->asInteger();
-    const bool own = !fo5.isEmpty() && dm.fo5Soot->asInteger() == nom;
-    if (!own && !fo5.locate(QStringLiteral("Soot"), {nom}, false))
+    // The current object's constructions: its own row, or what creation writes for
+    // a new object when it has none (never the boxes of the object shown before).
+    const wizard::ObjectRow row(*DM->fo5);
+    if (!row.exists())
         return;
     static const char letters[] = {'c', 'k', 'p'};
     for (std::size_t k = 0; k < constructions_.size(); ++k) {
@@ -609,13 +606,13 @@ void TForm5::refillFromObject()
         for (int i = 0; i < rok::kMaxLayers; ++i) {
             const auto layer = static_cast<std::size_t>(i);
             const QString n = QString::number(i + 1);
-            c.material[layer]->setText(fo5.field("M" + letter + n).asString());
-            c.conductivity[layer]->setText(fo5.field("L" + letter + n).asString());
-            c.thickness[layer]->setText(fo5.field("D" + letter + n).asString());
-            c.resistance[layer]->setText(fo5.field("R" + letter + n).asString());
+            c.material[layer]->setText(row.text("M" + letter + n));
+            c.conductivity[layer]->setText(row.text("L" + letter + n));
+            c.thickness[layer]->setText(row.text("D" + letter + n));
+            c.resistance[layer]->setText(row.text("R" + letter + n));
         }
-        c.total->setText(fo5.field("R" + letter).asString());
-        c.coefficient->setText(fo5.field("K" + letter).asString());
+        c.total->setText(row.text("R" + letter));
+        c.coefficient->setText(row.text("K" + letter));
     }
 }
 

@@ -253,28 +253,27 @@ void TForm6::Edit13Change()
 
 void TForm6::refillFromObject()
 {
-    TDM& dm = *DM;
-    if (dm.main->isEmpty())
-        return;
-    // Only the object's own row is loaded; without one the window keeps what it holds.
-    if (!dm.fo6->locate("Soot", {dm.mainNom->asInteger()}, false))
+    // The object's own row, or what creation writes for a new object without one
+    // (the volume, which creation takes from the user, then stays empty).
+    const wizard::ObjectRow row(*DM->fo6);
+    if (!row.exists())
         return;
     // Each text runs its change handler as it is set, so the areas are published
     // and summed before the stored total arrives.
-    const std::pair<kv::Edit*, kv::Field*> geometry[] = {
-        {Edit11, dm.fo6Vol}, {Edit12, dm.fo6H},   {Edit13, dm.fo6Et},  {Edit4, dm.fo6Fst},
-        {Edit5, dm.fo6Fpo},  {Edit6, dm.fo6Fch},  {Edit7, dm.fo6Fok},  {Edit8, dm.fo6Fdv},
-        {Edit9, dm.fo6Ffo},  {Edit10, dm.fo6Fob},
+    const std::pair<kv::Edit*, const char*> geometry[] = {
+        {Edit11, "Vol"}, {Edit12, "H"},   {Edit13, "Et"},  {Edit4, "Fst"}, {Edit5, "Fpo"},
+        {Edit6, "Fch"},  {Edit7, "Fok"},  {Edit8, "Fdv"},  {Edit9, "Ffo"}, {Edit10, "Fob"},
     };
     for (const auto& [edit, field] : geometry)
-        edit->setText(field->asString());
-    ComboBox1->setItemIndex(dm.fo6Co1->isNull() ? -1 : dm.fo6Co1->asInteger());
+        edit->setText(row.text(QString::fromLatin1(field)));
+    const QVariant co1 = row.value(QStringLiteral("Co1")), co2 = row.value(QStringLiteral("Co2"));
+    ComboBox1->setItemIndex(co1.isNull() ? -1 : co1.toInt());
     ComboBox1Change();
     // The stored frame kind is shown without proposing its resistance again.
-    ComboBox2->setItemIndex(dm.fo6Co2->isNull() ? -1 : dm.fo6Co2->asInteger());
-    Edit1->setText(dm.fo6Sok->asString());
-    Edit2->setText(dm.fo6Vok->asString());
-    Edit3->setText(dm.fo6Sfo->asString());
+    ComboBox2->setItemIndex(co2.isNull() ? -1 : co2.toInt());
+    Edit1->setText(row.text(QStringLiteral("Sok")));
+    Edit2->setText(row.text(QStringLiteral("Vok")));
+    Edit3->setText(row.text(QStringLiteral("Sfo")));
 }
 
 // ---- Wizard buttons --------------------------------------------------------------

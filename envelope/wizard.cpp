@@ -1,9 +1,13 @@
 #include "envelope/wizard.h"
 
 #include "app/morvu.h"
+#include "app/objects.h"
 #include "app/program.h"
 #include "app/saf.h"
+#include "data/dm.h"
 #include "data/globals.h"
+#include "platform/db/db.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -141,6 +145,41 @@ void replay(int k)
             return;
         }
     }
+}
+
+ObjectRow::ObjectRow(kv::Table& table) : table_(table)
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return;
+    exists_ = true;
+    const int nom = dm.mainNom->asInteger();
+    own_ = (!table.isEmpty() && table.field(QStringLiteral("Soot")).asInteger() == nom) ||
+           table.locate(QStringLiteral("Soot"), {nom}, false);
+    if (!own_)
+        fresh_ = objects::defaultRow(table, nullptr, QVariant());
+}
+
+QVariant ObjectRow::value(const QString& field) const
+{
+    if (own_)
+        return table_.field(field).value();
+    for (const auto& [name, v] : fresh_)
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return v;
+    return QVariant();
+}
+
+QString ObjectRow::text(const QString& field) const
+{
+    if (own_)
+        return table_.field(field).asString();
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return kv::floatToStr(v.toDouble());
+    return v.toString();
 }
 
 } // namespace wizard

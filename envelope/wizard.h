@@ -10,11 +10,16 @@
 // it is destroyed): its window, its "Далее" and how it loads its own inputs from
 // its per-object table. The protocol then needs no knowledge of the windows
 // themselves, and a window of a later step joins the chain by registering.
+#include <QString>
+#include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kv {
 class Form;
 class ListBox;
+class Table;
 }
 
 namespace wizard {
@@ -73,5 +78,24 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
 // window is opened with values that step did not update. Where the chain ends
 // at a window not yet in the program, the furthest window reached is shown.
 void replay(int k);
+
+// The current object's row of a step's table, as the step's window loads it. The
+// object's own row is found by its number wherever the table stands; an object
+// without one (a saved heating analysis creates objects with main's row only) reads
+// what object creation writes for a new object, never the row of the object shown
+// before. With no current object at all, exists() is false.
+class ObjectRow {
+public:
+    explicit ObjectRow(kv::Table& table);
+    bool exists() const { return exists_; }
+    bool own() const { return own_; }
+    QVariant value(const QString& field) const; // null when the field holds nothing
+    QString text(const QString& field) const;   // as a field shows it: "" for nothing
+private:
+    kv::Table& table_;
+    bool exists_ = false;
+    bool own_ = false;
+    std::vector<std::pair<QString, QVariant>> fresh_;
+};
 
 } // namespace wizard

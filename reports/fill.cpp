@@ -377,13 +377,21 @@ QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCod
     return last;
 }
 
+void openReportDocument(const QString& path)
+{
+    if (!kv::openWithDefaultProgram(path))
+        kv::messages().showMessage(QStringLiteral("Отчет сохранен в файле %1\r"
+                                                  "Не удалось открыть его: нет программы для просмотра документов RTF")
+                                       .arg(QDir::toNativeSeparators(path)));
+}
+
 QString ProduceReport(const ReportDescription& report)
 {
     kv::RtfDocument doc = fillTemplate(report.templateFile, report.script);
     doc.selection().endKey();
     const QString path = saveReportDocument(doc, report.sectionCode, report.title, report.workFolderCopy);
     if (!path.isEmpty())
-        kv::openWithDefaultProgram(path);
+        openReportDocument(path);
     return path;
 }
 

@@ -145,7 +145,8 @@ private:
 };
 using ReportScript = std::vector<ReportStep>;
 
-// What a report Part fixes about its report.
+// What each report fixes for itself: its template, the open document that stops it,
+// its section code, document title, working-folder copy and the steps that fill it.
 struct ReportDescription {
     QString templateFile;      // in form/: "otch5.rtf"
     QString checkName;         // the document that must not be open ("Анализ.rtf"); "" = no check
@@ -187,6 +188,10 @@ kv::RtfDocument finishedDocument(const kv::RtfDocument& doc);
 // at all. Returns the path of the last file written (the one the user gets).
 QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
                            bool workFolderCopy);
+
+// Opens a finished report with the desktop's default program; where the desktop has
+// no program for it, says so in a message naming the file (the report stays saved).
+void openReportDocument(const QString& path);
 
 // Steps 4 to 13 without the open-document check: fills, saves and opens the
 // finished document with the desktop's default program. Returns its path.

@@ -97,5 +97,5 @@ void TForm53::Button2Click()
             report.append(kv::RtfDocument::load(path));
     }
     const QString saved = saveReportDocument(report, QString(), "Отчет", true);
-    kv::openWithDefaultProgram(saved);
+    openReportDocument(saved);
 }

@@ -43,7 +43,7 @@ struct FieldDef {
 
 struct TableDef {
     QString name;                 // component name: "main", "trub"
-    QString file;                 // original file name: "main.db", "tpub.DB"
+    QString file;                 // file name the SQL uses: "main.db", "tpub.DB"
     std::vector<FieldDef> fields; // declared fields in stored order; empty = declared without fields
     QStringList primaryKey;       // key fields; empty = insertion order, no key
     std::map<QString, QStringList> indexes; // secondary indexes by name ("ng" -> {"Nos","gsop"})

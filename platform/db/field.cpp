@@ -189,7 +189,7 @@ void Field::setString(const QString& s)
         }
         break;
     case FieldType::Text:
-        // An empty text is an empty field, as in the original tables.
+        // An empty text is stored as an empty (null) field.
         table_.d_->set(column_, s.isEmpty() ? QVariant() : QVariant(cutToChars(s, def_.size)));
         break;
     case FieldType::Memo:

@@ -24,7 +24,7 @@ struct Translated {
     QStringList topWords; // upper-case words outside parentheses, literals and comments
 };
 
-// The program writes its SQL as the original local SQL did: tables are named by
+// The windows write their SQL in the local SQL dialect: tables are named by
 // their files through the alias (FROM ":ZBQ:main.db", or main.db unquoted). Those
 // names become the registered table names; everything else passes unchanged.
 Translated translate(const QString& in, const Database& db)
@@ -141,8 +141,8 @@ Translated translate(const QString& in, const Database& db)
     return t;
 }
 
-// The original local SQL returned a distinct select in the order of its columns;
-// lists filled from one rely on that order.
+// A distinct select comes back in the order of its columns: lists filled from one
+// rely on that order.
 bool needsDistinctOrder(const QStringList& w)
 {
     if (w.size() < 2 || w[0] != QLatin1String("SELECT") || w[1] != QLatin1String("DISTINCT"))

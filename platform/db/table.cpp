@@ -41,7 +41,7 @@ FieldDef columnDef(const QString& name, const QString& declared)
 
 bool isEditing(TableState s) { return s == TableState::Edit || s == TableState::Insert; }
 
-// Text compared as the original layer compares it: an empty field equals "".
+// Text compared as the windows expect it: an empty field equals "".
 QVariant comparable(const FieldDef& def, const QVariant& v)
 {
     if (def.type == FieldType::Text && (!v.isValid() || v.isNull()))
@@ -542,8 +542,8 @@ long long Table::Impl::currentRowId() const
     return 0;
 }
 
-// Moving or searching while a change is pending posts it first, as the original
-// data-access layer did (an untouched edit or insert is dropped instead). A window
+// Moving or searching while a change is pending posts it first (an untouched
+// edit or insert is dropped instead). A window
 // that changed fields and then moves the table therefore keeps its change.
 void Table::Impl::checkBrowseMode()
 {

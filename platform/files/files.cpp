@@ -302,6 +302,9 @@ CopyResult copyFolderFiles(const QString& srcDir, const QString& dstDir)
 bool openWithDefaultProgram(const QString& path)
 {
     lastOpened() = path;
+    // Tests of the "no program for this file" answer.
+    if (qEnvironmentVariable("KV_NO_EXTERNAL_OPEN") == QLatin1String("refuse"))
+        return false;
     if (qEnvironmentVariableIsSet("KV_NO_EXTERNAL_OPEN") ||
         qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
         return true; // suppressed on purpose, as if handed over

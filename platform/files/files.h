@@ -70,7 +70,9 @@ struct CopyResult {
 CopyResult copyFolderFiles(const QString& srcDir, const QString& dstDir);
 
 // Opens a finished document with the desktop's default program. Does nothing but record
-// the path when KV_NO_EXTERNAL_OPEN is set or the platform is offscreen (tests).
+// the path when KV_NO_EXTERNAL_OPEN is set or the platform is offscreen (tests);
+// KV_NO_EXTERNAL_OPEN=refuse answers as a desktop without a program for the file.
+// False when the desktop found no program to open it.
 bool openWithDefaultProgram(const QString& path);
 QString lastOpenedDocument();
 

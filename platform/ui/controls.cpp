@@ -5,6 +5,7 @@
 #include "platform/ui/rtf.h"
 #include "platform/ui/widgets_p.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -27,12 +28,35 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <utility>
 
 namespace kv {
+
+namespace {
+
+// A read-only text field shows the window's colour behind its text, as the desktop's
+// read-only fields do, so it is not taken for one that accepts typing. A background
+// the window set itself stays.
+void showReadOnly(QWidget* w, bool readOnly, const QColor& own)
+{
+    if (!w || own.isValid())
+        return;
+    QPalette p = w->palette();
+    const QPalette plain = QApplication::palette(w);
+    p.setColor(QPalette::Base, plain.color(readOnly ? QPalette::Window : QPalette::Base));
+    w->setPalette(p);
+}
+
+} // namespace
 
 namespace {
 
@@ -174,8 +198,10 @@ QWidget* Edit::createWidget()
             w->takeLongText();
         line_->setText(text_);
     }
-    if (readOnly_)
+    if (readOnly_) {
         line_->setReadOnly(true);
+        showReadOnly(line_, true, color());
+    }
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this] {
         if (alive(this))
             widgetEdited();
@@ -203,8 +229,10 @@ void Edit::setText(const QString& text)
 void Edit::setReadOnly(bool on)
 {
     readOnly_ = on;
-    if (line_)
+    if (line_) {
         line_->setReadOnly(on);
+        showReadOnly(line_, on, color());
+    }
 }
 
 void Edit::setMaxLength(int n) { maxLength_ = qMax(0, n); }
@@ -230,14 +258,22 @@ bool Edit::typeText(const QString& keys)
     if (!reachable())
         return false;
     for (const QChar ch : keys) {
+        bool dialogKey = false;
         userAction([&] {
             QChar key = ch;
             if (OnKeyPress)
                 OnKeyPress(key);
             if (key.isNull())
                 return;
+            // Enter or Escape left alone by the key handler belongs to the window.
+            if (key == ch && (key == enter || key == QChar(27))) {
+                dialogKey = true;
+                return;
+            }
             setText(applyKey(key));
         }, true);
+        if (dialogKey)
+            form().userDialogKey(ch);
     }
     return true;
 }
@@ -269,6 +305,11 @@ void Edit::widgetKey(QKeyEvent* e)
     QChar key = typed;
     if (!runUserAction([&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull())
         return;
+    // Enter or Escape left alone by the key handler belongs to the window.
+    if (key == typed && (key == enter || key == QChar(27))) {
+        form().userDialogKey(key);
+        return;
+    }
     if (readOnly_ || (key.unicode() < 32 && key != backspace))
         return;
     if (key != backspace && maxLength_ > 0
@@ -304,8 +345,10 @@ QWidget* Memo::createWidget()
     box_ = new MemoWidget(this);
     if (!text_.isEmpty())
         box_->setPlainText(QString(text_).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    if (readOnly_)
+    if (readOnly_) {
         box_->setReadOnly(true);
+        showReadOnly(box_, true, color());
+    }
     if (!wordWrap_)
         box_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QObject::connect(box_, &QPlainTextEdit::textChanged, box_, [this] {
@@ -345,8 +388,10 @@ void Memo::setLines(const QStringList& lines) { setText(lines.join(QLatin1String
 void Memo::setReadOnly(bool on)
 {
     readOnly_ = on;
-    if (box_)
+    if (box_) {
         box_->setReadOnly(on);
+        showReadOnly(box_, on, color());
+    }
 }
 
 void Memo::setWordWrap(bool on)
@@ -466,12 +511,20 @@ QWidget* Button::createWidget()
 {
     button_ = new QPushButton(caption_);
     button_->setAutoDefault(false);
+    button_->setDefault(default_);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] {
         if (alive(this))
             userClick();
     });
     watchFocus(button_);
     return button_;
+}
+
+void Button::setDefault(bool on)
+{
+    default_ = on;
+    if (button_)
+        button_->setDefault(on);
 }
 
 void Button::setCaption(const QString& caption)
@@ -765,10 +818,21 @@ void ComboBox::sync()
     if (shown != items_) {
         combo_->clear();
         combo_->addItems(items_);
+        // Every item is shown whole: the list opens as wide as its longest item, and
+        // each item names itself in a tooltip.
+        for (int i = 0; i < int(items_.size()); ++i)
+            combo_->setItemData(i, items_[i], Qt::ToolTipRole);
+        QAbstractItemView* view = combo_->view();
+        view->setTextElideMode(Qt::ElideNone);
+        const int scroll = view->verticalScrollBar()->sizeHint().width();
+        view->setMinimumWidth(items_.isEmpty() ? 0 : view->sizeHintForColumn(0) + scroll + 2 * view->frameWidth());
     }
     combo_->setCurrentIndex(index_);
-    if (combo_->isEditable())
+    if (combo_->isEditable()) {
         combo_->setEditText(text_);
+        combo_->lineEdit()->setCursorPosition(0); // a long name shows its beginning
+    }
+    combo_->setToolTip(text_);
 }
 
 void ComboBox::setItems(const QStringList& items)
@@ -1303,6 +1367,42 @@ void RichView::applyRtf() const
         rtfToDocument(rtf, *view_->document());
     else
         view_->setPlainText(decodeLegacyText(rtf));
+    fitUnwrapped();
+    view_->moveCursor(QTextCursor::Start); // a new text is read from its beginning
+}
+
+// Without word wrap the cells of a table would not wrap either, and a long row title
+// would push the values away from their headings. A document with tables is then laid
+// out at the width of its widest paragraph or table: no paragraph wraps, the cells wrap
+// inside their columns.
+void RichView::fitUnwrapped() const
+{
+    if (!view_ || wordWrap_)
+        return;
+    view_->setLineWrapMode(QTextEdit::NoWrap);
+    QTextDocument* doc = view_->document();
+    doc->documentLayout()->documentSize(); // lays the paragraphs out unwrapped
+    qreal width = 0;
+    bool tables = false;
+    for (QTextFrame::iterator it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            const QTextTableFormat f = table->format();
+            qreal w = 2 * (f.border() + f.margin());
+            const QList<QTextLength> columns = f.columnWidthConstraints();
+            if (columns.size() != table->columns())
+                continue; // no widths of its own: the table takes its content's width
+            tables = true;
+            for (const QTextLength& c : columns)
+                w += c.rawValue() + 2 * f.cellPadding() + f.cellSpacing() + f.border();
+            width = std::max(width, w);
+        } else if (it.currentBlock().isValid() && it.currentBlock().layout()) {
+            width = std::max(width, it.currentBlock().layout()->maximumWidth());
+        }
+    }
+    if (!tables)
+        return;
+    view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    view_->setLineWrapColumnOrWidth(int(std::ceil(width + 2 * doc->documentMargin())) + 1);
 }
 
 void RichView::setHtml(const QString& html)
@@ -1346,8 +1446,10 @@ QTextDocument* RichView::document() const
 void RichView::setWordWrap(bool on)
 {
     wordWrap_ = on;
-    if (view_)
+    if (view_) {
         view_->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        fitUnwrapped();
+    }
 }
 
 // ---- DriveList ---------------------------------------------------------------------------

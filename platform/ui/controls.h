@@ -156,6 +156,9 @@ public:
     // A click made from code: runs OnClick when the button is visible and enabled;
     // an error passes to the caller.
     void click();
+    // Drawn as the window's default button (Form::setDefaultButton).
+    void setDefault(bool on);
+    bool isDefault() const { return default_; }
 
 protected:
     void clickedByUser() override;
@@ -165,6 +168,7 @@ private:
     QPushButton* button_ = nullptr;
     QString caption_;
     ModalResult modalResult_ = ModalResult::None;
+    bool default_ = false;
 };
 
 class CheckBox : public Control {
@@ -440,6 +444,7 @@ private:
     // Laying out formatted text is costly: text set while the view is not seen
     // goes into the view when it is shown or its text is asked for.
     void applyRtf() const;
+    void fitUnwrapped() const;
     QWidget* createWidget() override;
     enum class Kind { None, Html, Plain };
     QTextEdit* view_ = nullptr;

@@ -1,11 +1,14 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/controls.h"
+
 #include "platform/ui/dispatch.h"
 #include "platform/ui/widgets_p.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -127,6 +130,18 @@ protected:
         if (e->type() == QEvent::WindowActivate && realDisplay() && !form_->dying())
             activated();
         return QWidget::event(e);
+    }
+
+    // Enter or Escape that the focused control let pass (a button, a list).
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (plain && (enter || e->key() == Qt::Key_Escape) && form_->userDialogKey(enter ? QChar(u'\r') : QChar(27))) {
+            e->accept();
+            return;
+        }
+        QWidget::keyPressEvent(e);
     }
 
 private:
@@ -583,11 +598,13 @@ void Form::setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off)
 void Form::setCloseIcon(bool on)
 {
     closeIcon_ = on;
+    // Without the close icon the frame keeps its title only: a minimize or maximize
+    // button would make Qt put the system menu, and with it a close icon, back.
+    const Qt::WindowFlags icons = Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
     if (on)
-        setWindowFlags(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint, Qt::CustomizeWindowHint);
+        setWindowFlags(icons, Qt::CustomizeWindowHint);
     else
-        setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint,
-                       Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+        setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint, icons);
 }
 
 void Form::setBorderless(bool on)
@@ -663,6 +680,61 @@ void Form::close()
         programEnding() = true;
         QCoreApplication::exit(0);
     }
+}
+
+namespace {
+
+// Runs a function whenever the watched widget changes its size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize)
+            resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+} // namespace
+
+void Form::stretchWithWindow(Control* control)
+{
+    stretched_.emplace_back(control, control->bounds());
+    if (!resizeWatcher_) {
+        resizeWatcher_ = new ResizeWatcher(client_, [this] {
+            const QSize grow = client_->size() - client_->minimumSize();
+            for (const auto& [c, placed] : stretched_)
+                c->setBounds(placed.x(), placed.y(), placed.width() + std::max(0, grow.width()),
+                             placed.height() + std::max(0, grow.height()));
+        });
+        client_->installEventFilter(resizeWatcher_);
+    }
+}
+
+void Form::setDefaultButton(Button* button)
+{
+    if (defaultButton_)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void Form::setCancelButton(Button* button)
+{
+    cancelButton_ = button;
+}
+
+bool Form::userDialogKey(QChar key)
+{
+    Button* answer = key == QChar(u'\r') ? defaultButton_ : key == QChar(27) ? cancelButton_ : nullptr;
+    return answer && visible_ && !blockedByModal() && answer->userClick();
 }
 
 bool Form::userClose()

@@ -17,8 +17,10 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
+class QObject;
 class QWidget;
 class QMenuBar;
 class QStatusBar;
@@ -28,6 +30,7 @@ namespace kv {
 
 class Form;
 class Container;
+class Button;
 
 // Anything a window owns by name: controls, the main menu and its items, timers.
 class Component {
@@ -221,6 +224,20 @@ public:
     bool closeIcon() const { return closeIcon_; }
     void setBorderless(bool on);
     void setStayOnTop(bool on);
+    // The control's right and bottom edges follow the window when it is resized (its
+    // left and top stay, it never gets smaller than placed): a list filling the window.
+    void stretchWithWindow(Control* control);
+    // Dialog keys, set in the window's constructor. Enter that no control gives a role
+    // of its own (a field's key handler that swallows or changes it, a memo's new
+    // line) clicks the default button, drawn as the default; Escape clicks the cancel
+    // button, the window's way out.
+    void setDefaultButton(Button* button);
+    void setCancelButton(Button* button);
+    Button* defaultButton() const { return defaultButton_; }
+    Button* cancelButton() const { return cancelButton_; }
+    // The user presses Enter ('\r') or Escape ('\x1b') in the window and no control
+    // takes it: true when a button answered.
+    bool userDialogKey(QChar key);
     // Closing the main window ends the program.
     void setMainWindow(bool on) { mainWindow_ = on; }
     bool mainWindow() const { return mainWindow_; }
@@ -280,6 +297,10 @@ private:
     Control* active_ = nullptr;
     bool visible_ = false;
     bool closeIcon_ = true;
+    std::vector<std::pair<Control*, QRect>> stretched_; // with the bounds they were placed at
+    QObject* resizeWatcher_ = nullptr;
+    Button* defaultButton_ = nullptr;
+    Button* cancelButton_ = nullptr;
     bool mainWindow_ = false;
     bool centered_ = false;
     bool closing_ = false;

@@ -1,6 +1,8 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +51,7 @@ public:
         for (const B& b : all)
             if (hasButton(buttons, b.a))
                 mb.addButton(b.sb)->setText(QString::fromUtf8(b.caption));
+        fitMessageBoxTitle(mb);
         const int r = mb.exec();
         for (const B& b : all)
             if (r == b.sb)
@@ -67,6 +70,7 @@ private:
         }
         QMessageBox mb(icon, boxTitle(), messageLines(text), QMessageBox::Ok);
         mb.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        fitMessageBoxTitle(mb);
         mb.exec();
     }
 };
@@ -102,6 +106,16 @@ QString answerName(Answer a)
 }
 
 } // namespace
+
+void fitMessageBoxTitle(QMessageBox& box)
+{
+    // A short message would make the box narrower than its title, which the frame then
+    // cuts: the box is made as wide as the title plus the frame's buttons.
+    const int need = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle()) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 QString messageLines(const QString& text)
 {

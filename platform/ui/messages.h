@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+class QMessageBox;
+
 namespace kv {
 
 // The buttons of a question and the answer the user gave.
@@ -91,5 +93,7 @@ private:
 
 // Title of the program's message boxes (the product title).
 void setMessageTitle(const QString& title);
+// Widens a message box so that its frame shows the whole title.
+void fitMessageBoxTitle(QMessageBox& box);
 
 } // namespace kv

@@ -4,6 +4,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -52,13 +53,14 @@ public:
         }
     }
 
-    void text(const QString& s, const CharState& st)
+    void text(const QString& s, const CharState& st, bool inTable)
     {
         if (s.isEmpty())
             return;
         plain_ += s;
         if (!doc_)
             return;
+        place(inTable);
         QTextCharFormat f;
         f.setFontWeight(st.bold ? QFont::Bold : QFont::Normal);
         f.setFontItalic(st.italic);
@@ -66,19 +68,96 @@ public:
         cursor_.insertText(s, f);
     }
 
-    void paragraph()
+    void paragraph(bool inTable)
     {
         plain_ += QLatin1Char('\n');
-        if (doc_)
-            cursor_.insertBlock();
+        if (!doc_)
+            return;
+        place(inTable);
+        cursor_.insertBlock();
+    }
+
+    // \trowd: the next cell boundaries describe a new row.
+    void rowDefinition() { edges_.clear(); }
+    void cellBoundary(int twips) { edges_.push_back(twips); }
+
+    // \cell: the cell ends, the next text goes to the cell on its right.
+    void cell()
+    {
+        plain_ += QLatin1Char('\t');
+        if (!doc_)
+            return;
+        place(true);
+        // Text after the row's last cell (a row with fewer boundaries than cells)
+        // stays in that cell.
+        if (col_ + 1 < table_->columns())
+            cursor_ = table_->cellAt(row_, ++col_).firstCursorPosition();
+    }
+
+    // \row: the row ends; the next table text starts a new one.
+    void row()
+    {
+        plain_ += QLatin1Char('\n');
+        if (doc_ && table_)
+            rowOpen_ = false;
     }
 
     QString plain() const { return plain_; }
 
 private:
+    // Puts the cursor where text of a table paragraph (or of a plain one) belongs:
+    // a table is made on its first cell, a row on its first text, and the first
+    // paragraph outside the table continues below it.
+    void place(bool inTable)
+    {
+        if (!inTable) {
+            if (table_) {
+                cursor_ = table_->lastCursorPosition();
+                cursor_.movePosition(QTextCursor::NextBlock);
+                table_ = nullptr;
+            }
+            return;
+        }
+        const int columns = std::max<int>(1, int(edges_.size()));
+        if (!table_) {
+            QTextTableFormat f;
+            f.setBorder(1);
+            f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setBorderCollapse(true);
+            f.setCellPadding(3);
+            f.setCellSpacing(0);
+            // Column widths of the first row, twips at 96 dots per inch.
+            QList<QTextLength> widths;
+            int left = 0;
+            for (int e : edges_) {
+                widths << QTextLength(QTextLength::FixedLength, std::max(8, (e - left) / 15));
+                left = e;
+            }
+            if (!widths.isEmpty())
+                f.setColumnWidthConstraints(widths);
+            table_ = cursor_.insertTable(1, columns, f);
+            row_ = 0;
+        } else if (!rowOpen_) {
+            table_->appendRows(1);
+            row_ = table_->rows() - 1;
+        } else {
+            return;
+        }
+        rowOpen_ = true;
+        col_ = 0;
+        if (columns > table_->columns())
+            table_->appendColumns(columns - table_->columns());
+        cursor_ = table_->cellAt(row_, 0).firstCursorPosition();
+    }
+
     QTextDocument* doc_;
     QTextCursor cursor_;
     QString plain_;
+    std::vector<int> edges_;
+    QTextTable* table_ = nullptr;
+    bool rowOpen_ = false;
+    int row_ = 0;
+    int col_ = 0;
 };
 
 class Reader {
@@ -94,8 +173,9 @@ public:
         bool destinationNext = false; // "{\*" seen: the group is an ignorable destination
         bool groupStart = false;
         QString run;
+        bool inTable = false; // \intbl: the paragraph belongs to a table cell
         auto flush = [&] {
-            out_.text(run, st);
+            out_.text(run, st, inTable);
             run.clear();
         };
 
@@ -234,10 +314,26 @@ public:
                 continue;
             }
 
-            if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page") {
+            if (word == "par" || word == "line" || word == "sect" || word == "page") {
                 flush();
-                out_.paragraph();
-            } else if (word == "tab" || word == "cell") {
+                out_.paragraph(inTable);
+            } else if (word == "cell") {
+                flush();
+                out_.cell();
+            } else if (word == "row") {
+                flush();
+                out_.row();
+            } else if (word == "trowd") {
+                out_.rowDefinition();
+            } else if (word == "cellx" && hasParam) {
+                out_.cellBoundary(param);
+            } else if (word == "intbl") {
+                flush();
+                inTable = true;
+            } else if (word == "pard") {
+                flush();
+                inTable = false;
+            } else if (word == "tab") {
                 run += QLatin1Char('\t');
             } else if (word == "u" && hasParam) {
                 run += QChar(char16_t(param < 0 ? param + 65536 : param));

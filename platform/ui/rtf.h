@@ -3,8 +3,10 @@
 // line breaks, tabs, bold, italic and underline, and decodes Cyrillic written as
 // \uN (with its \ucN fallback skipped) or as \'xx of the document's ANSI code
 // page (1251 unless \ansicpg names 1252). Font, colour and style tables,
-// pictures and other destinations are skipped. Table cells become tabs and
-// rows become paragraphs. A file whose raw bytes are valid UTF-8 is read as UTF-8.
+// pictures and other destinations are skipped. Tables (\trowd … \cellx …
+// \intbl … \cell … \row) become document tables with the first row's column
+// widths; in the plain text their cells are separated by tabs and rows by "\n".
+// A file whose raw bytes are valid UTF-8 is read as UTF-8.
 #include <QByteArray>
 #include <QString>
 

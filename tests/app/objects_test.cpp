@@ -388,6 +388,50 @@ TEST(ObjectCreation, CancelWritesNothing)
     EXPECT_TRUE(p.messages().empty());
 }
 
+TEST(ObjectDialogs, EnterAnswersWithTheMainButtonAndEscapeLeaves)
+{
+    TestProgram p;
+    // Creation: Enter in the volume field saves the object, Escape leaves without it.
+    click(*p.form1().N8);
+    TForm61& create = p.program().form61();
+    choose(*create.ComboBox1, "Бани");
+    type(*create.Edit1, "Баня");
+    type(*create.Edit2, "100");
+    create.Edit2->typeText(QString(QChar(27)));
+    EXPECT_FALSE(create.visible());
+    EXPECT_EQ(mainRows(), 1);
+    click(*p.form1().N8);
+    choose(*create.ComboBox1, "Бани");
+    type(*create.Edit1, "Баня");
+    type(*create.Edit2, "100\r");
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+    EXPECT_FALSE(create.visible());
+    EXPECT_EQ(mainRows(), 2);
+
+    // Rename: Enter saves the new name, Escape keeps the old one.
+    choose(*p.form1().ListBox1, "Баня");
+    click(*p.form1().N28);
+    TForm62& rename = p.program().form62();
+    type(*rename.Edit1, "Сауна");
+    rename.Edit1->typeText(QString(QChar(27)));
+    EXPECT_FALSE(rename.visible());
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Баня");
+    click(*p.form1().N28);
+    type(*rename.Edit1, "Сауна\r");
+    EXPECT_FALSE(rename.visible());
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Сауна");
+
+    // Deleting is never the answer to Enter; Escape says no.
+    click(*p.form1().N11);
+    TForm18& remove = p.program().form18();
+    ASSERT_TRUE(remove.visible());
+    EXPECT_FALSE(remove.userDialogKey(QChar(u'\r')));
+    EXPECT_TRUE(remove.visible());
+    EXPECT_TRUE(remove.userDialogKey(QChar(27)));
+    EXPECT_FALSE(remove.visible());
+    EXPECT_EQ(mainRows(), 2);
+}
+
 TEST(ObjectCreation, AFailedWriteLeavesNoRowAndTheCurrentObject)
 {
     TestProgram p;

@@ -179,6 +179,14 @@ TEST(UserManual, OpensSpravkaPdfOrSaysItIsMissing)
     click(*p.form1().N20);
     EXPECT_TRUE(p.messages().empty());
     EXPECT_EQ(kv::lastOpenedDocument(), manual);
+
+    // A desktop without a PDF viewer: the message names the file.
+    qputenv("KV_NO_EXTERNAL_OPEN", "refuse");
+    click(*p.form1().N20);
+    qunsetenv("KV_NO_EXTERNAL_OPEN");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Не удалось открыть руководство пользователя " +
+                                                QDir::toNativeSeparators(manual) +
+                                                "\rНет программы для просмотра файлов PDF"});
 }
 
 TEST(UserManual, TheBuildPutsAPdfIntoTheProgramFolder)

@@ -81,6 +81,25 @@ TEST(WorkFolder, CreateMakesTheFoldersThenTheSettingsFileAndSwitchesTheMenu)
     EXPECT_EQ(pv().workFolderConfigured, 1);
 }
 
+TEST(WorkFolder, EnterCreatesAndEscapeLeaves)
+{
+    QTemporaryDir outside;
+    const QString work = outside.path() + "/KVETO";
+    TestProgram p;
+    click(*p.form1().N22);
+    TForm41& w = p.program().form41();
+    type(*w.Edit1, native(work));
+    w.Edit1->typeText(QString(QChar(27)));
+    EXPECT_FALSE(w.visible());
+    EXPECT_FALSE(QFileInfo(work).exists());
+
+    click(*p.form1().N22);
+    type(*w.Edit1, native(work) + "\r");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
+    EXPECT_TRUE(QFileInfo(work + "/Doc").isDir());
+    EXPECT_EQ(fileBytes(kv::settingsFilePath()), expectedSettings(work));
+}
+
 TEST(WorkFolder, SettingsFileHoldsFourLinesWithNoLineEndAfterTheLast)
 {
     QTemporaryDir outside;

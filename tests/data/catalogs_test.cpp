@@ -137,6 +137,56 @@ TEST_F(Catalogs, EverySettlementIsComplete)
             << kll.field("nas").asString().toStdString();
 }
 
+TEST_F(Catalogs, ClimateRowsAgreeWithTheirOwnDefinitions)
+{
+    // The correction coefficient of the specific heating characteristic by the design
+    // outdoor temperature; between the rows the catalog interpolates linearly.
+    static const double temps[] = {0, -5, -10, -15, -20, -25, -30, -35, -40, -45, -50, -55};
+    static const double alpha[] = {2.05, 1.67, 1.45, 1.29, 1.17, 1.08, 1.00, 0.95, 0.90, 0.85, 0.82, 0.80};
+    auto coefficient = [](double t) {
+        for (int i = 0; i + 1 < 12; ++i)
+            if (t <= temps[i] && t >= temps[i + 1])
+                return alpha[i] + (alpha[i + 1] - alpha[i]) * (temps[i] - t) / (temps[i] - temps[i + 1]);
+        return std::nan("");
+    };
+    const char* months[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    kv::Table& kl = *dm->kl;
+    for (kl.first(); !kl.eof(); kl.next()) {
+        const std::string nas = kl.field("nas").asString().toStdString();
+        // The highest of the January mean speeds by direction is not below the mean
+        // speed of the cold period.
+        EXPECT_GE(kl.field("maxvz").asFloat(), kl.field("srv").asFloat()) << nas;
+        const double days = kl.field("pr8").asFloat(), mean = kl.field("ts8").asFloat();
+        EXPECT_NEAR(kl.field("gsop").asFloat(), (20 - mean) * days, 0.05 + 1e-9) << nas;
+        const double t = kl.field("txp92").asFloat();
+        ASSERT_TRUE(t <= 0 && t >= -55) << nas;
+        EXPECT_NEAR(kl.field("rkf").asFloat(), coefficient(t), 0.005 + 1e-9) << nas << " " << t;
+        double sum = 0;
+        for (const char* m : months)
+            sum += kl.field(m).asFloat();
+        EXPECT_NEAR(kl.field("god").asFloat(), sum / 12, 0.05 + 1e-9) << nas;
+    }
+
+    // Rows corrected against the same edition of the code as the rest of the table.
+    struct Row { const char* nas; double txp92, pr8, ts8, rkf; };
+    const Row rows[] = {
+        {"Майкоп", -19, 148, 2.3, 1.19},     {"Красноярск", -40, 234, -6.7, 0.90},
+        {"Уфа", -35, 213, -6.0, 0.95},       {"Саратов", -25, 196, -4.3, 1.08},
+        {"Брянск", -26, 205, -2.3, 1.06},    {"Москва", -28, 214, -3.1, 1.03},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(kl.locate("nas", {QString::fromUtf8(r.nas)})) << r.nas;
+        EXPECT_EQ(kl.field("txp92").asFloat(), r.txp92) << r.nas;
+        EXPECT_EQ(kl.field("pr8").asFloat(), r.pr8) << r.nas;
+        EXPECT_EQ(kl.field("ts8").asFloat(), r.ts8) << r.nas;
+        EXPECT_NEAR(kl.field("rkf").asFloat(), r.rkf, 1e-9) << r.nas;
+    }
+    ASSERT_TRUE(kl.locate("nas", {QStringLiteral("Майкоп")}));
+    EXPECT_EQ(kl.field("maxvz").asFloat(), 5.7);
+    EXPECT_EQ(kl.field("srv").asFloat(), 3.0);
+    EXPECT_NEAR(kl.field("gsop").asFloat(), 2619.6, 1e-9);
+}
+
 TEST_F(Catalogs, EveryRegionalCentreHasItsClimate)
 {
     // The administrative centre of every federal subject (Moscow and St Petersburg
@@ -237,6 +287,12 @@ TEST_F(Catalogs, EveryTypeHasAVolumeRangeFoundByKey)
     }
     closeType();
 
+    // Cinemas: specific ventilation characteristic by volume.
+    const std::pair<double, double> cinemas[] = {{5000, 0.43}, {10000, 0.39}, {20000, 0.38}};
+    for (const auto& [vol, vn] : cinemas) {
+        ASSERT_TRUE(ud.findKey({QStringLiteral("Кинотеатры"), vol})) << vol;
+        EXPECT_EQ(ud.field("Vn").asFloat(), vn) << vol;
+    }
     ASSERT_TRUE(ud.findKey({QStringLiteral("Детские сады и ясли"), 10000.0}));
     EXPECT_EQ(ud.field("Ot").asFloat(), 0.34);
     ASSERT_TRUE(ud.findKey({QStringLiteral("Административные здания, конторы"), 5000.0}));
@@ -444,12 +500,62 @@ TEST_F(Catalogs, OpeningsMaterialsGlazingAndExcerpts)
         EXPECT_EQ(tps.field("tpb").asFloat(), m.b) << m.name;
     }
 
+    // Heat absorption of the rows the table derives by s = 0.27·√(λ·ρ·(c + 0.0419·w)),
+    // under conditions А and Б; and the dry conductivity of fibreboard 400.
+    struct Absorption { const char* name; double ro, a, b; };
+    const Absorption absorption[] = {
+        {"Плиты фибролитовые и арболит на портландцементе", 400, 3.21, 3.70},
+        {"Плиты фибролитовые и арболит на портландцементе", 300, 2.56, 2.99},
+        {"Плиты торфяные теплоизоляционные", 300, 2.12, 2.34},
+        {"Плиты торфяные теплоизоляционные", 200, 1.60, 1.71},
+        {"Плиты камышитовые", 300, 0, 0},
+        {"Плиты камышитовые", 200, 0, 0},
+    };
+    for (const auto& m : absorption) {
+        ASSERT_TRUE(tps.locate("mat3;ro", {QString::fromUtf8(m.name), m.ro}, false)) << m.name;
+        const double ro = tps.field("ro").asFloat(), c = tps.field("udc").asFloat();
+        const double sa = 0.27 * std::sqrt(tps.field("tpa").asFloat() * ro * (c + 0.0419 * tps.field("va").asFloat()));
+        const double sb = 0.27 * std::sqrt(tps.field("tpb").asFloat() * ro * (c + 0.0419 * tps.field("vb").asFloat()));
+        EXPECT_NEAR(tps.field("tua").asFloat(), sa, 0.005 + 1e-9) << m.name << " " << m.ro;
+        EXPECT_NEAR(tps.field("tub").asFloat(), sb, 0.005 + 1e-9) << m.name << " " << m.ro;
+        if (m.a > 0) {
+            EXPECT_EQ(tps.field("tua").asFloat(), m.a) << m.name << " " << m.ro;
+            EXPECT_EQ(tps.field("tub").asFloat(), m.b) << m.name << " " << m.ro;
+        }
+    }
+    ASSERT_TRUE(tps.locate("mat3;ro", {QStringLiteral("Плиты древесно-волокнистые и древесно-стружечные"), 400.0}, false));
+    EXPECT_EQ(tps.field("ktp").asFloat(), 0.08);
+
     EXPECT_GT(column({"select distinct nam", "FROM \":ZBQ:okn.db\""}, "nam").size(), 3);
 
     kv::Table& vin = *dm->vin;
     ASSERT_GT(vin.recordCount(), 3);
     for (vin.first(); !vin.eof(); vin.next())
         EXPECT_TRUE(vin.field("Vin").asBytes().startsWith("{\\rtf")) << vin.field("Nom").asInteger();
+    // The excerpts' tables are real tables (columns stay under their headings whatever the
+    // length of a row title); the dwellings' norm leaves humidity of kitchens and bathrooms
+    // without a value.
+    // A row of cells as the excerpts write it, Cyrillic as \uN escapes.
+    auto cells = [](const QStringList& texts) {
+        QByteArray out;
+        for (const QString& t : texts) {
+            out += "\\pard\\intbl ";
+            for (QChar ch : t)
+                out += ch.unicode() < 128 ? QByteArray(1, char(ch.unicode())) : "\\u" + QByteArray::number(ch.unicode()) + "?";
+            out += "\\cell ";
+        }
+        return out;
+    };
+    ASSERT_TRUE(vin.locate("Nom", {5}));
+    const QByteArray five = vin.field("Vin").asBytes();
+    EXPECT_TRUE(five.contains(cells({"Кухня", "19-21", "18-26", "НН", "НН"})));
+    EXPECT_TRUE(five.contains(cells({"Ванная, совмещенный санузел", "24-26", "18-26", "НН", "НН"})));
+    EXPECT_TRUE(five.contains(cells({"Жилая комната", "20-22", "18-24", "45-30", "60"})));
+    for (vin.first(); !vin.eof(); vin.next()) {
+        const QByteArray rtf = vin.field("Vin").asBytes();
+        EXPECT_TRUE(rtf.contains("\\trowd") && rtf.contains("\\row")) << vin.field("Nom").asInteger();
+        EXPECT_FALSE(rtf.contains("\\tab")) << vin.field("Nom").asInteger();
+    }
 }
 
 TEST_F(Catalogs, TemperatureArchiveHasEveryMonthOfEveryCity)

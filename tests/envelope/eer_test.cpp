@@ -277,20 +277,28 @@ TEST(InsulationWindow, StoredObjectIsRefilledAndCalculated)
 
 TEST(InsulationWindow, AnotherObjectsRowIsNeverLoaded)
 {
+    // Object A (the sample) has its row; object B has none (a saved heating analysis
+    // creates objects with main's row only). B starts from what creation writes.
     TestProgram p;
-    setStoredRow(*DM->fo11, {{"Sno", 0.59}, {"Uts", 0.5}});
+    setStoredRow(*DM->fo11, {{"Ind", 1}, {"Sno", 0.59}, {"Uts", 0.5}, {"Utc", 0.4}, {"Utp", 0.3}});
     p.addObjectRow(7, QStringLiteral("Склад"));
     p.form1().FillObjectList();
-    choose(*p.form1().ListBox1, "Склад");
+    selectSample(p);
     publishEarlierSteps();
     pv().objectOpen = 1;
     enter();
-    TForm11& f = form11();
-    f.Edit2->setText("0,65");
     wizard::refillStep(6);
-    EXPECT_EQ(f.Edit2->text(), "0,65");
-    EXPECT_EQ(f.Edit8->text(), "0,143");
-    EXPECT_TRUE(f.Edit11->text().isEmpty());
+    TForm11& f = form11();
+    EXPECT_EQ(f.ComboBox1->itemIndex(), 1);
+    EXPECT_EQ((QStringList{f.Edit2->text(), f.Edit8->text(), f.Edit9->text(), f.Edit10->text()}),
+              (QStringList{"0,59", "0,5", "0,4", "0,3"}));
+
+    choose(*p.form1().ListBox1, "Склад");
+    wizard::refillStep(6);
+    EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+    EXPECT_EQ((QStringList{f.Edit2->text(), f.Edit8->text(), f.Edit9->text(), f.Edit10->text()}),
+              (QStringList{"1", "0", "0", "0"}));
+    EXPECT_FALSE(DM->fo11->locate("Soot", {7}, false)); // showing it wrote no row
 }
 
 TEST(InsulationWindow, NextCopiesTheStateAndBackReturnsToTheMonthlyStep)

@@ -7,6 +7,7 @@
 #include "platform/text/numtext.h"
 #include "envelope/rok.h"
 #include "envelope/rost.h"
+#include "envelope/wizard.h"
 #include "tests/envelope/wizard_support.h"
 
 using namespace kvtest;
@@ -193,6 +194,27 @@ TEST(LayeredConstructions, InsertedLayerGivesResistanceTotalAndCoefficient)
               (QStringList{"0,52", "0,38", "0,73", "1,64", "0,61"}));
     EXPECT_EQ(pv().wallLayerCount, 2);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(LayeredConstructions, AnExactHalfIsShownRoundedToEven)
+{
+    // The layer resistance δ/λ shown to two decimals by the extended-precision rule:
+    // 0.375 and 0.125 are exact binary halves, 0.625 likewise.
+    const struct {
+        const char *lambda, *delta, *shown;
+    } cases[] = {
+        {"2", "0,75", "0,38"},
+        {"2", "0,25", "0,12"},
+        {"2", "1,25", "0,62"},
+        {"0,5", "0,1", "0,2"},
+    };
+    for (const auto& c : cases) {
+        TestProgram p;
+        TForm5& f = openWindow();
+        insertLayer(f, c.lambda, c.delta);
+        EXPECT_EQ(f.Edit33->text(), c.shown) << c.lambda << " " << c.delta;
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    }
 }
 
 TEST(LayeredConstructions, InsertRefusesMissingOrZeroValues)
@@ -461,6 +483,31 @@ TEST(LayeredConstructions, RefillShowsOnlyTheCurrentObjectsRow)
     DM->fo5->post();
     f.refillFromObject();
     EXPECT_TRUE(f.Memo1->text().isEmpty());
+}
+
+TEST(LayeredConstructions, AnObjectWithoutARowShowsANewObjectsConstructions)
+{
+    // Object A (the sample) has its row; object B has none: its window shows what
+    // creation writes for a new object, never A's layers.
+    TestProgram p;
+    setStoredRow(*DM->fo5, {{"Mc1", QStringLiteral("Кирпич")}, {"Lc1", 0.7}, {"Dc1", 0.51}, {"Rc1", 0.73},
+                            {"Rc", 0.91}, {"Kc", 1.1}, {"Mp2", QStringLiteral("Вата")}, {"Lp2", 0.05}});
+    p.addObjectRow(7, QStringLiteral("Склад"));
+    p.form1().FillObjectList();
+    openSample(p);
+    pv().objectOpen = 1;
+    TForm5& f = form5();
+    wizard::refillStep(3);
+    EXPECT_EQ(f.Memo1->text(), "Кирпич");
+    EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit38, f.Edit39}), (QStringList{"0,7", "0,51", "0,73", "0,91", "1,1"}));
+
+    choose(*p.form1().ListBox1, "Склад");
+    wizard::refillStep(3);
+    EXPECT_TRUE(f.Memo1->text().isEmpty());
+    EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit4, f.Edit38, f.Edit39}),
+              (QStringList{"1", "1", "1", "0", "1,18", "0,85"}));
+    EXPECT_EQ(texts({f.Edit45, f.Edit46, f.Edit52, f.Edit53}), (QStringList{"1,23", "0,81", "1,33", "0,75"}));
+    EXPECT_FALSE(DM->fo5->locate("Soot", {7}, false));
 }
 
 TEST(MaterialsBase, CatalogLayersAreRememberedOnce)

@@ -126,17 +126,25 @@ TEST(WindowsAndAreas, StoredChoicesAndTotalAreLoadedAsStored)
 
 TEST(WindowsAndAreas, AnotherObjectsRowIsNeverLoaded)
 {
+    // Object A (the sample) has its row; object B has none. B starts from what
+    // creation writes for a new object, its volume (asked at creation) empty.
     TestProgram p;
-    // The sample object has lost its row: the window keeps its start values.
-    ASSERT_TRUE(DM->fo6->locate("Soot", {1}, false));
-    DM->fo6->edit();
-    DM->fo6Soot->setValue(77);
-    DM->fo6Vol->setValue(999);
-    DM->fo6->post();
+    setStoredRow(*DM->fo6, {{"Vol", 999}, {"H", 12}, {"Fst", 250.5}, {"Fob", 300}, {"Vok", 5}});
+    p.addObjectRow(7, QStringLiteral("Склад"));
+    p.form1().FillObjectList();
     TForm6& f = reachWindows(p);
     ASSERT_TRUE(f.visible());
-    EXPECT_EQ(f.Edit11->text(), "0");
-    EXPECT_EQ(f.Edit10->text(), "");
+    pv().objectOpen = 1;
+    wizard::refillStep(2);
+    EXPECT_EQ(texts({f.Edit11, f.Edit12, f.Edit4, f.Edit10, f.Edit2}),
+              (QStringList{"999", "12", "250,5", "300", "5"}));
+
+    choose(*p.form1().ListBox1, "Склад");
+    wizard::refillStep(2);
+    EXPECT_EQ(texts({f.Edit11, f.Edit12, f.Edit13, f.Edit4, f.Edit5, f.Edit10, f.Edit1, f.Edit2, f.Edit3}),
+              (QStringList{"", "10", "1", "100", "10", "131", "0,36", "6", "0"}));
+    EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+    EXPECT_EQ(f.ComboBox2->itemIndex(), -1);
 }
 
 TEST(WindowsAndAreas, FrameKindProposesTheCatalogResistance)

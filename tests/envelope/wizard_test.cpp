@@ -145,6 +145,22 @@ TEST(Navigator, StopModeOffOpensTheNextWindowWhateverTheListShows)
     EXPECT_TRUE(form4().visible());
 }
 
+TEST(StepWindows, TheMiddleStepsAreLeftOnlyThroughTheirButtons)
+{
+    // Steps 1, 2, 3, 4 and 6 show no close icon (and refuse the frame's close request);
+    // a step window joining later sets it in its constructor the same way.
+    TestProgram p;
+    for (int step : {1, 2, 3, 4, 6}) {
+        kv::Form* w = wizard::window(step);
+        ASSERT_NE(w, nullptr) << step;
+        EXPECT_FALSE(w->closeIcon()) << step;
+        w->show();
+        EXPECT_FALSE(w->userClose()) << step;
+        EXPECT_TRUE(w->visible()) << step;
+        w->hide();
+    }
+}
+
 TEST(StopRule, FollowsTheModeAndTheNavigatorItem)
 {
     TestProgram p;

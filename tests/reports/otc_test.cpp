@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -122,6 +123,21 @@ TEST(GeneralReport, TitlePageAloneWhenNothingIsTicked)
     EXPECT_TRUE(sectionsIn(report).isEmpty());
     EXPECT_TRUE(readText(report).contains("Школа № 1 (образец)"));
     EXPECT_EQ(kv::lastOpenedDocument(), report);
+}
+
+TEST(GeneralReport, NoProgramForTheDocumentIsSaidNamingTheFile)
+{
+    TestProgram p;
+    writeSection(p, "K");
+    TForm53& f = openGeneralReport(p);
+    qputenv("KV_NO_EXTERNAL_OPEN", "refuse");
+    click(*f.Button2);
+    qunsetenv("KV_NO_EXTERNAL_OPEN");
+    const QString report = p.path("Doc/Отчет.rtf");
+    ASSERT_TRUE(QFileInfo::exists(report));
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Отчет сохранен в файле " + QDir::toNativeSeparators(report) +
+                          "\rНе удалось открыть его: нет программы для просмотра документов RTF"});
 }
 
 TEST(GeneralReport, HiddenCalculationSectionIsNeverCollected)

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -311,6 +312,12 @@ TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
     w.OnClose = c.count("FormClose");
     w.setCloseIcon(false);
     w.show();
+    // The frame is asked for a title alone: no close icon, and no system menu or
+    // minimize/maximize button that would bring one back.
+    const Qt::WindowFlags flags = w.widget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint))
+        << std::hex << unsigned(flags);
     EXPECT_FALSE(w.userClose());
     EXPECT_FALSE(w.widget()->close()); // the frame's close request is refused
     EXPECT_TRUE(w.visible());
@@ -321,12 +328,81 @@ TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
     EXPECT_EQ(c["FormClose"], 1);
 }
 
+TEST_F(Windows, EnterAndEscapeAnswerWithTheDefaultAndCancelButtons)
+{
+    Window w;
+    w.setDefaultButton(w.Button1);
+    w.setCancelButton(w.Button2);
+    EXPECT_TRUE(w.Button1->isDefault());
+    EXPECT_FALSE(w.userDialogKey(QChar(u'\r'))); // not shown
+    w.show();
+    EXPECT_TRUE(static_cast<QPushButton*>(w.Button1->widget())->isDefault());
+
+    // Typed into a field whose key handler leaves them alone.
+    w.Edit1->typeText("12\r");
+    EXPECT_EQ(w.Edit1->text(), "12");
+    EXPECT_EQ(w.calls["Button1Click"], 1);
+    w.Edit1->typeText(QString(QChar(27)));
+    EXPECT_EQ(w.calls["Button2Click"], 1);
+
+    // A key handler that gives Enter a role of its own keeps it.
+    w.Edit2->OnKeyPress = [](QChar& k) {
+        if (k == QChar(u'\r'))
+            k = kv::noKey;
+    };
+    w.Edit2->typeText("\r");
+    EXPECT_EQ(w.calls["Button1Click"], 1);
+
+    // Real keys: in a field, and on a focused button (which lets them pass to the window).
+    auto press = [](QWidget* target, Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_Escape ? QString(QChar(27)) : QString("\r"));
+        QCoreApplication::sendEvent(target, &e);
+    };
+    press(w.Edit1->widget(), Qt::Key_Return);
+    EXPECT_EQ(w.calls["Button1Click"], 2);
+    press(w.Button2->widget(), Qt::Key_Enter);
+    EXPECT_EQ(w.calls["Button1Click"], 3);
+    press(w.Button1->widget(), Qt::Key_Escape);
+    EXPECT_EQ(w.calls["Button2Click"], 2);
+
+    // A disabled default button answers nothing; a window without one neither.
+    w.Button1->setEnabled(false);
+    EXPECT_FALSE(w.userDialogKey(QChar(u'\r')));
+    EXPECT_EQ(w.calls["Button1Click"], 3);
+    Window other("Form3");
+    other.show();
+    other.Edit1->typeText("\r");
+    EXPECT_FALSE(other.userDialogKey(QChar(27)));
+    EXPECT_EQ(other.calls["Button1Click"], 0);
+    EXPECT_EQ(other.calls["Button2Click"], 0);
+}
+
+TEST_F(Windows, AStretchedControlFollowsTheEnlargedWindow)
+{
+    Form w("Form7");
+    w.setClientSize(200, 120);
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setBounds(8, 8, 184, 100);
+    auto* edit = new Edit(&w, "Edit1");
+    edit->setBounds(8, 110, 60, 8);
+    w.stretchWithWindow(list);
+    w.show();
+    w.widget()->resize(w.widget()->width() + 150, w.widget()->height() + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->bounds(), QRect(8, 8, 334, 180));
+    EXPECT_EQ(edit->bounds(), QRect(8, 110, 60, 8)); // the others stay as placed
+    w.widget()->resize(w.widget()->width() - 150, w.widget()->height() - 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->bounds(), QRect(8, 8, 184, 100));
+}
+
 TEST_F(Windows, TheFrameClosesAWindowWithItsIcon)
 {
     Window w;
     Calls c;
     w.OnClose = c.count("FormClose");
     w.show();
+    EXPECT_TRUE(w.widget()->windowFlags() & Qt::WindowCloseButtonHint);
     w.widget()->close();
     EXPECT_FALSE(w.visible());
     EXPECT_EQ(c["FormClose"], 1);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTextEdit>
 
 using namespace kv;
@@ -162,6 +163,47 @@ TEST(RtfFormat, BoldItalicAndUnderlineReachTheDocument)
     EXPECT_FALSE(formatAt("italic").fontWeight() == QFont::Bold);
     EXPECT_TRUE(formatAt("under").fontUnderline());
     EXPECT_FALSE(formatAt("next").fontUnderline());
+}
+
+TEST(RtfFormat, TableRowsAndCellsBecomeADocumentTable)
+{
+    // A long row title stays in its own column instead of pushing the values along.
+    kvtest::qtApp();
+    const QByteArray rtf = "{\\rtf1 Head\\par"
+                           "\\trowd\\cellx3000\\cellx4500\\cellx6000"
+                           "\\pard\\intbl {\\b Kind}\\cell\\pard\\intbl Dd\\cell\\pard\\intbl R\\cell\\row"
+                           "\\trowd\\cellx3000\\cellx4500\\cellx6000"
+                           "\\pard\\intbl A very long kind of building\\cell\\pard\\intbl 2000\\cell\\pard\\intbl 2,1\\cell\\row"
+                           "\\trowd\\cellx3000\\cellx4500\\cellx6000"
+                           "\\pard\\intbl\\cell\\pard\\intbl 4000\\cell\\pard\\intbl 2,8\\cell\\row"
+                           "\\pard After\\par}";
+    QTextDocument doc;
+    rtfToDocument(rtf, doc);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(f)))
+            break;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    ASSERT_EQ(table->columns(), 3);
+    auto cell = [&](int r, int c) {
+        QTextTableCell x = table->cellAt(r, c);
+        QTextCursor cur = x.firstCursorPosition();
+        cur.setPosition(x.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return cur.selectedText();
+    };
+    EXPECT_EQ(cell(0, 0), "Kind");
+    EXPECT_EQ(cell(1, 0), "A very long kind of building");
+    EXPECT_EQ(cell(1, 1), "2000");
+    EXPECT_EQ(cell(2, 0), "");
+    EXPECT_EQ(cell(2, 2), "2,8");
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 3);
+    EXPECT_EQ(widths[0].rawValue(), 200.0); // 3000 twips
+    EXPECT_EQ(widths[1].rawValue(), 100.0);
+    EXPECT_TRUE(doc.toPlainText().startsWith("Head\n"));
+    EXPECT_TRUE(doc.toPlainText().endsWith("After\n"));
+    EXPECT_EQ(rtfToPlainText(rtf), "Head\nKind\tDd\tR\t\nA very long kind of building\t2000\t2,1\t\n\t4000\t2,8\t\nAfter\n");
 }
 
 TEST(RtfFormat, LegacyTextIsUtf8OrCp1251)

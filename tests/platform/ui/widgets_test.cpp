@@ -3,6 +3,7 @@
 #include "ui_test.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -66,6 +67,32 @@ TEST_F(RealWidgets, LongTextIsKeptWhole)
     key(line, Qt::Key_D, "d");
     EXPECT_EQ(typed->text().size(), 32768);
     EXPECT_EQ(line->text().size(), 32768);
+}
+
+// Read-only fields look read-only: the window's colour behind the text, whether set
+// before or after the widget exists; a colour the window chose stays.
+TEST_F(RealWidgets, ReadOnlyFieldsShowTheWindowColour)
+{
+    auto* early = new Edit(&w, "Edit1");
+    early->setReadOnly(true);
+    auto* late = new Edit(&w, "Edit2");
+    auto* memo = new Memo(&w, "Memo1");
+    auto* coloured = new Edit(&w, "Edit3");
+    coloured->setColor(Qt::yellow);
+    auto base = [](Control* c) { return c->widget()->palette().color(QPalette::Base); };
+    const QPalette plain = QApplication::palette(late->widget());
+    ASSERT_NE(plain.color(QPalette::Base), plain.color(QPalette::Window));
+    EXPECT_EQ(base(early), plain.color(QPalette::Window));
+    EXPECT_EQ(base(late), plain.color(QPalette::Base));
+    late->setReadOnly(true);
+    memo->setReadOnly(true);
+    coloured->setReadOnly(true);
+    EXPECT_EQ(base(late), plain.color(QPalette::Window));
+    EXPECT_EQ(base(memo), QApplication::palette(memo->widget()).color(QPalette::Window));
+    EXPECT_EQ(base(coloured), QColor(Qt::yellow));
+    late->setReadOnly(false);
+    EXPECT_EQ(base(late), plain.color(QPalette::Base));
+    EXPECT_TRUE(static_cast<QLineEdit*>(early->widget())->isReadOnly());
 }
 
 TEST_F(RealWidgets, ButtonsAndBoxes)
