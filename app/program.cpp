@@ -34,11 +34,14 @@
 #include "envelope/sto.h"
 #include "envelope/sxem.h"
 #include "envelope/tro.h"
+#include "equipment/nas.h"
+#include "equipment/ngr.h"
 #include "equipment/opk.h"
 #include "equipment/opp.h"
 #include "equipment/opr.h"
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
+#include "equipment/pto.h"
 #include "equipment/rds.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
@@ -86,7 +89,9 @@ Program::Program()
         form10_ = std::make_unique<TForm10>();
         form11_ = std::make_unique<TForm11>();
         form18_ = std::make_unique<TForm18>();
+        form19_ = std::make_unique<TForm19>();
         form20_ = std::make_unique<TForm20>();
+        form21_ = std::make_unique<TForm21>();
         form22_ = std::make_unique<TForm22>();
         form24_ = std::make_unique<TForm24>();
         form25_ = std::make_unique<TForm25>();
@@ -114,6 +119,7 @@ Program::Program()
         form63_ = std::make_unique<TForm63>();
         form66_ = std::make_unique<TForm66>();
         form67_ = std::make_unique<TForm67>();
+        form69_ = std::make_unique<TForm69>();
     }
 }
 

@@ -17,7 +17,9 @@ class TForm9;
 class TForm10;
 class TForm11;
 class TForm18;
+class TForm19;
 class TForm20;
+class TForm21;
 class TForm22;
 class TForm24;
 class TForm25;
@@ -45,6 +47,7 @@ class TForm62;
 class TForm63;
 class TForm66;
 class TForm67;
+class TForm69;
 
 class Program {
 public:
@@ -67,7 +70,9 @@ public:
     TForm10& form10() const { return *form10_; }
     TForm11& form11() const { return *form11_; }
     TForm18& form18() const { return *form18_; }
+    TForm19& form19() const { return *form19_; }
     TForm20& form20() const { return *form20_; }
+    TForm21& form21() const { return *form21_; }
     TForm22& form22() const { return *form22_; }
     TForm24& form24() const { return *form24_; }
     TForm25& form25() const { return *form25_; }
@@ -95,6 +100,7 @@ public:
     TForm63& form63() const { return *form63_; }
     TForm66& form66() const { return *form66_; }
     TForm67& form67() const { return *form67_; }
+    TForm69& form69() const { return *form69_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -118,7 +124,9 @@ private:
     std::unique_ptr<TForm10> form10_;
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm18> form18_;
+    std::unique_ptr<TForm19> form19_;
     std::unique_ptr<TForm20> form20_;
+    std::unique_ptr<TForm21> form21_;
     std::unique_ptr<TForm22> form22_;
     std::unique_ptr<TForm24> form24_;
     std::unique_ptr<TForm25> form25_;
@@ -146,6 +154,7 @@ private:
     std::unique_ptr<TForm63> form63_;
     std::unique_ptr<TForm66> form66_;
     std::unique_ptr<TForm67> form67_;
+    std::unique_ptr<TForm69> form69_;
 };
 
 // The running program; only valid while a Program exists.
