@@ -71,54 +71,54 @@ TForm69::TForm69()
 {
     setCaption(QStringLiteral("Расчет и выбор пластинчатых теплообменников"));
     setCentered(true);
-    setClientSize(800, 420);
+    setClientSize(840, 420);
     setCloseIcon(false);
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Исходные данные"));
-    GroupBox1->setBounds(8, 8, 400, 350);
-    Label1 = label(GroupBox1, "Label1", QStringLiteral("Греющая среда: температура на входе, °C"), 10, 26, 300);
-    Edit1 = edit(GroupBox1, "Edit1", QStringLiteral("95"), 316, 24, 72, true);
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("Греющая среда: температура на выходе, °C"), 10, 54, 300);
-    Edit2 = edit(GroupBox1, "Edit2", QStringLiteral("70"), 316, 52, 72, true);
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("Нагреваемая среда: температура на входе, °C"), 10, 82, 300);
-    Edit4 = edit(GroupBox1, "Edit4", QStringLiteral("5"), 316, 80, 72, true);
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("Нагреваемая среда: температура на выходе, °C"), 10, 110, 300);
-    Edit3 = edit(GroupBox1, "Edit3", QStringLiteral("55"), 316, 108, 72, true);
+    GroupBox1->setBounds(8, 8, 440, 350);
+    Label1 = label(GroupBox1, "Label1", QStringLiteral("Греющая среда: температура на входе, °C"), 10, 26, 330);
+    Edit1 = edit(GroupBox1, "Edit1", QStringLiteral("95"), 350, 24, 72, true);
+    Label2 = label(GroupBox1, "Label2", QStringLiteral("Греющая среда: температура на выходе, °C"), 10, 54, 330);
+    Edit2 = edit(GroupBox1, "Edit2", QStringLiteral("70"), 350, 52, 72, true);
+    Label3 = label(GroupBox1, "Label3", QStringLiteral("Нагреваемая среда: температура на входе, °C"), 10, 82, 330);
+    Edit4 = edit(GroupBox1, "Edit4", QStringLiteral("5"), 350, 80, 72, true);
+    Label4 = label(GroupBox1, "Label4", QStringLiteral("Нагреваемая среда: температура на выходе, °C"), 10, 110, 330);
+    Edit3 = edit(GroupBox1, "Edit3", QStringLiteral("55"), 350, 108, 72, true);
     Label5 = label(GroupBox1, "Label5", QStringLiteral("Мощность"), 10, 138, 150);
-    Edit5 = edit(GroupBox1, "Edit5", QStringLiteral("0,1"), 214, 136, 72, true);
+    Edit5 = edit(GroupBox1, "Edit5", QStringLiteral("0,1"), 250, 136, 90, true);
     ComboBox2 = new kv::ComboBox(GroupBox1, "ComboBox2", kv::ComboStyle::DropDownList);
-    ComboBox2->setBounds(292, 136, 96, 22);
+    ComboBox2->setBounds(346, 136, 82, 22);
     ComboBox2->setItems({QStringLiteral("Гкал/ч"), QStringLiteral("МВт")});
     ComboBox2->setItemIndex(0);
 
     Label6 = label(GroupBox1, "Label6", QStringLiteral("Тип ТО"), 10, 176, 120);
     ComboBox1 = new kv::ComboBox(GroupBox1, "ComboBox1", kv::ComboStyle::DropDownList);
-    ComboBox1->setBounds(214, 174, 174, 22);
+    ComboBox1->setBounds(250, 174, 178, 22);
     ComboBox1->setItems(modelNames());
     ComboBox1->setItemIndex(0);
     Label7 = label(GroupBox1, "Label7", QStringLiteral("Тип канала"), 10, 204, 120);
     ComboBox3 = new kv::ComboBox(GroupBox1, "ComboBox3", kv::ComboStyle::DropDownList);
-    ComboBox3->setBounds(214, 202, 174, 22);
+    ComboBox3->setBounds(250, 202, 178, 22);
     ComboBox3->setItems(channelTypes(0));
     ComboBox3->setItemIndex(0);
     Label8 = label(GroupBox1, "Label8", QStringLiteral("Кол-во пластин"), 10, 232, 120);
-    Edit6 = edit(GroupBox1, "Edit6", QStringLiteral("11"), 214, 230, 72, false);
+    Edit6 = edit(GroupBox1, "Edit6", QStringLiteral("11"), 250, 230, 72, false);
 
     Label22 = label(GroupBox1, "Label22", QStringLiteral("Подбор теплообменников для исходных данных"), 10, 172, 380);
     Label22->setBold(true);
     Label20 = label(GroupBox1, "Label20", QStringLiteral("Тип ТО"), 10, 204, 120);
     ComboBox4 = new kv::ComboBox(GroupBox1, "ComboBox4", kv::ComboStyle::DropDownList);
-    ComboBox4->setBounds(214, 202, 174, 22);
+    ComboBox4->setBounds(250, 202, 178, 22);
     Label21 = label(GroupBox1, "Label21", QStringLiteral("Тип канала"), 10, 232, 120);
     ComboBox5 = new kv::ComboBox(GroupBox1, "ComboBox5", kv::ComboStyle::DropDownList);
-    ComboBox5->setBounds(214, 230, 174, 22);
+    ComboBox5->setBounds(250, 230, 178, 22);
 
-    Label9 = label(GroupBox1, "Label9", QStringLiteral("Эффективность теплообменника"), 10, 272, 200);
-    Edit26 = edit(GroupBox1, "Edit26", QStringLiteral("100"), 214, 270, 72, false);
-    Label10 = label(GroupBox1, "Label10", QStringLiteral("%"), 292, 272, 30);
+    Label9 = label(GroupBox1, "Label9", QStringLiteral("Эффективность теплообменника"), 10, 272, 235);
+    Edit26 = edit(GroupBox1, "Edit26", QStringLiteral("100"), 250, 270, 72, false);
+    Label10 = label(GroupBox1, "Label10", QStringLiteral("%"), 328, 272, 30);
 
     GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Расчетные данные"));
-    GroupBox2->setBounds(416, 8, 376, 350);
+    GroupBox2->setBounds(456, 8, 376, 350);
     Label11 = label(GroupBox2, "Label11", QStringLiteral("Гр. т/н"), 200, 22, 80);
     Label12 = label(GroupBox2, "Label12", QStringLiteral("Нагр. т/н"), 288, 22, 80);
     Label13 = label(GroupBox2, "Label13", QStringLiteral("Расход, т/ч"), 10, 44, 180);
@@ -153,7 +153,7 @@ TForm69::TForm69()
     Button18 = new kv::Button(this, "Button18", QStringLiteral("Сброс"));
     Button18->setBounds(552, 370, 110, 30);
     Button16 = new kv::Button(this, "Button16", QStringLiteral("Выход"));
-    Button16->setBounds(682, 370, 110, 30);
+    Button16->setBounds(722, 370, 110, 30);
     Button19 = new kv::Button(this, "Button19", QStringLiteral("ПТ2"));
     Button19->setBounds(552, 400, 50, 20);
     Button19->hide();
