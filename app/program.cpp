@@ -42,6 +42,7 @@
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
 #include "equipment/pto.h"
+#include "equipment/ptok.h"
 #include "equipment/rds.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
@@ -119,6 +120,7 @@ Program::Program()
         form63_ = std::make_unique<TForm63>();
         form66_ = std::make_unique<TForm66>();
         form67_ = std::make_unique<TForm67>();
+        form68_ = std::make_unique<TForm68>();
         form69_ = std::make_unique<TForm69>();
     }
 }

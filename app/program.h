@@ -47,6 +47,7 @@ class TForm62;
 class TForm63;
 class TForm66;
 class TForm67;
+class TForm68;
 class TForm69;
 
 class Program {
@@ -100,6 +101,7 @@ public:
     TForm63& form63() const { return *form63_; }
     TForm66& form66() const { return *form66_; }
     TForm67& form67() const { return *form67_; }
+    TForm68& form68() const { return *form68_; }
     TForm69& form69() const { return *form69_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<TForm63> form63_;
     std::unique_ptr<TForm66> form66_;
     std::unique_ptr<TForm67> form67_;
+    std::unique_ptr<TForm68> form68_;
     std::unique_ptr<TForm69> form69_;
 };
 
