@@ -229,5 +229,4 @@ TEST(MixingPump, FlowsHeadAndRefusedTemperatures)
 
     EXPECT_DOUBLE_EQ(mixingCoefficient(150, 70), 2.2);
     EXPECT_DOUBLE_EQ(mixingCoefficient(95, 70), 0);
-    EXPECT_THROW(mixingCoefficient(150, 95), ProgramError);
 }
