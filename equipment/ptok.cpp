@@ -110,7 +110,7 @@ TForm68::TForm68()
     benchCaption(this, QStringLiteral("α1, α2"), 320, 150, 130);
     Edit26 = field(this, "Edit26", QString(), 456, 148);
     Edit27 = field(this, "Edit27", QString(), 532, 148);
-    benchCaption(this, QStringLiteral("m, Edit14, Pr ст"), 320, 178, 130);
+    benchCaption(this, QStringLiteral("m; P; Pr стенки"), 320, 178, 130);
     Edit15 = field(this, "Edit15", QString(), 456, 176);
     Edit14 = field(this, "Edit14", QString(), 532, 176);
     Edit16 = field(this, "Edit16", QString(), 608, 176);
