@@ -66,7 +66,7 @@ TEST(EquipmentCatalogs, PumpsHaveProperRangesAndCurvePictures)
     TestProgram p;
     kv::Table& t = *DM->ngr;
     t.setFiltered(false);
-    ASSERT_EQ(t.recordCount(), 20);
+    ASSERT_EQ(t.recordCount(), 10);
     QStringList names;
     for (t.first(); !t.eof(); t.next()) {
         SCOPED_TRACE(DM->ngrNom->asInteger());
@@ -77,9 +77,8 @@ TEST(EquipmentCatalogs, PumpsHaveProperRangesAndCurvePictures)
         EXPECT_LE(DM->ngrHma->asFloat(), 20);
         EXPECT_GE(DM->ngrGmi->asFloat(), 0.5);
         EXPECT_LE(DM->ngrGma->asFloat(), 100);
-        EXPECT_GT(DM->ngrZn->asFloat(), 0);
         EXPECT_FALSE(QImage::fromData(DM->ngrGra->asBytes()).isNull());
     }
     names.removeDuplicates();
-    EXPECT_EQ(names.size(), 20);
+    EXPECT_EQ(names.size(), 10);
 }

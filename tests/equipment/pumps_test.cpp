@@ -212,6 +212,8 @@ TEST(PumpCatalog, HandsTheChosenPumpBackOrNothingWhenNoneFits)
 TEST(MixingPump, SizesThePumpAndOpensTheFittingPumps)
 {
     TestProgram p({.settingsFile = true});
+    // The shipped sample pumps stop at 30 t/h and 12 m; one that fits 24,2 t/h at 6,5 m.
+    pumps({{1, "А-1", 4, 8, 15, 45}, {2, "Б-2", 1, 4, 0.5, 3}, {3, "В-3", 4, 10, 10, 36}});
     TForm21& f = openMixingPump(p);
     EXPECT_EQ(f.caption(), "Выбор насоса для автоматизации теплового узла");
 
@@ -264,7 +266,7 @@ TEST(MixingPump, SizesThePumpAndOpensTheFittingPumps)
     // The main menu's catalog shows every pump; the marks stay stored over a restart.
     click(*catalog.Button1);
     click(*p.form1().N15);
-    EXPECT_EQ(visibleNames(catalog).size(), 20);
+    EXPECT_EQ(visibleNames(catalog).size(), 3);
     p.restart();
     kv::Query q(DM->database());
     q.addSql("select count(*) as c from ngr where N1 = 1 and N2 = 1");
