@@ -26,6 +26,7 @@
 #include "measures/gr2.h"
 #include "measures/gr6.h"
 #include "measures/teo.h"
+#include "equipment/ngr.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -100,7 +101,8 @@ TForm1::TForm1()
     N25->OnClick = [this] { N25Click(); };
     N31->OnClick = [this] { N31Click(); };
     N210->OnClick = [this] { N210Click(); };
-    // The three catalogs (N15, N32, N33) are bound here with their windows.
+    N15->OnClick = [this] { N15Click(); };
+    // The two other catalogs (N32, N33) are bound here with their windows.
 
     FormCreate();
 }
@@ -334,8 +336,11 @@ void TForm1::N7Click()
 void TForm1::N3Click()
 {
     revealWorkFolderSaveButtons(false);
-    // The pump catalog TForm19 shows its duty-point fields ("Пересчет", flow and
-    // head) here once it exists.
+    // The pump catalog offers its duty-point fields ("Пересчет", flow and head).
+    TForm19& pumps = program().form19();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{pumps.Button6, pumps.Edit3, pumps.Edit4,
+                                                                pumps.Label1, pumps.Label2})
+        c->show();
     ProgramValues& v = pv();
     v.registerRowsState = 1;
     v.deviceRowsState = 1;
@@ -344,6 +349,11 @@ void TForm1::N3Click()
     v.deviceInstallMethod.fill(1);
     v.deviceInstallCoef.fill(1.0);
     program().form20().show();
+}
+
+void TForm1::N15Click()
+{
+    program().form19().showCatalog();
 }
 
 void TForm1::N16Click()

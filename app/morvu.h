@@ -57,6 +57,7 @@ public:
     void N21Click();
     void N7Click();
     void N3Click();
+    void N15Click();
     void N16Click();
     void N20Click();
     void N22Click();

@@ -37,11 +37,15 @@
 #include "envelope/sto.h"
 #include "envelope/sxem.h"
 #include "envelope/tro.h"
+#include "equipment/nas.h"
+#include "equipment/ngr.h"
 #include "equipment/opk.h"
 #include "equipment/opp.h"
 #include "equipment/opr.h"
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
+#include "equipment/pto.h"
+#include "equipment/ptok.h"
 #include "equipment/rds.h"
 #include "heating/ora.h"
 #include "heating/otop.h"
@@ -109,7 +113,9 @@ Program::Program()
         form15_ = std::make_unique<TForm15>();
         form17_ = std::make_unique<TForm17>();
         form18_ = std::make_unique<TForm18>();
+        form19_ = std::make_unique<TForm19>();
         form20_ = std::make_unique<TForm20>();
+        form21_ = std::make_unique<TForm21>();
         form22_ = std::make_unique<TForm22>();
         form23_ = std::make_unique<TForm23>();
         form24_ = std::make_unique<TForm24>();
@@ -147,6 +153,8 @@ Program::Program()
         form63_ = std::make_unique<TForm63>();
         form66_ = std::make_unique<TForm66>();
         form67_ = std::make_unique<TForm67>();
+        form68_ = std::make_unique<TForm68>();
+        form69_ = std::make_unique<TForm69>();
     }
 }
 

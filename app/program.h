@@ -22,7 +22,9 @@ class TForm13;
 class TForm15;
 class TForm17;
 class TForm18;
+class TForm19;
 class TForm20;
+class TForm21;
 class TForm22;
 class TForm23;
 class TForm24;
@@ -60,6 +62,8 @@ class TForm62;
 class TForm63;
 class TForm66;
 class TForm67;
+class TForm68;
+class TForm69;
 
 class Program {
 public:
@@ -86,7 +90,9 @@ public:
     TForm15& form15() const { return *form15_; }
     TForm17& form17() const { return *form17_; }
     TForm18& form18() const { return *form18_; }
+    TForm19& form19() const { return *form19_; }
     TForm20& form20() const { return *form20_; }
+    TForm21& form21() const { return *form21_; }
     TForm22& form22() const { return *form22_; }
     TForm23& form23() const { return *form23_; }
     TForm24& form24() const { return *form24_; }
@@ -124,6 +130,8 @@ public:
     TForm63& form63() const { return *form63_; }
     TForm66& form66() const { return *form66_; }
     TForm67& form67() const { return *form67_; }
+    TForm68& form68() const { return *form68_; }
+    TForm69& form69() const { return *form69_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -161,7 +169,9 @@ private:
     std::unique_ptr<TForm15> form15_;
     std::unique_ptr<TForm17> form17_;
     std::unique_ptr<TForm18> form18_;
+    std::unique_ptr<TForm19> form19_;
     std::unique_ptr<TForm20> form20_;
+    std::unique_ptr<TForm21> form21_;
     std::unique_ptr<TForm22> form22_;
     std::unique_ptr<TForm23> form23_;
     std::unique_ptr<TForm24> form24_;
@@ -199,6 +209,8 @@ private:
     std::unique_ptr<TForm63> form63_;
     std::unique_ptr<TForm66> form66_;
     std::unique_ptr<TForm67> form67_;
+    std::unique_ptr<TForm68> form68_;
+    std::unique_ptr<TForm69> form69_;
 };
 
 // The running program; only valid while a Program exists.

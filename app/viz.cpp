@@ -5,10 +5,12 @@
 #include "envelope/fiz.h"
 #include "envelope/grunt.h"
 #include "envelope/tro.h"
+#include "equipment/nas.h"
 #include "equipment/opk.h"
 #include "equipment/opr.h"
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
+#include "equipment/pto.h"
 #include "equipment/rds.h"
 #include "measures/mr1.h"
 
@@ -63,6 +65,9 @@ void TForm20::ListBox1Click()
     //  11 plate heat exchangers TForm69, 12 the main window's Button10Click (stand-alone
     //  hot-water design flows TForm85), 13 electronic pumps TForm81, 14 sensor mixers TForm84.
     switch (ListBox1->itemIndex()) {
+    case 0:
+        program().form21().show();
+        break;
     case 1:
         program().form24().show();
         // The main menu reset the row states; the rows of an earlier use may still be shown.
@@ -94,6 +99,9 @@ void TForm20::ListBox1Click()
         break;
     case 10:
         program().form66().show();
+        break;
+    case 11:
+        program().form69().show();
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -1310,13 +1311,16 @@ void Image::saveToFile(const QString& path) const
 {
     const QImage img = picture();
     const QString failed = QString::fromUtf8("Не удается создать файл \"%1\"").arg(QDir::toNativeSeparators(path));
-    if (img.isNull()) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw ProgramError(failed);
-        return;
+    // Written through a temporary file renamed into place: a failed write leaves the
+    // older picture of that name whole instead of a truncated one.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ProgramError(failed);
+    if (!img.isNull() && !img.save(&f, "BMP")) {
+        f.cancelWriting();
+        throw ProgramError(failed);
     }
-    if (!img.save(path, "BMP"))
+    if (!f.commit())
         throw ProgramError(failed);
 }
 

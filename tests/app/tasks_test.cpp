@@ -1,6 +1,9 @@
 // The tasks list, the normative-documents viewer and the user manual.
 #include "app/vin.h"
 #include "app/viz.h"
+#include "equipment/nas.h"
+#include "equipment/ngr.h"
+#include "equipment/pto.h"
 #include "platform/files/files.h"
 #include "tests/support/harness.h"
 
@@ -61,6 +64,25 @@ TEST(TasksList, OpensWithItsFifteenToolsAndResetsTheDeviceState)
     EXPECT_FALSE(f.visible());
     click(*p.form1().N3);
     EXPECT_EQ(f.ListBox1->itemIndex(), 3);
+
+    // The mixing pump and the plate heat exchangers.
+    choose(*f.ListBox1, "Выбор подмешивающего насоса");
+    EXPECT_TRUE(p.program().form21().visible());
+    choose(*f.ListBox1, "Расчет и выбор теплообменника");
+    EXPECT_TRUE(p.program().form69().visible());
+}
+
+TEST(TasksList, OffersTheDutyPointFieldsOfThePumpCatalog)
+{
+    TestProgram p;
+    TForm19& pumps = p.program().form19();
+    for (kv::Control* c : std::initializer_list<kv::Control*>{pumps.Button6, pumps.Edit3, pumps.Edit4,
+                                                                pumps.Label1, pumps.Label2})
+        c->hide();
+    click(*p.form1().N3);
+    for (kv::Control* c : std::initializer_list<kv::Control*>{pumps.Button6, pumps.Edit3, pumps.Edit4,
+                                                                pumps.Label1, pumps.Label2})
+        EXPECT_TRUE(c->visible());
 }
 
 namespace {

@@ -1,0 +1,321 @@
+// The plate heat-exchanger window: rating, plate-count search, selection and the
+// calls of other windows, on a small catalog whose numbers are worked by hand.
+#include "equipment/pto.h"
+#include "app/viz.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+// Water at 0 and 100 °C only, and one exchanger "НН №04" "TL".
+void smallCatalogs()
+{
+    DM->refillTable(*DM->plo, {
+                                  {0.0, 1000.0, 1.0, 0.47, 1.79e-6, 13.5},
+                                  {100.0, 958.0, 1.01, 0.585, 2.95e-7, 1.75},
+                              });
+    kv::Table& m = *DM->maint;
+    m.emptyTable();
+    m.append();
+    DM->maintNom->setInteger(1);
+    DM->maintNam->setString(QStringLiteral("НН\u00A0№04"));
+    DM->maintTip->setString("TL");
+    DM->maintFpl->setFloat(0.05);
+    DM->maintA->setFloat(0.3);
+    DM->maintP->setFloat(0.73);
+    DM->maintS->setFloat(0.43);
+    DM->maintK->setFloat(0.25);
+    DM->maintKf->setFloat(0.9);
+    DM->maintDe->setFloat(0.008);
+    DM->maintFe->setFloat(0.0016);
+    DM->maintT->setFloat(17);
+    DM->maintMpl->setFloat(150);
+    DM->maintGl->setFloat(0.5);
+    DM->maintGm->setFloat(30);
+    DM->maintDl->setFloat(180);
+    DM->maintVs->setFloat(480);
+    m.post();
+    m.first();
+}
+
+struct Shown {
+    QString reserve, g1, g2, w1, w2, k, n, area;
+};
+
+Shown shown(const TForm69& f)
+{
+    return {f.Edit11->text(), f.Edit7->text(), f.Edit8->text(), f.Edit9->text(),
+            f.Edit10->text(), f.Edit12->text(), f.Edit13->text(), f.Edit27->text()};
+}
+
+TForm69& openWindow(TestProgram& p)
+{
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, "Расчет и выбор теплообменника");
+    TForm69& f = p.program().form69();
+    EXPECT_TRUE(f.visible());
+    return f;
+}
+
+int dtoRows()
+{
+    return DM->dto->recordCount();
+}
+
+} // namespace
+
+TEST(PlateExchanger, RatesTheDefaultDutyAndItsVariants)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    EXPECT_EQ(f.caption(), "Расчет и выбор пластинчатых теплообменников");
+
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const Shown base = shown(f);
+    EXPECT_EQ(base.reserve, "-50,7");
+    EXPECT_EQ(base.g1, "3,967");
+    EXPECT_EQ(base.g2, "1,994");
+    EXPECT_EQ(base.w1, "0,143");
+    EXPECT_EQ(base.w2, "0,07");
+    EXPECT_EQ(base.k, "2127");
+    EXPECT_EQ(base.n, "11");
+    EXPECT_EQ(base.area, "0,45");
+    EXPECT_EQ(f.Label26->caption(), "180");
+    EXPECT_EQ(f.Label29->caption(), "150");
+
+    // Half the efficiency halves k and the power.
+    type(*f.Edit26, "50");
+    click(*f.Button1);
+    EXPECT_EQ(f.Edit11->text(), "-75,4");
+    EXPECT_EQ(f.Edit12->text(), "1063");
+    type(*f.Edit26, "100");
+
+    // 1 MW is rated as 0,86 Gcal/h.
+    choose(*f.ComboBox2, "МВт");
+    f.Edit5->setText("1");
+    click(*f.Button1);
+    EXPECT_EQ(f.Edit7->text(), "34,119");
+    EXPECT_EQ(f.Edit8->text(), "17,149");
+    EXPECT_EQ(f.Edit9->text(), "1,227");
+    EXPECT_EQ(f.Edit10->text(), "0,603");
+    EXPECT_EQ(f.Edit12->text(), "8208");
+    EXPECT_EQ(f.Edit11->text(), "-77,9");
+
+    // Equal end differences (95/70 against 25/50) need no logarithm.
+    choose(*f.ComboBox2, "Гкал/ч");
+    f.Edit5->setText("0,1");
+    f.Edit4->setText("25");
+    f.Edit3->setText("50");
+    click(*f.Button1);
+    EXPECT_EQ(f.Edit8->text(), "3,985");
+    EXPECT_EQ(f.Edit12->text(), "2873");
+    EXPECT_EQ(f.Edit11->text(), "-41,8");
+    EXPECT_TRUE(p.messages().empty());
+}
+
+TEST(PlateExchanger, FindsThePlateCountThenResetsForANewRating)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    click(*f.Button17);
+    EXPECT_EQ(f.Edit13->text(), "83");
+    EXPECT_EQ(f.Edit11->text(), "0,5");
+    EXPECT_EQ(f.Edit12->text(), "482");
+    EXPECT_EQ(f.Edit9->text(), "0,017");
+    EXPECT_EQ(f.Edit10->text(), "0,009");
+    EXPECT_EQ(f.Edit27->text(), "4,05");
+    EXPECT_FALSE(f.Edit6->visible());
+    EXPECT_TRUE(f.ComboBox1->visible());
+
+    // With the plate field hidden the rating asks for "Сброс".
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Необходимо нажать кнопку \"Сброс\" и указать количество пластин выбранного теплообменника"});
+    p.messages().clear();
+    click(*f.Button18);
+    EXPECT_TRUE(f.Edit6->visible());
+    EXPECT_EQ(f.Edit13->text(), "");
+    EXPECT_EQ(f.Edit27->text(), "");
+    EXPECT_EQ(f.Label26->caption(), "180"); // the dimensions stay
+    click(*f.Button1);
+    EXPECT_EQ(f.Edit13->text(), "11");
+}
+
+TEST(PlateExchanger, SelectsFromTheCatalogAndRefusesRowsBeyondTheirPlates)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    click(*f.Button4);
+    EXPECT_TRUE(p.messages().empty());
+    ASSERT_EQ(dtoRows(), 1);
+    EXPECT_EQ(f.ComboBox4->items(), QStringList{QStringLiteral("НН\u00A0№04")});
+    EXPECT_EQ(f.ComboBox5->items(), QStringList{"TL"});
+    EXPECT_EQ(f.Edit13->text(), "83");
+    EXPECT_EQ(f.Edit11->text(), "0,5");
+    EXPECT_EQ(f.Edit27->text(), "4,05");
+    EXPECT_FALSE(f.ComboBox1->visible());
+    EXPECT_FALSE(f.Edit6->visible());
+    EXPECT_TRUE(f.ComboBox4->visible());
+
+    // In the selection mode the search and the rating ask for "Сброс".
+    click(*f.Button17);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(),
+              (QStringList{"Необходимо нажать кнопку \"Сброс\" и указать тип теплообменника и канала",
+                           "Необходимо нажать кнопку \"Сброс\" и указать количество пластин выбранного теплообменника"}));
+    p.messages().clear();
+
+    // Twice the power needs 159 plates, more than the row's 150: nothing fits.
+    f.Edit5->setText("0,2");
+    click(*f.Button4);
+    EXPECT_EQ(dtoRows(), 0);
+    EXPECT_TRUE(f.ComboBox4->items().isEmpty());
+    EXPECT_EQ(f.Edit13->text(), "");
+    EXPECT_EQ(f.Edit7->text(), "");
+
+    // "Сброс", then the road back to a single rating.
+    click(*f.Button18);
+    f.Edit5->setText("0,1");
+    click(*f.Button1);
+    EXPECT_EQ(f.Edit13->text(), "11");
+}
+
+TEST(PlateExchanger, RefusesDutiesThatCannotBeRated)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    const QString bad = "Ввод исходных параметров задан не корректно!";
+    struct Case {
+        const char* what;
+        kv::Edit* field;
+        const char* text;
+    } cases[] = {
+        {"empty power", f.Edit5, ""},
+        {"zero power", f.Edit5, "0"},
+        {"heating side does not cool", f.Edit2, "95"},
+        {"heated side does not warm", f.Edit3, "5"},
+        {"end difference not positive", f.Edit3, "95"},
+        {"cold end crossed", f.Edit4, "70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = c.field->text();
+        c.field->setText(c.text);
+        p.messages().clear();
+        for (kv::Button* b : {f.Button1, f.Button17, f.Button4})
+            click(*b);
+        EXPECT_EQ(p.messages().texts(), (QStringList{bad, bad, bad}));
+        EXPECT_EQ(f.Edit7->text(), "");
+        EXPECT_TRUE(f.Edit6->visible()); // no mode change
+        c.field->setText(before);
+    }
+    for (const char* efficiency : {"0", "101"}) {
+        type(*f.Edit26, efficiency);
+        p.messages().clear();
+        click(*f.Button1);
+        EXPECT_EQ(p.messages().texts(), QStringList{bad});
+    }
+    type(*f.Edit26, "100");
+
+    // A temperature outside the water table.
+    f.Edit1->setText("250");
+    f.Edit2->setText("210");
+    p.messages().clear();
+    click(*f.Button1);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts()[0].contains("вне таблицы свойств воды"));
+    EXPECT_EQ(f.Edit7->text(), "");
+}
+
+TEST(PlateExchanger, AModelMissingFromTheCatalogIsSaidNotRatedFromAnotherRow)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    choose(*f.ComboBox1, "НН №22");
+    EXPECT_EQ(f.ComboBox3->items(), (QStringList{"TK", "TM", "TL"}));
+    EXPECT_EQ(f.Label26->caption(), "");
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"В каталоге теплообменников нет модели НН №22 с типом канала TK"});
+    EXPECT_EQ(f.Edit7->text(), "");
+}
+
+TEST(PlateExchanger, APlateSearchThatNeverReachesThePowerStopsAtItsBound)
+{
+    TestProgram p;
+    smallCatalogs();
+    DM->maint->edit();
+    DM->maintA->setFloat(0.0001);
+    DM->maint->post();
+    TForm69& f = openWindow(p);
+    f.Edit5->setText("5");
+    click(*f.Button17);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Мощность не достигается при количестве пластин до 1000: выберите другой теплообменник"});
+    EXPECT_EQ(f.Edit13->text(), "");
+    EXPECT_EQ(f.Edit11->text(), "");
+}
+
+TEST(PlateExchanger, OtherWindowsRateAndSelectWithoutShowingIt)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = p.program().form69();
+    f.SelectPlateExchangers(95, 70, 5, 55, 0.1, 0, false);
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(dtoRows(), 1);
+    EXPECT_TRUE(f.ComboBox4->visible());
+
+    const auto r = f.RatePlateExchanger(95, 70, 5, 55, 0.1, 0, 0, 0, 11);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_DOUBLE_EQ(r->reserve, -50.7);
+    EXPECT_DOUBLE_EQ(r->g1, 3.967);
+    EXPECT_DOUBLE_EQ(r->g2, 1.994);
+    EXPECT_TRUE(f.Edit6->visible());
+    EXPECT_FALSE(f.visible());
+
+    EXPECT_FALSE(f.RatePlateExchanger(95, 95, 5, 55, 0.1, 0, 0, 0, 11).has_value());
+}
+
+TEST(PlateExchanger, SelectionOverTheShippedCatalogListsEachModelOnce)
+{
+    TestProgram p;
+    TForm69& f = openWindow(p);
+    f.Edit5->setText("1");
+    click(*f.Button4);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const int rows = dtoRows();
+    ASSERT_GT(rows, 1);
+    QStringList models = f.ComboBox4->items();
+    models.removeDuplicates();
+    EXPECT_EQ(models, f.ComboBox4->items());
+    // The candidate shown belongs to the first items of both lists.
+    ASSERT_TRUE(DM->dto->locate("tto;tik", {f.ComboBox4->item(0), f.ComboBox5->item(0)}));
+    EXPECT_EQ(f.Edit13->text(), DM->dtoK->asString());
+    // Another channel of another model.
+    if (f.ComboBox4->count() > 1) {
+        choose(*f.ComboBox4, f.ComboBox4->item(1));
+        ASSERT_TRUE(DM->dto->locate("tto;tik", {f.ComboBox4->item(1), f.ComboBox5->item(0)}));
+        EXPECT_EQ(f.Edit12->text(), DM->dtoT->asString());
+    }
+    // A second run keeps only its own rows.
+    click(*f.Button4);
+    EXPECT_EQ(dtoRows(), rows);
+
+    // Plates for three times the power ("ПТ2"): every row has at least 200 % reserve,
+    // and no area is shown.
+    f.Edit27->clear();
+    f.SelectPlateExchangers(95, 70, 5, 55, 0.5, 0, true);
+    ASSERT_GT(dtoRows(), 0);
+    for (DM->dto->first(); !DM->dto->eof(); DM->dto->next())
+        EXPECT_GE(DM->dtoR->asFloat(), 200) << DM->dtoTto->asString().toStdString();
+    EXPECT_EQ(f.Edit27->text(), "");
+}

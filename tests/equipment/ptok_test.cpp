@@ -1,0 +1,135 @@
+// The calibration bench: reference cases, the three ratings and the searches of A.
+#include "equipment/ptok.h"
+#include "equipment/ptok_calc.h"
+#include "equipment/pto.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+TEST(CalibrationBench, LoadsReferenceCasesForTheChosenModelOnly)
+{
+    TestProgram p;
+    TForm68& f = p.program().form68();
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(f.ComboBox1->text(), QStringLiteral("НН\u00A0№08"));
+    f.show();
+    click(*f.Button6);
+    EXPECT_EQ(f.Edit1->text(), "140");
+    EXPECT_EQ(f.Edit2->text(), "43");
+    EXPECT_EQ(f.Edit3->text(), "75");
+    EXPECT_EQ(f.Edit4->text(), "35");
+    EXPECT_EQ(f.Edit5->text(), "0,331");
+    EXPECT_EQ(f.Edit17->text(), "9052");
+    EXPECT_EQ(f.Edit18->text(), "18");
+    // "НН №08" has no fifth case: only the temperatures change.
+    click(*f.Button10);
+    EXPECT_EQ(f.Edit1->text(), "80");
+    EXPECT_EQ(f.Edit4->text(), "5");
+    EXPECT_EQ(f.Edit5->text(), "0,331");
+    EXPECT_EQ(f.Edit18->text(), "18");
+}
+
+TEST(CalibrationBench, Variant2MatchesTheExchangerWindowsSearch)
+{
+    TestProgram p;
+    TForm68& f = p.program().form68();
+    f.show();
+    ASSERT_TRUE(f.RadioButton1->userClick()); // case 1, then "2 Вариант"
+    EXPECT_EQ(f.Edit13->text(), "18");
+    EXPECT_EQ(f.Edit14->text(), "0,73");
+
+    TForm69& w = p.program().form69();
+    const auto r = w.RatePlateExchanger(140, 43, 35, 75, 0.331, 0, 1, 0, 18);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(w.Edit12->text(), f.Edit12->text());
+    EXPECT_EQ(w.Edit7->text(), f.Edit7->text());
+
+    // The older models take the channel section from K and S as sizes; the shipped
+    // rows hold exponents there, so they refuse to rate rather than show NaN.
+    type(*f.Edit6, "20");
+    f.Edit15->setText("0");
+    const QString refused = "Расчет теплообменника невозможен: проверьте характеристики теплообменника в каталоге";
+    for (kv::Button* b : {f.Button1, f.Button2, f.Button3}) {
+        p.messages().clear();
+        click(*b);
+        EXPECT_EQ(p.messages().texts(), QStringList{refused});
+    }
+    // With sizes there they rate; "Нуссельт" shows the heating side's channels.
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    DM->maint->edit();
+    DM->maintK->setFloat(3.5);
+    DM->maintS->setFloat(200);
+    DM->maint->post();
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_FALSE(f.Edit12->text().isEmpty());
+    click(*f.Button3);
+    const int n = f.Edit13->text().toInt();
+    EXPECT_EQ(f.Edit14->text().toInt(), n % 2 ? (n - 1) / 2 : n / 2 - 1);
+    click(*f.Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(CalibrationBench, FindingWritesTheFittedCoefficientAndTheTrials)
+{
+    TestProgram p;
+    TForm68& f = p.program().form68();
+    f.show();
+    f.ComboBox1->setItemIndex(0); // "НН №04" "TL"
+    type(*f.Edit24, "0,25");
+    click(*f.Button5);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    kv::Table& prob = *DM->prob;
+    ASSERT_EQ(prob.recordCount(), 2);
+    prob.first();
+    EXPECT_EQ(DM->probNom->asInteger(), 1);
+    EXPECT_DOUBLE_EQ(DM->probD->asFloat(), 0.006);
+    EXPECT_GT(DM->probA->asFloat(), 0.25);
+    EXPECT_GT(DM->probA3->asFloat(), 0.25);
+    prob.next();
+    EXPECT_DOUBLE_EQ(DM->probD->asFloat(), 0.0045);
+    // The catalog row keeps the last trial's diameter and coefficient.
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    EXPECT_DOUBLE_EQ(DM->maintDe->asFloat(), 0.0045);
+    EXPECT_DOUBLE_EQ(DM->maintA->asFloat(), DM->probA3->asFloat());
+}
+
+TEST(CalibrationBench, ASearchThatCannotMatchPutsTheCatalogRowBack)
+{
+    TestProgram p;
+    TForm68& f = p.program().form68();
+    f.show();
+    f.ComboBox1->setItemIndex(0);
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    const double a = DM->maintA->asFloat();
+    click(*f.Button11); // "Найти": case 2 met, case 3 not
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Подбор коэффициента прекращен: совпадение с эталоном не достигнуто; прежние A и De восстановлены"});
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    EXPECT_DOUBLE_EQ(DM->maintA->asFloat(), a);
+}
+
+TEST(CalibrationBench, TheSweepOfAStopsAtTheFirstCountBelowTheReferenceOrAtItsBound)
+{
+    // Plates fall as A grows: 30 at A ≤ 0.0005, 20 at 0.0006 … 0.0008, 10 above.
+    auto rate = [](double a) -> std::optional<pto::PlateSearch> {
+        pto::PlateSearch s;
+        s.n = a <= 0.0005 + 1e-12 ? 30 : a <= 0.0008 + 1e-12 ? 20 : 10;
+        s.rating.k = 1000 * a;
+        return s;
+    };
+    const auto sweep = ptok::sweepCoefficientA(0, 20, rate);
+    ASSERT_TRUE(sweep);
+    EXPECT_DOUBLE_EQ(sweep->a, 0.0008);
+    EXPECT_DOUBLE_EQ(sweep->n, 20);
+    EXPECT_NEAR(sweep->k, 0.8, 1e-9);
+    // Already below at the first step: the start value, no match.
+    const auto none = ptok::sweepCoefficientA(0.001, 20, rate);
+    ASSERT_TRUE(none);
+    EXPECT_DOUBLE_EQ(none->a, 0.001);
+    EXPECT_DOUBLE_EQ(none->n, 0);
+    // Never below: the bound ends it.
+    EXPECT_FALSE(ptok::sweepCoefficientA(0, 5, [](double) { return std::optional<pto::PlateSearch>(); }, 100));
+}
