@@ -55,6 +55,7 @@
 #include "measures/mr2.h"
 #include "measures/mr3.h"
 #include "measures/teo.h"
+#include "hotwater/gvs.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -142,6 +143,7 @@ Program::Program()
         form56_ = std::make_unique<TForm56>();
         form57_ = std::make_unique<TForm57>();
         form60_ = std::make_unique<TForm60>();
+        form59_ = std::make_unique<TForm59>();
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
         form63_ = std::make_unique<TForm63>();
