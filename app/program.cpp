@@ -56,6 +56,7 @@
 #include "measures/mr3.h"
 #include "measures/teo.h"
 #include "hotwater/gvs.h"
+#include "hotwater/kcn.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -149,6 +150,7 @@ Program::Program()
         form63_ = std::make_unique<TForm63>();
         form66_ = std::make_unique<TForm66>();
         form67_ = std::make_unique<TForm67>();
+        form89_ = std::make_unique<TForm89>();
     }
 }
 

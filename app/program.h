@@ -61,6 +61,7 @@ class TForm62;
 class TForm63;
 class TForm66;
 class TForm67;
+class TForm89;
 
 class Program {
 public:
@@ -126,6 +127,7 @@ public:
     TForm63& form63() const { return *form63_; }
     TForm66& form66() const { return *form66_; }
     TForm67& form67() const { return *form67_; }
+    TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -202,6 +204,7 @@ private:
     std::unique_ptr<TForm63> form63_;
     std::unique_ptr<TForm66> form66_;
     std::unique_ptr<TForm67> form67_;
+    std::unique_ptr<TForm89> form89_;
 };
 
 // The running program; only valid while a Program exists.

@@ -5,6 +5,7 @@
 #include "data/globals.h"
 #include "envelope/gr1.h"
 #include "hotwater/gvs_calc.h"
+#include "hotwater/kcn.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
@@ -167,9 +168,9 @@ TForm59::TForm59()
     Button9->setBounds(240, 432, 140, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(792, 606, 100, 28);
-    // The coefficient window, the measures menu and the two report outputs join the
+    // The measures menu and the two report outputs join the
     // program with their own windows; until then their buttons stay out of reach.
-    for (kv::Button* b : {Button10, Button7, Button6, Button9})
+    for (kv::Button* b : {Button7, Button6, Button9})
         b->hide();
 
     Query1 = std::make_unique<kv::Query>(DM->database());
@@ -190,6 +191,7 @@ TForm59::TForm59()
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button4->OnClick = [this] { Button4Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
 }
 
@@ -578,6 +580,11 @@ void TForm59::Button2Click()
 void TForm59::Button4Click()
 {
     program().form10().show();
+}
+
+void TForm59::Button10Click()
+{
+    program().form89().openForObject();
 }
 
 void TForm59::Button1Click()

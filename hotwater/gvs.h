@@ -113,6 +113,7 @@ public:
     void CheckBox1Click();
     void Button2Click(); // "Расчет"
     void Button4Click(); // "Диаграмма"
+    void Button10Click(); // the coefficient window
     void Button1Click(); // "Выход"
 
     static const QString kNoGroups; // "Расчет ГВС по СНиП 2.04.01 не произведен"
