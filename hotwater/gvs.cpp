@@ -5,6 +5,7 @@
 #include "data/globals.h"
 #include "envelope/gr1.h"
 #include "hotwater/gvs_calc.h"
+#include "hotwater/gvs_report.h"
 #include "hotwater/kcn.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/messages.h"
 
 const QString TForm59::kNoGroups = QStringLiteral("Расчет ГВС по СНиП 2.04.01 не произведен");
+const QString TForm59::kNotCalculated = QStringLiteral("не произведен расчет. Составление отчета невозможно");
+const QString TForm59::kNoMeteredUse =
+    QStringLiteral("Фактическое потребление не определено\rПостроение отчета не возможно");
 
 namespace {
 
@@ -168,9 +172,11 @@ TForm59::TForm59()
     Button9->setBounds(240, 432, 140, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(792, 606, 100, 28);
-    // The measures menu and the two report outputs join the
-    // program with their own windows; until then their buttons stay out of reach.
-    for (kv::Button* b : {Button7, Button6, Button9})
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->hide();
+    // The measures menu and the comparison sheet join the program with their own
+    // work; until then their buttons stay out of reach.
+    for (kv::Button* b : {Button7, Button9})
         b->hide();
 
     Query1 = std::make_unique<kv::Query>(DM->database());
@@ -193,6 +199,7 @@ TForm59::TForm59()
     Button4->OnClick = [this] { Button4Click(); };
     Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
 }
 
 TForm59::~TForm59() = default;
@@ -591,4 +598,52 @@ void TForm59::Button1Click()
 {
     clearResults();
     close();
+}
+
+// ---- Report ------------------------------------------------------------------------
+
+namespace {
+
+gvs::ReportRow shownRow(const TForm59& f)
+{
+    auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
+    return {n(f.Edit6), n(f.Edit7), n(f.Edit8), n(f.Edit9), n(f.Edit10), n(f.Edit11), n(f.Edit14)};
+}
+
+} // namespace
+
+void TForm59::Button6Click()
+{
+    if (Edit6->text().isEmpty()) {
+        kv::messages().showMessage(kNotCalculated);
+        return;
+    }
+    if (RadioButton2->checked())
+        RadioButton2Click();
+    else
+        RadioButton2->setChecked(true);
+    Button2Click();
+    const gvs::ReportRow meanFlow = shownRow(*this);
+    if (RadioButton1->checked())
+        RadioButton1Click();
+    else
+        RadioButton1->setChecked(true);
+    Button2Click();
+    const gvs::ReportRow designMax = shownRow(*this);
+    const double water = kv::strToFloat(Edit1->text());
+    const double heat = kv::strToFloat(Edit12->text());
+    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    const gvs::MeteredRow metered = gvs::meteredRow(water, heat, days);
+    if (water == 0 || heat == 0) {
+        kv::messages().showMessage(kNoMeteredUse);
+        return;
+    }
+    ReportDescription r;
+    r.templateFile = QStringLiteral("otch13.rtf");
+    r.checkName = QStringLiteral("ГВС.rtf");
+    r.sectionCode = QStringLiteral("G");
+    r.title = QStringLiteral("ГВС");
+    r.workFolderCopy = true;
+    r.script = gvs::reportScript(metered, water, heat, meanFlow, designMax);
+    FillReportTemplate(r, *ListBox1);
 }

@@ -92,6 +92,7 @@ public:
     kv::Button* Button6;      // "Отчет"
     kv::Button* Button9;      // "Печать (Exsel)"
     kv::Button* Button1;      // "Выход"
+    kv::ListBox* ListBox1;    // hidden: open documents of the report
 
     std::unique_ptr<kv::Query> Query1;
 
@@ -115,8 +116,11 @@ public:
     void Button4Click(); // "Диаграмма"
     void Button10Click(); // the coefficient window
     void Button1Click(); // "Выход"
+    void Button6Click(); // "Отчет"
 
     static const QString kNoGroups; // "Расчет ГВС по СНиП 2.04.01 не произведен"
+    static const QString kNotCalculated; // "не произведен расчет. Составление отчета невозможно"
+    static const QString kNoMeteredUse;  // "Фактическое потребление не определено\rПостроение отчета не возможно"
 
 private:
     const HwsInputLink& input() const;

@@ -3,6 +3,9 @@
 // picture, the refusals of bad input, and "Выход".
 #include "envelope/gr1.h"
 #include "hotwater/gvs.h"
+#include "hotwater/gvs_report.h"
+#include "platform/report/rtf_document.h"
+#include "tests/support/report_templates.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
@@ -278,6 +281,44 @@ TEST_F(HwsWindow, ExitClearsResultsAndCloses)
     EXPECT_EQ(results(), QStringList({"", "", "", "", "", ""}));
     EXPECT_EQ(f().Edit1->text(), "");
     EXPECT_EQ(f().Edit15->text(), "1,757"); // the loads stay
+}
+
+TEST_F(HwsWindow, ReportOfBothMethodsAgainstTheMeteredUse)
+{
+    addRow("120", "10");
+    click(*f().Button2);
+    click(*f().Button6);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const QString path = t.path("Doc/ГВС.rtf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(t.path("form/G.rtf")));
+    const QString text = kv::RtfDocument::load(path).plainText();
+    for (const QString& expected :
+         QStringList{"Фактическое потребление\t1051,4\t25,2\t5400\t62110,6\t1,5\t319\t-\n",
+                     "По среднему тепловому потоку\t50\t1,2\t256,8\t2964\t0,071136\t15,2\t303,8\n",
+                     "По расчетно-максимальной нагрузке\t1757,2\t42,2\t9025\t104166,7\t2,5\t535\t-216\n"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*'));
+    // The report leaves the window on the design load.
+    EXPECT_TRUE(f().RadioButton1->checked());
+
+    const ReportScript script = gvs::reportScript({}, 0, 0, {}, {});
+    EXPECT_TRUE(templateMatches(t.path("form/otch13.rtf"), script));
+    for (const char* set : {"Form1/otch13.rtf", "Form2/otch13.rtf"})
+        EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script)) << set;
+}
+
+TEST_F(HwsWindow, ReportRefusals)
+{
+    click(*f().Button6);
+    EXPECT_EQ(t.messages().texts(), QStringList({TForm59::kNotCalculated}));
+    for (int i = 75; i <= 83; ++i)
+        input.edits[i] = "0";
+    click(*f().Button2);
+    t.messages().clear();
+    click(*f().Button6);
+    EXPECT_EQ(t.messages().texts(), QStringList({TForm59::kNoMeteredUse}));
+    EXPECT_FALSE(QFileInfo::exists(t.path("Doc/ГВС.rtf")));
 }
 
 } // namespace
