@@ -6,6 +6,11 @@
 #include "envelope/gr1.h"
 #include "hotwater/gvs_calc.h"
 #include "hotwater/gvs_report.h"
+#include "hotwater/gvs_sheet.h"
+#include "platform/files/files.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include "hotwater/kcn.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -107,7 +112,7 @@ TForm59::TForm59()
     // and its button stay out of reach until that window exists.
     CheckBox1->hide();
     Button8 = new kv::Button(this, "Button8", QStringLiteral("Расчет по СНиП 2.04.01"));
-    Button8->setBounds(8, 432, 220, 28);
+    Button8->setBounds(156, 432, 220, 28);
     Button8->hide();
 
     GroupBox3 = new kv::GroupBox(this, "GroupBox3", QStringLiteral("Нагрузки"));
@@ -169,15 +174,14 @@ TForm59::TForm59()
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Отчет"));
     Button6->setBounds(630, 606, 80, 28);
     Button9 = new kv::Button(this, "Button9", QStringLiteral("Печать (Exsel)"));
-    Button9->setBounds(240, 432, 140, 28);
+    Button9->setBounds(8, 432, 140, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(792, 606, 100, 28);
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
-    // The measures menu and the comparison sheet join the program with their own
-    // work; until then their buttons stay out of reach.
-    for (kv::Button* b : {Button7, Button9})
-        b->hide();
+    // The measures menu joins the program with the measure windows; until then its
+    // button stays out of reach.
+    Button7->hide();
 
     Query1 = std::make_unique<kv::Query>(DM->database());
 
@@ -200,6 +204,7 @@ TForm59::TForm59()
     Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button6->OnClick = [this] { Button6Click(); };
+    Button9->OnClick = [this] { Button9Click(); };
 }
 
 TForm59::~TForm59() = default;
@@ -646,4 +651,74 @@ void TForm59::Button6Click()
     r.workFolderCopy = true;
     r.script = gvs::reportScript(metered, water, heat, meanFlow, designMax);
     FillReportTemplate(r, *ListBox1);
+}
+
+// ---- Comparison sheet --------------------------------------------------------------
+
+namespace {
+
+gvs::MethodFigures shownFigures(const TForm59& f)
+{
+    auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
+    return {n(f.Edit15), n(f.Edit18), n(f.Edit8), n(f.Edit16), n(f.Edit19), n(f.Edit11)};
+}
+
+} // namespace
+
+void TForm59::Button9Click()
+{
+    const int userScheme = ComboBox4->itemIndex() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+    auto selectAndCalculate = [this](kv::RadioButton* method) {
+        if (method->checked())
+            method->OnClick();
+        else
+            method->setChecked(true);
+        Button2Click();
+        return shownFigures(*this);
+    };
+    auto calculateScheme = [&](int s) {
+        gvs::SchemeFigures f;
+        f.scheme = s;
+        f.designMax = selectAndCalculate(RadioButton1);
+        f.meanFlow = selectAndCalculate(RadioButton2);
+        // The design-flow method joins with the design-flow window; its column stays 0.
+        f.water = kv::strToFloat(Edit1->text());
+        f.heat = kv::strToFloat(Edit12->text());
+        return f;
+    };
+    const double days = input().wholeYear() ? 365 : kv::strToFloat(Edit17->text());
+    gvs::SchemeFigures current;
+    gvs::SchemeFigures other;
+    {
+        // Whatever stops the calculations, the user's scheme comes back in both windows.
+        struct RestoreScheme {
+            TForm59& f;
+            int scheme;
+            ~RestoreScheme()
+            {
+                if (f.ComboBox4->itemIndex() != scheme) {
+                    f.ComboBox4->setItemIndex(scheme);
+                    try {
+                        f.ComboBox4Change();
+                    } catch (const ProgramError&) {
+                        // The error that stopped the sheet is the one the user sees.
+                    }
+                }
+            }
+        } restore{*this, userScheme};
+        current = calculateScheme(userScheme);
+        ComboBox4->setItemIndex(1 - userScheme);
+        ComboBox4Change();
+        other = calculateScheme(1 - userScheme);
+    }
+
+    kv::SheetWorkbook sheet(QStringLiteral("Лист1"));
+    gvs::fillComparisonSheet(sheet, current, other, days, false);
+    const QString relative = QStringLiteral("\\Doc\\ГВС.xlsx");
+    const QString path = pv().workFolderConfigured == 1
+                             ? kv::resolvePathUnder(kv::requireWorkFolderRecord().workFolder, relative)
+                             : kv::resolveProgramPath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sheet.save(path);
+    kv::openWithDefaultProgram(path);
 }

@@ -117,6 +117,7 @@ public:
     void Button10Click(); // the coefficient window
     void Button1Click(); // "Выход"
     void Button6Click(); // "Отчет"
+    void Button9Click(); // "Печать (Exsel)": the comparison sheet of both schemes
 
     static const QString kNoGroups; // "Расчет ГВС по СНиП 2.04.01 не произведен"
     static const QString kNotCalculated; // "не произведен расчет. Составление отчета невозможно"

@@ -5,6 +5,9 @@
 #include "hotwater/gvs.h"
 #include "hotwater/gvs_report.h"
 #include "platform/report/rtf_document.h"
+#include "platform/archive/zip.h"
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include "tests/support/report_templates.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
@@ -319,6 +322,72 @@ TEST_F(HwsWindow, ReportRefusals)
     click(*f().Button6);
     EXPECT_EQ(t.messages().texts(), QStringList({TForm59::kNoMeteredUse}));
     EXPECT_FALSE(QFileInfo::exists(t.path("Doc/ГВС.rtf")));
+}
+
+// The cells of the first worksheet of an .xlsx: "D5" → its text or number text.
+QMap<QString, QString> readSheet(const QString& path, const QString& folder)
+{
+    EXPECT_GT(kv::extractZip(path, folder), 0);
+    QStringList shared;
+    {
+        QXmlStreamReader xml(fileBytes(folder + "/xl/sharedStrings.xml"));
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("t"))
+                shared << xml.readElementText();
+    }
+    QMap<QString, QString> cells;
+    QXmlStreamReader xml(fileBytes(folder + "/xl/worksheets/sheet1.xml"));
+    QString ref, kind;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QStringLiteral("c")) {
+            ref = xml.attributes().value("r").toString();
+            kind = xml.attributes().value("t").toString();
+        } else if (xml.name() == QStringLiteral("v")) {
+            const QString v = xml.readElementText();
+            cells[ref] = kind == "s" ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
+}
+
+TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
+{
+    addRow("120", "10");
+    click(*f().Button9);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const QString path = t.path("Doc/ГВС.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const auto cells = readSheet(path, t.path("xlsx"));
+    EXPECT_EQ(cells.value("A1"), "Расчет системы ГВС по закрытой схеме теплоснабжения");
+    EXPECT_EQ(cells.value("A19"), "Расчет системы ГВС по открытой схеме теплоснабжения");
+    EXPECT_EQ(cells.value("D5").toDouble(), 1.757);
+    EXPECT_EQ(cells.value("E5").toDouble(), 0.05);
+    EXPECT_EQ(cells.value("E8").toDouble(), 256.8);
+    EXPECT_EQ(cells.value("C8").toDouble(), 5400);
+    EXPECT_EQ(cells.value("C15").toDouble(), 319);
+    EXPECT_FALSE(cells.value("E26").isEmpty());
+    EXPECT_EQ(cells.value("C40").toDouble(), 0.05);
+    const double open = cells.value("D40").toDouble();
+    ASSERT_GT(open, 0);
+    ASSERT_LT(open, 0.05); // the open scheme draws 0,85 of the water
+    EXPECT_DOUBLE_EQ(cells.value("E40").toDouble(), kv::roundExt((1 - open / 0.05) * 100, 1));
+    // Both windows are back on the user's scheme, the rows with it.
+    EXPECT_EQ(f().ComboBox4->text(), "закрытая");
+    EXPECT_EQ(input.scheme, 1);
+    EXPECT_EQ(gridRow(0), QStringList({"1", "120", "247", "10", "50", "2470", "2,4"}));
+}
+
+TEST_F(HwsWindow, ComparisonSheetStopsOnRefusedInputWithTheSchemeRestored)
+{
+    input.edits[85] = "5";
+    click(*f().Button9);
+    EXPECT_EQ(t.messages().texts(), QStringList({"Ввод исходных параметров задан не корректно!"}));
+    EXPECT_FALSE(QFileInfo::exists(t.path("Doc/ГВС.xlsx")));
+    EXPECT_EQ(f().ComboBox4->text(), "закрытая");
+    EXPECT_EQ(input.scheme, 1);
 }
 
 } // namespace
