@@ -133,8 +133,8 @@ TForm59::TForm59()
     Edit18->setBounds(190, 68, 90, 22);
     Edit19 = new kv::Edit(GroupBox3, "Edit19");
     Edit19->setBounds(290, 68, 90, 22);
-    Label10 = new kv::Label(GroupBox3, "Label10", QStringLiteral("Количество рабочих дней"));
-    Label10->setBounds(8, 100, 170, 18);
+    Label22 = new kv::Label(GroupBox3, "Label22", QStringLiteral("Количество рабочих дней"));
+    Label22->setBounds(8, 100, 170, 18);
     Edit17 = new kv::Edit(GroupBox3, "Edit17");
     Edit17->setBounds(190, 98, 90, 22);
 
@@ -319,7 +319,7 @@ void TForm59::openForObject()
     CheckBox1->setChecked(false);
     const bool wholeYear = in.wholeYear();
     Edit17->setVisible(!wholeYear);
-    Label10->setVisible(!wholeYear);
+    Label22->setVisible(!wholeYear);
     Edit17->setText(num(v.heatingPeriodDays));
     if (RadioButton1->checked())
         RadioButton1Click();

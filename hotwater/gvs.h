@@ -60,7 +60,7 @@ public:
     kv::Edit* Edit16;         // mean heat, Gcal/h
     kv::Edit* Edit18;         // maximum flow, m³/h
     kv::Edit* Edit19;         // maximum heat, Gcal/h
-    kv::Label* Label10;       // "Количество рабочих дней"
+    kv::Label* Label22;       // "Количество рабочих дней"
     kv::Edit* Edit17;         // working days of the period
 
     kv::GroupBox* GroupBox4;  // results
