@@ -143,8 +143,8 @@ Program::Program()
         form55_ = std::make_unique<TForm55>();
         form56_ = std::make_unique<TForm56>();
         form57_ = std::make_unique<TForm57>();
-        form60_ = std::make_unique<TForm60>();
         form59_ = std::make_unique<TForm59>();
+        form60_ = std::make_unique<TForm60>();
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
         form63_ = std::make_unique<TForm63>();

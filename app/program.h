@@ -54,8 +54,8 @@ class TForm54;
 class TForm55;
 class TForm56;
 class TForm57;
-class TForm60;
 class TForm59;
+class TForm60;
 class TForm61;
 class TForm62;
 class TForm63;
@@ -120,8 +120,8 @@ public:
     TForm55& form55() const { return *form55_; }
     TForm56& form56() const { return *form56_; }
     TForm57& form57() const { return *form57_; }
-    TForm60& form60() const { return *form60_; }
     TForm59& form59() const { return *form59_; }
+    TForm60& form60() const { return *form60_; }
     TForm61& form61() const { return *form61_; }
     TForm62& form62() const { return *form62_; }
     TForm63& form63() const { return *form63_; }
@@ -197,8 +197,8 @@ private:
     std::unique_ptr<TForm55> form55_;
     std::unique_ptr<TForm56> form56_;
     std::unique_ptr<TForm57> form57_;
-    std::unique_ptr<TForm60> form60_;
     std::unique_ptr<TForm59> form59_;
+    std::unique_ptr<TForm60> form60_;
     std::unique_ptr<TForm61> form61_;
     std::unique_ptr<TForm62> form62_;
     std::unique_ptr<TForm63> form63_;
