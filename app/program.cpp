@@ -59,6 +59,8 @@
 #include "measures/mr2.h"
 #include "measures/mr3.h"
 #include "measures/teo.h"
+#include "hotwater/gvs.h"
+#include "hotwater/kcn.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -147,6 +149,7 @@ Program::Program()
         form55_ = std::make_unique<TForm55>();
         form56_ = std::make_unique<TForm56>();
         form57_ = std::make_unique<TForm57>();
+        form59_ = std::make_unique<TForm59>();
         form60_ = std::make_unique<TForm60>();
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
@@ -155,6 +158,7 @@ Program::Program()
         form67_ = std::make_unique<TForm67>();
         form68_ = std::make_unique<TForm68>();
         form69_ = std::make_unique<TForm69>();
+        form89_ = std::make_unique<TForm89>();
     }
 }
 

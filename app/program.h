@@ -56,6 +56,7 @@ class TForm54;
 class TForm55;
 class TForm56;
 class TForm57;
+class TForm59;
 class TForm60;
 class TForm61;
 class TForm62;
@@ -64,6 +65,7 @@ class TForm66;
 class TForm67;
 class TForm68;
 class TForm69;
+class TForm89;
 
 class Program {
 public:
@@ -124,6 +126,7 @@ public:
     TForm55& form55() const { return *form55_; }
     TForm56& form56() const { return *form56_; }
     TForm57& form57() const { return *form57_; }
+    TForm59& form59() const { return *form59_; }
     TForm60& form60() const { return *form60_; }
     TForm61& form61() const { return *form61_; }
     TForm62& form62() const { return *form62_; }
@@ -132,6 +135,7 @@ public:
     TForm67& form67() const { return *form67_; }
     TForm68& form68() const { return *form68_; }
     TForm69& form69() const { return *form69_; }
+    TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -203,6 +207,7 @@ private:
     std::unique_ptr<TForm55> form55_;
     std::unique_ptr<TForm56> form56_;
     std::unique_ptr<TForm57> form57_;
+    std::unique_ptr<TForm59> form59_;
     std::unique_ptr<TForm60> form60_;
     std::unique_ptr<TForm61> form61_;
     std::unique_ptr<TForm62> form62_;
@@ -211,6 +216,7 @@ private:
     std::unique_ptr<TForm67> form67_;
     std::unique_ptr<TForm68> form68_;
     std::unique_ptr<TForm69> form69_;
+    std::unique_ptr<TForm89> form89_;
 };
 
 // The running program; only valid while a Program exists.

@@ -241,6 +241,12 @@ struct ProgramValues : TTeoTables {
     int consumerGroupCalculated = 0;
     double hwsNormFactor = 0; // 1.0 closed scheme, 0.85 open scheme
 
+    // Hot-water demand: metered hot-water heat of the period (Gcal) of the last
+    // calculation, and the design-flow summary ([0] mean hourly flow m³/h, [2] mean
+    // hourly heat Gcal/h, [4] period water t, [5] period heat Gcal).
+    double actualHwsHeat = 0;
+    kv::Bounded<double, 0, 5> hwsDesignResults;
+
     // Catalog filter settings read by the record filters. The catalog windows are
     // created at start-up, so their start values hold from the beginning of the run.
     int pumpKindFilter = 0;     // item of the electronic-pump catalog's kind list

@@ -7,6 +7,7 @@
 #include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo_calc.h"
+#include "hotwater/gvs.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
@@ -361,9 +362,31 @@ void TForm55::Button2Click()
 
 void TForm55::Button3Click()
 {
-    // The hot-water calculation window is prepared from this group and shown here
-    // (coefficients of non-uniformity, flows and loads, consumer types, scheme)
-    // once it is part of the program.
+    // The hot-water window reads this group's fields and mirrors its scheme back here.
+    TForm59& hws = program().form59();
+    hws.setInputLink({[this](int n) -> QString {
+                          if (n == 63)
+                              return Edit63->text();
+                          if (n == 88)
+                              return Edit88->text();
+                          if (n == 85)
+                              return Edit85->text();
+                          if (n >= 29 && n <= 40)
+                              return yearGcal[static_cast<std::size_t>(n - 29)]->text();
+                          if (n >= 41 && n <= 52)
+                              return yearTonnes[static_cast<std::size_t>(n - 41)]->text();
+                          if (n >= 66 && n <= 74)
+                              return seasonGcal[static_cast<std::size_t>(n - 66)]->text();
+                          if (n >= 75 && n <= 83)
+                              return seasonTonnes[static_cast<std::size_t>(n - 75)]->text();
+                          return QString();
+                      },
+                      [this] { return CheckBox2->checked(); }, [this] { return ComboBox5->itemIndex(); },
+                      [this](int scheme) {
+                          ComboBox5->setItemIndex(scheme);
+                          ComboBox5Change();
+                      }});
+    hws.openForObject();
 }
 
 void TForm55::Button4Click()

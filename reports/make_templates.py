@@ -151,6 +151,29 @@ def analysis(pt):
     return document('Анализ потребления тепловой энергии', b)
 
 
+def hot_water(pt):
+    """The hot-water report: the 3 x 7 table 1* (filled column by column), charts 2*, 3*."""
+    small = max(pt - 3, 9)
+    b = para(esc('Расчет системы горячего водоснабжения'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Нормативное и фактическое потребление горячей воды и тепловой энергии '
+                  'на горячее водоснабжение за отчетный период'), pt, '\\qj', '', '\\sa120')
+    edges = [1900 + 1060 * k for k in range(8)]
+    b += table_row([esc(c) for c in ('', 'Расход воды, л/ч', 'Расход воды в сутки, т',
+                                     'Расход воды за период, т', 'Расход тепла, ккал/ч',
+                                     'Расход тепла в сутки, Гкал', 'Расход тепла за период, Гкал',
+                                     'Экономия тепла, Гкал')], small, edges, '\\b')
+    b += table_row([esc('Фактическое потребление'), marker('1*'), '', '', '', '', '', ''], small, edges)
+    b += table_row([esc('По среднему тепловому потоку')] + [''] * 7, small, edges)
+    b += table_row([esc('По расчетно-максимальной нагрузке')] + [''] * 7, small, edges)
+    b += para(esc('Потребление тепловой энергии на ГВС по месяцам: норматив по среднему тепловому потоку '
+                  'и факт'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('2*'), pt, '\\qc')
+    b += para(esc('Потребление тепловой энергии на ГВС по месяцам: норматив по расчетно-максимальной '
+                  'нагрузке и факт'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('3*'), pt, '\\qc')
+    return document('Расчет системы ГВС', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -163,4 +186,5 @@ if __name__ == '__main__':
     for folder, pt in (('form', 14), ('Form1', 14), ('Form2', 12)):
         write('%s/%s/fot.rtf' % (root, folder), title_page(pt))
         write('%s/%s/otch4.rtf' % (root, folder), analysis(pt if folder != 'form' else 12))
+        write('%s/%s/otch13.rtf' % (root, folder), hot_water(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))

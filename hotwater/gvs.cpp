@@ -1,0 +1,724 @@
+#include "hotwater/gvs.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "envelope/gr1.h"
+#include "hotwater/gvs_calc.h"
+#include "hotwater/gvs_report.h"
+#include "hotwater/gvs_sheet.h"
+#include "platform/files/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include "hotwater/kcn.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
+
+const QString TForm59::kNoGroups = QStringLiteral("Расчет ГВС по СНиП 2.04.01 не произведен");
+const QString TForm59::kNotCalculated = QStringLiteral("не произведен расчет. Составление отчета невозможно");
+const QString TForm59::kNoMeteredUse =
+    QStringLiteral("Фактическое потребление не определено\rПостроение отчета не возможно");
+
+namespace {
+
+const QString kCatalogFrom = QStringLiteral("FROM \":ZBQ:gvs.db\"");
+const QString kNotInCatalog = QStringLiteral("Потребитель не найден в справочнике норм расхода воды");
+const QString kNoInputWindow = QStringLiteral("Не открыто окно исходных данных отчетного года");
+
+QString num(double v) { return kv::floatToStr(v); }
+
+// Results are shown, not typed: read-only on the window's face colour.
+void setResultLook(kv::Edit& edit)
+{
+    edit.setReadOnly(true);
+    edit.setColor(QColor(240, 240, 240));
+}
+
+} // namespace
+
+TForm59::TForm59()
+    : kv::Form("Form59")
+{
+    setCaption(QStringLiteral("Расчет системы ГВС"));
+    setCentered(true);
+    setClientSize(900, 640);
+
+    Label1 = new kv::Label(this, "Label1", QStringLiteral("Схема ГВС"));
+    Label1->setBounds(8, 12, 80, 18);
+    ComboBox4 = new kv::ComboBox(this, "ComboBox4", kv::ComboStyle::DropDownList);
+    ComboBox4->setBounds(96, 8, 140, 24);
+    ComboBox4->setItems({QStringLiteral("открытая"), QStringLiteral("закрытая")});
+    ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
+    ComboBox3->setItems({QStringLiteral("открытая"), QStringLiteral("закрытая")});
+    ComboBox3->hide();
+
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Потребители (по среднему тепловому потоку)"));
+    GroupBox1->setBounds(8, 40, 884, 250);
+    Label2 = new kv::Label(GroupBox1, "Label2", QStringLiteral("Тип потребителя"));
+    Label2->setBounds(8, 22, 120, 18);
+    ComboBox1 = new kv::ComboBox(GroupBox1, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(130, 20, 744, 24);
+    ComboBox1->setDropDownCount(16);
+    ComboBox2 = new kv::ComboBox(GroupBox1, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(130, 48, 744, 24);
+    ComboBox2->setDropDownCount(16);
+    Label3 = new kv::Label(GroupBox1, "Label3", QStringLiteral("Единица измерения:"));
+    Label3->setBounds(8, 80, 130, 18);
+    Label15 = new kv::Label(GroupBox1, "Label15");
+    Label15->setBounds(150, 80, 300, 18);
+    Label4 = new kv::Label(GroupBox1, "Label4", QStringLiteral("Норма расхода воды, л/сут"));
+    Label4->setBounds(8, 108, 180, 18);
+    Edit2 = new kv::Edit(GroupBox1, "Edit2");
+    Edit2->setBounds(190, 106, 80, 22);
+    Edit3 = new kv::Edit(GroupBox1, "Edit3");
+    Edit3->hide();
+    Label5 = new kv::Label(GroupBox1, "Label5", QStringLiteral("Кол-во ед.изм"));
+    Label5->setBounds(8, 136, 180, 18);
+    Edit4 = new kv::Edit(GroupBox1, "Edit4", QStringLiteral("1"));
+    Edit4->setBounds(190, 134, 80, 22);
+    Button3 = new kv::Button(GroupBox1, "Button3", QStringLiteral("Вставить значения в таблицу"));
+    Button3->setBounds(8, 168, 262, 28);
+    Button5 = new kv::Button(GroupBox1, "Button5", QStringLiteral("Удалить запись в таблице"));
+    Button5->setBounds(8, 204, 262, 28);
+    DBGrid1 = new kv::DataGrid(GroupBox1, "DBGrid1");
+    DBGrid1->setBounds(280, 80, 594, 160);
+    DBGrid1->setDataSource(&DM->gvsd1);
+    DBGrid1->setColumns({{"Nom", QStringLiteral("N")},
+                         {"Nor", QStringLiteral("л/(сут. ед.)")},
+                         {"Tpt", QStringLiteral("ккал/(ч ед.)")},
+                         {"Ked", QStringLiteral("Кол-во")},
+                         {"Rvc", QStringLiteral("л/ч")},
+                         {"Tpc", QStringLiteral("ккал/ч")},
+                         {"Kn", QStringLiteral("Kn")}});
+
+    GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Метод расчета"));
+    GroupBox2->setBounds(8, 296, 440, 130);
+    RadioButton1 = new kv::RadioButton(GroupBox2, "RadioButton1", QStringLiteral("по расчетно-максимальной нагрузке"));
+    RadioButton1->setBounds(8, 22, 420, 20);
+    RadioButton1->setChecked(true); // before its handler is bound: selected at start
+    RadioButton2 = new kv::RadioButton(GroupBox2, "RadioButton2", QStringLiteral("по среднему тепловому потоку"));
+    RadioButton2->setBounds(8, 46, 420, 20);
+    RadioButton3 = new kv::RadioButton(GroupBox2, "RadioButton3",
+                                       QStringLiteral("по расчетным расходам (СНиП 2.04.01)"));
+    RadioButton3->setBounds(8, 70, 420, 20);
+    RadioButton3->hide();
+    CheckBox1 = new kv::CheckBox(GroupBox2, "CheckBox1",
+                                 QStringLiteral("Использовать расчет по СНиП 2.04.01 в отчетных формах"));
+    CheckBox1->setBounds(8, 96, 420, 20);
+    // The design-flow calculation is not part of the program yet: its tick, its method
+    // and its button stay out of reach until that window exists.
+    CheckBox1->hide();
+    Button8 = new kv::Button(this, "Button8", QStringLiteral("Расчет по СНиП 2.04.01"));
+    Button8->setBounds(156, 432, 220, 28);
+    Button8->hide();
+
+    GroupBox3 = new kv::GroupBox(this, "GroupBox3", QStringLiteral("Нагрузки"));
+    GroupBox3->setBounds(456, 296, 436, 130);
+    Label8 = new kv::Label(GroupBox3, "Label8", QStringLiteral("м³/ч"));
+    Label8->setBounds(190, 20, 90, 18);
+    Label9 = new kv::Label(GroupBox3, "Label9", QStringLiteral("Гкал/ч"));
+    Label9->setBounds(290, 20, 90, 18);
+    Label6 = new kv::Label(GroupBox3, "Label6", QStringLiteral("Cредние нагрузки"));
+    Label6->setBounds(8, 42, 170, 18);
+    Label7 = new kv::Label(GroupBox3, "Label7", QStringLiteral("Максимальные нагрузки"));
+    Label7->setBounds(8, 70, 170, 18);
+    Edit15 = new kv::Edit(GroupBox3, "Edit15");
+    Edit15->setBounds(190, 40, 90, 22);
+    Edit16 = new kv::Edit(GroupBox3, "Edit16");
+    Edit16->setBounds(290, 40, 90, 22);
+    Edit18 = new kv::Edit(GroupBox3, "Edit18");
+    Edit18->setBounds(190, 68, 90, 22);
+    Edit19 = new kv::Edit(GroupBox3, "Edit19");
+    Edit19->setBounds(290, 68, 90, 22);
+    Label22 = new kv::Label(GroupBox3, "Label22", QStringLiteral("Количество рабочих дней"));
+    Label22->setBounds(8, 100, 170, 18);
+    Edit17 = new kv::Edit(GroupBox3, "Edit17");
+    Edit17->setBounds(190, 98, 90, 22);
+
+    GroupBox4 = new kv::GroupBox(this, "GroupBox4", QStringLiteral("Результаты расчета"));
+    GroupBox4->setBounds(8, 466, 884, 130);
+    const int labelWidth = 270;
+    auto row = [&](kv::Label*& label, const char* lname, const char* caption, kv::Edit*& edit, const char* ename,
+                   int x, int y) {
+        label = new kv::Label(GroupBox4, lname, QString::fromUtf8(caption));
+        label->setBounds(x, y + 2, labelWidth, 18);
+        edit = new kv::Edit(GroupBox4, ename);
+        edit->setBounds(x + labelWidth + 4, y, 130, 22);
+        setResultLook(*edit);
+    };
+    row(Label11, "Label11", "Расход воды в час, л", Edit6, "Edit6", 8, 20);
+    row(Label12, "Label12", "Расход воды в сутки, т", Edit7, "Edit7", 8, 42);
+    row(Label13, "Label13", "Расход воды за период (норматив), т", Edit8, "Edit8", 8, 64);
+    row(Label18, "Label18", "Фактический расход воды, т", Edit1, "Edit1", 8, 86);
+    row(Label20, "Label20", "Экономия воды, т", Edit13, "Edit13", 8, 108 - 2);
+    row(Label14, "Label14", "Расход тепла в час, ккал/ч", Edit9, "Edit9", 446, 20);
+    row(Label16, "Label16", "Расход тепла в сутки, Гкал", Edit10, "Edit10", 446, 42);
+    row(Label17, "Label17", "Расход тепла за период (норматив), Гкал", Edit11, "Edit11", 446, 64);
+    row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 446, 86);
+    row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 446, 108 - 2);
+    GroupBox4->setBounds(8, 466, 884, 136);
+    for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
+        setResultLook(*e);
+
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет"));
+    Button2->setBounds(8, 606, 100, 28);
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Диаграмма"));
+    Button4->setBounds(116, 606, 100, 28);
+    Button10 = new kv::Button(this, "Button10", QStringLiteral("Коэф-т часовой неравномерности (уточнить)"));
+    Button10->setBounds(224, 606, 290, 28);
+    Button7 = new kv::Button(this, "Button7", QStringLiteral("Мероприятия"));
+    Button7->setBounds(522, 606, 100, 28);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Отчет"));
+    Button6->setBounds(630, 606, 80, 28);
+    Button9 = new kv::Button(this, "Button9", QStringLiteral("Печать (Exsel)"));
+    Button9->setBounds(8, 432, 140, 28);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
+    Button1->setBounds(792, 606, 100, 28);
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->hide();
+    // The measures menu joins the program with the measure windows; until then its
+    // button stays out of reach.
+    Button7->hide();
+
+    Query1 = std::make_unique<kv::Query>(DM->database());
+
+    kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit4));
+    kv::installNumericFilter(*Edit4, kv::decimalKeys(Button3));
+    kv::installNumericFilter(*Edit17, kv::integerKeys(Button2));
+
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    ComboBox2->OnChange = [this] { ComboBox2Change(); };
+    ComboBox3->OnChange = [this] { ComboBox3Change(); };
+    ComboBox4->OnChange = [this] { ComboBox4Change(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    RadioButton1->OnClick = [this] { RadioButton1Click(); };
+    RadioButton2->OnClick = [this] { RadioButton2Click(); };
+    RadioButton3->OnClick = [this] { RadioButton3Click(); };
+    CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button9->OnClick = [this] { Button9Click(); };
+}
+
+TForm59::~TForm59() = default;
+
+// ---- Helpers ---------------------------------------------------------------------
+
+const HwsInputLink& TForm59::input() const
+{
+    if (!input_.editText || !input_.wholeYear || !input_.scheme || !input_.setScheme)
+        throw ProgramError(kNoInputWindow);
+    return input_;
+}
+
+double TForm59::inputNumber(int editNumber) const
+{
+    return kv::strToFloat(input().editText(editNumber));
+}
+
+int TForm59::scheme() const
+{
+    return ComboBox3->itemIndex() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+}
+
+bool TForm59::hasRows()
+{
+    return !DM->gvsd->isEmpty();
+}
+
+std::pair<double, double> TForm59::rowSums(bool write)
+{
+    TDM& dm = *DM;
+    kv::Table& t = *dm.gvsd;
+    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    double sumRvc = 0;
+    double sumTpc = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        const gvs::RowValues v = gvs::rowValues(dm.gvsdNor->asFloat(), dm.gvsdKed->asFloat(), scheme());
+        if (write) {
+            t.edit();
+            dm.gvsdTpt->setFloat(v.tpt);
+            dm.gvsdRvc->setFloat(v.rvc);
+            dm.gvsdTpc->setFloat(v.tpc);
+            dm.gvsdKdn->setFloat(days);
+            t.post();
+        }
+        sumRvc += v.rvc;
+        sumTpc += v.tpc;
+    }
+    return {sumRvc, sumTpc};
+}
+
+void TForm59::showDesignMaxLoads()
+{
+    const double a = inputNumber(88);
+    const double b = inputNumber(63);
+    const gvs::Loads l = gvs::loadsByDesignMax(a, b, pv().hourlyNonuniformityCoefficients[0]);
+    Edit15->setText(num(l.meanFlow));
+    Edit16->setText(num(l.meanHeat));
+    Edit18->setText(num(l.maxFlow));
+    Edit19->setText(num(l.maxHeat));
+}
+
+void TForm59::showMeanFlowLoads(double sumRvc, double sumTpc)
+{
+    const gvs::Loads l = gvs::loadsByMeanFlow(sumRvc, sumTpc, pv().hourlyNonuniformityCoefficients[1]);
+    Edit15->setText(num(l.meanFlow));
+    Edit16->setText(num(l.meanHeat));
+    Edit18->setText(num(l.maxFlow));
+    Edit19->setText(num(l.maxHeat));
+}
+
+void TForm59::showLoadsOfMethod(double sumRvc, double sumTpc)
+{
+    if (RadioButton1->checked())
+        showDesignMaxLoads();
+    else if (RadioButton2->checked())
+        showMeanFlowLoads(sumRvc, sumTpc);
+}
+
+void TForm59::clearResults()
+{
+    for (kv::Edit* e : {Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit1})
+        e->clear();
+}
+
+// ---- Opening -----------------------------------------------------------------------
+
+void TForm59::openForObject()
+{
+    ProgramValues& v = pv();
+    TDM& dm = *DM;
+    const HwsInputLink& in = input();
+    // The object's own groups and summary are read below, never the templates.
+    v.hwsObjectMode = 1;
+    dm.gvss->refresh();
+    dm.gvso->refresh();
+    v.hourlyNonuniformityCoefficients[0] = 2.4;
+    v.hourlyNonuniformityCoefficients[1] = 2.4;
+    v.hourlyNonuniformityCoefficients[2] = 0;
+    if (!dm.fo0g->isEmpty())
+        v.hourlyNonuniformityCoefficients[0] = dm.fo0gKn->asFloat();
+    if (!dm.gvsd->isEmpty())
+        v.hourlyNonuniformityCoefficients[1] = dm.gvsdKn->asFloat();
+    if (!dm.gvso->isEmpty())
+        v.hourlyNonuniformityCoefficients[2] = dm.gvsoKn->asFloat();
+    // The previous object's results and metered heat must not reach this object's
+    // measures.
+    clearResults();
+    v.actualHwsHeat = 0;
+
+    RadioButton3->hide();
+    CheckBox1->setChecked(false);
+    const bool wholeYear = in.wholeYear();
+    Edit17->setVisible(!wholeYear);
+    Label22->setVisible(!wholeYear);
+    Edit17->setText(num(v.heatingPeriodDays));
+    if (RadioButton1->checked())
+        RadioButton1Click();
+    else
+        RadioButton1->setChecked(true);
+    dm.gvsd->refresh();
+    DBGrid1->refresh();
+
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql(QStringLiteral("select distinct tip"));
+    Query1->addSql(kCatalogFrom);
+    Query1->open();
+    QStringList types;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        types << Query1->value(0).toString();
+    Query1->close();
+    ComboBox1->setItems(types);
+    if (!types.isEmpty()) {
+        ComboBox1->setItemIndex(0);
+        ComboBox1Change();
+    }
+    const int s = in.scheme() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+    ComboBox3->setItemIndex(s);
+    ComboBox4->setItemIndex(s);
+    ComboBox3Change();
+    ComboBox4Change();
+    show();
+}
+
+// ---- Consumer catalog ------------------------------------------------------------
+
+void TForm59::ComboBox1Change()
+{
+    if (ComboBox1->itemIndex() < 0)
+        return;
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql(QStringLiteral("select distinct vod"));
+    Query1->addSql(kCatalogFrom);
+    Query1->addSql(QStringLiteral("where (tip=:v)"));
+    Query1->bind(QStringLiteral("v"), ComboBox1->text());
+    Query1->open();
+    QStringList kinds;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        kinds << Query1->value(0).toString();
+    Query1->close();
+    ComboBox2->clear();
+    if (!kinds.isEmpty() && !kinds.first().isEmpty()) {
+        ComboBox2->show();
+        ComboBox2->setItems(kinds);
+        ComboBox2->setItemIndex(0);
+    } else {
+        ComboBox2->hide();
+    }
+    ComboBox2Change();
+}
+
+void TForm59::showUnitOfKind()
+{
+    TDM& dm = *DM;
+    Label15->setCaption(dm.gvsIzm->asString());
+    const double norm = dm.gvsNsm->asFloat();
+    Edit2->setText(num(norm));
+    Edit3->setText(num(gvs::heatPerUnit(norm, scheme())));
+}
+
+void TForm59::ComboBox2Change()
+{
+    if (ComboBox1->itemIndex() < 0)
+        return;
+    // Types and kinds of the norm prefix each other ("с ваннами" / "с ваннами длиной …"),
+    // so only the exact row will do.
+    kv::Table& gvsTable = *DM->gvs;
+    bool found = false;
+    if (ComboBox2->visible() && ComboBox2->itemIndex() >= 0)
+        found = gvsTable.locate(QStringLiteral("tip;vod"), {ComboBox1->text(), ComboBox2->text()}, false);
+    else
+        found = gvsTable.locate(QStringLiteral("tip"), {ComboBox1->text()}, false);
+    if (!found)
+        throw ProgramError(kNotInCatalog);
+    showUnitOfKind();
+}
+
+// ---- Consumer rows -----------------------------------------------------------------
+
+void TForm59::Button3Click()
+{
+    const double n = kv::strToFloat(Edit2->text());
+    const double u = kv::strToFloat(Edit4->text());
+    const double t = kv::strToFloat(Edit3->text());
+    TDM& dm = *DM;
+    kv::Table& rows = *dm.gvsd;
+    const int count = rows.recordCount();
+    double k1 = 2.4;
+    if (count > 0) {
+        rows.last();
+        k1 = dm.gvsdKn->asFloat();
+    }
+    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    const gvs::RowValues v = gvs::rowValues(n, u, scheme());
+    rows.insert();
+    dm.gvsdNom->setInteger(count + 1);
+    dm.gvsdKn->setFloat(k1);
+    dm.gvsdSoot->setInteger(dm.mainNom->asInteger());
+    dm.gvsdNor->setFloat(n);
+    dm.gvsdKed->setFloat(u);
+    dm.gvsdKdn->setFloat(days);
+    dm.gvsdTpt->setFloat(t);
+    dm.gvsdRvc->setFloat(v.rvc);
+    dm.gvsdTpc->setFloat(v.tpc);
+    rows.post();
+    ComboBox3Change();
+}
+
+void TForm59::Button5Click()
+{
+    TDM& dm = *DM;
+    kv::Table& rows = *dm.gvsd;
+    if (!rows.isEmpty()) {
+        rows.deleteRecord();
+        int n = 0;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            rows.edit();
+            dm.gvsdNom->setInteger(++n);
+            rows.post();
+        }
+    }
+    ComboBox3Change();
+}
+
+// ---- Scheme and methods ------------------------------------------------------------
+
+void TForm59::ComboBox4Change()
+{
+    RadioButton1->setChecked(true);
+    ComboBox3->setItemIndex(ComboBox4->itemIndex());
+    ComboBox3Change();
+}
+
+void TForm59::ComboBox3Change()
+{
+    input().setScheme(scheme());
+    ComboBox2Change();
+    if (hasRows()) {
+        const auto [sumRvc, sumTpc] = rowSums(true);
+        showLoadsOfMethod(sumRvc, sumTpc);
+    }
+    DBGrid1->refresh();
+}
+
+void TForm59::RadioButton1Click()
+{
+    clearResults();
+    showDesignMaxLoads();
+}
+
+void TForm59::RadioButton2Click()
+{
+    clearResults();
+    if (!hasRows()) {
+        for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
+            e->setText(QStringLiteral("0"));
+        return;
+    }
+    const auto [sumRvc, sumTpc] = rowSums(false);
+    showMeanFlowLoads(sumRvc, sumTpc);
+}
+
+void TForm59::RadioButton3Click()
+{
+    // The design-flow method takes its loads from the design-flow window once that
+    // window is part of the program; the button stays hidden until then.
+    clearResults();
+}
+
+void TForm59::CheckBox1Click()
+{
+    RadioButton3->hide();
+    if (!CheckBox1->checked())
+        return;
+    if (DM->gvss->isEmpty()) {
+        CheckBox1->setChecked(false);
+        kv::messages().showMessage(kNoGroups);
+    }
+    // Showing the method waits for the design-flow window (see RadioButton3Click).
+}
+
+// ---- Calculation -----------------------------------------------------------------
+
+void TForm59::Button2Click()
+{
+    ProgramValues& v = pv();
+    TDM& dm = *DM;
+    const HwsInputLink& in = input();
+    const bool wholeYear = in.wholeYear();
+    double days = wholeYear ? v.heatingPeriodDays : kv::strToFloat(Edit17->text());
+
+    gvs::MonthValues heat{};
+    gvs::MonthValues water{};
+    if (wholeYear) {
+        for (int m = 0; m < 12; ++m) {
+            heat[static_cast<std::size_t>(m)] = inputNumber(29 + m);
+            water[static_cast<std::size_t>(m)] = inputNumber(41 + m);
+        }
+    } else {
+        // Edits run January … May, September … December.
+        static const int kMonth[9] = {0, 1, 2, 3, 4, 8, 9, 10, 11};
+        for (int i = 0; i < 9; ++i) {
+            heat[static_cast<std::size_t>(kMonth[i])] = inputNumber(66 + i);
+            water[static_cast<std::size_t>(kMonth[i])] = inputNumber(75 + i);
+        }
+    }
+    double sumG = 0;
+    double sumW = 0;
+    for (int m = 0; m < 12; ++m) {
+        sumG += heat[static_cast<std::size_t>(m)];
+        sumW += water[static_cast<std::size_t>(m)];
+    }
+
+    gvs::PeriodInput p;
+    p.byDesignMax = RadioButton1->checked();
+    p.hotWaterTemp = inputNumber(85);
+    if (p.byDesignMax) {
+        p.maxHourNorm = inputNumber(88);
+        p.designLoad = inputNumber(63);
+        p.k0 = v.hourlyNonuniformityCoefficients[0];
+    }
+    kv::Table& rows = *dm.gvsd;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        p.sumRvc += dm.gvsdRvc->asFloat();
+        p.sumTpc += dm.gvsdTpc->asFloat();
+    }
+    p.days = days;
+    p.wholeYear = wholeYear;
+    const gvs::PeriodFigures f = gvs::periodFigures(p);
+
+    std::array<double, 9> daysInPeriod{};
+    for (int i = 0; i < 9; ++i)
+        daysInPeriod[static_cast<std::size_t>(i)] = v.monthDaysInPeriod[i + 1];
+    const std::vector<gvs::MonthRow> months = gvs::monthlyRows(heat, daysInPeriod, f.qd, f.summerFactor, wholeYear);
+
+    v.actualHwsHeat = sumG;
+    Edit6->setText(num(f.hourWater));
+    Edit7->setText(num(f.dayWater));
+    Edit8->setText(num(f.periodWater));
+    Edit9->setText(num(f.hourHeat));
+    Edit10->setText(num(f.dayHeat));
+    Edit11->setText(num(f.periodHeatShown));
+
+    dm.refillTable(*dm.ddp, static_cast<int>(months.size()), [&](int i) {
+        const gvs::MonthRow& m = months[static_cast<std::size_t>(i)];
+        dm.ddpNom->setInteger(i + 1);
+        dm.ddpMes->setString(m.name);
+        dm.ddpNor->setFloat(m.normative);
+        dm.ddpFak->setFloat(m.metered);
+    });
+
+    Edit12->setText(num(sumG));
+    Edit1->setText(num(sumW));
+    Edit13->setText(num(kv::roundExt(sumW - f.periodWater, 1)));
+    Edit14->setText(num(kv::roundExt(sumG - 1.2 * f.qp, 1)));
+
+    TForm10& chart = program().form10();
+    chart.saveChartPicture(p.byDesignMax ? QStringLiteral("Doc\\bbgv2.bmp") : QStringLiteral("Doc\\bbgv1.bmp"));
+    v.hourlyNonuniformityCoefficients[3] =
+        p.byDesignMax ? v.hourlyNonuniformityCoefficients[0] : v.hourlyNonuniformityCoefficients[1];
+}
+
+void TForm59::Button4Click()
+{
+    program().form10().show();
+}
+
+void TForm59::Button10Click()
+{
+    program().form89().openForObject();
+}
+
+void TForm59::Button1Click()
+{
+    clearResults();
+    close();
+}
+
+// ---- Report ------------------------------------------------------------------------
+
+namespace {
+
+gvs::ReportRow shownRow(const TForm59& f)
+{
+    auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
+    return {n(f.Edit6), n(f.Edit7), n(f.Edit8), n(f.Edit9), n(f.Edit10), n(f.Edit11), n(f.Edit14)};
+}
+
+} // namespace
+
+void TForm59::Button6Click()
+{
+    if (Edit6->text().isEmpty()) {
+        kv::messages().showMessage(kNotCalculated);
+        return;
+    }
+    if (RadioButton2->checked())
+        RadioButton2Click();
+    else
+        RadioButton2->setChecked(true);
+    Button2Click();
+    const gvs::ReportRow meanFlow = shownRow(*this);
+    if (RadioButton1->checked())
+        RadioButton1Click();
+    else
+        RadioButton1->setChecked(true);
+    Button2Click();
+    const gvs::ReportRow designMax = shownRow(*this);
+    const double water = kv::strToFloat(Edit1->text());
+    const double heat = kv::strToFloat(Edit12->text());
+    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    const gvs::MeteredRow metered = gvs::meteredRow(water, heat, days);
+    if (water == 0 || heat == 0) {
+        kv::messages().showMessage(kNoMeteredUse);
+        return;
+    }
+    ReportDescription r;
+    r.templateFile = QStringLiteral("otch13.rtf");
+    r.checkName = QStringLiteral("ГВС.rtf");
+    r.sectionCode = QStringLiteral("G");
+    r.title = QStringLiteral("ГВС");
+    r.workFolderCopy = true;
+    r.script = gvs::reportScript(metered, water, heat, meanFlow, designMax);
+    FillReportTemplate(r, *ListBox1);
+}
+
+// ---- Comparison sheet --------------------------------------------------------------
+
+namespace {
+
+gvs::MethodFigures shownFigures(const TForm59& f)
+{
+    auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
+    return {n(f.Edit15), n(f.Edit18), n(f.Edit8), n(f.Edit16), n(f.Edit19), n(f.Edit11)};
+}
+
+} // namespace
+
+void TForm59::Button9Click()
+{
+    const int userScheme = ComboBox4->itemIndex() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+    auto selectAndCalculate = [this](kv::RadioButton* method) {
+        if (method->checked())
+            method->OnClick();
+        else
+            method->setChecked(true);
+        Button2Click();
+        return shownFigures(*this);
+    };
+    auto calculateScheme = [&](int s) {
+        gvs::SchemeFigures f;
+        f.scheme = s;
+        f.designMax = selectAndCalculate(RadioButton1);
+        f.meanFlow = selectAndCalculate(RadioButton2);
+        // The design-flow method joins with the design-flow window; its column stays 0.
+        f.water = kv::strToFloat(Edit1->text());
+        f.heat = kv::strToFloat(Edit12->text());
+        return f;
+    };
+    const double days = input().wholeYear() ? 365 : kv::strToFloat(Edit17->text());
+    gvs::SchemeFigures current;
+    gvs::SchemeFigures other;
+    {
+        // Whatever stops the calculations, the user's scheme comes back in both windows.
+        struct RestoreScheme {
+            TForm59& f;
+            int scheme;
+            ~RestoreScheme()
+            {
+                if (f.ComboBox4->itemIndex() != scheme) {
+                    f.ComboBox4->setItemIndex(scheme);
+                    try {
+                        f.ComboBox4Change();
+                    } catch (const ProgramError&) {
+                        // The error that stopped the sheet is the one the user sees.
+                    }
+                }
+            }
+        } restore{*this, userScheme};
+        current = calculateScheme(userScheme);
+        ComboBox4->setItemIndex(1 - userScheme);
+        ComboBox4Change();
+        other = calculateScheme(1 - userScheme);
+    }
+
+    kv::SheetWorkbook sheet(QStringLiteral("Лист1"));
+    gvs::fillComparisonSheet(sheet, current, other, days, false);
+    const QString relative = QStringLiteral("\\Doc\\ГВС.xlsx");
+    const QString path = pv().workFolderConfigured == 1
+                             ? kv::resolvePathUnder(kv::requireWorkFolderRecord().workFolder, relative)
+                             : kv::resolveProgramPath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sheet.save(path);
+    kv::openWithDefaultProgram(path);
+}

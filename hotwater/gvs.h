@@ -1,0 +1,140 @@
+#pragma once
+// "Расчет системы ГВС": the hot-water demand of the current object by the design
+// maximum load or by the mean heat flow of its consumer rows (table gvsd), the figures
+// of the period against the metered use of the audited year, and the monthly chart.
+#include "platform/db/db.h"
+#include "platform/ui/datacontrols.h"
+#include "platform/ui/ui.h"
+
+#include <functional>
+#include <memory>
+
+// What the hot-water window reads from the audited-year input window and the scheme
+// it mirrors back into it. The input window fills it when it opens this window.
+struct HwsInputLink {
+    // Text of the input window's edit EditN (63 design load, 88 maximum hourly norm,
+    // 85 normative temperature, 29 … 52 the whole year's months, 66 … 83 the period's).
+    std::function<QString(int editNumber)> editText;
+    std::function<bool()> wholeYear;     // "год" ticked
+    std::function<int()> scheme;         // the input window's scheme item (0 open, 1 closed)
+    std::function<void(int)> setScheme;  // sets its scheme item and runs its change handler
+};
+
+class TForm59 : public kv::Form {
+public:
+    TForm59();
+    ~TForm59() override;
+
+    kv::Label* Label1;        // "Схема ГВС"
+    kv::ComboBox* ComboBox4;  // scheme shown: "открытая", "закрытая"
+    kv::ComboBox* ComboBox3;  // hidden twin of ComboBox4, the scheme the formulas read
+
+    kv::GroupBox* GroupBox1;  // consumers of the mean-heat-flow method
+    kv::Label* Label2;        // "Тип потребителя"
+    kv::ComboBox* ComboBox1;  // consumer type
+    kv::ComboBox* ComboBox2;  // consumer kind
+    kv::Label* Label3;        // "Единица измерения:"
+    kv::Label* Label15;       // unit of the kind
+    kv::Label* Label4;        // "Норма расхода воды, л/сут"
+    kv::Edit* Edit2;          // norm, l/day per unit
+    kv::Edit* Edit3;          // hidden: heat per unit, kcal/h
+    kv::Label* Label5;        // "Кол-во ед.изм"
+    kv::Edit* Edit4;          // number of units
+    kv::Button* Button3;      // "Вставить значения в таблицу"
+    kv::Button* Button5;      // "Удалить запись в таблице"
+    kv::DataGrid* DBGrid1;    // the object's consumer rows
+
+    kv::GroupBox* GroupBox2;  // method
+    kv::RadioButton* RadioButton1; // "по расчетно-максимальной нагрузке"
+    kv::RadioButton* RadioButton2; // "по среднему тепловому потоку"
+    kv::RadioButton* RadioButton3; // "по расчетным расходам (СНиП 2.04.01)"
+    kv::CheckBox* CheckBox1;  // "Использовать расчет по СНиП 2.04.01 в отчетных формах"
+    kv::Button* Button8;      // "Расчет по СНиП 2.04.01"
+
+    kv::GroupBox* GroupBox3;  // loads
+    kv::Label* Label6;        // "Cредние нагрузки"
+    kv::Label* Label7;        // "Максимальные нагрузки"
+    kv::Label* Label8;        // "м³/ч"
+    kv::Label* Label9;        // "Гкал/ч"
+    kv::Edit* Edit15;         // mean flow, m³/h
+    kv::Edit* Edit16;         // mean heat, Gcal/h
+    kv::Edit* Edit18;         // maximum flow, m³/h
+    kv::Edit* Edit19;         // maximum heat, Gcal/h
+    kv::Label* Label22;       // "Количество рабочих дней"
+    kv::Edit* Edit17;         // working days of the period
+
+    kv::GroupBox* GroupBox4;  // results
+    kv::Label* Label11;       // "Расход воды в час, л"
+    kv::Label* Label12;       // "Расход воды в сутки, т"
+    kv::Label* Label13;       // "Расход воды за период (норматив), т"
+    kv::Label* Label14;       // "Расход тепла в час, ккал/ч"
+    kv::Label* Label16;       // "Расход тепла в сутки, Гкал"
+    kv::Label* Label17;       // "Расход тепла за период (норматив), Гкал"
+    kv::Label* Label18;       // "Фактический расход воды, т"
+    kv::Label* Label19;       // "Фактический расход тепла, Гкал"
+    kv::Label* Label20;       // "Экономия воды, т"
+    kv::Label* Label21;       // "Экономия тепловой энергии, Гкал"
+    kv::Edit* Edit6;
+    kv::Edit* Edit7;
+    kv::Edit* Edit8;
+    kv::Edit* Edit9;
+    kv::Edit* Edit10;
+    kv::Edit* Edit11;
+    kv::Edit* Edit1;          // metered water of the period, t
+    kv::Edit* Edit12;         // metered heat of the period, Gcal
+    kv::Edit* Edit13;         // water economy, t
+    kv::Edit* Edit14;         // heat economy, Gcal
+
+    kv::Button* Button2;      // "Расчет"
+    kv::Button* Button4;      // "Диаграмма"
+    kv::Button* Button10;     // "Коэф-т часовой неравномерности (уточнить)"
+    kv::Button* Button7;      // "Мероприятия"
+    kv::Button* Button6;      // "Отчет"
+    kv::Button* Button9;      // "Печать (Exsel)"
+    kv::Button* Button1;      // "Выход"
+    kv::ListBox* ListBox1;    // hidden: open documents of the report
+
+    std::unique_ptr<kv::Query> Query1;
+
+    void setInputLink(HwsInputLink link) { input_ = std::move(link); }
+
+    // Prepares the window for the current object and shows it (the input window's
+    // hot-water button): coefficients, method, consumer lists and scheme.
+    void openForObject();
+
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void Button3Click(); // append a consumer row
+    void Button5Click(); // delete the current row
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void CheckBox1Click();
+    void Button2Click(); // "Расчет"
+    void Button4Click(); // "Диаграмма"
+    void Button10Click(); // the coefficient window
+    void Button1Click(); // "Выход"
+    void Button6Click(); // "Отчет"
+    void Button9Click(); // "Печать (Exsel)": the comparison sheet of both schemes
+
+    static const QString kNoGroups; // "Расчет ГВС по СНиП 2.04.01 не произведен"
+    static const QString kNotCalculated; // "не произведен расчет. Составление отчета невозможно"
+    static const QString kNoMeteredUse;  // "Фактическое потребление не определено\rПостроение отчета не возможно"
+
+private:
+    const HwsInputLink& input() const;
+    double inputNumber(int editNumber) const;
+    int scheme() const; // ComboBox3: 0 open, 1 closed
+    bool hasRows();
+    // Rewrites every row for the scheme (when write) and returns ΣRvc, ΣTpc.
+    std::pair<double, double> rowSums(bool write);
+    void showLoadsOfMethod(double sumRvc, double sumTpc);
+    void showDesignMaxLoads();
+    void showMeanFlowLoads(double sumRvc, double sumTpc);
+    void clearResults();
+    void showUnitOfKind();
+
+    HwsInputLink input_;
+};

@@ -1,0 +1,150 @@
+#include "hotwater/gvs_sheet.h"
+
+#include "platform/text/numtext.h"
+
+#include <optional>
+
+namespace gvs {
+
+namespace {
+
+const QString kOpenTitle = QStringLiteral("Расчет системы ГВС по открытой схеме теплоснабжения");
+const QString kClosedTitle = QStringLiteral("Расчет системы ГВС по закрытой схеме теплоснабжения");
+
+std::optional<double> quotient(double a, double b)
+{
+    if (b == 0)
+        return std::nullopt;
+    return a / b;
+}
+
+void put(kv::SheetWorkbook& sheet, int row, int column, std::optional<double> v)
+{
+    if (v)
+        sheet.setNumber(row, column, *v);
+    else
+        sheet.clear(row, column);
+}
+
+std::optional<double> round(std::optional<double> v, int decimals)
+{
+    if (!v)
+        return v;
+    return kv::roundExt(*v, decimals);
+}
+
+// A percentage 1 − a/b, rounded to 0.1 %.
+std::optional<double> shortfall(double a, double b)
+{
+    const auto q = quotient(a, b);
+    if (!q)
+        return q;
+    return kv::roundExt((1 - *q) * 100, 1);
+}
+
+void captions(kv::SheetWorkbook& sheet, int first)
+{
+    const int w = first + 4;  // water block
+    const int h = first + 11; // heat block
+    sheet.setText(first + 3, 3, QStringLiteral("Фактически"));
+    sheet.setText(first + 3, 4, QStringLiteral("По расчетно-максимальной нагрузке"));
+    sheet.setText(first + 3, 5, QStringLiteral("По среднему тепловому потоку"));
+    sheet.setText(first + 3, 6, QStringLiteral("По расчетным расходам (СНиП 2.04.01)"));
+    const char* water[6] = {"Средний часовой расход воды, м³/ч", "Максимальный часовой расход воды, м³/ч",
+                            "Суточный расход воды, м³", "Расход воды за период, т",
+                            "Разница с фактическим расходом, т", "Отклонение от фактического расхода, %"};
+    const char* heat[6] = {"Средняя часовая нагрузка, Гкал/ч", "Максимальная часовая нагрузка, Гкал/ч",
+                           "Суточный расход тепла, Гкал", "Расход тепла за период, Гкал",
+                           "Разница с фактическим расходом, Гкал", "Отклонение от фактического расхода, %"};
+    sheet.setText(w - 1 + 0, 1, QStringLiteral("Горячая вода"));
+    sheet.setText(h - 1, 1, QStringLiteral("Тепловая энергия"));
+    for (int i = 0; i < 6; ++i) {
+        sheet.setText(w + i, 2, QString::fromUtf8(water[i]));
+        sheet.setText(h + i, 2, QString::fromUtf8(heat[i]));
+    }
+}
+
+void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, double days)
+{
+    captions(sheet, first);
+    const int w = first + 4;
+    const int h = first + 11;
+    const double waterBase = s.water == 0 ? 1 : s.water;
+    const double heatBase = s.heat == 0 ? 1 : s.heat;
+    const MethodFigures* methods[3] = {&s.designMax, &s.meanFlow, &s.designFlows};
+    for (int m = 0; m < 3; ++m) {
+        const MethodFigures& f = *methods[m];
+        const int c = 4 + m;
+        sheet.setNumber(w, c, f.meanFlow);
+        sheet.setNumber(w + 1, c, f.maxFlow);
+        sheet.setNumber(w + 2, c, 24 * f.meanFlow);
+        sheet.setNumber(w + 3, c, f.periodWater);
+        sheet.setNumber(w + 4, c, s.water - f.periodWater);
+        sheet.setNumber(w + 5, c, kv::roundExt((1 - f.periodWater / waterBase) * 100, 1));
+        sheet.setNumber(h, c, f.meanHeat);
+        sheet.setNumber(h + 1, c, f.maxHeat);
+        sheet.setNumber(h + 2, c, 24 * f.meanHeat);
+        sheet.setNumber(h + 3, c, f.periodHeat);
+        sheet.setNumber(h + 4, c, s.heat - f.periodHeat);
+        sheet.setNumber(h + 5, c, kv::roundExt((1 - f.periodHeat / heatBase) * 100, 1));
+    }
+    put(sheet, w, 3, round(quotient(s.water, days * 24), 3));
+    put(sheet, w + 1, 3, round(quotient(s.water, days * 10), 3));
+    put(sheet, w + 2, 3, round(quotient(s.water, days), 1));
+    sheet.setNumber(w + 3, 3, s.water);
+    put(sheet, h, 3, round(quotient(s.heat, days * 24), 3));
+    put(sheet, h + 1, 3, round(quotient(s.heat, days * 10), 3));
+    put(sheet, h + 2, 3, round(quotient(s.heat, days), 1));
+    sheet.setNumber(h + 3, 3, s.heat);
+}
+
+QString schemeName(int scheme)
+{
+    return scheme == 0 ? QStringLiteral("открытая система") : QStringLiteral("закрытая система");
+}
+
+} // namespace
+
+void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current, const SchemeFigures& other,
+                         double days, bool useDesignFlows)
+{
+    sheet.setText(1, 1, current.scheme == 0 ? kOpenTitle : kClosedTitle);
+    sheet.setText(19, 1, other.scheme == 0 ? kOpenTitle : kClosedTitle);
+    schemeBlock(sheet, 1, current, days);
+    schemeBlock(sheet, 19, other, days);
+
+    sheet.setText(37, 1, QStringLiteral("Сравнительная характеристика для открытой и закрытой систем"));
+    sheet.setText(38, 3, schemeName(current.scheme));
+    sheet.setText(38, 4, schemeName(other.scheme));
+    sheet.setText(38, 5, QStringLiteral("Разница, %"));
+    const MethodFigures& a = useDesignFlows ? current.designFlows : current.meanFlow;
+    const MethodFigures& b = useDesignFlows ? other.designFlows : other.meanFlow;
+    struct Row {
+        int row;
+        const char* caption;
+        double MethodFigures::*value;
+        bool water;
+    };
+    const Row rows[6] = {
+        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true},
+        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true},
+        {42, "Расход воды за период, т", &MethodFigures::periodWater, true},
+        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false},
+        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false},
+        {46, "Расход тепла за период, Гкал", &MethodFigures::periodHeat, false},
+    };
+    // The direction of every ratio is fixed once, by the two mean hourly flows; the
+    // heat rows take the opposite direction to the water rows.
+    const bool currentLarger = a.meanFlow > b.meanFlow;
+    for (const Row& r : rows) {
+        const double va = a.*r.value;
+        const double vb = b.*r.value;
+        sheet.setText(r.row, 2, QString::fromUtf8(r.caption));
+        sheet.setNumber(r.row, 3, va);
+        sheet.setNumber(r.row, 4, vb);
+        const bool bOverA = currentLarger == r.water;
+        put(sheet, r.row, 5, bOverA ? shortfall(vb, va) : shortfall(va, vb));
+    }
+}
+
+} // namespace gvs

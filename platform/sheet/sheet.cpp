@@ -1,0 +1,81 @@
+#include "platform/sheet/sheet.h"
+
+#include "platform/text/program_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <xlsxwriter.h>
+
+namespace kv {
+
+SheetWorkbook::SheetWorkbook(const QString& sheetName)
+    : sheetName_(sheetName)
+{
+}
+
+void SheetWorkbook::setText(int row, int column, const QString& text)
+{
+    cells_[{row, column}] = text;
+}
+
+void SheetWorkbook::setNumber(int row, int column, double value)
+{
+    if (std::isfinite(value))
+        cells_[{row, column}] = value;
+    else
+        cells_.erase({row, column});
+}
+
+void SheetWorkbook::clear(int row, int column)
+{
+    cells_.erase({row, column});
+}
+
+SheetWorkbook::Cell SheetWorkbook::cell(int row, int column) const
+{
+    const auto it = cells_.find({row, column});
+    return it == cells_.end() ? Cell{} : it->second;
+}
+
+void SheetWorkbook::save(const QString& path) const
+{
+    const QString failed = QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path);
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile::remove(temporary);
+    const QByteArray tempName = QFile::encodeName(temporary);
+    lxw_workbook* book = workbook_new(tempName.constData());
+    if (!book)
+        throw ProgramError(failed);
+    const QByteArray name = sheetName_.toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+    bool ok = sheet != nullptr;
+    for (const auto& [place, value] : cells_) {
+        if (!ok)
+            break;
+        const auto row = static_cast<lxw_row_t>(place.first - 1);
+        const auto col = static_cast<lxw_col_t>(place.second - 1);
+        if (const auto* text = std::get_if<QString>(&value)) {
+            const QByteArray utf8 = text->toUtf8();
+            ok = worksheet_write_string(sheet, row, col, utf8.constData(), nullptr) == LXW_NO_ERROR;
+        } else if (const auto* number = std::get_if<double>(&value)) {
+            ok = worksheet_write_number(sheet, row, col, *number, nullptr) == LXW_NO_ERROR;
+        }
+    }
+    const bool closed = workbook_close(book) == LXW_NO_ERROR;
+    if (!ok || !closed) {
+        QFile::remove(temporary);
+        throw ProgramError(failed);
+    }
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        QFile::remove(temporary);
+        throw ProgramError(failed);
+    }
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        throw ProgramError(failed);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,113 @@
+// The comparison sheet's cells: both scheme blocks, the metered column, the
+// comparison with its direction, and the cells left empty by a zero divisor.
+#include "hotwater/gvs_sheet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+gvs::SchemeFigures scheme(int s, double meanFlow, double meanHeat)
+{
+    gvs::SchemeFigures f;
+    f.scheme = s;
+    f.designMax = {1.757, 4.217, 9025, 0.10417, 0.25, 535};
+    f.meanFlow = {meanFlow, meanFlow * 2.4, 256.8, meanHeat, meanHeat * 2.4, 15.2};
+    f.water = 5400;
+    f.heat = 319;
+    return f;
+}
+
+double number(const kv::SheetWorkbook& sheet, int row, int column)
+{
+    const auto c = sheet.cell(row, column);
+    EXPECT_TRUE(std::holds_alternative<double>(c)) << row << "," << column;
+    return std::holds_alternative<double>(c) ? std::get<double>(c) : -1;
+}
+
+QString text(const kv::SheetWorkbook& sheet, int row, int column)
+{
+    const auto c = sheet.cell(row, column);
+    return std::holds_alternative<QString>(c) ? std::get<QString>(c) : QString();
+}
+
+bool empty(const kv::SheetWorkbook& sheet, int row, int column)
+{
+    return std::holds_alternative<std::monostate>(sheet.cell(row, column));
+}
+
+TEST(HwsSheet, SchemeBlocksAndMeteredColumn)
+{
+    kv::SheetWorkbook sheet("Лист1");
+    gvs::fillComparisonSheet(sheet, scheme(1, 0.05, 0.00296), scheme(0, 0.043, 0.00302), 214, false);
+    EXPECT_EQ(text(sheet, 1, 1), "Расчет системы ГВС по закрытой схеме теплоснабжения");
+    EXPECT_EQ(text(sheet, 19, 1), "Расчет системы ГВС по открытой схеме теплоснабжения");
+    EXPECT_EQ(text(sheet, 37, 1), "Сравнительная характеристика для открытой и закрытой систем");
+    EXPECT_EQ(text(sheet, 38, 3), "закрытая система");
+    EXPECT_EQ(text(sheet, 38, 4), "открытая система");
+    // Water of the current scheme: design load (4), mean heat flow (5), design flows (6).
+    EXPECT_DOUBLE_EQ(number(sheet, 5, 4), 1.757);
+    EXPECT_DOUBLE_EQ(number(sheet, 5, 5), 0.05);
+    EXPECT_DOUBLE_EQ(number(sheet, 7, 5), 1.2);
+    EXPECT_DOUBLE_EQ(number(sheet, 8, 5), 256.8);
+    EXPECT_DOUBLE_EQ(number(sheet, 9, 5), 5143.2);
+    EXPECT_DOUBLE_EQ(number(sheet, 10, 5), 95.2);
+    EXPECT_DOUBLE_EQ(number(sheet, 17, 4), -67.7); // 1 − 535/319
+    // Metered column: per hour over 24 and 10 hours, per day, the period.
+    EXPECT_DOUBLE_EQ(number(sheet, 5, 3), 1.051);
+    EXPECT_DOUBLE_EQ(number(sheet, 6, 3), 2.523);
+    EXPECT_DOUBLE_EQ(number(sheet, 7, 3), 25.2);
+    EXPECT_DOUBLE_EQ(number(sheet, 8, 3), 5400);
+    EXPECT_DOUBLE_EQ(number(sheet, 12, 3), 0.062);
+    EXPECT_DOUBLE_EQ(number(sheet, 15, 3), 319);
+    // Design flows not taking part: zeros, the metered total as difference, 100 %.
+    EXPECT_DOUBLE_EQ(number(sheet, 5, 6), 0);
+    EXPECT_DOUBLE_EQ(number(sheet, 9, 6), 5400);
+    EXPECT_DOUBLE_EQ(number(sheet, 10, 6), 100);
+    // The other scheme from row 19.
+    EXPECT_DOUBLE_EQ(number(sheet, 23, 5), 0.043);
+}
+
+TEST(HwsSheet, ComparisonDirectionFollowsTheMeanFlows)
+{
+    struct Case {
+        double currentFlow, otherFlow;
+        double water40, heat44;
+    };
+    // Current larger: water 1 − B/A, heat 1 − A/B; otherwise the other way round.
+    const Case cases[] = {
+        {0.05, 0.04, 20, 50},  // 1 − 0,04/0,05; 1 − 0,002/0,004
+        {0.04, 0.05, 20, 50},  // 1 − 0,04/0,05; 1 − 0,002/0,004
+    };
+    for (const Case& c : cases) {
+        const double currentHeat = c.currentFlow > c.otherFlow ? 0.002 : 0.004;
+        const double otherHeat = c.currentFlow > c.otherFlow ? 0.004 : 0.002;
+        kv::SheetWorkbook sheet("Лист1");
+        gvs::fillComparisonSheet(sheet, scheme(1, c.currentFlow, currentHeat), scheme(0, c.otherFlow, otherHeat),
+                                 214, false);
+        EXPECT_DOUBLE_EQ(number(sheet, 40, 3), c.currentFlow);
+        EXPECT_DOUBLE_EQ(number(sheet, 40, 4), c.otherFlow);
+        EXPECT_DOUBLE_EQ(number(sheet, 40, 5), c.water40) << c.currentFlow;
+        EXPECT_DOUBLE_EQ(number(sheet, 44, 5), c.heat44) << c.currentFlow;
+        EXPECT_DOUBLE_EQ(number(sheet, 42, 5), 0); // equal period water
+        EXPECT_TRUE(empty(sheet, 43, 3));
+    }
+}
+
+TEST(HwsSheet, ZeroDivisorsLeaveEmptyCellsAndZeroMeteredCountsAsOne)
+{
+    gvs::SchemeFigures current = scheme(1, 0.05, 0.00296);
+    current.water = 0;
+    gvs::SchemeFigures other = scheme(0, 0, 0);
+    other.meanFlow = {};
+    kv::SheetWorkbook sheet("Лист1");
+    gvs::fillComparisonSheet(sheet, current, other, 0, false);
+    for (int row : {5, 6, 7, 12, 13, 14})
+        EXPECT_TRUE(empty(sheet, row, 3)) << row;
+    EXPECT_DOUBLE_EQ(number(sheet, 8, 3), 0);
+    EXPECT_DOUBLE_EQ(number(sheet, 9, 5), -256.8);          // 0 − period water
+    EXPECT_DOUBLE_EQ(number(sheet, 10, 5), -25580);         // 1 − 256,8/1
+    EXPECT_DOUBLE_EQ(number(sheet, 40, 5), 100);            // 1 − 0/0,05
+    EXPECT_TRUE(empty(sheet, 44, 5));                       // 1 − 0,00296/0
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// The hot-water demand window: consumer catalog, consumer rows and their storage,
+// scheme switching, the two methods' loads, "Расчет" with its chart rows and
+// picture, the refusals of bad input, and "Выход".
+#include "envelope/gr1.h"
+#include "hotwater/gvs.h"
+#include "hotwater/gvs_report.h"
+#include "platform/report/rtf_document.h"
+#include "platform/archive/zip.h"
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include "tests/support/report_templates.h"
+#include "platform/text/numtext.h"
+#include "tests/support/harness.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kObject = QStringLiteral("Школа № 1 (образец)");
+const QString kResidential = QStringLiteral("Жилые дома квартирного типа");
+const QString kBaths = QStringLiteral("с ваннами длиной от 1500 до 1700 мм, оборудованными душами");
+
+// The audited-year input window as the hot-water window sees it: heating period
+// Sep 0, Oct 17, Nov 30, Dec 31, Jan 31, Feb 28, Mar 31, Apr 30, May 16 days, closed
+// scheme at 55 °C, design load 0,25 Gcal/h, maximum hourly norm 5000 kg/h, metered
+// heat/water Jan 50/800, Feb 45/750, Mar 48/800, Apr 40/700, May 20/350, Sep 0/0,
+// Oct 25/420, Nov 42/760, Dec 49/820.
+struct InputWindow {
+    QMap<int, QString> edits;
+    bool wholeYear = false;
+    int scheme = 1;
+    int schemeSets = 0;
+
+    InputWindow()
+    {
+        edits[63] = "0,25";
+        edits[88] = "5000";
+        edits[85] = "55";
+        const char* heat[9] = {"50", "45", "48", "40", "20", "0", "25", "42", "49"};
+        const char* water[9] = {"800", "750", "800", "700", "350", "0", "420", "760", "820"};
+        for (int i = 0; i < 9; ++i) {
+            edits[66 + i] = heat[i];
+            edits[75 + i] = water[i];
+        }
+    }
+    HwsInputLink link()
+    {
+        return {[this](int n) { return edits.value(n); }, [this] { return wholeYear; }, [this] { return scheme; },
+                [this](int s) {
+                    scheme = s;
+                    ++schemeSets;
+                }};
+    }
+};
+
+class HwsWindow : public ::testing::Test {
+protected:
+    TestProgram t;
+    InputWindow input;
+
+    TForm59& f() { return t.program().form59(); }
+
+    void SetUp() override { prepare(); }
+
+    void prepare()
+    {
+        choose(*t.form1().ListBox1, kObject);
+        ProgramValues& v = pv();
+        v.heatingPeriodDays = 214;
+        const double days[9] = {0, 17, 30, 31, 31, 28, 31, 30, 16};
+        for (int i = 0; i < 9; ++i)
+            v.monthDaysInPeriod[i + 1] = days[i];
+        f().setInputLink(input.link());
+        f().openForObject();
+    }
+
+    void addRow(const QString& norm, const QString& units)
+    {
+        type(*f().Edit2, norm);
+        type(*f().Edit4, units);
+        click(*f().Button3);
+    }
+
+    QStringList loads()
+    {
+        return {f().Edit15->text(), f().Edit16->text(), f().Edit18->text(), f().Edit19->text()};
+    }
+    QStringList results()
+    {
+        return {f().Edit6->text(), f().Edit7->text(), f().Edit8->text(),
+                f().Edit9->text(), f().Edit10->text(), f().Edit11->text()};
+    }
+    QStringList economy()
+    {
+        return {f().Edit12->text(), f().Edit1->text(), f().Edit13->text(), f().Edit14->text()};
+    }
+    QStringList gridRow(int row)
+    {
+        QStringList cells;
+        for (int c = 0; c < f().DBGrid1->columnCount(); ++c)
+            cells << f().DBGrid1->cellText(row, c);
+        return cells;
+    }
+    QStringList chartRows()
+    {
+        QStringList out;
+        kv::Table& ddp = *t.dm().ddp;
+        for (ddp.first(); !ddp.eof(); ddp.next())
+            out << t.dm().ddpMes->asString() + " " + t.dm().ddpNor->asString() + " " + t.dm().ddpFak->asString();
+        return out;
+    }
+};
+
+TEST_F(HwsWindow, OpensOnTheDesignLoadWithTheInputWindowsScheme)
+{
+    EXPECT_TRUE(f().visible());
+    EXPECT_TRUE(f().RadioButton1->checked());
+    EXPECT_EQ(f().ComboBox4->text(), "закрытая");
+    EXPECT_EQ(loads(), QStringList({"1,757", "0,10417", "4,217", "0,25"}));
+    EXPECT_EQ(f().Edit17->text(), "214");
+    EXPECT_TRUE(f().Edit17->visible());
+    EXPECT_EQ(f().DBGrid1->rowCount(), 0);
+    // The window offers only what the program can do yet.
+    EXPECT_FALSE(f().Button8->visible());
+    EXPECT_FALSE(f().CheckBox1->visible());
+}
+
+TEST_F(HwsWindow, CatalogShowsTheNormUnitAndHeatOfTheKind)
+{
+    choose(*f().ComboBox1, kResidential);
+    EXPECT_TRUE(f().ComboBox2->visible());
+    choose(*f().ComboBox2, kBaths);
+    EXPECT_EQ(f().Edit2->text(), "120");
+    EXPECT_EQ(f().Label15->caption(), "1 житель");
+    EXPECT_EQ(f().Edit3->text(), "247");
+    // A type without kinds hides the kind list and shows its own norm.
+    choose(*f().ComboBox1, "Административные здания");
+    EXPECT_FALSE(f().ComboBox2->visible());
+    EXPECT_EQ(f().Edit2->text(), "7");
+    EXPECT_EQ(f().Label15->caption(), "1 работающий");
+}
+
+TEST_F(HwsWindow, KindIsMatchedExactlyNotByPrefix)
+{
+    // A kind whose name begins another kind's name, stored after it.
+    kv::Table& gvs = *t.dm().gvs;
+    gvs.insert();
+    t.dm().gvsNom->setInteger(99);
+    t.dm().gvsTip->setString(kResidential);
+    t.dm().gvsVod->setString(QStringLiteral("с ваннами"));
+    t.dm().gvsIzm->setString(QStringLiteral("1 житель"));
+    t.dm().gvsNsm->setFloat(99);
+    gvs.post();
+    choose(*f().ComboBox1, kResidential);
+    choose(*f().ComboBox2, kBaths);
+    EXPECT_EQ(f().Edit2->text(), "120");
+    choose(*f().ComboBox2, QStringLiteral("с ваннами"));
+    EXPECT_EQ(f().Edit2->text(), "99");
+}
+
+TEST_F(HwsWindow, RowByMeanHeatFlowCalculationAndStorage)
+{
+    addRow("120", "10");
+    ASSERT_EQ(f().DBGrid1->rowCount(), 1);
+    EXPECT_EQ(gridRow(0), QStringList({"1", "120", "247", "10", "50", "2470", "2,4"}));
+
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    EXPECT_EQ(loads(), QStringList({"0,05", "0,00296", "0,12", "0,00711"}));
+    click(*f().Button2);
+    EXPECT_TRUE(t.messages().texts().isEmpty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(results(), QStringList({"50", "1,2", "256,8", "2964", "0,071136", "15,2"}));
+    EXPECT_EQ(economy(), QStringList({"319", "5400", "5143,2", "303,8"}));
+    EXPECT_EQ(pv().actualHwsHeat, 319);
+    EXPECT_EQ(pv().hourlyNonuniformityCoefficients[3], 2.4);
+    EXPECT_TRUE(QFileInfo(t.path("Doc/bbgv1.bmp")).size() > 0);
+    EXPECT_EQ(chartRows().size(), 8);
+
+    // The row is the object's: it is still there after a restart.
+    t.restart();
+    prepare();
+    ASSERT_EQ(f().DBGrid1->rowCount(), 1);
+    EXPECT_EQ(gridRow(0), QStringList({"1", "120", "247", "10", "50", "2470", "2,4"}));
+}
+
+TEST_F(HwsWindow, CalculationByTheDesignLoadChartsMeteredMonthsOnly)
+{
+    click(*f().Button2);
+    EXPECT_EQ(results(), QStringList({"1757,2", "42,1727395411606", "9025", "104166,7", "2,5", "535"}));
+    EXPECT_EQ(f().Edit13->text(), "-3625");
+    EXPECT_EQ(f().Edit14->text(), "-216");
+    EXPECT_EQ(chartRows(), QStringList({"январь 77,5 50", "февраль 70 45", "март 77,5 48", "апрель 75 40",
+                                        "май 40 20", "октябрь 42,5 25", "ноябрь 75 42", "декабрь 77,5 49"}));
+    EXPECT_TRUE(QFileInfo(t.path("Doc/bbgv2.bmp")).size() > 0);
+}
+
+TEST_F(HwsWindow, SchemeSwitchRewritesRowsAndMirrorsIntoTheInputWindow)
+{
+    addRow("120", "10");
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    const int setsBefore = input.schemeSets;
+    choose(*f().ComboBox4, "открытая");
+    EXPECT_EQ(input.scheme, 0);
+    EXPECT_GT(input.schemeSets, setsBefore);
+    EXPECT_TRUE(f().RadioButton1->checked()); // the switch returns to the design load
+    EXPECT_EQ(gridRow(0), QStringList({"1", "120", "251,9", "10", "42,5", "2519,4", "2,4"}));
+}
+
+TEST_F(HwsWindow, LaterRowsTakeTheLastRowsCoefficientAndDeletionRenumbers)
+{
+    addRow("120", "10");
+    kv::Table& rows = *t.dm().gvsd;
+    rows.last();
+    rows.edit();
+    t.dm().gvsdKn->setFloat(3);
+    rows.post();
+    addRow("100", "2");
+    addRow("60", "5");
+    ASSERT_EQ(f().DBGrid1->rowCount(), 3);
+    EXPECT_EQ(f().DBGrid1->cellText(1, 6), "3");
+    EXPECT_EQ(f().DBGrid1->cellText(2, 6), "3");
+    ASSERT_TRUE(f().DBGrid1->userClickRow(0));
+    click(*f().Button5);
+    ASSERT_EQ(f().DBGrid1->rowCount(), 2);
+    EXPECT_EQ(gridRow(0).mid(0, 2), QStringList({"1", "100"}));
+    EXPECT_EQ(gridRow(1).mid(0, 2), QStringList({"2", "60"}));
+}
+
+TEST_F(HwsWindow, NoRowsGiveZeroLoadsAndMeteredEconomy)
+{
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    EXPECT_EQ(loads(), QStringList({"0", "0", "0", "0"}));
+    click(*f().Button2);
+    EXPECT_EQ(results(), QStringList({"0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(economy(), QStringList({"319", "5400", "5400", "319"}));
+}
+
+TEST_F(HwsWindow, RefusedInputWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"t = 5", [&] { input.edits[85] = "5"; }, QStringLiteral("Ввод исходных параметров задан не корректно!")},
+        {"K0 = 0", [&] { pv().hourlyNonuniformityCoefficients[0] = 0; },
+         QStringLiteral("Коэффициент часовой неравномерности должен быть больше нуля")},
+    };
+    for (const Case& c : cases) {
+        input = InputWindow();
+        f().openForObject();
+        t.dm().refillTable(*t.dm().ddp, 0, [](int) {});
+        c.spoil();
+        t.messages().clear();
+        click(*f().Button2);
+        EXPECT_EQ(t.messages().texts(), QStringList({c.message})) << c.what;
+        EXPECT_EQ(f().Edit6->text(), "") << c.what;
+        EXPECT_EQ(f().Edit12->text(), "") << c.what;
+        EXPECT_EQ(pv().actualHwsHeat, 0) << c.what;
+        EXPECT_TRUE(chartRows().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(HwsWindow, ReopeningClearsThePreviousResults)
+{
+    click(*f().Button2);
+    ASSERT_EQ(pv().actualHwsHeat, 319);
+    f().openForObject();
+    EXPECT_EQ(f().Edit6->text(), "");
+    EXPECT_EQ(f().Edit1->text(), "");
+    EXPECT_EQ(pv().actualHwsHeat, 0);
+}
+
+TEST_F(HwsWindow, ExitClearsResultsAndCloses)
+{
+    click(*f().Button2);
+    click(*f().Button1);
+    EXPECT_FALSE(f().visible());
+    EXPECT_EQ(results(), QStringList({"", "", "", "", "", ""}));
+    EXPECT_EQ(f().Edit1->text(), "");
+    EXPECT_EQ(f().Edit15->text(), "1,757"); // the loads stay
+}
+
+TEST_F(HwsWindow, ReportOfBothMethodsAgainstTheMeteredUse)
+{
+    addRow("120", "10");
+    click(*f().Button2);
+    click(*f().Button6);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const QString path = t.path("Doc/ГВС.rtf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(t.path("form/G.rtf")));
+    const QString text = kv::RtfDocument::load(path).plainText();
+    for (const QString& expected :
+         QStringList{"Фактическое потребление\t1051,4\t25,2\t5400\t62110,6\t1,5\t319\t-\n",
+                     "По среднему тепловому потоку\t50\t1,2\t256,8\t2964\t0,071136\t15,2\t303,8\n",
+                     "По расчетно-максимальной нагрузке\t1757,2\t42,2\t9025\t104166,7\t2,5\t535\t-216\n"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*'));
+    // The report leaves the window on the design load.
+    EXPECT_TRUE(f().RadioButton1->checked());
+
+    const ReportScript script = gvs::reportScript({}, 0, 0, {}, {});
+    EXPECT_TRUE(templateMatches(t.path("form/otch13.rtf"), script));
+    for (const char* set : {"Form1/otch13.rtf", "Form2/otch13.rtf"})
+        EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script)) << set;
+}
+
+TEST_F(HwsWindow, ReportRefusals)
+{
+    click(*f().Button6);
+    EXPECT_EQ(t.messages().texts(), QStringList({TForm59::kNotCalculated}));
+    for (int i = 75; i <= 83; ++i)
+        input.edits[i] = "0";
+    click(*f().Button2);
+    t.messages().clear();
+    click(*f().Button6);
+    EXPECT_EQ(t.messages().texts(), QStringList({TForm59::kNoMeteredUse}));
+    EXPECT_FALSE(QFileInfo::exists(t.path("Doc/ГВС.rtf")));
+}
+
+// The cells of the first worksheet of an .xlsx: "D5" → its text or number text.
+QMap<QString, QString> readSheet(const QString& path, const QString& folder)
+{
+    EXPECT_GT(kv::extractZip(path, folder), 0);
+    QStringList shared;
+    {
+        QXmlStreamReader xml(fileBytes(folder + "/xl/sharedStrings.xml"));
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("t"))
+                shared << xml.readElementText();
+    }
+    QMap<QString, QString> cells;
+    QXmlStreamReader xml(fileBytes(folder + "/xl/worksheets/sheet1.xml"));
+    QString ref, kind;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QStringLiteral("c")) {
+            ref = xml.attributes().value("r").toString();
+            kind = xml.attributes().value("t").toString();
+        } else if (xml.name() == QStringLiteral("v")) {
+            const QString v = xml.readElementText();
+            cells[ref] = kind == "s" ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
+}
+
+TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
+{
+    addRow("120", "10");
+    click(*f().Button9);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const QString path = t.path("Doc/ГВС.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const auto cells = readSheet(path, t.path("xlsx"));
+    EXPECT_EQ(cells.value("A1"), "Расчет системы ГВС по закрытой схеме теплоснабжения");
+    EXPECT_EQ(cells.value("A19"), "Расчет системы ГВС по открытой схеме теплоснабжения");
+    EXPECT_EQ(cells.value("D5").toDouble(), 1.757);
+    EXPECT_EQ(cells.value("E5").toDouble(), 0.05);
+    EXPECT_EQ(cells.value("E8").toDouble(), 256.8);
+    EXPECT_EQ(cells.value("C8").toDouble(), 5400);
+    EXPECT_EQ(cells.value("C15").toDouble(), 319);
+    EXPECT_FALSE(cells.value("E26").isEmpty());
+    EXPECT_EQ(cells.value("C40").toDouble(), 0.05);
+    const double open = cells.value("D40").toDouble();
+    ASSERT_GT(open, 0);
+    ASSERT_LT(open, 0.05); // the open scheme draws 0,85 of the water
+    EXPECT_DOUBLE_EQ(cells.value("E40").toDouble(), kv::roundExt((1 - open / 0.05) * 100, 1));
+    // Both windows are back on the user's scheme, the rows with it.
+    EXPECT_EQ(f().ComboBox4->text(), "закрытая");
+    EXPECT_EQ(input.scheme, 1);
+    EXPECT_EQ(gridRow(0), QStringList({"1", "120", "247", "10", "50", "2470", "2,4"}));
+}
+
+TEST_F(HwsWindow, ComparisonSheetStopsOnRefusedInputWithTheSchemeRestored)
+{
+    input.edits[85] = "5";
+    click(*f().Button9);
+    EXPECT_EQ(t.messages().texts(), QStringList({"Ввод исходных параметров задан не корректно!"}));
+    EXPECT_FALSE(QFileInfo::exists(t.path("Doc/ГВС.xlsx")));
+    EXPECT_EQ(f().ComboBox4->text(), "закрытая");
+    EXPECT_EQ(input.scheme, 1);
+}
+
+} // namespace
