@@ -62,6 +62,7 @@
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
+#include "ventilation/vent.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -147,6 +148,7 @@ Program::Program()
         form55_ = std::make_unique<TForm55>();
         form56_ = std::make_unique<TForm56>();
         form57_ = std::make_unique<TForm57>();
+        form58_ = std::make_unique<TForm58>();
         form60_ = std::make_unique<TForm60>();
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
