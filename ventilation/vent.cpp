@@ -164,8 +164,9 @@ TForm58::TForm58()
     Button1->setBounds(1052, by + 42, 126, 30);
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Button3"));
     Button3->hide();
-    // The report and the measures are not part of this build yet.
-    Button5->hide();
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->hide();
+    // The measures are not part of this build yet.
     Button6->hide();
 
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
@@ -341,11 +342,6 @@ void TForm58::Button4Click()
         throw;
     }
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы вентиляции сохранены"));
-}
-
-void TForm58::Button5Click()
-{
-    // The ventilation report.
 }
 
 void TForm58::Button6Click()

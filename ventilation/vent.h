@@ -6,6 +6,7 @@
 // the indoor CO2 concentration. Its inputs are kept per object in fo0v. Opened,
 // filled, by the audited-year input window.
 #include "platform/ui/ui.h"
+#include "reports/fill.h"
 
 #include <QString>
 
@@ -61,6 +62,7 @@ public:
     kv::Button* Button5; // "Отчет"
     kv::Button* Button6; // "Мероприятия"
     kv::Button* Button1; // "Выход"
+    kv::ListBox* ListBox1; // hidden: the documents open in the word processor
 
     void ComboBox1Change();
     void ComboBox3Change();
@@ -78,6 +80,11 @@ public:
     // areas, people and hours. The input window runs it before filling the window
     // for such an object.
     void clearObjectInputs();
+
+    // The fill script of the ventilation report from the window's fields. Throws
+    // ProgramError for a field that is not a number, no activity or location chosen,
+    // or a zero divisor, so nothing is opened for such input.
+    ReportScript reportScript() const;
 
 private:
     void clearResults();

@@ -122,3 +122,186 @@ int co2Supply(const Co2Inputs& in)
 }
 
 } // namespace vent
+
+namespace vent {
+
+namespace {
+
+void requireNonZero(double v, const char* what)
+{
+    if (v == 0 || !std::isfinite(v))
+        throw ProgramError(QStringLiteral("Составление отчета невозможно\rРавно нулю: %1").arg(QString::fromUtf8(what)));
+}
+
+double r0(double x) { return kv::roundExt(x, 0); }
+double r1(double x) { return kv::roundExt1(x); }
+double r3(double x) { return kv::roundExt3(x); }
+
+} // namespace
+
+ReportFigures reportFigures(const ReportInputs& in)
+{
+    const double dt = in.indoorTemp - in.outdoorTemp;
+    requireNonZero(in.volume, "объем здания");
+    requireNonZero(dt, "разность температур внутреннего и наружного воздуха");
+    requireNonZero(in.supplyTemp - in.returnTemp, "разность температур графика");
+    requireNonZero(in.unitsAir, "производительность вентустановок по воздуху");
+    requireNonZero(in.qvFlow, "объем приточного воздуха по уд. хар-ке");
+    requireNonZero(in.recommended, "рекомендуемый объем приточного воздуха");
+    requireNonZero(in.exchangeFlow, "расход воздуха по кратности воздухообмена");
+
+    const double periodFactor = (in.indoorTemp - in.meanTemp) * in.workDays * in.hoursPerDay;
+    const double qU = dt * (0.31 * in.unitsAir) / 1000000;
+    const double specificU = qU / in.volume / dt * 1000000;
+    const double pU1 = r1(dt / 2800 * in.unitsAir);
+    const double wU = qU * 1000 / (in.supplyTemp - in.returnTemp);
+    const double hU = (in.indoorTemp - in.meanTemp) * qU / dt * in.workDays * in.hoursPerDay;
+    auto specific = [&](double l) { return 0.31 * l / in.volume; };
+    auto load = [&](double l) { return dt * (0.31 * l) / 1000000; };
+    auto power = [&](double l) { return r0(dt * (0.536 * l) / 1000); };
+    auto water = [&](double l) { return dt * (0.536 * l) / (in.supplyTemp - in.returnTemp) * 0.86 / 1000; };
+    auto heat = [&](double l) { return 0.31 * l / 1000000 * periodFactor; };
+    const double hQv = in.qv * in.volume * periodFactor / 1000000;
+    const double loadQv = in.qv * in.volume * dt / 1000000;
+    const double hRec = heat(in.recommended);
+    requireNonZero(hU, "потребление тепла вентустановками за отопительный период");
+    requireNonZero(hQv, "потребление тепла по уд. хар-ке за отопительный период");
+    requireNonZero(hRec, "потребление тепла при рекомендуемом объеме приточного воздуха");
+
+    const double lQv = in.qvFlow, lCo2 = in.co2Flow, lRec = in.recommended;
+    const bool qvOptimal = lCo2 > lQv;
+    const double lX = qvOptimal ? lQv : lCo2;
+    const double hX = qvOptimal ? hQv : heat(lCo2);
+    const double tX = qvOptimal ? in.peopleFlow : in.areaFlow;
+
+    ReportFigures f;
+    f.co2HeaterPower = r1(in.heaterPower * lCo2 / lQv);
+
+    auto& v = f.variants;
+    v[0][0] = r3(specificU);
+    v[0][1] = in.qv;
+    v[0][2] = r3(specific(lRec));
+    v[0][3] = qvOptimal ? in.qv : r3(specific(lCo2));
+    v[1][0] = r3(qU);
+    v[1][1] = r3(loadQv);
+    v[1][2] = r3(load(lRec));
+    v[1][3] = qvOptimal ? r3(loadQv) : r3(load(lCo2));
+    v[2][0] = pU1;
+    v[2][1] = power(lQv);
+    v[2][2] = power(lRec);
+    v[2][3] = power(lX);
+    v[3][0] = in.unitsAir;
+    v[3][1] = lQv;
+    v[3][2] = lRec;
+    v[3][3] = lX;
+    v[4][0] = 0;
+    v[4][1] = in.exchangeFlow - lQv;
+    v[4][2] = in.exchangeFlow - lRec;
+    v[5][0] = in.unitsAir;
+    v[5][1] = in.exchangeFlow;
+    v[5][2] = in.exchangeFlow;
+    if (in.peopleFlow > in.areaFlow) {
+        v[4][3] = in.peopleFlow - lCo2;
+        v[5][3] = in.peopleFlow;
+    } else if (in.areaFlow > in.peopleFlow) {
+        v[4][3] = in.areaFlow - lCo2;
+        v[5][3] = in.areaFlow;
+    }
+    v[6][0] = r1(wU);
+    v[6][1] = r1(water(lQv));
+    v[6][2] = r1(water(lRec));
+    v[6][3] = r1(water(lX));
+    v[7][0] = r1(hU);
+    v[7][1] = r1(hQv);
+    v[7][2] = r1(hRec);
+    v[7][3] = qvOptimal ? r1(hQv) : r1(heat(lCo2));
+
+    auto& o = f.optimalDifferences;
+    o[0][0] = pU1 - power(lX);
+    o[1][0] = in.unitsAir - lX;
+    o[2][0] = r1((in.unitsAir - lX) * 100 / in.unitsAir);
+    o[3][0] = in.unitsAir - tX;
+    o[4][0] = r1((in.unitsAir - tX) * 100 / in.unitsAir);
+    o[5][0] = r1(hU - hX);
+    o[6][0] = r1((hU - hX) * 100 / hU);
+    if (!qvOptimal) {
+        o[0][1] = r0((lQv - lCo2) * 0.536 * dt / 1000);
+        o[1][1] = lQv - lCo2;
+        o[2][1] = r1((lQv - lCo2) * 100 / lQv);
+        o[5][1] = r1(hQv - heat(lCo2));
+        o[6][1] = r1((hQv - heat(lCo2)) * 100 / hQv);
+    }
+    o[3][1] = in.exchangeFlow - tX;
+    o[4][1] = r1((in.exchangeFlow - tX) * 100 / in.exchangeFlow);
+    o[0][2] = r0((lRec - lX) * 0.536 * dt / 1000);
+    o[1][2] = lRec - lX;
+    o[2][2] = r1((lRec - lX) * 100 / lRec);
+    o[3][2] = in.exchangeFlow - tX;
+    o[4][2] = o[4][1];
+    const double recAgainstX =
+        qvOptimal ? hRec - hX : (lRec - lCo2) * 0.31 * (in.indoorTemp - in.meanTemp) / 1000000 * in.workDays * in.hoursPerDay;
+    o[5][2] = r1(recAgainstX);
+    o[6][2] = r1((hRec - hX) * 100 / hRec);
+
+    auto& d = f.recommendedDifferences;
+    d[0][0] = pU1 - power(lRec);
+    d[1][0] = in.unitsAir - lRec;
+    d[2][0] = r1((in.unitsAir - lRec) * 100 / in.unitsAir);
+    d[3][0] = in.unitsAir - in.exchangeFlow;
+    d[4][0] = r1((in.unitsAir - in.exchangeFlow) * 100 / in.unitsAir);
+    d[5][0] = r1(hU - hRec);
+    d[6][0] = r1((hU - hRec) * 100 / hU);
+    d[0][1] = r0((lQv - lRec) * 0.536 * dt / 1000);
+    d[1][1] = lQv - lRec;
+    d[2][1] = r1((lQv - lRec) * 100 / lQv);
+    d[3][1] = 0;
+    d[4][1] = 0;
+    d[5][1] = r1(hQv - hRec);
+    d[6][1] = r1((hQv - hRec) * 100 / hQv);
+
+    const double perMillion = (in.indoorTemp - in.meanTemp) / 1000000 * in.workDays * in.hoursPerDay;
+    f.recommendedSaving = r1(perMillion * (in.qv * in.volume - lRec * 0.31));
+    if (!qvOptimal)
+        f.co2Saving = r1(perMillion * (in.qv * in.volume - 0.31 * lCo2));
+    f.unitsAgainstRecommended = r1(hU - hRec);
+    f.unitsAgainstOptimal = r1(hU - hX);
+    f.actualAgainstRecommended = r1(in.actualHeat - hRec);
+
+    const double c = r1(hQv);
+    const QString actual = kv::floatToStr(in.actualHeat);
+    if (c * 0.8 > in.actualHeat)
+        f.verdict = QStringLiteral("Ввиду заниженного потребления тепловой энергии в системе вентиляции, равного ")
+                    + actual
+                    + QStringLiteral(" Гкал можно заключить, что система вентиляции не работает должным образом. "
+                                     "Имеются значительные потери тепла в системе подогрева приточного воздуха.");
+    else if (c * 1.2 < in.actualHeat)
+        f.verdict = QStringLiteral("Ввиду завышенного потребления тепловой энергии в системе вентиляции, равного ")
+                    + actual
+                    + QStringLiteral(" Гкал можно заключить, что система вентиляции не работает должным образом. "
+                                     "Большие потери тепла вызваны, в первую очередь, завышенным объемом приточного "
+                                     "воздуха.");
+    else
+        f.verdict = QStringLiteral("Расчетные данные нормативного потребления тепловой энергии согласно договорных "
+                                   "нагрузок в целом согласуются с фактическим теплопотреблением, равного ")
+                    + actual + QStringLiteral(" Гкал.");
+
+    // A figure that is not finite never reaches the document.
+    std::vector<double> all = {f.co2HeaterPower, f.recommendedSaving, f.unitsAgainstRecommended,
+                               f.unitsAgainstOptimal, f.actualAgainstRecommended};
+    for (auto& col : v)
+        for (auto& cell : col)
+            if (cell)
+                all.push_back(*cell);
+    for (auto& col : o)
+        all.insert(all.end(), std::begin(col), std::end(col));
+    for (auto& col : d)
+        all.insert(all.end(), std::begin(col), std::end(col));
+    if (f.co2Saving)
+        all.push_back(*f.co2Saving);
+    for (double x : all)
+        if (!std::isfinite(x))
+            throw ProgramError(QStringLiteral("Составление отчета невозможно\rИсходные данные дают недопустимый результат"));
+    return f;
+}
+
+} // namespace vent

@@ -95,3 +95,49 @@ constexpr double kMinCo2RoomVolume = 50;
 int co2Supply(const Co2Inputs& in);
 
 } // namespace vent
+
+namespace vent {
+
+// What the ventilation report reads from the calculation window.
+struct ReportInputs {
+    double volume = 0;         // V
+    double outdoorTemp = 0;    // t_out
+    double indoorTemp = 0;     // t_in
+    double meanTemp = 0;       // t_m
+    double workDays = 0;       // D_w
+    double hoursPerDay = 0;    // H_d
+    double qv = 0;             // q_v
+    double unitsAir = 0;       // L_u
+    double exchangeFlow = 0;   // L_n
+    double peopleFlow = 0;     // L_p
+    double areaFlow = 0;       // L_a
+    double qvFlow = 0;         // L_qv
+    double co2Flow = 0;        // L_co2
+    double recommended = 0;    // L_rec
+    double heaterPower = 0;    // P
+    double actualHeat = 0;     // Q_f
+    double supplyTemp = 0;     // t1
+    double returnTemp = 0;     // t2
+};
+
+// The figures of the report, rounded as it prints them. A cell without a value
+// keeps the template's content.
+struct ReportFigures {
+    double co2HeaterPower = 0;                     // "28*"
+    std::optional<double> variants[8][4];          // "29*": [column][row]
+    double optimalDifferences[7][3] = {};          // "291*"
+    double recommendedDifferences[7][2] = {};      // "292*"
+    double recommendedSaving = 0;                  // "30*"
+    std::optional<double> co2Saving;               // "31*": nullopt prints "0"
+    double unitsAgainstRecommended = 0;            // "311*"
+    double unitsAgainstOptimal = 0;                // "312*"
+    QString verdict;                               // "32*"
+    double actualAgainstRecommended = 0;           // "321*"
+};
+
+// Throws ProgramError naming the quantity when a divisor is zero (volume,
+// temperature differences, L_u, L_qv, L_rec, L_n, the heat of the units, of the
+// q_v variant or of the recommended air) or a figure is not finite.
+ReportFigures reportFigures(const ReportInputs& in);
+
+} // namespace vent

@@ -142,3 +142,132 @@ TEST(Co2Supply, RefusesRoomsTheBalanceCannotSettleAndAMissingHeatedArea)
 }
 
 } // namespace
+
+namespace {
+
+// The sample building with units of 5000 m³/h, 2000 m³/h recommended and 40 Gcal metered.
+vent::ReportInputs sampleReport()
+{
+    vent::ReportInputs in;
+    in.volume = 10000;
+    in.outdoorTemp = -26;
+    in.indoorTemp = 18;
+    in.meanTemp = -3.1;
+    in.workDays = 150;
+    in.hoursPerDay = 12;
+    in.qv = 0.1;
+    in.unitsAir = 5000;
+    in.exchangeFlow = 1200;
+    in.peopleFlow = 900;
+    in.areaFlow = 3000;
+    in.qvFlow = 3226;
+    in.co2Flow = 293;
+    in.recommended = 2000;
+    in.heaterPower = 76;
+    in.actualHeat = 40;
+    in.supplyTemp = 130;
+    in.returnTemp = 70;
+    return in;
+}
+
+QStringList texts(const std::optional<double> (&col)[4], int row0, int rows)
+{
+    QStringList t;
+    for (int r = row0; r < row0 + rows; ++r)
+        t << (col[r] ? kv::floatToStr(*col[r]) : QStringLiteral("—"));
+    return t;
+}
+
+TEST(VentilationReport, SampleFigures)
+{
+    const vent::ReportFigures f = vent::reportFigures(sampleReport());
+    EXPECT_EQ(kv::floatToStr(f.co2HeaterPower), "6,9");
+    QStringList row1;
+    for (const auto& col : f.variants)
+        row1 << texts(col, 0, 1);
+    EXPECT_EQ(row1, QStringList({"0,155", "0,068", "78,6", "5000", "0", "5000", "1,1", "58,9"}));
+    ASSERT_TRUE(f.co2Saving);
+    EXPECT_EQ(kv::floatToStr(*f.co2Saving), "34,5");
+    EXPECT_EQ(kv::floatToStr(f.unitsAgainstOptimal), "55,4");
+    EXPECT_EQ(kv::floatToStr(f.actualAgainstRecommended), "16,5");
+    EXPECT_TRUE(f.verdict.startsWith("Расчетные данные нормативного потребления")) << f.verdict.toStdString();
+    EXPECT_TRUE(f.verdict.endsWith("равного 40 Гкал.")) << f.verdict.toStdString();
+    // The optimal row is the CO2 variant: its supply air, and the area flow above the people's.
+    EXPECT_EQ(kv::floatToStr(*f.variants[3][3]), "293");
+    EXPECT_EQ(kv::floatToStr(*f.variants[4][3]), "2707");
+    EXPECT_EQ(kv::floatToStr(*f.variants[5][3]), "3000");
+}
+
+TEST(VentilationReport, QvVariantIsOptimalWhenCo2NeedsMore)
+{
+    vent::ReportInputs in = sampleReport();
+    in.co2Flow = 4000;
+    const vent::ReportFigures f = vent::reportFigures(in);
+    // Row 4 repeats the q_v variant except the recirculated and total air.
+    EXPECT_EQ(*f.variants[0][3], *f.variants[0][1]);
+    EXPECT_EQ(*f.variants[1][3], *f.variants[1][1]);
+    EXPECT_EQ(*f.variants[3][3], 3226);
+    EXPECT_EQ(*f.variants[7][3], *f.variants[7][1]);
+    EXPECT_EQ(*f.variants[4][3], 3000 - 4000);
+    // The q_v-against-CO2 row is 0 except the total air.
+    for (int c : {0, 1, 2, 5, 6})
+        EXPECT_EQ(f.optimalDifferences[c][1], 0) << c;
+    EXPECT_EQ(f.optimalDifferences[3][1], 1200 - 900);
+    EXPECT_FALSE(f.co2Saving); // printed as the text "0"
+
+    // Equal people and area flows: the optimal row's recirculated and total air stay unwritten.
+    in.peopleFlow = in.areaFlow;
+    const vent::ReportFigures g = vent::reportFigures(in);
+    EXPECT_FALSE(g.variants[4][3]);
+    EXPECT_FALSE(g.variants[5][3]);
+}
+
+TEST(VentilationReport, Verdicts)
+{
+    // C = R1(H_qv) = 38.
+    struct Case {
+        double actual;
+        const char* start;
+    } cases[] = {
+        {38 * 0.8, "Расчетные данные"}, {38 * 1.2, "Расчетные данные"}, {30.3, "Ввиду заниженного"},
+        {45.7, "Ввиду завышенного"}, {0, "Ввиду заниженного"},
+    };
+    for (const Case& c : cases) {
+        vent::ReportInputs in = sampleReport();
+        in.actualHeat = c.actual;
+        const QString verdict = vent::reportFigures(in).verdict;
+        EXPECT_TRUE(verdict.startsWith(QString::fromUtf8(c.start))) << c.actual << verdict.toStdString();
+        EXPECT_TRUE(verdict.contains("равного " + kv::floatToStr(c.actual) + " Гкал")) << c.actual;
+    }
+}
+
+TEST(VentilationReport, ZeroDivisorsAreNamed)
+{
+    struct Case {
+        double vent::ReportInputs::*field;
+        double value;
+        const char* named;
+    } cases[] = {
+        {&vent::ReportInputs::volume, 0, "объем здания"},
+        {&vent::ReportInputs::outdoorTemp, 18, "разность температур внутреннего и наружного воздуха"},
+        {&vent::ReportInputs::returnTemp, 130, "разность температур графика"},
+        {&vent::ReportInputs::unitsAir, 0, "производительность вентустановок по воздуху"},
+        {&vent::ReportInputs::qvFlow, 0, "объем приточного воздуха по уд. хар-ке"},
+        {&vent::ReportInputs::recommended, 0, "рекомендуемый объем приточного воздуха"},
+        {&vent::ReportInputs::exchangeFlow, 0, "расход воздуха по кратности воздухообмена"},
+        {&vent::ReportInputs::hoursPerDay, 0, "потребление тепла вентустановками за отопительный период"},
+        {&vent::ReportInputs::qv, 0, "потребление тепла по уд. хар-ке за отопительный период"},
+    };
+    for (const Case& c : cases) {
+        vent::ReportInputs in = sampleReport();
+        in.*c.field = c.value;
+        try {
+            vent::reportFigures(in);
+            ADD_FAILURE() << c.named;
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "Составление отчета невозможно\rРавно нулю: " + QString::fromUtf8(c.named));
+        }
+    }
+}
+
+} // namespace

@@ -2,10 +2,17 @@
 // keep INF and endless searches off the screen, and "Сохранить" into the object's
 // stored row that outlives a restart.
 #include "data/dm.h"
+#include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
+#include "tests/support/report_templates.h"
 #include "tests/envelope/wizard_support.h"
 #include "ventilation/vent.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -205,6 +212,69 @@ TEST(VentilationWindow, ClearObjectInputsForgetsTheLastObject)
     EXPECT_EQ(f.ComboBox2->text(), "150/70");
     // What the opener wrote stays.
     EXPECT_EQ(f.Edit3->text(), "10000");
+}
+
+} // namespace
+
+namespace {
+
+TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    TForm58& f = form58();
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "не произведен расчет. Составление отчета невозможно");
+    click(*f.Button2);
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "Не введено значение объема приточного воздуха\rДанное значение необходимо для "
+                                   "проведения расчета\rпо оптимизации режима работы системы вентиляции");
+    type(*f.Edit28, "2000");
+    const std::size_t shown = p.messages().shown().size();
+    click(*f.Button5);
+    ASSERT_EQ(p.messages().shown().size(), shown) << p.messages().last().toStdString();
+
+    const QString path = p.path("Doc/Вентиляция.rtf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(p.path("form/V.rtf")));
+    const QString text = kv::RtfDocument::load(path).plainText();
+    for (const QString& expected : QStringList{
+             "Объем здания: 10000 м³", "деятельности человека: спокойный", "Расположение объекта: небольшой город",
+             "концентрации СО2: 6,9 кВт", "Вентустановки\t0,155\t0,068\t78,6\t5000\t0\t5000\t1,1\t58,9\n",
+             "Оптимальный (по СО2)\t0,009\t0,004\t7\t293\t2707\t3000\t0,1\t3,4\n",
+             "концентрации СО2: 34,5 Гкал", "при оптимальном: 55,4 Гкал",
+             "согласуются с фактическим теплопотреблением, равного 40 Гкал.", "рекомендуемом объеме приточного "
+                                                                             "воздуха: 16,5 Гкал."})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*')) << text.toStdString();
+
+    EXPECT_TRUE(templateMatches(p.path("form/otch12.rtf"), f.reportScript()));
+    for (const char* set : {"Form1/otch12.rtf", "Form2/otch12.rtf"})
+        EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, f.reportScript()));
+
+    // A zero divisor is refused before the template opens: nothing is written.
+    QFile::remove(path);
+    type(*f.Edit8, "0");
+    click(*f.Button2);
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "Составление отчета невозможно\rРавно нулю: расход воздуха по кратности "
+                                   "воздухообмена");
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        return;
+    type(*f.Edit8, "2");
+    click(*f.Button2);
+    click(*f.Button5);
+    QTemporaryDir profile, out;
+    QProcess soffice;
+    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
+                           "--convert-to", "pdf", "--outdir", out.path(), path});
+    ASSERT_TRUE(soffice.waitForStarted(30000));
+    ASSERT_TRUE(soffice.waitForFinished(180000));
+    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Вентиляция.pdf")) << soffice.readAllStandardError().toStdString();
 }
 
 } // namespace
