@@ -62,6 +62,8 @@
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
+#include "ventilation/mvent.h"
+#include "ventilation/sau.h"
 #include "ventilation/vent.h"
 
 #include <QDir>
@@ -157,6 +159,8 @@ Program::Program()
         form67_ = std::make_unique<TForm67>();
         form68_ = std::make_unique<TForm68>();
         form69_ = std::make_unique<TForm69>();
+        form73_ = std::make_unique<TForm73>();
+        form74_ = std::make_unique<TForm74>();
     }
 }
 

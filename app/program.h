@@ -65,6 +65,8 @@ class TForm66;
 class TForm67;
 class TForm68;
 class TForm69;
+class TForm73;
+class TForm74;
 
 class Program {
 public:
@@ -134,6 +136,8 @@ public:
     TForm67& form67() const { return *form67_; }
     TForm68& form68() const { return *form68_; }
     TForm69& form69() const { return *form69_; }
+    TForm73& form73() const { return *form73_; }
+    TForm74& form74() const { return *form74_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
     void showMainWindow();
@@ -214,6 +218,8 @@ private:
     std::unique_ptr<TForm67> form67_;
     std::unique_ptr<TForm68> form68_;
     std::unique_ptr<TForm69> form69_;
+    std::unique_ptr<TForm73> form73_;
+    std::unique_ptr<TForm74> form74_;
 };
 
 // The running program; only valid while a Program exists.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the report templates this program ships: the title page fot.rtf and the
-consumption analysis otch4.rtf, the ventilation report otch12.rtf in form/, Form1/ (14 pt) and Form2/ (12 pt), and the
+consumption analysis otch4.rtf, the ventilation reports otch12.rtf and otch16.rtf in form/, Form1/ (14 pt) and Form2/ (12 pt), and the
 example primer.rtf in form/.
 
 The templates are plain RTF in code page 1251 (Cyrillic as \\'xx, anything beyond it
@@ -226,6 +226,53 @@ def ventilation(pt):
     return document('Вентиляция', b)
 
 
+def auto_control(pt):
+    """The automatic-control measure report otch16.rtf: markers 1* ... 17*, the cost
+    lines 52* ... 58*, the economics 69* ... 74* and the cash-flow chart 75*."""
+    sp = '\\sa120'
+    b = para(esc('Мероприятие В2. Внедрение системы автоматического управления с установкой смесительного узла'),
+             pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Вентиляционная установка: ') + marker('1*', '\\b'), pt, space=sp)
+    b += para(esc('Производительность по теплу: ') + marker('2*') + esc(' Гкал/ч, по воздуху: ') + marker('3*')
+              + esc(' м³/ч.'), pt, space=sp)
+    b += para(esc('Работа установки: ') + marker('4*') + esc(' дней по ') + marker('5*') + esc(' ч в сутки.'),
+              pt, space=sp)
+    b += para(esc('Система автоматического управления со смесительным узлом регулирует температуру приточного '
+                  'воздуха по температуре наружного воздуха; ожидаемое снижение производительности калорифера '
+                  'составляет ') + marker('6*') + esc(' %.'), pt, '\\qj', space=sp)
+    b += para(esc('Расчетная температура наружного воздуха ') + marker('7*') + esc(' °С, температура внутреннего '
+                  'воздуха ') + marker('8*') + esc(' °С, средняя температура отопительного периода ') + marker('9*')
+              + esc(' °С.'), pt, space=sp)
+    b += para(esc('Снижение производительности, %: ') + marker('10*'), pt, space=sp)
+    b += para(esc('Потребление тепла установкой за период до внедрения: ') + marker('11*') + esc(' Гкал; экономия: ')
+              + marker('12*') + esc(' Гкал.'), pt, space=sp)
+    b += para(esc('При снижении на ') + marker('13*') + esc(' % и тарифе ') + marker('14*')
+              + esc(' руб./Гкал экономия составит ') + marker('15*') + esc(' руб., или ') + marker('16*')
+              + esc(' Гкал за период для установки ') + marker('17*') + esc('.'), pt, '\\qj', space=sp)
+    b += para(esc('Капитальные затраты'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    edges = [6000, 9300]
+    b += table_row([esc('Статья затрат'), esc('Стоимость, руб.')], pt, edges, '\\b')
+    rows = [('Проектирование (вкл. разработку ПО)', '52*'), ('Система автоматического управления', '53*')]
+    for text, m in rows:
+        b += table_row([esc(text), marker(m)], pt, edges)
+    b += table_row([esc('Смесительный узел ') + marker('531*'), marker('54*')], pt, edges)
+    rows = [('Кабельная продукция', '55*'), ('Строительно-монтажные работы', '56*'),
+            ('Пусконаладочные работы', '57*'), ('ИТОГО', '58*')]
+    for text, m in rows:
+        b += table_row([esc(text), marker(m)], pt, edges)
+    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    lines = [('Капитальные затраты: ', '69*', ' тыс. руб.'), ('Затраты на внедрение: ', '70*', ' тыс. руб.'),
+             ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
+             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
+             ('Простой срок окупаемости: ', '73*', ' лет'),
+             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
+    for text, m, unit in lines:
+        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
+    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('75*'), pt, '\\qc')
+    return document('Мероприятие_В2', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -239,4 +286,5 @@ if __name__ == '__main__':
         write('%s/%s/fot.rtf' % (root, folder), title_page(pt))
         write('%s/%s/otch4.rtf' % (root, folder), analysis(pt if folder != 'form' else 12))
         write('%s/%s/otch12.rtf' % (root, folder), ventilation(pt if folder != 'form' else 12))
+        write('%s/%s/otch16.rtf' % (root, folder), auto_control(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))

@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "ventilation/mvent.h"
 #include "ventilation/vent_calc.h"
 
 #include <vector>
@@ -166,8 +167,7 @@ TForm58::TForm58()
     Button3->hide();
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
-    // The measures are not part of this build yet.
-    Button6->hide();
+
 
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
     ComboBox3->OnChange = [this] { ComboBox3Change(); };
@@ -350,5 +350,5 @@ void TForm58::Button6Click()
         kv::messages().showMessage(QStringLiteral("Для перехода к составлению мероприятий произведите расчет"));
         return;
     }
-    // The ventilation measures menu.
+    program().form73().show();
 }

@@ -305,3 +305,48 @@ ReportFigures reportFigures(const ReportInputs& in)
 }
 
 } // namespace vent
+
+namespace vent {
+
+HeaterSizing heaterSizing(double airCapacity, double recirculationShare, double indoorTemp, double outdoorTemp,
+                          double supplyTemp, double returnTemp)
+{
+    if (!(recirculationShare >= 0 && recirculationShare <= 100))
+        throw ProgramError(QStringLiteral("Доля рециркуляционного воздуха должна лежать в пределах от 0 до 100 %"));
+    if (supplyTemp == returnTemp)
+        throw ProgramError(QStringLiteral("Расчет не возможен\rТемпературы подающей и обратной воды графика равны"));
+    const double fresh = (100 - recirculationShare) / 100;
+    const double dt = indoorTemp - outdoorTemp;
+    HeaterSizing s;
+    s.coolantFlow = 0.9 * fresh * 0.31 * airCapacity * dt / 1000 / (supplyTemp - returnTemp);
+    s.shownFlow = kv::roundExt1(s.coolantFlow / 0.9);
+    s.power = kv::roundExt1(dt * 0.000429 * airCapacity * fresh);
+    s.output = kv::roundExt1(dt * 3.68768E-7 * airCapacity * fresh);
+    return s;
+}
+
+std::optional<MixingUnit> pickMixingUnit(std::vector<MixingUnit> units, double coolantFlow)
+{
+    std::stable_sort(units.begin(), units.end(), [](const MixingUnit& a, const MixingUnit& b) { return a.flow < b.flow; });
+    for (const MixingUnit& u : units)
+        if (u.flow >= coolantFlow)
+            return u;
+    return std::nullopt;
+}
+
+AutoControlSaving autoControlSaving(double heatCapacity, double days, double hours, double reduction,
+                                    double indoorTemp, double meanTemp, double outdoorTemp)
+{
+    if (!(reduction >= 0 && reduction <= 100))
+        throw ProgramError(QStringLiteral("Снижение производительности должно лежать в пределах от 0 до 100 %"));
+    if (indoorTemp == outdoorTemp)
+        throw ProgramError(QStringLiteral("Расчет не возможен\rТемпература внутреннего воздуха равна расчетной "
+                                          "температуре наружного воздуха"));
+    AutoControlSaving s;
+    s.before = kv::roundExt1(heatCapacity * days * hours * (indoorTemp - meanTemp) / (indoorTemp - outdoorTemp));
+    s.after = kv::roundExt1((100 - reduction) * s.before / 100);
+    s.saving = s.before - s.after;
+    return s;
+}
+
+} // namespace vent

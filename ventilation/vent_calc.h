@@ -141,3 +141,40 @@ struct ReportFigures {
 ReportFigures reportFigures(const ReportInputs& in);
 
 } // namespace vent
+
+namespace vent {
+
+// The heater of one ventilation unit with a mixing unit: air capacity L, share of
+// recirculated air s (%), design temperatures and the schedule t1/t2.
+struct HeaterSizing {
+    double coolantFlow = 0;  // G, m³/h, unrounded (the mixing unit is chosen by it)
+    double shownFlow = 0;    // G / 0.9, 1 decimal
+    double power = 0;        // kW, 1 decimal
+    double output = 0;       // Gcal/h, 1 decimal
+};
+// Throws ProgramError when the share lies outside 0 … 100 % or t1 = t2.
+HeaterSizing heaterSizing(double airCapacity, double recirculationShare, double indoorTemp, double outdoorTemp,
+                          double supplyTemp, double returnTemp);
+
+// One mixing unit of the catalog.
+struct MixingUnit {
+    QString type;
+    double flow = 0;         // heating-water flow, m³/h
+    double threePosition = 0; // price, thousand roubles
+    double proportional = 0;  // price, thousand roubles
+};
+// The smallest unit whose flow is at or above G; nullopt when none is large enough.
+std::optional<MixingUnit> pickMixingUnit(std::vector<MixingUnit> units, double coolantFlow);
+
+// Heat of the unit over the period before the measure, after it, and the saving.
+struct AutoControlSaving {
+    double before = 0; // Q_p, 1 decimal
+    double after = 0;  // Q_a, 1 decimal
+    double saving = 0; // S = Q_p − Q_a
+};
+// Q_h × D × H × (t_in − t_m) / (t_in − t_out) reduced by r %. Throws ProgramError
+// when t_in = t_out or r lies outside 0 … 100.
+AutoControlSaving autoControlSaving(double heatCapacity, double days, double hours, double reduction,
+                                    double indoorTemp, double meanTemp, double outdoorTemp);
+
+} // namespace vent

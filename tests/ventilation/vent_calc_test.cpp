@@ -271,3 +271,37 @@ TEST(VentilationReport, ZeroDivisorsAreNamed)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AutoControl, SizingSavingAndUnit)
+{
+    const vent::HeaterSizing once = vent::heaterSizing(5000, 0, 18, -26, 130, 70);
+    EXPECT_EQ(kv::floatToStr(once.shownFlow), "1,1");
+    EXPECT_EQ(kv::floatToStr(once.power), "94,4");
+    EXPECT_EQ(kv::floatToStr(once.output), "0,1");
+    const vent::HeaterSizing all = vent::heaterSizing(5000, 100, 18, -26, 130, 70);
+    EXPECT_EQ(all.coolantFlow, 0);
+    EXPECT_EQ(all.power, 0);
+    EXPECT_THROW(vent::heaterSizing(5000, -1, 18, -26, 130, 70), ProgramError);
+    EXPECT_THROW(vent::heaterSizing(5000, 0, 18, -26, 70, 70), ProgramError);
+
+    const std::vector<vent::MixingUnit> units = {{"B", 5, 2, 3}, {"A", 1, 1, 2}};
+    EXPECT_EQ(vent::pickMixingUnit(units, 0)->type, "A");
+    EXPECT_EQ(vent::pickMixingUnit(units, 1)->type, "A");
+    EXPECT_EQ(vent::pickMixingUnit(units, 1.01)->type, "B");
+    EXPECT_FALSE(vent::pickMixingUnit(units, 5.01));
+
+    // Q_p = 100, r = 15: Q_a = 85, S = 15.
+    const vent::AutoControlSaving s = vent::autoControlSaving(1, 20, 20, 15, 20, 10, -20);
+    EXPECT_EQ(s.before, 100);
+    EXPECT_EQ(s.after, 85);
+    EXPECT_EQ(s.saving, 15);
+    const vent::AutoControlSaving sample = vent::autoControlSaving(0.25, 180, 10, 15, 18, -3.1, -26);
+    EXPECT_EQ(kv::floatToStr(sample.before), "215,8");
+    EXPECT_EQ(kv::floatToStr(sample.saving), "32,4");
+    EXPECT_THROW(vent::autoControlSaving(1, 10, 10, 101, 20, 10, -20), ProgramError);
+    EXPECT_THROW(vent::autoControlSaving(1, 10, 10, 15, 20, 10, 20), ProgramError);
+}
+
+} // namespace
