@@ -37,7 +37,7 @@ TForm74::TForm74()
 {
     setCaption(QStringLiteral("Внедрение системы САУ с установкой смесительного узла"));
     setCentered(true);
-    setClientSize(1010, 500);
+    setClientSize(1110, 470);
 
     // Column 1: the unit and the period.
     int y = 12;
@@ -113,9 +113,9 @@ TForm74::TForm74()
 
     // Column 3: the capital costs.
     auto* costs = new kv::GroupBox(this, "GroupBox3", QStringLiteral("Капитальные затраты"));
-    costs->setBounds(700, 12, 298, 330);
-    addLabel(costs, QStringLiteral("Label40"), QStringLiteral("Ориентир. цена, руб."), 110, 18, 90);
-    addLabel(costs, QStringLiteral("Label41"), QStringLiteral("Факт. цена, руб."), 204, 18, 90);
+    costs->setBounds(700, 12, 398, 330);
+    addLabel(costs, QStringLiteral("Label40"), QStringLiteral("Ориентир. цена, руб."), 206, 18, 90);
+    addLabel(costs, QStringLiteral("Label41"), QStringLiteral("Факт. цена, руб."), 300, 18, 90);
     const char* captions[] = {"Проектирование (вкл. разработку ПО)", "Система автоматического управления",
                               "Смесительный узел:", "Кабельная продукция", "Строительно-монтажные работы",
                               "Пусконаладочные работы"};
@@ -126,12 +126,12 @@ TForm74::TForm74()
     kv::Edit* actual[6];
     for (int i = 0; i < 6; ++i) {
         const int top = 54 + 40 * i;
-        addLabel(costs, QStringLiteral("Label%1").arg(42 + i), QString::fromUtf8(captions[i]), 8, top, 100);
+        addLabel(costs, QStringLiteral("Label%1").arg(42 + i), QString::fromUtf8(captions[i]), 8, top, 192);
         refs[i] = new kv::Edit(costs, QString::fromLatin1(refNames[i]), QString::fromLatin1(refPrices[i]));
-        refs[i]->setBounds(110, top + 4, 88, 22);
+        refs[i]->setBounds(206, top + 4, 88, 22);
         refs[i]->setReadOnly(true);
         actual[i] = new kv::Edit(costs, QString::fromLatin1(actualNames[i]), QStringLiteral("0"));
-        actual[i]->setBounds(204, top + 4, 86, 22);
+        actual[i]->setBounds(300, top + 4, 88, 22);
     }
     Edit2 = refs[0];
     Edit3 = refs[1];
@@ -145,24 +145,24 @@ TForm74::TForm74()
     Edit19 = actual[3];
     Edit20 = actual[4];
     Edit21 = actual[5];
-    addLabel(costs, QStringLiteral("Label48"), QStringLiteral("ИТОГО"), 110, 298, 90);
+    addLabel(costs, QStringLiteral("Label48"), QStringLiteral("ИТОГО"), 206, 298, 90);
     Edit25 = new kv::Edit(costs, "Edit25", QStringLiteral("0"));
-    Edit25->setBounds(204, 300, 86, 22);
+    Edit25->setBounds(300, 300, 88, 22);
     Edit25->setReadOnly(true);
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Обновить расчет"));
     Button3->setBounds(396, 260, 290, 30);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Отчет"));
-    Button1->setBounds(700, 356, 140, 30);
+    Button1->setBounds(800, 356, 140, 30);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
-    Button2->setBounds(858, 356, 140, 30);
+    Button2->setBounds(958, 356, 140, 30);
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Button5"));
     Button5->hide();
     // The report needs the payback calculator, not part of this build yet.
     Button1->hide();
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
-    setClientSize(1010, 400);
+    setClientSize(1110, 470);
 
     kv::installNumericFilter(*Edit1, kv::decimalKeys());
     kv::installNumericFilter(*Edit11, kv::decimalKeys(Edit12));
