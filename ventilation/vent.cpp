@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "heating/vvo.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -221,8 +222,24 @@ void TForm58::Edit3Change()
 
 void TForm58::Edit7Change()
 {
-    // The input window's q_v and ventilation design load follow this field; that
-    // window is wired here once it is part of the program.
+    // The input window's q_v and ventilation design load follow this field. Those
+    // fields recompute each other only while focused, so this starts nothing there.
+    TForm55& f55 = program().form55();
+    f55.Edit86->setText(Edit7->text());
+    if (Edit7->text().isEmpty())
+        return;
+    double qv = 0;
+    try {
+        qv = kv::strToFloat(Edit7->text());
+    } catch (const ProgramError&) {
+        return; // a number still being typed ("0,")
+    }
+    TDM& dm = *DM;
+    if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
+        return;
+    const ProgramValues& v = pv();
+    const double load = qv * v.buildingVolume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
+    f55.Edit62->setText(kv::floatToStr(kv::roundExt3(load)));
 }
 
 void TForm58::clearResults()
