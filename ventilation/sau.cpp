@@ -158,8 +158,6 @@ TForm74::TForm74()
     Button2->setBounds(958, 356, 140, 30);
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Button5"));
     Button5->hide();
-    // The report needs the payback calculator, not part of this build yet.
-    Button1->hide();
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
     setClientSize(1110, 470);

@@ -4,6 +4,7 @@
 
 #include "app/program.h"
 #include "data/globals.h"
+#include "measures/mr1.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "ventilation/vent.h"
@@ -110,7 +111,12 @@ void TForm74::Button5Click()
 
 std::optional<QString> TForm74::payback_()
 {
-    // The payback calculator takes the years, the tariff text, ventPaybackSaving and
-    // ventPaybackCost here once it is part of the program.
-    return std::nullopt;
+    // The years by their text: a year the calculator's lists lack is refused by it,
+    // never taken as a neighbouring one.
+    const ProgramValues& v = pv();
+    const std::optional<PaybackResult> r = CalculatePayback(ComboBox13->text().toInt(), ComboBox14->text().toInt(),
+                                                            Edit11->text(), v.ventPaybackSaving, v.ventPaybackCost);
+    if (!r)
+        return std::nullopt;
+    return r->payback;
 }

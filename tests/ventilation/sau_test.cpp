@@ -2,12 +2,17 @@
 // sizing for once-through air, the window's own sizing with recirculation, the
 // mixing unit of the catalog, the cost lines and the refusals.
 #include "data/dm.h"
+#include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
 #include "tests/envelope/wizard_support.h"
+#include "tests/support/report_templates.h"
 #include "ventilation/mvent.h"
 #include "ventilation/sau.h"
 #include "ventilation/vent.h"
 
+#include <functional>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -147,6 +152,80 @@ TEST(VentilationMeasures, Refusals)
                                        "узла каталога\rСмесительный узел не подобран");
         EXPECT_EQ(f.Label16->caption(), "");
         EXPECT_EQ(f.Edit4->text(), "");
+    }
+}
+
+// The measure of the sample: 0,25 Gcal/h, 180 days of 10 h, 15 %, 1200 roubles per
+// Gcal, costs of 255000 roubles.
+void fillSampleMeasure(TestProgram& p)
+{
+    calculatedSample(p);
+    click(*form73().Button2);
+    TForm74& f = form74();
+    type(*f.Edit18, "П1");
+    type(*f.Edit11, "1200");
+    type(*f.Edit8, "100000");
+    type(*f.Edit14, "50000");
+    type(*f.Edit15, "30000");
+    type(*f.Edit19, "25000");
+    type(*f.Edit20, "50000");
+    ASSERT_EQ(f.Edit25->text(), "255000");
+}
+
+TEST(AutoControlReport, WritesTheMeasureWithItsPayback)
+{
+    TestProgram p;
+    fillSampleMeasure(p);
+    TForm74& f = form74();
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    click(*f.Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString path = p.path("Doc/Мероприятие_В2.rtf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(p.path("form/V2.rtf")));
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbm.bmp")));
+    const QString text = kv::RtfDocument::load(path).plainText();
+    for (const QString& expected :
+         QStringList{"установка: П1", "до внедрения: 215,8 Гкал.", "за период: 32,4 Гкал.", "составит 38880 руб.",
+                     "для установки П1.", "выражении: 38,9 тыс. руб.", "Простой срок окупаемости: 6,6 лет",
+                     "Капитальные затраты: 255 тыс. руб.", "ИТОГО\t255000", "Смесительный узел СУ-2\t30000"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    const vent::AutoControlSaving s = vent::autoControlSaving(0.25, 180, 10, 15, 18, -3.1, -26);
+    const ReportScript script = f.reportScript(s, 1200, 255000, "7,1");
+    EXPECT_TRUE(templateMatches(p.path("form/otch16.rtf"), script));
+    for (const char* set : {"Form1/otch16.rtf", "Form2/otch16.rtf"})
+        EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script));
+}
+
+TEST(AutoControlReport, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TForm74&)> change;
+        const char* message;
+    } cases[] = {
+        {"no name", [](TForm74& f) { f.Edit18->setText(""); },
+         "Не указано наименование вентустановки. Составление отчета невозможно"},
+        {"no tariff", [](TForm74& f) { f.Edit11->setText("0"); }, "Введены не все параметры для расчета"},
+        {"no reduction", [](TForm74& f) { f.Edit10->setText("0"); }, "Введены не все параметры для расчета"},
+        {"no hours", [](TForm74& f) { f.Edit13->setText(""); }, "Введены не все параметры для расчета"},
+        {"reduction above 100", [](TForm74& f) { f.Edit10->setText("120"); },
+         "Снижение производительности должно лежать в пределах от 0 до 100 %"},
+        // The calculator has no base year 2020: its refusal stops the report.
+        {"base year 2020", [](TForm74& f) { f.ComboBox13->setItemIndex(9); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestProgram p;
+        fillSampleMeasure(p);
+        c.change(form74());
+        click(*form74().Button1);
+        ASSERT_FALSE(p.messages().empty()) << c.what;
+        if (c.message) {
+            EXPECT_EQ(p.messages().last(), QString::fromUtf8(c.message)) << c.what;
+        }
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(p.path("form/V2.rtf"))) << c.what;
     }
 }
 
