@@ -64,6 +64,9 @@
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
+#include "ventilation/mvent.h"
+#include "ventilation/sau.h"
+#include "ventilation/vent.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -149,6 +152,7 @@ Program::Program()
         form55_ = std::make_unique<TForm55>();
         form56_ = std::make_unique<TForm56>();
         form57_ = std::make_unique<TForm57>();
+        form58_ = std::make_unique<TForm58>();
         form59_ = std::make_unique<TForm59>();
         form60_ = std::make_unique<TForm60>();
         form61_ = std::make_unique<TForm61>();
@@ -158,6 +162,8 @@ Program::Program()
         form67_ = std::make_unique<TForm67>();
         form68_ = std::make_unique<TForm68>();
         form69_ = std::make_unique<TForm69>();
+        form73_ = std::make_unique<TForm73>();
+        form74_ = std::make_unique<TForm74>();
         form89_ = std::make_unique<TForm89>();
     }
 }

@@ -56,6 +56,7 @@ class TForm54;
 class TForm55;
 class TForm56;
 class TForm57;
+class TForm58;
 class TForm59;
 class TForm60;
 class TForm61;
@@ -65,6 +66,8 @@ class TForm66;
 class TForm67;
 class TForm68;
 class TForm69;
+class TForm73;
+class TForm74;
 class TForm89;
 
 class Program {
@@ -126,6 +129,7 @@ public:
     TForm55& form55() const { return *form55_; }
     TForm56& form56() const { return *form56_; }
     TForm57& form57() const { return *form57_; }
+    TForm58& form58() const { return *form58_; }
     TForm59& form59() const { return *form59_; }
     TForm60& form60() const { return *form60_; }
     TForm61& form61() const { return *form61_; }
@@ -135,6 +139,8 @@ public:
     TForm67& form67() const { return *form67_; }
     TForm68& form68() const { return *form68_; }
     TForm69& form69() const { return *form69_; }
+    TForm73& form73() const { return *form73_; }
+    TForm74& form74() const { return *form74_; }
     TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
@@ -207,6 +213,7 @@ private:
     std::unique_ptr<TForm55> form55_;
     std::unique_ptr<TForm56> form56_;
     std::unique_ptr<TForm57> form57_;
+    std::unique_ptr<TForm58> form58_;
     std::unique_ptr<TForm59> form59_;
     std::unique_ptr<TForm60> form60_;
     std::unique_ptr<TForm61> form61_;
@@ -216,6 +223,8 @@ private:
     std::unique_ptr<TForm67> form67_;
     std::unique_ptr<TForm68> form68_;
     std::unique_ptr<TForm69> form69_;
+    std::unique_ptr<TForm73> form73_;
+    std::unique_ptr<TForm74> form74_;
     std::unique_ptr<TForm89> form89_;
 };
 

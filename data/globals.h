@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace kv {
 
@@ -82,6 +83,24 @@ struct TTeoTables {
     kv::Bounded<double, 1, 12> teoIndexedCost;
     kv::Bounded<kv::Bounded<double, 1, 12>, 1, 19> teoCashFlow; // [year][row]
     kv::Bounded<double, 1, 12> teoRowSelected;
+};
+
+// The cost sheet of a measure: per row the price in roubles as typed, the
+// quantity and the caption. Each measure converts the total to thousand roubles
+// before handing it to the payback calculator.
+struct TCostSheet {
+    explicit TCostSheet(std::size_t rows = 0) : prices(rows, 0.0), quantities(rows, 0.0), captions(rows) {}
+    std::vector<double> prices;
+    std::vector<double> quantities;
+    std::vector<QString> captions;
+    // Σ price × quantity, roubles.
+    double total() const
+    {
+        double sum = 0;
+        for (std::size_t i = 0; i < prices.size(); ++i)
+            sum += prices[i] * quantities[i];
+        return sum;
+    }
 };
 
 struct ProgramValues : TTeoTables {
@@ -258,6 +277,13 @@ struct ProgramValues : TTeoTables {
     bool mixerRemoteOnly = false; // "только с пультом ДУ"
     bool mixerSwivelOnly = false; // "только поворотные"
     int mixerChosen = 0;          // 1 once a mixer has been chosen
+
+    // Ventilation measures: the actual prices of the automatic-control measure's six
+    // cost lines (roubles), and the saving (Gcal) and cost (thousand roubles) either
+    // ventilation measure hands to the payback calculator.
+    std::array<double, 6> mixingUnitCostLines{};
+    double ventPaybackSaving = 0;
+    double ventPaybackCost = 0;
 };
 
 // Heating equipment: the mixing coefficient u of a network with supply t1 and

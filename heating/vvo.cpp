@@ -11,6 +11,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
+#include "ventilation/vent.h"
 
 const QString TForm55::kNotAllData = QStringLiteral("Расчет не возможен\rВведены не все данные");
 
@@ -454,9 +455,8 @@ std::optional<double> TForm55::periodMeanTemperature()
 void TForm55::Button6Click()
 {
     const std::optional<double> mean = periodMeanTemperature();
-    Q_UNUSED(mean);
-    // The mean goes into the ventilation window's mean outdoor temperature of the
-    // heating period once that window is part of the program.
+    if (mean)
+        program().form58().Edit25->setText(kv::floatToStr(*mean));
 }
 
 void TForm55::Button7Click()
@@ -525,9 +525,90 @@ void TForm55::Button7Click()
 
 void TForm55::Button8Click()
 {
-    // The ventilation calculation window is prepared from this group and shown here
-    // (outputs, stored ventilation row, mean temperature of the period, actual use)
-    // once it is part of the program.
+    TDM& dm = *DM;
+    ProgramValues& v = pv();
+    TForm58& f = program().form58();
+    const bool open = v.objectOpen != 0;
+    f.Edit11->setText(Edit89->text());
+    f.Edit12->setText(Edit90->text());
+    // While the window is filled its building type must not look q_v up; back to 0
+    // however the filling ends.
+    struct Filling {
+        Filling() { pv().ventOpenedFromInput = 1; }
+        ~Filling() { pv().ventOpenedFromInput = 0; }
+    } filling;
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql("select distinct tip");
+    Query1->addSql("FROM \":ZBQ:ud.db\"");
+    Query1->addSql("where vn<>0");
+    Query1->open();
+    QStringList types;
+    for (Query1->first(); !Query1->eof(); Query1->next())
+        types << Query1->asString("tip");
+    f.ComboBox1->setItems(types);
+    f.ComboBox1->setItemIndex(0);
+
+    const bool stored = locateObjectRow(*dm.fo0v);
+    std::optional<double> storedIndoor;
+    if (stored) {
+        f.ComboBox2->setItemIndex(dm.fo0vTg->asInteger());
+        f.ComboBox1->setItemIndex(dm.fo0vTip->asInteger());
+        f.ComboBox3->setItemIndex(dm.fo0vHar->asInteger());
+        f.ComboBox4->setItemIndex(dm.fo0vRas->asInteger());
+        const std::pair<kv::Edit*, kv::Field*> fields[] = {
+            {f.Edit1, dm.fo0vTv},  {f.Edit25, dm.fo0vTs}, {f.Edit2, dm.fo0vTr},  {f.Edit3, dm.fo0vV},
+            {f.Edit4, dm.fo0vSp},  {f.Edit5, dm.fo0vSl},  {f.Edit6, dm.fo0vHp},  {f.Edit7, dm.fo0vUd},
+            {f.Edit27, dm.fo0vQf}, {f.Edit8, dm.fo0vKv},  {f.Edit9, dm.fo0vKp},  {f.Edit10, dm.fo0vKs},
+            {f.Edit21, dm.fo0vKd}, {f.Edit22, dm.fo0vKr}, {f.Edit23, dm.fo0vKc}};
+        for (const auto& [edit, field] : fields)
+            edit->setText(field->asString());
+        if (!dm.fo0vTv->isNull())
+            storedIndoor = dm.fo0vTv->asFloat();
+    } else {
+        // An object without a stored row starts from empty inputs, not from the last
+        // object's areas, people and hours.
+        f.clearObjectInputs();
+        f.Edit1->setText(open ? (locateObjectRow(*dm.fo2) ? dm.fo2Tvn->asString() : QString())
+                              : QStringLiteral("16"));
+        if (open && v.designOutdoorTempVent == 0)
+            f.Edit2->setText(QStringLiteral("-25"));
+        else
+            f.Edit2->setText(kv::floatToStr(v.designOutdoorTempVent));
+        const bool ownFo4 = open && locateObjectRow(*dm.fo4);
+        if (open && v.buildingVolume == 0)
+            f.Edit3->setText(locateObjectRow(*dm.fo6) ? dm.fo6Vol->asString() : QString());
+        else
+            f.Edit3->setText(kv::floatToStr(v.buildingVolume));
+        if (ownFo4 && v.heatingSeasonDays == 0) {
+            const double n = dm.fo4Ndn->asFloat();
+            f.Edit21->setText(dm.fo4Ndn->asString());
+            f.Edit22->setText(kv::floatToStr(kv::roundDbl(n * 5 / 7 - 5, 0)));
+        } else {
+            f.Edit21->setText(kv::floatToStr(v.ventilationPeriodDays));
+            f.Edit22->setText(kv::floatToStr(v.heatingSeasonWorkDays));
+        }
+    }
+    Button6Click();
+    if (Edit86->text() != f.Edit7->text())
+        f.Edit7->setText(Edit86->text());
+    if (RadioButton8->checked()) {
+        const std::optional<double> indoor = storedIndoor ? storedIndoor : objectIndoorTemp();
+        const double t = indoor.value_or(0);
+        const double mean = kv::strToFloat(f.Edit25->text());
+        const double qt = kv::strToFloat(Edit90->text());
+        const double x = kv::strToFloat(Edit65->text());
+        if (t + 25 == 0)
+            throw ProgramError(QStringLiteral("Расчет не возможен\rТемпература внутреннего воздуха равна -25 °С"));
+        const double used = RadioButton5->checked()
+                                ? (t - mean) * qt / (t + 25) * x
+                                : (t - mean) * qt / (t + 25) / 100 * 24 * (v.heatingPeriodDays * 5 / 7 - 5) * x;
+        f.Edit27->setText(kv::floatToStr(kv::roundDbl1(used)));
+    } else {
+        f.Edit27->setText(Edit64->text());
+    }
+    v.ventOpenedFromInput = 0;
+    f.show();
 }
 
 void TForm55::rebuildDayList(kv::ComboBox& list, int count)

@@ -1,0 +1,64 @@
+// The road to the ventilation calculation: the audited-year input window fills and
+// opens it, the q_v it finds goes back into the input window, and what was saved
+// returns after a restart.
+#include "tests/heating/heating_support.h"
+#include "ventilation/vent.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+TForm58& form58() { return program().form58(); }
+
+const char* const kSchool = "Учебные заведения (школы, училища, техникумы)";
+
+TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart)
+{
+    TestProgram p;
+    openInput(p, true);
+    type(*form55().Edit89, "5000");
+    click(*form55().Button8);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit11->text(), "5000");
+    EXPECT_EQ(f.ComboBox1->itemIndex(), 0);
+    EXPECT_EQ(pv().ventOpenedFromInput, 0);
+    EXPECT_FALSE(f.Edit1->text().isEmpty());
+    EXPECT_FALSE(f.Edit3->text().isEmpty());
+    EXPECT_FALSE(f.Edit25->text().isEmpty());
+    EXPECT_TRUE(f.Edit4->text().isEmpty()); // no stored row yet
+
+    // The type's q_v goes back into the input window's field.
+    choose(*f.ComboBox1, kSchool);
+    ASSERT_FALSE(f.Edit7->text().isEmpty());
+    EXPECT_EQ(form55().Edit86->text(), f.Edit7->text());
+    EXPECT_FALSE(form55().Edit62->text().isEmpty());
+
+    choose(*f.ComboBox4, "небольшой город");
+    type(*f.Edit4, "1300");
+    type(*f.Edit5, "200");
+    type(*f.Edit6, "3");
+    type(*f.Edit8, "2");
+    type(*f.Edit9, "20");
+    type(*f.Edit10, "10");
+    type(*f.Edit23, "12");
+    click(*f.Button2);
+    ASSERT_FALSE(f.Edit24->text().isEmpty()) << p.messages().texts().join("|").toStdString();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().last(), "Исходные данные для расчета системы вентиляции сохранены");
+    const QString qv = f.Edit7->text();
+
+    p.restart();
+    openInput(p, true);
+    click(*form55().Button8);
+    ASSERT_TRUE(form58().visible());
+    EXPECT_EQ(form58().Edit4->text(), "1300");
+    EXPECT_EQ(form58().Edit23->text(), "12");
+    EXPECT_EQ(form58().Edit7->text(), qv);
+    EXPECT_EQ(form58().ComboBox1->text(), kSchool);
+    EXPECT_EQ(form58().ComboBox4->text(), "небольшой город");
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The ventilation measures menu and the automatic-control measure: the menu's
+// sizing for once-through air, the window's own sizing with recirculation, the
+// mixing unit of the catalog, the cost lines and the refusals.
+#include "data/dm.h"
+#include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
+#include "tests/envelope/wizard_support.h"
+#include "tests/support/report_templates.h"
+#include "ventilation/mvent.h"
+#include "ventilation/sau.h"
+#include "ventilation/vent.h"
+
+#include <functional>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+TForm58& form58() { return program().form58(); }
+TForm73& form73() { return program().form73(); }
+TForm74& form74() { return program().form74(); }
+
+// The sample building calculated in the ventilation window, with units of 5000 m³/h
+// and 0,25 Gcal/h, and the measures menu open.
+void calculatedSample(TestProgram& p)
+{
+    choose(*p.form1().ListBox1, sampleObject());
+    TForm58& f = form58();
+    pv().ventOpenedFromInput = 1;
+    f.Edit1->setText("18");
+    f.Edit2->setText("-26");
+    f.Edit3->setText("10000");
+    f.Edit21->setText("214");
+    f.Edit22->setText("180");
+    f.Edit25->setText("-3,1");
+    f.Edit11->setText("5000");
+    f.Edit12->setText("0,25");
+    f.Edit27->setText("40");
+    pv().ventOpenedFromInput = 0;
+    f.show();
+    choose(*f.ComboBox4, "небольшой город");
+    choose(*f.ComboBox2, "130/70");
+    type(*f.Edit4, "1300");
+    type(*f.Edit5, "200");
+    type(*f.Edit6, "3");
+    type(*f.Edit8, "2");
+    type(*f.Edit7, "0,1");
+    type(*f.Edit9, "20");
+    type(*f.Edit10, "10");
+    type(*f.Edit23, "10");
+    click(*f.Button2);
+    click(*f.Button6);
+    ASSERT_TRUE(form73().visible());
+}
+
+QStringList sizing()
+{
+    return {form74().Edit22->text(), form74().Edit23->text(), form74().Edit24->text()};
+}
+
+TEST(VentilationMeasures, MeasuresNeedACalculation)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, sampleObject());
+    form58().show();
+    click(*form58().Button6);
+    EXPECT_EQ(p.messages().last(), "Для перехода к составлению мероприятий произведите расчет");
+    EXPECT_FALSE(form73().visible());
+}
+
+TEST(VentilationMeasures, MenuSizesOnceThroughAirAndTheWindowRecirculation)
+{
+    TestProgram p;
+    calculatedSample(p);
+    click(*form73().Button2);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(form74().visible());
+    EXPECT_FALSE(form73().visible());
+    EXPECT_EQ(sizing(), QStringList({"1,1", "94,4", "0,1"}));
+    EXPECT_EQ(form74().ComboBox2->text(), "130/70");
+    EXPECT_EQ(form74().ComboBox13->text(), "2012");
+    EXPECT_EQ(form74().ComboBox14->text(), "2013");
+    EXPECT_EQ(form74().Edit12->text(), "180");
+    EXPECT_EQ(form74().Edit17->text(), "0,25");
+    // G = 1,02 m³/h: the first unit at or above it, priced for three-position control.
+    EXPECT_EQ(form74().Label16->caption(), "СУ-2");
+    EXPECT_EQ(form74().Edit4->text(), "52000");
+
+    ASSERT_TRUE(form74().RadioButton2->userClick());
+    type(*form74().Edit1, "40");
+    click(*form74().Button3);
+    EXPECT_EQ(sizing(), QStringList({"0,7", "56,6", "0"}));
+    EXPECT_EQ(form74().Label16->caption(), "СУ-1");
+    ASSERT_TRUE(form74().RadioButton4->userClick());
+    EXPECT_EQ(form74().Edit4->text(), "63000");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(VentilationMeasures, CostLinesAndExit)
+{
+    TestProgram p;
+    calculatedSample(p);
+    click(*form73().Button2);
+    TForm74& f = form74();
+    type(*f.Edit8, "100000");
+    type(*f.Edit15, "52000");
+    type(*f.Edit21, "25000");
+    EXPECT_EQ(f.Edit25->text(), "177000");
+    EXPECT_EQ(pv().mixingUnitCostLines[2], 52000);
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    type(*f.Edit1, "30");
+    click(*f.Button2);
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(f.Edit25->text(), "0");
+    EXPECT_EQ(f.Edit1->text(), "0");
+    EXPECT_FALSE(f.Edit1->visible());
+    EXPECT_TRUE(f.RadioButton1->checked());
+}
+
+TEST(VentilationMeasures, Refusals)
+{
+    {
+        // The air capacity is tested as a number: "0,0" is no capacity either.
+        TestProgram p;
+        calculatedSample(p);
+        form58().Edit11->setText("0,0");
+        click(*form73().Button2);
+        EXPECT_EQ(p.messages().last(), "Для составления мероприятия необходимо указать\rпроизводительность "
+                                       "вентустановок по воздуху (>0), м3/ч\rв окне \"Расчет системы вентиляции\"");
+        EXPECT_FALSE(form74().visible());
+        EXPECT_FALSE(form73().visible());
+    }
+    {
+        TestProgram p;
+        calculatedSample(p);
+        click(*form73().Button2);
+        TForm74& f = form74();
+        // A share above 100 % is refused; the results stay as they were.
+        ASSERT_TRUE(f.RadioButton2->userClick());
+        type(*f.Edit1, "150");
+        click(*f.Button3);
+        EXPECT_EQ(p.messages().last(), "Доля рециркуляционного воздуха должна лежать в пределах от 0 до 100 %");
+        EXPECT_EQ(sizing(), QStringList({"1,1", "94,4", "0,1"}));
+        // A flow above the largest unit: the message, no type and no price.
+        type(*f.Edit1, "0");
+        type(*f.Edit16, "200000");
+        click(*f.Button3);
+        EXPECT_EQ(p.messages().last(), "Расход теплоносителя 45,5 м3/ч больше, чем у самого крупного смесительного "
+                                       "узла каталога\rСмесительный узел не подобран");
+        EXPECT_EQ(f.Label16->caption(), "");
+        EXPECT_EQ(f.Edit4->text(), "");
+    }
+}
+
+// The measure of the sample: 0,25 Gcal/h, 180 days of 10 h, 15 %, 1200 roubles per
+// Gcal, costs of 255000 roubles.
+void fillSampleMeasure(TestProgram& p)
+{
+    calculatedSample(p);
+    click(*form73().Button2);
+    TForm74& f = form74();
+    type(*f.Edit18, "П1");
+    type(*f.Edit11, "1200");
+    type(*f.Edit8, "100000");
+    type(*f.Edit14, "50000");
+    type(*f.Edit15, "30000");
+    type(*f.Edit19, "25000");
+    type(*f.Edit20, "50000");
+    ASSERT_EQ(f.Edit25->text(), "255000");
+}
+
+TEST(AutoControlReport, WritesTheMeasureWithItsPayback)
+{
+    TestProgram p;
+    fillSampleMeasure(p);
+    TForm74& f = form74();
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    click(*f.Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString path = p.path("Doc/Мероприятие_В2.rtf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(p.path("form/V2.rtf")));
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbm.bmp")));
+    const QString text = kv::RtfDocument::load(path).plainText();
+    for (const QString& expected :
+         QStringList{"установка: П1", "до внедрения: 215,8 Гкал.", "за период: 32,4 Гкал.", "составит 38880 руб.",
+                     "для установки П1.", "выражении: 38,9 тыс. руб.", "Простой срок окупаемости: 6,6 лет",
+                     "Капитальные затраты: 255 тыс. руб.", "ИТОГО\t255000", "Смесительный узел СУ-2\t30000"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    const vent::AutoControlSaving s = vent::autoControlSaving(0.25, 180, 10, 15, 18, -3.1, -26);
+    const ReportScript script = f.reportScript(s, 1200, 255000, "7,1");
+    EXPECT_TRUE(templateMatches(p.path("form/otch16.rtf"), script));
+    for (const char* set : {"Form1/otch16.rtf", "Form2/otch16.rtf"})
+        EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script));
+}
+
+TEST(AutoControlReport, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TForm74&)> change;
+        const char* message;
+    } cases[] = {
+        {"no name", [](TForm74& f) { f.Edit18->setText(""); },
+         "Не указано наименование вентустановки. Составление отчета невозможно"},
+        {"no tariff", [](TForm74& f) { f.Edit11->setText("0"); }, "Введены не все параметры для расчета"},
+        {"no reduction", [](TForm74& f) { f.Edit10->setText("0"); }, "Введены не все параметры для расчета"},
+        {"no hours", [](TForm74& f) { f.Edit13->setText(""); }, "Введены не все параметры для расчета"},
+        {"reduction above 100", [](TForm74& f) { f.Edit10->setText("120"); },
+         "Снижение производительности должно лежать в пределах от 0 до 100 %"},
+        // The calculator has no base year 2020: its refusal stops the report.
+        {"base year 2020", [](TForm74& f) { f.ComboBox13->setItemIndex(9); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestProgram p;
+        fillSampleMeasure(p);
+        c.change(form74());
+        click(*form74().Button1);
+        ASSERT_FALSE(p.messages().empty()) << c.what;
+        if (c.message) {
+            EXPECT_EQ(p.messages().last(), QString::fromUtf8(c.message)) << c.what;
+        }
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(p.path("form/V2.rtf"))) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// The ventilation calculation: q_v by type and volume, the calculation chain and
+// the supply air by CO2 concentration, with the inputs they refuse.
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "ventilation/vent_calc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vent::VolumeRow;
+
+// The school rows of the catalog: 5000 → 0,09, 10000 → 0,08, 20000 → 0,07.
+const std::vector<VolumeRow> kSchool = {{10000, 0.08}, {5000, 0.09}, {20000, 0.07}};
+
+TEST(VentilationCharacteristic, InterpolatesWithinTheTypeAndTakesTheNearestEndOutside)
+{
+    struct Case {
+        double volume;
+        const char* shown;
+    } cases[] = {
+        {7500, "0,085"}, {5000, "0,09"}, {10000, "0,08"}, {15000, "0,075"},
+        // Outside the type's rows: its own end rows, never a neighbouring type's.
+        {25000, "0,07"}, {1000, "0,09"},
+    };
+    for (const Case& c : cases) {
+        const auto qv = vent::ventilationCharacteristic(kSchool, c.volume);
+        ASSERT_TRUE(qv) << c.volume;
+        EXPECT_EQ(kv::floatToStr(kv::roundExt3(*qv)), QString::fromUtf8(c.shown)) << c.volume;
+    }
+    EXPECT_FALSE(vent::ventilationCharacteristic({}, 5000));
+}
+
+vent::ChainInputs sampleChain()
+{
+    vent::ChainInputs in;
+    in.heatedArea = 1300;
+    in.mainArea = 200;
+    in.height = 3;
+    in.exchangeRate = 2;
+    in.qv = 0.1;
+    in.periodicPeople = 20;
+    in.shortPeople = 10;
+    in.airPerPerson = 30;
+    in.airPerShortStay = 30;
+    in.indoorTemp = 18;
+    in.outdoorTemp = -26;
+    in.meanTemp = -3.1;
+    in.volume = 10000;
+    in.workDays = 150;
+    in.hoursPerDay = 12;
+    in.supplyTemp = 130;
+    in.returnTemp = 70;
+    return in;
+}
+
+TEST(VentilationChain, SampleBuilding)
+{
+    const vent::ChainResults r = vent::chain(sampleChain());
+    const QStringList shown = {kv::floatToStr(r.exchangeFlow), kv::floatToStr(r.peopleFlow),
+                               kv::floatToStr(r.areaFlow),     kv::floatToStr(r.designLoad),
+                               kv::floatToStr(r.qvFlow),       kv::floatToStr(r.recirculated),
+                               kv::floatToStr(r.heaterPower),  kv::floatToStr(r.waterFlow),
+                               kv::floatToStr(r.periodHeat)};
+    EXPECT_EQ(shown, QStringList({"1200", "900", "3000", "0,044", "3226", "-2026", "76", "1,1", "38"}));
+}
+
+TEST(VentilationChain, EqualTemperaturesAreRefusedInsteadOfInfinity)
+{
+    vent::ChainInputs in = sampleChain();
+    in.outdoorTemp = in.indoorTemp;
+    EXPECT_THROW(vent::chain(in), ProgramError);
+    in = sampleChain();
+    in.returnTemp = in.supplyTemp;
+    EXPECT_THROW(vent::chain(in), ProgramError);
+}
+
+TEST(VentilationChain, ScheduleTemperatures)
+{
+    EXPECT_EQ(vent::scheduleTemps("130/70"), std::make_pair(130.0, 70.0));
+    EXPECT_EQ(vent::scheduleTemps("85/65"), std::make_pair(85.0, 65.0));
+    EXPECT_THROW(vent::scheduleTemps(""), ProgramError);
+}
+
+vent::Co2Inputs sampleCo2()
+{
+    vent::Co2Inputs in;
+    in.heatedArea = 1300;
+    in.mainArea = 200;
+    in.height = 3;
+    in.periodicPeople = 20;
+    in.shortPeople = 10;
+    in.activityIndex = 0;  // спокойный
+    in.locationIndex = 1;  // небольшой город
+    return in;
+}
+
+TEST(Co2Supply, Cases)
+{
+    struct Case {
+        const char* what;
+        double periodic, shortStay;
+        int activity, location;
+        int expected;
+    } cases[] = {
+        {"sample", 20, 10, 0, 1, 293},
+        // No occupants: both searches pass at their first flow.
+        {"nobody", 0, 0, 0, 1, 107},
+        // No location: outdoor air counts as clean; no activity: nobody emits.
+        {"no activity, nobody short", 20, 0, -1, 1, 107},
+    };
+    for (const Case& c : cases) {
+        vent::Co2Inputs in = sampleCo2();
+        in.periodicPeople = c.periodic;
+        in.shortPeople = c.shortStay;
+        in.activityIndex = c.activity;
+        in.locationIndex = c.location;
+        EXPECT_EQ(vent::co2Supply(in), c.expected) << c.what;
+    }
+    // More people need more air; a worse location too.
+    vent::Co2Inputs more = sampleCo2();
+    more.periodicPeople = 40;
+    EXPECT_GT(vent::co2Supply(more), 293);
+    vent::Co2Inputs city = sampleCo2();
+    city.locationIndex = 2;
+    EXPECT_GT(vent::co2Supply(city), 293);
+}
+
+TEST(Co2Supply, RefusesRoomsTheBalanceCannotSettleAndAMissingHeatedArea)
+{
+    vent::Co2Inputs small = sampleCo2();
+    small.mainArea = 16; // 48 m³: the search would never end
+    EXPECT_THROW(vent::co2Supply(small), ProgramError);
+    small.mainArea = 0;
+    EXPECT_THROW(vent::co2Supply(small), ProgramError);
+    vent::Co2Inputs edge = sampleCo2();
+    edge.mainArea = 50.0 / 3; // exactly 50 m³ is accepted and ends
+    EXPECT_NO_THROW(vent::co2Supply(edge));
+    vent::Co2Inputs noHeated = sampleCo2();
+    noHeated.heatedArea = 0;
+    EXPECT_THROW(vent::co2Supply(noHeated), ProgramError);
+}
+
+} // namespace
+
+namespace {
+
+// The sample building with units of 5000 m³/h, 2000 m³/h recommended and 40 Gcal metered.
+vent::ReportInputs sampleReport()
+{
+    vent::ReportInputs in;
+    in.volume = 10000;
+    in.outdoorTemp = -26;
+    in.indoorTemp = 18;
+    in.meanTemp = -3.1;
+    in.workDays = 150;
+    in.hoursPerDay = 12;
+    in.qv = 0.1;
+    in.unitsAir = 5000;
+    in.exchangeFlow = 1200;
+    in.peopleFlow = 900;
+    in.areaFlow = 3000;
+    in.qvFlow = 3226;
+    in.co2Flow = 293;
+    in.recommended = 2000;
+    in.heaterPower = 76;
+    in.actualHeat = 40;
+    in.supplyTemp = 130;
+    in.returnTemp = 70;
+    return in;
+}
+
+QStringList texts(const std::optional<double> (&col)[4], int row0, int rows)
+{
+    QStringList t;
+    for (int r = row0; r < row0 + rows; ++r)
+        t << (col[r] ? kv::floatToStr(*col[r]) : QStringLiteral("—"));
+    return t;
+}
+
+TEST(VentilationReport, SampleFigures)
+{
+    const vent::ReportFigures f = vent::reportFigures(sampleReport());
+    EXPECT_EQ(kv::floatToStr(f.co2HeaterPower), "6,9");
+    QStringList row1;
+    for (const auto& col : f.variants)
+        row1 << texts(col, 0, 1);
+    EXPECT_EQ(row1, QStringList({"0,155", "0,068", "78,6", "5000", "0", "5000", "1,1", "58,9"}));
+    ASSERT_TRUE(f.co2Saving);
+    EXPECT_EQ(kv::floatToStr(*f.co2Saving), "34,5");
+    EXPECT_EQ(kv::floatToStr(f.unitsAgainstOptimal), "55,4");
+    EXPECT_EQ(kv::floatToStr(f.actualAgainstRecommended), "16,5");
+    EXPECT_TRUE(f.verdict.startsWith("Расчетные данные нормативного потребления")) << f.verdict.toStdString();
+    EXPECT_TRUE(f.verdict.endsWith("равного 40 Гкал.")) << f.verdict.toStdString();
+    // The optimal row is the CO2 variant: its supply air, and the area flow above the people's.
+    EXPECT_EQ(kv::floatToStr(*f.variants[3][3]), "293");
+    EXPECT_EQ(kv::floatToStr(*f.variants[4][3]), "2707");
+    EXPECT_EQ(kv::floatToStr(*f.variants[5][3]), "3000");
+}
+
+TEST(VentilationReport, QvVariantIsOptimalWhenCo2NeedsMore)
+{
+    vent::ReportInputs in = sampleReport();
+    in.co2Flow = 4000;
+    const vent::ReportFigures f = vent::reportFigures(in);
+    // Row 4 repeats the q_v variant except the recirculated and total air.
+    EXPECT_EQ(*f.variants[0][3], *f.variants[0][1]);
+    EXPECT_EQ(*f.variants[1][3], *f.variants[1][1]);
+    EXPECT_EQ(*f.variants[3][3], 3226);
+    EXPECT_EQ(*f.variants[7][3], *f.variants[7][1]);
+    EXPECT_EQ(*f.variants[4][3], 3000 - 4000);
+    // The q_v-against-CO2 row is 0 except the total air.
+    for (int c : {0, 1, 2, 5, 6})
+        EXPECT_EQ(f.optimalDifferences[c][1], 0) << c;
+    EXPECT_EQ(f.optimalDifferences[3][1], 1200 - 900);
+    EXPECT_FALSE(f.co2Saving); // printed as the text "0"
+
+    // Equal people and area flows: the optimal row's recirculated and total air stay unwritten.
+    in.peopleFlow = in.areaFlow;
+    const vent::ReportFigures g = vent::reportFigures(in);
+    EXPECT_FALSE(g.variants[4][3]);
+    EXPECT_FALSE(g.variants[5][3]);
+}
+
+TEST(VentilationReport, Verdicts)
+{
+    // C = R1(H_qv) = 38.
+    struct Case {
+        double actual;
+        const char* start;
+    } cases[] = {
+        {38 * 0.8, "Расчетные данные"}, {38 * 1.2, "Расчетные данные"}, {30.3, "Ввиду заниженного"},
+        {45.7, "Ввиду завышенного"}, {0, "Ввиду заниженного"},
+    };
+    for (const Case& c : cases) {
+        vent::ReportInputs in = sampleReport();
+        in.actualHeat = c.actual;
+        const QString verdict = vent::reportFigures(in).verdict;
+        EXPECT_TRUE(verdict.startsWith(QString::fromUtf8(c.start))) << c.actual << verdict.toStdString();
+        EXPECT_TRUE(verdict.contains("равного " + kv::floatToStr(c.actual) + " Гкал")) << c.actual;
+    }
+}
+
+TEST(VentilationReport, ZeroDivisorsAreNamed)
+{
+    struct Case {
+        double vent::ReportInputs::*field;
+        double value;
+        const char* named;
+    } cases[] = {
+        {&vent::ReportInputs::volume, 0, "объем здания"},
+        {&vent::ReportInputs::outdoorTemp, 18, "разность температур внутреннего и наружного воздуха"},
+        {&vent::ReportInputs::returnTemp, 130, "разность температур графика"},
+        {&vent::ReportInputs::unitsAir, 0, "производительность вентустановок по воздуху"},
+        {&vent::ReportInputs::qvFlow, 0, "объем приточного воздуха по уд. хар-ке"},
+        {&vent::ReportInputs::recommended, 0, "рекомендуемый объем приточного воздуха"},
+        {&vent::ReportInputs::exchangeFlow, 0, "расход воздуха по кратности воздухообмена"},
+        {&vent::ReportInputs::hoursPerDay, 0, "потребление тепла вентустановками за отопительный период"},
+        {&vent::ReportInputs::qv, 0, "потребление тепла по уд. хар-ке за отопительный период"},
+    };
+    for (const Case& c : cases) {
+        vent::ReportInputs in = sampleReport();
+        in.*c.field = c.value;
+        try {
+            vent::reportFigures(in);
+            ADD_FAILURE() << c.named;
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "Составление отчета невозможно\rРавно нулю: " + QString::fromUtf8(c.named));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AutoControl, SizingSavingAndUnit)
+{
+    const vent::HeaterSizing once = vent::heaterSizing(5000, 0, 18, -26, 130, 70);
+    EXPECT_EQ(kv::floatToStr(once.shownFlow), "1,1");
+    EXPECT_EQ(kv::floatToStr(once.power), "94,4");
+    EXPECT_EQ(kv::floatToStr(once.output), "0,1");
+    const vent::HeaterSizing all = vent::heaterSizing(5000, 100, 18, -26, 130, 70);
+    EXPECT_EQ(all.coolantFlow, 0);
+    EXPECT_EQ(all.power, 0);
+    EXPECT_THROW(vent::heaterSizing(5000, -1, 18, -26, 130, 70), ProgramError);
+    EXPECT_THROW(vent::heaterSizing(5000, 0, 18, -26, 70, 70), ProgramError);
+
+    const std::vector<vent::MixingUnit> units = {{"B", 5, 2, 3}, {"A", 1, 1, 2}};
+    EXPECT_EQ(vent::pickMixingUnit(units, 0)->type, "A");
+    EXPECT_EQ(vent::pickMixingUnit(units, 1)->type, "A");
+    EXPECT_EQ(vent::pickMixingUnit(units, 1.01)->type, "B");
+    EXPECT_FALSE(vent::pickMixingUnit(units, 5.01));
+
+    // Q_p = 100, r = 15: Q_a = 85, S = 15.
+    const vent::AutoControlSaving s = vent::autoControlSaving(1, 20, 20, 15, 20, 10, -20);
+    EXPECT_EQ(s.before, 100);
+    EXPECT_EQ(s.after, 85);
+    EXPECT_EQ(s.saving, 15);
+    const vent::AutoControlSaving sample = vent::autoControlSaving(0.25, 180, 10, 15, 18, -3.1, -26);
+    EXPECT_EQ(kv::floatToStr(sample.before), "215,8");
+    EXPECT_EQ(kv::floatToStr(sample.saving), "32,4");
+    EXPECT_THROW(vent::autoControlSaving(1, 10, 10, 101, 20, 10, -20), ProgramError);
+    EXPECT_THROW(vent::autoControlSaving(1, 10, 10, 15, 20, 10, 20), ProgramError);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// The ventilation calculation window: the type lookup, "Расчет", the refusals that
+// keep INF and endless searches off the screen, and "Сохранить" into the object's
+// stored row that outlives a restart.
+#include "data/dm.h"
+#include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
+#include "tests/support/report_templates.h"
+#include "tests/envelope/wizard_support.h"
+#include "ventilation/vent.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+const char* const kSchool = "Учебные заведения (школы, училища, техникумы)";
+
+TForm58& form58() { return program().form58(); }
+
+// What the audited-year input window leaves in the window before showing it: the
+// type list of ud with item 0 chosen, the climate, the volume and the period.
+void prepare(TestProgram& p, double volume = 10000)
+{
+    selectSample(p);
+    TForm58& f = form58();
+    ProgramValues& v = pv();
+    v.ventOpenedFromInput = 1;
+    kv::Query q(DM->database());
+    q.addSql("select distinct tip");
+    q.addSql("FROM \":ZBQ:ud.db\"");
+    q.addSql("where vn<>0");
+    q.open();
+    QStringList types;
+    for (q.first(); !q.eof(); q.next())
+        types << q.asString("tip");
+    f.ComboBox1->setItems(types);
+    f.ComboBox1->setItemIndex(0);
+    f.Edit1->setText("18");
+    f.Edit2->setText("-26");
+    f.Edit3->setText(kv::floatToStr(volume));
+    f.Edit21->setText("214");
+    f.Edit22->setText("150");
+    f.Edit25->setText("-3,1");
+    f.Edit11->setText("5000");
+    f.Edit12->setText("0,05");
+    f.Edit27->setText("40");
+    v.ventOpenedFromInput = 0;
+    f.show();
+}
+
+// The auditor's part of the sample building.
+void typeSample()
+{
+    TForm58& f = form58();
+    choose(*f.ComboBox3, "спокойный");
+    choose(*f.ComboBox4, "небольшой город");
+    choose(*f.ComboBox2, "130/70");
+    type(*f.Edit4, "1300");
+    type(*f.Edit5, "200");
+    type(*f.Edit6, "3");
+    type(*f.Edit8, "2");
+    type(*f.Edit7, "0,1");
+    type(*f.Edit9, "20");
+    type(*f.Edit10, "10");
+    type(*f.Edit23, "12");
+}
+
+QStringList results(TForm58& f)
+{
+    QStringList t;
+    for (kv::Edit* e : {f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17, f.Edit18, f.Edit19, f.Edit20, f.Edit26,
+                        f.Edit24})
+        t << e->text();
+    return t;
+}
+
+TEST(VentilationWindow, CalculatesTheSampleBuilding)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    click(*form58().Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(results(form58()),
+              QStringList({"1200", "900", "3000", "0,044", "3226", "-2026", "76", "1,1", "38", "293"}));
+
+    // Nobody in the building: both CO2 searches pass at their first flow.
+    type(*form58().Edit9, "0");
+    type(*form58().Edit10, "0");
+    click(*form58().Button2);
+    EXPECT_EQ(form58().Edit24->text(), "107");
+}
+
+TEST(VentilationWindow, TypeLookupWithinTheChosenType)
+{
+    TestProgram p;
+    prepare(p, 7500);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.Edit7->text().isEmpty());
+    choose(*f.ComboBox1, kSchool);
+    EXPECT_EQ(f.Edit7->text(), "0,085");
+    // Above the school's largest volume: the school's last row, not the next type's.
+    f.Edit3->setText("25000");
+    EXPECT_EQ(f.Edit7->text(), "0,07");
+
+    // A q_v typed by hand survives typing the hours; the volume or the type replaces it.
+    type(*f.Edit7, "0,2");
+    type(*f.Edit23, "10");
+    EXPECT_EQ(f.Edit7->text(), "0,2");
+    choose(*f.ComboBox1, kSchool);
+    EXPECT_EQ(f.Edit7->text(), "0,07");
+
+    // Without a volume the type changes nothing.
+    pv().buildingVolume = 0;
+    type(*f.Edit7, "0,3");
+    choose(*f.ComboBox1, kSchool);
+    EXPECT_EQ(f.Edit7->text(), "0,3");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(VentilationWindow, ActivitySetsThePersonNorm)
+{
+    TestProgram p;
+    prepare(p);
+    TForm58& f = form58();
+    choose(*f.ComboBox3, "умеренный");
+    EXPECT_EQ(f.Edit29->text(), "40");
+    EXPECT_EQ(f.Edit30->text(), "30");
+    choose(*f.ComboBox3, "с физической нагрузкой");
+    EXPECT_EQ(f.Edit29->text(), "60");
+}
+
+TEST(VentilationWindow, RefusalsLeaveNoResult)
+{
+    struct Case {
+        const char* what;
+        kv::Edit* TForm58::*field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"equal temperatures", &TForm58::Edit2, "18",
+         "Расчет не возможен\rТемпература внутреннего воздуха равна расчетной температуре наружного воздуха"},
+        {"small rooms", &TForm58::Edit5, "10",
+         "Расчет не возможен\rОбъем помещений с основным пребыванием людей (площадь × высота) должен быть не менее "
+         "50 м3"},
+        {"no heated area", &TForm58::Edit4, "0", "Расчет не возможен\rНе указана площадь отапливаемых помещений"},
+        {"empty field", &TForm58::Edit9, "", "'' не является правильным числом"},
+    };
+    for (const Case& c : cases) {
+        TestProgram p;
+        prepare(p);
+        typeSample();
+        TForm58& f = form58();
+        click(*f.Button2); // results of the valid input first
+        ASSERT_FALSE(f.Edit13->text().isEmpty());
+        (f.*c.field)->setText(QString::fromUtf8(c.text));
+        click(*f.Button2);
+        EXPECT_EQ(p.messages().last(), QString::fromUtf8(c.message)) << c.what;
+        EXPECT_EQ(results(f).join(""), "") << c.what;
+    }
+    // The schedule's equal temperatures cannot be chosen; the chain refuses them (calculation tests).
+}
+
+TEST(VentilationWindow, SaveKeepsOneRowPerObjectAcrossARestart)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    choose(*form58().ComboBox1, kSchool);
+    type(*form58().Edit7, "0,1");
+    const int nom = DM->mainNom->asInteger();
+    const int before = DM->fo0v->recordCount();
+    const int schoolIndex = form58().ComboBox1->itemIndex();
+    ASSERT_GT(schoolIndex, 0);
+    click(*form58().Button4);
+    EXPECT_EQ(p.messages().last(), "Исходные данные для расчета системы вентиляции сохранены");
+    type(*form58().Edit23, "14");
+    click(*form58().Button4);
+    EXPECT_EQ(DM->fo0v->recordCount(), before + 1);
+
+    p.restart();
+    ASSERT_TRUE(DM->fo0v->locate("Soot", {nom}, false));
+    EXPECT_EQ(DM->fo0v->field("Sp").asString(), "1300");
+    EXPECT_EQ(DM->fo0v->field("Ud").asString(), "0,1");
+    EXPECT_EQ(DM->fo0v->field("Kc").asString(), "14");
+    EXPECT_EQ(DM->fo0v->field("Qf").asString(), "40");
+    EXPECT_EQ(DM->fo0v->field("Tg").asInteger(), 1);
+    EXPECT_EQ(DM->fo0v->field("Har").asInteger(), 0);
+    EXPECT_EQ(DM->fo0v->field("Ras").asInteger(), 1);
+    EXPECT_EQ(DM->fo0v->field("Tip").asInteger(), schoolIndex);
+}
+
+TEST(VentilationWindow, ClearObjectInputsForgetsTheLastObject)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    choose(*form58().ComboBox3, "умеренный");
+    click(*form58().Button2);
+    form58().clearObjectInputs();
+    TForm58& f = form58();
+    for (kv::Edit* e : {f.Edit4, f.Edit5, f.Edit6, f.Edit8, f.Edit9, f.Edit10, f.Edit23, f.Edit13, f.Edit24})
+        EXPECT_TRUE(e->text().isEmpty()) << e->name().toStdString();
+    EXPECT_EQ(f.Edit29->text(), "30");
+    EXPECT_EQ(f.ComboBox3->text(), "спокойный");
+    EXPECT_EQ(f.ComboBox2->text(), "150/70");
+    // What the opener wrote stays.
+    EXPECT_EQ(f.Edit3->text(), "10000");
+}
+
+} // namespace
+
+namespace {
+
+TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    TForm58& f = form58();
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "не произведен расчет. Составление отчета невозможно");
+    click(*f.Button2);
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "Не введено значение объема приточного воздуха\rДанное значение необходимо для "
+                                   "проведения расчета\rпо оптимизации режима работы системы вентиляции");
+    type(*f.Edit28, "2000");
+    const std::size_t shown = p.messages().shown().size();
+    click(*f.Button5);
+    ASSERT_EQ(p.messages().shown().size(), shown) << p.messages().last().toStdString();
+
+    const QString path = p.path("Doc/Вентиляция.rtf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(p.path("form/V.rtf")));
+    const QString text = kv::RtfDocument::load(path).plainText();
+    for (const QString& expected : QStringList{
+             "Объем здания: 10000 м³", "деятельности человека: спокойный", "Расположение объекта: небольшой город",
+             "концентрации СО2: 6,9 кВт", "Вентустановки\t0,155\t0,068\t78,6\t5000\t0\t5000\t1,1\t58,9\n",
+             "Оптимальный (по СО2)\t0,009\t0,004\t7\t293\t2707\t3000\t0,1\t3,4\n",
+             "концентрации СО2: 34,5 Гкал", "при оптимальном: 55,4 Гкал",
+             "согласуются с фактическим теплопотреблением, равного 40 Гкал.", "рекомендуемом объеме приточного "
+                                                                             "воздуха: 16,5 Гкал."})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*')) << text.toStdString();
+
+    EXPECT_TRUE(templateMatches(p.path("form/otch12.rtf"), f.reportScript()));
+    for (const char* set : {"Form1/otch12.rtf", "Form2/otch12.rtf"})
+        EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, f.reportScript()));
+
+    // A zero divisor is refused before the template opens: nothing is written.
+    QFile::remove(path);
+    type(*f.Edit8, "0");
+    click(*f.Button2);
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "Составление отчета невозможно\rРавно нулю: расход воздуха по кратности "
+                                   "воздухообмена");
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        return;
+    type(*f.Edit8, "2");
+    click(*f.Button2);
+    click(*f.Button5);
+    QTemporaryDir profile, out;
+    QProcess soffice;
+    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
+                           "--convert-to", "pdf", "--outdir", out.path(), path});
+    ASSERT_TRUE(soffice.waitForStarted(30000));
+    ASSERT_TRUE(soffice.waitForFinished(180000));
+    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Вентиляция.pdf")) << soffice.readAllStandardError().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "ventilation/mvent.h"
+
+#include "app/program.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "ventilation/sau.h"
+#include "ventilation/vent.h"
+#include "ventilation/vent_calc.h"
+
+TForm73::TForm73()
+    : kv::Form("Form73")
+{
+    setCaption(QStringLiteral("Мероприятия для системы вентиляции"));
+    setCentered(true);
+    setClientSize(420, 168);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Система с переменным расходом воздуха (VAV-система)"));
+    Button1->setBounds(16, 16, 388, 36);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Внедрение системы САУ с установкой смесительного узла"));
+    Button2->setBounds(16, 62, 388, 36);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Выход"));
+    Button6->setBounds(314, 120, 90, 30);
+    // The VAV measure is not part of this build yet.
+    Button1->hide();
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+}
+
+bool TForm73::airCapacityGiven()
+{
+    // Tested as a number: "0,0", a negative or a non-number capacity would make the
+    // measures divide by zero or size a heater for no air.
+    bool ok = false;
+    double capacity = 0;
+    try {
+        capacity = kv::strToFloat(program().form58().Edit11->text());
+        ok = capacity > 0;
+    } catch (const ProgramError&) {
+        ok = false;
+    }
+    if (ok)
+        return true;
+    kv::messages().showMessage(QStringLiteral("Для составления мероприятия необходимо указать\rпроизводительность "
+                                              "вентустановок по воздуху (>0), м3/ч\rв окне \"Расчет системы "
+                                              "вентиляции\""));
+    close();
+    return false;
+}
+
+void TForm73::Button1Click()
+{
+    if (!airCapacityGiven())
+        return;
+    // The VAV measure window is prepared and shown here once it is part of the program.
+}
+
+void TForm73::Button2Click()
+{
+    if (!airCapacityGiven())
+        return;
+    TForm58& f58 = program().form58();
+    TForm74& f74 = program().form74();
+    const double indoor = kv::strToFloat(f58.Edit1->text());
+    kv::strToFloat(f58.Edit25->text());
+    const double outdoor = kv::strToFloat(f58.Edit2->text());
+    const auto [t1, t2] = vent::scheduleTemps(f58.ComboBox2->text());
+    const double capacity = kv::strToFloat(f58.Edit11->text());
+    kv::strToFloat(f58.Edit13->text());
+    const vent::HeaterSizing sizing = vent::heaterSizing(capacity, 0, indoor, outdoor, t1, t2);
+    for (kv::Edit* e : {f74.Edit8, f74.Edit14, f74.Edit15, f74.Edit19, f74.Edit20, f74.Edit21})
+        kv::strToFloat(e->text());
+
+    f74.ComboBox2->setItemIndex(f58.ComboBox2->itemIndex());
+    f74.Edit12->setText(f58.Edit22->text());
+    f74.Edit13->setText(f58.Edit23->text());
+    f74.Edit16->setText(f58.Edit11->text());
+    f74.Edit17->setText(f58.Edit12->text());
+    f74.ComboBox13->setItemIndex(1);
+    f74.ComboBox14->setItemIndex(1);
+    f74.Edit22->setText(kv::floatToStr(sizing.shownFlow));
+    // The menu prices the unit for three-position control; the window's own sizing
+    // follows its control choice.
+    f74.chooseMixingUnit(sizing.coolantFlow, true);
+    f74.readCostLines();
+    f74.Edit25->setText(kv::floatToStr(f74.costTotal()));
+    f74.Edit23->setText(kv::floatToStr(sizing.power));
+    f74.Edit24->setText(kv::floatToStr(sizing.output));
+    f74.show();
+    close();
+}
+
+void TForm73::Button6Click()
+{
+    close();
+}

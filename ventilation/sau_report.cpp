@@ -1,0 +1,122 @@
+// The report of the automatic-control measure: template otch16.rtf, section "V2",
+// document "Мероприятие_В2", with the payback of the calculator and its chart.
+#include "ventilation/sau.h"
+
+#include "app/program.h"
+#include "data/globals.h"
+#include "measures/mr1.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "ventilation/vent.h"
+
+namespace {
+
+double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+ReportValue num(double v) { return ReportValue::number(v); }
+
+const QString kNotAllGiven = QStringLiteral("Введены не все параметры для расчета");
+
+} // namespace
+
+ReportScript TForm74::reportScript(const vent::AutoControlSaving& s, double tariff, double cost,
+                                   const QString& payback) const
+{
+    const ProgramValues& v = pv();
+    const TForm58& f58 = program().form58();
+    const double costThousand = kv::roundExt1(cost / 1000);
+    return {
+        ReportStep::marker("1*", Edit18->text()),
+        ReportStep::marker("2*", num(number(*Edit17))),
+        ReportStep::marker("3*", num(number(*Edit16))),
+        ReportStep::marker("4*", num(number(*Edit12))),
+        ReportStep::marker("5*", num(number(*Edit13))),
+        ReportStep::marker("6*", num(number(*Edit10))),
+        ReportStep::marker("7*", num(number(*f58.Edit2))),
+        ReportStep::marker("8*", num(number(*f58.Edit1))),
+        ReportStep::marker("9*", num(number(*f58.Edit25))),
+        ReportStep::marker("10*", num(number(*Edit10))),
+        ReportStep::marker("11*", num(s.before), {ReportOp::end()}),
+        ReportStep::marker("12*", num(s.saving)),
+        ReportStep::marker("13*", num(number(*Edit10))),
+        ReportStep::marker("14*", num(tariff)),
+        ReportStep::marker("15*", num(kv::roundExt1(s.saving * tariff))),
+        ReportStep::marker("16*", num(s.saving)),
+        ReportStep::marker("17*", Edit18->text()),
+        ReportStep::marker("52*", num(v.mixingUnitCostLines[0])),
+        ReportStep::marker("53*", num(v.mixingUnitCostLines[1])),
+        ReportStep::marker("531*", Label16->caption()),
+        ReportStep::marker("54*", num(v.mixingUnitCostLines[2])),
+        ReportStep::marker("55*", num(v.mixingUnitCostLines[3])),
+        ReportStep::marker("56*", num(v.mixingUnitCostLines[4])),
+        ReportStep::marker("57*", num(v.mixingUnitCostLines[5])),
+        ReportStep::marker("58*", Edit25->text()),
+        ReportStep::marker("69*", num(costThousand)),
+        ReportStep::marker("70*", num(costThousand)),
+        ReportStep::marker("71*", num(s.saving)),
+        ReportStep::marker("72*", num(kv::roundExt1(s.saving * tariff / 1000))),
+        ReportStep::marker("73*", num(kv::roundExt1(cost / s.saving / tariff))),
+        ReportStep::marker("74*", payback),
+        ReportStep::picture("75*", QStringLiteral("bbm")),
+    };
+}
+
+void TForm74::Button1Click()
+{
+    if (Edit18->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Не указано наименование вентустановки. Составление отчета невозможно"));
+        return;
+    }
+    for (kv::Edit* e : {Edit12, Edit13, Edit16, Edit17, Edit10, Edit11})
+        if (e->text().isEmpty()) {
+            kv::messages().showMessage(kNotAllGiven);
+            return;
+        }
+    if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_В2.rtf")))
+        return;
+    const TForm58& f58 = program().form58();
+    const double days = number(*Edit12);
+    const double hours = number(*Edit13);
+    number(*Edit16);
+    const double heat = number(*Edit17);
+    const double reduction = number(*Edit10);
+    const double tariff = number(*Edit11);
+    const vent::AutoControlSaving s = vent::autoControlSaving(heat, days, hours, reduction, number(*f58.Edit1),
+                                                              number(*f58.Edit25), number(*f58.Edit2));
+    // Without a tariff, a reduction or a saving there is no payback to print: refused
+    // before the template opens.
+    if (tariff == 0 || reduction == 0 || s.saving == 0) {
+        kv::messages().showMessage(kNotAllGiven);
+        return;
+    }
+    const double cost = number(*Edit25);
+    ProgramValues& v = pv();
+    v.ventPaybackSaving = s.saving;
+    v.ventPaybackCost = kv::roundExt1(cost / 1000);
+    const std::optional<QString> payback = payback_();
+    if (!payback)
+        return; // the calculator said why; nothing is written
+    ReportDescription r;
+    r.templateFile = QStringLiteral("otch16.rtf");
+    r.sectionCode = QStringLiteral("V2");
+    r.title = QStringLiteral("Мероприятие_В2");
+    r.workFolderCopy = true;
+    r.script = reportScript(s, tariff, cost, *payback);
+    ProduceReport(r);
+}
+
+void TForm74::Button5Click()
+{
+    payback_();
+}
+
+std::optional<QString> TForm74::payback_()
+{
+    // The years by their text: a year the calculator's lists lack is refused by it,
+    // never taken as a neighbouring one.
+    const ProgramValues& v = pv();
+    const std::optional<PaybackResult> r = CalculatePayback(ComboBox13->text().toInt(), ComboBox14->text().toInt(),
+                                                            Edit11->text(), v.ventPaybackSaving, v.ventPaybackCost);
+    if (!r)
+        return std::nullopt;
+    return r->payback;
+}

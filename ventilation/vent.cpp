@@ -1,0 +1,371 @@
+#include "ventilation/vent.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "heating/vvo.h"
+#include "platform/db/db.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "ventilation/mvent.h"
+#include "ventilation/vent_calc.h"
+
+#include <vector>
+
+namespace {
+
+double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+
+kv::Label* addCaption(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
+{
+    auto* l = new kv::Label(place, name, text);
+    l->setBounds(x, y, width, 30);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+TForm58::TForm58()
+    : kv::Form("Form58")
+{
+    setCaption(QStringLiteral("Расчет системы вентиляции"));
+    setCentered(true);
+    setClientSize(1190, 510);
+
+    // Column 1: the building, its climate and rooms.
+    const int x1 = 12, w1 = 250, e1 = 268;
+    int y = 12;
+    auto combo = [&](const QString& name, const QString& label, const QStringList& items) {
+        addCaption(this, name + QStringLiteral("Label"), label, x1, y, 170);
+        auto* c = new kv::ComboBox(this, name, kv::ComboStyle::DropDownList);
+        c->setItems(items);
+        c->setBounds(x1 + 176, y + 4, 182, 22);
+        y += 34;
+        return c;
+    };
+    ComboBox1 = combo(QStringLiteral("ComboBox1"), QStringLiteral("Тип здания (сооружения)"), {});
+    ComboBox3 = combo(QStringLiteral("ComboBox3"), QStringLiteral("Характер деятельности человека"),
+                      {QStringLiteral("спокойный"), QStringLiteral("умеренный"),
+                       QStringLiteral("с физической нагрузкой")});
+    ComboBox4 = combo(QStringLiteral("ComboBox4"), QStringLiteral("Расположение объекта"),
+                      {QStringLiteral("сельская местность"), QStringLiteral("небольшой город"),
+                       QStringLiteral("крупный мегаполис")});
+    ComboBox2 = combo(QStringLiteral("ComboBox2"), QStringLiteral("Температурный график"),
+                      {QStringLiteral("150/70"), QStringLiteral("130/70"), QStringLiteral("120/70"),
+                       QStringLiteral("115/70"), QStringLiteral("95/70"), QStringLiteral("90/70"),
+                       QStringLiteral("85/65"), QStringLiteral("85/60"), QStringLiteral("80/60")});
+    ComboBox1->setDropDownCount(20);
+    ComboBox3->setItemIndex(0);
+    ComboBox4->setItemIndex(0);
+    ComboBox2->setItemIndex(0);
+
+    int labelNo = 100;
+    auto field = [&](const QString& name, const QString& label, int x, int width, int editX, int& row) {
+        addCaption(this, QStringLiteral("Label%1").arg(labelNo++), label, x, row, width);
+        auto* e = new kv::Edit(this, name);
+        e->setBounds(editX, row + 4, 90, 22);
+        row += 34;
+        return e;
+    };
+    Edit1 = field(QStringLiteral("Edit1"), QStringLiteral("Тем-ра внутреннего воздуха"), x1, w1, e1, y);
+    Edit25 = field(QStringLiteral("Edit25"), QStringLiteral("Средн. тем-ра за отопит. период"), x1, w1, e1, y);
+    Edit2 = field(QStringLiteral("Edit2"), QStringLiteral("Расч. тем-ра наружного воздуха"), x1, w1, e1, y);
+    Edit3 = field(QStringLiteral("Edit3"), QStringLiteral("Объем здания, м3"), x1, w1, e1, y);
+    Edit4 = field(QStringLiteral("Edit4"), QStringLiteral("Площадь отапл. помещений, м2"), x1, w1, e1, y);
+    Edit5 = field(QStringLiteral("Edit5"), QStringLiteral("Площ. помещ. с основн. пребыван. людей, м2"), x1, w1, e1,
+                  y);
+    Edit6 = field(QStringLiteral("Edit6"), QStringLiteral("Средняя высота помещений,м"), x1, w1, e1, y);
+    Edit8 = field(QStringLiteral("Edit8"), QStringLiteral("Кратность воздухообмена"), x1, w1, e1, y);
+    Edit7 = field(QStringLiteral("Edit7"), QStringLiteral("Удельная вентиляционная характеристика"), x1, w1, e1, y);
+    Edit27 = field(QStringLiteral("Edit27"), QStringLiteral("Факт. кол-во затраченного тепла"), x1, w1, e1, y);
+    for (kv::Edit* e : {Edit1, Edit25, Edit2, Edit3})
+        e->setReadOnly(true);
+
+    // Column 2: people, units and the period.
+    const int x2 = 384, w2 = 280, e2 = 670;
+    y = 12;
+    Edit9 = field(QStringLiteral("Edit9"), QStringLiteral("Кол-во чел. (периодическое пребывание)"), x2, w2, e2, y);
+    Edit10 = field(QStringLiteral("Edit10"), QStringLiteral("Среднее кол-во чел. (кратковременное пребывание)"), x2,
+                   w2, e2, y);
+    Edit11 = field(QStringLiteral("Edit11"), QStringLiteral("Производительность вентустановок по воздуху, м3/ч"), x2,
+                   w2, e2, y);
+    Edit12 = field(QStringLiteral("Edit12"), QStringLiteral("Производительность вентустановок по теплу, Гкал/ч"), x2,
+                   w2, e2, y);
+    Edit21 = field(QStringLiteral("Edit21"), QStringLiteral("Кол-во дней отопит. периода"), x2, w2, e2, y);
+    Edit22 = field(QStringLiteral("Edit22"), QStringLiteral("Кол-во раб. дней в отопит. периоде"), x2, w2, e2, y);
+    Edit23 = field(QStringLiteral("Edit23"), QStringLiteral("Кол-во часов работы вентсистемы в сутки"), x2, w2, e2, y);
+    Edit29 = field(QStringLiteral("Edit29"), QStringLiteral("Норма расхода воздуха на одного человека, м3/ч"), x2, w2,
+                   e2, y);
+    Edit30 = field(QStringLiteral("Edit30"),
+                   QStringLiteral("Норма расхода воздуха на человека, м3/ч (кратковременное пребывание)"), x2, w2, e2,
+                   y);
+    Edit29->setText(QStringLiteral("30"));
+    Edit30->setText(QStringLiteral("30"));
+
+    Label30 = new kv::Label(
+        this, "Label30",
+        QStringLiteral("Для проведения анализа и составления отчета необходимо указать самостоятельно объем приточного "
+                       "воздуха, который вы собираетесь рекомендавать для оптимизации режима работы системы вентиляции "
+                       "(значние должно ледать между объемом приточного воздуха, рассчитанного по уд. хар-ке и по "
+                       "концентрации СО2)"));
+    Label30->setBounds(x2, y + 4, 376, 96);
+    Label30->setWordWrap(true);
+    Label30->setBold(true);
+    Label30->setFontColor(QColor(128, 0, 0));
+    y += 104;
+    addCaption(this, QStringLiteral("Label31"), QStringLiteral("ввести значение ниже, м3/ч"), x2, y, w2);
+    Edit28 = new kv::Edit(this, "Edit28");
+    Edit28->setBounds(e2, y + 4, 90, 22);
+
+    // Column 3: the results.
+    GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Расчетные данные (для анализа)"));
+    GroupBox1->setBounds(776, 8, 402, 396);
+    const int x3 = 10, w3 = 280, e3 = 296;
+    y = 22;
+    auto result = [&](const QString& name, const QString& label, kv::Label** labelOut = nullptr) {
+        kv::Label* l = addCaption(GroupBox1, QStringLiteral("Label%1").arg(labelNo++), label, x3, y, w3);
+        if (labelOut)
+            *labelOut = l;
+        auto* e = new kv::Edit(GroupBox1, name);
+        e->setBounds(e3, y + 4, 96, 22);
+        e->setReadOnly(true);
+        y += 37;
+        return e;
+    };
+    Edit13 = result(QStringLiteral("Edit13"), QStringLiteral("Расход воздуха по кратн. воздухообмена"), &Label15);
+    Edit14 = result(QStringLiteral("Edit14"), QStringLiteral("Расход воздуха по количеству людей"), &Label16);
+    Edit15 = result(QStringLiteral("Edit15"), QStringLiteral("Расход воздуха по раб. площади на чел."), &Label17);
+    Edit16 = result(QStringLiteral("Edit16"), QStringLiteral("Расчетная нагрузка по уд. вент. хар-ке"));
+    Edit17 = result(QStringLiteral("Edit17"), QStringLiteral("Объем приточного воздуха (по уд. хар-ке), м3/ч"));
+    Edit18 = result(QStringLiteral("Edit18"), QStringLiteral("Объем рециркуляционного воздуха, м3/ч"));
+    Edit19 = result(QStringLiteral("Edit19"), QStringLiteral("Расчетная мощность калорифера, кВт "));
+    Edit20 = result(QStringLiteral("Edit20"), QStringLiteral("Расход воды в системе вентиляции"));
+    Edit24 = result(QStringLiteral("Edit24"), QStringLiteral("Объем приточного воздуха (по конц. СО2), м3/ч"));
+    Edit26 = result(QStringLiteral("Edit26"), QStringLiteral("Потребление тепла за отопит. период"));
+
+    // Enter walks through the fields the auditor types and ends on "Расчет".
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет"));
+    kv::Edit* typed[] = {Edit4, Edit5, Edit6, Edit8, Edit7, Edit27, Edit9, Edit10, Edit11,
+                         Edit12, Edit21, Edit22, Edit23, Edit29, Edit30, Edit28};
+    const int typedCount = int(std::size(typed));
+    for (int i = 0; i < typedCount; ++i) {
+        kv::Control* next = i + 1 < typedCount ? static_cast<kv::Control*>(typed[i + 1]) : Button2;
+        kv::installNumericFilter(*typed[i], kv::signedDecimalKeys(next));
+    }
+
+    const int by = 420;
+    Button2->setBounds(776, by, 126, 30);
+    Button4 = new kv::Button(this, "Button4", QStringLiteral("Сохранить"));
+    Button4->setBounds(914, by, 126, 30);
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Отчет"));
+    Button5->setBounds(1052, by, 126, 30);
+    Button6 = new kv::Button(this, "Button6", QStringLiteral("Мероприятия"));
+    Button6->setBounds(776, by + 42, 126, 30);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
+    Button1->setBounds(1052, by + 42, 126, 30);
+    Button3 = new kv::Button(this, "Button3", QStringLiteral("Button3"));
+    Button3->hide();
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->hide();
+
+
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    ComboBox3->OnChange = [this] { ComboBox3Change(); };
+    Edit3->OnChange = [this] { Edit3Change(); };
+    Edit7->OnChange = [this] { Edit7Change(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    // The three flow captions answer no click; typing the hours no longer reruns the
+    // type lookup, so a q_v typed by hand stays until the volume or the type changes.
+}
+
+void TForm58::ComboBox1Change()
+{
+    ProgramValues& v = pv();
+    if (v.buildingVolume == 0 || v.ventOpenedFromInput != 0)
+        return;
+    const QString type = ComboBox1->text();
+    std::vector<vent::VolumeRow> rows;
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select vol, vn"));
+    q.addSql(QStringLiteral("FROM \":ZBQ:ud.db\""));
+    q.addSql(QStringLiteral("where tip = :tip"));
+    q.bind(QStringLiteral("tip"), type);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.asFloat(QStringLiteral("vol")), q.asFloat(QStringLiteral("vn"))});
+    const std::optional<double> qv = vent::ventilationCharacteristic(rows, v.buildingVolume);
+    if (!qv)
+        throw ProgramError(QStringLiteral("Для типа здания «%1» нет удельной вентиляционной характеристики").arg(type));
+    Edit7->setText(kv::floatToStr(kv::roundExt3(*qv)));
+}
+
+void TForm58::ComboBox3Change()
+{
+    static const char* const norms[] = {"30", "40", "60"};
+    const int i = ComboBox3->itemIndex();
+    if (i >= 0 && i < 3)
+        Edit29->setText(QString::fromLatin1(norms[i]));
+}
+
+void TForm58::Edit3Change()
+{
+    if (!Edit3->text().isEmpty())
+        pv().buildingVolume = number(*Edit3);
+    ComboBox1Change();
+}
+
+void TForm58::Edit7Change()
+{
+    // The input window's q_v and ventilation design load follow this field. Those
+    // fields recompute each other only while focused, so this starts nothing there.
+    TForm55& f55 = program().form55();
+    f55.Edit86->setText(Edit7->text());
+    if (Edit7->text().isEmpty())
+        return;
+    double qv = 0;
+    try {
+        qv = kv::strToFloat(Edit7->text());
+    } catch (const ProgramError&) {
+        return; // a number still being typed ("0,")
+    }
+    TDM& dm = *DM;
+    if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
+        return;
+    const ProgramValues& v = pv();
+    const double load = qv * v.buildingVolume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
+    f55.Edit62->setText(kv::floatToStr(kv::roundExt3(load)));
+}
+
+void TForm58::clearResults()
+{
+    for (kv::Edit* e : {Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit24, Edit26})
+        e->clear();
+}
+
+void TForm58::clearObjectInputs()
+{
+    for (kv::Edit* e : {Edit4, Edit5, Edit6, Edit8, Edit9, Edit10, Edit23, Edit28})
+        e->clear();
+    ComboBox2->setItemIndex(0);
+    ComboBox3->setItemIndex(0);
+    ComboBox4->setItemIndex(0);
+    Edit29->setText(QStringLiteral("30"));
+    Edit30->setText(QStringLiteral("30"));
+    clearResults();
+}
+
+void TForm58::Button1Click()
+{
+    clearResults();
+    close();
+}
+
+namespace {
+
+vent::Co2Inputs co2Inputs(const TForm58& f)
+{
+    // Every field the balance could read must hold a number.
+    for (const kv::Edit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9,
+                              f.Edit10, f.Edit11, f.Edit12})
+        number(*e);
+    vent::Co2Inputs in;
+    in.heatedArea = number(*f.Edit4);
+    in.mainArea = number(*f.Edit5);
+    in.height = number(*f.Edit6);
+    in.periodicPeople = number(*f.Edit9);
+    in.shortPeople = number(*f.Edit10);
+    in.locationIndex = f.ComboBox4->itemIndex();
+    in.activityIndex = f.ComboBox3->itemIndex();
+    return in;
+}
+
+} // namespace
+
+void TForm58::Button2Click()
+{
+    clearResults();
+    vent::ChainInputs in;
+    in.airPerPerson = number(*Edit29);
+    in.airPerShortStay = number(*Edit30);
+    in.indoorTemp = number(*Edit1);
+    in.outdoorTemp = number(*Edit2);
+    in.volume = number(*Edit3);
+    in.heatedArea = number(*Edit4);
+    in.mainArea = number(*Edit5);
+    in.height = number(*Edit6);
+    in.qv = number(*Edit7);
+    in.exchangeRate = number(*Edit8);
+    in.periodicPeople = number(*Edit9);
+    in.shortPeople = number(*Edit10);
+    number(*Edit11);
+    number(*Edit12);
+    in.meanTemp = number(*Edit25);
+    number(*Edit21);
+    in.workDays = number(*Edit22);
+    in.hoursPerDay = number(*Edit23);
+    std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
+    const vent::ChainResults r = vent::chain(in);
+    // Computed before anything is shown: a refused CO2 search leaves no half result.
+    const int co2 = vent::co2Supply(co2Inputs(*this));
+    Edit13->setText(kv::floatToStr(r.exchangeFlow));
+    Edit14->setText(kv::floatToStr(r.peopleFlow));
+    Edit15->setText(kv::floatToStr(r.areaFlow));
+    Edit16->setText(kv::floatToStr(r.designLoad));
+    Edit17->setText(kv::floatToStr(r.qvFlow));
+    Edit18->setText(kv::floatToStr(r.recirculated));
+    Edit19->setText(kv::floatToStr(r.heaterPower));
+    Edit20->setText(kv::floatToStr(r.waterFlow));
+    Edit26->setText(kv::floatToStr(r.periodHeat));
+    Edit24->setText(QString::number(co2));
+}
+
+void TForm58::Button3Click()
+{
+    Edit24->clear();
+    Edit24->setText(QString::number(vent::co2Supply(co2Inputs(*this))));
+}
+
+void TForm58::Button4Click()
+{
+    kv::Table& t = *DM->fo0v;
+    const int nom = DM->mainNom->asInteger();
+    if (t.locate(QStringLiteral("Soot"), {nom}, false)) {
+        t.edit();
+    } else {
+        t.append();
+        t.field(QStringLiteral("Soot")).setInteger(nom);
+    }
+    const std::pair<const char*, kv::Edit*> fields[] = {
+        {"Tv", Edit1},  {"Ts", Edit25}, {"Tr", Edit2},  {"V", Edit3},   {"Sp", Edit4},  {"Sl", Edit5},
+        {"Hp", Edit6},  {"Ud", Edit7},  {"Qf", Edit27}, {"Kv", Edit8},  {"Kp", Edit9},  {"Ks", Edit10},
+        {"Qv", Edit11}, {"Qt", Edit12}, {"Kd", Edit21}, {"Kr", Edit22}, {"Kc", Edit23}};
+    try {
+        for (const auto& [name, edit] : fields)
+            t.field(QString::fromLatin1(name)).setString(edit->text());
+        t.field(QStringLiteral("Tg")).setInteger(ComboBox2->itemIndex());
+        t.field(QStringLiteral("Tip")).setInteger(ComboBox1->itemIndex());
+        t.field(QStringLiteral("Har")).setInteger(ComboBox3->itemIndex());
+        t.field(QStringLiteral("Ras")).setInteger(ComboBox4->itemIndex());
+        t.post();
+    } catch (...) {
+        // A field that is not a number keeps the stored row as it was.
+        t.cancel();
+        throw;
+    }
+    kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы вентиляции сохранены"));
+}
+
+void TForm58::Button6Click()
+{
+    if (Edit13->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Для перехода к составлению мероприятий произведите расчет"));
+        return;
+    }
+    program().form73().show();
+}

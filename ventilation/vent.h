@@ -1,0 +1,91 @@
+#pragma once
+// "Расчет системы вентиляции": the ventilation system of the current object for
+// the audited year. The specific ventilation characteristic of the building type
+// and volume, the air flows by exchange rate, people and working area, the
+// design load, heater, water flow and heat of the period, and the supply air by
+// the indoor CO2 concentration. Its inputs are kept per object in fo0v. Opened,
+// filled, by the audited-year input window.
+#include "platform/ui/ui.h"
+#include "reports/fill.h"
+
+#include <QString>
+
+class TForm58 : public kv::Form {
+public:
+    TForm58();
+
+    kv::ComboBox* ComboBox1; // building type (distinct ud types, filled by the opener)
+    kv::ComboBox* ComboBox3; // occupants' activity
+    kv::ComboBox* ComboBox4; // location
+    kv::ComboBox* ComboBox2; // temperature schedule "t1/t2"
+
+    kv::Edit* Edit1;  // t_in, read-only
+    kv::Edit* Edit25; // t_m, read-only
+    kv::Edit* Edit2;  // t_out, read-only
+    kv::Edit* Edit3;  // V, read-only
+    kv::Edit* Edit4;  // A_h
+    kv::Edit* Edit5;  // A_m
+    kv::Edit* Edit6;  // h
+    kv::Edit* Edit8;  // n
+    kv::Edit* Edit7;  // q_v
+    kv::Edit* Edit27; // Q_f, heat actually used
+    kv::Edit* Edit9;  // N_p
+    kv::Edit* Edit10; // N_s
+    kv::Edit* Edit11; // L_u, units' air capacity
+    kv::Edit* Edit12; // units' heat capacity
+    kv::Edit* Edit21; // days of the heating period
+    kv::Edit* Edit22; // D_w
+    kv::Edit* Edit23; // H_d
+    kv::Edit* Edit29; // a_p
+    kv::Edit* Edit30; // a_s
+    kv::Edit* Edit28; // L_rec, recommended supply air
+    kv::Label* Label30; // the instruction beside Edit28
+
+    kv::GroupBox* GroupBox1; // "Расчетные данные (для анализа)"
+    kv::Label* Label15;
+    kv::Label* Label16;
+    kv::Label* Label17;
+    kv::Edit* Edit13; // L_n
+    kv::Edit* Edit14; // L_p
+    kv::Edit* Edit15; // L_a
+    kv::Edit* Edit16; // Q
+    kv::Edit* Edit17; // L_qv
+    kv::Edit* Edit18; // recirculated air
+    kv::Edit* Edit19; // heater power
+    kv::Edit* Edit20; // water flow
+    kv::Edit* Edit24; // L_co2
+    kv::Edit* Edit26; // Q_period
+
+    kv::Button* Button2; // "Расчет"
+    kv::Button* Button3; // hidden: the CO2 balance
+    kv::Button* Button4; // "Сохранить"
+    kv::Button* Button5; // "Отчет"
+    kv::Button* Button6; // "Мероприятия"
+    kv::Button* Button1; // "Выход"
+    kv::ListBox* ListBox1; // hidden: the documents open in the word processor
+
+    void ComboBox1Change();
+    void ComboBox3Change();
+    void Edit3Change();
+    void Edit7Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+
+    // Puts the inputs the auditor types back to their defaults and empties the
+    // results, so an object without a stored row never shows the last object's
+    // areas, people and hours. The input window runs it before filling the window
+    // for such an object.
+    void clearObjectInputs();
+
+    // The fill script of the ventilation report from the window's fields. Throws
+    // ProgramError for a field that is not a number, no activity or location chosen,
+    // or a zero divisor, so nothing is opened for such input.
+    ReportScript reportScript() const;
+
+private:
+    void clearResults();
+};
