@@ -389,6 +389,5 @@ void TForm57::Button4Click()
 void TForm57::Button5Click()
 {
     // The heating report (the load run, the auto-regulation run and the fill of
-    // its template) is made here once its template and the curve windows are part
-    // of the program.
+    // its template) is made here once its template is part of the program.
 }
