@@ -47,6 +47,8 @@
 #include "equipment/pto.h"
 #include "equipment/ptok.h"
 #include "equipment/rds.h"
+#include "heating/gr8.h"
+#include "heating/gr9.h"
 #include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo.h"
@@ -158,6 +160,8 @@ Program::Program()
         form61_ = std::make_unique<TForm61>();
         form62_ = std::make_unique<TForm62>();
         form63_ = std::make_unique<TForm63>();
+        form64_ = std::make_unique<TForm64>();
+        form65_ = std::make_unique<TForm65>();
         form66_ = std::make_unique<TForm66>();
         form67_ = std::make_unique<TForm67>();
         form68_ = std::make_unique<TForm68>();

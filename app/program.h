@@ -62,6 +62,8 @@ class TForm60;
 class TForm61;
 class TForm62;
 class TForm63;
+class TForm64;
+class TForm65;
 class TForm66;
 class TForm67;
 class TForm68;
@@ -135,6 +137,8 @@ public:
     TForm61& form61() const { return *form61_; }
     TForm62& form62() const { return *form62_; }
     TForm63& form63() const { return *form63_; }
+    TForm64& form64() const { return *form64_; }
+    TForm65& form65() const { return *form65_; }
     TForm66& form66() const { return *form66_; }
     TForm67& form67() const { return *form67_; }
     TForm68& form68() const { return *form68_; }
@@ -219,6 +223,8 @@ private:
     std::unique_ptr<TForm61> form61_;
     std::unique_ptr<TForm62> form62_;
     std::unique_ptr<TForm63> form63_;
+    std::unique_ptr<TForm64> form64_;
+    std::unique_ptr<TForm65> form65_;
     std::unique_ptr<TForm66> form66_;
     std::unique_ptr<TForm67> form67_;
     std::unique_ptr<TForm68> form68_;

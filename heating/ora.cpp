@@ -1,3 +1,5 @@
+#include "heating/gr8.h"
+#include "heating/gr9.h"
 #include "heating/ora.h"
 
 #include "app/program.h"
@@ -296,8 +298,7 @@ void TForm57::Button6Click()
         dm.prutS->setFloat(c.crossingSaving);
         dm.prutS2->setFloat(g / qf * c.specific);
     });
-    // The chart window of the curve saves Doc\nnot1.bmp and, in its other view,
-    // Doc\nnot2.bmp here once it is part of the program.
+    program().form64().savePicturePair(QStringLiteral("Doc\\nnot1.bmp"), QStringLiteral("Doc\\nnot2.bmp"));
 }
 
 void TForm57::Button7Click()
@@ -314,8 +315,7 @@ void TForm57::Button7Click()
         dm.pruS1->setFloat(p.degree);
         dm.pruS2->setFloat(p.saving);
     });
-    // The chart window of the degree curve saves Doc\naot1.bmp and, in its other
-    // view, Doc\naot2.bmp here once it is part of the program.
+    program().form65().savePicturePair(QStringLiteral("Doc\\naot1.bmp"), QStringLiteral("Doc\\naot2.bmp"));
 }
 
 void TForm57::Button2Click()
@@ -389,6 +389,5 @@ void TForm57::Button4Click()
 void TForm57::Button5Click()
 {
     // The heating report (the load run, the auto-regulation run and the fill of
-    // its template) is made here once its template and the curve windows are part
-    // of the program.
+    // its template) is made here once its template is part of the program.
 }

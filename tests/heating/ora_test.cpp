@@ -1,5 +1,7 @@
 // The heating analysis window: its climate from the object and the catalog, the
 // analysis of the road's year, its save, the refusals, and the new-object save.
+#include "heating/gr8.h"
+#include "heating/gr9.h"
 #include "heating/ora.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
@@ -195,4 +197,73 @@ TEST(HeatingAnalysis, NewObjectIsSavedUnderItsName)
     EXPECT_EQ(fo0t["Rmn"].toDouble(), 0.088);
     EXPECT_EQ(fo0t["G1"].toDouble(), 31);
     EXPECT_EQ(rowsOf("fo9", 2), 0);
+}
+
+// The curve windows keep their view between runs; every run still saves its first
+// picture over the consumption and its second in the other view.
+TEST(HeatingAnalysis, TwoRunsInARowSaveTheSameCurvePictures)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    TForm64& potential = program().form64();
+    TForm65& degree = program().form65();
+    click(*f.Button1);
+    const QStringList names{"Doc/nnot1.bmp", "Doc/nnot2.bmp", "Doc/naot1.bmp", "Doc/naot2.bmp"};
+    QList<QByteArray> first;
+    for (const QString& n : names)
+        first << fileBytes(p.path(n));
+    for (const QByteArray& b : first)
+        ASSERT_FALSE(b.isEmpty());
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[2], first[3]);
+    EXPECT_FALSE(potential.visible());
+    EXPECT_FALSE(degree.visible());
+    // The windows stand in the other view after the run.
+    EXPECT_EQ(potential.DBChart1->chart().bottomAxisTitle(), "ккал/ч м3 С");
+    EXPECT_EQ(degree.DBChart1->chart().bottomAxisTitle(), "%");
+    EXPECT_EQ(degree.DBChart1->chart().title(),
+              "Определение потенциала экономии в зависимости от степени авторегулирования");
+
+    click(*f.Button1);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(fileBytes(p.path(names[i])), first[i]) << names[i].toStdString();
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// Shown, the windows switch their view with "Вид" and back; the crossing is marked
+// with its percentage.
+TEST(HeatingAnalysis, CurveWindowsSwitchTheirView)
+{
+    TestProgram p;
+    openAnalysis(p);
+    click(*form57().Button1);
+    TForm64& potential = program().form64();
+    potential.show();
+    kv::Chart& chart = potential.DBChart1->chart();
+    chart.refresh();
+    EXPECT_EQ(chart.bottomAxisTitle(), "ккал/ч м3 С");
+    click(*potential.Button2);
+    EXPECT_EQ(chart.bottomAxisTitle(), "Гкал");
+    EXPECT_EQ(potential.Series1->xField(), "G");
+    ASSERT_EQ(potential.Series3->points().size(), 2u);
+    EXPECT_EQ(potential.Series3->points()[0].markText, "11 %");
+    EXPECT_EQ(kv::floatToStr(potential.Series3->points()[0].x), "136,2");
+    click(*potential.Button2);
+    EXPECT_EQ(potential.Series3->xField(), "S2");
+    click(*potential.Button1);
+    EXPECT_FALSE(potential.visible());
+
+    TForm65& degree = program().form65();
+    degree.show();
+    click(*degree.Button2);
+    EXPECT_EQ(degree.DBChart1->chart().bottomAxisTitle(), "Гкал");
+    EXPECT_EQ(degree.DBChart1->chart().title(),
+              "Снижение потребления тепловой энергии в зависимости от степени авторегулирования");
+    EXPECT_EQ(degree.Series1->points().size(), 11u);
+    // Ordered by consumption: full regulation uses the least heat.
+    EXPECT_EQ(degree.Series1->points().front().value, 1);
+    EXPECT_EQ(degree.Series1->points().back().value, 0.5);
+    click(*degree.Button1);
+    EXPECT_FALSE(degree.visible());
 }
