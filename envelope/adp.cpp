@@ -6,6 +6,7 @@
 #include "envelope/gr1.h"
 #include "envelope/gr5.h"
 #include "envelope/rdp.h"
+#include "equipment/ngr.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
@@ -372,8 +373,10 @@ void TForm42::pumpPass(int installation, double flow)
     ComboBox2->setItems(names);
     if (!names.isEmpty())
         ComboBox2->setItemIndex(0);
-    // The pump catalog window takes the flow (Edit3) and the head "7" (Edit4) here
-    // once it is part of the program.
+    // The pump catalog shows the duty point of this pass: its flow, and 7 m of head
+    // (the marking itself works with 6,5 m).
+    program().form19().Edit3->setText(kv::floatToStr(flow));
+    program().form19().Edit4->setText(QStringLiteral("7"));
     v.pumpListCounts[supply ? 1 : 2] = std::min(count, kListSize);
 }
 

@@ -1,6 +1,7 @@
 // The consumption-dynamics analysis as the report documents run it: the monthly
 // step's hidden "Анализ" (mode 0, then mode 1), the two charts, the pump lists over
 // the catalog, and the analysis report.
+#include "equipment/ngr.h"
 #include "envelope/adp.h"
 #include "envelope/gr1.h"
 #include "envelope/gr5.h"
@@ -423,4 +424,7 @@ TEST(ConsumptionAnalysis, PumpListsFromTheShippedCatalog)
     EXPECT_EQ(v.bypassPumpNames[1], "СН 50-80");
     for (const char* picture : {"Doc/pn1.bmp", "Doc/pn2.bmp", "Doc/pp1.bmp"})
         EXPECT_FALSE(QImage(p.path(picture)).isNull()) << picture;
+    // The pump catalog is left on the duty point of the last pass (the bypass).
+    EXPECT_GT(kv::strToFloat(p.program().form19().Edit3->text()), 0.0);
+    EXPECT_EQ(p.program().form19().Edit4->text(), "7");
 }
