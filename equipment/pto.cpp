@@ -37,17 +37,6 @@ QStringList channelTypes(int modelIndex)
     return {QStringLiteral("TK"), QStringLiteral("TM"), QStringLiteral("TL")};
 }
 
-std::vector<pto::WaterRow> waterTable()
-{
-    std::vector<pto::WaterRow> rows;
-    kv::Table& t = *DM->plo;
-    for (t.first(); !t.eof(); t.next())
-        rows.push_back({DM->ploT->asFloat(), DM->ploR->asFloat(), DM->ploC->asFloat(), DM->ploL->asFloat(),
-                        DM->ploV->asFloat(), DM->ploP->asFloat()});
-    t.first();
-    return rows;
-}
-
 // The constants of the maint row the table stands on, without factor and thickness.
 pto::PlateModel currentPlateModel()
 {
@@ -65,6 +54,17 @@ pto::PlateModel currentPlateModel()
 }
 
 } // namespace
+
+std::vector<pto::WaterRow> pto::waterTable()
+{
+    std::vector<pto::WaterRow> rows;
+    kv::Table& t = *DM->plo;
+    for (t.first(); !t.eof(); t.next())
+        rows.push_back({DM->ploT->asFloat(), DM->ploR->asFloat(), DM->ploC->asFloat(), DM->ploL->asFloat(),
+                        DM->ploV->asFloat(), DM->ploP->asFloat()});
+    t.first();
+    return rows;
+}
 
 TForm69::TForm69()
     : kv::Form("Form69")
@@ -317,7 +317,7 @@ void TForm69::Button1Click()
     }
     if (!locateChosenRow(*this))
         return;
-    const pto::Rating r = pto::plateExchangerRating(chosenPlateModel(*this), *duty, n, waterTable());
+    const pto::Rating r = pto::plateExchangerRating(chosenPlateModel(*this), *duty, n, pto::waterTable());
     showRating(*this, n, r);
     showMaintDimensions();
 }
@@ -339,7 +339,7 @@ void TForm69::Button17Click()
          std::initializer_list<kv::Control*>{Edit6, Label8, Label20, Label21, Label22, ComboBox4, ComboBox5})
         c->hide();
     const std::optional<pto::PlateSearch> found =
-        pto::plateCountSearch(chosenPlateModel(*this), *duty, waterTable());
+        pto::plateCountSearch(chosenPlateModel(*this), *duty, pto::waterTable());
     if (!found) {
         clearResults();
         kv::messages().showMessage(QStringLiteral("Мощность не достигается при количестве пластин до ")
@@ -406,7 +406,7 @@ void TForm69::select(double powerFactor, bool showArea)
     const std::optional<pto::Duty> duty = readDuty(*this);
     if (!duty)
         return;
-    const std::vector<pto::WaterRow> water = waterTable();
+    const std::vector<pto::WaterRow> water = pto::waterTable();
 
     struct Accepted {
         QString nam, tip;

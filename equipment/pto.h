@@ -4,6 +4,7 @@
 // the power, and selects every suitable exchanger of the catalog maint into the
 // scratch table dto. Other windows drive it without showing it (RatePlateExchanger,
 // SelectPlateExchangers).
+#include "equipment/pto_calc.h"
 #include "platform/ui/ui.h"
 
 #include <memory>
@@ -122,3 +123,8 @@ private:
     QStringList distinctDto(const QString& column, const QString& model);
     std::unique_ptr<kv::Query> Query1;
 };
+
+namespace pto {
+// The water properties of the catalog plo, in its order, for the exchanger calculations.
+std::vector<WaterRow> waterTable();
+} // namespace pto

@@ -10,17 +10,6 @@
 
 namespace {
 
-std::vector<pto::WaterRow> waterTable()
-{
-    std::vector<pto::WaterRow> rows;
-    kv::Table& t = *DM->plo;
-    for (t.first(); !t.eof(); t.next())
-        rows.push_back({DM->ploT->asFloat(), DM->ploR->asFloat(), DM->ploC->asFloat(), DM->ploL->asFloat(),
-                        DM->ploV->asFloat(), DM->ploP->asFloat()});
-    t.first();
-    return rows;
-}
-
 ptok::OlderRow olderRow()
 {
     return {DM->maintA->asFloat(), DM->maintKf->asFloat(), DM->maintK->asFloat(), DM->maintS->asFloat(),
@@ -263,7 +252,7 @@ void TForm68::Button1Click()
     if (n < 3)
         throw ProgramError(QStringLiteral("Количество пластин должно быть не меньше 3"));
     locateRow();
-    showOlder(*this, ptok::olderModelRating(olderRow(), d, n, m, waterTable()));
+    showOlder(*this, ptok::olderModelRating(olderRow(), d, n, m, pto::waterTable()));
 }
 
 void TForm68::Button2Click()
@@ -272,7 +261,7 @@ void TForm68::Button2Click()
     const double m = kv::strToFloat(Edit15->text());
     locateRow();
     const ptok::OlderRow row = olderRow();
-    const auto water = waterTable();
+    const auto water = pto::waterTable();
     const auto found =
         ptok::searchPlates([&](int n) { return ptok::olderModelRating(row, d, n, m, water); }, d.q);
     showOlder(*this, requireFound(found, *this));
@@ -283,7 +272,7 @@ void TForm68::Button3Click()
     const pto::Duty d = readDuty();
     locateRow();
     const ptok::OlderRow row = olderRow();
-    const auto water = waterTable();
+    const auto water = pto::waterTable();
     const auto found = ptok::searchPlates([&](int n) { return ptok::nusseltRating(row, d, n, water); }, d.q);
     const ptok::OlderRating r = requireFound(found, *this);
     showOlder(*this, r);
@@ -306,7 +295,7 @@ std::optional<pto::PlateSearch> TForm68::variant2Search()
     m.conductivity = DM->maintT->asFloat();
     m.c = pto::correctionByModelIndex(ComboBox1->itemIndex(), DM->maint->recNo());
     m.delta = pto::thicknessByModelIndex(ComboBox1->itemIndex());
-    const auto found = pto::plateCountSearch(m, d, water_.empty() ? waterTable() : water_, false);
+    const auto found = pto::plateCountSearch(m, d, water_.empty() ? pto::waterTable() : water_, false);
     if (!found)
         return std::nullopt;
     const pto::Rating& r = found->rating;
@@ -356,7 +345,7 @@ void TForm68::Button5Click()
 
 void TForm68::runButton5Click()
 {
-    const WaterCache cache(water_, waterTable());
+    const WaterCache cache(water_, pto::waterTable());
     const double start = kv::strToFloat(Edit24->text());
     locateRow();
     const SavedRow saved;
@@ -420,7 +409,7 @@ void TForm68::Button11Click()
 
 void TForm68::runButton11Click()
 {
-    const WaterCache cache(water_, waterTable());
+    const WaterCache cache(water_, pto::waterTable());
     locateRow();
     const SavedRow saved;
     // The sweep of A on case 2 and the check on case 3 read nothing that changes
@@ -486,7 +475,7 @@ void TForm68::Button12Click()
 
 void TForm68::runButton12Click()
 {
-    const WaterCache cache(water_, waterTable());
+    const WaterCache cache(water_, pto::waterTable());
     locateRow();
     const SavedRow saved;
     // Edit21 is nudged but read by no rating: a round that misses case 3 would be
@@ -517,7 +506,7 @@ void TForm68::Button13Click()
 
 void TForm68::runButton13Click()
 {
-    const WaterCache cache(water_, waterTable());
+    const WaterCache cache(water_, pto::waterTable());
     locateRow();
     const SavedRow saved;
     if (!correctA(true)) {
