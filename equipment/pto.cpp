@@ -37,8 +37,10 @@ QStringList channelTypes(int modelIndex)
     return {QStringLiteral("TK"), QStringLiteral("TM"), QStringLiteral("TL")};
 }
 
+} // namespace
+
 // The constants of the maint row the table stands on, without factor and thickness.
-pto::PlateModel currentPlateModel()
+pto::PlateModel pto::currentPlateModel()
 {
     pto::PlateModel m;
     m.fpl = DM->maintFpl->asFloat();
@@ -52,8 +54,6 @@ pto::PlateModel currentPlateModel()
     m.conductivity = DM->maintT->asFloat();
     return m;
 }
-
-} // namespace
 
 std::vector<pto::WaterRow> pto::waterTable()
 {
@@ -258,7 +258,7 @@ bool locateChosenRow(const TForm69& f)
 
 pto::PlateModel chosenPlateModel(const TForm69& f)
 {
-    pto::PlateModel m = currentPlateModel();
+    pto::PlateModel m = pto::currentPlateModel();
     const int model = f.ComboBox1->itemIndex();
     m.c = pto::correctionByModelIndex(model, DM->maint->recNo());
     m.delta = pto::thicknessByModelIndex(model);
@@ -416,7 +416,7 @@ void TForm69::select(double powerFactor, bool showArea)
     kv::Table& maint = *DM->maint;
     for (maint.first(); !maint.eof(); maint.next()) {
         const int nom = DM->maintNom->asInteger();
-        pto::PlateModel m = currentPlateModel();
+        pto::PlateModel m = pto::currentPlateModel();
         m.c = pto::correctionByNom(nom);
         m.delta = pto::thicknessByNom(nom);
         const pto::RowLimits limits{DM->maintGl->asFloat(), DM->maintGm->asFloat(), DM->maintMpl->asFloat()};

@@ -127,4 +127,6 @@ private:
 namespace pto {
 // The water properties of the catalog plo, in its order, for the exchanger calculations.
 std::vector<WaterRow> waterTable();
+// The constants of the maint row the table stands on, without factor and thickness.
+PlateModel currentPlateModel();
 } // namespace pto

@@ -283,16 +283,7 @@ std::optional<pto::PlateSearch> TForm68::variant2Search()
 {
     const pto::Duty d = readDuty();
     locateRow();
-    pto::PlateModel m;
-    m.fpl = DM->maintFpl->asFloat();
-    m.a = DM->maintA->asFloat();
-    m.p = DM->maintP->asFloat();
-    m.s = DM->maintS->asFloat();
-    m.k = DM->maintK->asFloat();
-    m.kf = DM->maintKf->asFloat();
-    m.de = DM->maintDe->asFloat();
-    m.fe = DM->maintFe->asFloat();
-    m.conductivity = DM->maintT->asFloat();
+    pto::PlateModel m = pto::currentPlateModel();
     m.c = pto::correctionByModelIndex(ComboBox1->itemIndex(), DM->maint->recNo());
     m.delta = pto::thicknessByModelIndex(ComboBox1->itemIndex());
     const auto found = pto::plateCountSearch(m, d, water_.empty() ? pto::waterTable() : water_, false);
