@@ -103,6 +103,19 @@ struct TCostSheet {
     }
 };
 
+// The saving calculation of a hot-water measure: inputs and results in twelve
+// slots with their report captions, the mode (0 = no valid calculation, 1 … 4 =
+// period × basis) and what the measure hands to the payback calculator (saving,
+// Gcal per year; cost, thousand roubles). Each hot-water measure keeps a record
+// of its own, so one measure's calculation never feeds another measure's report.
+struct THwsSavingRecord {
+    std::array<double, 12> values{};
+    std::array<QString, 12> captions{};
+    int mode = 0;
+    double paybackSaving = 0;
+    double paybackCost = 0;
+};
+
 struct ProgramValues : TTeoTables {
     // Object-state block, copied into the per-object tables by the save dispatcher.
     kv::Bounded<double, 1, 169> objectState;
@@ -284,6 +297,21 @@ struct ProgramValues : TTeoTables {
     std::array<double, 6> mixingUnitCostLines{};
     double ventPaybackSaving = 0;
     double ventPaybackCost = 0;
+
+    // Hot-water saving measures: one saving record per measure (closed scheme,
+    // thermostatic valves with the electronic pump, sensor mixers), the closed-scheme
+    // window's scheme and step state, the largest heated-water flow of its stages
+    // (t/h), the hot-water temperature the mixer measure assumes, and the cost sheets.
+    THwsSavingRecord closedSchemeSaving;
+    THwsSavingRecord valveSaving;
+    THwsSavingRecord mixerSaving;
+    int hwsScheme = 0;
+    int closedSchemeState = 0;
+    double maxHeatedWaterFlow = 0;
+    double mixerHotWaterTemp = 0;
+    TCostSheet closedSchemeCostSheet{10};
+    TCostSheet valveCostSheet{12};
+    TCostSheet mixerCostSheet{6};
 };
 
 // Heating equipment: the mixing coefficient u of a network with supply t1 and
