@@ -25,6 +25,7 @@
 #include "envelope/wizard.h"
 #include "measures/gr2.h"
 #include "measures/gr6.h"
+#include "measures/gr7.h"
 #include "measures/teo.h"
 #include "equipment/ngr.h"
 #include "platform/files/files.h"
@@ -213,8 +214,6 @@ void TForm1::clearSelectedObject()
 
 void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
 {
-    // The measures' cash-flow chart joins here once it is part of the program.
-    Q_UNUSED(withCashFlowChart);
     if (!kv::workFolderConfigured())
         return;
     const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
@@ -225,6 +224,9 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
     program().form40().Button1->setVisible(true);
     program().form28().Button2->setVisible(true);
     program().form33().Button1->setVisible(true);
+    // The tasks list reveals all but the measures' cash-flow chart.
+    if (withCashFlowChart)
+        program().form43().Button3->setVisible(true);
 }
 
 void TForm1::N8Click()

@@ -56,6 +56,7 @@
 #include "measures/izm.h"
 #include "measures/med.h"
 #include "measures/gr6.h"
+#include "measures/gr7.h"
 #include "measures/mer.h"
 #include "measures/mr1.h"
 #include "measures/mr2.h"
@@ -142,6 +143,7 @@ Program::Program()
         form40_ = std::make_unique<TForm40>();
         form41_ = std::make_unique<TForm41>();
         form42_ = std::make_unique<TForm42>();
+        form43_ = std::make_unique<TForm43>();
         form44_ = std::make_unique<TForm44>();
         form45_ = std::make_unique<TForm45>();
         form46_ = std::make_unique<TForm46>();

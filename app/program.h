@@ -44,6 +44,7 @@ class TForm39;
 class TForm40;
 class TForm41;
 class TForm42;
+class TForm43;
 class TForm44;
 class TForm45;
 class TForm46;
@@ -119,6 +120,7 @@ public:
     TForm40& form40() const { return *form40_; }
     TForm41& form41() const { return *form41_; }
     TForm42& form42() const { return *form42_; }
+    TForm43& form43() const { return *form43_; }
     TForm44& form44() const { return *form44_; }
     TForm45& form45() const { return *form45_; }
     TForm46& form46() const { return *form46_; }
@@ -205,6 +207,7 @@ private:
     std::unique_ptr<TForm40> form40_;
     std::unique_ptr<TForm41> form41_;
     std::unique_ptr<TForm42> form42_;
+    std::unique_ptr<TForm43> form43_;
     std::unique_ptr<TForm44> form44_;
     std::unique_ptr<TForm45> form45_;
     std::unique_ptr<TForm46> form46_;

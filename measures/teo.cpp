@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/wizard.h"
+#include "measures/gr7.h"
 #include "measures/med.h"
 #include "measures/teo_calc.h"
 #include "platform/files/files.h"
@@ -14,6 +15,7 @@
 
 const QString TForm15::kNotRepaid = QStringLiteral("не окупается");
 const QString TForm15::kBeyondYears = QStringLiteral("более 19");
+const QString TForm15::kNothingTicked = QStringLiteral("Не выбрано ни одного мероприятия");
 
 namespace {
 
@@ -138,19 +140,20 @@ TForm15::TForm15()
     Button5 = button("Button5", QStringLiteral("Диаграммы"), 132, 516);
     Button8 = button("Button8", QStringLiteral("Графики"), 252, 516);
     Button9 = button("Button9", QStringLiteral("Отчеты"), 372, 516);
-    Button10 = button("Button10", QStringLiteral("Общий отчет"), 132, 516, 120);
+    Button10 = button("Button10", QStringLiteral("Общий отчет"), 492, 516, 120);
     Button1 = button("Button1", QStringLiteral("Назад"), 560, 558, 100);
     Button2 = button("Button2", QStringLiteral("Выход"), 670, 558, 100);
     Button4 = button("Button4", QStringLiteral("Сохр. др"), 0, 0);
     Button4->hide();
-    // The indicator histograms, the cash-flow charts and the report documents are
-    // reached from here once they are part of the program; until then their buttons
-    // stay hidden.
-    for (kv::Button* b : {Button5, Button8, Button9})
+    // The indicator histograms and the report documents are reached from here once
+    // they are part of the program; until then their buttons stay hidden.
+    for (kv::Button* b : {Button5, Button9})
         b->hide();
+    setDefaultButton(Button3);
 
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
+    Button8->OnClick = [this] { Button8Click(); };
     Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -191,7 +194,7 @@ void TForm15::Button4Click()
         v.objectState[165 + k] = values[9 + k];
 }
 
-void TForm15::Button3Click()
+bool TForm15::Button3Click()
 {
     ProgramValues& v = pv();
     // Every field is read before anything is written.
@@ -201,7 +204,7 @@ void TForm15::Button3Click()
         costs[static_cast<std::size_t>(r - 1)] = kv::strToFloat(row(r).cost->text());
     if (!(tariff > 0)) {
         kv::messages().showMessage(kNoTariff);
-        return;
+        return false;
     }
     Button4Click();
     const double q = v.objectState[100];
@@ -234,6 +237,30 @@ void TForm15::Button3Click()
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
     v.calcDoneMessage = 1;
+    return true;
+}
+
+void TForm15::Button8Click()
+{
+    ProgramValues& v = pv();
+    int first = 0;
+    for (int m = 1; m <= 12 && first == 0; ++m)
+        if (v.teoRowSelected[m] == 1.0)
+            first = m;
+    // Without a ticked measure there is no cash flow to draw.
+    if (first == 0) {
+        kv::messages().showMessage(kNothingTicked + QStringLiteral("\rПостроение графиков не возможно"));
+        return;
+    }
+    v.calcDoneMessage = 0;
+    v.cashFlowChartMeasure = 1;
+    // Fresh tables, no completion message; a refused calculation draws nothing.
+    if (!Button3Click())
+        return;
+    v.cashFlowChartMeasure = first;
+    TForm43& chart = program().form43();
+    chart.showMeasure(first);
+    chart.show();
 }
 
 void TForm15::Button10Click()

@@ -45,12 +45,15 @@ public:
 
     static const QString kNotRepaid;    // no money saving
     static const QString kBeyondYears;  // not repaid within the tabulated years
+    static const QString kNothingTicked; // "Графики" and the report without a ticked measure
 
     void yearChanged(int r); // ComboBox1Change … ComboBox12Change
     // Every year list back to "2012" with its change handler (a new or opened object).
     void resetYears();
-    void Button3Click(); // "Расчет"
+    // "Расчет": false when refused (tariff not above 0; the message has been shown).
+    bool Button3Click();
     void Button4Click(); // state copy
+    void Button8Click(); // "Графики": cash flow of the first ticked measure
     void Button10Click(); // "Общий отчет"
     void Button1Click(); // "Назад"
     void Button2Click(); // "Выход"

@@ -147,4 +147,18 @@ RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consu
     return r;
 }
 
+std::vector<CashFlowPoint> cashFlowPoints(const TTeoTables& t, int row)
+{
+    // The yearly savings are tabulated for 19 years: a longer payback is drawn up to
+    // the last of them.
+    const int n = std::clamp(t.teoPaybackYears[row] + 5, 0, kYears);
+    std::vector<CashFlowPoint> out;
+    double s = t.teoIndexedCost[row];
+    for (int a = 1; a <= n; ++a) {
+        s -= t.teoCashFlow[a][row] / 1000;
+        out.push_back({2012 + t.teoYearIndex[row] + a, kv::roundDbl1(-s)});
+    }
+    return out;
+}
+
 } // namespace teo

@@ -67,4 +67,14 @@ struct RowResult {
 RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consumption, double fraction,
                        double costThousands);
 
+// One point of a measure row's cumulative cash-flow chart.
+struct CashFlowPoint {
+    int year = 0;      // calendar year the point is labelled with
+    double flow = 0;   // cumulative cash flow after that many years, thousand roubles, 0,1
+};
+// The cash flow of measure row `row` from its indexed cost: teoPaybackYears + 5
+// points, never more than the 19 tabulated years; point a is labelled with the year
+// a years after implementation.
+std::vector<CashFlowPoint> cashFlowPoints(const TTeoTables& t, int row);
+
 } // namespace teo
