@@ -162,13 +162,16 @@ bool nameTaken(const QString& name)
 {
     const QString stored = storedName(name);
     kv::Query q(DM->database());
+    // A stored name that begins with this one counts as taken (exact case); SQLite
+    // answers that itself instead of handing over every name.
     q.addSql("select nam");
     q.addSql("FROM \":ZBQ:main.db\"");
+    q.addSql("where substr(nam, 1, length(:name)) = :name");
+    q.addSql("limit 1");
+    q.bind("name", stored);
     q.open();
-    for (q.first(); !q.eof(); q.next())
-        if (q.asString("nam").startsWith(stored, Qt::CaseSensitive))
-            return true;
-    return false;
+    q.first();
+    return !q.eof();
 }
 
 std::optional<int> classListPosition(int itemIndex)

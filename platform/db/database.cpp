@@ -19,6 +19,19 @@ int collateKv(void*, int la, const void* a, int lb, const void* b)
 {
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
+    // Identical leading characters decide nothing, folded or not: compare from the
+    // first character that differs. Names sharing a long Cyrillic beginning ("Школа
+    // № 12", "Школа № 15") then mostly differ in ASCII and need no conversion.
+    int same = 0;
+    const int common = std::min(la, lb);
+    while (same < common && pa[same] == pb[same])
+        ++same;
+    while (same > 0 && same < common && (pa[same] & 0xC0) == 0x80) // back to a character start
+        --same;
+    pa += same;
+    pb += same;
+    la -= same;
+    lb -= same;
     const int n = std::min(la, lb);
     int tie = 0;
     bool ascii = true;

@@ -3,6 +3,8 @@
 #include "platform/db/db.h"
 #include "platform/db/sqlite_util.h"
 
+#include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace kv {
@@ -29,6 +31,77 @@ struct Row {
     std::vector<bool> pending; // memo column not fetched yet (empty when the table has no memo)
 };
 
+// The cached rows of a table, in table order. A row of a table read lazily is only
+// its rowid until something looks at it, so ten thousand objects' rows cost 16
+// bytes each until one of them is read. Rows keep their address while the store
+// grows or shrinks around them.
+class RowStore {
+public:
+    std::size_t size() const { return ids_.size(); }
+    bool empty() const { return ids_.empty(); }
+    void clear()
+    {
+        ids_.clear();
+        rows_.clear();
+    }
+    long long rowid(std::size_t i) const { return ids_[i]; }
+    bool fetched(std::size_t i) const { return rows_[i] && rows_[i]->fetched; }
+    // The row itself; one known only by its rowid is made (unfetched) on first use.
+    Row& operator[](std::size_t i) const
+    {
+        std::unique_ptr<Row>& p = rows_[i];
+        if (!p) {
+            p = std::make_unique<Row>();
+            p->rowid = ids_[i];
+            p->fetched = false;
+        }
+        return *p;
+    }
+    void assignIds(std::vector<long long> ids)
+    {
+        ids_ = std::move(ids);
+        rows_.clear();
+        rows_.resize(ids_.size());
+    }
+    void assignRows(std::vector<Row>&& rows)
+    {
+        ids_.clear();
+        rows_.clear();
+        ids_.reserve(rows.size());
+        rows_.reserve(rows.size());
+        for (Row& r : rows) {
+            ids_.push_back(r.rowid);
+            rows_.push_back(std::make_unique<Row>(std::move(r)));
+        }
+    }
+    void erase(std::size_t i)
+    {
+        ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    void insert(std::size_t i, Row&& r)
+    {
+        ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(i), r.rowid);
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<Row>(std::move(r)));
+    }
+    // The index of a rowid when the rows are in rowid order, -1 when absent.
+    int indexOfRowId(long long rowid) const
+    {
+        const auto it = std::lower_bound(ids_.begin(), ids_.end(), rowid);
+        return it != ids_.end() && *it == rowid ? static_cast<int>(it - ids_.begin()) : -1;
+    }
+    // The index of a rowid in any order, -1 when absent.
+    int find(long long rowid) const
+    {
+        const auto it = std::find(ids_.begin(), ids_.end(), rowid);
+        return it != ids_.end() ? static_cast<int>(it - ids_.begin()) : -1;
+    }
+
+private:
+    std::vector<long long> ids_;
+    mutable std::vector<std::unique_ptr<Row>> rows_;
+};
+
 struct Table::Impl {
     Table& table;
     Database& db;
@@ -46,7 +119,7 @@ struct Table::Impl {
     // values only when a row is looked at, in blocks; a search asks SQLite for the
     // rows that could match. So a table of 10,000 objects' rows costs what the
     // current object needs, not what all of them hold.
-    std::vector<Row> rows;
+    RowStore rows;
     bool loaded = false;
     quint64 stamp = 0;
     std::vector<int> view; // indexes into rows of the rows the filter lets through

@@ -109,7 +109,7 @@ const Row* Table::Impl::readRow() const
     ensureView();
     if (active && pos >= 0 && pos < static_cast<int>(view.size())) {
         const auto i = static_cast<std::size_t>(view[static_cast<std::size_t>(pos)]);
-        if (!rows[i].fetched)
+        if (!rows.fetched(i))
             fetch(i);
         return &rows[i];
     }
@@ -264,21 +264,20 @@ void Table::Impl::loadRows()
     const quint64 now = db.tableChangeCount(storedName);
     if (loaded && now == stamp)
         return;
-    std::vector<Row> fresh;
     if (lazy()) {
+        std::vector<long long> ids;
+        ids.reserve(rows.size());
         Stmt s(db.handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(dbi::quoteIdent(storedName)));
-        while (s.step()) {
-            Row r;
-            r.rowid = sqlite3_column_int64(s.get(), 0);
-            r.fetched = false;
-            fresh.push_back(std::move(r));
-        }
+        while (s.step())
+            ids.push_back(sqlite3_column_int64(s.get(), 0));
+        rows.assignIds(std::move(ids));
     } else {
+        std::vector<Row> fresh;
         Stmt s(db.handle(), selectList() + QStringLiteral(" ORDER BY ") + orderBy());
         while (s.step())
             fresh.push_back(decode(s.get()));
+        rows.assignRows(std::move(fresh));
     }
-    rows = std::move(fresh);
     stamp = now;
     loaded = true;
     scopeCached = false;
@@ -286,9 +285,7 @@ void Table::Impl::loadRows()
 
 int Table::Impl::indexOfRowId(long long rowid) const
 {
-    const auto it = std::lower_bound(rows.begin(), rows.end(), rowid,
-                                     [](const Row& r, long long id) { return r.rowid < id; });
-    return it != rows.end() && it->rowid == rowid ? static_cast<int>(it - rows.begin()) : -1;
+    return rows.indexOfRowId(rowid);
 }
 
 namespace {
@@ -309,17 +306,17 @@ void Table::Impl::fetch(std::size_t i) const
     auto& d = const_cast<Impl&>(*this); // the cache fills in lazily
     constexpr std::size_t kBlock = 64;  // a window's next moves mostly stay inside it
     std::size_t last = i;
-    while (last + 1 < rows.size() && last + 1 < i + kBlock && !rows[last + 1].fetched)
+    while (last + 1 < rows.size() && last + 1 < i + kBlock && !rows.fetched(last + 1))
         ++last;
     Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
-    s.bind(1, rows[i].rowid);
-    s.bind(2, rows[last].rowid);
+    s.bind(1, rows.rowid(i));
+    s.bind(2, rows.rowid(last));
     std::size_t k = i;
     while (s.step()) {
         Row r = decode(s.get());
-        while (k <= last && rows[k].rowid < r.rowid)
+        while (k <= last && rows.rowid(k) < r.rowid)
             markEmpty(d.rows[k++], columns.size(), hasMemo);
-        if (k <= last && rows[k].rowid == r.rowid)
+        if (k <= last && rows.rowid(k) == r.rowid)
             d.rows[k++] = std::move(r);
     }
     while (k <= last)
@@ -328,25 +325,28 @@ void Table::Impl::fetch(std::size_t i) const
 
 void Table::Impl::fetchAll()
 {
-    if (std::all_of(rows.begin(), rows.end(), [](const Row& r) { return r.fetched; }))
+    bool all = true;
+    for (std::size_t i = 0; i < rows.size() && all; ++i)
+        all = rows.fetched(i);
+    if (all)
         return;
     Stmt s(db.handle(), selectList() + QStringLiteral(" ORDER BY rowid"));
     std::size_t k = 0;
     while (s.step()) {
         const long long id = sqlite3_column_int64(s.get(), 0);
-        while (k < rows.size() && rows[k].rowid < id) {
-            if (!rows[k].fetched)
+        while (k < rows.size() && rows.rowid(k) < id) {
+            if (!rows.fetched(k))
                 markEmpty(rows[k], columns.size(), hasMemo);
             ++k;
         }
-        if (k < rows.size() && rows[k].rowid == id) {
-            if (!rows[k].fetched)
+        if (k < rows.size() && rows.rowid(k) == id) {
+            if (!rows.fetched(k))
                 rows[k] = decode(s.get());
             ++k;
         }
     }
     for (; k < rows.size(); ++k)
-        if (!rows[k].fetched)
+        if (!rows.fetched(k))
             markEmpty(rows[k], columns.size(), hasMemo);
 }
 
@@ -360,7 +360,7 @@ std::vector<int> Table::Impl::fetchWhere(const QString& where, const QVariantLis
         const int k = indexOfRowId(sqlite3_column_int64(s.get(), 0));
         if (k < 0)
             continue; // written after the rowids were read: not in this view yet
-        if (!rows[static_cast<std::size_t>(k)].fetched)
+        if (!rows.fetched(static_cast<std::size_t>(k)))
             rows[static_cast<std::size_t>(k)] = decode(s.get());
         found.push_back(k);
     }
@@ -413,11 +413,8 @@ void Table::Impl::patchRow(long long rowid, bool removeOnly, quint64 before, qui
     const quint64 now = db.tableChangeCount(storedName);
     if (!loaded || stamp != before || now != expected)
         return;
-    for (auto it = rows.begin(); it != rows.end(); ++it)
-        if (it->rowid == rowid) {
-            rows.erase(it);
-            break;
-        }
+    if (const int at = rows.find(rowid); at >= 0)
+        rows.erase(static_cast<std::size_t>(at));
     if (!removeOnly) {
         Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid = ?1"));
         s.bind(1, rowid);
@@ -426,9 +423,17 @@ void Table::Impl::patchRow(long long rowid, bool removeOnly, quint64 before, qui
             return;
         }
         Row r = decode(s.get());
-        const auto at = std::upper_bound(rows.begin(), rows.end(), r,
-                                         [this](const Row& x, const Row& y) { return orderLess(x, y); });
-        rows.insert(at, std::move(r));
+        // The first row ordered after r (rows in rowid order compare by rowid alone).
+        std::size_t lo = 0, hi = rows.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            const bool after = lazy() ? r.rowid < rows.rowid(mid) : orderLess(r, rows[mid]);
+            if (after)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        rows.insert(lo, std::move(r));
     }
     stamp = now;
 }
@@ -493,7 +498,7 @@ int Table::Impl::positionFor(long long rowid, int fallback) const
     const int last = static_cast<int>(view.size()) - 1;
     if (rowid != 0) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].rowid != rowid)
+            if (rows.rowid(i) != rowid)
                 continue;
             // Seen: that row; hidden: the first seen row after it in table order.
             const auto it = std::lower_bound(view.begin(), view.end(), static_cast<int>(i));
@@ -538,7 +543,7 @@ long long Table::Impl::currentRowId() const
         return buffer.rowid;
     ensureView();
     if (pos >= 0 && pos < static_cast<int>(view.size()))
-        return rows[static_cast<std::size_t>(view[static_cast<std::size_t>(pos)])].rowid;
+        return rows.rowid(static_cast<std::size_t>(view[static_cast<std::size_t>(pos)]));
     return 0;
 }
 
@@ -836,7 +841,7 @@ int Table::recordCount()
     d.ensureView();
     const long long before = d.currentRowId();
     const long long under = d.pos >= 0 && d.pos < static_cast<int>(d.view.size())
-                                ? d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)])].rowid
+                                ? d.rows.rowid(static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)]))
                                 : 0;
     d.readView(under, d.pos);
     if (!isEditing(d.state))
@@ -890,7 +895,7 @@ void Table::edit()
         return;
     }
     const auto current = static_cast<std::size_t>(d.view[static_cast<std::size_t>(d.pos)]);
-    if (!d.rows[current].fetched)
+    if (!d.rows.fetched(current))
         d.fetch(current);
     d.buffer = d.rows[current];
     d.modified.assign(d.columns.size(), false);
@@ -994,7 +999,7 @@ void Table::deleteRecord()
     d.ensureView();
     if (d.view.empty() || d.pos < 0)
         throw ProgramError(QStringLiteral("Таблица %1 пуста: нечего удалять").arg(def_.name));
-    const auto rowAt = [&d](int p) { return d.rows[static_cast<std::size_t>(d.view[static_cast<std::size_t>(p)])].rowid; };
+    const auto rowAt = [&d](int p) { return d.rows.rowid(static_cast<std::size_t>(d.view[static_cast<std::size_t>(p)])); };
     const long long rowid = rowAt(d.pos);
     const int size = static_cast<int>(d.view.size());
     const long long neighbour = d.pos + 1 < size ? rowAt(d.pos + 1) : (d.pos > 0 ? rowAt(d.pos - 1) : 0);
@@ -1103,10 +1108,19 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
                     break;
                 }
                 params << want.toDouble();
-                // Reals of a whole-number field are rounded when read: left to the match.
+                // Each alternative is a range an index on the column can answer (a
+                // typeof() test would scan every row): numbers equal to the value, or
+                // for a whole-number field any number rounding to it or outside the
+                // int range; and any text or blob (they sort after every number),
+                // which only the match itself can judge. The likelihoods tell the
+                // planner these ranges are narrow, so it takes such an index where
+                // there is one (per-object tables have one on Soot).
                 conds << (d.columnDefs[c].type == FieldType::Number
-                              ? QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 = %2)")
-                              : QStringLiteral("(typeof(%1) <> 'integer' OR %1 = %2 OR %1 NOT BETWEEN -2147483648 AND 2147483647)"))
+                              ? QStringLiteral("(%1 = %2 OR likelihood(%1 >= '', 0.001))")
+                              : QStringLiteral("(likelihood(%1 > %2 - 1 AND %1 < %2 + 1, 0.001)"
+                                               " OR likelihood(%1 >= '', 0.001)"
+                                               " OR likelihood(%1 < -2147483648, 0.001)"
+                                               " OR likelihood(%1 > 2147483647, 0.001))"))
                              .arg(col, mark);
                 break;
             }
@@ -1120,7 +1134,7 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
         const auto r = static_cast<std::size_t>(d.view[i]);
         if (!candidate.empty() && !candidate[r])
             continue;
-        if (!d.rows[r].fetched)
+        if (!d.rows.fetched(r))
             d.fetch(r);
         if (matches(d.rows[r])) {
             d.pos = static_cast<int>(i);

@@ -935,6 +935,9 @@ QWidget* ListBox::createWidget()
 {
     list_ = new ListWidget;
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every line is one line of text in one font: measuring one is enough, which keeps
+    // showing a list of ten thousand objects fast.
+    list_->setUniformItemSizes(true);
     auto mouseDown = std::make_shared<bool>(false);
     auto afterDouble = std::make_shared<bool>(false);
     watchEvents(this, list_->viewport(), [mouseDown](QEvent* e) {
@@ -974,12 +977,12 @@ void ListBox::sync()
     if (!list_)
         return;
     QSignalBlocker b(list_);
-    QStringList shown;
-    for (int i = 0; i < list_->count(); ++i)
-        shown << list_->item(i)->text();
-    if (shown != items_) {
+    // Lines are replaced only when the item list changed: an object list of ten
+    // thousand names must not be compared or rebuilt on every selection.
+    if (itemsChanged_) {
         list_->clear();
         list_->addItems(items_);
+        itemsChanged_ = false;
     }
     list_->setCurrentRow(index_);
     if (index_ < 0)
@@ -989,6 +992,7 @@ void ListBox::sync()
 void ListBox::setItems(const QStringList& items)
 {
     items_ = items;
+    itemsChanged_ = true;
     index_ = -1;
     sync();
 }
@@ -996,6 +1000,7 @@ void ListBox::setItems(const QStringList& items)
 void ListBox::addItem(const QString& item)
 {
     items_ << item;
+    itemsChanged_ = true;
     sync();
 }
 

@@ -304,6 +304,7 @@ private:
     void sync();
     QListWidget* list_ = nullptr;
     QStringList items_;
+    bool itemsChanged_ = true; // the widget's lines lag behind items_
     int index_ = -1;
 };
 
