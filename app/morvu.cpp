@@ -28,6 +28,7 @@
 #include "measures/gr7.h"
 #include "measures/teo.h"
 #include "equipment/ngr.h"
+#include "hotwater/gvsr.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -436,6 +437,11 @@ void TForm1::N24Click()
 void TForm1::Button6Click()
 {
     N19Click();
+}
+
+void TForm1::Button10Click()
+{
+    program().form85().openStandAlone();
 }
 
 void TForm1::N19Click()

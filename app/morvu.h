@@ -69,6 +69,9 @@ public:
     // The restore's replacement step: the object tables from the archive checked in TForm46.
     void Button6Click();
     void N19Click();
+    // The stand-alone hot-water design flows (the tasks list's "Расчет системы ГВС"):
+    // the template consumer groups, no object needed.
+    void Button10Click();
 
     // The selection text of the status bar: "Потребитель не выбран" until an object is chosen.
     bool objectSelected() const;

@@ -63,6 +63,7 @@
 #include "measures/mr3.h"
 #include "measures/teo.h"
 #include "hotwater/gvs.h"
+#include "hotwater/gvsr.h"
 #include "hotwater/kcn.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
@@ -170,6 +171,8 @@ Program::Program()
         form69_ = std::make_unique<TForm69>();
         form73_ = std::make_unique<TForm73>();
         form74_ = std::make_unique<TForm74>();
+        form85_ = std::make_unique<TForm85>();
+        form86_ = std::make_unique<TForm86>();
         form89_ = std::make_unique<TForm89>();
     }
 }

@@ -71,6 +71,8 @@ class TForm68;
 class TForm69;
 class TForm73;
 class TForm74;
+class TForm85;
+class TForm86;
 class TForm89;
 
 class Program {
@@ -147,6 +149,8 @@ public:
     TForm69& form69() const { return *form69_; }
     TForm73& form73() const { return *form73_; }
     TForm74& form74() const { return *form74_; }
+    TForm85& form85() const { return *form85_; }
+    TForm86& form86() const { return *form86_; }
     TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
@@ -234,6 +238,8 @@ private:
     std::unique_ptr<TForm69> form69_;
     std::unique_ptr<TForm73> form73_;
     std::unique_ptr<TForm74> form74_;
+    std::unique_ptr<TForm85> form85_;
+    std::unique_ptr<TForm86> form86_;
     std::unique_ptr<TForm89> form89_;
 };
 

@@ -13,6 +13,7 @@
 #include "equipment/pto.h"
 #include "equipment/rds.h"
 #include "measures/mr1.h"
+#include "app/morvu.h"
 
 TForm20::TForm20()
     : kv::Form("Form20")
@@ -102,6 +103,9 @@ void TForm20::ListBox1Click()
         break;
     case 11:
         program().form69().show();
+        break;
+    case 12:
+        program().form1().Button10Click();
         break;
     default:
         break;

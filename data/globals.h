@@ -274,10 +274,11 @@ struct ProgramValues : TTeoTables {
     double hwsNormFactor = 0; // 1.0 closed scheme, 0.85 open scheme
 
     // Hot-water demand: metered hot-water heat of the period (Gcal) of the last
-    // calculation, and the design-flow summary ([0] mean hourly flow m³/h, [2] mean
-    // hourly heat Gcal/h, [4] period water t, [5] period heat Gcal).
+    // calculation, and the design-flow summary ([0] mean, [1] maximum hourly flow m³/h,
+    // [2] mean, [3] maximum hourly heat Gcal/h, [4] water m³ and [5] heat Gcal over the
+    // year, [6] and [7] the ratios of maximum to mean flow and heat).
     double actualHwsHeat = 0;
-    kv::Bounded<double, 0, 5> hwsDesignResults;
+    kv::Bounded<double, 0, 7> hwsDesignResults;
 
     // Catalog filter settings read by the record filters. The catalog windows are
     // created at start-up, so their start values hold from the beginning of the run.

@@ -7,6 +7,7 @@
 #include "hotwater/gvs_calc.h"
 #include "hotwater/gvs_report.h"
 #include "hotwater/gvs_sheet.h"
+#include "hotwater/gvsr.h"
 #include "platform/files/files.h"
 
 #include <QDir>
@@ -108,12 +109,8 @@ TForm59::TForm59()
     CheckBox1 = new kv::CheckBox(GroupBox2, "CheckBox1",
                                  QStringLiteral("Использовать расчет по СНиП 2.04.01 в отчетных формах"));
     CheckBox1->setBounds(8, 96, 420, 20);
-    // The design-flow calculation is not part of the program yet: its tick, its method
-    // and its button stay out of reach until that window exists.
-    CheckBox1->hide();
     Button8 = new kv::Button(this, "Button8", QStringLiteral("Расчет по СНиП 2.04.01"));
     Button8->setBounds(156, 432, 220, 28);
-    Button8->hide();
 
     GroupBox3 = new kv::GroupBox(this, "GroupBox3", QStringLiteral("Нагрузки"));
     GroupBox3->setBounds(456, 296, 436, 130);
@@ -199,6 +196,7 @@ TForm59::TForm59()
     RadioButton2->OnClick = [this] { RadioButton2Click(); };
     RadioButton3->OnClick = [this] { RadioButton3Click(); };
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    Button8->OnClick = [this] { Button8Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button10->OnClick = [this] { Button10Click(); };
@@ -491,9 +489,17 @@ void TForm59::RadioButton2Click()
 
 void TForm59::RadioButton3Click()
 {
-    // The design-flow method takes its loads from the design-flow window once that
-    // window is part of the program; the button stays hidden until then.
     clearResults();
+    Button8Click();
+    TForm85& flows = program().form85();
+    flows.close();
+    if (!RadioButton3->checked())
+        return;
+    auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
+    Edit15->setText(num(kv::roundExt(n(flows.Edit32), 3)));
+    Edit16->setText(num(kv::roundExt(n(flows.Edit34), 5)));
+    Edit18->setText(num(kv::roundExt(n(flows.Edit33), 3)));
+    Edit19->setText(num(kv::roundExt(n(flows.Edit35), 5)));
 }
 
 void TForm59::CheckBox1Click()
@@ -504,8 +510,14 @@ void TForm59::CheckBox1Click()
     if (DM->gvss->isEmpty()) {
         CheckBox1->setChecked(false);
         kv::messages().showMessage(kNoGroups);
+        return;
     }
-    // Showing the method waits for the design-flow window (see RadioButton3Click).
+    RadioButton3->show();
+}
+
+void TForm59::Button8Click()
+{
+    program().form85().openForObject(scheme(), !Edit17->visible());
 }
 
 // ---- Calculation -----------------------------------------------------------------
@@ -560,15 +572,28 @@ void TForm59::Button2Click()
     std::array<double, 9> daysInPeriod{};
     for (int i = 0; i < 9; ++i)
         daysInPeriod[static_cast<std::size_t>(i)] = v.monthDaysInPeriod[i + 1];
-    const std::vector<gvs::MonthRow> months = gvs::monthlyRows(heat, daysInPeriod, f.qd, f.summerFactor, wholeYear);
+    // The design-flow method takes its figures from the summary of the consumer groups.
+    const bool byDesignFlows = RadioButton3->checked();
+    const auto& r = v.hwsDesignResults;
+    const double qd = byDesignFlows ? r[2] * 24 / 1.2 : f.qd;
+    const std::vector<gvs::MonthRow> months = gvs::monthlyRows(heat, daysInPeriod, qd, f.summerFactor, wholeYear);
 
     v.actualHwsHeat = sumG;
-    Edit6->setText(num(f.hourWater));
-    Edit7->setText(num(f.dayWater));
-    Edit8->setText(num(f.periodWater));
-    Edit9->setText(num(f.hourHeat));
-    Edit10->setText(num(f.dayHeat));
-    Edit11->setText(num(f.periodHeatShown));
+    if (byDesignFlows) {
+        Edit6->setText(num(r[0] * 1000));
+        Edit7->setText(num(r[0] * 24));
+        Edit8->setText(num(r[4]));
+        Edit9->setText(num(kv::roundExt(r[2] * 1000000, 5)));
+        Edit10->setText(num(kv::roundExt(r[2] * 24, 5)));
+        Edit11->setText(num(r[5]));
+    } else {
+        Edit6->setText(num(f.hourWater));
+        Edit7->setText(num(f.dayWater));
+        Edit8->setText(num(f.periodWater));
+        Edit9->setText(num(f.hourHeat));
+        Edit10->setText(num(f.dayHeat));
+        Edit11->setText(num(f.periodHeatShown));
+    }
 
     dm.refillTable(*dm.ddp, static_cast<int>(months.size()), [&](int i) {
         const gvs::MonthRow& m = months[static_cast<std::size_t>(i)];
@@ -580,13 +605,21 @@ void TForm59::Button2Click()
 
     Edit12->setText(num(sumG));
     Edit1->setText(num(sumW));
-    Edit13->setText(num(kv::roundExt(sumW - f.periodWater, 1)));
-    Edit14->setText(num(kv::roundExt(sumG - 1.2 * f.qp, 1)));
+    if (byDesignFlows) {
+        Edit13->setText(num(kv::roundExt(sumW - r[4], 1)));
+        Edit14->setText(num(kv::roundExt(sumG - r[5], 1)));
+    } else {
+        Edit13->setText(num(kv::roundExt(sumW - f.periodWater, 1)));
+        Edit14->setText(num(kv::roundExt(sumG - 1.2 * f.qp, 1)));
+    }
 
     TForm10& chart = program().form10();
-    chart.saveChartPicture(p.byDesignMax ? QStringLiteral("Doc\\bbgv2.bmp") : QStringLiteral("Doc\\bbgv1.bmp"));
-    v.hourlyNonuniformityCoefficients[3] =
-        p.byDesignMax ? v.hourlyNonuniformityCoefficients[0] : v.hourlyNonuniformityCoefficients[1];
+    const QString picture = byDesignFlows ? QStringLiteral("Doc\\bbgv3.bmp")
+                            : p.byDesignMax ? QStringLiteral("Doc\\bbgv2.bmp")
+                                            : QStringLiteral("Doc\\bbgv1.bmp");
+    chart.saveChartPicture(picture);
+    const int k = byDesignFlows ? 2 : p.byDesignMax ? 0 : 1;
+    v.hourlyNonuniformityCoefficients[3] = v.hourlyNonuniformityCoefficients[k];
 }
 
 void TForm59::Button4Click()
@@ -681,7 +714,8 @@ void TForm59::Button9Click()
         f.scheme = s;
         f.designMax = selectAndCalculate(RadioButton1);
         f.meanFlow = selectAndCalculate(RadioButton2);
-        // The design-flow method joins with the design-flow window; its column stays 0.
+        if (CheckBox1->checked())
+            f.designFlows = selectAndCalculate(RadioButton3);
         f.water = kv::strToFloat(Edit1->text());
         f.heat = kv::strToFloat(Edit12->text());
         return f;
@@ -713,7 +747,7 @@ void TForm59::Button9Click()
     }
 
     kv::SheetWorkbook sheet(QStringLiteral("Лист1"));
-    gvs::fillComparisonSheet(sheet, current, other, days, false);
+    gvs::fillComparisonSheet(sheet, current, other, days, CheckBox1->checked());
     const QString relative = QStringLiteral("\\Doc\\ГВС.xlsx");
     const QString path = pv().workFolderConfigured == 1
                              ? kv::resolvePathUnder(kv::requireWorkFolderRecord().workFolder, relative)

@@ -112,6 +112,7 @@ public:
     void RadioButton2Click();
     void RadioButton3Click();
     void CheckBox1Click();
+    void Button8Click(); // the design flows of the object's consumer groups
     void Button2Click(); // "Расчет"
     void Button4Click(); // "Диаграмма"
     void Button10Click(); // the coefficient window

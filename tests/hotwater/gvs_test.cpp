@@ -125,9 +125,11 @@ TEST_F(HwsWindow, OpensOnTheDesignLoadWithTheInputWindowsScheme)
     EXPECT_EQ(f().Edit17->text(), "214");
     EXPECT_TRUE(f().Edit17->visible());
     EXPECT_EQ(f().DBGrid1->rowCount(), 0);
-    // The window offers only what the program can do yet.
-    EXPECT_FALSE(f().Button8->visible());
-    EXPECT_FALSE(f().CheckBox1->visible());
+    // The design flows are offered; their method waits for the object's groups.
+    EXPECT_TRUE(f().Button8->visible());
+    EXPECT_TRUE(f().CheckBox1->visible());
+    EXPECT_FALSE(f().CheckBox1->checked());
+    EXPECT_FALSE(f().RadioButton3->visible());
 }
 
 TEST_F(HwsWindow, CatalogShowsTheNormUnitAndHeatOfTheKind)

@@ -1,0 +1,446 @@
+// The design-flow window: an object's consumer group from the hot-water window and the
+// design-flow method there, the template groups of the stand-alone entry, adding,
+// selecting and deleting groups with the confirmation, the storage of the groups and
+// the published coefficient, and the refusals of bad input.
+#include "app/viz.h"
+#include "hotwater/gvs.h"
+#include "hotwater/gvsr.h"
+#include "hotwater/kcn.h"
+#include "platform/text/numtext.h"
+#include "tests/support/harness.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kObject = QStringLiteral("Школа № 1 (образец)");
+const QString kResidential = QStringLiteral("Жилые дома квартирного типа");
+const QString kBaths = QStringLiteral("с ваннами длиной от 1500 до 1700 мм, оборудованными душами");
+const QString kBadInput = QStringLiteral("Ввод исходных параметров задан не корректно!");
+const QString kBadCount = QStringLiteral("Количество потребителей или приборов введено не корректно");
+const QColor kRed(Qt::red);
+const QColor kPurple(128, 0, 128);
+const QColor kAqua(0, 255, 255);
+
+// The input window as the hot-water window reads it (whole-year mode, closed scheme).
+struct InputWindow {
+    QMap<int, QString> edits;
+    bool wholeYear = true;
+    int scheme = 1;
+
+    InputWindow()
+    {
+        edits[63] = "0,25";
+        edits[88] = "5000";
+        edits[85] = "55";
+        for (int i = 0; i < 12; ++i) {
+            edits[29 + i] = "40";
+            edits[41 + i] = "700";
+        }
+    }
+    HwsInputLink link()
+    {
+        return {[this](int n) { return edits.value(n); }, [this] { return wholeYear; }, [this] { return scheme; },
+                [this](int s) { scheme = s; }};
+    }
+};
+
+// α by N·P: the four rows the group cases are worked with.
+void useAlphaRows(TDM& dm)
+{
+    kv::Table& pnh = *dm.pnh;
+    pnh.emptyTable();
+    for (auto [n, a] : {std::pair{0.1, 0.34}, {0.5, 0.68}, {1.0, 0.97}, {2.0, 1.44}}) {
+        pnh.insert();
+        dm.pnhN->setFloat(n);
+        dm.pnhA->setFloat(a);
+        pnh.post();
+    }
+}
+
+// The stored groups of a scope as "Nom:U" in table order, read past the record filters.
+QStringList storedGroups(TDM& dm, int soot)
+{
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select nom, u from gvss where soot=:s"));
+    q.bind(QStringLiteral("s"), soot);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString(QStringLiteral("nom")) + ":" + q.asString(QStringLiteral("u"));
+    return out;
+}
+
+QString storedCoefficient(TDM& dm, int soot)
+{
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select kn from gvso where soot=:s"));
+    q.bind(QStringLiteral("s"), soot);
+    q.open();
+    q.first();
+    return q.eof() ? QStringLiteral("<none>") : kv::floatToStr(q.asFloat(QStringLiteral("kn")));
+}
+
+class DesignFlows : public ::testing::Test {
+protected:
+    TestProgram t;
+    TForm85& f() { return t.program().form85(); }
+    TForm86& ask() { return t.program().form86(); }
+    kv::Label& group(int k) { return *f().groupLabels[static_cast<std::size_t>(k - 1)]; }
+    QStringList groupResults()
+    {
+        return {f().Edit16->text(), f().Edit17->text(), f().Edit18->text(), f().Edit19->text(),
+                f().Edit20->text(), f().Edit21->text(), f().Edit22->text()};
+    }
+    QStringList summary()
+    {
+        return {f().Edit32->text(), f().Edit33->text(), f().Edit34->text(),
+                f().Edit35->text(), f().Edit36->text(), f().Edit37->text()};
+    }
+    void openStandAlone()
+    {
+        click(*t.form1().N3);
+        choose(*t.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+        ASSERT_TRUE(f().visible());
+    }
+};
+
+class ObjectDesignFlows : public DesignFlows {
+protected:
+    InputWindow input;
+    TForm59& hws() { return t.program().form59(); }
+
+    void SetUp() override
+    {
+        useAlphaRows(t.dm());
+        choose(*t.form1().ListBox1, kObject);
+        ProgramValues& v = pv();
+        v.heatingPeriodDays = 214;
+        const double days[9] = {0, 17, 30, 31, 31, 28, 31, 30, 16};
+        for (int i = 0; i < 9; ++i)
+            v.monthDaysInPeriod[i + 1] = days[i];
+        hws().setInputLink(input.link());
+        hws().openForObject();
+    }
+
+    // The object group: 30 consumers, 20 appliances, the residential kind with baths.
+    void enterObjectGroup()
+    {
+        click(*hws().Button8);
+        ASSERT_TRUE(f().visible());
+        choose(*f().ComboBox1, kResidential);
+        choose(*f().ComboBox2, kBaths);
+        type(*f().Edit1, "30");
+        type(*f().Edit2, "20");
+        type(*f().Edit26, "146");
+    }
+};
+
+} // namespace
+
+TEST_F(ObjectDesignFlows, TheObjectGroupAndTheDesignFlowMethod)
+{
+    enterObjectGroup();
+    EXPECT_TRUE(f().Button15->visible());
+    EXPECT_FALSE(f().Button3->visible());
+    EXPECT_EQ(f().Edit25->text(), "214");
+    EXPECT_FALSE(f().Edit26->readOnly()); // whole year: the summer days are typed
+    EXPECT_EQ(QStringList({f().Edit3->text(), f().Edit4->text(), f().Edit5->text(), f().Edit6->text()}),
+              QStringList({"0,2", "200", "10", "120"}));
+    click(*f().Button15);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+
+    EXPECT_EQ(QStringList({f().Edit8->text(), f().Edit10->text(), f().Edit12->text(), f().Edit14->text()}),
+              QStringList({"0,021", "0,612", "0,076", "1,214"}));
+    EXPECT_EQ(groupResults(), QStringList({"1,214", "0,15", "3,6", "0,00889", "0,07197", "1296", "65,6"}));
+    EXPECT_EQ(summary(), QStringList({"0,15", "1,214", "0,00889", "0,07197", "1296", "65,6"}));
+    EXPECT_EQ(group(1).fontColor(), kRed);
+    EXPECT_EQ(f().Label60->caption(), "В расчете используются 1 группы потребителей (выделена 1 группа)");
+    EXPECT_EQ(storedGroups(t.dm(), 1), QStringList({"1:30"}));
+    EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"})); // the template is not touched
+    EXPECT_EQ(storedCoefficient(t.dm(), 1), "8,09561304836895");
+
+    click(*hws().Button10);
+    EXPECT_EQ(t.program().form89().Edit3->text(), "8,09561304836895");
+
+    // The design-flow method of the hot-water window.
+    ASSERT_TRUE(hws().CheckBox1->userClick());
+    ASSERT_TRUE(hws().RadioButton3->visible());
+    ASSERT_TRUE(hws().RadioButton3->userClick());
+    EXPECT_FALSE(f().visible());
+    EXPECT_EQ(QStringList({hws().Edit15->text(), hws().Edit16->text(), hws().Edit18->text(), hws().Edit19->text()}),
+              QStringList({"0,15", "0,00889", "1,214", "0,07197"}));
+    click(*hws().Button2);
+    EXPECT_EQ(QStringList({hws().Edit6->text(), hws().Edit7->text(), hws().Edit8->text(), hws().Edit9->text(),
+                           hws().Edit10->text(), hws().Edit11->text()}),
+              QStringList({"150", "3,6", "1296", "8890", "0,21336", "65,6"}));
+    EXPECT_EQ(kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]), "8,09561304836895");
+
+    // The group stays with the object.
+    t.restart();
+    useAlphaRows(t.dm());
+    choose(*t.form1().ListBox1, kObject);
+    pv().heatingPeriodDays = 214;
+    hws().setInputLink(input.link());
+    hws().openForObject();
+    click(*hws().Button8);
+    EXPECT_EQ(f().Edit1->text(), "30");
+    EXPECT_EQ(group(1).fontColor(), kRed);
+    EXPECT_EQ(summary(), QStringList({"0,15", "1,214", "0,00889", "0,07197", "1296", "65,6"}));
+}
+
+TEST_F(ObjectDesignFlows, TheSchemeGoesToTheHotWaterWindowAndRecalculates)
+{
+    enterObjectGroup();
+    click(*f().Button15);
+    choose(*f().ComboBox3, QStringLiteral("Открытая"));
+    EXPECT_EQ(f().Edit27->text(), "65");
+    EXPECT_EQ(hws().ComboBox4->text(), "открытая");
+    EXPECT_EQ(input.scheme, 0);
+    // 30 consumers × 120 l × 0,85.
+    EXPECT_EQ(f().Edit18->text(), "3,06");
+}
+
+TEST_F(ObjectDesignFlows, CountsAreTypedWithTheirKeysAndRefusedWhenNotAboveZero)
+{
+    enterObjectGroup();
+    type(*f().Edit1, "3a,5,1");
+    EXPECT_EQ(f().Edit1->text(), "3,51");
+    type(*f().Edit2, "2,0");
+    EXPECT_EQ(f().Edit2->text(), "20");
+    for (auto [u, n] : {std::pair{"0", "20"}, {"0,0", "20"}, {"30", ""}, {"", "20"}}) {
+        t.messages().clear();
+        type(*f().Edit1, u);
+        type(*f().Edit2, n);
+        click(*f().Button15);
+        EXPECT_EQ(t.messages().texts(), QStringList({kBadCount})) << u << " " << n;
+        EXPECT_TRUE(storedGroups(t.dm(), 1).isEmpty());
+    }
+}
+
+TEST_F(ObjectDesignFlows, ZeroDivisorsStopBeforeAnythingIsStored)
+{
+    enterObjectGroup();
+    struct Case {
+        kv::Edit* edit;
+        const char* text;
+    } cases[] = {{f().Edit3, "0"}, {f().Edit4, "0"}, {f().Edit5, "0"}, {f().Edit6, "0"}, {f().Edit28, "55"}};
+    for (const Case& c : cases) {
+        for (auto [e, good] : {std::pair{f().Edit3, "0,2"}, {f().Edit4, "200"}, {f().Edit5, "10"},
+                               {f().Edit6, "120"}, {f().Edit28, "5"}})
+            type(*e, good);
+        t.messages().clear();
+        type(*c.edit, c.text);
+        click(*f().Button15);
+        EXPECT_EQ(t.messages().texts(), QStringList({kBadInput})) << c.edit->name().toStdString();
+        EXPECT_TRUE(storedGroups(t.dm(), 1).isEmpty());
+        EXPECT_EQ(storedCoefficient(t.dm(), 1), "<none>");
+        EXPECT_EQ(f().Edit16->text(), "");
+    }
+}
+
+TEST_F(DesignFlows, StandAloneFromTheTasksListOnTheTemplateGroup)
+{
+    openStandAlone();
+    EXPECT_TRUE(f().Button3->visible());
+    EXPECT_FALSE(f().Button15->visible());
+    EXPECT_EQ(f().ComboBox1->text(), kResidential);
+    EXPECT_EQ(f().ComboBox2->text(), kBaths);
+    EXPECT_EQ(f().ComboBox4->text(), "Не определен");
+    EXPECT_EQ(QStringList({f().Edit1->text(), f().Edit2->text(), f().Edit5->text(), f().Edit6->text(),
+                           f().Edit7->text(), f().Edit27->text()}),
+              QStringList({"100", "10", "10", "120", "105", "55"}));
+    EXPECT_EQ(f().Label60->caption(), "В расчете используются 1 группы потребителей (выделена 1 группа)");
+    EXPECT_TRUE(f().Button3->isDefault());
+
+    useAlphaRows(t.dm());
+    type(*f().Edit2, "30"); // P = 0,046: α by N·P
+    EXPECT_TRUE(f().userDialogKey(u'\r'));
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f().Edit8->text(), "0,046");
+    EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"}));
+    EXPECT_EQ(f().Edit32->text(), "0,5"); // 100 × 120 / 24 000
+    EXPECT_TRUE(storedGroups(t.dm(), 1).isEmpty());
+}
+
+TEST_F(DesignFlows, AddSelectAndDeleteGroupsWithTheConfirmation)
+{
+    openStandAlone();
+    useAlphaRows(t.dm());
+    type(*f().Edit2, "30");
+    click(*f().Button1);
+    EXPECT_TRUE(group(2).visible());
+    EXPECT_EQ(group(2).fontColor(), kPurple);
+    EXPECT_EQ(group(2).color(), kAqua);
+    EXPECT_EQ(f().Label60->caption(),
+              "В расчете используются 1 группы потребителей (выделена 2 группа, 2 не сохранена)");
+    EXPECT_EQ(f().Edit1->text(), "100"); // a copy of group 1
+    click(*f().Button1); // the new group is unsaved: nothing more
+    EXPECT_FALSE(group(3).visible());
+
+    type(*f().Edit1, "50");
+    click(*f().Button3);
+    EXPECT_EQ(group(2).fontColor(), kRed);
+    EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100", "2:50"}));
+    EXPECT_EQ(f().Label60->caption(), "В расчете используются 2 группы потребителей (выделена 2 группа)");
+    EXPECT_EQ(f().Edit32->text(), "0,75"); // (100 + 50) × 120 / 24 000
+
+    ASSERT_TRUE(group(2).userContextPopup());
+    EXPECT_TRUE(ask().visible());
+    EXPECT_EQ(ask().Label1->caption(), "2");
+    EXPECT_TRUE(f().Button3->reachable()); // the question does not block the window
+    ASSERT_TRUE(group(1).userClick());   // a selection withdraws the question
+    EXPECT_FALSE(ask().visible());
+    EXPECT_EQ(f().Edit1->text(), "100");
+
+    ASSERT_TRUE(group(2).userContextPopup());
+    click(*ask().Button1); // "НЕТ"
+    EXPECT_FALSE(ask().visible());
+    EXPECT_EQ(storedGroups(t.dm(), 0).size(), 2);
+
+    ASSERT_TRUE(group(2).userContextPopup());
+    click(*ask().Button2); // "ДА"
+    EXPECT_FALSE(ask().visible());
+    EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"}));
+    EXPECT_FALSE(group(2).visible());
+    EXPECT_EQ(group(1).color(), kAqua);
+    EXPECT_EQ(f().Label60->caption(), "В расчете используются 1 группы потребителей (выделена 1 группа)");
+
+    click(*f().Button13);
+    EXPECT_EQ(t.messages().last(), "Удалить единственную группу нельзя");
+}
+
+TEST_F(DesignFlows, AnUnsavedGroupGoesWithoutAQuestionAndClosingWithdrawsIt)
+{
+    openStandAlone();
+    useAlphaRows(t.dm());
+    type(*f().Edit2, "30");
+    click(*f().Button1);
+    ASSERT_TRUE(group(2).userContextPopup());
+    EXPECT_FALSE(ask().visible());
+    EXPECT_FALSE(group(2).visible());
+    EXPECT_EQ(pv().consumerGroupCount, 1);
+    EXPECT_EQ(f().Label60->caption(), "В расчете используются 1 группы потребителей (выделена 1 группа)");
+
+    click(*f().Button1);
+    click(*f().Button3);
+    click(*f().Button13);
+    EXPECT_TRUE(ask().visible());
+    click(*f().Button14);
+    EXPECT_FALSE(f().visible());
+    EXPECT_FALSE(ask().visible());
+    EXPECT_EQ(storedGroups(t.dm(), 0).size(), 2);
+}
+
+TEST_F(DesignFlows, RowsOfOtherScopesAndMissingRowsAreNeverTouched)
+{
+    openStandAlone();
+    useAlphaRows(t.dm());
+    type(*f().Edit2, "30");
+    click(*f().Button1);
+    type(*f().Edit1, "50");
+    click(*f().Button3);
+    // An object's group 2, outside this scope.
+    TDM& dm = t.dm();
+    dm.gvss->insert();
+    dm.gvssNom->setInteger(2);
+    dm.gvssSoot->setInteger(1);
+    dm.gvssU->setFloat(7);
+    dm.gvss->post();
+
+    // Group 2's row is gone: saving it inserts it again instead of writing group 1.
+    ASSERT_TRUE(dm.gvss->locate("nom;soot", {2, 0}, false));
+    dm.gvss->deleteRecord();
+    click(*f().Button3);
+    EXPECT_EQ(storedGroups(dm, 0), QStringList({"1:100", "2:50"}));
+
+    // "ДА" deletes group 2 of this scope only; with its row already gone it deletes nothing.
+    ASSERT_TRUE(group(2).userContextPopup());
+    click(*ask().Button2);
+    EXPECT_EQ(storedGroups(dm, 0), QStringList({"1:100"}));
+    EXPECT_EQ(storedGroups(dm, 1), QStringList({"2:7"}));
+
+    click(*f().Button1);
+    click(*f().Button3);
+    ASSERT_TRUE(dm.gvss->locate("nom;soot", {2, 0}, false));
+    dm.gvss->deleteRecord();
+    ASSERT_TRUE(group(2).userContextPopup());
+    click(*ask().Button2);
+    EXPECT_EQ(storedGroups(dm, 0), QStringList({"1:100"}));
+    EXPECT_EQ(storedGroups(dm, 1), QStringList({"2:7"}));
+}
+
+TEST_F(DesignFlows, OnlyARecomputedSummaryPublishesItsCoefficient)
+{
+    openStandAlone();
+    useAlphaRows(t.dm());
+    type(*f().Edit2, "30");
+    click(*f().Button3);
+    const QString own = storedCoefficient(t.dm(), 0);
+    ASSERT_NE(own, "0");
+
+    // Group 2 added and not saved: group 1's calculation reports it and publishes nothing.
+    click(*f().Button1);
+    pv().hourlyNonuniformityCoefficients[2] = 99;
+    pv().hwsDesignResults[7] = 99;
+    ASSERT_TRUE(group(1).userClick());
+    t.messages().clear();
+    click(*f().Button3);
+    EXPECT_EQ(t.messages().texts(), QStringList({"Не произведен расчет 2 группы"}));
+    EXPECT_EQ(pv().hourlyNonuniformityCoefficients[2], 99);
+    EXPECT_EQ(storedCoefficient(t.dm(), 0), own);
+
+    // Zero mean flows: no ratio, nothing published.
+    ASSERT_TRUE(group(2).userContextPopup()); // the unsaved group goes
+    type(*f().Edit1, "1");
+    type(*f().Edit6, "1");
+    click(*f().Button3);
+    EXPECT_EQ(f().Edit32->text(), "0");
+    EXPECT_EQ(pv().hourlyNonuniformityCoefficients[2], 99);
+    EXPECT_EQ(storedCoefficient(t.dm(), 0), own);
+}
+
+TEST_F(DesignFlows, TheSchemeRecalculatesEveryTemplateGroup)
+{
+    openStandAlone();
+    useAlphaRows(t.dm());
+    type(*f().Edit2, "30");
+    click(*f().Button3);
+    choose(*f().ComboBox3, QStringLiteral("Открытая"));
+    EXPECT_EQ(f().Edit27->text(), "65");
+    EXPECT_EQ(pv().hwsNormFactor, 0.85);
+    EXPECT_EQ(f().Edit18->text(), "10,2"); // 100 × 120 × 0,85 / 1000
+    t.dm().gvso->locate("nom;soot", {0, 0}, false);
+    EXPECT_EQ(t.dm().gvsoSt->asInteger(), 1);
+    EXPECT_EQ(t.dm().gvsoTg->asString(), "65");
+}
+
+TEST_F(DesignFlows, CatalogTextsMatchExactlyAndAreBound)
+{
+    TDM& dm = t.dm();
+    // A kind whose text begins another kind's, listed after it, under a quoted type.
+    const QString type = QStringLiteral("Тест \"кавычки\" (образец)");
+    for (auto [nom, kind, hour] : {std::tuple{100, "с душами и ваннами", 2.0}, {101, "с душами", 1.0}}) {
+        dm.gvs->insert();
+        dm.gvsNom->setInteger(nom);
+        dm.gvsTip->setString(type);
+        dm.gvsVod->setString(QString::fromUtf8(kind));
+        dm.gvsNch->setFloat(hour);
+        dm.gvsQhs->setFloat(0.2);
+        dm.gvsQhh->setFloat(200);
+        dm.gvs->post();
+    }
+    f().FormCreate();
+    openStandAlone();
+    choose(*f().ComboBox1, type);
+    EXPECT_EQ(f().ComboBox2->count(), 2);
+    choose(*f().ComboBox2, QStringLiteral("с душами"));
+    EXPECT_EQ(f().Edit5->text(), "1");
+    choose(*f().ComboBox4, QStringLiteral("Ванна со смесителем (в том числе общим для ванн и умывальников)"));
+    EXPECT_EQ(QStringList({f().Edit3->text(), f().Edit4->text()}), QStringList({"0,18", "200"}));
+    choose(*f().ComboBox4, QStringLiteral("Не определен"));
+    EXPECT_EQ(QStringList({f().Edit3->text(), f().Edit4->text()}), QStringList({"0,2", "200"}));
+}
