@@ -45,7 +45,7 @@ TForm85::TForm85()
 {
     setCaption(QStringLiteral("Расчет системы ГВС"));
     setCentered(true);
-    setClientSize(1000, 740);
+    setClientSize(1040, 780);
 
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Схема"));
     Label1->setBounds(8, 10, 50, 18);
@@ -67,7 +67,7 @@ TForm85::TForm85()
         groupLabels[static_cast<std::size_t>(i)] = l;
     }
     Label60 = new kv::Label(this, "Label60");
-    Label60->setBounds(8, 38, 980, 18);
+    Label60->setBounds(8, 38, 1020, 18);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Добавить группу потребителей"));
     Button1->setBounds(8, 60, 260, 26);
     Button13 = new kv::Button(this, "Button13", QStringLiteral("Удалить группу потребителей"));
@@ -115,7 +115,7 @@ TForm85::TForm85()
     GroupBox1->setBounds(8, 94, 520, 350);
 
     GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Общие данные для расчета"));
-    GroupBox2->setBounds(536, 94, 456, 350);
+    GroupBox2->setBounds(536, 94, 496, 350);
     Label12 = captioned(GroupBox2, "Label12", "Температурный график", 8, 24, 300);
     Label13 = captioned(GroupBox2, "Label13", "Подающий трубопровод", 24, 50, 300);
     Edit23 = edit(GroupBox2, "Edit23", "150", 340, 48, 100);
@@ -141,7 +141,7 @@ TForm85::TForm85()
     Edit31->hide();
 
     GroupBox3 = new kv::GroupBox(this, "GroupBox3", QStringLiteral("Расчетные данные по группе"));
-    GroupBox3->setBounds(8, 452, 520, 270);
+    GroupBox3->setBounds(8, 452, 520, 280);
     Label21 = captioned(GroupBox3, "Label21", "Расчет расходов", 8, 22, 300);
     Label21->setBold(true);
     Label22 = captioned(GroupBox3, "Label22", "Максимальный часовой расход, м3/ч", 24, 44, 340);
@@ -186,7 +186,7 @@ TForm85::TForm85()
 
     GroupBox4 = new kv::GroupBox(this, "GroupBox4",
                                  QStringLiteral("Расчет системы ГВС (расчетные данные по всем группам потребителей)"));
-    GroupBox4->setBounds(536, 452, 456, 270);
+    GroupBox4->setBounds(536, 452, 496, 280);
     Label31 = captioned(GroupBox4, "Label31", "Расходы, м3/ч", 8, 22, 300);
     Label31->setBold(true);
     Label32 = captioned(GroupBox4, "Label32", "среднечасовой", 24, 44, 280);
@@ -218,12 +218,12 @@ TForm85::TForm85()
     Label58->hide();
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Расчет"));
-    Button3->setBounds(8, 706, 140, 28);
+    Button3->setBounds(8, 744, 140, 28);
     Button15 = new kv::Button(this, "Button15", QStringLiteral("Расчет ГВС"));
-    Button15->setBounds(8, 706, 140, 28);
+    Button15->setBounds(8, 744, 140, 28);
     Button15->hide();
     Button14 = new kv::Button(this, "Button14", QStringLiteral("Выход"));
-    Button14->setBounds(892, 706, 100, 28);
+    Button14->setBounds(932, 744, 100, 28);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Сохранить"));
     Button2->hide();
     Button16 = new kv::Button(this, "Button16", QStringLiteral("Сохранить ГВС"));
@@ -234,9 +234,7 @@ TForm85::TForm85()
     Button17->hide();
     Button18 = new kv::Button(this, "Button18", QStringLiteral("ВСЕ"));
     Button18->hide();
-    GroupBox3->setBounds(8, 452, 520, 246);
-    GroupBox4->setBounds(536, 452, 456, 246);
-    setDefaultButton(Button3);
+        setDefaultButton(Button3);
     setCancelButton(Button14);
 
     // Consumers: digits and a comma; appliances: whole numbers.
