@@ -734,6 +734,11 @@ void TForm59::Button9Click()
                     f.ComboBox4->setItemIndex(scheme);
                     try {
                         f.ComboBox4Change();
+                        // The object's groups and their coefficient follow the scheme back.
+                        if (f.CheckBox1->checked()) {
+                            f.Button8Click();
+                            program().form85().close();
+                        }
                     } catch (const ProgramError&) {
                         // The error that stopped the sheet is the one the user sees.
                     }

@@ -6,10 +6,13 @@
 #include "hotwater/gvs.h"
 #include "hotwater/gvsr.h"
 #include "hotwater/kcn.h"
+#include "platform/archive/zip.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
+#include <QFileInfo>
 #include <QMap>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -139,7 +142,46 @@ protected:
     }
 };
 
+// The cells of the first worksheet of an .xlsx: "F5" → its text or number text.
+QMap<QString, QString> readSheet(const QString& path, const QString& folder)
+{
+    EXPECT_GT(kv::extractZip(path, folder), 0);
+    QMap<QString, QString> cells;
+    QXmlStreamReader xml(fileBytes(folder + "/xl/worksheets/sheet1.xml"));
+    QString ref;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QStringLiteral("c"))
+            ref = xml.attributes().value("r").toString();
+        else if (xml.isStartElement() && xml.name() == QStringLiteral("v"))
+            cells[ref] = xml.readElementText();
+    }
+    return cells;
+}
+
 } // namespace
+
+TEST_F(ObjectDesignFlows, TheComparisonSheetComparesTheDesignFlows)
+{
+    enterObjectGroup();
+    click(*f().Button15);
+    click(*f().Button14);
+    ASSERT_TRUE(hws().CheckBox1->userClick());
+    click(*hws().Button9);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const auto cells = readSheet(t.path("Doc/ГВС.xlsx"), t.path("xlsx"));
+    EXPECT_EQ(cells.value("F5").toDouble(), 0.15);    // closed: mean hourly flow of the groups
+    EXPECT_EQ(cells.value("F6").toDouble(), 1.214);
+    EXPECT_EQ(cells.value("F8").toDouble(), 1296);
+    EXPECT_EQ(cells.value("F23").toDouble(), 0.128);  // open: 0,85 of the norms
+    EXPECT_EQ(cells.value("C40").toDouble(), 0.15);   // the design flows are compared
+    EXPECT_EQ(cells.value("D40").toDouble(), 0.128);
+    // Back on the user's scheme, the groups and their coefficient too.
+    EXPECT_EQ(hws().ComboBox4->text(), "закрытая");
+    EXPECT_FALSE(f().visible());
+    EXPECT_EQ(f().ComboBox3->text(), "Закрытая");
+    EXPECT_EQ(storedCoefficient(t.dm(), 1), "8,09561304836895");
+}
 
 TEST_F(ObjectDesignFlows, TheObjectGroupAndTheDesignFlowMethod)
 {
