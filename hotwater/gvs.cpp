@@ -507,7 +507,18 @@ void TForm59::CheckBox1Click()
     RadioButton3->hide();
     if (!CheckBox1->checked())
         return;
-    if (DM->gvss->isEmpty()) {
+    // The object's own groups, whichever groups the design-flow window shows now.
+    Query1->close();
+    Query1->clearSql();
+    Query1->addSql(QStringLiteral("select count(*)"));
+    Query1->addSql(QStringLiteral("FROM \":ZBQ:gvss.db\""));
+    Query1->addSql(QStringLiteral("where (soot=:s)"));
+    Query1->bind(QStringLiteral("s"), DM->mainNom->asInteger());
+    Query1->open();
+    Query1->first();
+    const int groups = Query1->eof() ? 0 : Query1->value(0).toInt();
+    Query1->close();
+    if (groups == 0) {
         CheckBox1->setChecked(false);
         kv::messages().showMessage(kNoGroups);
         return;

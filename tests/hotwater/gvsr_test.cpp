@@ -234,6 +234,16 @@ TEST_F(ObjectDesignFlows, TheObjectGroupAndTheDesignFlowMethod)
     EXPECT_EQ(summary(), QStringList({"0,15", "1,214", "0,00889", "0,07197", "1296", "65,6"}));
 }
 
+TEST_F(ObjectDesignFlows, TheMethodNeedsTheObjectsOwnGroups)
+{
+    // The stand-alone window shows the template groups; the object still has none.
+    openStandAlone();
+    ASSERT_TRUE(hws().CheckBox1->userClick());
+    EXPECT_EQ(t.messages().texts(), QStringList({"Расчет ГВС по СНиП 2.04.01 не произведен"}));
+    EXPECT_FALSE(hws().CheckBox1->checked());
+    EXPECT_FALSE(hws().RadioButton3->visible());
+}
+
 TEST_F(ObjectDesignFlows, TheSchemeGoesToTheHotWaterWindowAndRecalculates)
 {
     enterObjectGroup();
