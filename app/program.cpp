@@ -64,6 +64,9 @@
 #include "measures/teo.h"
 #include "hotwater/gvs.h"
 #include "hotwater/kcn.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -170,6 +173,9 @@ Program::Program()
         form69_ = std::make_unique<TForm69>();
         form73_ = std::make_unique<TForm73>();
         form74_ = std::make_unique<TForm74>();
+        form81_ = std::make_unique<TForm81>();
+        form82_ = std::make_unique<TForm82>();
+        form83_ = std::make_unique<TForm83>();
         form89_ = std::make_unique<TForm89>();
     }
 }

@@ -7,6 +7,7 @@
 #include "envelope/tro.h"
 #include "equipment/nas.h"
 #include "equipment/opk.h"
+#include "hotwater_measures/nga.h"
 #include "equipment/opr.h"
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
@@ -102,6 +103,9 @@ void TForm20::ListBox1Click()
         break;
     case 11:
         program().form69().show();
+        break;
+    case 13:
+        program().form81().show();
         break;
     default:
         break;
