@@ -64,7 +64,7 @@ TForm82::TForm82()
     setCaption(QStringLiteral("Установка терморегулирующих клапанов и циркуляционного насоса с электронным "
                               "управлением"));
     setCentered(true);
-    setClientSize(820, 500);
+    setClientSize(826, 500);
 
     // Column 1: years, period, basis and the common inputs.
     constexpr int xl = 12, xe = 300;
@@ -80,19 +80,19 @@ TForm82::TForm82()
     ComboBox17->setBounds(xe, 46, 80, 22);
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("период:"));
-    GroupBox1->setBounds(xl, 80, 180, 70);
+    GroupBox1->setBounds(xl, 80, 172, 70);
     RadioButton1 = new kv::RadioButton(GroupBox1, "RadioButton1", QStringLiteral("отопительный"));
-    RadioButton1->setBounds(10, 20, 160, 20);
+    RadioButton1->setBounds(8, 20, 160, 20);
     RadioButton1->setChecked(true);
     RadioButton2 = new kv::RadioButton(GroupBox1, "RadioButton2", QStringLiteral("годовое потребление"));
-    RadioButton2->setBounds(10, 42, 160, 20);
+    RadioButton2->setBounds(8, 42, 162, 20);
     GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("расчет по:"));
-    GroupBox2->setBounds(200, 80, 190, 70);
+    GroupBox2->setBounds(190, 80, 220, 70);
     RadioButton3 = new kv::RadioButton(GroupBox2, "RadioButton3", QStringLiteral("максимальной нагрузке"));
-    RadioButton3->setBounds(10, 20, 176, 20);
+    RadioButton3->setBounds(8, 20, 210, 20);
     RadioButton3->setChecked(true);
     RadioButton4 = new kv::RadioButton(GroupBox2, "RadioButton4", QStringLiteral("фактическому потреблению"));
-    RadioButton4->setBounds(10, 42, 176, 20);
+    RadioButton4->setBounds(8, 42, 210, 20);
 
     addLabel(this, "Label3", QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч"), xl, 160, 280);
     Edit23 = addEdit(this, "Edit23", QStringLiteral("0"), xe, 160);
@@ -109,7 +109,7 @@ TForm82::TForm82()
     Edit21 = addEdit(this, "Edit21", QStringLiteral("0"), xe, 352, true);
 
     // Column 2: the input group of the mode.
-    constexpr int gx = 410, gl = 10, ge = 300;
+    constexpr int gx = 416, gl = 10, ge = 300;
     auto group = [&](const char* name) {
         auto* g = new kv::GroupBox(this, QString::fromLatin1(name), QStringLiteral("исходные данные"));
         g->setBounds(gx, 8, 398, 290);

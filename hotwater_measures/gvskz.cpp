@@ -4,6 +4,8 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
+#include <tuple>
+
 namespace {
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
@@ -48,15 +50,19 @@ TForm83::TForm83()
 {
     setCaption(QStringLiteral("Расчет затрат по установке терморегулирующих клапанов"));
     setCentered(true);
-    setClientSize(880, 470);
+    setClientSize(880, 480);
 
     constexpr int xLabel = 12, xGuide = 440, xPrice = 560, xQty = 680, xPump = 750;
     addLabel(this, "Label1", QStringLiteral("Капитальные затраты"), xLabel, 10, 300)->setBold(true);
-    addLabel(this, "Label2", QStringLiteral("Ориентир. цена, руб."), xGuide, 10, 116);
-    addLabel(this, "Label3", QStringLiteral("Фактическая цена, руб."), xPrice, 10, 116);
-    addLabel(this, "Label4", QStringLiteral("Кол-во, шт."), xQty, 10, 70);
+    for (auto [name, text, x, width] : {std::tuple{"Label2", "Ориентир. цена, руб.", xGuide, 110},
+                                        std::tuple{"Label3", "Фактическая цена, руб.", xPrice, 110},
+                                        std::tuple{"Label4", "Кол-во, шт.", xQty, 60}}) {
+        kv::Label* l = addLabel(this, QString::fromLatin1(name), QString::fromUtf8(text), x, 4, width);
+        l->setBounds(x, 4, width, 38);
+        l->setWordWrap(true);
+    }
 
-    int y = 36;
+    int y = 46;
     int labelNo = 20;
     struct Row {
         kv::Edit*& guide;

@@ -31,7 +31,7 @@ TForm81::TForm81()
 {
     setCaption(QStringLiteral("Выбор насосов с электронным управлением "));
     setCentered(true);
-    setClientSize(1010, 600);
+    setClientSize(1040, 612);
 
     addLabel(this, "Label1", QStringLiteral("Наименование"), 12, 10, 280);
     DBEdit1 = new kv::DataEdit(this, "DBEdit1");
@@ -49,13 +49,13 @@ TForm81::TForm81()
     addLabel(this, "Label3", QStringLiteral("Перечень насосов"), 12, 106, 280);
     ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
     ComboBox3->setBounds(12, 126, 280, 22);
-    addLabel(this, "Label4", QStringLiteral("Ориентировочная цена, руб."), 12, 156, 180);
+    addLabel(this, "Label4", QStringLiteral("Ориентировочная цена, руб."), 12, 156, 186);
     DBEdit8 = new kv::DataEdit(this, "DBEdit8");
-    DBEdit8->setBounds(192, 154, 100, 22);
+    DBEdit8->setBounds(202, 154, 90, 22);
     DBEdit8->setReadOnly(true);
     DBEdit8->bind(&DM->nga1, "Zn");
     DBEdit9 = new kv::DataEdit(this, "DBEdit9");
-    DBEdit9->setBounds(192, 154, 100, 22);
+    DBEdit9->setBounds(202, 154, 90, 22);
     DBEdit9->setReadOnly(true);
     DBEdit9->bind(&DM->nga1, "Znn");
     DBEdit9->hide();
@@ -90,13 +90,13 @@ TForm81::TForm81()
     DBImage1->setBounds(0, 0, 640, 480);
     DBImage1->setStretch(true);
     DBImage1->bind(&DM->nga1, "P");
-    addLabel(this, "Label8", QStringLiteral("Масштаб"), 952, 10, 56);
+    addLabel(this, "Label8", QStringLiteral("Масштаб"), 958, 10, 76);
     TrackBar1 = new kv::TrackBar(this, "TrackBar1");
     TrackBar1->setVertical(true);
     TrackBar1->setRange(50, 200);
     TrackBar1->setFrequency(10);
     TrackBar1->setPosition(100);
-    TrackBar1->setBounds(960, 32, 40, 462);
+    TrackBar1->setBounds(970, 32, 40, 462);
 
     Button1 = new kv::Button(this, "Button1", QStringLiteral("назад"));
     Button1->setBounds(306, 510, 100, 30);
@@ -109,11 +109,12 @@ TForm81::TForm81()
     Button12->setBounds(742, 510, 100, 30);
     Button11 = new kv::Button(this, "Button11", QStringLiteral("Выход"));
     Button11->setBounds(850, 510, 100, 30);
-    addLabel(this, "Label9",
-             QStringLiteral("Колесо мыши или ползунок меняют масштаб рисунка; перетащите рисунок мышью, "
-                            "правая кнопка возвращает исходный размер"),
-             306, 552, 644)
-        ->setWordWrap(true);
+    kv::Label* hint = addLabel(this, "Label9",
+                               QStringLiteral("Колесо мыши или ползунок меняют масштаб рисунка; перетащите рисунок "
+                                              "мышью, правая кнопка возвращает исходный размер"),
+                               306, 550, 644);
+    hint->setWordWrap(true);
+    hint->setBounds(306, 550, 644, 44);
 
     DBGrid1 = new kv::DataGrid(this, "DBGrid1");
     DBGrid1->setDataSource(&DM->nga1);
