@@ -29,6 +29,7 @@
 #include "measures/teo.h"
 #include "equipment/ngr.h"
 #include "hotwater/gvsr.h"
+#include "hotwater_measures/nga.h"
 #include "platform/files/files.h"
 
 #include <QDateTime>
@@ -104,7 +105,8 @@ TForm1::TForm1()
     N31->OnClick = [this] { N31Click(); };
     N210->OnClick = [this] { N210Click(); };
     N15->OnClick = [this] { N15Click(); };
-    // The two other catalogs (N32, N33) are bound here with their windows.
+    N32->OnClick = [this] { N32Click(); };
+    // The sensor-mixer catalog (N33) is bound here with its window.
 
     FormCreate();
 }
@@ -357,6 +359,11 @@ void TForm1::N3Click()
 void TForm1::N15Click()
 {
     program().form19().showCatalog();
+}
+
+void TForm1::N32Click()
+{
+    program().form81().show();
 }
 
 void TForm1::N16Click()

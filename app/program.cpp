@@ -65,6 +65,9 @@
 #include "hotwater/gvs.h"
 #include "hotwater/gvsr.h"
 #include "hotwater/kcn.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -171,6 +174,9 @@ Program::Program()
         form69_ = std::make_unique<TForm69>();
         form73_ = std::make_unique<TForm73>();
         form74_ = std::make_unique<TForm74>();
+        form81_ = std::make_unique<TForm81>();
+        form82_ = std::make_unique<TForm82>();
+        form83_ = std::make_unique<TForm83>();
         form85_ = std::make_unique<TForm85>();
         form86_ = std::make_unique<TForm86>();
         form89_ = std::make_unique<TForm89>();

@@ -71,6 +71,9 @@ class TForm68;
 class TForm69;
 class TForm73;
 class TForm74;
+class TForm81;
+class TForm82;
+class TForm83;
 class TForm85;
 class TForm86;
 class TForm89;
@@ -149,6 +152,9 @@ public:
     TForm69& form69() const { return *form69_; }
     TForm73& form73() const { return *form73_; }
     TForm74& form74() const { return *form74_; }
+    TForm81& form81() const { return *form81_; }
+    TForm82& form82() const { return *form82_; }
+    TForm83& form83() const { return *form83_; }
     TForm85& form85() const { return *form85_; }
     TForm86& form86() const { return *form86_; }
     TForm89& form89() const { return *form89_; }
@@ -238,6 +244,9 @@ private:
     std::unique_ptr<TForm69> form69_;
     std::unique_ptr<TForm73> form73_;
     std::unique_ptr<TForm74> form74_;
+    std::unique_ptr<TForm81> form81_;
+    std::unique_ptr<TForm82> form82_;
+    std::unique_ptr<TForm83> form83_;
     std::unique_ptr<TForm85> form85_;
     std::unique_ptr<TForm86> form86_;
     std::unique_ptr<TForm89> form89_;

@@ -7,6 +7,7 @@
 #include "envelope/tro.h"
 #include "equipment/nas.h"
 #include "equipment/opk.h"
+#include "hotwater_measures/nga.h"
 #include "equipment/opr.h"
 #include "equipment/pr2.h"
 #include "equipment/pr3.h"
@@ -106,6 +107,9 @@ void TForm20::ListBox1Click()
         break;
     case 12:
         program().form1().Button10Click();
+        break;
+    case 13:
+        program().form81().show();
         break;
     default:
         break;

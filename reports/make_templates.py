@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the report templates this program ships: the title page fot.rtf and the
-consumption analysis otch4.rtf, the ventilation reports otch12.rtf and otch16.rtf in form/, Form1/ (14 pt) and Form2/ (12 pt), and the
+consumption analysis otch4.rtf, the ventilation reports otch12.rtf and otch16.rtf, the valve measure report otch18.rtf in form/, Form1/ (14 pt) and Form2/ (12 pt), and the
 example primer.rtf in form/.
 
 The templates are plain RTF in code page 1251 (Cyrillic as \\'xx, anything beyond it
@@ -297,6 +297,62 @@ def auto_control(pt):
     return document('Мероприятие_В2', b)
 
 
+def valves(pt):
+    """The thermostatic-valve measure report otch18.rtf: the inputs table 1* (two
+    columns, rows added below), the pump 12* ... 23* with its picture 22*, the saving
+    24* ... 34*, the cost table 50* (four columns, the total in the row below the
+    rows written), the economics 51* ... 74* and the cash-flow chart 75*."""
+    sp = '\\sa120'
+    b = para(esc('Мероприятие Г2. Установка терморегулирующих клапанов и циркуляционного насоса '
+                  'с электронным управлением'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Термостатические балансировочные клапаны на циркуляционных стояках системы ГВС '
+                  'поддерживают заданную температуру воды в каждом стояке и позволяют снизить температуру '
+                  'горячей воды без ухудшения ее качества у потребителей. Циркуляционный насос с электронным '
+                  'управлением подстраивает напор под переменный расход циркуляции.'), pt, '\\qj', space=sp)
+    b += para(esc('Исходные данные для расчета'), pt, '\\qc', '\\b', '\\sb120\\sa120')
+    edges = [6800, 9300]
+    b += table_row([esc('Параметр'), esc('Значение')], pt, edges, '\\b')
+    b += table_row([marker('1*'), ''], pt, edges)
+    b += para(esc('Подбор циркуляционного насоса'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    b += para(esc('Длина самой неблагоприятной линии системы ГВС ') + marker('12*') + esc(' м; напор насоса '
+                  '(30 м на 1 км линии) ') + marker('13*') + esc(' м.'), pt, '\\qj', space=sp)
+    b += para(esc('Расход циркуляции ') + marker('131*') + esc(' м³/ч.'), pt, '\\qj', space=sp)
+    b += para(esc('Рабочая точка насоса: расход ') + marker('14*') + esc(' м³/ч, напор ') + marker('15*')
+              + esc(' м.'), pt, '\\qj', space=sp)
+    b += para(esc('Выбран насос ') + marker('18*') + esc(' стоимостью ') + marker('21*') + esc(' руб.'), pt,
+              '\\qj', space=sp)
+    b += para(marker('22*'), pt, '\\qc')
+    b += para(esc('Характеристика насоса ') + marker('23*'), pt, '\\qc', space=sp)
+    b += para(esc('Расчет экономии'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    b += para(esc('Нормативное потребление тепловой энергии на ГВС ') + marker('24*') + esc(' Гкал.'), pt,
+              '\\qj', space=sp)
+    b += para(marker('25*'), pt, '\\qj', space=sp)
+    b += para(esc('При потреблении ') + marker('30*') + esc(' Гкал снижение температуры горячей воды дает '
+                  'экономию ') + marker('31*') + esc(' Гкал, работа насоса с электронным управлением и '
+                  'балансировка стояков — еще 8,4 %, или ') + marker('311*') + esc(' Гкал; всего ')
+              + marker('312*') + esc(' Гкал в год.'), pt, '\\qj', space=sp)
+    b += para(esc('При тарифе ') + marker('32*') + esc(' руб./Гкал экономия составит ') + marker('33*')
+              + esc(' руб. в год.'), pt, '\\qj', space=sp)
+    b += para(esc('Количество устанавливаемых клапанов: ') + marker('34*') + esc(' шт.'), pt, '\\qj', space=sp)
+    b += para(esc('Капитальные затраты'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    edges = [4600, 5800, 7500, 9300]
+    b += table_row([esc('Наименование'), esc('Кол-во, шт.'), esc('Цена, руб.'), esc('Стоимость, руб.')], pt,
+                   edges, '\\b')
+    b += table_row([marker('50*'), '', '', ''], pt, edges)
+    b += table_row([esc('ИТОГО'), '', '', ''], pt, edges, '\\b')
+    b += para(esc('Затраты на мероприятие: ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
+    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
+             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
+             ('Простой срок окупаемости: ', '73*', ' лет'),
+             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
+    for text, m, unit in lines:
+        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
+    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('75*'), pt, '\\qc')
+    return document('Мероприятие_G2', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -312,4 +368,5 @@ if __name__ == '__main__':
         write('%s/%s/otch13.rtf' % (root, folder), hot_water(pt if folder != 'form' else 12))
         write('%s/%s/otch12.rtf' % (root, folder), ventilation(pt if folder != 'form' else 12))
         write('%s/%s/otch16.rtf' % (root, folder), auto_control(pt if folder != 'form' else 12))
+        write('%s/%s/otch18.rtf' % (root, folder), valves(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))

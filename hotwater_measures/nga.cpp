@@ -1,0 +1,358 @@
+#include "hotwater_measures/nga.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga_calc.h"
+#include "platform/db/db.h"
+#include "platform/files/files.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kBadDutyPoint = QStringLiteral("Ввод исходных параметров задан не корректно!");
+
+kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
+{
+    auto* l = new kv::Label(place, name, text);
+    l->setBounds(x, y, width, 20);
+    return l;
+}
+
+} // namespace
+
+TForm81::TForm81()
+    : kv::Form("Form81")
+{
+    setCaption(QStringLiteral("Выбор насосов с электронным управлением "));
+    setCentered(true);
+    setClientSize(1040, 612);
+
+    addLabel(this, "Label1", QStringLiteral("Наименование"), 12, 10, 280);
+    DBEdit1 = new kv::DataEdit(this, "DBEdit1");
+    DBEdit1->setBounds(12, 30, 280, 22);
+    DBEdit1->setReadOnly(true);
+    DBEdit1->bind(&DM->nga1, "Nam");
+    addLabel(this, "Label2", QStringLiteral("Показать"), 12, 58, 280);
+    ComboBox2 = new kv::ComboBox(this, "ComboBox2", kv::ComboStyle::DropDownList);
+    ComboBox2->setBounds(12, 78, 280, 22);
+    ComboBox2->setItems({QStringLiteral("все типы насосов"), QStringLiteral("одинарные все"),
+                         QStringLiteral("одинарные MAGNA"), QStringLiteral("одинарные MAGNA3"),
+                         QStringLiteral("сдвоенные все"), QStringLiteral("сдвоенные MAGNA"),
+                         QStringLiteral("сдвоенные MAGNA3"), QStringLiteral("из нержавеющей стали"),
+                         QStringLiteral("согласно критериям")});
+    addLabel(this, "Label3", QStringLiteral("Перечень насосов"), 12, 106, 280);
+    ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
+    ComboBox3->setBounds(12, 126, 280, 22);
+    addLabel(this, "Label4", QStringLiteral("Ориентировочная цена, руб."), 12, 156, 186);
+    DBEdit8 = new kv::DataEdit(this, "DBEdit8");
+    DBEdit8->setBounds(202, 154, 90, 22);
+    DBEdit8->setReadOnly(true);
+    DBEdit8->bind(&DM->nga1, "Zn");
+    DBEdit9 = new kv::DataEdit(this, "DBEdit9");
+    DBEdit9->setBounds(202, 154, 90, 22);
+    DBEdit9->setReadOnly(true);
+    DBEdit9->bind(&DM->nga1, "Znn");
+    DBEdit9->hide();
+    Image1 = new kv::Image(this, "Image1");
+    Image1->setBounds(28, 184, 249, 249);
+    Image1->setStretch(true);
+
+    GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Параметры для подбора"));
+    GroupBox2->setBounds(12, 440, 280, 152);
+    addLabel(GroupBox2, "Label5", QStringLiteral("Тип насоса"), 10, 22, 90);
+    ComboBox1 = new kv::ComboBox(GroupBox2, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(104, 20, 164, 22);
+    ComboBox1->setItems({QStringLiteral("одинарный"), QStringLiteral("сдвоенный"), QStringLiteral("все типы")});
+    ComboBox1->setItemIndex(0);
+    RadioButton1 = new kv::RadioButton(GroupBox2, "RadioButton1", QStringLiteral("чугун"));
+    RadioButton1->setBounds(10, 48, 80, 20);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new kv::RadioButton(GroupBox2, "RadioButton2", QStringLiteral("нержавеющая сталь"));
+    RadioButton2->setBounds(104, 48, 164, 20);
+    addLabel(GroupBox2, "Label6", QStringLiteral("Расход, куб.м/ч"), 10, 76, 110);
+    Edit1 = new kv::Edit(GroupBox2, "Edit1", QStringLiteral("0"));
+    Edit1->setBounds(124, 74, 60, 22);
+    addLabel(GroupBox2, "Label7", QStringLiteral("Напор, м"), 10, 102, 110);
+    Edit2 = new kv::Edit(GroupBox2, "Edit2", QStringLiteral("0"));
+    Edit2->setBounds(124, 100, 60, 22);
+    Button4 = new kv::Button(GroupBox2, "Button4", QStringLiteral("Подобрать"));
+    Button4->setBounds(190, 86, 80, 28);
+
+    ScrollBox1 = new kv::ScrollBox(this, "ScrollBox1");
+    ScrollBox1->setBounds(306, 10, 644, 484);
+    DBImage1 = new kv::DataImage(ScrollBox1, "DBImage1");
+    DBImage1->setBounds(0, 0, 640, 480);
+    DBImage1->setStretch(true);
+    DBImage1->bind(&DM->nga1, "P");
+    addLabel(this, "Label8", QStringLiteral("Масштаб"), 958, 10, 76);
+    TrackBar1 = new kv::TrackBar(this, "TrackBar1");
+    TrackBar1->setVertical(true);
+    TrackBar1->setRange(50, 200);
+    TrackBar1->setFrequency(10);
+    TrackBar1->setPosition(100);
+    TrackBar1->setBounds(970, 32, 40, 462);
+
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("назад"));
+    Button1->setBounds(306, 510, 100, 30);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("вперед"));
+    Button2->setBounds(414, 510, 100, 30);
+    Button5 = new kv::Button(this, "Button5", QStringLiteral("Все"));
+    Button5->setBounds(522, 510, 60, 30);
+    Button5->hide();
+    Button12 = new kv::Button(this, "Button12", QStringLiteral("Выбор"));
+    Button12->setBounds(742, 510, 100, 30);
+    Button11 = new kv::Button(this, "Button11", QStringLiteral("Выход"));
+    Button11->setBounds(850, 510, 100, 30);
+    kv::Label* hint = addLabel(this, "Label9",
+                               QStringLiteral("Колесо мыши или ползунок меняют масштаб рисунка; перетащите рисунок "
+                                              "мышью, правая кнопка возвращает исходный размер"),
+                               306, 550, 644);
+    hint->setWordWrap(true);
+    hint->setBounds(306, 550, 644, 44);
+
+    DBGrid1 = new kv::DataGrid(this, "DBGrid1");
+    DBGrid1->setDataSource(&DM->nga1);
+    std::vector<kv::GridColumn> columns;
+    for (const char* f : {"Nom", "Nam", "D", "N", "G1", "G2", "H1", "H2", "Zn", "Znn", "Znd", "A", "B", "V1", "V2",
+                          "N1", "N2"})
+        columns.push_back({QString::fromLatin1(f), QString::fromLatin1(f)});
+    DBGrid1->setColumns(columns);
+    DBGrid1->hide();
+
+    setDefaultButton(Button12);
+    setCancelButton(Button11);
+
+    Button4->OnClick = [this] { Button4Click(); };
+    ComboBox2->OnChange = [this] { ComboBox2Change(); };
+    ComboBox3->OnChange = [this] { ComboBox3Change(); };
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    RadioButton1->OnClick = [this] { RadioButton1Click(); };
+    RadioButton2->OnClick = [this] { RadioButton2Click(); };
+    Button12->OnClick = [this] { Button12Click(); };
+    Button11->OnClick = [this] { Button11Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    TrackBar1->OnChange = [this] { TrackBar1Change(); };
+    DBImage1->OnContextPopup = [this] { DBImage1ContextPopup(); };
+    DBImage1->OnClick = [this] { TrackBar1->setFocus(); };
+    DBImage1->OnMouseDown = [this](int x, int y) {
+        dragging_ = true;
+        dragX_ = x;
+        dragY_ = y;
+    };
+    DBImage1->OnMouseMove = [this](int x, int y) {
+        if (!dragging_)
+            return;
+        ScrollBox1->setHorizontalPosition(ScrollBox1->horizontalPosition() + dragX_ - x);
+        ScrollBox1->setVerticalPosition(ScrollBox1->verticalPosition() + dragY_ - y);
+    };
+    DBImage1->OnMouseUp = [this](int, int) { dragging_ = false; };
+    DBGrid1->OnCellClick = [this] { loadSeriesPicture(); };
+
+    // The window's start: the whole catalog from its first pump, cast iron, single
+    // pumps; the zoom's base is the picture's size at creation.
+    setKind(0);
+    DM->nga->setFiltered(false);
+    DM->nga->first();
+    refillNames();
+    loadSeriesPicture();
+    pv().pumpMaterialFilter = 1;
+    pv().pumpTypeFilter = 1;
+    baseWidth_ = DBImage1->bounds().width();
+    baseHeight_ = DBImage1->bounds().height();
+    ScrollBox1->setRange(baseWidth_, baseHeight_);
+}
+
+TForm81::~TForm81() = default;
+
+void TForm81::setKind(int item)
+{
+    ComboBox2->setItemIndex(item);
+    pv().pumpKindFilter = ComboBox2->itemIndex();
+}
+
+void TForm81::loadSeriesPicture()
+{
+    // A series without a picture of its own (or whose file is missing) shows none,
+    // never the picture of the series shown before.
+    const QString file = DM->nga->isEmpty() ? QString() : nga::seriesPictureFile(DM->ngaD->asInteger());
+    const QString path = file.isEmpty() ? QString() : kv::resolveProgramPath(QStringLiteral("\\Bmp\\") + file);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        Image1->clear();
+        return;
+    }
+    try {
+        Image1->loadFromFile(path);
+    } catch (const ProgramError&) {
+        Image1->clear();
+        throw;
+    }
+}
+
+void TForm81::refillNames()
+{
+    kv::Table& t = *DM->nga;
+    QStringList names;
+    t.first();
+    for (; !t.eof(); t.next())
+        names << DM->ngaNam->asString();
+    t.first();
+    ComboBox3->setItems(names);
+    ComboBox3->setItemIndex(names.isEmpty() ? -1 : 0);
+}
+
+void TForm81::Button4Click()
+{
+    // The duty point is read and checked before any mark changes: a text that is not
+    // a number, or a flow not above 0 (the oversize test divides by it), leaves the
+    // marks and the list as they were.
+    const double flow = kv::strToFloat(Edit1->text());
+    const double head = kv::strToFloat(Edit2->text());
+    if (!(flow > 0))
+        throw ProgramError(kBadDutyPoint);
+    kv::Table& t = *DM->nga;
+    t.setFiltered(false);
+    setKind(8);
+    {
+        kv::Transaction transaction(DM->database());
+        for (t.first(); !t.eof(); t.next()) {
+            const nga::HeadLine pump{DM->ngaA->asFloat(), DM->ngaB->asFloat(), DM->ngaH1->asFloat(),
+                                     DM->ngaH2->asFloat(), DM->ngaG2->asFloat()};
+            const nga::Marks m = nga::dutyPointMarks(pump, flow, head);
+            t.edit();
+            DM->ngaN1->setInteger(m.n1);
+            DM->ngaN2->setInteger(m.n2);
+            t.post();
+        }
+        transaction.commit();
+    }
+    t.setFiltered(true);
+    t.first();
+    refillNames();
+    loadSeriesPicture();
+}
+
+void TForm81::ComboBox2Change()
+{
+    pv().pumpKindFilter = ComboBox2->itemIndex();
+    DBEdit8->show();
+    DBEdit9->hide();
+    const int item = ComboBox2->itemIndex();
+    kv::Table& t = *DM->nga;
+    t.setFiltered(item > 0);
+    t.refresh();
+    if (item == 8)
+        Button4Click();
+    if (item == 7) {
+        DBEdit9->show();
+        DBEdit8->hide();
+    }
+    t.first();
+    refillNames();
+    loadSeriesPicture();
+}
+
+void TForm81::ComboBox3Change()
+{
+    // The whole name: one pump's name may begin another's.
+    const QString name = ComboBox3->text();
+    if (!name.isEmpty())
+        DM->nga->locate("nam", {name}, false);
+    loadSeriesPicture();
+}
+
+void TForm81::Button1Click()
+{
+    DM->nga->prior();
+    loadSeriesPicture();
+}
+
+void TForm81::Button2Click()
+{
+    DM->nga->next();
+    loadSeriesPicture();
+}
+
+void TForm81::ComboBox1Change()
+{
+    const int item = ComboBox1->itemIndex();
+    if (item == 0) {
+        setKind(1);
+    } else if (item == 1) {
+        setKind(4);
+        RadioButton1->setChecked(true);
+    } else if (item == 2) {
+        setKind(0);
+        RadioButton1->setChecked(true);
+    }
+    ComboBox2Change();
+    if (item >= 0 && item <= 2)
+        pv().pumpTypeFilter = item + 1;
+}
+
+void TForm81::RadioButton1Click()
+{
+    DBEdit8->show();
+    DBEdit9->hide();
+    if (RadioButton1->checked())
+        pv().pumpMaterialFilter = 1;
+}
+
+void TForm81::RadioButton2Click()
+{
+    ComboBox1->setItemIndex(0);
+    setKind(7);
+    ComboBox2Change();
+    DBEdit9->show();
+    DBEdit8->hide();
+    if (RadioButton2->checked())
+        pv().pumpMaterialFilter = 2;
+}
+
+void TForm81::Button12Click()
+{
+    if (DM->nga->isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Насос не выбран"));
+        return;
+    }
+    // The picture first: when it cannot be written, the cost sheet keeps its pump.
+    DBImage1->saveToFile(kv::resolveProgramPath(QStringLiteral("\\Doc\\nga.bmp")));
+    TForm83& costs = program().form83();
+    costs.Edit6->setText(RadioButton2->checked() ? DBEdit9->text() : DBEdit8->text());
+    costs.Label10->setCaption(DBEdit1->text());
+    program().form82().pumpChosen = true;
+    close();
+}
+
+void TForm81::Button11Click()
+{
+    close();
+}
+
+void TForm81::Button5Click()
+{
+    setKind(0);
+    DM->nga->setFiltered(false);
+    refillNames();
+    loadSeriesPicture();
+}
+
+void TForm81::TrackBar1Change()
+{
+    const nga::ZoomGeometry g = nga::zoomGeometry(baseWidth_, baseHeight_, TrackBar1->position());
+    DBImage1->setBounds(g.left, g.top, g.width, g.height);
+    ScrollBox1->setRange(g.width, g.height);
+}
+
+void TForm81::DBImage1ContextPopup()
+{
+    DBImage1->setBounds(0, 0, baseWidth_, baseHeight_);
+    ScrollBox1->setRange(baseWidth_, baseHeight_);
+}

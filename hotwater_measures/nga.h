@@ -1,0 +1,66 @@
+#pragma once
+// "Выбор насосов с электронным управлением": the catalog nga of electronically
+// controlled circulation pumps. Shows the current pump's name, price, series picture
+// and its own head-line picture (zoom with the track bar, drag, right click resets);
+// lists the pumps of one kind, or — given a flow and a head — only the pumps that
+// serve that duty point; "Выбор" hands the pump to the valve measure's cost sheet
+// and its picture to the measure's report. Reached from the main menu, the tasks
+// list and the valve measure's "Подбор насоса".
+#include "platform/ui/datacontrols.h"
+#include "platform/ui/ui.h"
+
+class TForm81 : public kv::Form {
+public:
+    TForm81();
+    ~TForm81() override;
+
+    kv::DataEdit* DBEdit1;   // Nam
+    kv::ComboBox* ComboBox2; // "Показать": the kind of pumps listed
+    kv::ComboBox* ComboBox3; // "Перечень насосов": names of the pumps listed
+    kv::DataEdit* DBEdit8;   // Zn, cast-iron price
+    kv::DataEdit* DBEdit9;   // Znn, stainless-steel price
+    kv::Image* Image1;       // series picture
+    kv::ScrollBox* ScrollBox1;
+    kv::DataImage* DBImage1; // P, the pump's picture
+    kv::TrackBar* TrackBar1; // zoom 50 … 200
+    kv::GroupBox* GroupBox2; // "Параметры для подбора"
+    kv::ComboBox* ComboBox1; // "Тип насоса"
+    kv::RadioButton* RadioButton1; // "чугун"
+    kv::RadioButton* RadioButton2; // "нержавеющая сталь"
+    kv::Edit* Edit1;         // flow, m³/h
+    kv::Edit* Edit2;         // head, m
+    kv::Button* Button4;     // "Подобрать"
+    kv::Button* Button1;     // "назад"
+    kv::Button* Button2;     // "вперед"
+    kv::Button* Button12;    // "Выбор"
+    kv::Button* Button11;    // "Выход"
+    kv::Button* Button5;     // "Все", hidden
+    kv::DataGrid* DBGrid1;   // hidden
+
+    void Button4Click();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void ComboBox1Change();
+    void Button1Click();
+    void Button2Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Button12Click();
+    void Button11Click();
+    void Button5Click();
+    void TrackBar1Change();
+    void DBImage1ContextPopup();
+
+    // Selects item `item` of ComboBox2 and keeps the record filter's kind in step
+    // with it (the handler is not run).
+    void setKind(int item);
+
+private:
+    void loadSeriesPicture();
+    void refillNames();
+    int baseWidth_ = 640;
+    int baseHeight_ = 480;
+    bool dragging_ = false;
+    int dragX_ = 0;
+    int dragY_ = 0;
+};

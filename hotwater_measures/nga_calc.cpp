@@ -1,0 +1,48 @@
+#include "hotwater_measures/nga_calc.h"
+
+#include <cmath>
+
+namespace nga {
+
+Marks dutyPointMarks(const HeadLine& pump, double flow, double head)
+{
+    Marks m;
+    if (!(flow > 0))
+        return m;
+    const double available = pump.a * flow + pump.b;
+    const bool fits = head <= available + 0.2 && head <= pump.h1 && head >= pump.h2 && pump.g2 / flow <= 4;
+    if (!fits)
+        return m;
+    m.n1 = 1;
+    m.n2 = available - head <= 2.5 ? 1 : 0;
+    return m;
+}
+
+ZoomGeometry zoomGeometry(int baseWidth, int baseHeight, int position)
+{
+    constexpr int viewWidth = 640;
+    constexpr int viewHeight = 480;
+    ZoomGeometry g;
+    g.width = baseWidth / 80 * position;
+    g.height = baseHeight / 80 * position;
+    const int left = static_cast<int>(std::lround((viewWidth - g.width) / 2.0));
+    const int top = static_cast<int>(std::lround((viewHeight - g.height) / 2.0));
+    g.left = left < 5 ? 0 : left;
+    g.top = top < 4 ? 0 : top;
+    return g;
+}
+
+QString seriesPictureFile(int code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("alpha2N.jpg");
+    case 0: return QStringLiteral("magnaN.jpg");
+    case 1: return QStringLiteral("magnaF.jpg");
+    case 2: return QStringLiteral("magna3.jpg");
+    case 3: return QStringLiteral("magna_D.jpg");
+    case 4: return QStringLiteral("magna3_D.jpg");
+    default: return QString();
+    }
+}
+
+} // namespace nga

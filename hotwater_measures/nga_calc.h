@@ -1,0 +1,34 @@
+#pragma once
+// The electronic-pump catalog in numbers: which pumps serve a duty point and where
+// the zoomed pump picture stands. Numbers in, numbers out.
+#include <QString>
+
+namespace nga {
+
+// A pump's head line H = a · G + b over its flow range up to g2 (m³/h), used between
+// the heads h2 and h1 (m).
+struct HeadLine {
+    double a = 0, b = 0, h1 = 0, h2 = 0, g2 = 0;
+};
+
+// n1: the pump serves flow G (> 0) and head H: H ≤ a·G + b + 0,2, h2 ≤ H ≤ h1 and the
+// range is not more than four times the flow (g2 / G ≤ 4); n2 (only with n1): the
+// excess head a·G + b − H is at most 2,5 m.
+struct Marks {
+    int n1 = 0;
+    int n2 = 0;
+};
+Marks dutyPointMarks(const HeadLine& pump, double flow, double head);
+
+// The picture of size base (640 × 480) zoomed to track-bar position p: the size is
+// (base div 80) · p; a picture smaller than the view (640 × 480) is centred in it, a
+// larger one stands at the view's corner; the scroll ranges are the picture's size.
+struct ZoomGeometry {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+ZoomGeometry zoomGeometry(int baseWidth, int baseHeight, int position);
+
+// The series picture file of a series code (−1 … 4), "" for any other code.
+QString seriesPictureFile(int code);
+
+} // namespace nga
