@@ -45,7 +45,7 @@ TForm57::TForm57()
 {
     setCaption(QStringLiteral("Ввод основных параметров"));
     setCentered(true);
-    setClientSize(1000, 500);
+    setClientSize(1040, 500);
 
     Label1 = new kv::Label(this, "Label1",
                            QStringLiteral("Введите или проверте правильность ввода данных  за год обследования"));
@@ -64,7 +64,7 @@ TForm57::TForm57()
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1",
                                  QStringLiteral("Параметры для расчета нормативов по СНиП 23-02-2003 (можно скорректировать)"));
-    GroupBox1->setBounds(8, 72, 500, 230);
+    GroupBox1->setBounds(8, 72, 540, 230);
     const char* climateCaptions[7] = {"Расчетная тем-ра наруж. воздуха", "Средн. тем-ра за отопит. сезон ",
                                       "Средн. тем-ра за год", "Расчетная тем-ра внутр. воздуха",
                                       "Кол-во дней отопит. периода", "Кол-во раб. дней в отопит. периоде",
@@ -74,13 +74,13 @@ TForm57::TForm57()
         auto* l = new kv::Label(GroupBox1, QStringLiteral("Label%1").arg(10 + i), QString::fromUtf8(climateCaptions[i]));
         l->setBounds(8, 26 + i * 28, 280, 18);
         *climate[i] = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(1 + i));
-        (*climate[i])->setBounds(396, 24 + i * 28, 90, 21);
+        (*climate[i])->setBounds(436, 24 + i * 28, 90, 21);
     }
     Edit7->setReadOnly(true);
 
     GroupBox2 = new kv::GroupBox(this, "GroupBox2",
                                  QStringLiteral("Расчетные данные фактического и нормативного теплопотребления"));
-    GroupBox2->setBounds(516, 72, 476, 400);
+    GroupBox2->setBounds(556, 72, 476, 400);
     const char* resultCaptions[12] = {
         "Выбрано кол-во дней отопит. периода", "Расчетная средняя тем-ра за отопит. период",
         "Фактическое потребление тепловой энергии", "Расчетно-норматив. (по авторегулированию)",
@@ -109,15 +109,16 @@ TForm57::TForm57()
     RadioButton2->hide();
 
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Расчет"));
-    Button1->setBounds(8, 320, 240, 30);
+    Button1->setBounds(8, 320, 260, 30);
+    setDefaultButton(Button1); // Enter runs the analysis
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Диаграмма"));
-    Button3->setBounds(268, 320, 240, 30);
+    Button3->setBounds(288, 320, 260, 30);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Сохранить"));
-    Button4->setBounds(8, 360, 240, 30);
+    Button4->setBounds(8, 360, 260, 30);
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Отчет"));
-    Button5->setBounds(268, 360, 240, 30);
+    Button5->setBounds(288, 360, 260, 30);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
-    Button2->setBounds(8, 400, 500, 30);
+    Button2->setBounds(8, 400, 540, 30);
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Графики"));
     Button6->hide();
     Button7 = new kv::Button(this, "Button7", QStringLiteral("ГР 2"));
