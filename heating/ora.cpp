@@ -1,6 +1,7 @@
 #include "heating/gr8.h"
 #include "heating/gr9.h"
 #include "heating/ora.h"
+#include "heating/ora_report.h"
 
 #include "app/program.h"
 #include "data/dm.h"
@@ -44,7 +45,7 @@ TForm57::TForm57()
 {
     setCaption(QStringLiteral("Ввод основных параметров"));
     setCentered(true);
-    setClientSize(1000, 500);
+    setClientSize(1040, 500);
 
     Label1 = new kv::Label(this, "Label1",
                            QStringLiteral("Введите или проверте правильность ввода данных  за год обследования"));
@@ -63,7 +64,7 @@ TForm57::TForm57()
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1",
                                  QStringLiteral("Параметры для расчета нормативов по СНиП 23-02-2003 (можно скорректировать)"));
-    GroupBox1->setBounds(8, 72, 500, 230);
+    GroupBox1->setBounds(8, 72, 540, 230);
     const char* climateCaptions[7] = {"Расчетная тем-ра наруж. воздуха", "Средн. тем-ра за отопит. сезон ",
                                       "Средн. тем-ра за год", "Расчетная тем-ра внутр. воздуха",
                                       "Кол-во дней отопит. периода", "Кол-во раб. дней в отопит. периоде",
@@ -73,13 +74,13 @@ TForm57::TForm57()
         auto* l = new kv::Label(GroupBox1, QStringLiteral("Label%1").arg(10 + i), QString::fromUtf8(climateCaptions[i]));
         l->setBounds(8, 26 + i * 28, 280, 18);
         *climate[i] = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(1 + i));
-        (*climate[i])->setBounds(396, 24 + i * 28, 90, 21);
+        (*climate[i])->setBounds(436, 24 + i * 28, 90, 21);
     }
     Edit7->setReadOnly(true);
 
     GroupBox2 = new kv::GroupBox(this, "GroupBox2",
                                  QStringLiteral("Расчетные данные фактического и нормативного теплопотребления"));
-    GroupBox2->setBounds(516, 72, 476, 400);
+    GroupBox2->setBounds(556, 72, 476, 400);
     const char* resultCaptions[12] = {
         "Выбрано кол-во дней отопит. периода", "Расчетная средняя тем-ра за отопит. период",
         "Фактическое потребление тепловой энергии", "Расчетно-норматив. (по авторегулированию)",
@@ -108,16 +109,16 @@ TForm57::TForm57()
     RadioButton2->hide();
 
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Расчет"));
-    Button1->setBounds(8, 320, 240, 30);
+    Button1->setBounds(8, 320, 260, 30);
+    setDefaultButton(Button1); // Enter runs the analysis
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Диаграмма"));
-    Button3->setBounds(268, 320, 240, 30);
+    Button3->setBounds(288, 320, 260, 30);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Сохранить"));
-    Button4->setBounds(8, 360, 240, 30);
+    Button4->setBounds(8, 360, 260, 30);
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Отчет"));
-    Button5->setBounds(268, 360, 240, 30);
-    Button5->hide(); // shown with the heating report
+    Button5->setBounds(288, 360, 260, 30);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
-    Button2->setBounds(8, 400, 500, 30);
+    Button2->setBounds(8, 400, 540, 30);
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Графики"));
     Button6->hide();
     Button7 = new kv::Button(this, "Button7", QStringLiteral("ГР 2"));
@@ -205,12 +206,17 @@ void TForm57::Edit5Change()
 
 void TForm57::Button1Click()
 {
+    runAnalysis();
+}
+
+bool TForm57::runAnalysis()
+{
     TForm55& input = program().form55();
     ora::Inputs in;
     in.designLoad = kv::strToFloat(input.Edit19->text());
     if (input.Edit1->text().isEmpty() || input.Edit10->text().isEmpty()) {
         kv::messages().showMessage(TForm55::kNotAllData);
-        return;
+        return false;
     }
     in.tn = number(*Edit1);
     in.tv = number(*Edit4);
@@ -228,7 +234,7 @@ void TForm57::Button1Click()
     const ora::Result r = ora::analyse(in);
     if (!r.error.isEmpty()) {
         kv::messages().showMessage(r.error);
-        return;
+        return false;
     }
     last_ = r;
 
@@ -263,6 +269,7 @@ void TForm57::Button1Click()
     const std::array<kv::Edit*, 12> fields = resultFields();
     for (int i = 0; i < 12; ++i)
         fields[i]->setText(kv::floatToStr(r.fields[i]));
+    return true;
 }
 
 void TForm57::Button6Click()
@@ -388,6 +395,95 @@ void TForm57::Button4Click()
 
 void TForm57::Button5Click()
 {
-    // The heating report (the load run, the auto-regulation run and the fill of
-    // its template) is made here once its template is part of the program.
+    if (Edit8->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("не произведен расчет. Составление отчета невозможно"));
+        return;
+    }
+    TForm55& input = program().form55();
+    ora::ReportInputs in;
+    in.volume = number(*Edit7);
+    in.tn = number(*Edit1);
+    in.ts = number(*Edit2);
+    in.tv = number(*Edit4);
+    in.seasonDays = number(*Edit5);
+    number(*Edit6);
+    const std::array<kv::Edit*, 9> temps = input.temperatureFields();
+    const std::array<kv::Edit*, 9> cons = input.consumptionFields();
+    for (std::size_t i = 0; i < 9; ++i) {
+        in.temps[i] = number(*temps[i]);
+        in.consumption[i] = number(*cons[i]);
+    }
+
+    // However the report ends, the window is left in the auto-regulation mode, so the
+    // next "Расчет" is the user's usual one.
+    struct AutoModeOnExit {
+        kv::RadioButton* autoMode;
+        ~AutoModeOnExit() { autoMode->setChecked(true); }
+    } restore{RadioButton2};
+    const auto readResults = [this] {
+        for (kv::Edit* e : {Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit17, Edit18})
+            number(*e);
+    };
+    ProgramValues& v = pv();
+
+    // A run that stopped with its message leaves the fields of an earlier run: no
+    // report is made from them.
+    RadioButton1->setChecked(true);
+    if (!runAnalysis())
+        return;
+    readResults();
+    in.actual = number(*Edit10);
+    in.loadNorm = number(*Edit11);
+    in.loadMaxLoad = number(*Edit12);
+    in.actualSpecific = number(*Edit13);
+    in.loadSpecific = number(*Edit14);
+    in.loadOver = v.overConsumption;
+    in.loadUnder = v.underConsumption;
+
+    RadioButton2->setChecked(true);
+    if (!runAnalysis())
+        return;
+    readResults();
+    in.autoMaxLoad = number(*Edit12);
+    in.over = v.overConsumption;
+    in.misregulation = number(*Edit17);
+    in.effectiveTemp = v.effectiveIndoorTemp;
+
+    // The potential curve's second marker row, as the run just made wrote it.
+    TDM& dm = *DM;
+    if (dm.prut->isEmpty()) {
+        kv::messages().showMessage(
+            QStringLiteral("Составление отчета невозможно\rНет точки потенциала авторегулирования"));
+        return;
+    }
+    dm.prut->last();
+    in.potential = dm.prutG->asFloat();
+    in.potentialSaving = dm.prutS->asFloat();
+    in.potentialSpecific = kv::roundDbl(dm.prutS2->asFloat(), 3);
+    in.gainTerm = v.autoRegulationGainTerm;
+
+    in.heatingPeriodDays = v.heatingPeriodDays;
+    for (int i = 1; i <= 9; ++i) {
+        in.monthDaysInPeriod[size_t(i - 1)] = v.monthDaysInPeriod[i];
+        in.normByLoad[size_t(i - 1)] = v.heatingNormByLoad[i];
+        in.normAutoRegulated[size_t(i - 1)] = v.heatingNormAutoRegulated[i];
+        in.normByEfficiency[size_t(i - 1)] = v.heatingNormByEfficiency[i];
+        in.normCorrected[size_t(i - 1)] = v.heatingNormCorrected[i];
+    }
+    in.buildingType = input.ComboBox6->itemIndex() >= 0 ? input.ComboBox6->text() : QString();
+
+    const ora::ReportFigures figures = ora::reportFigures(in);
+    if (!figures.error.isEmpty()) {
+        kv::messages().showMessage(figures.error);
+        return;
+    }
+    if (!ReportMayStart(*ListBox1, QStringLiteral("Отопление.rtf")))
+        return;
+    ReportDescription r;
+    r.templateFile = QStringLiteral("otch14.rtf");
+    r.sectionCode = QStringLiteral("O");
+    r.title = QStringLiteral("Отопление");
+    r.workFolderCopy = true;
+    r.script = ora::reportScript(in, figures);
+    ProduceReport(r);
 }

@@ -56,5 +56,9 @@ public:
     void Button7Click();
 
 private:
+    // "Расчет" in the mode the radio buttons select; false when it stopped with a
+    // message and wrote nothing.
+    bool runAnalysis();
+
     ora::Result last_;
 };

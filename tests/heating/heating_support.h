@@ -4,6 +4,7 @@
 // opened through the systems analysis.
 #include "app/sas.h"
 #include "app/sys.h"
+#include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo.h"
 #include "platform/text/numtext.h"
@@ -19,6 +20,7 @@ inline TForm54& form54() { return program().form54(); }
 inline TForm55& form55() { return program().form55(); }
 inline TForm56& form56() { return program().form56(); }
 inline TForm60& form60() { return program().form60(); }
+inline TForm57& form57() { return program().form57(); }
 
 inline QString sampleObject()
 {
@@ -50,6 +52,20 @@ inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = 
     }
     click(*form54().Button2);
     ASSERT_TRUE(form55().visible());
+}
+
+// The road's metered year (January … May, September … December), then the
+// analysis window.
+inline void openAnalysis(TestProgram& p)
+{
+    openInput(p);
+    TForm55& f = form55();
+    const QStringList consumption{"31", "26", "22", "12", "0", "0", "13", "21", "28"};
+    const auto fields = f.consumptionFields();
+    for (int i = 0; i < 9; ++i)
+        type(*fields[i], consumption[i]);
+    click(*f.Button7);
+    ASSERT_TRUE(form57().visible());
 }
 
 inline QStringList texts(const std::array<kv::Edit*, 9>& fields)

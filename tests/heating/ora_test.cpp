@@ -10,8 +10,6 @@ using namespace kvtest;
 
 namespace {
 
-TForm57& form57() { return program().form57(); }
-
 QStringList climate(TForm57& f)
 {
     return {f.Edit1->text(), f.Edit2->text(), f.Edit3->text(), f.Edit4->text(),
@@ -24,19 +22,6 @@ QStringList results(TForm57& f)
     for (kv::Edit* e : f.resultFields())
         out << e->text();
     return out;
-}
-
-// The road's metered year (January … May, September … December), then the analysis window.
-void openAnalysis(TestProgram& p)
-{
-    openInput(p);
-    TForm55& f = form55();
-    const QStringList consumption{"31", "26", "22", "12", "0", "0", "13", "21", "28"};
-    const auto fields = f.consumptionFields();
-    for (int i = 0; i < 9; ++i)
-        type(*fields[i], consumption[i]);
-    click(*f.Button7);
-    ASSERT_TRUE(form57().visible());
 }
 
 } // namespace

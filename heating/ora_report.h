@@ -1,0 +1,75 @@
+#pragma once
+// The heating report "Отопление" of the analysis window: what it reads after the
+// analysis has run in the load mode and then in the auto-regulation mode, the
+// saving components it derives, and the fill of its template otch14.rtf (markers,
+// the seven tables walked cell by cell, five charts). Month rows run January … May,
+// September … December.
+#include "reports/fill.h"
+
+#include <QString>
+#include <array>
+
+namespace ora {
+
+struct ReportInputs {
+    // The analysis window's climate and volume, and the input window's months.
+    double volume = 0;     // V, m³
+    double tn = 0;         // design outdoor temperature
+    double ts = 0;         // season mean outdoor temperature (catalog)
+    double tv = 0;         // indoor design temperature
+    double seasonDays = 0; // zc, days of the heating period (catalog)
+    std::array<double, 9> temps{};       // t_i as the input window shows them
+    std::array<double, 9> consumption{}; // Q_i, Gcal
+
+    // The run in the load mode.
+    double actual = 0;          // Qf, Gcal (the same in both modes)
+    double loadNorm = 0;        // SQnL, Gcal
+    double loadMaxLoad = 0;     // QmL, Gcal/h
+    double actualSpecific = 0;  // qf, kcal/(h·m³·°C) (the same in both modes)
+    double loadSpecific = 0;    // qnL
+    double loadOver = 0;        // overL, Gcal
+    double loadUnder = 0;       // underL, Gcal
+
+    // The run in the auto-regulation mode.
+    double autoMaxLoad = 0;     // QmA, Gcal/h
+    double over = 0;            // over-consumption, Gcal
+    double misregulation = 0;   // Kf, %
+    double effectiveTemp = 0;   // te, °C
+    // The second marker row of the potential curve as that run left it.
+    double potential = 0;         // Gx, Gcal
+    double potentialSaving = 0;   // Sx, %
+    double potentialSpecific = 0; // qx, rounded to 0.001 when read
+    double gainTerm = 0;          // Pd, Gcal
+
+    double heatingPeriodDays = 0;
+    std::array<double, 9> monthDaysInPeriod{}; // slots September … May
+    std::array<double, 9> normByLoad{};
+    std::array<double, 9> normAutoRegulated{};
+    std::array<double, 9> normByEfficiency{};
+    std::array<double, 9> normCorrected{};
+    QString buildingType; // "" when none is chosen
+};
+
+struct ReportFigures {
+    QString error; // not empty: no report
+    double eta = 0;              // η
+    double etaPercent = 0;       // ηP
+    double misregPercent = 0;    // KP
+    double overPercent = 0;      // OP
+    double savingPercent = 0;    // SP = ηP + KP + OP
+    double etaGcal = 0;          // ηG
+    double misregGcal = 0;       // KG
+    double overGcal = 0;         // OG
+    double savingGcal = 0;       // SG = ηG + KG + OG
+    double correctedSpecific = 0; // qc
+    double correctedMaxLoad = 0;  // Qmc
+    double periodMeanTemp = 0;    // tA, day-weighted over the audited heating period
+};
+
+// The figures of the report; a zero divisor or a non-finite result gives `error`.
+ReportFigures reportFigures(const ReportInputs& in);
+
+// The 72 steps that fill otch14.rtf, in the template's order.
+ReportScript reportScript(const ReportInputs& in, const ReportFigures& f);
+
+} // namespace ora
