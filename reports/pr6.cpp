@@ -4,7 +4,6 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/adp.h"
-#include "envelope/dpz.h"
 #include "envelope/eer.h"
 #include "envelope/rdp.h"
 #include "measures/mer.h"
