@@ -6,7 +6,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/rok.h"
-#include "measures/gr6.h"
+#include "measures/gr7.h"
 #include "measures/mer.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -104,14 +104,10 @@ ReportStep layerTable(const QString& marker, int count, int textBase, int slotBa
 
 void saveMeasureCashFlowChart(int r, const QString& secondTitle)
 {
-    // The payback calculator's cash-flow chart draws ddp the same way; its own title
-    // comes back once the picture is saved.
-    TForm40& chart = program().form40();
-    kv::Chart& c = chart.DBChart1->chart();
-    const QStringList before = c.titleLines();
-    c.setTitleLines({QStringLiteral("Кумулятивный поток денежных средств, тыс. руб."), secondTitle});
+    // The chart window stays hidden; its title keeps the last measure's, as ddp does.
+    TForm43& chart = program().form43();
+    chart.DBChart1->chart().setTitleLines({QStringLiteral("Кумулятивный поток денежных средств, тыс. руб."), secondTitle});
     chart.saveChartPicture(QStringLiteral("\\Doc\\kp%1.bmp").arg(r));
-    c.setTitleLines(before);
 }
 
 // ---- classification --------------------------------------------------------------------------

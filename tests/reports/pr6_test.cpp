@@ -6,6 +6,7 @@
 #include "envelope/eer.h"
 #include "envelope/rdp.h"
 #include "envelope/rok.h"
+#include "measures/gr7.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
 #include "platform/text/numtext.h"
@@ -164,6 +165,7 @@ TEST(MeasureReports, ThermostatsFacadeAndScreens)
     // The chart table holds the measure's cash flow: payback 2 + 5 years.
     EXPECT_EQ(p.dm().ddp->recordCount(), 7);
     EXPECT_EQ(kv::floatToStr(v.measureCumulative[6]), "-580");
+    const QByteArray pictureOfSix = readBytes(p.path("Doc/kp6.bmp"));
 
     v.measureSavings.facadeRegulation = 0.045;
     economics(4, 850, "1480", "200");
@@ -177,6 +179,16 @@ TEST(MeasureReports, ThermostatsFacadeAndScreens)
     click(*reports().Button6);
     const QString seven = doc(p, "Мероприятие 7 Теплоотражающие экраны");
     expectLines(seven, {"от общего количества: 0,7", "на приборах с экранами: 0,06"});
+    // The chart, never shown, holds the last measure's title and rows; the first
+    // measure's picture stays as it was.
+    TForm43& chart = program().form43();
+    EXPECT_FALSE(chart.visible());
+    EXPECT_EQ(chart.DBChart1->chart().titleLines(),
+              (QStringList{"Кумулятивный поток денежных средств, тыс. руб.",
+                           "Мероприятие: Установка теплоотражающих экранов"}));
+    EXPECT_EQ(p.dm().ddp->recordCount(), 7);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/kp7.bmp")));
+    EXPECT_EQ(readBytes(p.path("Doc/kp6.bmp")), pictureOfSix);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
