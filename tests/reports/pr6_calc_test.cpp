@@ -277,6 +277,9 @@ TEST(ReportNumbers, PeriodMeanAndShares)
     const std::array<double, 9> temps = {9.1, 2.4, -4.9, -10.3, -13.7, -12.6, -6.4, 3.1, 11.2};
     const std::array<double, 9> days = {0, 31, 30, 31, 31, 28, 31, 30, 0};
     EXPECT_EQ(t(pr6::periodMeanTemp(temps, days)), "-6");
+    // The sample object's months.
+    const std::array<double, 9> sample = {8.0, 4.3, -1.9, -7.3, -10.2, -9.2, -4.3, 4.4, 8.0};
+    EXPECT_EQ(t(pr6::periodMeanTemp(sample, days)), "-3,4");
     const std::array<double, 9> mild = {9.1, 4.8, -1.2, -6.6, -9.9, -8.7, -3.5, 3.9, 11.2};
     EXPECT_EQ(t(pr6::periodMeanTemp(mild, days)), "-3");
     // Half of October and of April.
