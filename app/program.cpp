@@ -71,6 +71,7 @@
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
+#include "reports/pr6.h"
 #include "ventilation/mvent.h"
 #include "ventilation/sau.h"
 #include "ventilation/vent.h"
@@ -155,6 +156,7 @@ Program::Program()
         form48_ = std::make_unique<TForm48>();
         form49_ = std::make_unique<TForm49>();
         form51_ = std::make_unique<TForm51>();
+        form52_ = std::make_unique<TForm52>();
         form53_ = std::make_unique<TForm53>();
         form54_ = std::make_unique<TForm54>();
         form55_ = std::make_unique<TForm55>();

@@ -52,6 +52,7 @@ class TForm47;
 class TForm48;
 class TForm49;
 class TForm51;
+class TForm52;
 class TForm53;
 class TForm54;
 class TForm55;
@@ -133,6 +134,7 @@ public:
     TForm48& form48() const { return *form48_; }
     TForm49& form49() const { return *form49_; }
     TForm51& form51() const { return *form51_; }
+    TForm52& form52() const { return *form52_; }
     TForm53& form53() const { return *form53_; }
     TForm54& form54() const { return *form54_; }
     TForm55& form55() const { return *form55_; }
@@ -225,6 +227,7 @@ private:
     std::unique_ptr<TForm48> form48_;
     std::unique_ptr<TForm49> form49_;
     std::unique_ptr<TForm51> form51_;
+    std::unique_ptr<TForm52> form52_;
     std::unique_ptr<TForm53> form53_;
     std::unique_ptr<TForm54> form54_;
     std::unique_ptr<TForm55> form55_;

@@ -248,6 +248,10 @@ struct ProgramValues : TTeoTables {
     // 1 once the technical-economic window has been left through its "Выход".
     int calculationCompleted = 0;
 
+    // Report documents of the building calculation: the energy-efficiency class last
+    // worked out ("A" … "E").
+    QString energyClass;
+
     // Heating equipment and hot water.
     kv::Bounded<double, 1, 5> deviceInstallCoef;
     kv::Bounded<int, 1, 5> deviceInstallMethod;

@@ -209,6 +209,8 @@ TForm12::TForm12()
     Button8->OnClick = [this] { Button8Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Button10->OnClick = [this] { Button10Click(); };
 
     wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
 }

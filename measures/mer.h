@@ -86,6 +86,8 @@ public:
     void Button8Click();  // "Далее"
     void Button6Click();  // "Выход"
     void Button7Click();  // state copy
+    void Button4Click();  // "Отчет 1": classification report
+    void Button10Click(); // "Отчет 2": calculation report
 
     // "Далее"; false when the state copy refused a field.
     bool nextStep();

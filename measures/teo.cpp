@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "reports/otc.h"
+#include "reports/pr6.h"
 
 #include <QFile>
 
@@ -145,15 +146,16 @@ TForm15::TForm15()
     Button2 = button("Button2", QStringLiteral("Выход"), 670, 558, 100);
     Button4 = button("Button4", QStringLiteral("Сохр. др"), 0, 0);
     Button4->hide();
-    // The indicator histograms and the report documents are reached from here once
-    // they are part of the program; until then their buttons stay hidden.
-    for (kv::Button* b : {Button5, Button9})
+    // The indicator histograms are reached from here once they are part of the
+    // program; until then their button stays hidden.
+    for (kv::Button* b : {Button5})
         b->hide();
     setDefaultButton(Button3);
 
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button8->OnClick = [this] { Button8Click(); };
+    Button9->OnClick = [this] { Button9Click(); };
     Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -261,6 +263,11 @@ void TForm15::Button8Click()
     TForm43& chart = program().form43();
     chart.showMeasure(first);
     chart.show();
+}
+
+void TForm15::Button9Click()
+{
+    program().form52().showForTickedMeasures();
 }
 
 void TForm15::Button10Click()

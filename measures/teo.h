@@ -54,6 +54,7 @@ public:
     bool Button3Click();
     void Button4Click(); // state copy
     void Button8Click(); // "Графики": cash flow of the first ticked measure
+    void Button9Click();  // "Отчеты"
     void Button10Click(); // "Общий отчет"
     void Button1Click(); // "Назад"
     void Button2Click(); // "Выход"
