@@ -71,6 +71,12 @@ class TForm68;
 class TForm69;
 class TForm73;
 class TForm74;
+class TForm75;
+class TForm76;
+class TForm77;
+class TForm78;
+class TForm79;
+class TForm80;
 class TForm89;
 
 class Program {
@@ -147,6 +153,12 @@ public:
     TForm69& form69() const { return *form69_; }
     TForm73& form73() const { return *form73_; }
     TForm74& form74() const { return *form74_; }
+    TForm75& form75() const { return *form75_; }
+    TForm76& form76() const { return *form76_; }
+    TForm77& form77() const { return *form77_; }
+    TForm78& form78() const { return *form78_; }
+    TForm79& form79() const { return *form79_; }
+    TForm80& form80() const { return *form80_; }
     TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
@@ -234,6 +246,12 @@ private:
     std::unique_ptr<TForm69> form69_;
     std::unique_ptr<TForm73> form73_;
     std::unique_ptr<TForm74> form74_;
+    std::unique_ptr<TForm75> form75_;
+    std::unique_ptr<TForm76> form76_;
+    std::unique_ptr<TForm77> form77_;
+    std::unique_ptr<TForm78> form78_;
+    std::unique_ptr<TForm79> form79_;
+    std::unique_ptr<TForm80> form80_;
     std::unique_ptr<TForm89> form89_;
 };
 
