@@ -41,11 +41,12 @@ void savingOf250()
 
 // The whole measure for heating 2, ventilation 0,1, hot water `load` (Gcal/h): saving
 // 250 Gcal, tariff 1200, design 20000, works 420000 and the pump's 10000 (450000).
-void measure(TestProgram& p, const QString& heating, const QString& load)
+void measure(TestProgram& p, const QString& heating, const QString& load, const QString& length = "150",
+             const QString& worst = "100")
 {
     openClosedScheme(heating, "0,1", load);
     savingOf250();
-    exchangersAndPump();
+    exchangersAndPump(length, worst);
     costs("1200", "20000", "420000");
     ASSERT_EQ(pv().closedSchemeState, 3);
     ASSERT_EQ(form78().Edit25->text(), "450000") << p.messages().texts().join("|").toStdString();
@@ -92,7 +93,7 @@ TEST(ClosedSchemeReport, OneStageReportWithItsPayback)
 TEST(ClosedSchemeReport, TwoStageReportAndLibreOffice)
 {
     TestProgram p;
-    measure(p, "1", "0,5");
+    measure(p, "1", "0,5", "400", "250");
     ASSERT_EQ(pv().hwsScheme, 3);
     // Stage prices 120000 and 80000 replace the works.
     click(*form76().Button13);
@@ -135,12 +136,12 @@ TEST(ClosedSchemeReport, TwoStageReportAndLibreOffice)
 TEST(ClosedSchemeReport, OnlyTheClosedSchemesOwnSavingIsReported)
 {
     TestProgram p;
-    openClosedScheme("2", "0,1", "0,3");
+    openClosedScheme("10", "0,1", "1");
     click(*form76().Button17);
     click(*form80().Button1);
     ASSERT_EQ(form80().Edit21->text(), "342,4");
     click(*form80().Button2);
-    exchangersAndPump();
+    exchangersAndPump("150", "125");
     costs("1200", "20000", "0");
     // A valve or mixer calculation fills its own record, never this one.
     for (THwsSavingRecord* other : {&pv().valveSaving, &pv().mixerSaving}) {
@@ -153,7 +154,7 @@ TEST(ClosedSchemeReport, OnlyTheClosedSchemesOwnSavingIsReported)
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     const QString text = reportText(p);
     EXPECT_TRUE(text.contains("ожидаемая экономия составит 342,4 Гкал")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Расчетно-максимальная нагрузка, Гкал/ч\t0,3")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Расчетно-максимальная нагрузка, Гкал/ч\t1")) << text.toStdString();
     EXPECT_FALSE(text.contains("999")) << text.toStdString();
     EXPECT_FALSE(text.contains("чужая подпись")) << text.toStdString();
     EXPECT_EQ(program().form39().Edit2->text(), "342,4");

@@ -37,8 +37,8 @@ inline void openClosedScheme(const QString& heating, const QString& ventilation,
     program().form55().Edit19->setText(heating);
     program().form55().Edit62->setText(ventilation);
     TForm59& f59 = program().form59();
-    f59.Edit19->setText(hotWater);
     f59.RadioButton1->setChecked(true);
+    f59.Edit19->setText(hotWater);
     form75().show();
     click(*form75().Button2);
     ASSERT_TRUE(form76().visible());
@@ -53,16 +53,20 @@ inline void savingOfMode1()
     click(*form80().Button2);
 }
 
-// "Расчет", the pump of lengths 150/100 chosen in the catalog, "Выход".
-inline void exchangersAndPump()
+// "Расчет", the pump for the system and worst-line lengths chosen in the catalog, "Выход".
+inline void exchangersAndPump(const QString& length = "150", const QString& worst = "100")
 {
     click(*form76().Button15);
     click(*form76().Button12);
     ASSERT_TRUE(form77().visible());
+    type(*form77().Edit1, length);
+    type(*form77().Edit2, worst);
     click(*form77().Button2);
     TForm19& f19 = program().form19();
     ASSERT_TRUE(f19.visible());
     click(*f19.Button8);
+    ASSERT_TRUE(form77().pumpChosen()) << "no pump of the catalog fits " << f19.Edit3->text().toStdString() << " t/h, "
+                                       << f19.Edit4->text().toStdString() << " m";
     click(*form77().Button1);
 }
 

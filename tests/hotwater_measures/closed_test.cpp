@@ -17,6 +17,9 @@ const QString kBadInput = QStringLiteral("Ввод исходных параме
 TEST(HwsMeasuresMenu, CoefficientOfTheMethodAndTheClosedSchemeHandOver)
 {
     TestProgram p;
+    // The method buttons of the hot-water window read the input window's fields.
+    program().form59().setInputLink({[](int n) { return QString(n == 85 ? "55" : n == 88 ? "5000" : "0,25"); },
+                                     [] { return false; }, [] { return 1; }, [](int) {}});
     ProgramValues& v = pv();
     v.hourlyNonuniformityCoefficients[0] = 2.4;
     v.hourlyNonuniformityCoefficients[1] = 3;
@@ -102,10 +105,17 @@ TEST_F(SavingWindow, Mode1AndMode4)
     EXPECT_EQ(r.mode, 4);
     EXPECT_EQ(r.values[1], 15);
     EXPECT_EQ(r.captions[4], "Фактическое потребление горячей воды, Гкал");
-    // Enter in the last temperature field keeps the focus there.
+    // Enter in the metered group goes round it; in mode 1 the last field keeps the focus.
     f.Edit19->setFocus();
     f.Edit19->typeText("\r");
-    EXPECT_TRUE(f.Edit19->focused());
+    EXPECT_TRUE(f.Edit16->focused());
+    ASSERT_TRUE(f.RadioButton1->userClick());
+    ASSERT_TRUE(f.RadioButton3->userClick());
+    f.Edit5->setFocus();
+    f.Edit5->typeText("\r");
+    EXPECT_TRUE(f.Edit5->focused());
+    f.Edit4->typeText("\r");
+    EXPECT_TRUE(f.Edit5->focused());
 }
 
 TEST_F(SavingWindow, AFailedCalculationLeavesNoMode)
