@@ -116,22 +116,10 @@ QImage connectionSchemePicture(int scheme, int width, int height)
         p.drawText(QRectF(215, 140, 90, 16), Qt::AlignLeft, QStringLiteral("на ГВС"));
         break;
     }
-    case 3:
-    case 4: {
-        if (scheme == 3) { // stage II on the supply line
-            pipe(p, kSupply, {10, ys}, {180, ys});
-            heater(p, QRectF(180, ys - 18, 90, 36), QStringLiteral("II ступень"));
-            pipe(p, kSupply, {270, ys}, {420, ys});
-        } else { // stage II between supply and return
-            pipe(p, kSupply, {10, ys}, {420, ys});
-            pipe(p, kSupply, {300, ys}, {300, 100});
-            heater(p, QRectF(255, 100, 90, 36), QStringLiteral(""));
-            p.setPen(Qt::black);
-            p.drawText(QRectF(255, 138, 90, 16), Qt::AlignCenter, QStringLiteral("II ступень"));
-            pipe(p, kReturn, {300, 136}, {300, 156});
-            pipe(p, kReturn, {300, 156}, {360, 156});
-            pipe(p, kReturn, {360, 156}, {360, yr});
-        }
+    case 3: { // stage II on the supply line, stage I on the return line
+        pipe(p, kSupply, {10, ys}, {180, ys});
+        heater(p, QRectF(180, ys - 18, 90, 36), QStringLiteral("II ступень"));
+        pipe(p, kSupply, {270, ys}, {420, ys});
         pipe(p, kReturn, {420, yr}, {270, yr});
         heater(p, QRectF(180, yr - 18, 90, 36), QStringLiteral("I ступень"));
         pipe(p, kReturn, {180, yr}, {10, yr});
@@ -139,21 +127,36 @@ QImage connectionSchemePicture(int scheme, int width, int height)
         pipe(p, kColdWater, {195, yr + 18}, {195, yr + 60});
         p.setPen(kColdWater);
         p.drawText(QRectF(140, yr + 62, 110, 16), Qt::AlignCenter, QStringLiteral("холодная вода"));
-        const double y2 = scheme == 3 ? ys + 18 : 118;
         pipe(p, kHotWater, {255, yr - 18}, {255, yr - 40});
-        pipe(p, kHotWater, {255, yr - 40}, {scheme == 3 ? 225.0 : 345.0, yr - 40});
-        if (scheme == 3) {
-            pipe(p, kHotWater, {225, yr - 40}, {225, y2});
-            pipe(p, kHotWater, {255, ys + 18}, {255, ys + 40});
-            pipe(p, kHotWater, {255, ys + 40}, {330, ys + 40});
-            p.setPen(kHotWater);
-            p.drawText(QRectF(300, ys + 44, 80, 16), Qt::AlignLeft, QStringLiteral("на ГВС"));
-        } else {
-            pipe(p, kHotWater, {345, yr - 40}, {345, 118});
-            pipe(p, kHotWater, {255, 118}, {225, 118});
-            p.setPen(kHotWater);
-            p.drawText(QRectF(150, 110, 70, 16), Qt::AlignLeft, QStringLiteral("на ГВС"));
-        }
+        pipe(p, kHotWater, {255, yr - 40}, {225, yr - 40});
+        pipe(p, kHotWater, {225, yr - 40}, {225, ys + 18});
+        pipe(p, kHotWater, {255, ys + 18}, {255, ys + 40});
+        pipe(p, kHotWater, {255, ys + 40}, {330, ys + 40});
+        p.setPen(kHotWater);
+        p.drawText(QRectF(300, ys + 44, 80, 16), Qt::AlignLeft, QStringLiteral("на ГВС"));
+        break;
+    }
+    case 4: { // stage II between supply and return, stage I on the return line
+        pipe(p, kSupply, {10, ys}, {420, ys});
+        pipe(p, kReturn, {420, yr}, {270, yr});
+        heater(p, QRectF(180, yr - 18, 90, 36), QStringLiteral("I ступень"));
+        pipe(p, kReturn, {180, yr}, {10, yr});
+        const QRectF box(310, 100, 80, 30);
+        pipe(p, kSupply, {380, ys}, {380, box.top()});
+        pipe(p, kReturn, {380, box.bottom()}, {380, yr});
+        heater(p, box, QString());
+        p.setPen(Qt::black);
+        p.drawText(QRectF(300, box.bottom() + 2, 72, 16), Qt::AlignLeft, QStringLiteral("II ступень"));
+        pipe(p, kColdWater, {195, yr + 18}, {195, yr + 60});
+        p.setPen(kColdWater);
+        p.drawText(QRectF(140, yr + 62, 110, 16), Qt::AlignCenter, QStringLiteral("холодная вода"));
+        // Stage I's water into stage II, and on to the consumers.
+        pipe(p, kHotWater, {255, yr - 18}, {255, 115});
+        pipe(p, kHotWater, {255, 115}, {box.left(), 115});
+        pipe(p, kHotWater, {box.left() + 14, box.top()}, {box.left() + 14, 82});
+        pipe(p, kHotWater, {box.left() + 14, 82}, {230, 82});
+        p.setPen(kHotWater);
+        p.drawText(QRectF(170, 74, 60, 16), Qt::AlignLeft, QStringLiteral("на ГВС"));
         break;
     }
     default:

@@ -38,21 +38,21 @@ TForm80::TForm80()
 {
     setCaption(QStringLiteral("Данные для расчета ГВС"));
     setCentered(true);
-    setClientSize(640, 470);
+    setClientSize(640, 504);
 
     GroupBox5 = new kv::GroupBox(this, "GroupBox5", QStringLiteral("период:"));
-    GroupBox5->setBounds(12, 8, 300, 54);
+    GroupBox5->setBounds(12, 8, 300, 76);
     RadioButton1 = new kv::RadioButton(GroupBox5, "RadioButton1", QStringLiteral("отопительный"));
-    RadioButton1->setBounds(10, 22, 120, 22);
+    RadioButton1->setBounds(10, 20, 280, 22);
     RadioButton2 = new kv::RadioButton(GroupBox5, "RadioButton2", QStringLiteral("годовое потребление"));
-    RadioButton2->setBounds(136, 22, 160, 22);
+    RadioButton2->setBounds(10, 46, 280, 22);
     RadioButton1->setChecked(true);
     GroupBox6 = new kv::GroupBox(this, "GroupBox6", QStringLiteral("расчет по:"));
-    GroupBox6->setBounds(324, 8, 304, 54);
+    GroupBox6->setBounds(324, 8, 304, 76);
     RadioButton3 = new kv::RadioButton(GroupBox6, "RadioButton3", QStringLiteral("максимальной нагрузке"));
-    RadioButton3->setBounds(10, 22, 130, 22);
+    RadioButton3->setBounds(10, 20, 280, 22);
     RadioButton4 = new kv::RadioButton(GroupBox6, "RadioButton4", QStringLiteral("фактическому потреблению"));
-    RadioButton4->setBounds(146, 22, 154, 22);
+    RadioButton4->setBounds(10, 46, 280, 22);
     RadioButton3->setChecked(true);
 
     int labelNo = 30;
@@ -65,18 +65,18 @@ TForm80::TForm80()
         e->setReadOnly(readOnly);
         return e;
     };
-    Edit6 = field(this, "Edit6", QStringLiteral("Средняя тем-ра холодной воды в период отопления"), "5", 76);
+    Edit6 = field(this, "Edit6", QStringLiteral("Средняя тем-ра холодной воды в период отопления"), "5", 98);
     Label20 = new kv::Label(this, "Label20", QStringLiteral("Средняя тем-ра холодной воды в летний период"));
-    Label20->setBounds(10, 104, 470, 20);
+    Label20->setBounds(10, 126, 470, 20);
     Edit20 = new kv::Edit(this, "Edit20", QStringLiteral("15"));
-    Edit20->setBounds(500, 102, 100, 22);
+    Edit20->setBounds(500, 124, 100, 22);
 
     const QString k = QStringLiteral("Коэффициент неравномерного использования");
     const QString before = QStringLiteral("Фактическая тем-ра ГВС до изменения схемы");
     const QString after = QStringLiteral("Предполагаемая тем-ра ГВС после изменения схемы");
     const QString load = QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч");
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("исходные данные"));
-    GroupBox1->setBounds(12, 132, 616, 236);
+    GroupBox1->setBounds(12, 154, 616, 236);
     Edit1 = field(GroupBox1, "Edit1", QStringLiteral("Количество дней работы ГВС"), "214", 26);
     Edit2 = field(GroupBox1, "Edit2", load, "0", 56, true);
     Edit3 = field(GroupBox1, "Edit3", k, "0,8", 86);
@@ -84,7 +84,7 @@ TForm80::TForm80()
     Edit5 = field(GroupBox1, "Edit5", after, "50", 146);
 
     GroupBox3 = new kv::GroupBox(this, "GroupBox3", QStringLiteral("исходные данные"));
-    GroupBox3->setBounds(12, 132, 616, 236);
+    GroupBox3->setBounds(12, 154, 616, 236);
     Edit9 = field(GroupBox3, "Edit9", QStringLiteral("Количество дней работы ГВС в году"), "360", 26);
     Edit10 = field(GroupBox3, "Edit10", QStringLiteral("Кол-во дней работы ГВС в отопительном периоде"), "214", 56);
     Edit11 = field(GroupBox3, "Edit11", load, "0", 86, true);
@@ -94,25 +94,25 @@ TForm80::TForm80()
     Edit15 = field(GroupBox3, "Edit15", after, "50", 206);
 
     GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("исходные данные"));
-    GroupBox2->setBounds(12, 132, 616, 236);
+    GroupBox2->setBounds(12, 154, 616, 236);
     Edit16 = field(GroupBox2, "Edit16", QStringLiteral("Фактическое потребление, Гкал"), "0", 26);
     Edit17 = field(GroupBox2, "Edit17", k, "0,8", 56);
     Edit18 = field(GroupBox2, "Edit18", before, "60", 86);
     Edit19 = field(GroupBox2, "Edit19", after, "50", 116);
 
-    Edit8 = field(this, "Edit8", QStringLiteral("Указать фактическую экономию, %"), "1", 380);
+    Edit8 = field(this, "Edit8", QStringLiteral("Указать фактическую экономию, %"), "1", 402);
     Edit8->hide();
     if (auto* l = find<kv::Label>(QStringLiteral("Label%1").arg(labelNo - 1)))
         l->hide();
-    Edit7 = field(this, "Edit7", QStringLiteral("Предполагаемая экономия , %"), "", 380, true);
-    Edit21 = field(this, "Edit21", QStringLiteral("Предполагаемая экономия , Гкал"), "", 408, true);
+    Edit7 = field(this, "Edit7", QStringLiteral("Предполагаемая экономия , %"), "", 402, true);
+    Edit21 = field(this, "Edit21", QStringLiteral("Предполагаемая экономия , Гкал"), "", 430, true);
 
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Расчет"));
-    Button1->setBounds(12, 436, 100, 28);
+    Button1->setBounds(12, 464, 100, 28);
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Проверка ввода данных на корректность"));
-    Button3->setBounds(120, 436, 300, 28);
+    Button3->setBounds(120, 464, 300, 28);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
-    Button2->setBounds(528, 436, 100, 28);
+    Button2->setBounds(528, 464, 100, 28);
     setDefaultButton(Button1);
 
     kv::installNumericFilter(*Edit6, kv::decimalKeys(Edit20));

@@ -64,7 +64,7 @@ TForm76::TForm76()
 {
     setCaption(QStringLiteral("Организация системы ГВС по закрытой схеме"));
     setCentered(true);
-    setClientSize(980, 640);
+    setClientSize(980, 540);
 
     const QStringList units{QStringLiteral("Гкал/ч"), QStringLiteral("МВт")};
     auto loadRow = [&](const QString& edit, const QString& combo, const QString& caption, int y, int labelNo) {
@@ -158,7 +158,7 @@ TForm76::TForm76()
         auto* t = label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), title, x, 24, 200);
         t->setBold(true);
         label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("Предлагаемый к установке тип ТО"), x,
-              52, 200);
+              44, 200, 36);
         h.list = new kv::ComboBox(GroupBox2, list, kv::ComboStyle::DropDownList);
         h.list->setBounds(x + 206, 50, 250, 22);
         h.types = hiddenList(GroupBox2, types);
@@ -224,19 +224,19 @@ TForm76::TForm76()
     }
 
     Button17 = new kv::Button(this, "Button17", QStringLiteral("Данные для расчета"));
-    Button17->setBounds(12, 596, 150, 30);
+    Button17->setBounds(12, 494, 150, 30);
     Button16 = new kv::Button(this, "Button16", QStringLiteral("Выбор схемы"));
-    Button16->setBounds(170, 596, 110, 30);
+    Button16->setBounds(170, 494, 110, 30);
     Button15 = new kv::Button(this, "Button15", QStringLiteral("Расчет"));
-    Button15->setBounds(288, 596, 90, 30);
+    Button15->setBounds(288, 494, 90, 30);
     Button12 = new kv::Button(this, "Button12", QStringLiteral("Подбор циркуляционного насоса"));
-    Button12->setBounds(386, 596, 230, 30);
+    Button12->setBounds(386, 494, 230, 30);
     Button13 = new kv::Button(this, "Button13", QStringLiteral("Затараты"));
-    Button13->setBounds(624, 596, 100, 30);
+    Button13->setBounds(624, 494, 100, 30);
     Button14 = new kv::Button(this, "Button14", QStringLiteral("Отчет"));
-    Button14->setBounds(732, 596, 100, 30);
+    Button14->setBounds(732, 494, 100, 30);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Выход"));
-    Button4->setBounds(868, 596, 100, 30);
+    Button4->setBounds(868, 494, 100, 30);
     Button18 = new kv::Button(this, "Button18", QStringLiteral("Срок"));
     Button18->hide();
     ListBox1 = new kv::ListBox(this, "ListBox1");

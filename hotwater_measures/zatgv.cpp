@@ -32,14 +32,14 @@ TForm78::TForm78()
 {
     setCaption(QStringLiteral("Затраты"));
     setCentered(true);
-    setClientSize(760, 520);
+    setClientSize(760, 548);
     auto* tl = new kv::Label(this, "Label1", QStringLiteral("Тариф на тепловую энергию, руб./Гкал"));
     tl->setBounds(12, 14, 300, 20);
     Edit19 = new kv::Edit(this, "Edit19", QStringLiteral("0"));
     Edit19->setBounds(320, 12, 100, 22);
 
     auto* box = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Капитальные затраты"));
-    box->setBounds(12, 46, 736, 420);
+    box->setBounds(12, 46, 736, 446);
     auto head = [&](const char* name, const QString& text, int x, int w) {
         auto* l = new kv::Label(box, name, text);
         l->setBounds(x, 22, w, 36);
@@ -107,7 +107,8 @@ TForm78::TForm78()
     Edit25->setBounds(500, 64 + 10 * 34, 110, 22);
     Edit25->setReadOnly(true);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
-    Button1->setBounds(648, 478, 100, 30);
+    Button1->setBounds(648, 504, 100, 30);
+    setDefaultButton(Button1);
 
     kv::installNumericFilter(*Edit19, kv::decimalKeys(Edit1));
     kv::Edit* chain[] = {Edit7, Edit10, Edit11, Edit12, Edit14, Edit21, Edit16, Edit18};
