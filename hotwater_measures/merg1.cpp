@@ -310,11 +310,8 @@ void TForm76::Button17Click()
         return;
     }
     // The saving window's load fields are in Gcal/h: a load typed in MW is converted.
-    QString loadText = Edit5->text();
-    if (ComboBox1->itemIndex() == 1)
-        loadText = kv::floatToStr(load() * 0.86);
-    else
-        load();
+    const double w = load();
+    const QString loadText = ComboBox1->itemIndex() == 1 ? kv::floatToStr(w * 0.86) : Edit5->text();
     TForm80& f80 = program().form80();
     const QString days = kv::floatToStr(pv().heatingPeriodDays);
     f80.Edit1->setText(days);

@@ -53,6 +53,21 @@ void measure(TestProgram& p, const QString& heating, const QString& load, const 
     form76().ComboBox17->setItemIndex(1); // 2013
 }
 
+// The document converts to PDF with LibreOffice (skipped where it is not installed).
+void convertsWithLibreOffice(TestProgram& p)
+{
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        return;
+    QTemporaryDir profile, out;
+    QProcess soffice;
+    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
+                           "--convert-to", "pdf", "--outdir", out.path(), p.path("Doc/Мероприятие_G1.rtf")});
+    ASSERT_TRUE(soffice.waitForStarted(30000));
+    ASSERT_TRUE(soffice.waitForFinished(180000));
+    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Мероприятие_G1.pdf")) << soffice.readAllStandardError().toStdString();
+}
+
 TEST(ClosedSchemeReport, OneStageReportWithItsPayback)
 {
     TestProgram p;
@@ -88,6 +103,7 @@ TEST(ClosedSchemeReport, OneStageReportWithItsPayback)
     EXPECT_TRUE(templateMatches(p.path("form/otch17.rtf"), script));
     for (const char* set : {"Form1/otch17.rtf", "Form2/otch17.rtf"})
         EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script));
+    convertsWithLibreOffice(p);
 }
 
 TEST(ClosedSchemeReport, TwoStageReportAndLibreOffice)
@@ -120,17 +136,7 @@ TEST(ClosedSchemeReport, TwoStageReportAndLibreOffice)
                      "ИТОГО\t\t\t450000"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();
-
-    const QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
-        return;
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), p.path("Doc/Мероприятие_G1.rtf")});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Мероприятие_G1.pdf")) << soffice.readAllStandardError().toStdString();
+    convertsWithLibreOffice(p);
 }
 
 TEST(ClosedSchemeReport, OnlyTheClosedSchemesOwnSavingIsReported)
