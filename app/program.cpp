@@ -65,6 +65,12 @@
 #include "hotwater/gvs.h"
 #include "hotwater/gvsr.h"
 #include "hotwater/kcn.h"
+#include "hotwater/mergm.h"
+#include "hotwater_measures/gvsd.h"
+#include "hotwater_measures/merg1.h"
+#include "hotwater_measures/nasgv.h"
+#include "hotwater_measures/sgvs.h"
+#include "hotwater_measures/zatgv.h"
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
@@ -176,6 +182,12 @@ Program::Program()
         form69_ = std::make_unique<TForm69>();
         form73_ = std::make_unique<TForm73>();
         form74_ = std::make_unique<TForm74>();
+        form75_ = std::make_unique<TForm75>();
+        form76_ = std::make_unique<TForm76>();
+        form77_ = std::make_unique<TForm77>();
+        form78_ = std::make_unique<TForm78>();
+        form79_ = std::make_unique<TForm79>();
+        form80_ = std::make_unique<TForm80>();
         form81_ = std::make_unique<TForm81>();
         form82_ = std::make_unique<TForm82>();
         form83_ = std::make_unique<TForm83>();

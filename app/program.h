@@ -72,6 +72,12 @@ class TForm68;
 class TForm69;
 class TForm73;
 class TForm74;
+class TForm75;
+class TForm76;
+class TForm77;
+class TForm78;
+class TForm79;
+class TForm80;
 class TForm81;
 class TForm82;
 class TForm83;
@@ -154,6 +160,12 @@ public:
     TForm69& form69() const { return *form69_; }
     TForm73& form73() const { return *form73_; }
     TForm74& form74() const { return *form74_; }
+    TForm75& form75() const { return *form75_; }
+    TForm76& form76() const { return *form76_; }
+    TForm77& form77() const { return *form77_; }
+    TForm78& form78() const { return *form78_; }
+    TForm79& form79() const { return *form79_; }
+    TForm80& form80() const { return *form80_; }
     TForm81& form81() const { return *form81_; }
     TForm82& form82() const { return *form82_; }
     TForm83& form83() const { return *form83_; }
@@ -247,6 +259,12 @@ private:
     std::unique_ptr<TForm69> form69_;
     std::unique_ptr<TForm73> form73_;
     std::unique_ptr<TForm74> form74_;
+    std::unique_ptr<TForm75> form75_;
+    std::unique_ptr<TForm76> form76_;
+    std::unique_ptr<TForm77> form77_;
+    std::unique_ptr<TForm78> form78_;
+    std::unique_ptr<TForm79> form79_;
+    std::unique_ptr<TForm80> form80_;
     std::unique_ptr<TForm81> form81_;
     std::unique_ptr<TForm82> form82_;
     std::unique_ptr<TForm83> form83_;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include "hotwater/kcn.h"
+#include "hotwater/mergm.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
@@ -176,9 +177,6 @@ TForm59::TForm59()
     Button1->setBounds(792, 606, 100, 28);
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
-    // The measures menu joins the program with the measure windows; until then its
-    // button stays out of reach.
-    Button7->hide();
 
     Query1 = std::make_unique<kv::Query>(DM->database());
 
@@ -200,6 +198,7 @@ TForm59::TForm59()
     Button2->OnClick = [this] { Button2Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button10->OnClick = [this] { Button10Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button9->OnClick = [this] { Button9Click(); };
@@ -641,6 +640,15 @@ void TForm59::Button4Click()
 void TForm59::Button10Click()
 {
     program().form89().openForObject();
+}
+
+void TForm59::Button7Click()
+{
+    if (Edit1->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Произведите расчет"));
+        return;
+    }
+    program().form75().show();
 }
 
 void TForm59::Button1Click()

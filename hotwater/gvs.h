@@ -116,6 +116,7 @@ public:
     void Button2Click(); // "Расчет"
     void Button4Click(); // "Диаграмма"
     void Button10Click(); // the coefficient window
+    void Button7Click();  // "Мероприятия": the hot-water measures menu
     void Button1Click(); // "Выход"
     void Button6Click(); // "Отчет"
     void Button9Click(); // "Печать (Exsel)": the comparison sheet of both schemes

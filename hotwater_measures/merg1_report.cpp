@@ -1,0 +1,182 @@
+// The report of the closed hot-water scheme: template otch17.rtf, section "G1",
+// document "Мероприятие_G1", with the payback of the calculator and its chart.
+#include "hotwater_measures/merg1.h"
+
+#include "app/program.h"
+#include "data/globals.h"
+#include "hotwater_measures/closed_calc.h"
+#include "hotwater_measures/nasgv.h"
+#include "hotwater_measures/zatgv.h"
+#include "platform/files/files.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kNoSaving = QStringLiteral("Составление отчета не возможно.\rНекорректно введены данные для расчета");
+const QString kNotAllChosen =
+    QStringLiteral("Составление отчета не возможно.\rВыбраны не все параметры по затратам и подбору оборудования");
+const QString kYears =
+    QStringLiteral("Расчетный базовый год не может быть\rбольше или равен году реализации мероприятия");
+
+double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+ReportValue num(double v) { return ReportValue::number(v); }
+ReportValue rnd(double v, int d) { return ReportValue::rounded(v, d, kv::RoundRule::Extended); }
+
+bool allNumbers(std::initializer_list<const kv::Edit*> fields)
+{
+    for (const kv::Edit* e : fields) {
+        double v = 0;
+        if (!kv::tryStrToFloat(e->text(), v) || !std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ReportScript TForm76::reportScript(const QString& payback) const
+{
+    const ProgramValues& v = pv();
+    const THwsSavingRecord& rec = v.closedSchemeSaving;
+    const TForm77& f77 = program().form77();
+    const TForm78& f78 = program().form78();
+    const double length = number(*f77.Edit1);
+    const double worst = number(*f77.Edit2);
+    const double tariff = number(*f78.Edit19);
+    const double total = number(*f78.Edit25);
+    const double saving = rec.values[10];
+    const double byLength = length * 9 / 1000;
+    const double byFlow = 1.4 * v.maxHeatedWaterFlow;
+    const QString scheme = QString::number(v.hwsScheme);
+    const bool twoStage = v.hwsScheme == 3 || v.hwsScheme == 4;
+
+    std::vector<std::vector<ReportValue>> inputs;
+    for (int i = 0; i <= 8; ++i)
+        if (rec.values[std::size_t(i)] > 0)
+            inputs.push_back({rec.captions[std::size_t(i)], num(rec.values[std::size_t(i)])});
+    inputs.push_back({QStringLiteral("Коэффициент часовой неравномерности теплопотребления"),
+                      rnd(v.hourlyNonuniformityCoefficients[3], 2)});
+
+    std::vector<std::vector<ReportValue>> exchangers;
+    const QString heatingFlow = QStringLiteral("Расход греющего теплоносителя (max), т/ч");
+    const QString heatedFlow = QStringLiteral("Расход нагреваемого теплоносителя (max), т/ч");
+    const QString plates = QStringLiteral("Количество пластин");
+    const QString area = QStringLiteral("Площадь теплообмена, м2");
+    if (twoStage) {
+        exchangers = {{QStringLiteral("Предлагаемый к установке тип ТО I ступени"), ComboBox8->text()},
+                      {plates, Edit15->text()},
+                      {area, Edit28->text()},
+                      {QStringLiteral("Предлагаемый к установке тип ТО II ступени"), ComboBox7->text()},
+                      {plates, Edit11->text()},
+                      {area, Edit29->text()},
+                      {heatingFlow, Edit13->text()},
+                      {heatedFlow, Edit14->text()}};
+    } else {
+        exchangers = {{QStringLiteral("Предлагаемый к установке тип ТО"), ComboBox3->text()},
+                      {plates, Edit6->text()},
+                      {area, Edit27->text()},
+                      {heatingFlow, Edit8->text()},
+                      {heatedFlow, Edit9->text()}};
+    }
+
+    const TCostSheet& sheet = v.closedSchemeCostSheet;
+    std::vector<std::vector<ReportValue>> costs;
+    for (std::size_t k = 0; k < sheet.prices.size(); ++k) {
+        const double q = sheet.quantities[k];
+        const double product = q * sheet.prices[k];
+        if (!(product > 0))
+            continue;
+        if (k == 1 && twoStage) {
+            costs.push_back({sheet.captions[k] + QStringLiteral(" I ступень"), num(q), Edit24->text(), Edit24->text()});
+            costs.push_back({sheet.captions[k] + QStringLiteral(" II ступень"), num(q), Edit26->text(), Edit26->text()});
+            continue;
+        }
+        costs.push_back({sheet.captions[k], num(q), num(sheet.prices[k]), num(product)});
+    }
+
+    return {
+        ReportStep::table("1*", inputs),
+        ReportStep::marker("10*", num(length)),
+        ReportStep::marker("11*", rnd(length * 6 / 1000, 3)),
+        ReportStep::marker("12*", num(worst)),
+        ReportStep::marker("13*", rnd(worst * 30 / 1000, 1)),
+        ReportStep::marker("14*", rnd(byLength, 1)),
+        ReportStep::marker("15*", rnd(worst * 30 / 1000, 1)),
+        ReportStep::marker("16*", rnd(byFlow, 1)),
+        ReportStep::marker("17*", rnd(std::max(byLength, byFlow), 1)),
+        ReportStep::marker("18*", f77.Label6->caption()),
+        ReportStep::marker("19*", hwm::schemeName(v.hwsScheme)),
+        ReportStep::marker("20*", scheme),
+        ReportStep::marker("21*", num(number(*f77.Edit3))),
+        ReportStep::picture("22*", QStringLiteral("ngv"), {ReportOp::end()}),
+        ReportStep::marker("23*", f77.Label6->caption()),
+        ReportStep::marker("24*", num(rec.values[11])),
+        ReportStep::marker("25*", rec.mode == 2 || rec.mode == 4
+                                      ? QStringLiteral("При расчете экономии общее потребление тепловой энергии взято "
+                                                       "по факту потребления ГВС.")
+                                      : QString()),
+        ReportStep::marker("30*", num(rec.values[11])),
+        ReportStep::marker("31*", num(saving)),
+        ReportStep::marker("32*", num(tariff)),
+        ReportStep::marker("33*", rnd(saving * tariff, 0)),
+        ReportStep::marker("34*", scheme),
+        ReportStep::table("35*", exchangers),
+        // The total stands below the last column of the cost rows.
+        ReportStep::table("50*", costs,
+                          {ReportOp::left(), ReportOp::down(), ReportOp::text(f78.Edit25->text()), ReportOp::end()}),
+        ReportStep::marker("51*", rnd(total / 1000, 1)),
+        ReportStep::marker("70*", rnd(total / 1000, 1)),
+        ReportStep::marker("71*", num(saving)),
+        ReportStep::marker("72*", rnd(saving * tariff / 1000, 1)),
+        ReportStep::marker("73*", rnd(total / saving / tariff, 1)),
+        ReportStep::marker("74*", payback),
+        ReportStep::picture("75*", QStringLiteral("bbm"), {ReportOp::end()}),
+    };
+}
+
+void TForm76::Button14Click()
+{
+    ProgramValues& v = pv();
+    THwsSavingRecord& rec = v.closedSchemeSaving;
+    if (v.closedSchemeState != 3 || rec.mode <= 0) {
+        kv::messages().showMessage(rec.mode <= 0 ? kNoSaving : kNotAllChosen);
+        return;
+    }
+    // A pump picture is printed only when a pump was chosen in this visit.
+    const TForm77& f77 = program().form77();
+    if (!f77.pumpChosen() || !QFileInfo::exists(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")))) {
+        kv::messages().showMessage(kNotAllChosen);
+        return;
+    }
+    // Everything the payback and the document need is checked before either is made,
+    // so a refusal leaves no payback or document of an earlier run behind.
+    if (ComboBox16->text().toInt() >= ComboBox17->text().toInt()) {
+        kv::messages().showMessage(kYears);
+        return;
+    }
+    const TForm78& f78 = program().form78();
+    if (!allNumbers({f77.Edit1, f77.Edit2, f77.Edit3, f78.Edit19, f78.Edit25}) || !(number(*f78.Edit19) > 0)
+        || !(rec.values[10] > 0) || !(number(*f78.Edit25) > 0)) {
+        kv::messages().showMessage(kNoSaving);
+        return;
+    }
+    if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_G1.rtf")))
+        return;
+    rec.paybackSaving = rec.values[10];
+    rec.paybackCost = kv::roundExt1(number(*f78.Edit25) / 1000);
+    const std::optional<QString> payback = payback_();
+    if (!payback)
+        return; // the calculator said why; nothing is written
+    ReportDescription r;
+    r.templateFile = QStringLiteral("otch17.rtf");
+    r.sectionCode = QStringLiteral("G1");
+    r.title = QStringLiteral("Мероприятие_G1");
+    r.workFolderCopy = true;
+    r.script = reportScript(*payback);
+    ProduceReport(r);
+}
