@@ -341,51 +341,6 @@ def valves(pt):
     b += table_row([marker('50*'), '', '', ''], pt, edges)
     b += table_row([esc('ИТОГО'), '', '', ''], pt, edges, '\\b')
     b += para(esc('Затраты на мероприятие: ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
-def closed_scheme(pt):
-    """The closed hot-water scheme report otch17.rtf: the saving inputs 1* (two columns),
-    the pump 10* ... 23*, the saving 24* ... 34*, the exchangers 35* (two columns), the
-    costs 50* (four columns, total below), the economics 51*, 70* ... 74* and the
-    cash-flow chart 75*."""
-    sp = '\\sa120'
-    b = para(esc('Мероприятие Г1. Организация системы горячего водоснабжения по закрытой схеме'),
-             pt + 2, '\\qc', '\\b', '\\sa240')
-    b += para(esc('Перевод системы ГВС на закрытую схему позволяет снизить температуру горячей воды и '
-                  'потребление тепловой энергии на горячее водоснабжение.'), pt, '\\qj', space=sp)
-    b += para(esc('Исходные данные для расчета экономии'), pt, '\\qc', '\\b', '\\sb120\\sa120')
-    edges = [6600, 9300]
-    b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
-    b += table_row([marker('1*'), ''], pt, edges)
-    b += para(esc('Подбор циркуляционного насоса'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    b += para(esc('Длина системы ГВС L = ') + marker('10*') + esc(' м; объем циркуляции по длине системы ')
-              + marker('11*') + esc(' м³/ч на 6 л/ч на метр.'), pt, '\\qj', space=sp)
-    b += para(esc('Длина самой неблагоприятной линии Lн = ') + marker('12*') + esc(' м; требуемый напор насоса ')
-              + marker('13*') + esc(' м.'), pt, '\\qj', space=sp)
-    b += para(esc('Расход циркуляции по длине системы: ') + marker('14*') + esc(' т/ч; напор: ') + marker('15*')
-              + esc(' м; по расходу нагреваемой воды: ') + marker('16*') + esc(' т/ч.'), pt, '\\qj', space=sp)
-    b += para(esc('Расчетный расход циркуляционного насоса: ') + marker('17*') + esc(' т/ч. Выбран насос ')
-              + marker('18*') + esc('.'), pt, '\\qj', space=sp)
-    b += para(esc('Схема присоединения подогревателей ГВС: ') + marker('19*') + esc(' (схема № ') + marker('20*')
-              + esc(').'), pt, '\\qj', space=sp)
-    b += para(esc('Фактическая цена насоса: ') + marker('21*') + esc(' руб.'), pt, space=sp)
-    b += para(esc('Характеристика насоса:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('22*'), pt, '\\qc')
-    b += para(esc('Рисунок. Рабочая характеристика насоса ') + marker('23*'), pt, '\\qc', space=sp)
-    b += para(esc('Экономия тепловой энергии'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    b += para(esc('Нормативное потребление тепловой энергии на ГВС: ') + marker('24*') + esc(' Гкал. ')
-              + marker('25*'), pt, '\\qj', space=sp)
-    b += para(esc('При потреблении ') + marker('30*') + esc(' Гкал ожидаемая экономия составит ') + marker('31*')
-              + esc(' Гкал; при тарифе ') + marker('32*') + esc(' руб./Гкал это ') + marker('33*') + esc(' руб.'),
-              pt, '\\qj', space=sp)
-    b += para(esc('Подобранные теплообменники для схемы № ') + marker('34*'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
-    b += table_row([marker('35*'), ''], pt, edges)
-    b += para(esc('Капитальные затраты'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    cost_edges = [4600, 5900, 7600, 9300]
-    b += table_row([esc('Статья затрат'), esc('Кол-во, шт.'), esc('Цена, руб.'), esc('Стоимость, руб.')], pt,
-                   cost_edges, '\\b')
-    b += table_row([marker('50*'), '', '', ''], pt, cost_edges)
-    b += table_row([esc('ИТОГО'), '', '', ''], pt, cost_edges, '\\b')
-    b += para(esc('Капитальные затраты составят ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
     b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
     lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
              ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
@@ -827,6 +782,62 @@ def building_reports(pt):
         'otch10.rtf': windows(pt),
         'otch11.rtf': insulation(pt),
     }
+
+
+def closed_scheme(pt):
+    """The closed hot-water scheme report otch17.rtf: the saving inputs 1* (two columns),
+    the pump 10* ... 23*, the saving 24* ... 34*, the exchangers 35* (two columns), the
+    costs 50* (four columns, total below), the economics 51*, 70* ... 74* and the
+    cash-flow chart 75*."""
+    sp = '\\sa120'
+    b = para(esc('Мероприятие Г1. Организация системы горячего водоснабжения по закрытой схеме'),
+             pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Перевод системы ГВС на закрытую схему позволяет снизить температуру горячей воды и '
+                  'потребление тепловой энергии на горячее водоснабжение.'), pt, '\\qj', space=sp)
+    b += para(esc('Исходные данные для расчета экономии'), pt, '\\qc', '\\b', '\\sb120\\sa120')
+    edges = [6600, 9300]
+    b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
+    b += table_row([marker('1*'), ''], pt, edges)
+    b += para(esc('Подбор циркуляционного насоса'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    b += para(esc('Длина системы ГВС L = ') + marker('10*') + esc(' м; объем циркуляции по длине системы ')
+              + marker('11*') + esc(' м³/ч на 6 л/ч на метр.'), pt, '\\qj', space=sp)
+    b += para(esc('Длина самой неблагоприятной линии Lн = ') + marker('12*') + esc(' м; требуемый напор насоса ')
+              + marker('13*') + esc(' м.'), pt, '\\qj', space=sp)
+    b += para(esc('Расход циркуляции по длине системы: ') + marker('14*') + esc(' т/ч; напор: ') + marker('15*')
+              + esc(' м; по расходу нагреваемой воды: ') + marker('16*') + esc(' т/ч.'), pt, '\\qj', space=sp)
+    b += para(esc('Расчетный расход циркуляционного насоса: ') + marker('17*') + esc(' т/ч. Выбран насос ')
+              + marker('18*') + esc('.'), pt, '\\qj', space=sp)
+    b += para(esc('Схема присоединения подогревателей ГВС: ') + marker('19*') + esc(' (схема № ') + marker('20*')
+              + esc(').'), pt, '\\qj', space=sp)
+    b += para(esc('Фактическая цена насоса: ') + marker('21*') + esc(' руб.'), pt, space=sp)
+    b += para(esc('Характеристика насоса:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('22*'), pt, '\\qc')
+    b += para(esc('Рисунок. Рабочая характеристика насоса ') + marker('23*'), pt, '\\qc', space=sp)
+    b += para(esc('Экономия тепловой энергии'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    b += para(esc('Нормативное потребление тепловой энергии на ГВС: ') + marker('24*') + esc(' Гкал. ')
+              + marker('25*'), pt, '\\qj', space=sp)
+    b += para(esc('При потреблении ') + marker('30*') + esc(' Гкал ожидаемая экономия составит ') + marker('31*')
+              + esc(' Гкал; при тарифе ') + marker('32*') + esc(' руб./Гкал это ') + marker('33*') + esc(' руб.'),
+              pt, '\\qj', space=sp)
+    b += para(esc('Подобранные теплообменники для схемы № ') + marker('34*'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
+    b += table_row([marker('35*'), ''], pt, edges)
+    b += para(esc('Капитальные затраты'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    cost_edges = [4600, 5900, 7600, 9300]
+    b += table_row([esc('Статья затрат'), esc('Кол-во, шт.'), esc('Цена, руб.'), esc('Стоимость, руб.')], pt,
+                   cost_edges, '\\b')
+    b += table_row([marker('50*'), '', '', ''], pt, cost_edges)
+    b += table_row([esc('ИТОГО'), '', '', ''], pt, cost_edges, '\\b')
+    b += para(esc('Капитальные затраты составят ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
+    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
+             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
+             ('Простой срок окупаемости: ', '73*', ' лет'),
+             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
+    for text, m, unit in lines:
+        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
+    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('75*'), pt, '\\qc')
     return document('Мероприятие_G1', b)
 
 
