@@ -23,6 +23,7 @@
 #include "envelope/pot.h"
 #include "envelope/rost.h"
 #include "envelope/wizard.h"
+#include "hotwater_measures/smk.h"
 #include "measures/gr2.h"
 #include "measures/gr6.h"
 #include "measures/gr7.h"
@@ -104,6 +105,7 @@ TForm1::TForm1()
     N210->OnClick = [this] { N210Click(); };
     N15->OnClick = [this] { N15Click(); };
     // The two other catalogs (N32, N33) are bound here with their windows.
+    N33->OnClick = [this] { N33Click(); };
 
     FormCreate();
 }
@@ -356,6 +358,11 @@ void TForm1::N3Click()
 void TForm1::N15Click()
 {
     program().form19().showCatalog();
+}
+
+void TForm1::N33Click()
+{
+    program().form84().show();
 }
 
 void TForm1::N16Click()

@@ -58,6 +58,7 @@ public:
     void N7Click();
     void N3Click();
     void N15Click();
+    void N33Click(); // "сенсорные смесители"
     void N16Click();
     void N20Click();
     void N22Click();

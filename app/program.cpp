@@ -64,6 +64,9 @@
 #include "measures/teo.h"
 #include "hotwater/gvs.h"
 #include "hotwater/kcn.h"
+#include "hotwater_measures/gvss.h"
+#include "hotwater_measures/gvssz.h"
+#include "hotwater_measures/smk.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -170,6 +173,9 @@ Program::Program()
         form69_ = std::make_unique<TForm69>();
         form73_ = std::make_unique<TForm73>();
         form74_ = std::make_unique<TForm74>();
+        form84_ = std::make_unique<TForm84>();
+        form87_ = std::make_unique<TForm87>();
+        form88_ = std::make_unique<TForm88>();
         form89_ = std::make_unique<TForm89>();
     }
 }

@@ -71,6 +71,9 @@ class TForm68;
 class TForm69;
 class TForm73;
 class TForm74;
+class TForm84;
+class TForm87;
+class TForm88;
 class TForm89;
 
 class Program {
@@ -147,6 +150,9 @@ public:
     TForm69& form69() const { return *form69_; }
     TForm73& form73() const { return *form73_; }
     TForm74& form74() const { return *form74_; }
+    TForm84& form84() const { return *form84_; }
+    TForm87& form87() const { return *form87_; }
+    TForm88& form88() const { return *form88_; }
     TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
@@ -234,6 +240,9 @@ private:
     std::unique_ptr<TForm69> form69_;
     std::unique_ptr<TForm73> form73_;
     std::unique_ptr<TForm74> form74_;
+    std::unique_ptr<TForm84> form84_;
+    std::unique_ptr<TForm87> form87_;
+    std::unique_ptr<TForm88> form88_;
     std::unique_ptr<TForm89> form89_;
 };
 

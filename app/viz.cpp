@@ -12,6 +12,7 @@
 #include "equipment/pr3.h"
 #include "equipment/pto.h"
 #include "equipment/rds.h"
+#include "hotwater_measures/smk.h"
 #include "measures/mr1.h"
 
 TForm20::TForm20()
@@ -102,6 +103,9 @@ void TForm20::ListBox1Click()
         break;
     case 11:
         program().form69().show();
+        break;
+    case 14:
+        program().form84().show();
         break;
     default:
         break;
