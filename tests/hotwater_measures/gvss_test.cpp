@@ -114,6 +114,45 @@ TEST(MixerMeasure, RefusedInputsEmptyTheResultsAndTheMode)
     }
 }
 
+TEST(MixerMeasure, KeyFiltersAndEnterSkipTheHiddenSummerFields)
+{
+    TestProgram p;
+    openMixerMeasure(65, false);
+    TForm87& f = form87();
+    struct Case {
+        kv::Edit* edit;
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {f.Edit23, "0,1a5,", "0,15"}, // one comma
+        {f.Edit25, "3-8", "38"},
+        {f.Edit22, "21,2", "212"},    // days are whole
+    };
+    for (const Case& c : cases) {
+        type(*c.edit, "");
+        ASSERT_TRUE(c.edit->userType(c.keys));
+        EXPECT_EQ(c.edit->text(), c.shown) << c.keys;
+    }
+    // Heating period: the summer fields are hidden, Enter in the days goes to the load.
+    f.Edit22->setFocus();
+    ASSERT_TRUE(f.Edit22->userType("\r"));
+    EXPECT_TRUE(f.Edit23->focused());
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    f.Edit22->setFocus();
+    ASSERT_TRUE(f.Edit22->userType("\r"));
+    EXPECT_TRUE(f.Edit20->focused());
+    ASSERT_TRUE(f.Edit26->userType("\r"));
+    EXPECT_TRUE(f.Edit23->focused());
+
+    // The cost sheet takes whole roubles and pieces; the tariff one comma.
+    TForm88& c = form88();
+    c.show();
+    type(*c.Edit19, "12,5");
+    EXPECT_EQ(c.Edit19->text(), "125");
+    type(*c.Edit32, "1200,5,0");
+    EXPECT_EQ(c.Edit32->text(), "1200,50");
+}
+
 TEST(MixerCostSheet, NeedsAChosenMixer)
 {
     TestProgram p;
