@@ -23,6 +23,7 @@
 #include "envelope/pot.h"
 #include "envelope/rost.h"
 #include "envelope/wizard.h"
+#include "hotwater_measures/smk.h"
 #include "measures/gr2.h"
 #include "measures/gr6.h"
 #include "measures/gr7.h"
@@ -106,7 +107,7 @@ TForm1::TForm1()
     N210->OnClick = [this] { N210Click(); };
     N15->OnClick = [this] { N15Click(); };
     N32->OnClick = [this] { N32Click(); };
-    // The sensor-mixer catalog (N33) is bound here with its window.
+    N33->OnClick = [this] { N33Click(); };
 
     FormCreate();
 }
@@ -364,6 +365,11 @@ void TForm1::N15Click()
 void TForm1::N32Click()
 {
     program().form81().show();
+}
+
+void TForm1::N33Click()
+{
+    program().form84().show();
 }
 
 void TForm1::N16Click()

@@ -59,6 +59,7 @@ public:
     void N3Click();
     void N15Click();
     void N32Click();
+    void N33Click(); // "сенсорные смесители"
     void N16Click();
     void N20Click();
     void N22Click();

@@ -74,6 +74,9 @@
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
+#include "hotwater_measures/gvss.h"
+#include "hotwater_measures/gvssz.h"
+#include "hotwater_measures/smk.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
@@ -191,8 +194,11 @@ Program::Program()
         form81_ = std::make_unique<TForm81>();
         form82_ = std::make_unique<TForm82>();
         form83_ = std::make_unique<TForm83>();
+        form84_ = std::make_unique<TForm84>();
         form85_ = std::make_unique<TForm85>();
         form86_ = std::make_unique<TForm86>();
+        form87_ = std::make_unique<TForm87>();
+        form88_ = std::make_unique<TForm88>();
         form89_ = std::make_unique<TForm89>();
     }
 }

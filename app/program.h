@@ -81,8 +81,11 @@ class TForm80;
 class TForm81;
 class TForm82;
 class TForm83;
+class TForm84;
 class TForm85;
 class TForm86;
+class TForm87;
+class TForm88;
 class TForm89;
 
 class Program {
@@ -169,8 +172,11 @@ public:
     TForm81& form81() const { return *form81_; }
     TForm82& form82() const { return *form82_; }
     TForm83& form83() const { return *form83_; }
+    TForm84& form84() const { return *form84_; }
     TForm85& form85() const { return *form85_; }
     TForm86& form86() const { return *form86_; }
+    TForm87& form87() const { return *form87_; }
+    TForm88& form88() const { return *form88_; }
     TForm89& form89() const { return *form89_; }
 
     // Shows the main window (the splash closes on its own timer once the event loop runs).
@@ -268,8 +274,11 @@ private:
     std::unique_ptr<TForm81> form81_;
     std::unique_ptr<TForm82> form82_;
     std::unique_ptr<TForm83> form83_;
+    std::unique_ptr<TForm84> form84_;
     std::unique_ptr<TForm85> form85_;
     std::unique_ptr<TForm86> form86_;
+    std::unique_ptr<TForm87> form87_;
+    std::unique_ptr<TForm88> form88_;
     std::unique_ptr<TForm89> form89_;
 };
 

@@ -13,6 +13,7 @@
 #include "equipment/pr3.h"
 #include "equipment/pto.h"
 #include "equipment/rds.h"
+#include "hotwater_measures/smk.h"
 #include "measures/mr1.h"
 #include "app/morvu.h"
 
@@ -110,6 +111,9 @@ void TForm20::ListBox1Click()
         break;
     case 13:
         program().form81().show();
+        break;
+    case 14:
+        program().form84().show();
         break;
     default:
         break;

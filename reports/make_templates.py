@@ -841,6 +841,48 @@ def closed_scheme(pt):
     return document('Мероприятие_G1', b)
 
 
+def mixer_report(pt):
+    """The sensor-mixer measure report otch19.rtf: the inputs table 1* (two columns),
+    the mixer's picture 2*, markers 3* ... 34*, the cost table 50* (four columns) with
+    the total row below it, the economics 51* ... 74* and the cash-flow chart 75*."""
+    sp = '\\sa120'
+    b = para(esc('Мероприятие G3. Установка инфракрасных сенсорных смесителей'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Сенсорный (инфракрасный) смеситель подает воду только пока руки находятся в зоне датчика '
+                  'и сам смешивает горячую и холодную воду до заданной температуры, поэтому расход горячей воды '
+                  'и тепловой энергии на ее подогрев снижается.'), pt, '\\qj', space=sp)
+    b += para(esc('Исходные данные'), pt, '\\qc', '\\b', '\\sb120\\sa120')
+    edges = [6500, 9300]
+    b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
+    b += table_row([marker('1*'), ''], pt, edges)
+    b += para(esc('Выбранный смеситель:'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('2*'), pt, '\\qc')
+    b += para(marker('3*', '\\b'), pt, '\\qc', space=sp)
+    b += para(esc('Потребление тепловой энергии на горячее водоснабжение: ') + marker('24*') + esc(' Гкал. ')
+              + marker('25*'), pt, '\\qj', space=sp)
+    b += para(esc('Ожидаемая экономия тепловой энергии: ') + marker('30*') + esc(' %, или ') + marker('31*')
+              + esc(' Гкал в год.'), pt, '\\qj', space=sp)
+    b += para(esc('При тарифе ') + marker('32*') + esc(' руб./Гкал экономия составит ') + marker('33*')
+              + esc(' руб. в год.'), pt, '\\qj', space=sp)
+    b += para(esc('Количество устанавливаемых смесителей: ') + marker('34*') + esc(' шт.'), pt, space=sp)
+    b += para(esc('Капитальные затраты'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    edges = [4400, 5600, 7400, 9300]
+    b += table_row([esc('Наименование'), esc('Кол-во, шт.'), esc('Цена, руб.'), esc('Стоимость, руб.')], pt, edges,
+                   '\\b')
+    b += table_row([marker('50*'), '', '', ''], pt, edges)
+    b += table_row([esc('ИТОГО'), '', '', ''], pt, edges, '\\b')
+    b += para(esc('Капитальные затраты: ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
+    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
+             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
+             ('Простой срок окупаемости: ', '73*', ' лет'),
+             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
+    for text, m, unit in lines:
+        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
+    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('75*'), pt, '\\qc')
+    return document('Мероприятие_G3', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -861,4 +903,5 @@ if __name__ == '__main__':
         for name, text in building_reports(pt if folder != 'form' else 12).items():
             write('%s/%s/%s' % (root, folder, name), text)
         write('%s/%s/otch17.rtf' % (root, folder), closed_scheme(pt if folder != 'form' else 12))
+        write('%s/%s/otch19.rtf' % (root, folder), mixer_report(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))
