@@ -127,6 +127,15 @@ TForm15::TForm15()
         }
     }
     kv::installNumericFilter(*Edit1, kv::decimalKeys());
+    edits_[1] = Edit1;
+    for (int r = 1; r <= 12; ++r) {
+        const RowSlots at = rowSlots(r);
+        const Row& w = row(r);
+        edits_[static_cast<std::size_t>(at.cost)] = w.cost;
+        edits_[static_cast<std::size_t>(at.money)] = w.money;
+        edits_[static_cast<std::size_t>(at.heat)] = w.heat;
+        edits_[static_cast<std::size_t>(at.payback)] = w.payback;
+    }
 
     CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("Рассчитать по упрощенному сроку окупаемости"));
     CheckBox1->setBounds(12, 480, 400, 22);
@@ -145,14 +154,17 @@ TForm15::TForm15()
     Button2 = button("Button2", QStringLiteral("Выход"), 670, 558, 100);
     Button4 = button("Button4", QStringLiteral("Сохр. др"), 0, 0);
     Button4->hide();
-    // The indicator histograms and the report documents are reached from here once
-    // they are part of the program; until then their buttons stay hidden.
-    for (kv::Button* b : {Button5, Button9})
-        b->hide();
+    Button6 = button("Button6", QStringLiteral("Сохр. др2"), 0, 0);
+    Button6->hide();
+    // The report documents are reached from here once they are part of the program;
+    // until then their button stays hidden.
+    Button9->hide();
     setDefaultButton(Button3);
 
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
     Button8->OnClick = [this] { Button8Click(); };
     Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
@@ -164,6 +176,13 @@ TForm15::TForm15()
 TForm15::~TForm15()
 {
     wizard::unregisterStep(8, this);
+}
+
+TForm15::RowSlots TForm15::rowSlots(int r)
+{
+    const RowNames& n = kRows[r - 1];
+    const auto number = [](const char* name) { return QByteArray(name).mid(4).toInt(); };
+    return {number(n.cost), number(n.money), number(n.heat), number(n.payback)};
 }
 
 void TForm15::yearChanged(int r)
@@ -233,7 +252,16 @@ bool TForm15::Button3Click()
         }
         w.heat->setText(oneDecimal(res.heat));
     }
-    // The indicator histograms are refreshed here once they are part of the program.
+    // The indicator histograms and their pictures follow every calculation, without
+    // showing the window.
+    v.silentRecalc = 1;
+    try {
+        Button5Click();
+    } catch (...) {
+        v.silentRecalc = 0;
+        throw;
+    }
+    v.silentRecalc = 0;
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
     v.calcDoneMessage = 1;

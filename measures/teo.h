@@ -33,6 +33,15 @@ public:
     };
     // Rows 1 … 12 in the fixed measure order.
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r - 1)]; }
+    // Edit1 … Edit49 by number; snapshot slot k belongs to Edit k.
+    kv::Edit* edit(int k) const { return edits_[static_cast<std::size_t>(k)]; }
+    // The snapshot slots of a row's cost, money, heat and payback fields.
+    struct RowSlots {
+        int cost, money, heat, payback;
+    };
+    static RowSlots rowSlots(int r);
+    // A field's number; a payback not reached within the tabulated years counts as 19.
+    static double fieldNumber(const kv::Edit& edit);
 
     kv::Button* Button3;  // "Расчет"
     kv::Button* Button5;  // "Диаграммы"
@@ -42,6 +51,7 @@ public:
     kv::Button* Button1;  // "Назад"
     kv::Button* Button2;  // "Выход"
     kv::Button* Button4;  // hidden "Сохр. др": state copy
+    kv::Button* Button6;  // hidden "Сохр. др2": snapshot of the fields
 
     static const QString kNotRepaid;    // no money saving
     static const QString kBeyondYears;  // not repaid within the tabulated years
@@ -53,6 +63,8 @@ public:
     // "Расчет": false when refused (tariff not above 0; the message has been shown).
     bool Button3Click();
     void Button4Click(); // state copy
+    void Button5Click(); // "Диаграммы": indicator histograms, their five pictures
+    void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
     void Button8Click(); // "Графики": cash flow of the first ticked measure
     void Button10Click(); // "Общий отчет"
     void Button1Click(); // "Назад"
@@ -67,4 +79,5 @@ public:
 
 private:
     std::array<Row, 12> rows_;
+    std::array<kv::Edit*, 50> edits_{};
 };
