@@ -44,22 +44,6 @@ const RowNames kRows[12] = {
     {"Label13", "Edit46", "Edit48", "Edit49", "Edit47", "ComboBox12", nullptr},
 };
 
-double rowFraction(int r)
-{
-    const ProgramValues& v = pv();
-    const TMeasureSavings& s = v.measureSavings;
-    switch (r) {
-    case 1: return s.insulation;
-    case 2: return s.windowReplacement;
-    case 3: return s.heatPointAutomation;
-    case 4: return s.facadeRegulation;
-    case 5: return s.dutyHeating;
-    case 6: return s.thermostats;
-    case 7: return s.reflectiveFilm;
-    default: return v.otherMeasureSavings[r - 7];
-    }
-}
-
 QString oneDecimal(double x)
 {
     return kv::floatToStr(kv::roundDbl1(x));
@@ -156,6 +140,17 @@ TForm15::TForm15()
     Button4->hide();
     Button6 = button("Button6", QStringLiteral("Сохр. др2"), 0, 0);
     Button6->hide();
+    // The measures report runs from the report-documents window; the short general
+    // report and the open-document listing are commands nothing shows.
+    Button7 = button("Button7", QStringLiteral("Отчет 3"), 0, 0);
+    Button7->hide();
+    Button11 = button("Button11", QStringLiteral("ИТОГ ДУБ"), 0, 0);
+    Button11->hide();
+    Button12 = button("Button12", QStringLiteral("Button12"), 0, 0);
+    Button12->hide();
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->setBounds(780, 480, 100, 60);
+    ListBox1->hide();
     // The report documents are reached from here once they are part of the program;
     // until then their button stays hidden.
     Button9->hide();
@@ -165,6 +160,9 @@ TForm15::TForm15()
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     Button6->OnClick = [this] { Button6Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+    Button11->OnClick = [this] { Button11Click(); };
+    Button12->OnClick = [this] { Button12Click(); };
     Button8->OnClick = [this] { Button8Click(); };
     Button10->OnClick = [this] { Button10Click(); };
     Button1->OnClick = [this] { Button1Click(); };
@@ -176,6 +174,22 @@ TForm15::TForm15()
 TForm15::~TForm15()
 {
     wizard::unregisterStep(8, this);
+}
+
+double TForm15::rowFraction(int r)
+{
+    const ProgramValues& v = pv();
+    const TMeasureSavings& s = v.measureSavings;
+    switch (r) {
+    case 1: return s.insulation;
+    case 2: return s.windowReplacement;
+    case 3: return s.heatPointAutomation;
+    case 4: return s.facadeRegulation;
+    case 5: return s.dutyHeating;
+    case 6: return s.thermostats;
+    case 7: return s.reflectiveFilm;
+    default: return v.otherMeasureSavings[r - 7];
+    }
 }
 
 TForm15::RowSlots TForm15::rowSlots(int r)

@@ -40,6 +40,8 @@ public:
         int cost, money, heat, payback;
     };
     static RowSlots rowSlots(int r);
+    // The saving fraction of row r (measureSavings or otherMeasureSavings).
+    static double rowFraction(int r);
     // A field's number; a payback not reached within the tabulated years counts as 19.
     static double fieldNumber(const kv::Edit& edit);
 
@@ -52,6 +54,10 @@ public:
     kv::Button* Button2;  // "Выход"
     kv::Button* Button4;  // hidden "Сохр. др": state copy
     kv::Button* Button6;  // hidden "Сохр. др2": snapshot of the fields
+    kv::Button* Button7;  // hidden "Отчет 3": the measures report
+    kv::Button* Button11; // hidden "ИТОГ ДУБ": the short general report
+    kv::Button* Button12; // hidden: lists the open documents
+    kv::ListBox* ListBox1; // hidden: the open documents
 
     static const QString kNotRepaid;    // no money saving
     static const QString kBeyondYears;  // not repaid within the tabulated years
@@ -65,6 +71,11 @@ public:
     void Button4Click(); // state copy
     void Button5Click(); // "Диаграммы": indicator histograms, their five pictures
     void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
+    // The measures report: one line per ticked measure, sums, all together, the five
+    // histograms, the specific consumption and energy class after the measures.
+    void Button7Click();
+    void Button11Click(); // short general report: title page and sections 3 … 7
+    void Button12Click(); // open-document listing
     void Button8Click(); // "Графики": cash flow of the first ticked measure
     void Button10Click(); // "Общий отчет"
     void Button1Click(); // "Назад"
