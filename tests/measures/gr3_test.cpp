@@ -115,3 +115,16 @@ TEST(IndicatorHistograms, SavedIntoTheWorkingFolderByTheShownView)
     EXPECT_EQ(p.messages().last(), "Диаграмма сохранена в рабочей папке Bmp - bal1.bmp");
     EXPECT_GT(QFileInfo(p.workFolder() + "/Bmp/bal1.bmp").size(), 0);
 }
+
+TEST(IndicatorHistograms, NoShareOfAZeroConsumption)
+{
+    TestProgram p;
+    tickThreeMeasures();
+    typeThreeMeasures();
+    pv().objectState[100] = 0;
+    click(*program().form15().Button3);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Годовое потребление тепловой энергии здания равно нулю\rПостроение диаграмм не возможно"});
+    EXPECT_EQ(pv().silentRecalc, 0);
+    EXPECT_FALSE(program().form16().visible());
+}
