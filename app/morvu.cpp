@@ -25,6 +25,7 @@
 #include "envelope/wizard.h"
 #include "hotwater_measures/smk.h"
 #include "measures/gr2.h"
+#include "measures/gr3.h"
 #include "measures/gr6.h"
 #include "measures/gr7.h"
 #include "measures/teo.h"
@@ -225,6 +226,7 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
         return;
     program().form10().Button1->setVisible(true);
     program().form13().Button3->setVisible(true);
+    program().form16().Button2->setVisible(true);
     program().form40().Button1->setVisible(true);
     program().form28().Button2->setVisible(true);
     program().form33().Button1->setVisible(true);

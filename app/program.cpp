@@ -53,6 +53,7 @@
 #include "heating/otop.h"
 #include "heating/vvo.h"
 #include "measures/gr2.h"
+#include "measures/gr3.h"
 #include "measures/izm.h"
 #include "measures/med.h"
 #include "measures/gr6.h"
@@ -133,6 +134,7 @@ Program::Program()
         form12_ = std::make_unique<TForm12>();
         form13_ = std::make_unique<TForm13>();
         form15_ = std::make_unique<TForm15>();
+        form16_ = std::make_unique<TForm16>();
         form17_ = std::make_unique<TForm17>();
         form18_ = std::make_unique<TForm18>();
         form19_ = std::make_unique<TForm19>();

@@ -20,6 +20,7 @@ class TForm11;
 class TForm12;
 class TForm13;
 class TForm15;
+class TForm16;
 class TForm17;
 class TForm18;
 class TForm19;
@@ -111,6 +112,7 @@ public:
     TForm12& form12() const { return *form12_; }
     TForm13& form13() const { return *form13_; }
     TForm15& form15() const { return *form15_; }
+    TForm16& form16() const { return *form16_; }
     TForm17& form17() const { return *form17_; }
     TForm18& form18() const { return *form18_; }
     TForm19& form19() const { return *form19_; }
@@ -213,6 +215,7 @@ private:
     std::unique_ptr<TForm12> form12_;
     std::unique_ptr<TForm13> form13_;
     std::unique_ptr<TForm15> form15_;
+    std::unique_ptr<TForm16> form16_;
     std::unique_ptr<TForm17> form17_;
     std::unique_ptr<TForm18> form18_;
     std::unique_ptr<TForm19> form19_;

@@ -247,6 +247,11 @@ struct ProgramValues : TTeoTables {
     int teoHistogramView = 0;
     // 1 once the technical-economic window has been left through its "Выход".
     int calculationCompleted = 0;
+    // The measures report: [0 … 4] sums of heat, money, percentage, cost and the mean
+    // payback of the ticked measures; [5 … 9] the same for all of them acting
+    // together; and the saving fraction of all of them together.
+    kv::Bounded<double, 0, 9> teoReportTotals;
+    double combinedSavingFraction = 0;
 
     // Report documents of the building calculation: the energy-efficiency class last
     // worked out ("A" … "E").

@@ -45,22 +45,6 @@ const RowNames kRows[12] = {
     {"Label13", "Edit46", "Edit48", "Edit49", "Edit47", "ComboBox12", nullptr},
 };
 
-double rowFraction(int r)
-{
-    const ProgramValues& v = pv();
-    const TMeasureSavings& s = v.measureSavings;
-    switch (r) {
-    case 1: return s.insulation;
-    case 2: return s.windowReplacement;
-    case 3: return s.heatPointAutomation;
-    case 4: return s.facadeRegulation;
-    case 5: return s.dutyHeating;
-    case 6: return s.thermostats;
-    case 7: return s.reflectiveFilm;
-    default: return v.otherMeasureSavings[r - 7];
-    }
-}
-
 QString oneDecimal(double x)
 {
     return kv::floatToStr(kv::roundDbl1(x));
@@ -128,6 +112,15 @@ TForm15::TForm15()
         }
     }
     kv::installNumericFilter(*Edit1, kv::decimalKeys());
+    edits_[1] = Edit1;
+    for (int r = 1; r <= 12; ++r) {
+        const RowSlots at = rowSlots(r);
+        const Row& w = row(r);
+        edits_[static_cast<std::size_t>(at.cost)] = w.cost;
+        edits_[static_cast<std::size_t>(at.money)] = w.money;
+        edits_[static_cast<std::size_t>(at.heat)] = w.heat;
+        edits_[static_cast<std::size_t>(at.payback)] = w.payback;
+    }
 
     CheckBox1 = new kv::CheckBox(this, "CheckBox1", QStringLiteral("Рассчитать по упрощенному сроку окупаемости"));
     CheckBox1->setBounds(12, 480, 400, 22);
@@ -146,14 +139,28 @@ TForm15::TForm15()
     Button2 = button("Button2", QStringLiteral("Выход"), 670, 558, 100);
     Button4 = button("Button4", QStringLiteral("Сохр. др"), 0, 0);
     Button4->hide();
-    // The indicator histograms are reached from here once they are part of the
-    // program; until then their button stays hidden.
-    for (kv::Button* b : {Button5})
-        b->hide();
+    Button6 = button("Button6", QStringLiteral("Сохр. др2"), 0, 0);
+    Button6->hide();
+    // The measures report runs from the report-documents window; the short general
+    // report and the open-document listing are commands nothing shows.
+    Button7 = button("Button7", QStringLiteral("Отчет 3"), 0, 0);
+    Button7->hide();
+    Button11 = button("Button11", QStringLiteral("ИТОГ ДУБ"), 0, 0);
+    Button11->hide();
+    Button12 = button("Button12", QStringLiteral("Button12"), 0, 0);
+    Button12->hide();
+    ListBox1 = new kv::ListBox(this, "ListBox1");
+    ListBox1->setBounds(780, 480, 100, 60);
+    ListBox1->hide();
     setDefaultButton(Button3);
 
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Button6->OnClick = [this] { Button6Click(); };
+    Button7->OnClick = [this] { Button7Click(); };
+    Button11->OnClick = [this] { Button11Click(); };
+    Button12->OnClick = [this] { Button12Click(); };
     Button8->OnClick = [this] { Button8Click(); };
     Button9->OnClick = [this] { Button9Click(); };
     Button10->OnClick = [this] { Button10Click(); };
@@ -166,6 +173,29 @@ TForm15::TForm15()
 TForm15::~TForm15()
 {
     wizard::unregisterStep(8, this);
+}
+
+double TForm15::rowFraction(int r)
+{
+    const ProgramValues& v = pv();
+    const TMeasureSavings& s = v.measureSavings;
+    switch (r) {
+    case 1: return s.insulation;
+    case 2: return s.windowReplacement;
+    case 3: return s.heatPointAutomation;
+    case 4: return s.facadeRegulation;
+    case 5: return s.dutyHeating;
+    case 6: return s.thermostats;
+    case 7: return s.reflectiveFilm;
+    default: return v.otherMeasureSavings[r - 7];
+    }
+}
+
+TForm15::RowSlots TForm15::rowSlots(int r)
+{
+    const RowNames& n = kRows[r - 1];
+    const auto number = [](const char* name) { return QByteArray(name).mid(4).toInt(); };
+    return {number(n.cost), number(n.money), number(n.heat), number(n.payback)};
 }
 
 void TForm15::yearChanged(int r)
@@ -235,7 +265,16 @@ bool TForm15::Button3Click()
         }
         w.heat->setText(oneDecimal(res.heat));
     }
-    // The indicator histograms are refreshed here once they are part of the program.
+    // The indicator histograms and their pictures follow every calculation, without
+    // showing the window.
+    v.silentRecalc = 1;
+    try {
+        Button5Click();
+    } catch (...) {
+        v.silentRecalc = 0;
+        throw;
+    }
+    v.silentRecalc = 0;
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
     v.calcDoneMessage = 1;

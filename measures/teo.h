@@ -33,6 +33,17 @@ public:
     };
     // Rows 1 … 12 in the fixed measure order.
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r - 1)]; }
+    // Edit1 … Edit49 by number; snapshot slot k belongs to Edit k.
+    kv::Edit* edit(int k) const { return edits_[static_cast<std::size_t>(k)]; }
+    // The snapshot slots of a row's cost, money, heat and payback fields.
+    struct RowSlots {
+        int cost, money, heat, payback;
+    };
+    static RowSlots rowSlots(int r);
+    // The saving fraction of row r (measureSavings or otherMeasureSavings).
+    static double rowFraction(int r);
+    // A field's number; a payback not reached within the tabulated years counts as 19.
+    static double fieldNumber(const kv::Edit& edit);
 
     kv::Button* Button3;  // "Расчет"
     kv::Button* Button5;  // "Диаграммы"
@@ -42,6 +53,11 @@ public:
     kv::Button* Button1;  // "Назад"
     kv::Button* Button2;  // "Выход"
     kv::Button* Button4;  // hidden "Сохр. др": state copy
+    kv::Button* Button6;  // hidden "Сохр. др2": snapshot of the fields
+    kv::Button* Button7;  // hidden "Отчет 3": the measures report
+    kv::Button* Button11; // hidden "ИТОГ ДУБ": the short general report
+    kv::Button* Button12; // hidden: lists the open documents
+    kv::ListBox* ListBox1; // hidden: the open documents
 
     static const QString kNotRepaid;    // no money saving
     static const QString kBeyondYears;  // not repaid within the tabulated years
@@ -53,6 +69,13 @@ public:
     // "Расчет": false when refused (tariff not above 0; the message has been shown).
     bool Button3Click();
     void Button4Click(); // state copy
+    void Button5Click(); // "Диаграммы": indicator histograms, their five pictures
+    void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
+    // The measures report: one line per ticked measure, sums, all together, the five
+    // histograms, the specific consumption and energy class after the measures.
+    void Button7Click();
+    void Button11Click(); // short general report: title page and sections 3 … 7
+    void Button12Click(); // open-document listing
     void Button8Click(); // "Графики": cash flow of the first ticked measure
     void Button9Click();  // "Отчеты"
     void Button10Click(); // "Общий отчет"
@@ -68,4 +91,5 @@ public:
 
 private:
     std::array<Row, 12> rows_;
+    std::array<kv::Edit*, 50> edits_{};
 };

@@ -111,6 +111,7 @@ Payback calculatePayback(const PaybackInputs& in)
 } // namespace teo
 
 #include "data/globals.h"
+#include "envelope/adp_calc.h"
 
 namespace teo {
 
@@ -158,6 +159,90 @@ std::vector<CashFlowPoint> cashFlowPoints(const TTeoTables& t, int row)
         s -= t.teoCashFlow[a][row] / 1000;
         out.push_back({2012 + t.teoYearIndex[row] + a, kv::roundDbl1(-s)});
     }
+    return out;
+}
+
+} // namespace teo
+
+namespace teo {
+
+double combinedSavingFraction(const TMeasureSavings& s, const std::array<double, 5>& others)
+{
+    const double a = s.insulation + s.windowReplacement;
+    double b = 1 - (1 - s.heatPointAutomation) * (1 - s.dutyHeating) * (1 - s.thermostats) * (1 - s.reflectiveFilm)
+             + s.facadeRegulation;
+    for (double o : others)
+        b += o;
+    return a + b - a * b;
+}
+
+std::optional<ClassAfterMeasures> classAfterMeasures(const TMeasureSavings& s, double specificConsumption,
+                                                     double normativeSpecific)
+{
+    if (normativeSpecific == 0)
+        return std::nullopt;
+    ClassAfterMeasures c;
+    c.specific = kv::roundDbl3((1 - s.insulation - s.windowReplacement - s.heatPointAutomation - s.facadeRegulation
+                                - s.dutyHeating - s.thermostats - s.reflectiveFilm)
+                               * specificConsumption);
+    c.deviation = kv::roundDbl1(100 * c.specific / normativeSpecific - 100);
+    c.energyClass = adp::energyClass(c.deviation);
+    return c;
+}
+
+namespace {
+// Cost over money; 0 without cost, 19 without money saving.
+double simplePayback(double cost, double money)
+{
+    if (cost == 0)
+        return 0;
+    if (!(money > 0))
+        return kYears;
+    return cost / money;
+}
+} // namespace
+
+std::array<double, 10> reportTotals(const std::vector<ReportLine>& lines, bool simple, double combinedFraction,
+                                    double consumption, double tariff, const TTeoTables& t)
+{
+    double g = 0, m = 0, p = 0, c = 0, w = 0;
+    for (const ReportLine& l : lines) {
+        g += l.heat;
+        m += l.money;
+        p += l.percent;
+        c += l.cost;
+        w += l.payback * l.heat;
+    }
+    std::array<double, 10> out{};
+    out[0] = kv::roundDbl1(g);
+    out[1] = kv::roundDbl1(m);
+    out[2] = kv::roundDbl1(p);
+    out[3] = kv::roundDbl1(c);
+    double mean;
+    if (simple)
+        mean = simplePayback(c, m);
+    else if (g > 0)
+        mean = w / g;
+    else
+        mean = c == 0 ? 0 : kYears; // no row saves heat: none pays back
+    out[4] = kv::roundDbl1(mean);
+
+    const double heat = combinedFraction * consumption;
+    double together;
+    if (simple) {
+        together = simplePayback(c, heat * tariff / 1000);
+    } else {
+        std::vector<double> f(kYears);
+        f[0] = t.teoTariffFactor[1][13] * tariff * heat;
+        for (int k = 1; k < kYears; ++k)
+            f[static_cast<std::size_t>(k)] = f[static_cast<std::size_t>(k - 1)] * t.teoTariffFactor[k + 1][13];
+        together = yearByYearPayback(c * 1000, f).value_or(kYears);
+    }
+    out[5] = kv::roundDbl1(heat);
+    out[6] = kv::roundDbl1(heat * tariff / 1000);
+    out[7] = kv::roundDbl1(combinedFraction * 100);
+    out[8] = out[3];
+    out[9] = kv::roundDbl1(together);
     return out;
 }
 

@@ -3,6 +3,8 @@
 // payback over the 19 tabulated years, and the payback calculator of one measure
 // (the calculator window and the ventilation and hot-water measures use it).
 // Numbers in, numbers out; costs in thousand roubles where typed, roubles inside.
+#include <QString>
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -44,6 +46,7 @@ Payback calculatePayback(const PaybackInputs& in);
 } // namespace teo
 
 struct TTeoTables;
+struct TMeasureSavings;
 
 namespace teo {
 
@@ -76,5 +79,42 @@ struct CashFlowPoint {
 // points, never more than the 19 tabulated years; point a is labelled with the year
 // a years after implementation.
 std::vector<CashFlowPoint> cashFlowPoints(const TTeoTables& t, int row);
+
+} // namespace teo
+
+namespace teo {
+
+// The saving fraction of all measures acting together: the envelope measures
+// (insulation, windows) add up to A; automation, standby heating, thermostats and
+// film act one after another, facade regulation and the user-named measures add
+// to them (B); together A + B − A·B.
+double combinedSavingFraction(const TMeasureSavings& s, const std::array<double, 5>& others);
+
+// Specific consumption after the seven fixed measures (their fractions summed),
+// 0,001, and the building's energy class by its deviation from the normative
+// specific consumption (0,1). Empty when the normative value is 0.
+struct ClassAfterMeasures {
+    double specific = 0;
+    double deviation = 0;
+    QString energyClass;
+};
+std::optional<ClassAfterMeasures> classAfterMeasures(const TMeasureSavings& s, double specificConsumption,
+                                                     double normativeSpecific);
+
+// One line of the measures report: the row's fields as the snapshot holds them.
+struct ReportLine {
+    double heat = 0;    // Gcal
+    double money = 0;   // thousand roubles
+    double percent = 0; // saving fraction × 100
+    double cost = 0;    // thousand roubles
+    double payback = 0; // years
+};
+// The line of sums [0 … 4] and the line of all measures together [5 … 9], each 0,1:
+// heat, money, percentage, cost and payback — simple (cost ÷ money) or, for the
+// sums, the heat-weighted mean of the rows' paybacks and, for all together, year by
+// year with the all-measures tariff column (typed costs, not indexed). A payback with
+// no money saving or beyond the 19 tabulated years counts as 19; no cost gives 0.
+std::array<double, 10> reportTotals(const std::vector<ReportLine>& lines, bool simple, double combinedFraction,
+                                    double consumption, double tariff, const TTeoTables& t);
 
 } // namespace teo

@@ -883,6 +883,49 @@ def mixer_report(pt):
     return document('Мероприятие_G3', b)
 
 
+def measures(pt):
+    """The measures report otch3.rtf: the 7-column table 1* (one line per ticked
+    measure, then the line of sums and the line of all measures together, cells 3-7
+    empty), the histograms 2* ... 6* with their totals, 7* and the class 8*."""
+    sp = '\\sa120'
+    small = max(pt - 3, 9)
+    b = para(esc('Перечень энергосберегающих мероприятий и их технико-экономическая оценка'), pt + 2, '\\qc', '\\b',
+             '\\sa240')
+    edges = [600, 3700, 4800, 5900, 7000, 8100, 9300]
+    head = ['№', 'Мероприятие', 'Экономия, Гкал/год', 'Экономия, тыс. руб./год', 'Экономия, %',
+            'Затраты, тыс. руб.', 'Срок окупаемости, лет']
+    b += table_row([esc(h) for h in head], small, edges, '\\b')
+    b += table_row([marker('1*'), '', '', '', '', '', ''], small, edges)
+    b += table_row(['', esc('Итого (сумма по мероприятиям)'), '', '', '', '', ''], small, edges, '\\b')
+    b += table_row(['', esc('Все мероприятия совместно'), '', '', '', '', ''], small, edges, '\\b')
+    b += para(esc('Экономия тепловой энергии в натуральном выражении, Гкал в год:'), pt, fmt='\\b',
+              space='\\sb240\\sa120')
+    b += para(marker('2*'), pt, '\\qc')
+    b += para(esc('Сумма по мероприятиям: ') + marker('21*') + esc(' Гкал; при совместном внедрении: ')
+              + marker('22*') + esc(' Гкал.'), pt, space=sp)
+    b += para(esc('Экономия тепловой энергии, выраженная в процентах:'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('3*'), pt, '\\qc')
+    b += para(esc('Сумма по мероприятиям: ') + marker('31*') + esc(' %; при совместном внедрении: ')
+              + marker('32*') + esc(' %.'), pt, space=sp)
+    b += para(esc('Экономия тепловой энергии в денежном выражении, тыс. руб. в год:'), pt, fmt='\\b',
+              space='\\sb240\\sa120')
+    b += para(marker('4*'), pt, '\\qc')
+    b += para(esc('Сумма по мероприятиям: ') + marker('41*') + esc(' тыс. руб.; при совместном внедрении: ')
+              + marker('42*') + esc(' тыс. руб.'), pt, space=sp)
+    b += para(esc('Затраты на выполнение мероприятий, тыс. руб.:'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('5*'), pt, '\\qc')
+    b += para(esc('Всего затрат: ') + marker('51*') + esc(' тыс. руб.'), pt, space=sp)
+    b += para(esc('Срок окупаемости мероприятий, лет:'), pt, fmt='\\b', space='\\sb240\\sa120')
+    b += para(marker('6*'), pt, '\\qc')
+    b += para(esc('Средний срок окупаемости: ') + marker('61*') + esc(' лет; при совместном внедрении: ')
+              + marker('62*') + esc(' лет.'), pt, space=sp)
+    b += para(esc('Удельная отопительная характеристика здания после внедрения мероприятий: ') + marker('7*')
+              + esc(' ккал/(м³·ч·°С).'), pt, '\\qj', space='\\sb240\\sa120')
+    b += para(esc('Класс энергетической эффективности здания после внедрения мероприятий: ') + marker('8*', '\\b'),
+              pt, '\\qj', space=sp)
+    return document('Отчет по мероприятиям', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -904,4 +947,5 @@ if __name__ == '__main__':
             write('%s/%s/%s' % (root, folder, name), text)
         write('%s/%s/otch17.rtf' % (root, folder), closed_scheme(pt if folder != 'form' else 12))
         write('%s/%s/otch19.rtf' % (root, folder), mixer_report(pt if folder != 'form' else 12))
+        write('%s/%s/otch3.rtf' % (root, folder), measures(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))

@@ -9,7 +9,11 @@
 #include "envelope/rost.h"
 #include "envelope/rud.h"
 #include "envelope/sto.h"
+#include "envelope/forz.h"
 #include "measures/gr2.h"
+#include "measures/gr3.h"
+#include "measures/gr7.h"
+#include "measures/teo.h"
 #include "measures/mer.h"
 #include "measures/mr3.h"
 #include "tests/app/object_rows.h"
@@ -119,4 +123,64 @@ TEST(MeasuresRoad, InsulationStepOffersTheEnvelopeMeasuresOnlyWithASaving)
     if (!(s.windowReplacement > 0)) {
         EXPECT_FALSE(list.CheckBox8->checked());
     }
+}
+
+TEST(MeasuresRoad, TechnicalEconomicStepSavedAndBroughtBackByTheNavigator)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_TRUE(list.CheckBox2->userClick());
+    ASSERT_TRUE(list.CheckBox4->userClick());
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    click(*list.Button2);
+    click(*list.Button8); // "Далее"
+    TForm15& teoWindow = prog.form15();
+    ASSERT_TRUE(teoWindow.visible());
+    EXPECT_EQ(teoWindow.row(3).cost->bounds().y(), 80);
+    EXPECT_EQ(teoWindow.row(5).cost->bounds().y(), 112);
+    p.messages().clear();
+    type(*teoWindow.Edit1, "1300");
+    type(*teoWindow.row(3).cost, "350");
+    type(*teoWindow.row(5).cost, "900");
+    choose(*teoWindow.row(3).year, "2013");
+    choose(*teoWindow.row(5).year, "2012");
+    click(*teoWindow.Button3);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    click(*teoWindow.Button5); // "Диаграммы"
+    EXPECT_TRUE(prog.form16().visible());
+    prog.form16().close();
+    click(*teoWindow.Button8); // "Графики"
+    TForm43& chart = prog.form43();
+    ASSERT_TRUE(chart.visible());
+    click(*chart.Button1); // "Далее"
+    EXPECT_EQ(chart.DBChart1->chart().titleLines().at(1), "Мероприятие: Внедрение системы дежурного отопления");
+    click(*chart.Button2);
+    click(*teoWindow.Button2); // "Выход"
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+    const QVariantMap fo15 = storedRow("fo15", 1);
+    EXPECT_EQ(fo15.value("Tar").toDouble(), 1300);
+    EXPECT_EQ(fo15.value("M3").toDouble(), 350);
+    EXPECT_EQ(fo15.value("M5").toDouble(), 900);
+
+    // The navigator's last item replays the chain to the technical-economic window.
+    p.restart();
+    p.messages().clear();
+    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    click(*p.form1().N26);
+    TForm51& navigator = p.program().form51();
+    ASSERT_TRUE(navigator.visible());
+    choose(*navigator.ListBox1, navigator.ListBox1->item(navigator.ListBox1->count() - 1));
+    TForm15& again = p.program().form15();
+    ASSERT_TRUE(again.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(again.Edit1->text(), "1300");
+    EXPECT_EQ(again.row(3).cost->text(), "350");
+    EXPECT_EQ(again.row(3).year->text(), "2012");
+    EXPECT_FALSE(again.row(3).heat->text().isEmpty());
+    EXPECT_FALSE(again.row(5).payback->text().isEmpty());
+    EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
 }

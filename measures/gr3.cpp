@@ -1,0 +1,88 @@
+#include "measures/gr3.h"
+
+#include "data/dm.h"
+#include "data/globals.h"
+#include "platform/files/files.h"
+#include "platform/ui/messages.h"
+
+namespace {
+// The five views in the order "Вид" walks them: value field, title, working-folder picture.
+struct View {
+    const char* field;
+    const char* title;
+    const char* picture;
+};
+const View kViews[5] = {
+    {"Gpr", "Экономия тепловой энергии, выраженная в процентах", "bal1.bmp"},
+    {"Eko", "Экономия тепловой энергии в денежном выражении, тыс.руб.", "bal2.bmp"},
+    {"Zat", "Затраты на выполнение мероприятий, тыс.руб.", "bal3.bmp"},
+    {"Sok", "Срок окупаемости мероприятий", "bal4.bmp"},
+    {"Gkl", "Экономия тепловой энергии в натуральном выраженнии, Гкал", "bal5.bmp"},
+};
+} // namespace
+
+TForm16::TForm16()
+    : kv::Form("Form16")
+{
+    setCaption(QStringLiteral("Гистограммы технико-экономических показателей"));
+    setClientSize(1000, 560);
+    setCentered(true);
+
+    DBChart1 = new kv::DBChart(this, "DBChart1");
+    DBChart1->setChartBounds(10, 10, 980, 500);
+    kv::Chart& chart = DBChart1->chart();
+    chart.setTitle(QStringLiteral("Экономия тепловой энергии в натуральном выражении, Гкал"));
+    QFont titleFont = chart.titleFont();
+    titleFont.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+    titleFont.setBold(true);
+    chart.setTitleFont(titleFont);
+    chart.setTitleColor(Qt::blue);
+    chart.setLegendVisible(false);
+    Series1 = &chart.addSeries(kv::SeriesKind::HorizontalBar, "Series1");
+    Series1->setDataSource(&DM->dde1);
+    Series1->setXField("Nom");
+    Series1->setLabelField("Nam");
+    Series1->setValueField("Gkl");
+    Series1->setColor(QColor(0, 128, 0));
+    Series1->setMarksVisible(true);
+    Series1->setMarksFormat("#,##0.#");
+
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Вид"));
+    Button1->setBounds(10, 520, 100, 28);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Сохранение в раб.папке"));
+    Button2->setBounds(810, 520, 180, 28);
+    Button2->setVisible(false); // until the main window finds a working folder
+    setDefaultButton(Button1);
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+}
+
+TForm16::~TForm16() = default;
+
+void TForm16::Button1Click()
+{
+    ProgramValues& v = pv();
+    const int view = v.teoHistogramView >= 1 && v.teoHistogramView <= 5 ? v.teoHistogramView : 1;
+    const View& next = kViews[view - 1];
+    Series1->setValueField(QString::fromLatin1(next.field));
+    DBChart1->chart().setTitleLine(0, QString::fromUtf8(next.title));
+    v.teoHistogramView = view == 5 ? 1 : view + 1;
+}
+
+void TForm16::Button2Click()
+{
+    const kv::WorkFolderRecord record = kv::requireWorkFolderRecord();
+    for (const View& view : kViews) {
+        if (Series1->valueField() != QLatin1String(view.field))
+            continue;
+        const QString file = QString::fromLatin1(view.picture);
+        DBChart1->saveToBitmapFile(kv::resolvePathUnder(record.workFolder, "\\Bmp\\" + file));
+        kv::messages().showMessage("Диаграмма сохранена в рабочей папке Bmp - " + file);
+        return;
+    }
+}
+
+void TForm16::saveChartPicture(const QString& relativePath)
+{
+    DBChart1->saveToBitmapFile(kv::resolveProgramPath(relativePath));
+}

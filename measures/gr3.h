@@ -1,0 +1,24 @@
+#pragma once
+// "Гистограммы технико-экономических показателей": one bar per ticked measure for one
+// indicator at a time (heat saved, its share, money saved, cost, payback), drawn from
+// the rows the technical-economic window writes into dde; "Вид" goes to the next
+// indicator.
+#include "platform/chart/chart_control.h"
+#include "platform/ui/ui.h"
+
+class TForm16 : public kv::Form {
+public:
+    TForm16();
+    ~TForm16() override;
+
+    kv::DBChart* DBChart1;
+    kv::ChartSeries* Series1; // value field switched by "Вид"; Nam as labels
+    kv::Button* Button1;      // "Вид"
+    kv::Button* Button2;      // "Сохранение в раб.папке", revealed when a working folder exists
+
+    void Button1Click(); // next indicator
+    void Button2Click(); // saves the shown indicator into the working folder's Bmp
+
+    // Saves the chart as a BMP picture under the program folder ("Doc\c.bmp").
+    void saveChartPicture(const QString& relativePath);
+};

@@ -1,0 +1,87 @@
+// The technical-economic window's indicator histograms and the snapshot of its fields.
+#include "measures/teo.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "measures/gr3.h"
+#include "measures/mer.h"
+#include "measures/teo_calc.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+namespace {
+
+// Names of the measures in the indicator table; rows 8 … 12
+// take the user-named measures' names.
+const char* const kHistogramNames[7] = {
+    "Утепление ограждащих конструкций", "Замена оконных блоков",    "Автоматизация теплового узла",
+    "Пофасадное регулирование",         "Дежурное отопление",       "Установка терморегуляторов",
+    "Использование термоотражающей пленки",
+};
+QString histogramName(int r)
+{
+    if (r <= 7)
+        return QString::fromUtf8(kHistogramNames[r - 1]);
+    return pv().otherMeasureNames[r - 7];
+}
+
+const QString kNoConsumption = QStringLiteral("Годовое потребление тепловой энергии здания равно нулю\r"
+                                              "Построение диаграмм не возможно");
+
+} // namespace
+
+double TForm15::fieldNumber(const kv::Edit& edit)
+{
+    // A row that does not pay back within the tabulated years counts as 19 years.
+    if (edit.text() == kNotRepaid || edit.text() == kBeyondYears)
+        return teo::kYears;
+    return kv::strToFloat(edit.text());
+}
+
+void TForm15::Button6Click()
+{
+    // Every field is converted before the snapshot changes.
+    std::array<double, 50> values{};
+    for (int k = 1; k <= 49; ++k)
+        values[static_cast<std::size_t>(k)] = fieldNumber(*edit(k));
+    ProgramValues& v = pv();
+    for (int k = 1; k <= 49; ++k)
+        v.teoEditValues[k] = values[static_cast<std::size_t>(k)];
+}
+
+void TForm15::Button5Click()
+{
+    Button6Click();
+    ProgramValues& v = pv();
+    const TForm12& list = program().form12();
+    std::vector<int> rows;
+    for (int r = 1; r <= 12; ++r)
+        if (list.rowTicked(r))
+            rows.push_back(r);
+    const double q = v.objectState[100];
+    if (!rows.empty() && q == 0)
+        throw ProgramError(kNoConsumption);
+    TDM& dm = *DM;
+    dm.refillTable(*dm.dde, static_cast<int>(rows.size()), [&](int i) {
+        const int r = rows[static_cast<std::size_t>(i)];
+        const RowSlots s = rowSlots(r);
+        const double heat = v.teoEditValues[s.heat];
+        dm.ddeNom->setInteger(i + 1);
+        dm.ddeNam->setString(histogramName(r));
+        dm.ddeGkl->setFloat(heat);
+        dm.ddeGpr->setFloat(kv::roundDbl1(heat / q * 100));
+        dm.ddeEko->setFloat(v.teoEditValues[s.money]);
+        dm.ddeZat->setFloat(v.teoEditValues[s.cost]);
+        dm.ddeSok->setFloat(v.teoEditValues[s.payback]);
+    });
+    // The five views as pictures for the measures report; five "Вид" bring the chart
+    // back to the view it showed.
+    TForm16& chart = program().form16();
+    for (const char* picture : {"Doc\\c.bmp", "Doc\\c1.bmp", "Doc\\c2.bmp", "Doc\\c3.bmp", "Doc\\c4.bmp"}) {
+        chart.saveChartPicture(QString::fromLatin1(picture));
+        chart.Button1Click();
+    }
+    if (v.silentRecalc == 0)
+        chart.show();
+}

@@ -1,0 +1,182 @@
+// The measures report of the technical-economic window (template otch3.rtf, section
+// "M") and its short general report.
+#include "measures/teo.h"
+
+#include "app/program.h"
+#include "data/dm.h"
+#include "data/globals.h"
+#include "measures/med.h"
+#include "measures/mer.h"
+#include "measures/teo_calc.h"
+#include "platform/files/files.h"
+#include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "reports/fill.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char* const kReportNames[7] = {
+    "Утепление огаждающих конструкций",       "Замена оконных блоков",
+    "Автоматизация теплового узла",           "Установка пофасадного регулирования",
+    "Внедрение системы дежурного отопления",  "Установка термостатических регуляторов",
+    "Установка термоотражающей пленки",
+};
+
+QString reportName(int r)
+{
+    if (r <= 7)
+        return QString::fromUtf8(kReportNames[r - 1]);
+    return pv().otherMeasureNames[r - 7];
+}
+
+const QString kReportTitle = QStringLiteral("Отчет по мероприятиям");
+const QString kNoNormative = QStringLiteral("Составление отчета невозможно\r"
+                                            "Равно нулю: нормативная удельная отопительная характеристика");
+
+// The savings of the fixed measures the measures list does not tick are 0 from now on.
+void dropUntickedFixedSavings()
+{
+    TMeasureSavings& s = pv().measureSavings;
+    const TForm12& list = program().form12();
+    const std::pair<kv::CheckBox*, double*> fixed[] = {
+        {list.CheckBox1, &s.insulation},       {list.CheckBox2, &s.heatPointAutomation},
+        {list.CheckBox3, &s.facadeRegulation}, {list.CheckBox4, &s.dutyHeating},
+        {list.CheckBox5, &s.thermostats},      {list.CheckBox6, &s.reflectiveFilm},
+        {list.CheckBox8, &s.windowReplacement},
+    };
+    for (const auto& [box, saving] : fixed)
+        if (!box->checked())
+            *saving = 0;
+}
+
+} // namespace
+
+void TForm15::Button7Click()
+{
+    ProgramValues& v = pv();
+    // Without a ticked measure there is no line, no sum and no mean to report.
+    bool any = false;
+    for (int r = 1; r <= 12; ++r)
+        any = any || v.teoRowSelected[r] == 1.0;
+    if (!any) {
+        kv::messages().showMessage(kNothingTicked + QStringLiteral("\rСоставление отчета невозможно"));
+        return;
+    }
+    dropUntickedFixedSavings();
+    const std::optional<teo::ClassAfterMeasures> after =
+        teo::classAfterMeasures(v.measureSavings, v.specificConsumption, v.objectState[164]);
+    if (!after)
+        throw ProgramError(kNoNormative);
+    if (!ReportMayStart(*ListBox1, kReportTitle + QStringLiteral(".rtf")))
+        return;
+    const TForm23& named = program().form23();
+    for (int k = 1; k <= 5; ++k)
+        if (!named.rowBox(k)->checked())
+            v.otherMeasureSavings[k] = 0;
+    dropUntickedFixedSavings();
+    const double tariff = kv::strToFloat(Edit1->text());
+    const double q = v.objectState[100];
+    std::array<double, 5> others{};
+    for (int k = 1; k <= 5; ++k)
+        others[static_cast<std::size_t>(k - 1)] = v.otherMeasureSavings[k];
+    v.combinedSavingFraction = teo::combinedSavingFraction(v.measureSavings, others);
+    Button6Click();
+
+    // One table line per ticked row; cells as the snapshot holds them.
+    std::vector<teo::ReportLine> lines;
+    ReportOps table;
+    int counter = 1;
+    for (int r = 1; r <= 12; ++r) {
+        if (v.teoRowSelected[r] != 1.0)
+            continue;
+        const RowSlots s = rowSlots(r);
+        const teo::ReportLine line{v.teoEditValues[s.heat], v.teoEditValues[s.money], rowFraction(r) * 100,
+                                   v.teoEditValues[s.cost], v.teoEditValues[s.payback]};
+        if (counter > 1)
+            table.push_back(ReportOp::insertRowsBelow());
+        const ReportValue cells[7] = {ReportValue::number(counter), reportName(r),
+                                      ReportValue::number(line.heat),  ReportValue::number(line.money),
+                                      ReportValue::number(line.percent), ReportValue::number(line.cost),
+                                      ReportValue::number(line.payback)};
+        for (int c = 0; c < 7; ++c) {
+            table.push_back(ReportOp::text(cells[c]));
+            table.push_back(ReportOp::end());
+            if (c < 6)
+                table.push_back(ReportOp::right());
+        }
+        lines.push_back(line);
+        ++counter;
+    }
+    const std::array<double, 10> totals =
+        teo::reportTotals(lines, CheckBox1->checked(), v.combinedSavingFraction, q, tariff, v);
+    for (int i = 0; i < 10; ++i)
+        v.teoReportTotals[i] = totals[static_cast<std::size_t>(i)];
+    const auto tenth = [](double x) { return ReportValue::rounded(x, 1, kv::RoundRule::Double); };
+    // The line of sums and the line of all together: from the last cell down a line,
+    // back to cell 3, five values.
+    for (int first : {0, 5}) {
+        table.push_back(ReportOp::down());
+        table.push_back(ReportOp::left(4));
+        for (int i = first; i < first + 5; ++i) {
+            table.push_back(ReportOp::text(tenth(totals[static_cast<std::size_t>(i)])));
+            table.push_back(ReportOp::end());
+            if (i < first + 4)
+                table.push_back(ReportOp::right());
+        }
+    }
+    table.push_back(ReportOp::right());
+    // The first cell's text replaces the marker; the rest follows it.
+    const ReportOp firstCell = table.front();
+    table.erase(table.begin());
+
+    ReportDescription report;
+    report.templateFile = QStringLiteral("otch3.rtf");
+    report.sectionCode = QStringLiteral("M");
+    report.title = kReportTitle;
+    report.workFolderCopy = true;
+    const ReportOps home{ReportOp::home()};
+    report.script = {
+        ReportStep::marker("1*", firstCell.value, table),
+        ReportStep::picture("2*", "c", home),
+        ReportStep::marker("21*", tenth(totals[0])),
+        ReportStep::marker("22*", tenth(totals[5])),
+        ReportStep::picture("3*", "c1", home),
+        ReportStep::marker("31*", tenth(totals[2])),
+        ReportStep::marker("32*", tenth(totals[7])),
+        ReportStep::picture("4*", "c2", home),
+        ReportStep::marker("41*", tenth(totals[1])),
+        ReportStep::marker("42*", tenth(totals[6])),
+        ReportStep::picture("5*", "c3", home),
+        ReportStep::marker("51*", tenth(totals[3])),
+        ReportStep::picture("6*", "c4", home),
+        ReportStep::marker("61*", tenth(totals[4])),
+        ReportStep::marker("62*", tenth(totals[9])),
+        ReportStep::marker("7*", ReportValue::rounded(after->specific, 3, kv::RoundRule::Double)),
+        ReportStep::marker("8*", after->energyClass),
+    };
+    ProduceReport(report);
+}
+
+void TForm15::Button11Click()
+{
+    // The title page with the object's name, the analysis report when one was made,
+    // then those of sections 3 … 7 that exist, joined into Doc\Отчет.rtf.
+    const QString name = DM->main->isEmpty() ? QString() : DM->mainNam->asString();
+    kv::RtfDocument report = fillTemplate(QStringLiteral("fot.rtf"), {ReportStep::marker("1*", name)});
+    if (QFileInfo::exists(kv::resolveProgramPath(QStringLiteral("\\form\\0.rtf"))))
+        report.append(kv::RtfDocument::load(kv::resolveProgramPath(QStringLiteral("\\doc\\Анализ.rtf"))));
+    for (const char* code : {"3", "4", "5", "6", "7"}) {
+        const QString path = kv::resolveProgramPath(QStringLiteral("\\form\\") + code + QStringLiteral(".rtf"));
+        if (QFileInfo::exists(path))
+            report.append(kv::RtfDocument::load(path));
+    }
+    openReportDocument(saveReportDocument(report, QString(), QStringLiteral("Отчет"), false));
+}
+
+void TForm15::Button12Click()
+{
+    ReportMayStart(*ListBox1, QString());
+}

@@ -1,0 +1,219 @@
+// The measures report of the technical-economic window: one table line per ticked
+// measure, the line of sums and of all measures together, the totals beside the
+// histograms, the specific consumption and class after the measures; its refusals,
+// the arithmetic of its totals, and the short general report.
+#include "envelope/adp_calc.h"
+#include "measures/teo_calc.h"
+#include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/dispatch.h"
+#include "tests/measures/teo_fixture.h"
+#include "tests/support/report_templates.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kDocument = QStringLiteral("Doc/Отчет по мероприятиям.rtf");
+
+// The three measures calculated, with the building's specific consumption and norm.
+void calculateThreeMeasures()
+{
+    tickThreeMeasures();
+    typeThreeMeasures();
+    pv().specificConsumption = 0.412;
+    pv().objectState[164] = 0.35;
+    click(*program().form15().Button3);
+}
+
+// The report's table lines (cells joined by "|"), from the heading row on.
+QStringList tableLines(const QString& path)
+{
+    QStringList out;
+    for (const QString& line : kv::RtfDocument::load(path).plainText().split('\n'))
+        if (line.contains('\t'))
+            out << QString(line).replace('\t', '|');
+    return out;
+}
+
+} // namespace
+
+TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
+{
+    TestProgram p({.settingsFile = true});
+    calculateThreeMeasures();
+    p.messages().clear();
+    TForm15& f = program().form15();
+    f.Button7Click(); // "Мероприятия" of the report documents
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QStringList lines = tableLines(p.path(kDocument));
+    ASSERT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.at(1), "1|Автоматизация теплового узла|81,4|105,8|7,4|350|2,5");
+    EXPECT_EQ(lines.at(2), "2|Внедрение системы дежурного отопления|184,8|240,2|16,8|900|3");
+    EXPECT_EQ(lines.at(3), "3|Промывка системы отопления|44|57,2|4|120|1,6");
+    EXPECT_TRUE(lines.at(4).endsWith("|310,2|403,2|28,2|1370|2,7")) << lines.at(4).toStdString();
+    EXPECT_TRUE(lines.at(5).endsWith("|296,5|385,5|27|1370|2,8")) << lines.at(5).toStdString();
+    const QString text = kv::RtfDocument::load(p.path(kDocument)).plainText();
+    EXPECT_TRUE(text.contains("Сумма по мероприятиям: 310,2 Гкал; при совместном внедрении: 296,5 Гкал."));
+    EXPECT_TRUE(text.contains("Средний срок окупаемости: 2,7 лет; при совместном внедрении: 2,8 лет."));
+    EXPECT_TRUE(text.contains("после внедрения мероприятий: 0,312 "));
+    EXPECT_TRUE(text.contains("после внедрения мероприятий: B"));
+    EXPECT_FALSE(text.contains('*'));
+    const ProgramValues& v = pv();
+    EXPECT_EQ(kv::floatToStr(v.teoReportTotals[4]), "2,7");
+    EXPECT_EQ(kv::floatToStr(v.teoReportTotals[9]), "2,8");
+    EXPECT_EQ(kv::floatToStr(kv::roundDbl(v.combinedSavingFraction, 6)), "0,269568");
+    // Section M for the general report, the document and its working-folder copy.
+    EXPECT_TRUE(QFileInfo::exists(p.path("form/M.rtf")));
+    EXPECT_TRUE(QFileInfo::exists(p.workFolder() + "/Doc/Отчет по мероприятиям.rtf"));
+
+    std::vector<TemplateMarker> markers{{"1*", true}};
+    for (const char* m : {"2*", "21*", "22*", "3*", "31*", "32*", "4*", "41*", "42*", "5*", "51*", "6*", "61*",
+                          "62*", "7*", "8*"})
+        markers.push_back({m, false});
+    for (const char* set : {"form/otch3.rtf", "Form1/otch3.rtf", "Form2/otch3.rtf"})
+        EXPECT_TRUE(templateMatches(p.path(set), markers)) << set;
+
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty())
+        return;
+    QTemporaryDir profile, out;
+    QProcess soffice;
+    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
+                           "--convert-to", "pdf", "--outdir", out.path(), p.path(kDocument)});
+    ASSERT_TRUE(soffice.waitForStarted(30000));
+    ASSERT_TRUE(soffice.waitForFinished(180000));
+    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Отчет по мероприятиям.pdf"))
+        << soffice.readAllStandardError().toStdString();
+}
+
+TEST(MeasuresReport, OnlyTheTickedRowsNumberedFromOne)
+{
+    TestProgram p;
+    calculateThreeMeasures();
+    // Standby heating unticked and the rows laid out again.
+    TForm12& list = program().form12();
+    list.CheckBox4->setChecked(false);
+    list.show();
+    click(*list.Button8);
+    TForm15& f = program().form15();
+    click(*f.Button3);
+    f.Button7Click();
+    const QStringList lines = tableLines(p.path(kDocument));
+    ASSERT_EQ(lines.size(), 5) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith("1|Автоматизация теплового узла|"));
+    EXPECT_TRUE(lines.at(2).startsWith("2|Промывка системы отопления|"));
+    // The unticked measure's saving is gone for good.
+    EXPECT_EQ(pv().measureSavings.dutyHeating, 0);
+}
+
+TEST(MeasuresReport, RefusedWithoutATickedMeasureOrANorm)
+{
+    TestProgram p;
+    program().form12().show();
+    click(*program().form12().Button8);
+    TForm15& f = program().form15();
+    type(*f.Edit1, "1300");
+    pv().objectState[164] = 0.35;
+    click(*f.Button3);
+    p.messages().clear();
+    f.Button7Click();
+    EXPECT_EQ(p.messages().texts(), QStringList{"Не выбрано ни одного мероприятия\rСоставление отчета невозможно"});
+    EXPECT_FALSE(QFileInfo::exists(p.path(kDocument)));
+
+    calculateThreeMeasures();
+    pv().objectState[164] = 0;
+    p.messages().clear();
+    EXPECT_FALSE(kv::runUserAction([] { program().form15().Button7Click(); }));
+    EXPECT_EQ(p.messages().texts(), QStringList{"Составление отчета невозможно\rРавно нулю: нормативная удельная "
+                                                "отопительная характеристика"});
+    EXPECT_FALSE(QFileInfo::exists(p.path(kDocument)));
+}
+
+TEST(MeasuresReport, SameDocumentOpenStopsTheReport)
+{
+    TestProgram p;
+    calculateThreeMeasures();
+    writeFileBytes(p.path("Doc/.~lock.Отчет по мероприятиям.rtf#"), "x");
+    p.messages().clear();
+    program().form15().Button7Click();
+    EXPECT_EQ(p.messages().texts(), QStringList{"Попытка открыть один файл дважды\rНеобходимо закрыть Word для "
+                                                "исключения ошибок\rи проделать операцию повторно"});
+    EXPECT_FALSE(QFileInfo::exists(p.path(kDocument)));
+}
+
+TEST(MeasuresReportTotals, CombinedSavingAndClassAfterTheMeasures)
+{
+    TMeasureSavings s;
+    s.insulation = 0.1;
+    s.heatPointAutomation = 0.2;
+    EXPECT_EQ(kv::floatToStr(kv::roundDbl(teo::combinedSavingFraction(s, {}), 9)), "0,28");
+    s = {};
+    s.heatPointAutomation = 0.074;
+    s.dutyHeating = 0.168;
+    EXPECT_EQ(kv::floatToStr(kv::roundDbl(teo::combinedSavingFraction(s, {0, 0.04, 0, 0, 0}), 9)), "0,269568");
+
+    // Deviation at each class boundary, from the normative 1.
+    const std::pair<double, const char*> cases[] = {{1.76, "D"}, {1.761, "E"}, {1.06, "D"}, {0.91, "C"},
+                                                    {0.5, "B"}, {0.499, "A"}};
+    for (const auto& [specific, letter] : cases) {
+        const std::optional<teo::ClassAfterMeasures> c = teo::classAfterMeasures({}, specific, 1);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->energyClass, letter) << specific;
+    }
+    EXPECT_FALSE(teo::classAfterMeasures({}, 0.4, 0));
+}
+
+TEST(MeasuresReportTotals, MeanAndCombinedPaybacks)
+{
+    ProgramValues t;
+    fillEconomicIndexTables(t);
+    // Heat-weighted mean payback: (4 × 50 + 2 × 150) / 200.
+    const std::vector<teo::ReportLine> two{{50, 60, 5, 240, 4}, {150, 180, 15, 360, 2}};
+    std::array<double, 10> r = teo::reportTotals(two, false, 0.2, 1000, 1200, t);
+    EXPECT_EQ(r[4], 2.5);
+    EXPECT_EQ(r[0], 200);
+    EXPECT_EQ(r[5], 200);
+    EXPECT_EQ(r[6], 240);
+    r = teo::reportTotals(two, true, 0.2, 1000, 1200, t);
+    EXPECT_EQ(r[4], 2.5); // 600 / 240
+    EXPECT_EQ(r[9], 2.5);
+
+    // No money saving at all, or never repaid: 19 years; nothing to pay: 0.
+    const std::vector<teo::ReportLine> none{{0, 0, 0, 100, 19}};
+    for (bool simple : {false, true}) {
+        r = teo::reportTotals(none, simple, 0, 1000, 1200, t);
+        EXPECT_EQ(r[4], 19) << simple;
+        EXPECT_EQ(r[9], 19) << simple;
+    }
+    r = teo::reportTotals({{10, 12, 1, 1e6, 19}}, false, 0.01, 1000, 1200, t);
+    EXPECT_EQ(r[9], 19);
+    r = teo::reportTotals({{0, 0, 0, 0, 0}}, false, 0, 1000, 1200, t);
+    EXPECT_EQ(r[4], 0);
+    EXPECT_EQ(r[9], 0);
+}
+
+TEST(ShortGeneralReport, TitlePageAndTheSectionsThatExist)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    const auto section = [&](const char* code, const char* text) {
+        writeFileBytes(p.path(QStringLiteral("form/%1.rtf").arg(code)),
+                       QByteArray("{\\rtf1\\ansi Section ") + text + "\\par}");
+    };
+    section("3", "three");
+    section("6", "six");
+    program().form15().Button11Click();
+    const QString text = kv::RtfDocument::load(p.path("Doc/Отчет.rtf")).plainText();
+    EXPECT_TRUE(text.contains("Школа № 1 (образец)"));
+    EXPECT_TRUE(text.contains("Section three"));
+    EXPECT_TRUE(text.contains("Section six"));
+    EXPECT_LT(text.indexOf("Section three"), text.indexOf("Section six"));
+    EXPECT_FALSE(text.contains("1*"));
+}
