@@ -4,8 +4,27 @@
 #include "data/globals.h"
 #include "heating/vvo.h"
 #include "hotwater/gvs.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvss.h"
 #include "hotwater_measures/merg1.h"
 #include "hotwater_measures/nasgv.h"
+#include "platform/text/numtext.h"
+
+#include <functional>
+
+namespace {
+
+// Selects a radio button and runs its click handler once, whether or not it was
+// selected already.
+void choose(kv::RadioButton* button, const std::function<void()>& handler)
+{
+    if (button->checked())
+        handler();
+    else
+        button->setChecked(true); // runs the handler on the change
+}
+
+} // namespace
 
 TForm75::TForm75()
     : kv::Form("Form75")
@@ -23,10 +42,9 @@ TForm75::TForm75()
     Button4->setBounds(16, 104, 488, 36);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(414, 164, 90, 30);
-    // The valve and the mixer measures are not part of this build yet.
-    Button3->hide();
-    Button4->hide();
     Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     setCancelButton(Button1);
 }
@@ -59,6 +77,49 @@ void TForm75::Button2Click()
     v.closedSchemeState = 0;
     program().form77().startVisit();
     f76.show();
+    close();
+}
+
+void TForm75::Button3Click()
+{
+    selectCoefficient();
+    TForm82& f82 = program().form82();
+    const TForm55& f55 = program().form55();
+    // The valve measure works from the load typed in the input window.
+    const QString load = f55.Edit63->text();
+    f82.Edit2->setText(load);
+    f82.Edit11->setText(load);
+    f82.Edit23->setText(load);
+    f82.Edit7->setText(QString());
+    f82.Edit21->setText(QString());
+    choose(f82.RadioButton3, [&f82] { f82.RadioButton3Click(); });
+    if (f55.CheckBox2->checked())
+        choose(f82.RadioButton2, [&f82] { f82.RadioButton2Click(); });
+    else
+        choose(f82.RadioButton1, [&f82] { f82.RadioButton1Click(); });
+    f82.show();
+    close();
+}
+
+void TForm75::Button4Click()
+{
+    selectCoefficient();
+    ProgramValues& v = pv();
+    TForm87& f87 = program().form87();
+    const TForm59& f59 = program().form59();
+    f87.Edit1->setText(kv::floatToStr(v.hourlyNonuniformityCoefficients[3]));
+    f87.Edit22->setText(f59.Edit17->text());
+    // The mixer measure works from the hot-water load of the method chosen.
+    f87.Edit23->setText(f59.Edit19->text());
+    v.mixerHotWaterTemp = f59.ComboBox3->itemIndex() == 1 ? 55 : 65;
+    f87.Edit7->setText(QString());
+    f87.Edit21->setText(QString());
+    choose(f87.RadioButton3, [&f87] { f87.RadioButton3Click(); });
+    if (program().form55().CheckBox2->checked())
+        choose(f87.RadioButton2, [&f87] { f87.RadioButton2Click(); });
+    else
+        choose(f87.RadioButton1, [&f87] { f87.RadioButton1Click(); });
+    f87.show();
     close();
 }
 

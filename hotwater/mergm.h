@@ -16,6 +16,8 @@ public:
     kv::Button* Button1; // "Выход"
 
     void Button2Click();
+    void Button3Click();
+    void Button4Click();
     void Button1Click();
 
     // Coefficient [3] := the one of the method selected in the hot-water window.

@@ -206,8 +206,8 @@ void TForm52::Button2Click()
 
 void TForm52::Button7Click()
 {
-    // The report of the list of measures is made by the technical-economic window's
-    // "Отчет 3"; its button is wired here once that report is part of the program.
+    // The report of the list of measures is the technical-economic window's "Отчет 3".
+    program().form15().Button7Click();
 }
 
 void TForm52::Button10Click()

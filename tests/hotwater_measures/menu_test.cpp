@@ -1,0 +1,68 @@
+// The hot-water measures menu hands the loads to the valve and mixer windows and
+// resets their results; each measure button picks coefficient [3] first.
+#include "data/globals.h"
+#include "heating/vvo.h"
+#include "hotwater/gvs.h"
+#include "hotwater/mergm.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvss.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
+{
+    TestProgram p;
+    ProgramValues& v = pv();
+    v.hourlyNonuniformityCoefficients[0] = 2.4;
+    v.hourlyNonuniformityCoefficients[1] = 3;
+    TForm55& f55 = program().form55();
+    TForm59& f59 = program().form59();
+    TForm75& menu = program().form75();
+    TForm82& valves = program().form82();
+    TForm87& mixers = program().form87();
+    f55.Edit63->setText("0,5");
+    f59.Edit17->setText("212");
+    f59.Edit19->setText("0,1");
+    f59.RadioButton2->setChecked(true);
+
+    struct Case {
+        bool year;
+        int scheme;
+        double hotWaterTemp;
+    } cases[] = {{false, 0, 65}, {true, 1, 55}};
+    for (const Case& c : cases) {
+        f55.CheckBox2->setChecked(c.year);
+        f59.ComboBox3->setItemIndex(c.scheme);
+
+        menu.show();
+        valves.Edit7->setText("12");
+        valves.Edit21->setText("34");
+        click(*menu.Button3);
+        EXPECT_FALSE(menu.visible());
+        EXPECT_TRUE(valves.visible());
+        EXPECT_EQ(v.hourlyNonuniformityCoefficients[3], 3);
+        EXPECT_EQ(QStringList({valves.Edit2->text(), valves.Edit11->text(), valves.Edit23->text()}),
+                  QStringList({"0,5", "0,5", "0,5"}));
+        EXPECT_EQ(valves.Edit7->text(), "");
+        EXPECT_EQ(valves.Edit21->text(), "");
+        EXPECT_EQ(valves.RadioButton2->checked(), c.year);
+        EXPECT_EQ(valves.RadioButton1->checked(), !c.year);
+        valves.close();
+
+        menu.show();
+        mixers.Edit7->setText("12");
+        click(*menu.Button4);
+        EXPECT_FALSE(menu.visible());
+        EXPECT_TRUE(mixers.visible());
+        EXPECT_EQ(mixers.Edit1->text(), "3");
+        EXPECT_EQ(mixers.Edit22->text(), "212");
+        EXPECT_EQ(mixers.Edit23->text(), "0,1");
+        EXPECT_EQ(mixers.Edit7->text(), "");
+        EXPECT_EQ(v.mixerHotWaterTemp, c.hotWaterTemp);
+        EXPECT_EQ(mixers.RadioButton2->checked(), c.year);
+        mixers.close();
+    }
+}
