@@ -98,17 +98,17 @@ TForm70::TForm70()
     int y = 12;
     int labelNo = 100;
     auto field = [&](const QString& name, const QString& label, const QString& text = QString()) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 262);
+        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 272);
         auto* e = new kv::Edit(this, name, text);
-        e->setBounds(280, y + 4, 110, 22);
+        e->setBounds(296, y + 4, 120, 22);
         y += 34;
         return e;
     };
     auto combo = [&](const QString& name, const QString& label, const QStringList& items) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 262);
+        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 272);
         auto* c = new kv::ComboBox(this, name, kv::ComboStyle::DropDownList);
         c->setItems(items);
-        c->setBounds(280, y + 4, 110, 22);
+        c->setBounds(296, y + 4, 120, 22);
         y += 34;
         return c;
     };
@@ -128,23 +128,23 @@ TForm70::TForm70()
                    QStringLiteral("0"));
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Управление"));
-    GroupBox1->setBounds(12, y + 4, 378, 82);
+    GroupBox1->setBounds(12, y + 4, 416, 82);
     RadioButton1 = new kv::RadioButton(GroupBox1, "RadioButton1",
                                        QStringLiteral("однопотоковое (для подаваемого воздуха)"));
-    RadioButton1->setBounds(12, 24, 356, 22);
+    RadioButton1->setBounds(12, 24, 396, 22);
     RadioButton2 = new kv::RadioButton(GroupBox1, "RadioButton2",
                                        QStringLiteral("двухпотоковое (для подаваемого и удаляемого воздуха)"));
-    RadioButton2->setBounds(12, 50, 356, 22);
+    RadioButton2->setBounds(12, 50, 396, 22);
     RadioButton1->setChecked(true);
     y += 94;
     GroupBox2 = new kv::GroupBox(this, "GroupBox2", QStringLiteral("Система вентиляции"));
-    GroupBox2->setBounds(12, y, 378, 108);
+    GroupBox2->setBounds(12, y, 416, 108);
     RadioButton3 = new kv::RadioButton(GroupBox2, "RadioButton3", QStringLiteral("с низким давлением (до 1 кПа)"));
-    RadioButton3->setBounds(12, 24, 356, 22);
+    RadioButton3->setBounds(12, 24, 396, 22);
     RadioButton4 = new kv::RadioButton(GroupBox2, "RadioButton4", QStringLiteral("со средним давлением (до 3 кПа)"));
-    RadioButton4->setBounds(12, 50, 356, 22);
+    RadioButton4->setBounds(12, 50, 396, 22);
     RadioButton5 = new kv::RadioButton(GroupBox2, "RadioButton5", QStringLiteral("с высоким давлением (до 12 кПа)"));
-    RadioButton5->setBounds(12, 76, 356, 22);
+    RadioButton5->setBounds(12, 76, 396, 22);
     RadioButton3->setChecked(true);
     const int bottom = y + 108;
 
@@ -154,9 +154,9 @@ TForm70::TForm70()
     static const char* const exhaustNames[9] = {"ComboBox7",  "ComboBox11", "ComboBox8", "ComboBox9", "ComboBox10",
                                                 "ComboBox12", "Edit6",      "Edit7",     "Edit8"};
     const PanelControls s = makePanel(this, QStringLiteral("Panel1"), QStringLiteral("Выбор ЧРП для приточной системы"),
-                                      404, supplyNames, 10);
+                                      440, supplyNames, 10);
     const PanelControls e = makePanel(this, QStringLiteral("Panel2"), QStringLiteral("Выбор ЧРП для вытяжной системы"),
-                                      756, exhaustNames, 30);
+                                      792, exhaustNames, 30);
     Panel1 = s.panel;
     ComboBox1 = s.boxes[0];
     ComboBox5 = s.boxes[1];
@@ -186,18 +186,18 @@ TForm70::TForm70()
     Panel2->hide();
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Выбор основного и дополнительного оборудования"));
-    Button3->setBounds(404, 356, 340, 32);
+    Button3->setBounds(440, 356, 340, 32);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Затраты по установке ЧРП"));
-    Button4->setBounds(404, 398, 340, 32);
+    Button4->setBounds(440, 398, 340, 32);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Отчет"));
-    Button1->setBounds(756, 356, 160, 32);
+    Button1->setBounds(792, 356, 160, 32);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Выход"));
-    Button2->setBounds(936, 356, 160, 32);
+    Button2->setBounds(972, 356, 160, 32);
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Срок"));
     Button5->hide();
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
-    setClientSize(1110, bottom + 12);
+    setClientSize(1144, bottom + 12);
 
     kv::installNumericFilter(*Edit11, kv::decimalKeys(Edit12));
     kv::installNumericFilter(*Edit12, kv::integerKeys(Edit13));
