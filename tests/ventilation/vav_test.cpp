@@ -207,19 +207,21 @@ TEST(VavWindow, PricesComeFromTheRowOfTheWholeSelection)
 {
     TestProgram p;
     // A catalog where two makers sell a type of the same name, one type name begins
-    // another, and one series holds types of two protections.
+    // another, one series holds types of two protections, and a maker's name holds
+    // the quotes a query text would have put the box values between.
     DM->database().exec(QStringLiteral("delete from chrp"));
     addDrive("Фирма 1", "ПЧ-1", "IP20", 1000);
-    addDrive("Фирма 2", "ПЧ-10", "IP20", 3000);
-    addDrive("Фирма 2", "ПЧ-1", "IP20", 2000);
-    addDrive("Фирма 2", "ПЧ-10", "IP54", 4000);
+    addDrive("Фирма \"2\"", "ПЧ-10", "IP20", 3000);
+    addDrive("Фирма \"2\"", "ПЧ-1", "IP20", 2000);
+    addDrive("Фирма \"2\"", "ПЧ-10", "IP54", 4000);
     openMeasure(p);
     TForm70& f = form70();
-    choose(*f.ComboBox2, "Фирма 2");
+    choose(*f.ComboBox2, "Фирма \"2\"");
     EXPECT_EQ(f.ComboBox4->items(), QStringList({"ПЧ-1", "ПЧ-10"}));
     EXPECT_EQ(f.ComboBox6->items(), QStringList({"IP20", "IP54"}));
     EXPECT_EQ(f.Edit3->text(), "2000"); // not Фирма 1's row of the same type
     EXPECT_EQ(pv().supplyDriveSi, "200");
+    EXPECT_EQ(pv().supplyDriveCaption, "Фирма \"2\" ПЧ-1");
     choose(*f.ComboBox4, "ПЧ-10");
     EXPECT_EQ(f.Edit3->text(), "3000");
     choose(*f.ComboBox6, "IP54");
