@@ -292,6 +292,20 @@ TEST(VavWindow, RegulatorsAreCountedAndPricedForThePressureClass)
     EXPECT_EQ(p.messages().last(), "'' не является правильным числом");
 }
 
+TEST(VavWindow, AClassWithoutALargeEnoughRegulatorSaysSo)
+{
+    TestProgram p;
+    DM->database().exec(QStringLiteral("delete from vav where Ser = 2 and Max > 3000"));
+    openMeasure(p);
+    TForm70& f = form70();
+    ASSERT_TRUE(f.RadioButton4->userClick());
+    click(*f.Button3); // 5000 m³/h: one regulator of 5000 m³/h
+    EXPECT_EQ(p.messages().last(), "В каталоге нет регулятора переменного расхода 2 класса давления на расход 5000 м3/ч");
+    // Never the first regulator of the next class.
+    EXPECT_EQ(form71().Edit4->text(), "");
+    EXPECT_FALSE(form71().visible());
+}
+
 TEST(VavSheet, ReferencePricesCopiedAndTheTotalFollowsTheCounts)
 {
     TestProgram p;
