@@ -84,6 +84,9 @@
 #include "reports/pr6.h"
 #include "ventilation/mvent.h"
 #include "ventilation/sau.h"
+#include "ventilation/vav.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
 #include "ventilation/vent.h"
 
 #include <QDir>
@@ -185,6 +188,9 @@ Program::Program()
         form67_ = std::make_unique<TForm67>();
         form68_ = std::make_unique<TForm68>();
         form69_ = std::make_unique<TForm69>();
+        form70_ = std::make_unique<TForm70>();
+        form71_ = std::make_unique<TForm71>();
+        form72_ = std::make_unique<TForm72>();
         form73_ = std::make_unique<TForm73>();
         form74_ = std::make_unique<TForm74>();
         form75_ = std::make_unique<TForm75>();

@@ -71,6 +71,9 @@ class TForm66;
 class TForm67;
 class TForm68;
 class TForm69;
+class TForm70;
+class TForm71;
+class TForm72;
 class TForm73;
 class TForm74;
 class TForm75;
@@ -163,6 +166,9 @@ public:
     TForm67& form67() const { return *form67_; }
     TForm68& form68() const { return *form68_; }
     TForm69& form69() const { return *form69_; }
+    TForm70& form70() const { return *form70_; }
+    TForm71& form71() const { return *form71_; }
+    TForm72& form72() const { return *form72_; }
     TForm73& form73() const { return *form73_; }
     TForm74& form74() const { return *form74_; }
     TForm75& form75() const { return *form75_; }
@@ -266,6 +272,9 @@ private:
     std::unique_ptr<TForm67> form67_;
     std::unique_ptr<TForm68> form68_;
     std::unique_ptr<TForm69> form69_;
+    std::unique_ptr<TForm70> form70_;
+    std::unique_ptr<TForm71> form71_;
+    std::unique_ptr<TForm72> form72_;
     std::unique_ptr<TForm73> form73_;
     std::unique_ptr<TForm74> form74_;
     std::unique_ptr<TForm75> form75_;

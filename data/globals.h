@@ -103,6 +103,19 @@ struct TCostSheet {
     }
 };
 
+// What the VAV measure window hands to its equipment sheet: the flow scheme (1 one-
+// flow, 2 two-flow), the pressure class (1 low, 2 medium, 3 high), days and hours of
+// operation, air capacity (m³/h), heat capacity (Gcal/h) and the actual reduction (%).
+struct TVavSelectionParams {
+    double flowScheme = 0;
+    double pressureClass = 0;
+    double operatingDays = 0;
+    double hoursPerDay = 0;
+    double airCapacity = 0;
+    double heatCapacity = 0;
+    double actualReductionPercent = 0;
+};
+
 // The saving calculation of a hot-water measure: inputs and results in twelve
 // slots with their report captions, the mode (0 = no valid calculation, 1 … 4 =
 // period × basis) and what the measure hands to the payback calculator (saving,
@@ -307,6 +320,19 @@ struct ProgramValues : TTeoTables {
     std::array<double, 6> mixingUnitCostLines{};
     double ventPaybackSaving = 0;
     double ventPaybackCost = 0;
+
+    // Ventilation VAV measure: the selection handed to the equipment sheet by its
+    // "Выбор основного и дополнительного оборудования", the control-cabinet prices
+    // (as text) and captions of the chosen supply and exhaust drives, the equipment
+    // sheet and the six installation costs of each drive (roubles).
+    TVavSelectionParams vavSelectionParams;
+    QString supplyDriveSi;
+    QString exhaustDriveSi;
+    QString supplyDriveCaption;
+    QString exhaustDriveCaption;
+    TCostSheet vavCostSheet{15};
+    std::array<double, 6> supplyDriveCosts{};
+    std::array<double, 6> exhaustDriveCosts{};
 
     // Hot-water saving measures: one saving record per measure (closed scheme,
     // thermostatic valves with the electronic pump, sensor mixers), the closed-scheme

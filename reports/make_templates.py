@@ -926,6 +926,68 @@ def measures(pt):
     return document('Отчет по мероприятиям', b)
 
 
+def vav(pt):
+    """The VAV measure report otch15.rtf: markers 1* ... 10*, the before/after block 11*
+    (2 rows x 3 columns), 12* ... 15*, the equipment table 50* growing below its row
+    with the total row under it, the drives' costs 511* ... 68*, the economics
+    69* ... 74* and the cash-flow chart 75*."""
+    sp = '\\sa120'
+    b = para(esc('Мероприятие В1. Организация режимов работы вентиляционной установки с переменным расходом '
+                  'воздуха (VAV-система)'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b += para(esc('Вентиляционная установка: ') + marker('1*', '\\b'), pt, space=sp)
+    b += para(esc('Производительность по теплу: ') + marker('2*') + esc(' Гкал/ч, по воздуху: ') + marker('3*')
+              + esc(' м³/ч.'), pt, space=sp)
+    b += para(esc('Работа установки: ') + marker('4*') + esc(' дней по ') + marker('5*') + esc(' ч в сутки.'),
+              pt, space=sp)
+    b += para(esc('Частотные преобразователи вентиляторов и регуляторы переменного расхода изменяют подачу воздуха '
+                  'по потребности помещений; снижение производительности установки составляет ') + marker('6*')
+              + esc(' %.'), pt, '\\qj', space=sp)
+    b += para(esc('Расчетная температура наружного воздуха ') + marker('7*') + esc(' °С, температура внутреннего '
+                  'воздуха ') + marker('8*') + esc(' °С, средняя температура отопительного периода ') + marker('9*')
+              + esc(' °С.'), pt, space=sp)
+    b += para(esc('Годовое потребление тепла установкой до внедрения: ') + marker('10*') + esc(' Гкал.'), pt,
+              space=sp)
+    cell = max(pt - 2, 8)
+    edges = [2200, 4600, 7000, 9400]
+    b += table_row([esc(h) for h in ('', 'Производительность по теплу, Гкал/ч', 'Производительность по воздуху, м³/ч',
+                                     'Годовое потребление тепла, Гкал')], cell, edges, '\\b')
+    b += table_row([esc('До внедрения'), marker('11*'), '', ''], cell, edges)
+    b += table_row([esc('После внедрения'), '', '', ''], cell, edges)
+    b += para(esc('Экономия тепловой энергии: ') + marker('12*') + esc(' Гкал в год.'), pt, space='\\sb120\\sa120')
+    b += para(esc('При тарифе ') + marker('13*') + esc(' руб./Гкал экономия составит ') + marker('14*')
+              + esc(' руб. в год (') + marker('15*') + esc(' Гкал).'), pt, '\\qj', space=sp)
+    b += para(esc('Оборудование VAV-системы установки ') + marker('49*'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    edges = [5000, 6400, 7900, 9400]
+    b += table_row([esc(h) for h in ('Наименование', 'Кол-во, шт.', 'Цена, руб.', 'Стоимость, руб.')], cell, edges,
+                   '\\b')
+    b += table_row([marker('50*'), '', '', ''], cell, edges)
+    b += table_row([esc('Итого'), '', '', ''], cell, edges, '\\b')
+    b += para(esc('Затраты на оборудование VAV-системы: ') + marker('51*') + esc(' тыс. руб.'), pt,
+              space='\\sb120\\sa120')
+    lines = ['Проектирование (включая разработку МО, ПО)', 'Преобразователь частоты', 'Шкаф силовой (управления)',
+             'Кабельная продукция', 'Строительно-монтажные работы', 'Пусконаладочные работы']
+    edges = [6000, 9400]
+    for heading, drive, first, total in (('Затраты по установке ЧРП на приточную установку', '511*', 52, '58*'),
+                                         ('Затраты по установке ЧРП на вытяжную установку', '611*', 62, '68*')):
+        b += para(esc(heading), pt, '\\qc', '\\b', '\\sb240\\sa120')
+        b += para(esc('ЧРП: ') + marker(drive), pt, space=sp)
+        b += table_row([esc('Статья затрат'), esc('Стоимость, руб.')], cell, edges, '\\b')
+        for i, text in enumerate(lines):
+            b += table_row([esc(text), marker('%d*' % (first + i))], cell, edges)
+        b += table_row([esc('ИТОГО'), marker(total)], cell, edges, '\\b')
+    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    lines = [('Капитальные затраты: ', '69*', ' тыс. руб.'), ('Затраты на внедрение: ', '70*', ' тыс. руб.'),
+             ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
+             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
+             ('Простой срок окупаемости: ', '73*', ' лет'),
+             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
+    for text, m, unit in lines:
+        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
+    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('75*'), pt, '\\qc')
+    return document('Мероприятие_В1', b)
+
+
 def write(path, text):
     with open(path, 'w', newline='\r\n', encoding='ascii') as f:
         f.write(text)
@@ -948,4 +1010,5 @@ if __name__ == '__main__':
         write('%s/%s/otch17.rtf' % (root, folder), closed_scheme(pt if folder != 'form' else 12))
         write('%s/%s/otch19.rtf' % (root, folder), mixer_report(pt if folder != 'form' else 12))
         write('%s/%s/otch3.rtf' % (root, folder), measures(pt if folder != 'form' else 12))
+        write('%s/%s/otch15.rtf' % (root, folder), vav(pt if folder != 'form' else 12))
     write('%s/form/primer.rtf' % root, example(12))

@@ -4,6 +4,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "ventilation/sau.h"
+#include "ventilation/vav.h"
 #include "ventilation/vent.h"
 #include "ventilation/vent_calc.h"
 
@@ -19,8 +20,6 @@ TForm73::TForm73()
     Button2->setBounds(16, 62, 388, 36);
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Выход"));
     Button6->setBounds(314, 120, 90, 30);
-    // The VAV measure is not part of this build yet.
-    Button1->hide();
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button6->OnClick = [this] { Button6Click(); };
@@ -51,7 +50,28 @@ void TForm73::Button1Click()
 {
     if (!airCapacityGiven())
         return;
-    // The VAV measure window is prepared and shown here once it is part of the program.
+    TForm58& f58 = program().form58();
+    TForm70& f70 = program().form70();
+    const double capacity = kv::strToFloat(f58.Edit11->text());
+    const double co2Supply = kv::strToFloat(f58.Edit24->text());
+    double reduction = kv::roundExt1((capacity - co2Supply) * 100 / capacity / 2);
+    if (reduction < 0 || capacity < 0)
+        reduction = 0;
+    f70.Edit12->setText(f58.Edit22->text());
+    f70.Edit13->setText(f58.Edit23->text());
+    f70.Edit16->setText(f58.Edit11->text());
+    f70.Edit17->setText(f58.Edit12->text());
+    f70.Edit9->setText(kv::floatToStr(reduction));
+    // Both drive panels open with a complete selection of the first power; each
+    // chain's price lookup sets the drive's cabinet price.
+    f70.ComboBox1->setItemIndex(0);
+    f70.ComboBox1Change();
+    f70.ComboBox7->setItemIndex(0);
+    f70.ComboBox7Change();
+    f70.ComboBox13->setItemIndex(1);
+    f70.ComboBox14->setItemIndex(1);
+    f70.show();
+    close();
 }
 
 void TForm73::Button2Click()

@@ -6,6 +6,7 @@
 #include "platform/text/numtext.h"
 #include "tests/envelope/wizard_support.h"
 #include "tests/support/report_templates.h"
+#include "tests/ventilation/vent_support.h"
 #include "ventilation/mvent.h"
 #include "ventilation/sau.h"
 #include "ventilation/vent.h"
@@ -22,39 +23,6 @@ namespace {
 TForm58& form58() { return program().form58(); }
 TForm73& form73() { return program().form73(); }
 TForm74& form74() { return program().form74(); }
-
-// The sample building calculated in the ventilation window, with units of 5000 m³/h
-// and 0,25 Gcal/h, and the measures menu open.
-void calculatedSample(TestProgram& p)
-{
-    choose(*p.form1().ListBox1, sampleObject());
-    TForm58& f = form58();
-    pv().ventOpenedFromInput = 1;
-    f.Edit1->setText("18");
-    f.Edit2->setText("-26");
-    f.Edit3->setText("10000");
-    f.Edit21->setText("214");
-    f.Edit22->setText("180");
-    f.Edit25->setText("-3,1");
-    f.Edit11->setText("5000");
-    f.Edit12->setText("0,25");
-    f.Edit27->setText("40");
-    pv().ventOpenedFromInput = 0;
-    f.show();
-    choose(*f.ComboBox4, "небольшой город");
-    choose(*f.ComboBox2, "130/70");
-    type(*f.Edit4, "1300");
-    type(*f.Edit5, "200");
-    type(*f.Edit6, "3");
-    type(*f.Edit8, "2");
-    type(*f.Edit7, "0,1");
-    type(*f.Edit9, "20");
-    type(*f.Edit10, "10");
-    type(*f.Edit23, "10");
-    click(*f.Button2);
-    click(*f.Button6);
-    ASSERT_TRUE(form73().visible());
-}
 
 QStringList sizing()
 {

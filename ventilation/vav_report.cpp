@@ -1,0 +1,186 @@
+// The report of the VAV measure: template otch15.rtf, section "V1", document
+// "Мероприятие_В1": the unit before and after, the equipment sheet, the drives'
+// installation costs, the payback of the calculator and its cash-flow chart.
+#include "ventilation/vav.h"
+
+#include "app/program.h"
+#include "data/globals.h"
+#include "measures/mr1.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
+#include "ventilation/vent.h"
+
+namespace {
+
+double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+ReportValue num(double v) { return ReportValue::number(v); }
+
+const QString kNotAllGiven = QStringLiteral("Введены не все параметры для расчета");
+
+} // namespace
+
+ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent::VavCost& cost, double tariff,
+                                   const QString& payback) const
+{
+    const ProgramValues& v = pv();
+    const TForm58& f58 = program().form58();
+    const TForm71& f71 = program().form71();
+    const TForm72& f72 = program().form72();
+    const double heat = number(*Edit17);
+    const double air = number(*Edit16);
+    const double reduction = number(*Edit10);
+
+    // Before and after the measure: heat capacity, air capacity, heat of the year.
+    ReportCells block;
+    block.put(num(heat)).down().put(num(kv::roundExt1((100 - reduction) * heat / 100)));
+    block.right().up().put(num(air)).down().put(num(kv::roundExt1(air * (100 - reduction) / 100)));
+    block.right().up().put(num(s.before)).down().put(num(s.after)).right();
+
+    // The equipment table: the rows that cost something, a row inserted below for
+    // each further one, then the total in the last column of the row below.
+    std::vector<std::size_t> rows;
+    const TCostSheet& sheet = v.vavCostSheet;
+    for (std::size_t i = 0; i < sheet.prices.size(); ++i)
+        if (sheet.quantities[i] * sheet.prices[i] > 0)
+            rows.push_back(i);
+    ReportOps table;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::size_t i = rows[k];
+        if (k > 0)
+            table.push_back(ReportOp::text(sheet.captions[i]));
+        table.push_back(ReportOp::end());
+        table.push_back(ReportOp::right());
+        table.push_back(ReportOp::text(num(sheet.quantities[i])));
+        table.push_back(ReportOp::end());
+        table.push_back(ReportOp::right());
+        table.push_back(ReportOp::text(num(sheet.prices[i])));
+        table.push_back(ReportOp::end());
+        table.push_back(ReportOp::right());
+        table.push_back(ReportOp::text(num(sheet.quantities[i] * sheet.prices[i])));
+        table.push_back(ReportOp::end());
+        if (k + 1 < rows.size())
+            table.push_back(ReportOp::insertRowsBelow());
+    }
+    table.push_back(ReportOp::down());
+    table.push_back(ReportOp::text(f71.Edit43->text()));
+    table.push_back(ReportOp::end());
+    // Without a row to print the marker is cleared rather than left in the document.
+    const QString firstCaption = rows.empty() ? QString() : sheet.captions[rows.front()];
+
+    return {
+        ReportStep::marker("1*", Edit18->text()),
+        ReportStep::marker("2*", num(heat)),
+        ReportStep::marker("3*", num(air)),
+        ReportStep::marker("4*", num(number(*Edit12))),
+        ReportStep::marker("5*", num(number(*Edit13))),
+        ReportStep::marker("6*", num(reduction)),
+        ReportStep::marker("7*", num(number(*f58.Edit2))),
+        ReportStep::marker("8*", num(number(*f58.Edit1))),
+        ReportStep::marker("9*", num(number(*f58.Edit25))),
+        ReportStep::marker("10*", num(s.before)),
+        ReportStep::cells("11*", block),
+        ReportStep::marker("12*", num(s.saving)),
+        ReportStep::marker("13*", num(tariff)),
+        ReportStep::marker("14*", num(kv::roundExt1(s.saving * tariff))),
+        ReportStep::marker("15*", num(s.saving)),
+        ReportStep::marker("49*", Edit18->text()),
+        ReportStep::marker("50*", firstCaption, table),
+        ReportStep::marker("51*", num(cost.equipmentThousand)),
+        ReportStep::marker("511*", v.supplyDriveCaption),
+        ReportStep::marker("52*", num(v.supplyDriveCosts[0])),
+        ReportStep::marker("53*", num(v.supplyDriveCosts[1])),
+        ReportStep::marker("54*", num(v.supplyDriveCosts[2])),
+        ReportStep::marker("55*", num(v.supplyDriveCosts[3])),
+        ReportStep::marker("56*", num(v.supplyDriveCosts[4])),
+        ReportStep::marker("57*", num(v.supplyDriveCosts[5])),
+        ReportStep::marker("58*", f72.Edit25->text()),
+        ReportStep::marker("611*", v.exhaustDriveCaption),
+        ReportStep::marker("62*", num(v.exhaustDriveCosts[0])),
+        ReportStep::marker("63*", num(v.exhaustDriveCosts[1])),
+        ReportStep::marker("64*", num(v.exhaustDriveCosts[2])),
+        ReportStep::marker("65*", num(v.exhaustDriveCosts[3])),
+        ReportStep::marker("66*", num(v.exhaustDriveCosts[4])),
+        ReportStep::marker("67*", num(v.exhaustDriveCosts[5])),
+        ReportStep::marker("68*", f72.Edit26->text()),
+        ReportStep::marker("69*", num(cost.totalThousand)),
+        ReportStep::marker("70*", num(cost.totalThousand)),
+        ReportStep::marker("71*", num(s.saving)),
+        ReportStep::marker("72*", num(kv::roundExt1(s.saving * tariff / 1000))),
+        ReportStep::marker("73*", num(cost.simplePayback)),
+        ReportStep::marker("74*", payback),
+        ReportStep::picture("75*", QStringLiteral("bbm"), {ReportOp::end()}),
+    };
+}
+
+void TForm70::Button1Click()
+{
+    const TForm71& f71 = program().form71();
+    const TForm72& f72 = program().form72();
+    const double equipment = number(*f71.Edit43);
+    const double supplyDrive = number(*f72.Edit25);
+    const double exhaustDrive = number(*f72.Edit26);
+    if (Edit18->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Не указано наименование вентустановки. Составление отчета невозможно"));
+        return;
+    }
+    if (Edit12->text().isEmpty() || Edit13->text().isEmpty() || Edit16->text().isEmpty()
+        || Edit10->text() == QLatin1String("0") || Edit11->text() == QLatin1String("0") || Edit17->text().isEmpty()
+        || Edit10->text().isEmpty() || Edit11->text().isEmpty()) {
+        kv::messages().showMessage(kNotAllGiven);
+        return;
+    }
+    if (equipment == 0 || (supplyDrive == 0 && exhaustDrive == 0)) {
+        kv::messages().showMessage(QStringLiteral("Не осуществлен выбор оборудования или не указаны затраты."));
+        return;
+    }
+    if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_В1.rtf")))
+        return;
+    const TForm58& f58 = program().form58();
+    const double days = number(*Edit12);
+    const double hours = number(*Edit13);
+    number(*Edit16);
+    const double heat = number(*Edit17);
+    const double reduction = number(*Edit10);
+    const double tariff = number(*Edit11);
+    const vent::AutoControlSaving s = vent::vavSaving(heat, days, hours, reduction, number(*f58.Edit1),
+                                                      number(*f58.Edit25), number(*f58.Edit2));
+    // A tariff, reduction or saving of 0 written another way than "0" leaves no
+    // payback to print: refused before the template opens.
+    if (tariff == 0 || reduction == 0 || s.saving == 0) {
+        kv::messages().showMessage(kNotAllGiven);
+        return;
+    }
+    const vent::VavCost cost = vent::vavCost(equipment, supplyDrive + exhaustDrive, s.saving, tariff);
+    ProgramValues& v = pv();
+    v.ventPaybackSaving = s.saving;
+    v.ventPaybackCost = cost.totalThousand;
+    const std::optional<QString> payback = payback_();
+    if (!payback)
+        return; // the calculator said why; nothing is written
+    ReportDescription r;
+    r.templateFile = QStringLiteral("otch15.rtf");
+    r.sectionCode = QStringLiteral("V1");
+    r.title = QStringLiteral("Мероприятие_В1");
+    r.workFolderCopy = true;
+    r.script = reportScript(s, cost, tariff, *payback);
+    ProduceReport(r);
+}
+
+void TForm70::Button5Click()
+{
+    payback_();
+}
+
+std::optional<QString> TForm70::payback_()
+{
+    // The years by their text: a year the calculator's lists lack is refused by it,
+    // never taken as a neighbouring one.
+    const ProgramValues& v = pv();
+    const std::optional<PaybackResult> r = CalculatePayback(ComboBox13->text().toInt(), ComboBox14->text().toInt(),
+                                                            Edit11->text(), v.ventPaybackSaving, v.ventPaybackCost);
+    if (!r)
+        return std::nullopt;
+    return r->payback;
+}
