@@ -20,6 +20,11 @@ struct HwsInputLink {
     std::function<void(int)> setScheme;  // sets its scheme item and runs its change handler
 };
 
+// Fills a kind list with the kinds of a consumer type of the hot-water norms (the
+// type's own, bound as a parameter) and shows the list only when the type has kinds;
+// the first kind is selected and nothing runs.
+void fillConsumerKinds(kv::Query& query, const QString& type, kv::ComboBox& kinds);
+
 class TForm59 : public kv::Form {
 public:
     TForm59();

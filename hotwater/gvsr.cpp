@@ -312,25 +312,7 @@ void TForm85::ComboBox1Change()
 {
     if (ComboBox1->itemIndex() < 0)
         return;
-    Query1->close();
-    Query1->clearSql();
-    Query1->addSql(QStringLiteral("select distinct vod"));
-    Query1->addSql(kNormsFrom);
-    Query1->addSql(QStringLiteral("where (tip=:v)"));
-    Query1->bind(QStringLiteral("v"), ComboBox1->text());
-    Query1->open();
-    QStringList kinds;
-    for (Query1->first(); !Query1->eof(); Query1->next())
-        kinds << Query1->value(0).toString();
-    Query1->close();
-    ComboBox2->clear();
-    if (!kinds.isEmpty() && !kinds.first().isEmpty()) {
-        ComboBox2->show();
-        ComboBox2->setItems(kinds);
-        ComboBox2->setItemIndex(0);
-    } else {
-        ComboBox2->hide();
-    }
+    fillConsumerKinds(*Query1, ComboBox1->text(), *ComboBox2);
     ComboBox2Change();
 }
 

@@ -4,6 +4,25 @@
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 
+kv::ChartSeries& addCashFlowSeries(kv::Chart& chart)
+{
+    QFont titleFont = chart.titleFont();
+    titleFont.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+    titleFont.setBold(true);
+    chart.setTitleFont(titleFont);
+    chart.setLegendVisible(false);
+    kv::ChartSeries& series = chart.addSeries(kv::SeriesKind::Line, "Series1");
+    series.setDataSource(&DM->ddp1);
+    series.setXField("Nom");
+    series.setLabelField("Nor");
+    series.setValueField("Fak");
+    series.setColor(Qt::red);
+    series.setPenWidth(3);
+    series.setMarksVisible(true);
+    series.setMarksFormat("#,##0.#");
+    return series;
+}
+
 TForm40::TForm40()
     : kv::Form("Form40")
 {
@@ -15,20 +34,7 @@ TForm40::TForm40()
     DBChart1->setChartBounds(10, 10, 880, 500);
     kv::Chart& chart = DBChart1->chart();
     chart.setTitle(QStringLiteral("Кумулятивный поток денежных средств, тыс. руб."));
-    QFont titleFont = chart.titleFont();
-    titleFont.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
-    titleFont.setBold(true);
-    chart.setTitleFont(titleFont);
-    chart.setLegendVisible(false);
-    Series1 = &chart.addSeries(kv::SeriesKind::Line, "Series1");
-    Series1->setDataSource(&DM->ddp1);
-    Series1->setXField("Nom");
-    Series1->setLabelField("Nor");
-    Series1->setValueField("Fak");
-    Series1->setColor(Qt::red);
-    Series1->setPenWidth(3);
-    Series1->setMarksVisible(true);
-    Series1->setMarksFormat("#,##0.#");
+    Series1 = &addCashFlowSeries(chart);
 
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Сохранить в раб.папке"));
     Button1->setBounds(600, 520, 170, 28);

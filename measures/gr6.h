@@ -4,6 +4,10 @@
 #include "platform/chart/chart_control.h"
 #include "platform/ui/ui.h"
 
+// The cumulative cash-flow line over ddp (Fak by year number, labelled by year),
+// red with its values marked, on a chart with a bold title and no legend.
+kv::ChartSeries& addCashFlowSeries(kv::Chart& chart);
+
 class TForm40 : public kv::Form {
 public:
     TForm40();

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "measures/gr6.h"
 #include "measures/teo.h"
 #include "measures/teo_calc.h"
 #include "platform/files/files.h"
@@ -32,20 +33,7 @@ TForm43::TForm43()
     DBChart1->setChartBounds(10, 10, 880, 500);
     kv::Chart& chart = DBChart1->chart();
     chart.setTitleLines({kTitle, QString()});
-    QFont titleFont = chart.titleFont();
-    titleFont.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
-    titleFont.setBold(true);
-    chart.setTitleFont(titleFont);
-    chart.setLegendVisible(false);
-    Series1 = &chart.addSeries(kv::SeriesKind::Line, "Series1");
-    Series1->setDataSource(&DM->ddp1);
-    Series1->setXField("Nom");
-    Series1->setLabelField("Nor");
-    Series1->setValueField("Fak");
-    Series1->setColor(Qt::red);
-    Series1->setPenWidth(3);
-    Series1->setMarksVisible(true);
-    Series1->setMarksFormat("#,##0.#");
+    Series1 = &addCashFlowSeries(chart);
 
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Далее"));
     Button1->setBounds(10, 520, 100, 28);

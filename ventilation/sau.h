@@ -10,6 +10,12 @@
 
 #include <optional>
 
+// The payback of a ventilation measure by the payback calculator, from the saving and
+// cost the measure handed over (ventPaybackSaving, ventPaybackCost); empty when the
+// calculator refused (it has said why).
+std::optional<QString> ventilationPayback(const QString& baseYear, const QString& implementationYear,
+                                          const QString& tariff);
+
 class TForm74 : public kv::Form {
 public:
     TForm74();

@@ -104,6 +104,19 @@ void TForm74::Button1Click()
     ProduceReport(r);
 }
 
+std::optional<QString> ventilationPayback(const QString& baseYear, const QString& implementationYear,
+                                          const QString& tariff)
+{
+    // The years by their text: a year the calculator's lists lack is refused by it,
+    // never taken as a neighbouring one.
+    const ProgramValues& v = pv();
+    const std::optional<PaybackResult> r = CalculatePayback(baseYear.toInt(), implementationYear.toInt(), tariff,
+                                                            v.ventPaybackSaving, v.ventPaybackCost);
+    if (!r)
+        return std::nullopt;
+    return r->payback;
+}
+
 void TForm74::Button5Click()
 {
     payback_();
@@ -111,12 +124,5 @@ void TForm74::Button5Click()
 
 std::optional<QString> TForm74::payback_()
 {
-    // The years by their text: a year the calculator's lists lack is refused by it,
-    // never taken as a neighbouring one.
-    const ProgramValues& v = pv();
-    const std::optional<PaybackResult> r = CalculatePayback(ComboBox13->text().toInt(), ComboBox14->text().toInt(),
-                                                            Edit11->text(), v.ventPaybackSaving, v.ventPaybackCost);
-    if (!r)
-        return std::nullopt;
-    return r->payback;
+    return ventilationPayback(ComboBox13->text(), ComboBox14->text(), Edit11->text());
 }

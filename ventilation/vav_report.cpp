@@ -2,6 +2,7 @@
 // "Мероприятие_В1": the unit before and after, the equipment sheet, the drives'
 // installation costs, the payback of the calculator and its cash-flow chart.
 #include "ventilation/vav.h"
+#include "ventilation/sau.h"
 
 #include "app/program.h"
 #include "data/globals.h"
@@ -175,12 +176,5 @@ void TForm70::Button5Click()
 
 std::optional<QString> TForm70::payback_()
 {
-    // The years by their text: a year the calculator's lists lack is refused by it,
-    // never taken as a neighbouring one.
-    const ProgramValues& v = pv();
-    const std::optional<PaybackResult> r = CalculatePayback(ComboBox13->text().toInt(), ComboBox14->text().toInt(),
-                                                            Edit11->text(), v.ventPaybackSaving, v.ventPaybackCost);
-    if (!r)
-        return std::nullopt;
-    return r->payback;
+    return ventilationPayback(ComboBox13->text(), ComboBox14->text(), Edit11->text());
 }

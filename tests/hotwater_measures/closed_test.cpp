@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 using namespace kvtest;
 
@@ -30,7 +31,10 @@ TEST(HwsMeasuresMenu, CoefficientOfTheMethodAndTheClosedSchemeHandOver)
         double k3;
     } cases[] = {{f59.RadioButton2, 3}, {f59.RadioButton1, 2.4}, {f59.RadioButton3, 0}};
     for (const Case& c : cases) {
+        // Only which method is selected matters here, not what its handler computes.
+        const auto handler = std::exchange(c.method->OnClick, nullptr);
         c.method->setChecked(true);
+        c.method->OnClick = handler;
         TForm75::selectCoefficient();
         EXPECT_EQ(v.hourlyNonuniformityCoefficients[3], c.k3);
     }

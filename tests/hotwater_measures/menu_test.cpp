@@ -23,10 +23,10 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     TForm75& menu = program().form75();
     TForm82& valves = program().form82();
     TForm87& mixers = program().form87();
+    f59.RadioButton2->setChecked(true); // the method's own handler fills the loads first
     f55.Edit63->setText("0,5");
     f59.Edit17->setText("212");
     f59.Edit19->setText("0,1");
-    f59.RadioButton2->setChecked(true);
 
     struct Case {
         bool year;
