@@ -1,5 +1,5 @@
-"""A small baseline JPEG writer (8-bit YCbCr 4:4:4, the standard tables of the JPEG
-specification's annex K), enough for the drawn pictures of the seed."""
+"""A small baseline JPEG writer (8-bit YCbCr 4:4:4, the example quantization and
+Huffman tables of ITU-T T.81 annex K), enough for the drawn pictures of the seed."""
 import math
 import struct
 
