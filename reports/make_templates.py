@@ -60,6 +60,23 @@ def table_row(cells, pt, edges, fmt=''):
     return row + '\\row\n'
 
 
+def payback_block(pt, sp, with_capital=False):
+    """The technical-economic end of a measure report: the costs 69* (optional) and
+    70*, the saving 71*, 72*, the paybacks 73*, 74* and the cash-flow chart 75*."""
+    b = para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
+    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
+             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
+             ('Простой срок окупаемости: ', '73*', ' лет'),
+             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
+    if with_capital:
+        lines.insert(0, ('Капитальные затраты: ', '69*', ' тыс. руб.'))
+    for text, m, unit in lines:
+        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
+    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
+    b += para(marker('75*'), pt, '\\qc')
+    return b
+
+
 def title_page(pt):
     big = pt + 6
     b = para(esc('Энергетическое обследование зданий'), pt, '\\qc', '', '\\sa120')
@@ -284,16 +301,7 @@ def auto_control(pt):
             ('Пусконаладочные работы', '57*'), ('ИТОГО', '58*')]
     for text, m in rows:
         b += table_row([esc(text), marker(m)], pt, edges)
-    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    lines = [('Капитальные затраты: ', '69*', ' тыс. руб.'), ('Затраты на внедрение: ', '70*', ' тыс. руб.'),
-             ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
-             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
-             ('Простой срок окупаемости: ', '73*', ' лет'),
-             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
-    for text, m, unit in lines:
-        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
-    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('75*'), pt, '\\qc')
+    b += payback_block(pt, sp, with_capital=True)
     return document('Мероприятие_В2', b)
 
 
@@ -341,16 +349,10 @@ def valves(pt):
     b += table_row([marker('50*'), '', '', ''], pt, edges)
     b += table_row([esc('ИТОГО'), '', '', ''], pt, edges, '\\b')
     b += para(esc('Затраты на мероприятие: ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
-    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
-             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
-             ('Простой срок окупаемости: ', '73*', ' лет'),
-             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
-    for text, m, unit in lines:
-        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
-    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('75*'), pt, '\\qc')
+    b += payback_block(pt, sp)
     return document('Мероприятие_G2', b)
+
+
 def heating(pt):
     """The heating-analysis report otch14.rtf: markers 4* ... 98* with 5*, 13* and
     31* twice each, the monthly tables 40*, 06*, 08*, 95* (3 x 10, filled column by
@@ -829,15 +831,7 @@ def closed_scheme(pt):
     b += table_row([marker('50*'), '', '', ''], pt, cost_edges)
     b += table_row([esc('ИТОГО'), '', '', ''], pt, cost_edges, '\\b')
     b += para(esc('Капитальные затраты составят ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
-    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
-             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
-             ('Простой срок окупаемости: ', '73*', ' лет'),
-             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
-    for text, m, unit in lines:
-        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
-    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('75*'), pt, '\\qc')
+    b += payback_block(pt, sp)
     return document('Мероприятие_G1', b)
 
 
@@ -871,15 +865,7 @@ def mixer_report(pt):
     b += table_row([marker('50*'), '', '', ''], pt, edges)
     b += table_row([esc('ИТОГО'), '', '', ''], pt, edges, '\\b')
     b += para(esc('Капитальные затраты: ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
-    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    lines = [('Затраты на внедрение: ', '70*', ' тыс. руб.'), ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
-             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
-             ('Простой срок окупаемости: ', '73*', ' лет'),
-             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
-    for text, m, unit in lines:
-        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
-    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('75*'), pt, '\\qc')
+    b += payback_block(pt, sp)
     return document('Мероприятие_G3', b)
 
 
@@ -975,16 +961,7 @@ def vav(pt):
         for i, text in enumerate(lines):
             b += table_row([esc(text), marker('%d*' % (first + i))], cell, edges)
         b += table_row([esc('ИТОГО'), marker(total)], cell, edges, '\\b')
-    b += para(esc('Технико-экономическая оценка'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    lines = [('Капитальные затраты: ', '69*', ' тыс. руб.'), ('Затраты на внедрение: ', '70*', ' тыс. руб.'),
-             ('Экономия тепловой энергии: ', '71*', ' Гкал в год'),
-             ('Экономия в денежном выражении: ', '72*', ' тыс. руб. в год'),
-             ('Простой срок окупаемости: ', '73*', ' лет'),
-             ('Срок окупаемости с учетом роста тарифов: ', '74*', ' лет')]
-    for text, m, unit in lines:
-        b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
-    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('75*'), pt, '\\qc')
+    b += payback_block(pt, sp, with_capital=True)
     return document('Мероприятие_В1', b)
 
 
