@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 
 #include <optional>
 #include <vector>
@@ -162,6 +163,64 @@ QList<CellEdge> geometry(const Row& row)
         }
     }
     return out;
+}
+
+// A picture file as the document embeds it: PNG bytes and the pixel size.
+struct EncodedPicture {
+    QByteArray png;
+    int width = 0;
+    int height = 0;
+};
+
+// Reads an image file and encodes it as PNG. Charts are large flat areas, so zlib's
+// fastest level gives nearly the size of its default at a fraction of the time.
+EncodedPicture encodePicture(const QString& path)
+{
+    const QString unreadable = QStringLiteral("Не удается прочитать рисунок \"%1\"").arg(QDir::toNativeSeparators(path));
+    const QImage image(path);
+    if (image.isNull())
+        throw ProgramError(unreadable);
+    EncodedPicture out;
+    out.width = image.width();
+    out.height = image.height();
+    QBuffer buffer(&out.png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(1);
+    if (!writer.write(image))
+        throw ProgramError(unreadable);
+    return out;
+}
+
+// The width text may take in a paragraph, in twips: the page's width less its side
+// margins (the section's own words, else the document's, else RTF's defaults), less
+// the paragraph's indents; in a table cell the cell's width less its gaps. 0 when
+// nothing sensible comes out.
+qint64 roomForPicture(const Model& m, const ParaRef& ref, const Paragraph& para)
+{
+    const QByteArray& sec = m.sections[ref.section].props;
+    auto pageWord = [&](const char* sectionWord, const char* documentWord, qint64 fallback) {
+        if (const auto v = paramOf(sec, sectionWord))
+            return *v;
+        std::optional<qint64> found;
+        for (const auto& part : m.header)
+            if (part.kind == rtf::HeaderPart::Kind::Raw)
+                if (const auto v = paramOf(part.raw, documentWord))
+                    found = v;
+        return found.value_or(fallback);
+    };
+    qint64 room = pageWord("pgwsxn", "paperw", 12240) - pageWord("marglsxn", "margl", 1800)
+        - pageWord("margrsxn", "margr", 1800);
+    if (ref.inCell()) {
+        const Row& row = std::get<Table>(m.sections[ref.section].blocks[ref.block]).rows[ref.row];
+        const auto cells = geometry(row);
+        if (ref.cell < cells.size()) {
+            const qint64 gap = paramOf(row.def, "trgaph").value_or(0);
+            room = qMin(room, cells[ref.cell].right - cells[ref.cell].left - 2 * gap);
+        }
+    }
+    room -= qMax<qint64>(0, paramOf(para.props, "li").value_or(0)) + qMax<qint64>(0, paramOf(para.props, "ri").value_or(0));
+    return qMax<qint64>(0, room);
 }
 
 class Editor {
@@ -750,30 +809,28 @@ void Selection::typeParagraph()
 
 void Selection::addPicture(const QString& path)
 {
-    QImage image(path);
-    if (image.isNull())
-        throw ProgramError(QStringLiteral("Не удается прочитать рисунок \"%1\"").arg(QDir::toNativeSeparators(path)));
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG"))
-            throw ProgramError(QStringLiteral("Не удается прочитать рисунок \"%1\"").arg(QDir::toNativeSeparators(path)));
+    Editor ed(doc_->model_);
+    const TextPos s = ed.textPoint(ed.clamp(start()));
+    const TextPos e = ed.textPoint(ed.clamp(end()));
+    const EncodedPicture picture = encodePicture(path);
+    const qint64 room = roomForPicture(doc_->model_, ed.ref(s.para), ed.para(s.para));
+    // Shown at 96 dots per inch (15 twips a pixel), made smaller, in proportion, where
+    // that is wider than the text may run.
+    qint64 goalW = qint64(picture.width) * 15;
+    qint64 goalH = qint64(picture.height) * 15;
+    if (room > 0 && goalW > room) {
+        goalH = qMax<qint64>(1, (goalH * room + goalW / 2) / goalW);
+        goalW = room;
     }
-    // Shown at the picture's pixel size at 96 dots per inch: 15 twips a pixel.
-    const QByteArray w = QByteArray::number(image.width());
-    const QByteArray h = QByteArray::number(image.height());
-    QByteArray raw = "{\\pict\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\picw" + w
-        + "\\pich" + h + "\\picwgoal" + QByteArray::number(qint64(image.width()) * 15) + "\\pichgoal"
-        + QByteArray::number(qint64(image.height()) * 15) + "\\pngblip";
-    const QByteArray hex = png.toHex();
+    QByteArray raw = "{\\pict\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0\\picw"
+        + QByteArray::number(picture.width) + "\\pich" + QByteArray::number(picture.height) + "\\picwgoal"
+        + QByteArray::number(goalW) + "\\pichgoal" + QByteArray::number(goalH) + "\\pngblip";
+    const QByteArray hex = picture.png.toHex();
+    raw.reserve(raw.size() + hex.size() + hex.size() / 64 + 2);
     for (int i = 0; i < hex.size(); i += 128)
         raw += "\n" + hex.mid(i, 128);
     raw += "}";
 
-    Editor ed(doc_->model_);
-    const TextPos s = ed.textPoint(ed.clamp(start()));
-    const TextPos e = ed.textPoint(ed.clamp(end()));
     const QByteArray fmt = s == e ? fmtForInsert(ed.para(s.para), s.offset) : fmtAt(ed.para(s.para), s.offset);
     const int at = ed.removeBetween(s, e);
     Paragraph& p = ed.para(s.para);

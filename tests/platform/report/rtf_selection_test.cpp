@@ -503,6 +503,48 @@ TEST(SelectionEdit, AddPictureEmbedsPngAtPixelSize)
     }
 }
 
+// A picture wider than the text is shown at the text's width, in proportion: the
+// width of the page less its side margins (the section's words, else the document's,
+// else RTF's defaults), less the paragraph's indents, or the inside of its table cell.
+TEST(SelectionEdit, AddPictureNeverWiderThanTheText)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString wide = tmp.filePath("wide.bmp");
+    const QString small = tmp.filePath("small.bmp");
+    QImage img(1005, 500, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(wide, "BMP"));
+    ASSERT_TRUE(img.copy(0, 0, 40, 20).save(small, "BMP"));
+    const QByteArray a4 = "\\paperw11906\\paperh16838\\margl1701\\margr850\\margt1134\\margb1134\n";
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QString picture;
+        QByteArray goal;
+    };
+    const Case cases[] = {
+        {"A4, document-wide margins", a4 + par("32*"), wide, "\\picwgoal9355\\pichgoal4654"},
+        {"the section's own page", "\\sectd\\pgwsxn11906\\marglsxn1701\\margrsxn850\n" + par("32*"), wide,
+         "\\picwgoal9355\\pichgoal4654"},
+        {"the section's words before the document's", a4 + "\\sectd\\marglsxn1134\\margrsxn1134\n" + par("32*"),
+         wide, "\\picwgoal9638\\pichgoal4795"},
+        {"no page words: RTF's letter page", par("32*"), wide, "\\picwgoal8640\\pichgoal4299"},
+        {"indented paragraph", a4 + "\\pard\\plain\\li500\\ri300 32*\\par\n", wide, "\\picwgoal8555\\pichgoal4256"},
+        {"a table cell", a4 + row({"a", "32*"}, {3000, 6000}), wide, "\\picwgoal2784\\pichgoal1385"},
+        {"narrower than the text: as it is", a4 + par("32*"), small, "\\picwgoal600\\pichgoal300"},
+    };
+    for (const Case& c : cases) {
+        RtfDocument d = RtfDocument::fromRtf(doc(c.body));
+        auto s = d.selection();
+        ASSERT_TRUE(s.find("32*")) << c.what;
+        s.addPicture(c.picture);
+        const QByteArray out = d.toRtf();
+        EXPECT_TRUE(out.contains("\\picscalex100\\picscaley100")) << c.what;
+        EXPECT_TRUE(out.contains(c.goal)) << c.what << ": " << out.mid(out.indexOf("{\\pict"), 160).constData();
+    }
+}
+
 TEST(SelectionEdit, AddPictureOfMissingFileNamesIt)
 {
     RtfDocument d = RtfDocument::fromRtf(doc(par("32*")));
