@@ -42,8 +42,12 @@ def document(title, body):
             + body + "}\n")
 
 
-def para(rtf, pt, align='\\ql', fmt='', space=''):
-    """A paragraph of ready RTF content at `pt` points."""
+def para(rtf, pt, align='\\ql', fmt='', space='', keep=False):
+    """A paragraph of ready RTF content at `pt` points. A bold paragraph is a heading
+    or a caption: it stays on the page of what follows it (keep with next), as does
+    any paragraph asked to `keep`."""
+    if keep or '\\b' in fmt.replace('\\b0', ''):
+        space += '\\keepn'
     return '\\pard\\plain%s%s\\f0\\fs%d%s %s\\par\n' % (align, space, pt * 2, fmt, rtf)
 
 
@@ -329,7 +333,7 @@ def valves(pt):
               + esc(' м.'), pt, '\\qj', space=sp)
     b += para(esc('Выбран насос ') + marker('18*') + esc(' стоимостью ') + marker('21*') + esc(' руб.'), pt,
               '\\qj', space=sp)
-    b += para(marker('22*'), pt, '\\qc')
+    b += para(marker('22*'), pt, '\\qc', keep=True)
     b += para(esc('Характеристика насоса ') + marker('23*'), pt, '\\qc', space=sp)
     b += para(esc('Расчет экономии'), pt, '\\qc', '\\b', '\\sb240\\sa120')
     b += para(esc('Нормативное потребление тепловой энергии на ГВС ') + marker('24*') + esc(' Гкал.'), pt,
@@ -581,7 +585,7 @@ def classification(pt):
 
 def calculation(pt):
     """otch2.rtf: markers 5* ... 39*, the 3 x 10 monthly block 40*, the chart 41*,
-    then 42* ... 45*."""
+    then 42*, 44* and 45*."""
     b = para(esc('Расчет потребления тепловой энергии на отопление'), pt + 2, '\\qc', '\\b', '\\sa240')
     b += lines_block([('Объем здания: ', '5*', ' м³'), ('Высота здания: ', '5а*', ' м'),
                       ('Количество этажей: ', '5б*', '')], pt)
@@ -621,10 +625,9 @@ def calculation(pt):
     b += para(esc('Нормативное и фактическое потребление тепловой энергии по месяцам:'), pt, fmt='\\b',
               space='\\sb240\\sa120')
     b += para(marker('41*'), pt, '\\qc')
-    b += lines_block([('Расчетно-нормативная удельная отопительная характеристика: ', '42*', ' ккал/(м³·ч·°С), или '),
-                      ], pt)
-    # "43*" follows "42*" on a line of its own.
-    b = b[:-len('\\par\n')] + marker('43*') + esc(' % от фактического потребления') + '\\par\n'
+    # The calculated-normative characteristic is a property of the building, not a
+    # share of the period's heat: it is given without a percentage.
+    b += lines_block([('Расчетно-нормативная удельная отопительная характеристика: ', '42*', ' ккал/(м³·ч·°С)')], pt)
     b += para(esc('Недоотпуск тепловой энергии за отопительный период: ') + marker('44*') + esc(' Гкал, или ')
               + marker('45*') + esc(' % от фактического потребления'), pt, space='\\sa120')
     return document('Расчет', b)
@@ -813,7 +816,7 @@ def closed_scheme(pt):
               + esc(').'), pt, '\\qj', space=sp)
     b += para(esc('Фактическая цена насоса: ') + marker('21*') + esc(' руб.'), pt, space=sp)
     b += para(esc('Характеристика насоса:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('22*'), pt, '\\qc')
+    b += para(marker('22*'), pt, '\\qc', keep=True)
     b += para(esc('Рисунок. Рабочая характеристика насоса ') + marker('23*'), pt, '\\qc', space=sp)
     b += para(esc('Экономия тепловой энергии'), pt, '\\qc', '\\b', '\\sb240\\sa120')
     b += para(esc('Нормативное потребление тепловой энергии на ГВС: ') + marker('24*') + esc(' Гкал. ')
