@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <charconv>
+#include <cmath>
+
 const QString kNoOpenDocument = QStringLiteral("Ни один документ не открыт");
 const QString kSameDocumentOpen = QStringLiteral(
     "Попытка открыть один файл дважды\rНеобходимо закрыть Word для исключения ошибок\rи проделать операцию повторно");
@@ -98,6 +101,15 @@ void runOp(kv::Selection& sel, const ReportOp& op)
     case K::TypeParagraph:
         sel.typeParagraph();
         break;
+    case K::DeleteLine:
+        sel.homeKey();
+        // From the line's start to the next line's start; the last line of the
+        // document keeps its (now empty) paragraph.
+        if (sel.moveDown(1, true) == 0)
+            sel.endKey(kv::Selection::Unit::Line, true);
+        sel.setText(QString());
+        sel.homeKey();
+        break;
     }
 }
 
@@ -124,9 +136,19 @@ double ReportValue::numberValue() const
 
 QString ReportValue::toText() const
 {
-    if (isNumber())
-        return kv::floatToStr(std::get<double>(value_));
-    return std::get<QString>(value_);
+    if (!isNumber())
+        return std::get<QString>(value_);
+    // Twelve significant digits: what a sum or difference of decimal values gains in
+    // binary (-3.4000000000000057 for 12.6 - 16) is dropped, and no figure a report
+    // gives (roubles, Gcal, m³/h) needs more.
+    const double v = std::get<double>(value_);
+    if (!std::isfinite(v) || v == 0)
+        return kv::floatToStr(v);
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 11);
+    double twelve = v;
+    std::from_chars(buf, written.ptr, twelve);
+    return kv::floatToStr(twelve);
 }
 
 // ---- fixed-table walks -------------------------------------------------------------
@@ -186,6 +208,15 @@ ReportStep ReportStep::marker(const QString& marker, const ReportValue& value, R
     s.marker_ = marker;
     s.ops_.push_back(ReportOp::text(value));
     s.ops_.insert(s.ops_.end(), after.begin(), after.end());
+    return s;
+}
+
+ReportStep ReportStep::lineRemoved(const QString& marker)
+{
+    ReportStep s;
+    s.kind_ = Kind::Marker;
+    s.marker_ = marker;
+    s.ops_.push_back(ReportOp::deleteLine());
     return s;
 }
 

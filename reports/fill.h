@@ -49,7 +49,8 @@ public:
     bool isNumber() const { return std::holds_alternative<double>(value_); }
     double numberValue() const; // 0 for a text
     // What the document shows: the text, or the number's shortest text with the
-    // decimal comma and no trailing zeros.
+    // decimal comma and no trailing zeros, at most twelve significant digits (so the
+    // binary noise of a sum or difference never reaches a document).
     QString toText() const;
 
 private:
@@ -61,7 +62,7 @@ private:
 // Home/End of the line, moves by characters (out of a cell into the next one) and
 // by lines (to the cell above or below).
 struct ReportOp {
-    enum class Kind { Text, Picture, Home, End, Right, Left, Up, Down, InsertRowsBelow, TypeParagraph };
+    enum class Kind { Text, Picture, Home, End, Right, Left, Up, Down, InsertRowsBelow, TypeParagraph, DeleteLine };
     Kind kind = Kind::Home;
     ReportValue value;  // Text
     QString picture;    // Picture: the name of a BMP in Doc/, without ".bmp"
@@ -77,6 +78,9 @@ struct ReportOp {
     static ReportOp down(int n = 1) { return {Kind::Down, {}, {}, n}; }
     static ReportOp insertRowsBelow() { return {Kind::InsertRowsBelow, {}, {}, 1}; }
     static ReportOp typeParagraph() { return {Kind::TypeParagraph, {}, {}, 1}; }
+    // The whole line of the cursor taken out, its paragraph mark with it; the cursor
+    // then stands at the start of the line that followed.
+    static ReportOp deleteLine() { return {Kind::DeleteLine, {}, {}, 1}; }
 };
 using ReportOps = std::vector<ReportOp>;
 

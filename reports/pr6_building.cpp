@@ -230,7 +230,6 @@ ReportDescription calculationDescription(bool fromReportWindow)
     }
     const double mean = periodMeanTemp(temps, days);
     const QString actual = QStringLiteral("Фактическое потребление тепловой энергии за отопительный период");
-    const double p102 = percentOf(v.objectState[102], v.objectState[100], actual);
     const double p103 = percentOf(v.objectState[103], v.objectState[100], actual);
     auto load = [&v](int slot) {
         return designHeatLoad(v.objectState[slot], v.objectState[13], v.objectState[96], v.objectState[95]);
@@ -244,14 +243,14 @@ ReportDescription calculationDescription(bool fromReportWindow)
         ReportStep::marker("13*", num(v.objectState[95])),
         ReportStep::marker("14*", num(indoor)),
         // The measures list's entry leaves the three values of the object's own
-        // state out; their markers are cleared.
-        ReportStep::marker("14a*", fromReportWindow ? num(v.objectState[96]) : ReportValue(QString())),
+        // state out; their labelled lines are taken out with them.
+        fromReportWindow ? ReportStep::marker("14a*", num(v.objectState[96])) : ReportStep::lineRemoved("14a*"),
         ReportStep::marker("15*", num(v.objectState[123])),
         ReportStep::marker("16*", num(v.objectState[97])),
         ReportStep::marker("17*", climate.rkf),
         ReportStep::marker("18*", num(v.objectState[152])),
         ReportStep::marker("18a*", num(v.objectState[151])),
-        ReportStep::marker("18b*", fromReportWindow ? num(v.objectState[99]) : ReportValue(QString())),
+        fromReportWindow ? ReportStep::marker("18b*", num(v.objectState[99])) : ReportStep::lineRemoved("18b*"),
         ReportStep::marker("19*", num(v.objectState[7])),
     };
     for (int k = 0; k < 5; ++k)
@@ -260,7 +259,7 @@ ReportDescription calculationDescription(bool fromReportWindow)
         s.push_back(ReportStep::marker(QStringLiteral("%1*").arg(25 + k), num(v.objectState[77 + k])));
     s.push_back(ReportStep::marker("29*", dec(load(152), 3)));
     s.push_back(ReportStep::marker("30*", dec(load(151), 3)));
-    s.push_back(ReportStep::marker("30a*", fromReportWindow ? dec(load(99), 3) : ReportValue(QString())));
+    s.push_back(fromReportWindow ? ReportStep::marker("30a*", dec(load(99), 3)) : ReportStep::lineRemoved("30a*"));
     for (int k = 0; k < 5; ++k)
         s.push_back(ReportStep::marker(QStringLiteral("%1*").arg(31 + k), num(v.objectState[118 + k])));
     for (int k = 0; k < 4; ++k)
@@ -275,8 +274,9 @@ ReportDescription calculationDescription(bool fromReportWindow)
     walk.put(num(mean)).down().put(num(v.objectState[101])).down().put(num(v.objectState[100])).end();
     s.push_back(ReportStep::cells("40*", walk));
     s.push_back(ReportStep::picture("41*", QStringLiteral("b"), {ReportOp::home()}));
+    // The calculated-normative specific characteristic (kcal/(m³·h·°C)) is no share of
+    // the period's heat (Gcal): it is written alone, without a percentage of it.
     s.push_back(ReportStep::marker("42*", num(v.objectState[102])));
-    s.push_back(ReportStep::marker("43*", num(p102)));
     s.push_back(ReportStep::marker("44*", num(v.objectState[103])));
     s.push_back(ReportStep::marker("45*", num(p103)));
     return r;

@@ -563,18 +563,24 @@ TEST(BuildingReports, Calculation)
                        "По расчетной удельной характеристике: 0,079",
                        "-9,9\t-8,7\t-3,5\t3,9\t11,2\t9,1\t4,8\t-1,2\t-6,6\t-3",
                        "24\t25\t26\t27\t28\t20\t21\t22\t23\t300", "34\t35\t36\t37\t38\t30\t31\t32\t33\t325",
-                       "0,41 ккал/(м³·ч·°С), или 0,1 % от фактического потребления",
+                       "Расчетно-нормативная удельная отопительная характеристика: 0,41 ккал/(м³·ч·°С)\n",
                        "Недоотпуск тепловой энергии за отопительный период: 12,5 Гкал, или 3,8 %"});
     EXPECT_TRUE(QFileInfo::exists(p.path("form/R.rtf")));
 
-    // The measures list's "Отчет 2": slot 96 at "14*", the three values of the
-    // object's state left empty.
+    EXPECT_FALSE(text.contains("% от фактического потребления\nНедоотпуск")) << text.toStdString();
+
+    // The measures list's "Отчет 2": slot 96 at "14*"; the three values of the
+    // object's state are not given, and their labelled lines are gone with them.
     pv().objectState[96] = 18;
     program().form12().Button10Click();
     ASSERT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
     const QString list = doc(p, "Расчет");
-    expectLines(list, {"Температура внутреннего воздуха: 18 °С", "Расчетная температура внутреннего воздуха:  °С",
-                       "Расчетная: \n", "По расчетной удельной характеристике: \n"});
+    expectLines(list, {"Температура внутреннего воздуха: 18 °С\nПродолжительность отопительного периода: ",
+                       "По ограждающим конструкциям: 0,42\nГрадусо-сутки",
+                       "ограждающих конструкций: 0,092\nНормативное потребление"});
+    for (const char* label : {"Расчетная температура внутреннего воздуха", "Расчетная: ",
+                              "По расчетной удельной характеристике"})
+        EXPECT_FALSE(list.contains(QString::fromUtf8(label))) << label;
 
     // No actual consumption: named, nothing written.
     QFile::remove(p.path("Doc/Расчет.rtf"));
