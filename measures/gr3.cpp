@@ -82,6 +82,38 @@ void TForm16::Button2Click()
     }
 }
 
+void TForm16::saveReportPictures()
+{
+    // The report's captions are fixed, so each picture is drawn in its own view: one
+    // saved after the user's "Вид" clicks would otherwise stand under another caption.
+    const View report[5] = {
+        {"Gkl", "Экономия тепловой энергии в натуральном выражении, Гкал", "Doc\\c.bmp"},
+        {kViews[0].field, kViews[0].title, "Doc\\c1.bmp"},
+        {kViews[1].field, kViews[1].title, "Doc\\c2.bmp"},
+        {kViews[2].field, kViews[2].title, "Doc\\c3.bmp"},
+        {kViews[3].field, kViews[3].title, "Doc\\c4.bmp"},
+    };
+    kv::Chart& chart = DBChart1->chart();
+    const QString shownField = Series1->valueField();
+    const QStringList shownTitle = chart.titleLines();
+    struct Restore {
+        kv::ChartSeries* series;
+        kv::Chart& chart;
+        const QString& field;
+        const QStringList& title;
+        ~Restore()
+        {
+            series->setValueField(field);
+            chart.setTitleLines(title);
+        }
+    } restore{Series1, chart, shownField, shownTitle};
+    for (const View& view : report) {
+        Series1->setValueField(QString::fromLatin1(view.field));
+        chart.setTitleLine(0, QString::fromUtf8(view.title));
+        saveChartPicture(QString::fromUtf8(view.picture));
+    }
+}
+
 void TForm16::saveChartPicture(const QString& relativePath)
 {
     DBChart1->saveToBitmapFile(kv::resolveProgramPath(relativePath));

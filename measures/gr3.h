@@ -21,4 +21,9 @@ public:
 
     // Saves the chart as a BMP picture under the program folder ("Doc\c.bmp").
     void saveChartPicture(const QString& relativePath);
+    // Saves the five indicators as the measures report's pictures, each in its own
+    // view whatever the chart shows now (heat in Gcal "Doc\c.bmp", its share
+    // "Doc\c1.bmp", money "Doc\c2.bmp", cost "Doc\c3.bmp", payback "Doc\c4.bmp"),
+    // and leaves the chart showing what it showed.
+    void saveReportPictures();
 };

@@ -75,13 +75,10 @@ void TForm15::Button5Click()
         dm.ddeZat->setFloat(v.teoEditValues[s.cost]);
         dm.ddeSok->setFloat(v.teoEditValues[s.payback]);
     });
-    // The five views as pictures for the measures report; five "Вид" bring the chart
-    // back to the view it showed.
+    // The five indicators as pictures for the measures report, each in its own view;
+    // the chart keeps the view it showed.
     TForm16& chart = program().form16();
-    for (const char* picture : {"Doc\\c.bmp", "Doc\\c1.bmp", "Doc\\c2.bmp", "Doc\\c3.bmp", "Doc\\c4.bmp"}) {
-        chart.saveChartPicture(QString::fromLatin1(picture));
-        chart.Button1Click();
-    }
+    chart.saveReportPictures();
     if (v.silentRecalc == 0)
         chart.show();
 }
