@@ -209,8 +209,13 @@ void TForm57::Button1Click()
     runAnalysis();
 }
 
-bool TForm57::runAnalysis()
+bool TForm57::runAnalysis(bool redrawnLater)
 {
+    picturesRedrawnLater_ = redrawnLater;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{picturesRedrawnLater_};
     TForm55& input = program().form55();
     ora::Inputs in;
     in.designLoad = kv::strToFloat(input.Edit19->text());
@@ -260,11 +265,13 @@ bool TForm57::runAnalysis()
     for (int i = 1; i <= 9; ++i)
         v.heatingNormByEfficiency[i] = r.efficiencySeries[i - 1];
     fillChart(r.rows, r.efficiencySeries);
-    chart.saveChartPicture(QStringLiteral("Doc\\bbot3.bmp"));
+    if (!picturesRedrawnLater_)
+        chart.saveChartPicture(QStringLiteral("Doc\\bbot3.bmp"));
     for (int i = 1; i <= 9; ++i)
         v.heatingNormCorrected[i] = r.correctedSeries[i - 1];
     fillChart(r.rows, r.correctedSeries);
-    chart.saveChartPicture(QStringLiteral("Doc\\bbot4.bmp"));
+    if (!picturesRedrawnLater_)
+        chart.saveChartPicture(QStringLiteral("Doc\\bbot4.bmp"));
 
     const std::array<kv::Edit*, 12> fields = resultFields();
     for (int i = 0; i < 12; ++i)
@@ -305,7 +312,8 @@ void TForm57::Button6Click()
         dm.prutS->setFloat(c.crossingSaving);
         dm.prutS2->setFloat(g / qf * c.specific);
     });
-    program().form64().savePicturePair(QStringLiteral("Doc\\nnot1.bmp"), QStringLiteral("Doc\\nnot2.bmp"));
+    if (!picturesRedrawnLater_)
+        program().form64().savePicturePair(QStringLiteral("Doc\\nnot1.bmp"), QStringLiteral("Doc\\nnot2.bmp"));
 }
 
 void TForm57::Button7Click()
@@ -322,7 +330,8 @@ void TForm57::Button7Click()
         dm.pruS1->setFloat(p.degree);
         dm.pruS2->setFloat(p.saving);
     });
-    program().form65().savePicturePair(QStringLiteral("Doc\\naot1.bmp"), QStringLiteral("Doc\\naot2.bmp"));
+    if (!picturesRedrawnLater_)
+        program().form65().savePicturePair(QStringLiteral("Doc\\naot1.bmp"), QStringLiteral("Doc\\naot2.bmp"));
 }
 
 void TForm57::Button2Click()
@@ -429,7 +438,7 @@ void TForm57::Button5Click()
     // A run that stopped with its message leaves the fields of an earlier run: no
     // report is made from them.
     RadioButton1->setChecked(true);
-    if (!runAnalysis())
+    if (!runAnalysis(true))
         return;
     readResults();
     in.actual = number(*Edit10);

@@ -57,8 +57,11 @@ public:
 
 private:
     // "Расчет" in the mode the radio buttons select; false when it stopped with a
-    // message and wrote nothing.
-    bool runAnalysis();
+    // message and wrote nothing. `redrawnLater`: another run follows at once and draws
+    // every picture again except this run's own consumption chart, so only that one
+    // is drawn (the report's first run).
+    bool runAnalysis(bool redrawnLater = false);
 
     ora::Result last_;
+    bool picturesRedrawnLater_ = false;
 };
