@@ -117,6 +117,9 @@ public:
     // The common case: the value replaces the marker; then Home, unless the report
     // lists other keys.
     static ReportStep marker(const QString& marker, const ReportValue& value, ReportOps after = {ReportOp::home()});
+    // A labelled line the report has no value for: the line holding the marker is taken
+    // out whole (label, marker and unit), so no caption stands without its value.
+    static ReportStep lineRemoved(const QString& marker);
     // A table growing below its marked row: each row's values cell by cell (End,
     // Right after each), a new row inserted below before every further row. No key
     // afterwards unless listed. No rows: the marker is cleared and the row stays empty.
