@@ -1,0 +1,98 @@
+// The reports of the report-documents window on the sample object: its building
+// calculation walked through to the measures list, every measure the list offers
+// ticked and costed, then every button of the window.
+#include "app/saf.h"
+#include "envelope/adp.h"
+#include "envelope/eer.h"
+#include "envelope/pot.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
+#include "measures/mer.h"
+#include "measures/teo.h"
+#include "reports/pr6.h"
+#include "tests/reports/documents_support.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvtest;
+
+QString doctest_::keep(TestProgram& p, const QString& relative, const QString& folder, const QString& name)
+{
+    const QString from = p.path(relative);
+    const QString to = folder + "/" + name + ".rtf";
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        ADD_FAILURE() << "no document " << relative.toStdString();
+        return {};
+    }
+    return to;
+}
+
+QStringList doctest_::buildingReports(const QString& folder)
+{
+    TestProgram p;
+    Program& prog = p.program();
+    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    click(*p.form1().N10);
+    const auto next = [&](kv::Form& window, kv::Button& button) {
+        EXPECT_TRUE(window.visible()) << window.name().toStdString() << ": "
+                                      << p.messages().texts().join("|").toStdString();
+        click(button);
+    };
+    next(prog.form2(), *prog.form2().Button4);
+    next(prog.form4(), *prog.form4().Button4);
+    next(prog.form6(), *prog.form6().Button1);
+    next(prog.form5(), *prog.form5().Button3);
+    next(prog.form7(), *prog.form7().Button3);
+    next(prog.form9(), *prog.form9().Button6);
+    next(prog.form11(), *prog.form11().Button1);
+    TForm12& list = prog.form12();
+    EXPECT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox4,
+                            list.CheckBox5, list.CheckBox6})
+        if (b->visible() && b->enabled() && !b->checked())
+            EXPECT_TRUE(b->userClick());
+    type(*list.Edit8, "0,9");
+    click(*list.Button2);
+    p.messages().clear();
+    click(*list.Button8); // "Далее"
+    TForm15& teo = prog.form15();
+    EXPECT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+    type(*teo.Edit1, "1480");
+    for (int r = 1; r <= 7; ++r)
+        type(*teo.row(r).cost, QString::number(40 + 20 * r));
+    click(*teo.Button3);
+    click(*teo.Button9); // "Отчеты"
+    TForm52& w = prog.form52();
+    EXPECT_TRUE(w.visible());
+    p.messages().clear();
+    QStringList expected{"Классификация", "Расчет", "Анализ", "Отчет по мероприятиям"};
+    for (kv::Button* b : {w.Button8, w.Button9, w.Button10, w.Button7}) {
+        click(*b);
+        EXPECT_TRUE(p.messages().empty()) << b->caption().toStdString() << ": "
+                                          << p.messages().texts().join("|").toStdString();
+        p.messages().clear();
+    }
+    for (int m = 1; m <= 7; ++m) {
+        kv::Button* b = w.measureButton(m);
+        if (!b->enabled())
+            continue;
+        const QStringList before = QDir(p.path("Doc")).entryList({"*.rtf"}, QDir::Files);
+        click(*b);
+        EXPECT_TRUE(p.messages().empty()) << b->caption().toStdString() << ": "
+                                          << p.messages().texts().join("|").toStdString();
+        p.messages().clear();
+        for (const QString& name : QDir(p.path("Doc")).entryList({"*.rtf"}, QDir::Files))
+            if (!before.contains(name))
+                expected << QFileInfo(name).completeBaseName();
+    }
+    EXPECT_GE(expected.size(), 9) << "measures reported: " << expected.join("|").toStdString();
+    QStringList out;
+    for (const QString& name : expected)
+        out << keep(p, "Doc/" + name + ".rtf", folder, name);
+    return out;
+}
