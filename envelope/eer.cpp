@@ -443,8 +443,15 @@ void TForm11::refillFromObject()
     const int item = row.value(QStringLiteral("Ind")).toInt();
     ComboBox1->setItemIndex(item >= 0 && item < ComboBox1->count() ? item : -1);
     Edit2->setText(kv::floatToStr(row.value(QStringLiteral("Sno")).toDouble()));
-    Edit8->setText(kv::floatToStr(row.value(QStringLiteral("Uts")).toDouble()));
-    Edit9->setText(kv::floatToStr(row.value(QStringLiteral("Utc")).toDouble()));
-    Edit10->setText(kv::floatToStr(row.value(QStringLiteral("Utp")).toDouble()));
+    // An object stored before this step ever ran holds no thicknesses (0 for all
+    // three): the thicknesses computed on entry stay, so the insulation measure is
+    // evaluated rather than found to save nothing.
+    const double stored[] = {row.value(QStringLiteral("Uts")).toDouble(), row.value(QStringLiteral("Utc")).toDouble(),
+                             row.value(QStringLiteral("Utp")).toDouble()};
+    if (stored[0] != 0 || stored[1] != 0 || stored[2] != 0) {
+        Edit8->setText(kv::floatToStr(stored[0]));
+        Edit9->setText(kv::floatToStr(stored[1]));
+        Edit10->setText(kv::floatToStr(stored[2]));
+    }
     Button5Click();
 }

@@ -13,6 +13,7 @@
 #include "measures/gr2.h"
 #include "measures/gr3.h"
 #include "measures/gr7.h"
+#include "measures/izm.h"
 #include "measures/teo.h"
 #include "measures/mer.h"
 #include "measures/mr3.h"
@@ -183,4 +184,39 @@ TEST(MeasuresRoad, TechnicalEconomicStepSavedAndBroughtBackByTheNavigator)
     EXPECT_FALSE(again.row(3).heat->text().isEmpty());
     EXPECT_FALSE(again.row(5).payback->text().isEmpty());
     EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
+}
+
+TEST(MeasuresRoadProbe, Probe)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    const ProgramValues& v = pv();
+    auto dump = [&](const char* at) {
+        const TMeasureSavings& s = v.measureSavings;
+        fprintf(stderr, "%s: ins %g win %g hp %g fac %g duty %g th %g film %g | P %g %g %g | insPct %g winPct %g Q %g\n", at,
+                s.insulation, s.windowReplacement, s.heatPointAutomation, s.facadeRegulation, s.dutyHeating,
+                s.thermostats, s.reflectiveFilm, v.excessUsePercentP1, v.excessUsePercentP2, v.excessUsePercentP3,
+                v.insulationSavingPercent, v.windowSavingPercent, v.annualHeatConsumption);
+        fprintf(stderr, "  cb1 vis %d cb8 vis %d; eer Edit8 %s Label10 %s; msgs %s\n", list.CheckBox1->visible(),
+                list.CheckBox8->visible(), qPrintable(prog.form11().Edit8->text()),
+                qPrintable(prog.form11().Label10->caption()), qPrintable(p.messages().texts().join("|")));
+    };
+    dump("entry");
+    for (kv::CheckBox* c : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5, list.CheckBox6})
+        if (c->visible() && !c->checked())
+            c->userClick();
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    type(*list.Edit8, "1");
+    type(*list.Edit7, "0,5");
+    p.messages().clear();
+    click(*list.Button2);
+    dump("calc");
+    click(*list.Button11);
+    TForm17& man = prog.form17();
+    fprintf(stderr, "manual: %s %s %s %s %s %s %s\n", qPrintable(man.Edit1->text()), qPrintable(man.Edit2->text()),
+            qPrintable(man.Edit3->text()), qPrintable(man.Edit4->text()), qPrintable(man.Edit5->text()),
+            qPrintable(man.Edit6->text()), qPrintable(man.Edit7->text()));
 }
