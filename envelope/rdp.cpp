@@ -417,7 +417,11 @@ void TForm9::Button4Click()
                                                v.climateDesignOutdoorTemp, v.indoorDesignTemp);
         calcInputs().check({c.meteredTotal, c.normativeTotal, c.underSupply, c.overuseRatio});
         v.annualHeatConsumption = c.meteredTotal;
-        v.measureSavings.thermostats = kv::roundExt3(c.overuseRatio);
+        // The starting saving of the thermostats measure; a saving the auditor set in
+        // the efficiency-coefficient window stands while its flag does, as the
+        // measures list's "Расчет" keeps it (reopening the object runs this again).
+        if (v.thermostatSavingCorrected != 1)
+            v.measureSavings.thermostats = kv::roundExt3(c.overuseRatio);
         Edit24->setText(kv::floatToStr(kv::roundExt1(c.meteredTotal)));
         Edit25->setText(kv::floatToStr(kv::roundExt1(c.normativeTotal)));
         Edit27->setText(kv::floatToStr(kv::roundExt1(c.underSupply)));

@@ -21,8 +21,6 @@
 #include "tests/app/object_rows.h"
 #include "tests/support/harness.h"
 
-#include <QPixmap>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -189,73 +187,57 @@ TEST(MeasuresRoad, TechnicalEconomicStepSavedAndBroughtBackByTheNavigator)
     EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
 }
 
-TEST(MeasuresRoadProbe, Probe)
+// The sample object was stored before its insulation step ever ran; the measure is
+// still evaluated and offered. A thermostat saving corrected in the efficiency-
+// coefficient window survives reopening the object in the same run: the monthly
+// step's "Расчет" runs again on the way, and must not put its starting saving back.
+TEST(MeasuresRoad, InsulationOfferedAndCorrectedSavingKeptOnReopening)
 {
     TestProgram p;
     walkToMeasuresList(p);
     Program& prog = p.program();
     TForm12& list = prog.form12();
-    const ProgramValues& v = pv();
-    auto dump = [&](const char* at) {
-        const TMeasureSavings& s = v.measureSavings;
-        fprintf(stderr, "%s: ins %g win %g hp %g fac %g duty %g th %g film %g | P %g %g %g | insPct %g winPct %g Q %g flag %d\n", at,
-                s.insulation, s.windowReplacement, s.heatPointAutomation, s.facadeRegulation, s.dutyHeating,
-                s.thermostats, s.reflectiveFilm, v.excessUsePercentP1, v.excessUsePercentP2, v.excessUsePercentP3,
-                v.insulationSavingPercent, v.windowSavingPercent, v.annualHeatConsumption, v.thermostatSavingCorrected);
-        fprintf(stderr, "  cb1 vis %d cb8 vis %d; eer Edit8 %s Label10 %s; msgs %s\n", list.CheckBox1->visible(),
-                list.CheckBox8->visible(), qPrintable(prog.form11().Edit8->text()),
-                qPrintable(prog.form11().Label10->caption()), qPrintable(p.messages().texts().join("|")));
-    };
-    dump("entry");
-    for (kv::CheckBox* c : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox4, list.CheckBox5, list.CheckBox6})
-        if (c->visible() && !c->checked())
-            c->userClick();
-    type(*list.Edit5, "1800");
-    type(*list.Edit6, "14");
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(prog.form11().Edit8->text(), prog.form11().Label10->caption());
+    EXPECT_NE(prog.form11().Edit8->text(), "0");
+    EXPECT_TRUE(list.CheckBox1->visible());
+    EXPECT_GT(pv().measureSavings.insulation, 0);
+
+    ASSERT_TRUE(list.CheckBox5->userClick());
     type(*list.Edit8, "1");
-    type(*list.Edit7, "0,5");
-    p.messages().clear();
     click(*list.Button2);
-    dump("calc");
-    click(*list.Button3);
-    prog.form13().DBChart1->chart().render().save("/tmp/b33_balance_1.png");
-    prog.form13().widget()->grab().save("/tmp/b33_balance_win.png");
-    click(*prog.form13().Button1);
-    prog.form13().DBChart1->chart().render().save("/tmp/b33_balance_2.png");
-    prog.form13().close();
-    click(*list.Button11);
-    TForm17& man = prog.form17();
-    fprintf(stderr, "manual: %s %s %s %s %s %s %s\n", qPrintable(man.Edit1->text()), qPrintable(man.Edit2->text()),
-            qPrintable(man.Edit3->text()), qPrintable(man.Edit4->text()), qPrintable(man.Edit5->text()),
-            qPrintable(man.Edit6->text()), qPrintable(man.Edit7->text()));
-    man.close();
-    // correction of thermostats via TForm47
-    list.Label6->userClick();
-    TForm47& k = prog.form47();
-    fprintf(stderr, "form47 visible %d\n", k.visible());
-    k.CheckBox2->userClick();
-    k.CheckBox3->userClick();
-    click(*k.Button1);
-    fprintf(stderr, "corr: %s %% %s Gcal\n", qPrintable(k.Edit2->text()), qPrintable(k.Edit3->text()));
-    click(*k.Button2);
-    dump("corrected");
+    ASSERT_TRUE(list.Label6->userClick());
+    TForm47& correction = prog.form47();
+    ASSERT_TRUE(correction.visible());
+    ASSERT_TRUE(correction.CheckBox2->userClick());
+    ASSERT_TRUE(correction.CheckBox3->userClick());
+    click(*correction.Button1); // "Расчитать"
+    EXPECT_EQ(correction.Edit2->text(), "22,1");
+    click(*correction.Button2); // "Выйти"
+    const double corrected = pv().measureSavings.thermostats;
+    EXPECT_NEAR(corrected, 0.221, 0.0005);
     click(*list.Button2);
-    dump("calc2");
-    click(*list.Button8);
+    EXPECT_EQ(pv().measureSavings.thermostats, corrected);
+
+    click(*list.Button8); // "Далее"
     TForm15& teo = prog.form15();
+    ASSERT_TRUE(teo.visible());
     type(*teo.Edit1, "1300");
-    type(*teo.row(6).cost, "300");
+    type(*teo.row(6).cost, "3");
     click(*teo.Button3);
-    fprintf(stderr, "teo row6 heat %s money %s payback %s\n", qPrintable(teo.row(6).heat->text()), qPrintable(teo.row(6).money->text()), qPrintable(teo.row(6).payback->text()));
-    click(*teo.Button2);
-    click(*prog.form63().Button2);
+    const QStringList row6{teo.row(6).heat->text(), teo.row(6).money->text(), teo.row(6).payback->text()};
+    EXPECT_EQ(row6.at(0), "1,5");
+    click(*teo.Button2); // "Выход"
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+
+    // The object again, in the same run.
     p.messages().clear();
     walkToMeasuresList(p);
-    dump("reopen same run");
-    click(*prog.form12().Button8);
-    fprintf(stderr, "teo row6 heat %s money %s payback %s\n", qPrintable(prog.form15().row(6).heat->text()), qPrintable(prog.form15().row(6).money->text()), qPrintable(prog.form15().row(6).payback->text()));
-    prog.form15().close();
-    p.restart();
-    walkToMeasuresList(p);
-    dump("reopen restart");
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(list.CheckBox5->checked());
+    EXPECT_EQ(pv().measureSavings.thermostats, corrected);
+    click(*list.Button8);
+    ASSERT_TRUE(teo.visible());
+    EXPECT_EQ((QStringList{teo.row(6).heat->text(), teo.row(6).money->text(), teo.row(6).payback->text()}), row6);
 }
