@@ -6,6 +6,7 @@
 // stand on the object that was current before.
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,6 +59,11 @@ std::optional<int> classListPosition(int itemIndex);
 // depend on them are empty.
 using FieldValues = std::vector<std::pair<QString, QVariant>>;
 FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const QVariant& volume);
+
+// The monthly mean outdoor temperatures September … May (fo9 St1 … St9) a new object
+// is created with: those of the default settlement, Moscow, whose October … April
+// normals they are.
+inline constexpr std::array<double, 9> kCreatedMonthTemps{8.0, 4.3, -1.9, -7.3, -10.2, -9.2, -4.3, 4.4, 8.0};
 
 // Adds main's row for a new object and a default row in each of the nine wizard
 // tables; returns the new number. The current records stand on the new rows.

@@ -16,7 +16,7 @@
 TForm60::TForm60()
     : kv::Form("Form60")
 {
-    setCaption(QStringLiteral("Сохранение"));
+    setCaption(QStringLiteral("Сохранение объекта"));
     setCentered(true);
     setCloseIcon(false);
     setClientSize(380, 150);

@@ -6,6 +6,7 @@
 #include "envelope/rud_calc.h"
 #include "heating/vvo.h"
 #include "heating/vvo_calc.h"
+#include "ventilation/vent.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
 
@@ -196,8 +197,20 @@ void TForm54::Button2Click()
     loadVentilation();
     loadHotWater();
 
-    // The ventilation window's volume, days and mean temperature of the heating
-    // period are filled here once that window is part of the program.
+    // The ventilation window starts from the building's volume and heating period;
+    // for a stored object a value of 0 shows the stored field as it is (empty when
+    // the field holds nothing). Its volume handler takes the volume and, while the
+    // input window is filled, looks nothing up.
+    TForm58& vent = program().form58();
+    const bool open = v.objectOpen != 0;
+    const auto put = [open](kv::Edit* e, double value, const QString& stored) {
+        e->setText(open && value == 0 ? stored : kv::floatToStr(value));
+    };
+    put(vent.Edit3, v.buildingVolume, ownFo6 ? text(dm.fo6Vol) : QString());
+    put(vent.Edit21, v.heatingSeasonDays, ownFo4 ? text(dm.fo4Ndn) : QString());
+    put(vent.Edit22, v.heatingSeasonWorkDays,
+        ownFo4 ? kv::floatToStr(kv::roundExt(vvo::workDays(dm.fo4Ndn->asFloat()), 0)) : QString());
+    put(vent.Edit25, v.heatingSeasonMeanTemp, ownFo4 ? text(dm.fo4Tsr) : QString());
 
     f.GroupBox2->setVisible(CheckBox2->checked());
     f.Label77->setVisible(!CheckBox2->checked());

@@ -371,9 +371,9 @@ void TForm32::Button4Click()
     const double tm = kv::strToFloat(Edit41->text());
     const double volume = kv::strToFloat(Edit39->text());
     const double qn = kv::strToFloat(Edit45->text());
-    // The days of this window's own calculation: the program-wide selectedDays is
-    // rewritten by other windows' calculations in the meantime.
-    const double days = kv::strToFloat(Edit40->text());
+    // The program-wide days of the period: this window's "Расчет Q" sets them, and a
+    // calculation of another window since then changes the curve.
+    const double days = pv().selectedDays;
     TDM& dm = *DM;
     dm.refillTable(*dm.ddp, 20, [&](int row) {
         const double t = row + 5;

@@ -443,8 +443,17 @@ void TForm11::refillFromObject()
     const int item = row.value(QStringLiteral("Ind")).toInt();
     ComboBox1->setItemIndex(item >= 0 && item < ComboBox1->count() ? item : -1);
     Edit2->setText(kv::floatToStr(row.value(QStringLiteral("Sno")).toDouble()));
-    Edit8->setText(kv::floatToStr(row.value(QStringLiteral("Uts")).toDouble()));
-    Edit9->setText(kv::floatToStr(row.value(QStringLiteral("Utc")).toDouble()));
-    Edit10->setText(kv::floatToStr(row.value(QStringLiteral("Utp")).toDouble()));
+    // An object stored before this step ever ran holds no thicknesses (0 for all
+    // three): it gets the thicknesses computed for the building, as on entry, so the
+    // insulation measure is evaluated rather than found to save nothing.
+    const double stored[] = {row.value(QStringLiteral("Uts")).toDouble(), row.value(QStringLiteral("Utc")).toDouble(),
+                             row.value(QStringLiteral("Utp")).toDouble()};
+    if (stored[0] != 0 || stored[1] != 0 || stored[2] != 0) {
+        Edit8->setText(kv::floatToStr(stored[0]));
+        Edit9->setText(kv::floatToStr(stored[1]));
+        Edit10->setText(kv::floatToStr(stored[2]));
+    } else {
+        Button4Click();
+    }
     Button5Click();
 }

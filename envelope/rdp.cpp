@@ -1,5 +1,6 @@
 #include "envelope/rdp.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
@@ -416,7 +417,11 @@ void TForm9::Button4Click()
                                                v.climateDesignOutdoorTemp, v.indoorDesignTemp);
         calcInputs().check({c.meteredTotal, c.normativeTotal, c.underSupply, c.overuseRatio});
         v.annualHeatConsumption = c.meteredTotal;
-        v.measureSavings.thermostats = kv::roundExt3(c.overuseRatio);
+        // The starting saving of the thermostats measure; a saving the auditor set in
+        // the efficiency-coefficient window stands while its flag does, as the
+        // measures list's "Расчет" keeps it (reopening the object runs this again).
+        if (v.thermostatSavingCorrected != 1)
+            v.measureSavings.thermostats = kv::roundExt3(c.overuseRatio);
         Edit24->setText(kv::floatToStr(kv::roundExt1(c.meteredTotal)));
         Edit25->setText(kv::floatToStr(kv::roundExt1(c.normativeTotal)));
         Edit27->setText(kv::floatToStr(kv::roundExt1(c.underSupply)));
@@ -587,6 +592,22 @@ void TForm9::Button7Click()
 
 // ---- The object's load -----------------------------------------------------------------
 
+namespace {
+
+// True when the design climate's months are those of the default settlement.
+bool createdClimate()
+{
+    // October … April, the months of the default period, are the default
+    // settlement's normals in the created temperatures.
+    const ProgramValues& v = pv();
+    for (int i = 1; i <= 7; ++i)
+        if (v.climateMonthlyTemps[i + 1] != objects::kCreatedMonthTemps[static_cast<std::size_t>(i)])
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TForm9::refillFromObject()
 {
     TDM& dm = *DM;
@@ -617,8 +638,17 @@ void TForm9::refillFromObject()
             ComboBox3->setItemIndex(endDay);
             ComboBox3Change();
         }
+        std::array<double, 9> temps{};
+        for (int i = 0; i < 9; ++i)
+            temps[static_cast<std::size_t>(i)] = fo9.field(QStringLiteral("St%1").arg(i + 1)).asFloat();
+        // The temperatures an object is created with are the default settlement's. An
+        // object in another climate whose audited year's temperatures were never
+        // entered keeps its own settlement's normals, shown since the previous step,
+        // rather than another city's months.
+        const bool keepNormals = temps == objects::kCreatedMonthTemps && !createdClimate();
         for (int i = 0; i < 9; ++i) {
-            tempEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("St%1").arg(i + 1)).asFloat()));
+            if (!keepNormals)
+                tempEdit(i)->setText(kv::floatToStr(temps[static_cast<std::size_t>(i)]));
             meteredEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("Qf%1").arg(i + 1)).asFloat()));
         }
     } else {

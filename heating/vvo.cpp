@@ -580,14 +580,15 @@ void TForm55::Button8Click()
             f.Edit3->setText(locateObjectRow(*dm.fo6) ? dm.fo6Vol->asString() : QString());
         else
             f.Edit3->setText(kv::floatToStr(v.buildingVolume));
-        if (ownFo4 && v.heatingSeasonDays == 0) {
-            const double n = dm.fo4Ndn->asFloat();
+        // Each field falls back on the stored period by its own value.
+        if (ownFo4 && v.heatingSeasonDays == 0)
             f.Edit21->setText(dm.fo4Ndn->asString());
-            f.Edit22->setText(kv::floatToStr(kv::roundDbl(n * 5 / 7 - 5, 0)));
-        } else {
+        else
             f.Edit21->setText(kv::floatToStr(v.ventilationPeriodDays));
+        if (ownFo4 && v.heatingSeasonWorkDays == 0)
+            f.Edit22->setText(kv::floatToStr(kv::roundDbl(dm.fo4Ndn->asFloat() * 5 / 7 - 5, 0)));
+        else
             f.Edit22->setText(kv::floatToStr(v.heatingSeasonWorkDays));
-        }
     }
     Button6Click();
     if (Edit86->text() != f.Edit7->text())

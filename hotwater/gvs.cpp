@@ -253,11 +253,11 @@ std::pair<double, double> TForm59::rowSums(bool write)
     return {sumRvc, sumTpc};
 }
 
-void TForm59::showDesignMaxLoads()
+void TForm59::showDesignMaxLoads(kv::RoundRule rule)
 {
     const double a = inputNumber(88);
     const double b = inputNumber(63);
-    const gvs::Loads l = gvs::loadsByDesignMax(a, b, pv().hourlyNonuniformityCoefficients[0]);
+    const gvs::Loads l = gvs::loadsByDesignMax(a, b, pv().hourlyNonuniformityCoefficients[0], rule);
     Edit15->setText(num(l.meanFlow));
     Edit16->setText(num(l.meanHeat));
     Edit18->setText(num(l.maxFlow));
@@ -322,6 +322,9 @@ void TForm59::openForObject()
         RadioButton1Click();
     else
         RadioButton1->setChecked(true);
+    // The hand-over's own loads of the design maximum, rounded as the input window
+    // rounds; with consumer rows the scheme recompute below shows the window's own.
+    showDesignMaxLoads(kv::RoundRule::Double);
     dm.gvsd->refresh();
     DBGrid1->refresh();
 

@@ -3,6 +3,7 @@
 // maximum load or by the mean heat flow of its consumer rows (table gvsd), the figures
 // of the period against the metered use of the audited year, and the monthly chart.
 #include "platform/db/db.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
@@ -138,7 +139,7 @@ private:
     // Rewrites every row for the scheme (when write) and returns ΣRvc, ΣTpc.
     std::pair<double, double> rowSums(bool write);
     void showLoadsOfMethod(double sumRvc, double sumTpc);
-    void showDesignMaxLoads();
+    void showDesignMaxLoads(kv::RoundRule rule = kv::RoundRule::Extended);
     void showMeanFlowLoads(double sumRvc, double sumTpc);
     void clearResults();
     void showUnitOfKind();

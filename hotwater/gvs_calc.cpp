@@ -44,14 +44,14 @@ RowValues rowValues(double norm, double units, int scheme)
     return v;
 }
 
-Loads loadsByDesignMax(double maxHourNorm, double designLoad, double k0)
+Loads loadsByDesignMax(double maxHourNorm, double designLoad, double k0, kv::RoundRule rule)
 {
     requireCoefficient(k0);
     Loads l;
-    l.meanFlow = r3(maxHourNorm / 1.2 / 0.988 / 1000 / k0);
-    l.meanHeat = r5(designLoad / k0);
-    l.maxFlow = r3(maxHourNorm / 1.2 / 0.988 / 1000);
-    l.maxHeat = r5(designLoad);
+    l.meanFlow = kv::roundBy(rule, maxHourNorm / 1.2 / 0.988 / 1000 / k0, 3);
+    l.meanHeat = kv::roundBy(rule, designLoad / k0, 5);
+    l.maxFlow = kv::roundBy(rule, maxHourNorm / 1.2 / 0.988 / 1000, 3);
+    l.maxHeat = kv::roundBy(rule, designLoad, 5);
     return l;
 }
 

@@ -4,6 +4,8 @@
 // normative set against the metered heat. Units: norms l per day per unit, heat per
 // unit and per row kcal/h, water per row l/h, loads m³/h and Gcal/h, period water t,
 // period heat Gcal, temperatures °C. Scheme: 0 open, 1 closed.
+#include "platform/text/numtext.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -37,8 +39,11 @@ struct Loads {
     double maxHeat = 0;  // Gcal/h (Edit19)
 };
 // By the design maximum load: maxHourNorm kg/h, designLoad Gcal/h, k0 the coefficient
-// by the contract load; k0 not above 0 throws ProgramError kBadCoefficient.
-Loads loadsByDesignMax(double maxHourNorm, double designLoad, double k0);
+// by the contract load; k0 not above 0 throws ProgramError kBadCoefficient. The
+// window rounds by the extended step; the audited-year input's hand-over by the
+// double step.
+Loads loadsByDesignMax(double maxHourNorm, double designLoad, double k0,
+                       kv::RoundRule rule = kv::RoundRule::Extended);
 // By the mean heat flow of the rows (their sums ΣRvc l/h, ΣTpc kcal/h); k1 not above 0
 // throws ProgramError kBadCoefficient.
 Loads loadsByMeanFlow(double sumRvc, double sumTpc, double k1);

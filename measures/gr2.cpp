@@ -26,7 +26,9 @@ TForm13::TForm13()
     chart.setTitleFont(titleFont);
     chart.setTitleColor(Qt::blue);
     chart.setLegendVisible(true);
-    chart.setBarLayout(kv::BarLayout::Stacked100);
+    // Each bar is the whole consumption split into what remains and what is saved:
+    // stacked in Gcal, its axis reads Gcal; stacked to 100 in the per-cent view.
+    chart.setBarLayout(kv::BarLayout::Stacked);
 
     Series1 = &chart.addSeries(kv::SeriesKind::HorizontalBar, "Series1");
     Series1->setDataSource(&DM->ddm1);
@@ -66,10 +68,12 @@ void TForm13::Button1Click()
     if (Series2->valueField() != QLatin1String("Nor")) {
         Series2->setValueField("Nor");
         Series1->setValueField("Fak");
+        chart.setBarLayout(kv::BarLayout::Stacked);
         chart.setTitleLine(0, kGcalTitle);
     } else {
         Series2->setValueField("Nop");
         Series1->setValueField("Fap");
+        chart.setBarLayout(kv::BarLayout::Stacked100);
         chart.setTitleLine(0, kPercentTitle);
     }
 }

@@ -476,10 +476,9 @@ bool TForm12::nextStep()
     if (!wizard::showStep(8))
         return true;
     close();
-    // A stored object's tariff and costs, calculated without the completion message.
+    // A stored object's tariff and costs, calculated without the completion message;
+    // that run leaves the flag set, so only then does the user's first "Расчет" report.
     wizard::refillStep(8);
-    // Whatever ran on the user's behalf has run: the user's own "Расчет" reports.
-    v.calcDoneMessage = 1;
     return true;
 }
 

@@ -5,12 +5,21 @@
 #include "envelope/rdp.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
+#include "ventilation/vent.h"
 
 using namespace kvtest;
 
 namespace {
 
 // The road's temperatures of Kazan 2010 as the input window shows them.
+QStringList texts(std::initializer_list<kv::Edit*> fields)
+{
+    QStringList out;
+    for (const kv::Edit* e : fields)
+        out << e->text();
+    return out;
+}
+
 const QStringList kKazan{"-13,5", "-12,9", "-6,5", "3,7", "12,4", "11", "3,7", "-3,8", "-10,4"};
 
 } // namespace
@@ -72,6 +81,25 @@ TEST(SystemsAnalysis, LoadFillsTheInputFromTheSampleObject)
     EXPECT_EQ(v.climateCorrectionFactor, 1.03);
     EXPECT_EQ(v.ventOpenedFromInput, 0);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    // The ventilation window starts from the same volume and heating period.
+    TForm58& vent = p.program().form58();
+    EXPECT_EQ(texts({vent.Edit3, vent.Edit21, vent.Edit22, vent.Edit25}),
+              (QStringList{"5000", "214", "148", "-3,1"}));
+}
+
+// A stored object whose heating period was never filled: the ventilation window
+// shows the stored fields as they are rather than 0, the empty ones empty.
+TEST(SystemsAnalysis, VentilationWindowShowsTheStoredFieldsOfAnUnfilledPeriod)
+{
+    TestProgram p;
+    DM->database().exec("update fo4 set Ndn = 0, Tsr = null where Soot = 1");
+    TForm58& vent = p.program().form58();
+    vent.Edit25->setText("7");
+    openInput(p, true, false);
+    EXPECT_EQ(texts({vent.Edit3, vent.Edit21, vent.Edit22, vent.Edit25}),
+              (QStringList{"5000", "0", "-5", ""}));
+    EXPECT_EQ(pv().buildingVolume, 5000);
+    EXPECT_EQ(pv().heatingSeasonWorkDays, -5);
 }
 
 TEST(SystemsAnalysis, StoredAnalysisRowsReplaceTheStartValues)
@@ -233,6 +261,7 @@ TEST(SystemsAnalysis, SaveWritesThePeriodMonthsAndDesignLoad)
     TForm60& s = form60();
     ASSERT_TRUE(s.visible());
     EXPECT_FALSE(s.Edit1->visible());
+    EXPECT_EQ(s.caption(), "Сохранение объекта");
     EXPECT_EQ(s.Label1->caption(), "Сохранить данные фактического потребления");
     click(*s.Button1);
     EXPECT_FALSE(s.visible());

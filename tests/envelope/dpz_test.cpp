@@ -72,9 +72,7 @@ TEST(DynamicsTool, CalculatesByHeatOnTheDefaultsAndOpensStandbyHeating)
     EXPECT_EQ(DM->ddp->recordCount(), 7);
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bb.bmp")));
 
-    // "Потребление" uses this window's own days, whatever another window has set since.
-    pv().selectedDays = 100;
-    click(*f.Button4);
+    click(*f.Button4); // "Потребление"
     TForm33& g = p.program().form33();
     EXPECT_TRUE(g.visible());
     const QStringList curve = ddpFak();
@@ -83,6 +81,11 @@ TEST(DynamicsTool, CalculatesByHeatOnTheDefaultsAndOpensStandbyHeating)
     EXPECT_EQ(curve[0], kv::floatToStr(kv::roundExt1(212 * 0.334 * 23625 * 8.4 * 24 / 1e6)));
     EXPECT_EQ(curve[13], "859,2");
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbn.bmp")));
+    // The curve follows the program-wide days: another calculation setting them
+    // between "Расчет Q" and "Потребление" changes it.
+    pv().selectedDays = 106;
+    click(*f.Button4);
+    EXPECT_EQ(ddpFak()[13], "429,6");
 
     click(*f.Button5); // "Дежурное отопление"
     TForm34& d = p.program().form34();

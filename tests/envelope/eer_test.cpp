@@ -4,6 +4,7 @@
 #include "envelope/eer.h"
 #include "envelope/rdp.h"
 #include "envelope/wizard.h"
+#include "measures/mer.h"
 #include "tests/envelope/wizard_support.h"
 
 using namespace kvtest;
@@ -275,6 +276,33 @@ TEST(InsulationWindow, StoredObjectIsRefilledAndCalculated)
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
+// The sample object was stored before its insulation step ever ran: no thicknesses.
+// It is evaluated with the thicknesses computed for the building, and the measures
+// list offers the insulation measure.
+TEST(InsulationWindow, StoredRowWithoutThicknessesUsesTheComputedOnes)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo11, {{"Ind", 1}, {"Sno", 0.59}, {"Uts", 0}, {"Utc", 0}, {"Utp", 0}});
+    selectSample(p);
+    publishEarlierSteps();
+    pv().objectOpen = 1;
+    pv().calcDoneMessage = 0;
+    pv().measureSavings.insulation = 0;
+    enter();
+    TForm11& f = form11();
+    // Another object's thicknesses still in the fields are not kept either.
+    for (kv::Edit* e : {f.Edit8, f.Edit9, f.Edit10})
+        e->setText("0");
+    wizard::refillStep(6);
+    EXPECT_EQ((QStringList{f.Edit8->text(), f.Edit9->text(), f.Edit10->text()}),
+              (QStringList{"0,143", "0,097", "0,106"}));
+    EXPECT_EQ(insulationResults(f), kInsulationResults);
+    EXPECT_DOUBLE_EQ(pv().insulationSavingPercent, 29.9);
+    EXPECT_GT(pv().measureSavings.insulation, 0);
+    EXPECT_TRUE(program().form12().CheckBox1->visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
 TEST(InsulationWindow, AnotherObjectsRowIsNeverLoaded)
 {
     // Object A (the sample) has its row; object B has none (a saved heating analysis
@@ -296,8 +324,9 @@ TEST(InsulationWindow, AnotherObjectsRowIsNeverLoaded)
     choose(*p.form1().ListBox1, "Склад");
     wizard::refillStep(6);
     EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+    // Creation stores no thicknesses: those computed for the building are used.
     EXPECT_EQ((QStringList{f.Edit2->text(), f.Edit8->text(), f.Edit9->text(), f.Edit10->text()}),
-              (QStringList{"1", "0", "0", "0"}));
+              (QStringList{"1", "0,143", "0,097", "0,106"}));
     EXPECT_FALSE(DM->fo11->locate("Soot", {7}, false)); // showing it wrote no row
 }
 

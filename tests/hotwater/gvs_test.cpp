@@ -132,6 +132,17 @@ TEST_F(HwsWindow, OpensOnTheDesignLoadWithTheInputWindowsScheme)
     EXPECT_FALSE(f().RadioButton3->visible());
 }
 
+// The input window hands the loads of the design maximum over rounded by its own
+// step (the double nearest 10^-5), the window's own method by the extended one.
+TEST_F(HwsWindow, HandOverRoundsTheLoadsByTheInputWindowsStep)
+{
+    input.edits[63] = "0,000015";
+    f().openForObject();
+    EXPECT_EQ(f().Edit19->text(), "1E-5");
+    f().RadioButton1Click();
+    EXPECT_EQ(f().Edit19->text(), "2E-5");
+}
+
 TEST_F(HwsWindow, CatalogShowsTheNormUnitAndHeatOfTheKind)
 {
     choose(*f().ComboBox1, kResidential);

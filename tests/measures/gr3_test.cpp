@@ -35,7 +35,7 @@ TEST(IndicatorHistograms, FilledFromTheFieldsAndSavedAsFivePictures)
     typeThreeMeasures();
     TForm15& f = program().form15();
     click(*f.Button3); // "Расчет" refreshes the histograms without showing them
-    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString(); // first after "Далее"
     TForm16& chart = program().form16();
     EXPECT_FALSE(chart.visible());
     EXPECT_EQ(indicators(), (QStringList{"1:Автоматизация теплового узла:81,4:7,4:105,8:350:2,5",

@@ -466,10 +466,16 @@ TEST(EnergyBalance, RowsOfTheTickedMeasuresAndTheChart)
     chart.DBChart1->chart().refresh();
     EXPECT_EQ(chart.Series1->points().size(), 3u);
     EXPECT_EQ(chart.Series2->points().at(1).label, "Дежурное отопление");
+    // In Gcal each bar is the whole consumption stacked on an axis in Gcal; in per
+    // cent it fills the axis of 100.
+    EXPECT_EQ(chart.DBChart1->chart().barLayout(), kv::BarLayout::Stacked);
     click(*chart.Button1);
     EXPECT_EQ(chart.Series2->valueField(), "Nop");
     EXPECT_EQ(chart.Series1->valueField(), "Fap");
     EXPECT_EQ(chart.DBChart1->chart().titleLines().at(0), "Энергетические балансы здания, выраженные в процентах");
+    EXPECT_EQ(chart.DBChart1->chart().barLayout(), kv::BarLayout::Stacked100);
+    click(*chart.Button1);
+    EXPECT_EQ(chart.DBChart1->chart().barLayout(), kv::BarLayout::Stacked);
     EXPECT_FALSE(chart.Button3->visible());
 }
 

@@ -13,8 +13,10 @@
 #include "measures/gr2.h"
 #include "measures/gr3.h"
 #include "measures/gr7.h"
+#include "measures/izm.h"
 #include "measures/teo.h"
 #include "measures/mer.h"
+#include "measures/mr2.h"
 #include "measures/mr3.h"
 #include "tests/app/object_rows.h"
 #include "tests/support/harness.h"
@@ -183,4 +185,59 @@ TEST(MeasuresRoad, TechnicalEconomicStepSavedAndBroughtBackByTheNavigator)
     EXPECT_FALSE(again.row(3).heat->text().isEmpty());
     EXPECT_FALSE(again.row(5).payback->text().isEmpty());
     EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
+}
+
+// The sample object was stored before its insulation step ever ran; the measure is
+// still evaluated and offered. A thermostat saving corrected in the efficiency-
+// coefficient window survives reopening the object in the same run: the monthly
+// step's "Расчет" runs again on the way, and must not put its starting saving back.
+TEST(MeasuresRoad, InsulationOfferedAndCorrectedSavingKeptOnReopening)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(prog.form11().Edit8->text(), prog.form11().Label10->caption());
+    EXPECT_NE(prog.form11().Edit8->text(), "0");
+    EXPECT_TRUE(list.CheckBox1->visible());
+    EXPECT_GT(pv().measureSavings.insulation, 0);
+
+    ASSERT_TRUE(list.CheckBox5->userClick());
+    type(*list.Edit8, "1");
+    click(*list.Button2);
+    ASSERT_TRUE(list.Label6->userClick());
+    TForm47& correction = prog.form47();
+    ASSERT_TRUE(correction.visible());
+    ASSERT_TRUE(correction.CheckBox2->userClick());
+    ASSERT_TRUE(correction.CheckBox3->userClick());
+    click(*correction.Button1); // "Расчитать"
+    EXPECT_EQ(correction.Edit2->text(), "22,1");
+    click(*correction.Button2); // "Выйти"
+    const double corrected = pv().measureSavings.thermostats;
+    EXPECT_NEAR(corrected, 0.221, 0.0005);
+    click(*list.Button2);
+    EXPECT_EQ(pv().measureSavings.thermostats, corrected);
+
+    click(*list.Button8); // "Далее"
+    TForm15& teo = prog.form15();
+    ASSERT_TRUE(teo.visible());
+    type(*teo.Edit1, "1300");
+    type(*teo.row(6).cost, "3");
+    click(*teo.Button3);
+    const QStringList row6{teo.row(6).heat->text(), teo.row(6).money->text(), teo.row(6).payback->text()};
+    EXPECT_EQ(row6.at(0), "1,5");
+    click(*teo.Button2); // "Выход"
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+
+    // The object again, in the same run.
+    p.messages().clear();
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(list.CheckBox5->checked());
+    EXPECT_EQ(pv().measureSavings.thermostats, corrected);
+    click(*list.Button8);
+    ASSERT_TRUE(teo.visible());
+    EXPECT_EQ((QStringList{teo.row(6).heat->text(), teo.row(6).money->text(), teo.row(6).payback->text()}), row6);
 }

@@ -99,7 +99,9 @@ TEST(TechnicalEconomic, CalculationYearByYearAndSimple)
     choose(*f.row(5).year, "2012");
     choose(*f.row(9).year, "2014");
     click(*f.Button3);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    // The first calculation after the measures list's "Далее" is silent; the next
+    // ones report.
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(column({3, 5, 9}, &TForm15::Row::heat), (QStringList{"81,4", "184,8", "44"}));
     EXPECT_EQ(column({3, 5, 9}, &TForm15::Row::money), (QStringList{"105,8", "240,2", "57,2"}));
     EXPECT_EQ(column({3, 5, 9}, &TForm15::Row::payback), (QStringList{"2,5", "3", "1,6"}));
@@ -115,6 +117,7 @@ TEST(TechnicalEconomic, CalculationYearByYearAndSimple)
 
     ASSERT_TRUE(f.CheckBox1->userClick());
     click(*f.Button3);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
     EXPECT_EQ(column({3, 5, 9}, &TForm15::Row::payback), (QStringList{"3,5", "3,7", "2,3"}));
 }
 
@@ -147,7 +150,8 @@ TEST(TechnicalEconomic, RefusalsAndRowsThatDoNotPayBack)
     type(*f.row(3).cost, "100000");
     p.messages().clear();
     click(*f.Button3);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    // The refused runs reported nothing else: this first complete one is silent.
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(column({5, 9, 3}, &TForm15::Row::payback), (QStringList{"не окупается", "0", "более 19"}));
     EXPECT_EQ(pv().teoPaybackYears[5], 19);
     EXPECT_EQ(pv().teoPaybackYears[3], 19);

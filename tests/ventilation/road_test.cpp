@@ -61,4 +61,28 @@ TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart
     EXPECT_EQ(form58().ComboBox4->text(), "небольшой город");
 }
 
+// Without a stored ventilation row the days and the working days of the period fall
+// back on the object's stored period each by its own program-wide value.
+TEST(VentilationRoad, DaysAndWorkingDaysFallBackEachByItsOwnValue)
+{
+    TestProgram p;
+    openInput(p, true);
+    ProgramValues& v = pv();
+    v.ventilationPeriodDays = 200;
+    v.heatingSeasonDays = 214;
+    v.heatingSeasonWorkDays = 0;
+    click(*form55().Button8);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit21->text(), "200");
+    EXPECT_EQ(f.Edit22->text(), "148"); // 214 · 5 / 7 − 5 of the stored period
+    f.close();
+
+    v.heatingSeasonDays = 0;
+    v.heatingSeasonWorkDays = 120;
+    click(*form55().Button8);
+    EXPECT_EQ(f.Edit21->text(), "214");
+    EXPECT_EQ(f.Edit22->text(), "120");
+}
+
 } // namespace
