@@ -6,6 +6,7 @@
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -144,4 +145,6 @@ private:
     void showUnitOfKind();
 
     HwsInputLink input_;
+    // The rows last named as unusable: each change of them is said once.
+    QStringList unusableRowsShown_;
 };
