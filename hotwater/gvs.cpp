@@ -11,6 +11,9 @@
 #include "platform/files/files.h"
 
 #include <QDir>
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <QFileInfo>
 #include "hotwater/kcn.h"
 #include "hotwater/mergm.h"
@@ -18,6 +21,7 @@
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
 
 const QString TForm59::kNoGroups = QStringLiteral("Расчет ГВС по СНиП 2.04.01 не произведен");
 const QString TForm59::kNotCalculated = QStringLiteral("не произведен расчет. Составление отчета невозможно");
@@ -31,6 +35,43 @@ const QString kNotInCatalog = QStringLiteral("Потребитель не най
 const QString kNoInputWindow = QStringLiteral("Не открыто окно исходных данных отчетного года");
 
 QString num(double v) { return kv::floatToStr(v); }
+
+const QString kUnusableRows =
+    QStringLiteral("Значения строк %1 таблицы потребителей заданы не корректно: строки не учитываются в расчете");
+
+// A stored norm or unit count the rows can be recomputed from: one that could have
+// been typed.
+bool usableStored(double x)
+{
+    return kv::acceptableInput(x, kv::Quantity::Amount);
+}
+
+bool finiteRow(const gvs::RowValues& v)
+{
+    return std::isfinite(v.tpt) && std::isfinite(v.rvc) && std::isfinite(v.tpc);
+}
+
+void showLoads(TForm59& f, const gvs::Loads& l)
+{
+    kv::PendingTexts shown;
+    shown.set(*f.Edit15, l.meanFlow);
+    shown.set(*f.Edit16, l.meanHeat);
+    shown.set(*f.Edit18, l.maxFlow);
+    shown.set(*f.Edit19, l.maxHeat);
+    shown.apply();
+}
+
+// Opening shows the window whatever is stored: a step that cannot use a stored value
+// says so and the window opens with what the other steps showed.
+template <typename Step>
+void openingStep(Step&& step)
+{
+    try {
+        step();
+    } catch (const ProgramError& e) {
+        kv::messages().showMessage(e.message());
+    }
+}
 
 // Results are shown, not typed: read-only on the window's face colour.
 void setResultLook(kv::Edit& edit)
@@ -235,20 +276,45 @@ std::pair<double, double> TForm59::rowSums(bool write)
     TDM& dm = *DM;
     kv::Table& t = *dm.gvsd;
     const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    // Every row is computed before any is written; a row whose stored values give no
+    // sound figure is left as stored, out of the sums, and named.
+    std::vector<std::optional<gvs::RowValues>> values;
+    QStringList unusable;
     double sumRvc = 0;
     double sumTpc = 0;
     for (t.first(); !t.eof(); t.next()) {
-        const gvs::RowValues v = gvs::rowValues(dm.gvsdNor->asFloat(), dm.gvsdKed->asFloat(), scheme());
-        if (write) {
+        const double nor = dm.gvsdNor->asFloat();
+        const double ked = dm.gvsdKed->asFloat();
+        const gvs::RowValues v = gvs::rowValues(nor, ked, scheme());
+        if (!usableStored(nor) || !usableStored(ked) || !finiteRow(v) || !std::isfinite(sumRvc + v.rvc)
+            || !std::isfinite(sumTpc + v.tpc)) {
+            values.push_back(std::nullopt);
+            unusable << dm.gvsdNom->asString();
+            continue;
+        }
+        values.push_back(v);
+        sumRvc += v.rvc;
+        sumTpc += v.tpc;
+    }
+    if (write) {
+        kv::Transaction transaction(dm.database());
+        std::size_t i = 0;
+        for (t.first(); !t.eof(); t.next(), ++i) {
+            if (i >= values.size() || !values[i])
+                continue;
             t.edit();
-            dm.gvsdTpt->setFloat(v.tpt);
-            dm.gvsdRvc->setFloat(v.rvc);
-            dm.gvsdTpc->setFloat(v.tpc);
+            dm.gvsdTpt->setFloat(values[i]->tpt);
+            dm.gvsdRvc->setFloat(values[i]->rvc);
+            dm.gvsdTpc->setFloat(values[i]->tpc);
             dm.gvsdKdn->setFloat(days);
             t.post();
         }
-        sumRvc += v.rvc;
-        sumTpc += v.tpc;
+        transaction.commit();
+    }
+    if (unusable != unusableRowsShown_) {
+        unusableRowsShown_ = unusable;
+        if (!unusable.isEmpty())
+            kv::messages().showMessage(kUnusableRows.arg(unusable.join(QStringLiteral(", "))));
     }
     return {sumRvc, sumTpc};
 }
@@ -257,20 +323,12 @@ void TForm59::showDesignMaxLoads(kv::RoundRule rule)
 {
     const double a = inputNumber(88);
     const double b = inputNumber(63);
-    const gvs::Loads l = gvs::loadsByDesignMax(a, b, pv().hourlyNonuniformityCoefficients[0], rule);
-    Edit15->setText(num(l.meanFlow));
-    Edit16->setText(num(l.meanHeat));
-    Edit18->setText(num(l.maxFlow));
-    Edit19->setText(num(l.maxHeat));
+    showLoads(*this, gvs::loadsByDesignMax(a, b, pv().hourlyNonuniformityCoefficients[0], rule));
 }
 
 void TForm59::showMeanFlowLoads(double sumRvc, double sumTpc)
 {
-    const gvs::Loads l = gvs::loadsByMeanFlow(sumRvc, sumTpc, pv().hourlyNonuniformityCoefficients[1]);
-    Edit15->setText(num(l.meanFlow));
-    Edit16->setText(num(l.meanHeat));
-    Edit18->setText(num(l.maxFlow));
-    Edit19->setText(num(l.maxHeat));
+    showLoads(*this, gvs::loadsByMeanFlow(sumRvc, sumTpc, pv().hourlyNonuniformityCoefficients[1]));
 }
 
 void TForm59::showLoadsOfMethod(double sumRvc, double sumTpc)
@@ -310,6 +368,10 @@ void TForm59::openForObject()
     // The previous object's results and metered heat must not reach this object's
     // measures.
     clearResults();
+    unusableRowsShown_.clear();
+    // The loads are shown again below; one that cannot be shown stays empty.
+    for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
+        e->clear();
     v.actualHwsHeat = 0;
 
     RadioButton3->hide();
@@ -318,13 +380,15 @@ void TForm59::openForObject()
     Edit17->setVisible(!wholeYear);
     Label22->setVisible(!wholeYear);
     Edit17->setText(num(v.heatingPeriodDays));
-    if (RadioButton1->checked())
-        RadioButton1Click();
-    else
-        RadioButton1->setChecked(true);
-    // The hand-over's own loads of the design maximum, rounded as the input window
-    // rounds; with consumer rows the scheme recompute below shows the window's own.
-    showDesignMaxLoads(kv::RoundRule::Double);
+    openingStep([&] {
+        if (RadioButton1->checked())
+            RadioButton1Click();
+        else
+            RadioButton1->setChecked(true);
+        // The hand-over's own loads of the design maximum, rounded as the input window
+        // rounds; with consumer rows the scheme recompute below shows the window's own.
+        showDesignMaxLoads(kv::RoundRule::Double);
+    });
     dm.gvsd->refresh();
     DBGrid1->refresh();
 
@@ -340,13 +404,13 @@ void TForm59::openForObject()
     ComboBox1->setItems(types);
     if (!types.isEmpty()) {
         ComboBox1->setItemIndex(0);
-        ComboBox1Change();
+        openingStep([&] { ComboBox1Change(); });
     }
     const int s = in.scheme() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
     ComboBox3->setItemIndex(s);
     ComboBox4->setItemIndex(s);
-    ComboBox3Change();
-    ComboBox4Change();
+    openingStep([&] { ComboBox3Change(); });
+    openingStep([&] { ComboBox4Change(); });
     show();
 }
 
@@ -413,9 +477,14 @@ void TForm59::ComboBox2Change()
 
 void TForm59::Button3Click()
 {
-    const double n = kv::strToFloat(Edit2->text());
-    const double u = kv::strToFloat(Edit4->text());
+    // Everything is read and computed before the table changes, and the row with the
+    // scheme recompute is one change: a refused value leaves no row behind.
+    kv::CalcInputs in;
+    const double n = in.read(Label4->caption(), Edit2->text(), kv::Quantity::Amount);
+    const double u = in.read(Label5->caption(), Edit4->text(), kv::Quantity::Amount);
     const double t = kv::strToFloat(Edit3->text());
+    const gvs::RowValues v = gvs::rowValues(n, u, scheme());
+    in.check({t, v.tpt, v.rvc, v.tpc});
     TDM& dm = *DM;
     kv::Table& rows = *dm.gvsd;
     const int count = rows.recordCount();
@@ -425,7 +494,7 @@ void TForm59::Button3Click()
         k1 = dm.gvsdKn->asFloat();
     }
     const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
-    const gvs::RowValues v = gvs::rowValues(n, u, scheme());
+    kv::Transaction transaction(dm.database());
     rows.insert();
     dm.gvsdNom->setInteger(count + 1);
     dm.gvsdKn->setFloat(k1);
@@ -438,12 +507,14 @@ void TForm59::Button3Click()
     dm.gvsdTpc->setFloat(v.tpc);
     rows.post();
     ComboBox3Change();
+    transaction.commit();
 }
 
 void TForm59::Button5Click()
 {
     TDM& dm = *DM;
     kv::Table& rows = *dm.gvsd;
+    kv::Transaction transaction(dm.database());
     if (!rows.isEmpty()) {
         rows.deleteRecord();
         int n = 0;
@@ -454,6 +525,7 @@ void TForm59::Button5Click()
         }
     }
     ComboBox3Change();
+    transaction.commit();
 }
 
 // ---- Scheme and methods ------------------------------------------------------------
@@ -503,10 +575,12 @@ void TForm59::RadioButton3Click()
     if (!RadioButton3->checked())
         return;
     auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
-    Edit15->setText(num(kv::roundExt(n(flows.Edit32), 3)));
-    Edit16->setText(num(kv::roundExt(n(flows.Edit34), 5)));
-    Edit18->setText(num(kv::roundExt(n(flows.Edit33), 3)));
-    Edit19->setText(num(kv::roundExt(n(flows.Edit35), 5)));
+    kv::PendingTexts shown;
+    shown.set(*Edit15, kv::roundExt(n(flows.Edit32), 3));
+    shown.set(*Edit16, kv::roundExt(n(flows.Edit34), 5));
+    shown.set(*Edit18, kv::roundExt(n(flows.Edit33), 3));
+    shown.set(*Edit19, kv::roundExt(n(flows.Edit35), 5));
+    shown.apply();
 }
 
 void TForm59::CheckBox1Click()
@@ -546,7 +620,7 @@ void TForm59::Button2Click()
     TDM& dm = *DM;
     const HwsInputLink& in = input();
     const bool wholeYear = in.wholeYear();
-    double days = wholeYear ? v.heatingPeriodDays : kv::strToFloat(Edit17->text());
+    double days = wholeYear ? v.heatingPeriodDays : kv::inputToFloat(Label22->caption(), Edit17->text());
 
     gvs::MonthValues heat{};
     gvs::MonthValues water{};
@@ -596,21 +670,35 @@ void TForm59::Button2Click()
     const double qd = byDesignFlows ? r[2] * 24 / 1.2 : f.qd;
     const std::vector<gvs::MonthRow> months = gvs::monthlyRows(heat, daysInPeriod, qd, f.summerFactor, wholeYear);
 
-    v.actualHwsHeat = sumG;
+    // Every figure is formatted (and so checked) before the first field, the chart rows
+    // or the metered heat change.
+    const kv::CalcInputs checks;
+    for (const gvs::MonthRow& m : months)
+        checks.check({m.normative, m.metered});
+    kv::PendingTexts shown;
     if (byDesignFlows) {
-        Edit6->setText(num(r[0] * 1000));
-        Edit7->setText(num(r[0] * 24));
-        Edit8->setText(num(r[4]));
-        Edit9->setText(num(kv::roundExt(r[2] * 1000000, 5)));
-        Edit10->setText(num(kv::roundExt(r[2] * 24, 5)));
-        Edit11->setText(num(r[5]));
+        shown.set(*Edit6, r[0] * 1000);
+        shown.set(*Edit7, r[0] * 24);
+        shown.set(*Edit8, r[4]);
+        shown.set(*Edit9, kv::roundExt(r[2] * 1000000, 5));
+        shown.set(*Edit10, kv::roundExt(r[2] * 24, 5));
+        shown.set(*Edit11, r[5]);
     } else {
-        Edit6->setText(num(f.hourWater));
-        Edit7->setText(num(f.dayWater));
-        Edit8->setText(num(f.periodWater));
-        Edit9->setText(num(f.hourHeat));
-        Edit10->setText(num(f.dayHeat));
-        Edit11->setText(num(f.periodHeatShown));
+        shown.set(*Edit6, f.hourWater);
+        shown.set(*Edit7, f.dayWater);
+        shown.set(*Edit8, f.periodWater);
+        shown.set(*Edit9, f.hourHeat);
+        shown.set(*Edit10, f.dayHeat);
+        shown.set(*Edit11, f.periodHeatShown);
+    }
+    shown.set(*Edit12, sumG);
+    shown.set(*Edit1, sumW);
+    if (byDesignFlows) {
+        shown.set(*Edit13, kv::roundExt(sumW - r[4], 1));
+        shown.set(*Edit14, kv::roundExt(sumG - r[5], 1));
+    } else {
+        shown.set(*Edit13, kv::roundExt(sumW - f.periodWater, 1));
+        shown.set(*Edit14, kv::roundExt(sumG - 1.2 * f.qp, 1));
     }
 
     dm.refillTable(*dm.ddp, static_cast<int>(months.size()), [&](int i) {
@@ -620,16 +708,8 @@ void TForm59::Button2Click()
         dm.ddpNor->setFloat(m.normative);
         dm.ddpFak->setFloat(m.metered);
     });
-
-    Edit12->setText(num(sumG));
-    Edit1->setText(num(sumW));
-    if (byDesignFlows) {
-        Edit13->setText(num(kv::roundExt(sumW - r[4], 1)));
-        Edit14->setText(num(kv::roundExt(sumG - r[5], 1)));
-    } else {
-        Edit13->setText(num(kv::roundExt(sumW - f.periodWater, 1)));
-        Edit14->setText(num(kv::roundExt(sumG - 1.2 * f.qp, 1)));
-    }
+    v.actualHwsHeat = sumG;
+    shown.apply();
 
     TForm10& chart = program().form10();
     const QString picture = byDesignFlows ? QStringLiteral("Doc\\bbgv3.bmp")

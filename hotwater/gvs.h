@@ -7,6 +7,7 @@
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -145,4 +146,6 @@ private:
     void showUnitOfKind();
 
     HwsInputLink input_;
+    // The rows last named as unusable: each change of them is said once.
+    QStringList unusableRowsShown_;
 };

@@ -10,7 +10,24 @@
 
 namespace {
 
-double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+// The caption of a typed field: the label made just before it.
+QString captionOf(const kv::Edit& e)
+{
+    const auto& cs = e.form().components();
+    for (std::size_t i = 1; i < cs.size(); ++i) {
+        if (cs[i] != &e)
+            continue;
+        if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
+            return l->caption();
+    }
+    return e.name();
+}
+
+// A typed value, refused when no building can have it.
+double typed(const kv::Edit& e, kv::Quantity q, const QString& caption = QString())
+{
+    return kv::inputToFloat(caption.isEmpty() ? captionOf(e) : caption, e.text(), q);
+}
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
 {
@@ -223,6 +240,12 @@ void TForm82::RadioButton4Click()
 
 void TForm82::Edit23Change()
 {
+    // A load no building has is said and not handed to the modes' fields.
+    double load = 0;
+    if (kv::tryStrToFloat(Edit23->text(), load) && !kv::acceptableInput(load, kv::Quantity::Amount)) {
+        kv::messages().showMessage(kv::inputRefusal(captionOf(*Edit23)));
+        return;
+    }
     Edit2->setText(Edit23->text());
     Edit11->setText(Edit23->text());
 }
@@ -233,28 +256,28 @@ void TForm82::Button1Click()
     // number leaves the record and the results as they were.
     gvsk::ValveInputs in;
     in.mode = selectedMode();
-    in.coldWinter = number(*Edit6);
+    in.coldWinter = typed(*Edit6, kv::Quantity::Temperature);
     std::array<double, 12> v{};
     v[0] = in.coldWinter;
     switch (in.mode) {
     case 1:
-        in.heatingDays = number(*Edit1);
-        in.load = number(*Edit2);
-        in.k = number(*Edit3);
-        in.tBefore = number(*Edit4);
-        in.tAfter = number(*Edit5);
+        in.heatingDays = typed(*Edit1, kv::Quantity::Number);
+        in.load = typed(*Edit2, kv::Quantity::Amount, captionOf(*Edit23));
+        in.k = typed(*Edit3, kv::Quantity::Number);
+        in.tBefore = typed(*Edit4, kv::Quantity::Temperature);
+        in.tAfter = typed(*Edit5, kv::Quantity::Temperature);
         v[2] = in.heatingDays;
         v[4] = in.load;
         break;
     case 3:
-        in.coldSummer = number(*Edit20);
-        in.yearDays = number(*Edit9);
-        in.heatingDays = number(*Edit10);
-        in.load = number(*Edit11);
-        in.k = number(*Edit12);
-        in.beta = number(*Edit13);
-        in.tBefore = number(*Edit14);
-        in.tAfter = number(*Edit15);
+        in.coldSummer = typed(*Edit20, kv::Quantity::Temperature);
+        in.yearDays = typed(*Edit9, kv::Quantity::Number);
+        in.heatingDays = typed(*Edit10, kv::Quantity::Number);
+        in.load = typed(*Edit11, kv::Quantity::Amount, captionOf(*Edit23));
+        in.k = typed(*Edit12, kv::Quantity::Number);
+        in.beta = typed(*Edit13, kv::Quantity::Number);
+        in.tBefore = typed(*Edit14, kv::Quantity::Temperature);
+        in.tAfter = typed(*Edit15, kv::Quantity::Temperature);
         v[1] = in.coldSummer;
         v[2] = in.heatingDays;
         v[3] = in.yearDays;
@@ -263,13 +286,13 @@ void TForm82::Button1Click()
         break;
     default: // 2, 4
         if (in.mode == 4) {
-            in.coldSummer = number(*Edit20);
+            in.coldSummer = typed(*Edit20, kv::Quantity::Temperature);
             v[1] = in.coldSummer;
         }
-        in.metered = number(*Edit16);
-        in.k = number(*Edit17);
-        in.tBefore = number(*Edit18);
-        in.tAfter = number(*Edit19);
+        in.metered = typed(*Edit16, kv::Quantity::Amount);
+        in.k = typed(*Edit17, kv::Quantity::Number);
+        in.tBefore = typed(*Edit18, kv::Quantity::Temperature);
+        in.tAfter = typed(*Edit19, kv::Quantity::Temperature);
         v[4] = in.metered;
         break;
     }
@@ -286,6 +309,9 @@ void TForm82::Button1Click()
         throw ProgramError(*refusal);
     }
     const gvsk::ValveSaving s = gvsk::valveSaving(in);
+    // Every figure is checked before the record or a field changes.
+    const kv::CalcInputs checks;
+    checks.check({s.percent, s.gcal, s.slotPercent, s.slotGcal, s.slotBase, s.base});
     std::copy(slotCaptions().begin(), slotCaptions().end(), record.captions.begin());
     record.mode = in.mode;
     Edit7->setText(kv::floatToStr(s.percent));
@@ -313,10 +339,12 @@ void TForm82::Button1Click()
 
 void TForm82::Button4Click()
 {
-    const gvsk::DutyPoint d = gvsk::pumpDutyPoint(number(*Edit23), number(*Edit22));
+    const gvsk::DutyPoint d = gvsk::pumpDutyPoint(typed(*Edit23, kv::Quantity::Amount), typed(*Edit22, kv::Quantity::Amount));
+    const QString flow = kv::floatToStr(d.flow);
+    const QString head = kv::floatToStr(d.head);
     TForm81& pumps = program().form81();
-    pumps.Edit1->setText(kv::floatToStr(d.flow));
-    pumps.Edit2->setText(kv::floatToStr(d.head));
+    pumps.Edit1->setText(flow);
+    pumps.Edit2->setText(head);
     pumps.Button4Click();
     pumps.show();
 }

@@ -14,6 +14,19 @@ namespace {
 
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 
+// A typed value under its caption (the label made just before the field), refused
+// when no building can have it.
+double typed(const kv::Edit& e, kv::Quantity q)
+{
+    QString caption = e.name();
+    const auto& cs = e.form().components();
+    for (std::size_t i = 1; i < cs.size(); ++i)
+        if (cs[i] == &e)
+            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
+                caption = l->caption();
+    return kv::inputToFloat(caption, e.text(), q);
+}
+
 const QString kLoadCaption = QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч");
 const QString kMeteredCaption = QStringLiteral("Фактическое потребление за период, Гкал");
 
@@ -282,14 +295,14 @@ gvss::MixerSavingInputs TForm87::savingInputs() const
     in.wholeYear = RadioButton2->checked();
     in.metered = RadioButton4->checked();
     in.hotWaterTemp = pv().mixerHotWaterTemp;
-    in.load = number(*Edit23);
-    in.mixingTemp = number(*Edit25);
-    in.coldWinter = number(*Edit6);
-    in.daysHeating = number(*Edit22);
+    in.load = typed(*Edit23, kv::Quantity::Amount);
+    in.mixingTemp = typed(*Edit25, kv::Quantity::Temperature);
+    in.coldWinter = typed(*Edit6, kv::Quantity::Temperature);
+    in.daysHeating = typed(*Edit22, kv::Quantity::Number);
     if (in.wholeYear) {
-        in.coldSummer = number(*Edit20);
-        in.daysSummer = number(*Edit24);
-        in.summerUse = number(*Edit26);
+        in.coldSummer = typed(*Edit20, kv::Quantity::Temperature);
+        in.daysSummer = typed(*Edit24, kv::Quantity::Number);
+        in.summerUse = typed(*Edit26, kv::Quantity::Number);
     }
     in.kcn = pv().hourlyNonuniformityCoefficients[3];
     return in;
@@ -308,6 +321,12 @@ void TForm87::Button1Click()
                                        : QStringLiteral("Ввод исходных параметров задан не корректно!"));
         return;
     }
+    // Every figure is checked before the record or a field changes.
+    const std::array<double, 12> slotValues = gvss::mixerSavingSlots(in, s);
+    const kv::CalcInputs checks;
+    checks.check({s.percent, s.gcal});
+    for (double x : slotValues)
+        checks.check(x);
     const QStringList& captions = savingCaptions();
     for (int i = 0; i < 12; ++i)
         r.captions[std::size_t(i)] = captions[i];
@@ -316,7 +335,7 @@ void TForm87::Button1Click()
         r.captions[11] = r.captions[4];
     }
     r.mode = s.mode;
-    r.values = gvss::mixerSavingSlots(in, s);
+    r.values = slotValues;
     Edit7->setText(kv::floatToStr(s.percent));
     Edit21->setText(kv::floatToStr(s.gcal));
 }
@@ -361,12 +380,22 @@ void TForm87::Button5Click()
     TCostSheet& sheet = pv().mixerCostSheet;
     kv::Edit* quantities[] = {f.Edit3, f.Edit15, f.Edit30, f.Edit31};
     kv::Edit* prices[] = {f.Edit19, f.Edit12, f.Edit27, f.Edit21, f.Edit16, f.Edit18};
+    // The sheet opens whatever its fields were left holding: a value it cannot use goes
+    // back to the field's start value, named.
+    auto usable = [](kv::Edit& e, const QString& caption, const QString& start) {
+        if (const std::optional<double> v = kv::storedFloat(e.text(), kv::Quantity::Amount))
+            return *v;
+        kv::messages().showMessage(kv::storedValueRefusal(caption));
+        e.setText(start);
+        return kv::strToFloat(start);
+    };
     for (int i = 0; i < 4; ++i)
-        sheet.quantities[std::size_t(i)] = number(*quantities[i]);
+        sheet.quantities[std::size_t(i)] = usable(*quantities[i], QStringLiteral("Кол-во, шт."), QStringLiteral("1"));
     sheet.quantities[4] = 1;
     sheet.quantities[5] = 1;
     for (int i = 0; i < 6; ++i)
-        sheet.prices[std::size_t(i)] = number(*prices[i]);
+        sheet.prices[std::size_t(i)] =
+            usable(*prices[i], QStringLiteral("Фактическая цена, руб."), QStringLiteral("0"));
 
     f.Label3->setCaption(name);
     f.Edit1->setText(price);

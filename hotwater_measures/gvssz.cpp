@@ -125,7 +125,8 @@ void TForm88::priceChanged(int row, const kv::Edit& field)
 {
     if (field.text().isEmpty())
         return;
-    pv().mixerCostSheet.prices[std::size_t(row)] = kv::strToFloat(field.text());
+    pv().mixerCostSheet.prices[std::size_t(row)] =
+        kv::inputToFloat(QStringLiteral("Фактическая цена, руб."), field.text(), kv::Quantity::Amount);
     showTotal();
 }
 
@@ -133,7 +134,8 @@ void TForm88::quantityChanged(int row, const kv::Edit& field)
 {
     if (field.text().isEmpty())
         return;
-    pv().mixerCostSheet.quantities[std::size_t(row)] = kv::strToFloat(field.text());
+    pv().mixerCostSheet.quantities[std::size_t(row)] =
+        kv::inputToFloat(QStringLiteral("Кол-во, шт."), field.text(), kv::Quantity::Amount);
     showTotal();
 }
 

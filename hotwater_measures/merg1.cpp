@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "equipment/pto.h"
+#include "equipment/pto_calc.h"
 #include "hotwater/gvs.h"
 #include "hotwater_measures/closed_calc.h"
 #include "hotwater_measures/gvsd.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/keyfilter.h"
 
 #include <QColor>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +27,16 @@ const QColor kWindow(255, 255, 255);
 const QString kNotFound = QStringLiteral("Теплообменник для заданных параметров не подобран");
 
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+
+const QString kHeatingLoad = QStringLiteral("Расчетно-максимальная нагрузка отопления");
+const QString kVentilationLoad = QStringLiteral("Расчетно-максимальная нагрузка вентиляции");
+const QString kHotWaterLoad = QStringLiteral("Расчетно-максимальная нагрузка ГВС");
+
+// A typed load: no building has one above 10^9 of its unit.
+double loadOf(const QString& caption, const kv::Edit& e)
+{
+    return kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
+}
 
 QStringList years(int from, int to)
 {
@@ -77,11 +89,11 @@ TForm76::TForm76()
         c->setBounds(418, y, 80, 22);
         return std::pair{e, c};
     };
-    std::tie(Edit10, ComboBox6) = loadRow("Edit10", "ComboBox6", QStringLiteral("Расчетно-максимальная нагрузка отопления"),
+    std::tie(Edit10, ComboBox6) = loadRow("Edit10", "ComboBox6", kHeatingLoad,
                                          12, 1);
     std::tie(Edit42, ComboBox15) =
-        loadRow("Edit42", "ComboBox15", QStringLiteral("Расчетно-максимальная нагрузка вентиляции"), 42, 2);
-    std::tie(Edit5, ComboBox1) = loadRow("Edit5", "ComboBox1", QStringLiteral("Расчетно-максимальная нагрузка ГВС"), 72, 3);
+        loadRow("Edit42", "ComboBox15", kVentilationLoad, 42, 2);
+    std::tie(Edit5, ComboBox1) = loadRow("Edit5", "ComboBox1", kHotWaterLoad, 72, 3);
 
     label(this, "Label4", QStringLiteral("Температурный график сети"), 540, 14, 220);
     label(this, "Label5", QStringLiteral("подача"), 540, 44, 70);
@@ -300,7 +312,7 @@ void TForm76::ComboBox15Change()
 
 double TForm76::load() const
 {
-    return number(*Edit5);
+    return loadOf(kHotWaterLoad, *Edit5);
 }
 
 void TForm76::Button17Click()
@@ -324,8 +336,8 @@ void TForm76::Button17Click()
 
 void TForm76::Button16Click()
 {
-    const double v = number(*Edit42);
-    const double h = number(*Edit10);
+    const double v = loadOf(kVentilationLoad, *Edit42);
+    const double h = loadOf(kHeatingLoad, *Edit10);
     const double w = load();
     const int d = hwm::recommendedScheme(h, v, w);
     TForm79& f79 = program().form79();
@@ -337,15 +349,25 @@ void TForm76::Button16Click()
 
 void TForm76::Button15Click()
 {
-    // A load that gives no stage is refused before the scheme or any result changes.
+    // A load that gives no stage, and every stage duty the exchanger selection would
+    // refuse, is refused before the scheme, the candidate tables or any result change.
     if (load() <= 0)
         throw ProgramError(hwm::kBadInput);
+    for (Stage s : {Single, StageII, StageI}) {
+        if (!dutyAccepted(stageDuty(s))) {
+            kv::messages().showMessage(hwm::kBadInput);
+            return;
+        }
+    }
     if (pv().hwsScheme == 0) {
         Button16Click();
         program().form79().Button1Click();
     }
+    // The stage tables change together or not at all.
+    kv::Transaction transaction(DM->database());
     const bool twoStage = ComboBox2->itemIndex() == 1;
     const bool found = twoStage ? Button7Click() : Button5Click();
+    transaction.commit();
     GroupBox1->setVisible(!twoStage);
     GroupBox2->setVisible(twoStage);
     if (!found) {
@@ -355,6 +377,27 @@ void TForm76::Button15Click()
         return;
     }
     pv().closedSchemeState = 1;
+}
+
+bool TForm76::dutyAccepted(const Duty& d) const
+{
+    for (double x : {d.t1in, d.t1out, d.t2in, d.t2out, d.power}) {
+        if (!std::isfinite(x))
+            return false;
+    }
+    // The exchanger window rates the duty with its own efficiency; one it cannot read
+    // refuses the duty there, so here too.
+    double efficiency = 0;
+    if (!kv::tryStrToFloat(program().form69().Edit26->text(), efficiency))
+        return false;
+    pto::Duty pd;
+    pd.t1in = d.t1in;
+    pd.t1out = d.t1out;
+    pd.t2in = d.t2in;
+    pd.t2out = d.t2out;
+    pd.q = pto::powerInGcal(d.power, ComboBox1->itemIndex() == 1);
+    pd.efficiency = efficiency;
+    return pto::dutyRefusal(pd).isEmpty();
 }
 
 TForm76::Duty TForm76::stageDuty(Stage s) const
@@ -544,10 +587,18 @@ void TForm76::Button13Click()
     }
     // Everything is read before the cost window changes.
     const hwm::FittingPrices f =
-        hwm::fittingPrices(number(*Edit10), ComboBox1->itemIndex() == 1, number(*Edit1), number(*Edit2));
-    const double exchangers = ComboBox2->itemIndex() == 0 ? number(*Edit22) : number(*Edit24) + number(*Edit26);
+        hwm::fittingPrices(loadOf(kHeatingLoad, *Edit10), ComboBox1->itemIndex() == 1,
+                           kv::inputToFloat(QStringLiteral("подача"), Edit1->text(), kv::Quantity::Temperature),
+                           kv::inputToFloat(QStringLiteral("обратка"), Edit2->text(), kv::Quantity::Temperature));
+    auto price = [](const QString& caption, const kv::Edit& e) {
+        return kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
+    };
+    const double exchangers = ComboBox2->itemIndex() == 0
+                                  ? price(QStringLiteral("Стоимость теплообменника, руб."), *Edit22)
+                                  : price(QStringLiteral("Стоимость теплообменника I ступени, руб."), *Edit24)
+                                        + price(QStringLiteral("Стоимость теплообменника II ступени, руб."), *Edit26);
     const TForm77& f77 = program().form77();
-    number(*f77.Edit3);
+    price(QStringLiteral("Фактическая цена, руб."), *f77.Edit3);
     TForm78& f78 = program().form78();
     f78.Edit8->setText(kv::floatToStr(exchangers));
     f78.Edit9->setText(f77.Edit3->text());

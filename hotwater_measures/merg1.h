@@ -145,6 +145,9 @@ private:
         double t1in, t1out, t2in, t2out, power;
     };
     Duty stageDuty(Stage s) const;
+    // True when the exchanger selection can rate the duty (finite, cooling and warming
+    // sides, positive power): "Расчет" checks every stage before it changes anything.
+    bool dutyAccepted(const Duty& d) const;
     // Hands the years, the tariff and the closed scheme's payback saving and cost to
     // the payback calculator; its payback text, or nullopt when it refused.
     std::optional<QString> payback_();

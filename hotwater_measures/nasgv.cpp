@@ -81,8 +81,15 @@ void TForm77::Button2Click()
         kv::messages().showMessage(QStringLiteral("не введены значения длин системы или неблагоприятной линии"));
         return;
     }
-    const hwm::PumpDutyPoint d = hwm::pumpDutyPoint(kv::strToFloat(Edit1->text()), kv::strToFloat(Edit2->text()),
-                                                    pv().maxHeatedWaterFlow);
+    // Lengths no building has are refused here, and the duty point is checked before
+    // the catalog sees it.
+    kv::CalcInputs in;
+    const double length = in.read(QStringLiteral("Длина системы , м"), Edit1->text(), kv::Quantity::Amount);
+    const double worst =
+        in.read(QStringLiteral("Длина самой неблагоприятной линиии, м"), Edit2->text(), kv::Quantity::Amount);
+    in.add(QStringLiteral("Расход нагреваемого теплоносителя (max)"), pv().maxHeatedWaterFlow);
+    const hwm::PumpDutyPoint d = hwm::pumpDutyPoint(length, worst, pv().maxHeatedWaterFlow);
+    in.check({d.flow, d.head});
     program().form19().SelectPumpsByDutyPoint(d.flow, d.head, [this](const QString& name, const QString& faz,
                                                                      const QString& price) {
         pumpHandedBack(name, faz, price);

@@ -3,10 +3,39 @@
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
+
+#include <optional>
 
 namespace {
 
-double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+const QString kTariff = QStringLiteral("Тариф на тепловую энергию, руб./Гкал");
+
+QString quantityCaption(int row)
+{
+    return QStringLiteral("Кол-во, шт. (%1)").arg(TForm78::rowCaptions()[row]);
+}
+
+// A value the sheet cannot use goes back to the field's start value, named, so that
+// the window opens whatever its fields were left holding.
+double usablePrice(kv::Edit& field, int row)
+{
+    if (const std::optional<double> v = kv::storedFloat(field.text(), kv::Quantity::Amount))
+        return *v;
+    kv::messages().showMessage(kv::storedValueRefusal(TForm78::rowCaptions()[row]));
+    field.setText(QStringLiteral("0"));
+    return 0;
+}
+
+int usableQuantity(kv::Edit& field, int row)
+{
+    int n = 0;
+    if (kv::tryStrToInt(field.text(), n) && n >= 0)
+        return n;
+    kv::messages().showMessage(kv::storedValueRefusal(quantityCaption(row)));
+    field.setText(QStringLiteral("1"));
+    return 1;
+}
 
 } // namespace
 
@@ -33,7 +62,7 @@ TForm78::TForm78()
     setCaption(QStringLiteral("Затраты"));
     setCentered(true);
     setClientSize(760, 548);
-    auto* tl = new kv::Label(this, "Label1", QStringLiteral("Тариф на тепловую энергию, руб./Гкал"));
+    auto* tl = new kv::Label(this, "Label1", kTariff);
     tl->setBounds(12, 14, 300, 20);
     Edit19 = new kv::Edit(this, "Edit19", QStringLiteral("0"));
     Edit19->setBounds(320, 12, 100, 22);
@@ -134,7 +163,8 @@ void TForm78::priceChanged(int row, const kv::Edit& field)
 {
     if (field.text().isEmpty())
         return;
-    pv().closedSchemeCostSheet.prices[std::size_t(row)] = number(field);
+    pv().closedSchemeCostSheet.prices[std::size_t(row)] =
+        kv::inputToFloat(rowCaptions()[row], field.text(), kv::Quantity::Amount);
     showTotal();
 }
 
@@ -151,9 +181,9 @@ void TForm78::readSheet()
     kv::Edit* prices[] = {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit14, Edit16, Edit18, Edit21};
     std::vector<double> p(10);
     for (int row = 0; row < 10; ++row)
-        p[std::size_t(row)] = number(*prices[row]);
-    const int valves = kv::strToInt(Edit3->text());
-    const int sensors = kv::strToInt(Edit15->text());
+        p[std::size_t(row)] = usablePrice(*prices[row], row);
+    const int valves = usableQuantity(*Edit3, 5);
+    const int sensors = usableQuantity(*Edit15, 6);
     TCostSheet& sheet = pv().closedSchemeCostSheet;
     sheet.prices = p;
     sheet.quantities.assign(10, 1);
@@ -170,6 +200,9 @@ void TForm78::Button1Click()
         kv::messages().showMessage(QStringLiteral("Укажите тариф на тепловую энергию"));
         return;
     }
+    // The report and the payback read the tariff later: one they cannot read keeps the
+    // window open.
+    kv::inputToFloat(kTariff, Edit19->text(), kv::Quantity::Amount);
     if (!Edit25->text().isEmpty() && Edit25->text() != QLatin1String("0")) {
         pv().closedSchemeState = 3;
         if (!Edit2->text().isEmpty())

@@ -163,10 +163,8 @@ bool parseInt(const QString& text, int& out)
 
 QString floatToStr(double v)
 {
-    if (std::isnan(v))
-        return QStringLiteral("NAN");
-    if (std::isinf(v))
-        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (!std::isfinite(v))
+        throw ProgramError(notFiniteMessage());
     if (v == 0.0)
         return QStringLiteral("0");
 
@@ -215,13 +213,75 @@ QString floatToStr(double v)
     return fromLatin(out);
 }
 
+QString notFiniteMessage()
+{
+    return QStringLiteral("Расчет не возможен: результат не является конечным числом.");
+}
+
+QString quoteInput(const QString& text)
+{
+    constexpr qsizetype kQuoted = 50;
+    if (text.size() <= kQuoted)
+        return text;
+    // Never split a surrogate pair at the cut.
+    qsizetype n = kQuoted;
+    if (text[n - 1].isHighSurrogate())
+        --n;
+    return text.left(n) + QChar(0x2026);
+}
+
+bool acceptableInput(double v, Quantity q)
+{
+    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
+        return false;
+    switch (q) {
+    case Quantity::Temperature:
+        return v >= -273.0 && v <= 1000.0;
+    case Quantity::Amount:
+        return std::fabs(v) <= 1e9;
+    case Quantity::Number:
+        break;
+    }
+    return std::fabs(v) <= 1e15;
+}
+
+QString inputRefusal(const QString& caption)
+{
+    return QStringLiteral("Значение поля «%1» задано не корректно").arg(caption);
+}
+
+double inputToFloat(const QString& caption, const QString& text, Quantity q)
+{
+    return checkInput(caption, strToFloat(text), q);
+}
+
+double checkInput(const QString& caption, double v, Quantity q)
+{
+    if (!acceptableInput(v, q))
+        throw ProgramError(inputRefusal(caption));
+    return v;
+}
+
+std::optional<double> storedFloat(const QString& text, Quantity q)
+{
+    double v = 0;
+    if (!parseFloat(text, v) || !acceptableInput(v, q))
+        return std::nullopt;
+    return v;
+}
+
+QString storedValueRefusal(const QString& caption)
+{
+    return QStringLiteral("Сохраненное значение поля «%1» не может быть использовано и не показано").arg(caption);
+}
+
 QString intToStr(long long v) { return QString::number(v); }
 
 double strToFloat(const QString& s)
 {
     double v = 0;
     if (!parseFloat(s, v))
-        throw ProgramError(QStringLiteral("'%1' не является правильным числом").arg(s));
+        throw ProgramError(QStringLiteral("'%1' не является правильным числом").arg(quoteInput(s)));
     return v;
 }
 
@@ -231,7 +291,7 @@ int strToInt(const QString& s)
 {
     int v = 0;
     if (!parseInt(s, v))
-        throw ProgramError(QStringLiteral("'%1' не является правильным целым числом").arg(s));
+        throw ProgramError(QStringLiteral("'%1' не является правильным целым числом").arg(quoteInput(s)));
     return v;
 }
 
@@ -293,13 +353,25 @@ long long roundInt(double x)
 
 double CalcInputs::add(const QString& caption, double value)
 {
-    inputs_.push_back({caption, floatToStr(value), value});
+    // A non-finite input has no number text; the message still names it.
+    const QString text = std::isfinite(value) ? floatToStr(value)
+                         : std::isnan(value)  ? QStringLiteral("не число")
+                         : value > 0          ? QStringLiteral("+бесконечность")
+                                              : QStringLiteral("-бесконечность");
+    inputs_.push_back({caption, text, value});
     return value;
 }
 
 double CalcInputs::read(const QString& caption, const QString& text)
 {
     const double value = strToFloat(text);
+    inputs_.push_back({caption, text.trimmed(), value});
+    return value;
+}
+
+double CalcInputs::read(const QString& caption, const QString& text, Quantity q)
+{
+    const double value = inputToFloat(caption, text, q);
     inputs_.push_back({caption, text.trimmed(), value});
     return value;
 }
@@ -321,14 +393,14 @@ QString CalcInputs::message() const
 {
     QStringList all, outstanding;
     for (const auto& [caption, text, value] : inputs_) {
-        const QString item = QStringLiteral("%1 = %2").arg(caption, text);
+        const QString item = QStringLiteral("%1 = %2").arg(caption, quoteInput(text));
         all << item;
         const double a = std::fabs(value);
         if (!std::isfinite(value) || a >= 1e15 || (a != 0 && a < 1e-4))
             outstanding << item;
     }
     const QStringList& named = outstanding.isEmpty() ? all : outstanding;
-    QString text = QStringLiteral("Расчет не возможен: результат не является конечным числом.");
+    QString text = notFiniteMessage();
     if (!named.isEmpty())
         text += QStringLiteral("\rПроверьте значения: ") + named.join(QStringLiteral("; "));
     return text;

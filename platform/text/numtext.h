@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,13 +11,47 @@ namespace kv {
 
 // Shortest text of v with at most 15 significant digits, decimal comma, no trailing
 // zeros, "-0" shown as "0"; below 1e-4 in magnitude (and from 1e15 up) the exponent
-// form "6E-5", "1,5E20".
+// form "6E-5", "1,5E20". A non-finite v has no text: it throws ProgramError with
+// notFiniteMessage(), so "INF" or "NAN" never reaches a field, a list or a document.
+// Handlers check their results (CalcInputs) before they write anything; this is the
+// last guard, never the intended refusal.
 QString floatToStr(double v);
+QString notFiniteMessage(); // "Расчет не возможен: результат не является конечным числом."
+
+// A typed text as a message quotes it: at most its first 50 characters, "…" after
+// a longer one, so a pasted page never fills the message box.
+QString quoteInput(const QString& text);
+
+// What a typed number stands for, and so which values no building can have.
+enum class Quantity {
+    Number,      // finite, not denormal, at most 1E15 in magnitude (15 digits)
+    Temperature, // °C, from -273 to 1000
+    Amount,      // a load, flow, area, volume, length, price or cost: at most 1E9 in magnitude
+};
+// True when v is a value of the quantity (finite, not denormal, within its range).
+bool acceptableInput(double v, Quantity q);
+// "Значение поля «<caption>» задано не корректно"
+QString inputRefusal(const QString& caption);
+
+// The checked conversion of a typed input. A text that is no number throws as
+// strToFloat does ("'…' не является правильным числом", quoted by quoteInput); a
+// number the quantity cannot be throws inputRefusal(caption). An empty text is no
+// number.
+double inputToFloat(const QString& caption, const QString& text, Quantity q = Quantity::Number);
+// The same check of a number already converted (a data-aware field, a stored value).
+double checkInput(const QString& caption, double v, Quantity q = Quantity::Number);
+
+// A stored number text a window shows at opening: the number when the text is one
+// and acceptable, otherwise nullopt — the window shows the field empty (or its start
+// value) and says so with storedValueRefusal(caption), and opens.
+std::optional<double> storedFloat(const QString& text, Quantity q = Quantity::Number);
+// "Сохраненное значение поля «<caption>» не может быть использовано и не показано"
+QString storedValueRefusal(const QString& caption);
 QString intToStr(long long v);
 
 // Parses a number typed with the decimal comma (leading/trailing spaces allowed,
-// an exponent "E" allowed). Anything else throws ProgramError naming the text:
-// "'abc' не является правильным числом".
+// an exponent "E" allowed). Anything else throws ProgramError naming the text
+// (its first 50 characters): "'abc' не является правильным числом".
 double strToFloat(const QString& s);
 bool tryStrToFloat(const QString& s, double& out);
 // Whole numbers: "'1,5' не является правильным целым числом".
@@ -61,6 +96,8 @@ class CalcInputs {
 public:
     double add(const QString& caption, double value); // returns value
     double read(const QString& caption, const QString& text); // strToFloat(text), added
+    // inputToFloat(caption, text, q), added: an impossible value is refused at once.
+    double read(const QString& caption, const QString& text, Quantity q);
     double check(double result) const;                // returns result when finite
     void check(std::initializer_list<double> results) const;
     QString message() const;

@@ -11,6 +11,7 @@
 #include "tests/support/report_templates.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
+#include "tests/support/hostile.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -277,6 +278,110 @@ TEST_F(HwsWindow, RefusedInputWritesNothing)
         EXPECT_EQ(pv().actualHwsHeat, 0) << c.what;
         EXPECT_TRUE(chartRows().isEmpty()) << c.what;
     }
+}
+
+TEST_F(HwsWindow, RefusedRowIsNeverStoredAndTheWindowOpensAgain)
+{
+    addRow("120", "10");
+    ASSERT_EQ(tableRows(*t.dm().gvsd).size(), 1);
+    struct Case {
+        kv::Edit* field;
+        QString value;
+        QString message;
+    };
+    const QString norm = QStringLiteral("Значение поля «Норма расхода воды, л/сут» задано не корректно");
+    const QString units = QStringLiteral("Значение поля «Кол-во ед.изм» задано не корректно");
+    const Case cases[] = {
+        {f().Edit2, "1E308", norm},
+        {f().Edit2, "-1E308", norm},
+        {f().Edit4, "1E308", units},
+        {f().Edit4, "-1E308", units},
+        {f().Edit4, "1E-320", units},
+        // A page of digits is no number; the message quotes its first 50 characters.
+        {f().Edit2, QString(10000, '9'), "'" + QString(50, '9') + "…' не является правильным числом"},
+        {f().Edit4, "nan", "'nan' не является правильным числом"},
+    };
+    for (const Case& c : cases) {
+        const QStringList rows = tableRows(*t.dm().gvsd);
+        type(*f().Edit2, "120");
+        type(*f().Edit4, "10");
+        paste(*c.field, c.value);
+        t.messages().clear();
+        click(*f().Button3);
+        EXPECT_EQ(t.messages().texts(), QStringList({c.message})) << c.value.left(20).toStdString();
+        EXPECT_EQ(t.dm().gvsd->state(), kv::TableState::Browse);
+        click(*f().Button2);
+        click(*f().Button1);
+        EXPECT_EQ(tableRows(*t.dm().gvsd), rows) << c.value.left(20).toStdString();
+        t.messages().clear();
+        f().openForObject();
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_TRUE(f().visible());
+    }
+    t.restart();
+    prepare();
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f().DBGrid1->rowCount(), 1);
+}
+
+TEST_F(HwsWindow, RowAndItsSchemeRecomputeAreOneChange)
+{
+    addRow("120", "10");
+    const QStringList rows = tableRows(*t.dm().gvsd);
+    // The recompute after the insert fails: the kind is not in the catalog.
+    f().ComboBox1->setItems({QStringLiteral("Нет в справочнике")});
+    f().ComboBox1->setItemIndex(0);
+    f().ComboBox2->hide();
+    type(*f().Edit2, "100");
+    click(*f().Button3);
+    EXPECT_EQ(t.messages().last(), "Потребитель не найден в справочнике норм расхода воды");
+    EXPECT_EQ(t.dm().gvsd->state(), kv::TableState::Browse);
+    EXPECT_EQ(tableRows(*t.dm().gvsd), rows);
+}
+
+TEST_F(HwsWindow, StoredRowItCannotUseIsNamedAndTheWindowOpens)
+{
+    addRow("120", "10");
+    addRow("100", "2");
+    // A row left by an older version of the program: a norm no building has.
+    kv::Table& gvsd = *t.dm().gvsd;
+    gvsd.last();
+    gvsd.edit();
+    t.dm().gvsdNor->setFloat(1e300);
+    gvsd.post();
+    const QStringList rows = tableRows(gvsd);
+    t.messages().clear();
+    f().openForObject();
+    EXPECT_TRUE(f().visible());
+    EXPECT_EQ(t.messages().texts(),
+              QStringList({"Значения строк 2 таблицы потребителей заданы не корректно: строки не учитываются в расчете"}));
+    EXPECT_EQ(tableRows(gvsd), rows);
+    // The mean-flow loads are those of the first row alone; the row can be deleted.
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    EXPECT_EQ(loads(), QStringList({"0,05", "0,00296", "0,12", "0,00711"}));
+    ASSERT_TRUE(f().DBGrid1->userClickRow(1));
+    t.messages().clear();
+    click(*f().Button5);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f().DBGrid1->rowCount(), 1);
+}
+
+TEST_F(HwsWindow, HostileValuesInEveryField)
+{
+    HostileWindow w;
+    w.form = &f();
+    w.open = [&] {
+        input = InputWindow();
+        f().openForObject();
+    };
+    w.fields = {f().Edit2, f().Edit4, f().Edit17};
+    w.buttons = {f().Button3, f().Button2, f().Button5};
+    w.tables = {t.dm().gvsd, t.dm().ddp};
+    const QStringList faults = runHostile(w, t.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    t.restart();
+    prepare();
+    EXPECT_TRUE(f().visible());
 }
 
 TEST_F(HwsWindow, ReopeningClearsThePreviousResults)

@@ -93,6 +93,9 @@ TEST_F(HwsCoefficients, OneMessageByTheRowsPresent)
         {false, true, "КЧН для договорной нагрузки не сохранен\rСохранение произошло только для КЧН среднего теплового потока"},
         {true, false, "КЧН для среднего теплового потока не сохранен\rСохранение произошло только для КЧН договорной нагрузки"},
     };
+    // One program runs at a time: each case starts a fresh one of its own, so the
+    // fixture's program ends first.
+    t.stop();
     for (const Case& c : cases) {
         TestProgram p;
         choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));

@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "platform/text/numtext.h"
 #include "tests/hotwater_measures/closed_support.h"
+#include "tests/support/hostile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -322,6 +323,106 @@ TEST(ClosedScheme, NoExchangerFoundEmptiesTheStageAndTheState)
     f.Edit5->setText("0");
     click(*f.Button15);
     EXPECT_EQ(p.messages().last(), kBadInput);
+}
+
+TEST(ClosedScheme, RefusedCalculationLeavesTheSelectionAsItWas)
+{
+    TestProgram p;
+    openClosedScheme("2", "0,1", "0,3");
+    TForm76& f = form76();
+    click(*f.Button15);
+    ASSERT_GT(f.ComboBox3->count(), 0);
+    ASSERT_EQ(pv().closedSchemeState, 1);
+    pv().closedSchemeState = 2; // the pump step done: a refusal must not undo it
+    auto shown = [&] {
+        return QStringList({f.ComboBox3->text(), f.Edit6->text(), f.Edit7->text(), f.Edit8->text(), f.Edit9->text(),
+                            f.Edit27->text(), f.Edit21->text()});
+    };
+    const QStringList before = shown();
+    const QStringList dto = tableRows(*DM->dto);
+    ASSERT_FALSE(dto.isEmpty());
+    struct Case {
+        const char* load;
+        int unit;
+        QString message;
+    } cases[] = {
+        {"1E308", 0, "Значение поля «Расчетно-максимальная нагрузка ГВС» задано не корректно"},
+        {"1E-320", 0, "Значение поля «Расчетно-максимальная нагрузка ГВС» задано не корректно"},
+        {"nan", 0, "'nan' не является правильным числом"},
+        // 0,0001 MW is no power in Gcal/h to three decimals: the selection would refuse it.
+        {"0,0001", 1, kBadInput},
+    };
+    for (const Case& c : cases) {
+        paste(*f.Edit5, c.load);
+        f.ComboBox1->setItemIndex(c.unit);
+        p.messages().clear();
+        click(*f.Button15);
+        EXPECT_EQ(p.messages().texts(), QStringList({c.message})) << c.load;
+        EXPECT_EQ(shown(), before) << c.load;
+        EXPECT_EQ(tableRows(*DM->dto), dto) << c.load;
+        EXPECT_EQ(pv().closedSchemeState, 2) << c.load;
+    }
+}
+
+TEST(ClosedScheme, HostileValuesInTheLoadsAndTemperatures)
+{
+    TestProgram p;
+    TForm76& f = form76();
+    HostileWindow w;
+    w.form = &f;
+    w.open = [&] {
+        f.Edit1->setText("150");
+        f.Edit2->setText("70");
+        openClosedScheme("2", "0,1", "0,3");
+    };
+    w.fields = {f.Edit10, f.Edit42, f.Edit5};
+    w.buttons = {f.Button15, f.Button16};
+    w.tables = {DM->dto, DM->dtoi, DM->dtoii};
+    const QStringList faults = runHostile(w, p.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
+{
+    TestProgram p;
+    openClosedScheme("0,8", "0,1", "0,3");
+    TForm76& f = form76();
+    pv().closedSchemeState = 2;
+    form77().Edit3->setText("12000");
+    f.Edit22->setText("90000");
+    click(*f.Button13);
+    TForm78& c = form78();
+    ASSERT_TRUE(c.visible());
+    ASSERT_EQ(c.Edit25->text(), "102000");
+    // A price no fitting has, typed or pasted, is refused and the sheet keeps its total.
+    p.messages().clear();
+    paste(*c.Edit10, "1E308");
+    EXPECT_EQ(p.messages().texts(), QStringList({"Значение поля «Регулятор расхода (РР)» задано не корректно"}));
+    EXPECT_EQ(c.Edit25->text(), "102000");
+    p.messages().clear();
+    paste(*c.Edit7, "nan");
+    EXPECT_EQ(p.messages().texts(), QStringList({"'nan' не является правильным числом"}));
+    EXPECT_EQ(pv().closedSchemeCostSheet.prices[0], 0);
+    // A tariff the payback could not read keeps the window open.
+    paste(*c.Edit19, "nan");
+    click(*c.Button1);
+    EXPECT_EQ(p.messages().last(), "'nan' не является правильным числом");
+    EXPECT_TRUE(c.visible());
+    type(*c.Edit19, "1200");
+    click(*c.Button1);
+    EXPECT_FALSE(c.visible());
+    // The fields still hold what was refused; "Затараты" opens the sheet all the same.
+    p.messages().clear();
+    click(*f.Button13);
+    EXPECT_TRUE(c.visible());
+    EXPECT_EQ(p.messages().texts(),
+              QStringList({"Сохраненное значение поля «Проектирование (включая разработку МО, ПО)» не может быть "
+                           "использовано и не показано",
+                           "Сохраненное значение поля «Регулятор расхода (РР)» не может быть использовано и не "
+                           "показано"}));
+    EXPECT_EQ(c.Edit7->text(), "0");
+    EXPECT_EQ(c.Edit10->text(), "0");
+    EXPECT_EQ(c.Edit25->text(), "102000");
 }
 
 TEST(ClosedScheme, PumpDutyPointAndHandBack)

@@ -147,13 +147,89 @@ TEST(FloatToStr, ShownTexts)
         {2756.2, "2756,2"},
         {1.0 / 3.0, "0,333333333333333"},
         {-2.0 / 3.0, "-0,666666666666667"},
-        {std::nan(""), "NAN"},
-        {INFINITY, "INF"},
-        {-INFINITY, "-INF"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(floatToStr(v), QString::fromUtf8(text)) << v;
     EXPECT_EQ(intToStr(-1234567890123LL), "-1234567890123");
+}
+
+// A non-finite number has no text: the formatting refuses it rather than show
+// "INF" or "NAN" that a later handler would fail to read.
+TEST(FloatToStr, NonFiniteIsRefusedNeverWritten)
+{
+    for (double v : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        try {
+            const QString text = floatToStr(v);
+            ADD_FAILURE() << "wrote " << text.toStdString();
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), notFiniteMessage());
+        }
+    }
+}
+
+TEST(InputToFloat, RefusesWhatNoBuildingCanHaveNamingTheField)
+{
+    struct Case {
+        const char* text;
+        Quantity q;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"-273", Quantity::Temperature, true},     {"1000", Quantity::Temperature, true},
+        {"-273,01", Quantity::Temperature, false}, {"1000,5", Quantity::Temperature, false},
+        {"1E308", Quantity::Temperature, false},   {"-0", Quantity::Temperature, true},
+        {"1E9", Quantity::Amount, true},           {"-1E9", Quantity::Amount, true},
+        {"1000000001", Quantity::Amount, false},   {"-1E308", Quantity::Amount, false},
+        {"99999999999999999999", Quantity::Amount, false},
+        {"1E-320", Quantity::Amount, false},       {"1E-320", Quantity::Number, false},
+        {"1E-300", Quantity::Number, true},        {"1E15", Quantity::Number, true},
+        {"1E16", Quantity::Number, false},         {"0", Quantity::Number, true},
+        {"1E-400", Quantity::Number, true}, // reads as 0
+    };
+    for (const auto& [text, q, accepted] : cases) {
+        const QString s = QString::fromUtf8(text);
+        try {
+            const double v = inputToFloat(QStringLiteral("Tpc"), s, q);
+            EXPECT_TRUE(accepted) << text << " gave " << v;
+            EXPECT_EQ(v, strToFloat(s)) << text;
+            EXPECT_EQ(storedFloat(s, q), std::optional<double>(v)) << text;
+        } catch (const ProgramError& e) {
+            EXPECT_FALSE(accepted) << text;
+            EXPECT_EQ(e.message(), "Значение поля «Tpc» задано не корректно") << text;
+            EXPECT_EQ(storedFloat(s, q), std::nullopt) << text;
+        }
+    }
+    EXPECT_FALSE(acceptableInput(std::nan(""), Quantity::Number));
+    EXPECT_FALSE(acceptableInput(INFINITY, Quantity::Number));
+    EXPECT_EQ(storedFloat("INF"), std::nullopt);
+    EXPECT_EQ(storedFloat(""), std::nullopt);
+}
+
+TEST(InputToFloat, MessagesQuoteAtMostFiftyCharactersOfTheText)
+{
+    const QString longText = QString(10000, QLatin1Char('9')) + QStringLiteral("x");
+    for (const QString& typed : {longText, QString(51, QLatin1Char('a'))}) {
+        try {
+            inputToFloat(QStringLiteral("Q"), typed, Quantity::Amount);
+            ADD_FAILURE();
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "'" + typed.left(50) + QChar(0x2026) + "' не является правильным числом");
+        }
+    }
+    try {
+        strToInt(longText);
+        ADD_FAILURE();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.message(), "'" + longText.left(50) + QChar(0x2026) + "' не является правильным целым числом");
+    }
+    EXPECT_EQ(quoteInput(QString(50, QLatin1Char('a'))), QString(50, QLatin1Char('a')));
+    // A calculation's message quotes its inputs the same way.
+    CalcInputs in;
+    in.read(QStringLiteral("A"), QStringLiteral("1E300"));
+    in.add(QStringLiteral("B"), INFINITY);
+    EXPECT_TRUE(in.message().contains("B = +бесконечность")) << in.message().toStdString();
+    EXPECT_THROW(in.check(INFINITY), ProgramError);
+    EXPECT_THROW(in.read(QStringLiteral("C"), QStringLiteral("1E308"), Quantity::Amount), ProgramError);
 }
 
 TEST(StrToFloat, AcceptedTexts)

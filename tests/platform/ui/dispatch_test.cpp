@@ -1,7 +1,9 @@
 // The handler dispatcher and the message sink.
 #include "ui_test.h"
 
+#include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 using namespace kv;
 
@@ -150,6 +152,31 @@ TEST_F(Sink, GuardsRestoreTheSinkBefore)
         EXPECT_EQ(inner->texts(), QStringList{"внутри"});
     }
     EXPECT_EQ(testSink(), outer);
+    EXPECT_TRUE(sink().empty());
+}
+
+// The held writes: a non-finite result refuses the action before any field shows a
+// text, and only apply() changes the fields.
+TEST_F(Dispatch, PendingTextsChangeNothingUntilEveryResultIsChecked)
+{
+    w.Edit1->setText("5");
+    w.Label1->setCaption("было");
+    double divisor = 0;
+    w.Button1->OnClick = [this, &divisor] {
+        PendingTexts out;
+        out.set(*w.Label1, QStringLiteral("стало"));
+        out.set(*w.Edit1, 1.0 / divisor); // infinite for 0: refused here
+        out.apply();
+    };
+    EXPECT_TRUE(w.Button1->userClick());
+    EXPECT_EQ(w.Edit1->text(), "5");
+    EXPECT_EQ(w.Label1->caption(), "было");
+    EXPECT_EQ(sink().texts(), QStringList{notFiniteMessage()});
+    divisor = 4;
+    sink().clear();
+    EXPECT_TRUE(w.Button1->userClick());
+    EXPECT_EQ(w.Edit1->text(), "0,25");
+    EXPECT_EQ(w.Label1->caption(), "стало");
     EXPECT_TRUE(sink().empty());
 }
 

@@ -1,0 +1,119 @@
+#include "tests/support/hostile.h"
+
+#include "platform/text/program_error.h"
+#include "tests/support/harness.h"
+
+#include <QRegularExpression>
+
+namespace kvtest {
+
+const QStringList& hostileValues()
+{
+    static const QStringList values{
+        QStringLiteral("1E308"), QStringLiteral("-1E308"), QStringLiteral("1E-320"), QStringLiteral("0"),
+        QStringLiteral("-0"),    QStringLiteral("nan"),    QStringLiteral("inf"),    QString(20, QLatin1Char('9')),
+        QString(),               QString(10000, QLatin1Char('7')), QStringLiteral("1,2,3"),
+    };
+    return values;
+}
+
+bool isRefusal(const QString& message)
+{
+    static const QStringList words{QStringLiteral("не корректно"), QStringLiteral("не является правильным"),
+                                   QStringLiteral("не является конечным числом")};
+    for (const QString& w : words)
+        if (message.contains(w))
+            return true;
+    return false;
+}
+
+QStringList tableRows(kv::Table& table)
+{
+    QStringList rows;
+    kv::Query q(table.database());
+    q.addSql(QStringLiteral("select * from ") + table.name());
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.columns().size(); ++c)
+            cells << q.value(c).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    q.close();
+    return rows;
+}
+
+namespace {
+
+// "INF", "-INF" or "NAN" as number text would show them; a pasted "inf" or "nan"
+// is the user's own text.
+bool showsNonFinite(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(INF|NAN)\\b"));
+    return re.match(text).hasMatch();
+}
+
+QString shortened(const QString& value)
+{
+    return value.size() > 20 ? QStringLiteral("<%1 characters>").arg(value.size()) : QStringLiteral("'%1'").arg(value);
+}
+
+} // namespace
+
+QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages)
+{
+    QStringList faults;
+    auto reopen = [&](const QString& after) {
+        try {
+            w.open();
+        } catch (const ProgramError& e) {
+            faults << QStringLiteral("%1: the window does not open: %2").arg(after, e.message());
+        }
+        if (!w.form->visible())
+            faults << QStringLiteral("%1: the window is not shown").arg(after);
+    };
+    for (kv::Edit* field : w.fields) {
+        for (const QString& value : hostileValues()) {
+            for (kv::Button* button : w.buttons) {
+                const QString what = QStringLiteral("%1 = %2, %3").arg(field->name(), shortened(value), button->name());
+                reopen(QStringLiteral("before ") + what);
+                if (!field->visible() || !button->visible() || !button->enabled())
+                    continue;
+                std::vector<QStringList> before;
+                for (kv::Table* t : w.tables)
+                    before.push_back(tableRows(*t));
+                messages.clear();
+                paste(*field, value);
+                click(*button);
+                bool refused = false;
+                for (const QString& m : messages.texts()) {
+                    refused = refused || isRefusal(m);
+                    if (showsNonFinite(m))
+                        faults << what + QStringLiteral(": the message quotes a non-finite number: ") + m;
+                    if (m.size() > 300)
+                        faults << what + QStringLiteral(": a message of %1 characters").arg(m.size());
+                }
+                for (kv::Component* c : w.form->components()) {
+                    QString shown;
+                    if (auto* e = dynamic_cast<kv::Edit*>(c); e && e != field)
+                        shown = e->text();
+                    else if (auto* l = dynamic_cast<kv::Label*>(c))
+                        shown = l->caption();
+                    if (showsNonFinite(shown))
+                        faults << what + QStringLiteral(": %1 shows '%2'").arg(c->name(), shown);
+                }
+                if (refused) {
+                    for (std::size_t i = 0; i < w.tables.size(); ++i)
+                        if (tableRows(*w.tables[i]) != before[i])
+                            faults << what + QStringLiteral(": refused (%1), yet table %2 changed")
+                                                 .arg(messages.texts().join(QStringLiteral(" / ")).left(200),
+                                                      w.tables[i]->name());
+                }
+            }
+        }
+    }
+    reopen(QStringLiteral("after every case"));
+    return faults;
+}
+
+} // namespace kvtest

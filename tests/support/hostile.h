@@ -1,0 +1,41 @@
+#pragma once
+// Hostile input pasted past the key filters: every value of a fixed list into every
+// numeric field of a window, every button of the window pressed after it. What must
+// hold whatever the value: no "INF" or "NAN" shown or quoted, no message echoing a
+// long paste, nothing stored changed by a refused action, and the window opening
+// again.
+#include "platform/db/db.h"
+#include "platform/ui/ui.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace kvtest {
+
+// 1E308, −1E308, 1E−320, 0, −0, "nan", "inf", 20 nines, empty, 10,000 characters, "1,2,3".
+const QStringList& hostileValues();
+
+// A message that refuses a value: the action it stopped must have changed nothing.
+bool isRefusal(const QString& message);
+
+// Every stored row of the table, field by field, as text.
+QStringList tableRows(kv::Table& table);
+
+struct HostileWindow {
+    kv::Form* form = nullptr;
+    // Brings the window to its starting state and shows it; it must not fail, also
+    // after any earlier case.
+    std::function<void()> open;
+    std::vector<kv::Edit*> fields;
+    std::vector<kv::Button*> buttons;
+    // What a refused action must leave as it was.
+    std::vector<kv::Table*> tables;
+};
+
+// Runs every value × field × button; returns one line per fault found (empty when
+// the window held).
+QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages);
+
+} // namespace kvtest
