@@ -83,6 +83,12 @@ void TForm77::Button2Click()
     }
     const hwm::PumpDutyPoint d = hwm::pumpDutyPoint(kv::strToFloat(Edit1->text()), kv::strToFloat(Edit2->text()),
                                                     pv().maxHeatedWaterFlow);
+    // A new selection forgets the pump of the last one, so that the report never
+    // prints a pump chosen for another duty point.
+    pumpChosen_ = false;
+    Label6->setCaption(QString());
+    Label7->setCaption(QString());
+    QFile::remove(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")));
     program().form19().SelectPumpsByDutyPoint(d.flow, d.head, [this](const QString& name, const QString& faz,
                                                                      const QString& price) {
         pumpHandedBack(name, faz, price);
