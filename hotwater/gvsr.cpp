@@ -656,6 +656,12 @@ void TForm85::calculateGroup(bool objectRows)
         kv::messages().showMessage(gvsr::kBadCount);
         return;
     }
+    // A consumer kind or appliance without a flow in the catalog leaves the flow fields
+    // empty: that is bad input of the group, not a text to convert.
+    if (Edit3->text().trimmed().isEmpty() || Edit4->text().trimmed().isEmpty()) {
+        kv::messages().showMessage(gvsr::kBadInput);
+        return;
+    }
     in.q0 = numberOf(Edit3);
     in.q0hr = numberOf(Edit4);
     in.hourNorm = numberOf(Edit5);

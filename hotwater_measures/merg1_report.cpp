@@ -20,6 +20,7 @@ namespace {
 const QString kNoSaving = QStringLiteral("Составление отчета не возможно.\rНекорректно введены данные для расчета");
 const QString kNotAllChosen =
     QStringLiteral("Составление отчета не возможно.\rВыбраны не все параметры по затратам и подбору оборудования");
+const QString kNoPump = QStringLiteral("(не определен)");
 const QString kYears =
     QStringLiteral("Расчетный базовый год не может быть\rбольше или равен году реализации мероприятия");
 
@@ -54,6 +55,9 @@ ReportScript TForm76::reportScript(const QString& payback) const
     const double byFlow = 1.4 * v.maxHeatedWaterFlow;
     const QString scheme = QString::number(v.hwsScheme);
     const bool twoStage = v.hwsScheme == 3 || v.hwsScheme == 4;
+    const bool pictured =
+        f77.pumpChosen() && QFileInfo::exists(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")));
+    const QString pump = pictured ? f77.Label6->caption() : kNoPump;
 
     std::vector<std::vector<ReportValue>> inputs;
     for (int i = 0; i <= 8; ++i)
@@ -109,12 +113,15 @@ ReportScript TForm76::reportScript(const QString& payback) const
         ReportStep::marker("15*", rnd(worst * 30 / 1000, 1)),
         ReportStep::marker("16*", rnd(byFlow, 1)),
         ReportStep::marker("17*", rnd(std::max(byLength, byFlow), 1)),
-        ReportStep::marker("18*", f77.Label6->caption()),
+        ReportStep::marker("18*", pump),
         ReportStep::marker("19*", hwm::schemeName(v.hwsScheme)),
         ReportStep::marker("20*", scheme),
         ReportStep::marker("21*", num(number(*f77.Edit3))),
-        ReportStep::picture("22*", QStringLiteral("ngv"), {ReportOp::end()}),
-        ReportStep::marker("23*", f77.Label6->caption()),
+        // The picture only of a pump chosen in this visit: without one the document
+        // still goes out, the pump named as not determined.
+        pictured ? ReportStep::picture("22*", QStringLiteral("ngv"), {ReportOp::end()})
+                 : ReportStep::marker("22*", QString()),
+        ReportStep::marker("23*", pump),
         ReportStep::marker("24*", num(rec.values[11])),
         ReportStep::marker("25*", rec.mode == 2 || rec.mode == 4
                                       ? QStringLiteral("При расчете экономии общее потребление тепловой энергии взято "
@@ -147,12 +154,7 @@ void TForm76::Button14Click()
         kv::messages().showMessage(rec.mode <= 0 ? kNoSaving : kNotAllChosen);
         return;
     }
-    // A pump picture is printed only when a pump was chosen in this visit.
     const TForm77& f77 = program().form77();
-    if (!f77.pumpChosen() || !QFileInfo::exists(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")))) {
-        kv::messages().showMessage(kNotAllChosen);
-        return;
-    }
     // Everything the payback and the document need is checked before either is made,
     // so a refusal leaves no payback or document of an earlier run behind.
     if (ComboBox16->text().toInt() >= ComboBox17->text().toInt()) {

@@ -90,6 +90,12 @@ void TForm77::Button2Click()
     in.add(QStringLiteral("Расход нагреваемого теплоносителя (max)"), pv().maxHeatedWaterFlow);
     const hwm::PumpDutyPoint d = hwm::pumpDutyPoint(length, worst, pv().maxHeatedWaterFlow);
     in.check({d.flow, d.head});
+    // A new selection forgets the pump of the last one, so that the report never
+    // prints a pump chosen for another duty point.
+    pumpChosen_ = false;
+    Label6->setCaption(QString());
+    Label7->setCaption(QString());
+    QFile::remove(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")));
     program().form19().SelectPumpsByDutyPoint(d.flow, d.head, [this](const QString& name, const QString& faz,
                                                                      const QString& price) {
         pumpHandedBack(name, faz, price);

@@ -1,12 +1,15 @@
 // The shipped catalogs of the equipment windows: exchanger rows in the order the
 // windows key by, the water table they interpolate in, and the pump ranges the
 // duty-point rule divides by.
+#include "equipment/ngr_calc.h"
 #include "equipment/pto.h"
 #include "equipment/ptok_cases.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -61,24 +64,74 @@ TEST(EquipmentCatalogs, WaterOnTheSaturationLineFrom0To200)
     EXPECT_EQ(DM->ploP->asString(), "13,67");
 }
 
-TEST(EquipmentCatalogs, PumpsHaveProperRangesAndCurvePictures)
+TEST(EquipmentCatalogs, PumpsHaveProperRangesPricesAndCurvePictures)
 {
     TestProgram p;
     kv::Table& t = *DM->ngr;
     t.setFiltered(false);
-    ASSERT_EQ(t.recordCount(), 10);
+    ASSERT_EQ(t.recordCount(), 27);
     QStringList names;
+    double hmi = 1e9, hma = 0, gmi = 1e9, gma = 0;
     for (t.first(); !t.eof(); t.next()) {
         SCOPED_TRACE(DM->ngrNom->asInteger());
         names << DM->ngrNam->asString();
+        // The duty-point rule divides by both ranges.
         EXPECT_GT(DM->ngrHma->asFloat(), DM->ngrHmi->asFloat());
         EXPECT_GT(DM->ngrGma->asFloat(), DM->ngrGmi->asFloat());
-        EXPECT_GE(DM->ngrHmi->asFloat(), 1);
-        EXPECT_LE(DM->ngrHma->asFloat(), 20);
-        EXPECT_GE(DM->ngrGmi->asFloat(), 0.5);
-        EXPECT_LE(DM->ngrGma->asFloat(), 100);
+        hmi = std::min(hmi, DM->ngrHmi->asFloat());
+        hma = std::max(hma, DM->ngrHma->asFloat());
+        gmi = std::min(gmi, DM->ngrGmi->asFloat());
+        gma = std::max(gma, DM->ngrGma->asFloat());
+        // The circulation-pump window shows the price as a number of roubles.
+        EXPECT_FALSE(DM->ngrZn->isNull());
+        EXPECT_GT(DM->ngrZn->asFloat(), 0);
+        EXPECT_EQ(DM->ngrZn->asFloat(), std::round(DM->ngrZn->asFloat()));
+        EXPECT_FALSE(DM->ngrFaz->asString().isEmpty());
         EXPECT_FALSE(QImage::fromData(DM->ngrGra->asBytes()).isNull());
     }
-    names.removeDuplicates();
-    EXPECT_EQ(names.size(), 10);
+    // Together the working areas reach heads of 1 … 20 m and flows of 0,5 … 100 t/h.
+    EXPECT_EQ(hmi, 1);
+    EXPECT_EQ(hma, 20);
+    EXPECT_EQ(gmi, 0.5);
+    EXPECT_EQ(gma, 100);
+    // The catalog jumps to a model by its name: no name may begin another one.
+    for (const QString& a : names)
+        for (const QString& b : names)
+            EXPECT_TRUE(a == b || !b.startsWith(a)) << a.toStdString() << " / " << b.toStdString();
+}
+
+TEST(EquipmentCatalogs, PumpsServeTheDutyPointsOfTheWindows)
+{
+    TestProgram p;
+    struct Duty {
+        const char* what;
+        double flow, head;
+    } duties[] = {
+        // The mixing pump of 0,8 Gcal/h, 150/70 °C and 4 m of the heating system.
+        {"mixing pump on the bypass", 24.2, 6.5},
+        {"mixing pump on the supply", 35.2, 6.5},
+        // Circulation pumps of the closed scheme: 1,4 × the heated water of 0,5 Gcal/h
+        // (5 → 55 °C), the system lengths of 150 and 100 m, and smaller systems.
+        {"closed scheme of 0,5 Gcal/h", 14.04, 3},
+        {"closed scheme of 1 Gcal/h", 28.08, 3},
+        {"closed scheme, 2 t/h of heated water", 2.8, 3},
+        {"closed scheme, short system", 1.35, 3},
+        {"closed scheme, long worst line", 14.04, 9},
+        // A large mixing pump and a small one with a long system.
+        {"mixing pump of 2,5 Gcal/h on the bypass, 1,5 m", 75.6, 4},
+        {"high head, small flow", 2, 15},
+    };
+    kv::Table& t = *DM->ngr;
+    t.setFiltered(false);
+    for (const Duty& d : duties) {
+        QStringList fitting;
+        for (t.first(); !t.eof(); t.next()) {
+            const ngr::PumpRange range{DM->ngrHmi->asFloat(), DM->ngrHma->asFloat(), DM->ngrGmi->asFloat(),
+                                       DM->ngrGma->asFloat()};
+            const ngr::Marks m = ngr::pumpDutyPointMarks(range, d.head, d.flow);
+            if (m.n1 == 1 && m.n2 == 1)
+                fitting << DM->ngrNam->asString();
+        }
+        EXPECT_FALSE(fitting.isEmpty()) << d.what << ": " << d.flow << " t/h, " << d.head << " m";
+    }
 }

@@ -319,3 +319,21 @@ TEST(PlateExchanger, SelectionOverTheShippedCatalogListsEachModelOnce)
         EXPECT_GE(DM->dtoR->asFloat(), 200) << DM->dtoTto->asString().toStdString();
     EXPECT_EQ(f.Edit27->text(), "");
 }
+
+TEST(PlateExchanger, TheSmallestModelsServeTheToolsOwnSmallDuty)
+{
+    TestProgram p;
+    TForm69& f = openWindow(p);
+    // The window's start duty: 0,1 Gcal/h, 95 → 70 °C heating 5 → 55 °C (4 and 2 t/h),
+    // and half of it.
+    for (const char* power : {"0,1", "0,05"}) {
+        f.Edit5->setText(power);
+        click(*f.Button4);
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        QStringList models;
+        for (DM->dto->first(); !DM->dto->eof(); DM->dto->next())
+            models << DM->dtoTto->asString();
+        for (int m : {0, 1, 2})
+            EXPECT_TRUE(models.contains(TForm69::modelNames()[m])) << power << " " << m;
+    }
+}

@@ -212,7 +212,7 @@ TEST(PumpCatalog, HandsTheChosenPumpBackOrNothingWhenNoneFits)
 TEST(MixingPump, SizesThePumpAndOpensTheFittingPumps)
 {
     TestProgram p({.settingsFile = true});
-    // The shipped sample pumps stop at 30 t/h and 12 m; one that fits 24,2 t/h at 6,5 m.
+    // A small catalog of its own, one pump of which fits 24,2 t/h at 6,5 m.
     pumps({{1, "А-1", 4, 8, 15, 45}, {2, "Б-2", 1, 4, 0.5, 3}, {3, "В-3", 4, 10, 10, 36}});
     TForm21& f = openMixingPump(p);
     EXPECT_EQ(f.caption(), "Выбор насоса для автоматизации теплового узла");
@@ -311,4 +311,40 @@ TEST(MixingPump, BypassOrSupplyFlowGoesToTheCatalogAndBadTemperaturesAreRefused)
         EXPECT_EQ(f.Edit5->text(), "0"); // the previous result stays
     }
     EXPECT_TRUE(p.messages().texts()[0].startsWith("Температура воды в подающем трубопроводе"));
+}
+
+TEST(MixingPump, TheExampleFindsPumpsOfTheShippedCatalogInBothPlaces)
+{
+    TestProgram p;
+    TForm21& f = openMixingPump(p);
+    type(*f.Edit1, "0,8");
+    type(*f.Edit2, "150");
+    type(*f.Edit3, "70");
+    type(*f.Edit4, "4");
+    click(*f.Button1);
+    ASSERT_EQ(f.Edit5->text(), "24,2");
+    ASSERT_EQ(f.Edit6->text(), "35,2");
+    TForm19& catalog = p.program().form19();
+    struct Place {
+        kv::RadioButton* radio;
+        QString flow;
+        QStringList pumps;
+    } places[] = {{f.RadioButton1, "24,2", {"СН 65-80", "СН 50-100"}},
+                  {f.RadioButton2, "35,2", {"СН 65-80", "СН 65-120", "СН 80-100"}}};
+    for (const Place& place : places) {
+        f.show();
+        ASSERT_TRUE(place.radio->userClick());
+        click(*f.Button2);
+        ASSERT_TRUE(catalog.visible());
+        EXPECT_EQ(catalog.Edit3->text(), place.flow);
+        EXPECT_EQ(catalog.Edit4->text(), "6,5");
+        EXPECT_EQ(visibleNames(catalog), place.pumps) << place.flow.toStdString();
+        // Each pump shown has its curve and a price.
+        for (DM->ngr->first(); !DM->ngr->eof(); DM->ngr->next()) {
+            EXPECT_FALSE(QImage::fromData(DM->ngrGra->asBytes()).isNull());
+            EXPECT_GT(DM->ngrZn->asFloat(), 0);
+        }
+        click(*catalog.Button1);
+    }
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }

@@ -496,3 +496,57 @@ TEST_F(DesignFlows, CatalogTextsMatchExactlyAndAreBound)
     choose(*f().ComboBox4, QStringLiteral("Не определен"));
     EXPECT_EQ(QStringList({f().Edit3->text(), f().Edit4->text()}), QStringList({"0,2", "200"}));
 }
+
+TEST_F(DesignFlows, EveryConsumerKindOfTheShippedNormsIsCalculated)
+{
+    openStandAlone();
+    // The first type of the list, as a new object shows it, worked by hand with the
+    // norm's tables: U 100, N 10, 2 l in the hour, 7 l in the day, 0,1 l/s and 60 l/h.
+    // P = 2·100/(0,1·3600·10) = 0,056, N·P = 0,56 gives α = 0,717 (table 2); P_hr =
+    // 3600·0,056·0,1/60 = 0,336 at N = 10 takes α_hr between 1,52 (P 0,316) and 1,66
+    // (P 0,4) of table 1: 1,553, so q_hr = 0,005·60·1,553 = 0,466 m³/h.
+    ASSERT_EQ(f().ComboBox1->items().value(0), "Административные здания");
+    choose(*f().ComboBox1, QStringLiteral("Административные здания"));
+    EXPECT_FALSE(f().ComboBox2->visible());
+    EXPECT_EQ(QStringList({f().Edit3->text(), f().Edit4->text(), f().Edit5->text(), f().Edit6->text(),
+                           f().Edit7->text()}),
+              QStringList({"0,1", "60", "2", "7", "5"}));
+    click(*f().Button3);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(QStringList({f().Edit8->text(), f().Edit10->text(), f().Edit12->text(), f().Edit14->text()}),
+              QStringList({"0,056", "0,717", "0,336", "1,553"}));
+    EXPECT_EQ(groupResults(), QStringList({"0,466", "0,029", "0,7", "0,00173", "0,02762", "252", "12,8"}));
+
+    // Every type and kind of the catalog has its appliance flows and is calculated.
+    int kinds = 0;
+    for (const QString& type : f().ComboBox1->items()) {
+        choose(*f().ComboBox1, type);
+        const QStringList list = f().ComboBox2->visible() ? f().ComboBox2->items() : QStringList{QString()};
+        for (const QString& kind : list) {
+            if (!kind.isEmpty())
+                choose(*f().ComboBox2, kind);
+            const std::string what = (type + " / " + kind).toStdString();
+            ++kinds;
+            EXPECT_GT(kv::strToFloat(f().Edit3->text()), 0) << what;
+            EXPECT_GT(kv::strToFloat(f().Edit4->text()), 0) << what;
+            t.messages().clear();
+            click(*f().Button3);
+            EXPECT_TRUE(t.messages().empty()) << what << ": " << t.messages().texts().join("|").toStdString();
+            EXPECT_GT(kv::strToFloat(f().Edit16->text()), 0) << what;
+        }
+    }
+    EXPECT_EQ(kinds, 17);
+}
+
+TEST_F(DesignFlows, AnEmptyApplianceFlowIsBadInputNotAConversion)
+{
+    openStandAlone();
+    for (kv::Edit* e : {f().Edit3, f().Edit4}) {
+        choose(*f().ComboBox1, QStringLiteral("Административные здания"));
+        t.messages().clear();
+        e->setText(QString());
+        click(*f().Button3);
+        EXPECT_EQ(t.messages().texts(), QStringList({kBadInput})) << e->name().toStdString();
+        EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"}));
+    }
+}

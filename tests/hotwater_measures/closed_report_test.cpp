@@ -1,6 +1,6 @@
 // The closed-scheme report: the road from the menu to Doc/Мероприятие_G1.rtf, its
 // values and tables, the calculator's hand-over, the gates (no saving, steps not
-// done, no pump chosen in this visit, refused payback inputs) and the isolation of
+// done, refused payback inputs), the report without a chosen pump, and the isolation of
 // the closed scheme's saving record from the other hot-water measures.
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
@@ -175,17 +176,6 @@ TEST(ClosedSchemeReport, GatesWriteNothing)
     } cases[] = {
         {"no saving", [](TestProgram&) { pv().closedSchemeSaving.mode = 0; }, kNoSaving},
         {"costs not confirmed", [](TestProgram&) { pv().closedSchemeState = 2; }, kNotAllChosen},
-        {"no pump in this visit: the menu opened the measure again",
-         [](TestProgram&) {
-             const QString load = form76().Edit5->text();
-             TForm59& f59 = program().form59();
-             f59.Edit19->setText(load);
-             form75().show();
-             click(*form75().Button2);
-             savingOf250();
-             pv().closedSchemeState = 3;
-         },
-         kNotAllChosen},
         {"base year not before the implementation year",
          [](TestProgram&) { form76().ComboBox16->setItemIndex(5); },
          "Расчетный базовый год не может быть\rбольше или равен году реализации мероприятия"},
@@ -216,6 +206,74 @@ TEST(ClosedSchemeReport, GatesWriteNothing)
         EXPECT_FALSE(QFileInfo::exists(p.path("form/G1.rtf"))) << c.what;
         EXPECT_EQ(program().form39().Edit6->text(), "99") << c.what;
     }
+}
+
+TEST(ClosedSchemeReport, HalfAGigacaloriePerHourFindsItsPumpAndIsReported)
+{
+    TestProgram p;
+    openClosedScheme("2", "0,1", "0,5");
+    savingOf250();
+    click(*form76().Button15);
+    ASSERT_GT(form76().ComboBox3->count(), 0);
+    click(*form76().Button12);
+    TForm77& f = form77();
+    type(*f.Edit1, "150");
+    type(*f.Edit2, "100");
+    click(*f.Button2);
+    TForm19& f19 = program().form19();
+    ASSERT_TRUE(f19.visible());
+    // 1,4 × the heated water of 0,5 Gcal/h at 3 m (100 m of the worst line).
+    EXPECT_EQ(f19.Edit3->text(), "14,04");
+    EXPECT_EQ(f19.Edit4->text(), "3");
+    ASSERT_FALSE(DM->ngr->isEmpty());
+    const QString price = DM->ngrZn->asString();
+    click(*f19.Button8);
+    ASSERT_TRUE(f.pumpChosen());
+    EXPECT_EQ(f.Label7->caption(), "Ориентировочная цена " + price + " руб.");
+    EXPECT_TRUE(QRegularExpression("^Ориентировочная цена \\d+ руб\\.$").match(f.Label7->caption()).hasMatch())
+        << f.Label7->caption().toStdString();
+    click(*f.Button1);
+    costs("1200", "20000", "420000");
+    ASSERT_EQ(pv().closedSchemeState, 3);
+    form76().ComboBox17->setItemIndex(1);
+    p.messages().clear();
+    click(*form76().Button14);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString text = reportText(p);
+    EXPECT_TRUE(text.contains("Выбран насос " + f.Label6->caption())) << text.toStdString();
+    EXPECT_EQ(text.count(QChar(0xFFFC)), 2) << "the pump's picture and the chart";
+}
+
+TEST(ClosedSchemeReport, WithoutAChosenPumpTheReportNamesNoneAndHasNoPicture)
+{
+    TestProgram p;
+    openClosedScheme("2", "0,1", "0,3");
+    savingOf250();
+    click(*form76().Button15);
+    click(*form76().Button12);
+    // The pump window left without a selection: its start price stands.
+    TForm77& f = form77();
+    ASSERT_TRUE(f.visible());
+    click(*f.Button1);
+    ASSERT_EQ(pv().closedSchemeState, 2);
+    ASSERT_FALSE(f.pumpChosen());
+    // A picture left by an earlier pass is not this visit's pump.
+    writeFileBytes(p.path("Doc/ngv.bmp"), "old");
+    costs("1200", "20000", "420000");
+    ASSERT_EQ(pv().closedSchemeState, 3);
+    form76().ComboBox17->setItemIndex(1);
+    p.messages().clear();
+    click(*form76().Button14);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString text = reportText(p);
+    for (const QString& expected : {QStringLiteral("Выбран насос (не определен)"),
+                                    QStringLiteral("Циркуляционный насос\t1\t10000\t10000")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    EXPECT_EQ(text.count(QChar(0xFFFC)), 1) << "the chart only";
+    // Both forms of the script keep the template's order.
+    const ReportScript script = form76().reportScript(program().form39().Edit6->text());
+    EXPECT_TRUE(templateMatches(p.path("form/otch17.rtf"), script));
 }
 
 TEST(ClosedSchemeReport, RoadFromTheHotWaterWindow)

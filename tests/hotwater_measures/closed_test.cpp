@@ -466,6 +466,46 @@ TEST(ClosedScheme, PumpDutyPointAndHandBack)
     EXPECT_EQ(pv().closedSchemeState, 1);
 }
 
+TEST(ClosedScheme, ANewSelectionForgetsThePumpChosenBefore)
+{
+    TestProgram p;
+    openClosedScheme("2", "0,1", "0,3");
+    click(*form76().Button15);
+    click(*form76().Button12);
+    TForm77& f = form77();
+    TForm19& f19 = program().form19();
+    type(*f.Edit1, "150");
+    type(*f.Edit2, "100");
+    click(*f.Button2);
+    click(*f19.Button8);
+    ASSERT_TRUE(f.pumpChosen());
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/ngv.bmp")));
+    ASSERT_FALSE(f.Label6->caption().isEmpty());
+
+    // "Подобрать" again: the pump of the last duty point is gone while the catalog is open.
+    type(*f.Edit2, "500");
+    click(*f.Button2);
+    ASSERT_TRUE(f19.visible());
+    EXPECT_EQ(f19.Edit4->text(), "15");
+    EXPECT_FALSE(f.pumpChosen());
+    EXPECT_EQ(f.Label6->caption(), "");
+    EXPECT_EQ(f.Label7->caption(), "");
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/ngv.bmp")));
+    click(*f19.Button8);
+    EXPECT_TRUE(f.pumpChosen());
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/ngv.bmp")));
+
+    // A duty point no pump serves: nothing is handed back and nothing of the last pump stays.
+    type(*f.Edit2, "2000");
+    click(*f.Button2);
+    ASSERT_TRUE(DM->ngr->isEmpty());
+    click(*f19.Button8);
+    EXPECT_EQ(p.messages().last(), "Насос не выбран: в каталоге нет насосов для заданных расхода и напора");
+    EXPECT_FALSE(f.pumpChosen());
+    EXPECT_EQ(f.Label6->caption(), "");
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/ngv.bmp")));
+}
+
 TEST(ClosedScheme, CostsAndTheirExit)
 {
     TestProgram p;

@@ -1,8 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the head-flow curves of the illustrative mixing pumps of ngr.csv as small PNG
-pictures (the catalog's field Gra) and writes ngr.csv itself. The pumps are a
-manufacturer-neutral sample, not catalog data: each curve is a parabola through the
-pump's largest head at the smallest flow and its smallest head at the largest flow.
+"""Draws the working areas of the illustrative circulation and mixing pumps of ngr.csv as
+small PNG pictures (the catalog's field Gra) and writes ngr.csv itself. The pumps are a
+manufacturer-neutral sample, not catalog data: 27 pumps "СН <DN>-<largest head x 10>"
+whose working areas together reach heads of 1 … 20 m and flows of 0,5 … 100 t/h.
+
+The selection marks a pump for a duty point (G, H) when Hmi <= H <= Hma and the relative
+flow from the top, rg = (Gma - G)/(Gma - Gmi), lies between 0.7 and 1.4 times the relative
+head from the bottom, rh = (H - Hmi)/(Hma - Hmi). Each picture shows that: the working
+line from the largest head at the smallest flow to the smallest head at the largest flow
+(red) and the band of duty points the selection accepts (light red), on a grid of the
+pump's own ranges.
+
+The price Zn (roubles, typical of 2012, made up) grows with the nominal diameter and the
+motor power: 6500 + 150 DN + 30 P^0.85, rounded to 100 roubles.
 
 Usage: data/seed/pumps/draw_curves.py   (writes into data/seed/ and data/seed/pumps/)
 """
@@ -14,7 +24,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = os.path.dirname(HERE)
 
-# name, power, Hmi, Hma (m), Gmi, Gma (t/h)
+# name, supply and power, Hmi, Hma (m), Gmi, Gma (t/h)
 PUMPS = [
     ('СН 25-40', '1x230 В, 45 Вт', 1.0, 4.0, 0.5, 3.5),
     ('СН 25-60', '1x230 В, 60 Вт', 1.5, 6.0, 0.5, 4.5),
@@ -26,9 +36,26 @@ PUMPS = [
     ('СН 50-80', '3x400 В, 550 Вт', 2.0, 8.0, 4.0, 30.0),
     ('СН 50-120', '3x400 В, 750 Вт', 3.0, 12.0, 4.0, 30.0),
     ('СН 65-100', '3x400 В, 1100 Вт', 2.5, 10.0, 5.0, 30.0),
+    ('СН 25-30', '1x230 В, 45 Вт', 1.0, 3.0, 0.5, 4.0),
+    ('СН 32-30', '1x230 В, 140 Вт', 1.0, 3.0, 1.5, 12.0),
+    ('СН 50-30', '3x400 В, 450 Вт', 1.0, 3.0, 5.0, 40.0),
+    ('СН 80-40', '3x400 В, 1100 Вт', 1.0, 4.0, 10.0, 100.0),
+    ('СН 40-50', '1x230 В, 250 Вт', 1.0, 5.0, 2.0, 16.0),
+    ('СН 40-60', '3x400 В, 370 Вт', 1.5, 6.0, 2.5, 20.0),
+    ('СН 65-80', '3x400 В, 1500 Вт', 1.6, 8.0, 10.0, 80.0),
+    ('СН 50-100', '3x400 В, 1100 Вт', 2.5, 10.0, 5.0, 40.0),
+    ('СН 65-120', '3x400 В, 2200 Вт', 3.0, 12.0, 7.5, 60.0),
+    ('СН 80-100', '3x400 В, 2200 Вт', 2.5, 10.0, 10.0, 100.0),
+    ('СН 25-160', '1x230 В, 200 Вт', 4.0, 16.0, 0.5, 3.0),
+    ('СН 32-180', '3x400 В, 450 Вт', 4.5, 18.0, 1.0, 8.0),
+    ('СН 40-200', '3x400 В, 1100 Вт', 5.0, 20.0, 2.0, 16.0),
+    ('СН 50-200', '3x400 В, 1500 Вт', 5.0, 20.0, 4.0, 32.0),
+    ('СН 65-200', '3x400 В, 3000 Вт', 5.0, 20.0, 8.0, 60.0),
+    ('СН 100-160', '3x400 В, 3000 Вт', 3.2, 16.0, 12.5, 100.0),
+    ('СН 100-200', '3x400 В, 4000 Вт', 5.0, 20.0, 12.0, 100.0),
 ]
 
-W, H = 200, 130
+W, H = 320, 240
 
 
 def png(pixels):
@@ -40,47 +67,79 @@ def png(pixels):
             + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
+def accepted(hmi, hma, gmi, gma, g, h):
+    if not hmi <= h <= hma:
+        return False
+    rh = (h - hmi) / (hma - hmi)
+    rg = (gma - g) / (gma - gmi)
+    return 0.7 * rh <= rg <= 1.4 * rh
+
+
 def draw(hmi, hma, gmi, gma):
     img = [[(255, 255, 255)] * W for _ in range(H)]
-    left, bottom, right, top = 20, H - 16, W - 8, 8
+    left, bottom, right, top = 24, H - 20, W - 10, 10
+    gmax, hmax = gma * 1.15, hma * 1.15
 
     def put(x, y, colour):
         if 0 <= x < W and 0 <= y < H:
             img[y][x] = colour
-    for x in range(left, right + 1):          # axes
+
+    def px(g, h):
+        return left + round((right - left) * g / gmax), bottom - round((bottom - top) * h / hmax)
+    for y in range(top, bottom):                # the accepted band
+        for x in range(left + 1, right + 1):
+            g = gmax * (x - left) / (right - left)
+            h = hmax * (bottom - y) / (bottom - top)
+            if accepted(hmi, hma, gmi, gma, g, h):
+                put(x, y, (255, 215, 215))
+    for value in (gmi, gma):                    # the pump's flow limits
+        x, _ = px(value, 0)
+        for y in range(top, bottom, 3):
+            put(x, y, (170, 170, 170))
+    for value in (hmi, hma):                    # and head limits
+        _, y = px(0, value)
+        for x in range(left + 1, right, 3):
+            put(x, y, (170, 170, 170))
+    for x in range(left, right + 1):            # axes with ticks
         put(x, bottom, (0, 0, 0))
     for y in range(top, bottom + 1):
         put(left, y, (0, 0, 0))
-    for k in range(1, 5):                      # grid
-        gy = bottom - (bottom - top) * k // 4
-        for x in range(left + 1, right, 3):
-            put(x, gy, (200, 200, 200))
-    gmax, hmax = gma * 1.1, hma * 1.1
-    # H(G) = hma - (hma - hmi) * ((G - gmi) / (gma - gmi))^2 between gmi and gma
-    for i in range(0, 401):
-        g = gmi + (gma - gmi) * i / 400
-        h = hma - (hma - hmi) * ((g - gmi) / (gma - gmi)) ** 2
-        x = left + round((right - left) * g / gmax)
-        y = bottom - round((bottom - top) * h / hmax)
+    for k in range(1, 6):
+        tx = left + (right - left) * k // 5
+        ty = bottom - (bottom - top) * k // 5
+        for d in range(1, 5):
+            put(tx, bottom + d, (0, 0, 0))
+            put(left - d, ty, (0, 0, 0))
+    for i in range(0, 801):                     # the working line
+        g = gmi + (gma - gmi) * i / 800
+        h = hma - (hma - hmi) * i / 800
+        x, y = px(g, h)
         for dy in (-1, 0, 1):
             put(x, y + dy, (200, 0, 0))
-    # the duty head of the analysis, 6,5 m
-    y65 = bottom - round((bottom - top) * 6.5 / hmax)
-    if top <= y65 <= bottom:
-        for x in range(left + 1, right, 2):
-            put(x, y65, (0, 0, 160))
     return png(img)
 
 
+def price(name, power):
+    dn = int(name.split()[1].split('-')[0])
+    watts = int(power.split(', ')[1].split()[0])
+    return round((6500 + 150 * dn + 30 * watts ** 0.85) / 100) * 100
+
+
 def main():
+    names = [p[0] for p in PUMPS]
+    for a in names:                              # the catalog finds a model by its name
+        for b in names:
+            assert a == b or not b.startswith(a), (a, b)
     with open(os.path.join(SEED, 'ngr.csv'), 'w', encoding='utf-8', newline='') as f:
         out = csv.writer(f, lineterminator='\n')
-        out.writerow(['Nom', 'Nam', 'Faz', 'Gra', 'Hmi', 'Hma', 'Gmi', 'Gma', 'N1', 'N2'])
+        out.writerow(['Nom', 'Nam', 'Faz', 'Gra', 'Hmi', 'Hma', 'Gmi', 'Gma', 'N1', 'N2', 'Zn'])
         for n, (name, power, hmi, hma, gmi, gma) in enumerate(PUMPS, 1):
+            assert hma > hmi and gma > gmi
             file = 'sn-' + name.split()[1] + '.png'
             with open(os.path.join(HERE, file), 'wb') as p:
                 p.write(draw(hmi, hma, gmi, gma))
-            out.writerow([n, name, power, '@file:pumps/' + file, '%g' % hmi, '%g' % hma, '%g' % gmi, '%g' % gma, 0, 0])
+            out.writerow([n, name, power, '@file:pumps/' + file, '%g' % hmi, '%g' % hma, '%g' % gmi, '%g' % gma,
+                          0, 0, price(name, power)])
 
 
 if __name__ == '__main__':
