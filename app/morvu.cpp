@@ -33,6 +33,7 @@
 #include "hotwater/gvsr.h"
 #include "hotwater_measures/nga.h"
 #include "platform/files/files.h"
+#include "reports/documents.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -387,10 +388,7 @@ void TForm1::N20Click()
                                        .arg(QDir::toNativeSeparators(manual)));
         return;
     }
-    if (!kv::openWithDefaultProgram(manual))
-        kv::messages().showMessage(QStringLiteral("Не удалось открыть руководство пользователя %1\r"
-                                                  "Нет программы для просмотра файлов PDF")
-                                       .arg(QDir::toNativeSeparators(manual)));
+    openDocument(manual, DocumentKind::Manual);
 }
 
 void TForm1::N22Click()

@@ -242,6 +242,9 @@ bool TForm57::runAnalysis(bool redrawnLater)
         return false;
     }
     last_ = r;
+    // The run's chart tables (three fillings of ddp, the curve and the loop in pru, the
+    // markers in prut) are one change of the database: one commit, one wait for the disk.
+    kv::Transaction transaction(DM->database());
 
     for (int i = 0; i < 9; ++i)
         if (r.zeroed[i]) {
@@ -276,6 +279,7 @@ bool TForm57::runAnalysis(bool redrawnLater)
     const std::array<kv::Edit*, 12> fields = resultFields();
     for (int i = 0; i < 12; ++i)
         fields[i]->setText(kv::floatToStr(r.fields[i]));
+    transaction.commit();
     return true;
 }
 
@@ -295,6 +299,7 @@ void TForm57::Button6Click()
     v.autoRegulationPotentialConsumption = c.potentialConsumption;
     const double qf = last_.sums.consumption;
     v.autoRegulationPotentialSpecific = last_.potentialSpecific;
+    kv::Transaction transaction(dm.database());
     dm.refillTable(*dm.pru, int(c.points.size()), [&](int row) {
         const ora::PotentialPoint& p = c.points[size_t(row)];
         dm.pruNom->setInteger(row + 1);
@@ -314,6 +319,7 @@ void TForm57::Button6Click()
     });
     if (!picturesRedrawnLater_)
         program().form64().savePicturePair(QStringLiteral("Doc\\nnot1.bmp"), QStringLiteral("Doc\\nnot2.bmp"));
+    transaction.commit();
 }
 
 void TForm57::Button7Click()
@@ -323,6 +329,7 @@ void TForm57::Button7Click()
         return;
     TDM& dm = *DM;
     pv().autoRegulationGainTerm = d.gainTerm;
+    kv::Transaction transaction(dm.database());
     dm.refillTable(*dm.pru, int(d.points.size()), [&](int row) {
         const ora::DegreePoint& p = d.points[size_t(row)];
         dm.pruNom->setInteger(row + 1);
@@ -332,6 +339,7 @@ void TForm57::Button7Click()
     });
     if (!picturesRedrawnLater_)
         program().form65().savePicturePair(QStringLiteral("Doc\\naot1.bmp"), QStringLiteral("Doc\\naot2.bmp"));
+    transaction.commit();
 }
 
 void TForm57::Button2Click()

@@ -9,6 +9,7 @@
 #include "hotwater/gvs_sheet.h"
 #include "hotwater/gvsr.h"
 #include "platform/files/files.h"
+#include "reports/documents.h"
 
 #include <QDir>
 #include <cmath>
@@ -866,5 +867,5 @@ void TForm59::Button9Click()
                              : kv::resolveProgramPath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
     sheet.save(path);
-    kv::openWithDefaultProgram(path);
+    openDocument(path, DocumentKind::Sheet);
 }

@@ -295,12 +295,17 @@ void TForm15::Button8Click()
     }
     v.calcDoneMessage = 0;
     v.cashFlowChartMeasure = 1;
+    // The histograms' and the cash flow's tables change together: one commit.
+    kv::Transaction transaction(DM->database());
     // Fresh tables, no completion message; a refused calculation draws nothing.
-    if (!Button3Click())
+    if (!Button3Click()) {
+        transaction.commit();
         return;
+    }
     v.cashFlowChartMeasure = first;
     TForm43& chart = program().form43();
     chart.showMeasure(first);
+    transaction.commit();
     chart.show();
 }
 

@@ -1,5 +1,7 @@
 #include "reports/fill.h"
 
+#include "reports/documents.h"
+
 #include "data/globals.h"
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
@@ -410,10 +412,7 @@ QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCod
 
 void openReportDocument(const QString& path)
 {
-    if (!kv::openWithDefaultProgram(path))
-        kv::messages().showMessage(QStringLiteral("Отчет сохранен в файле %1\r"
-                                                  "Не удалось открыть его: нет программы для просмотра документов RTF")
-                                       .arg(QDir::toNativeSeparators(path)));
+    openDocument(path, DocumentKind::Report);
 }
 
 QString ProduceReport(const ReportDescription& report)

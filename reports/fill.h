@@ -196,8 +196,9 @@ kv::RtfDocument finishedDocument(const kv::RtfDocument& doc);
 QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
                            bool workFolderCopy);
 
-// Opens a finished report with the desktop's default program; where the desktop has
-// no program for it, says so in a message naming the file (the report stays saved).
+// Opens a finished report with the desktop's default program (openDocument): the
+// status line names it; where the desktop has no program for it, a message names the
+// file (the report stays saved).
 void openReportDocument(const QString& path);
 
 // Steps 4 to 13 without the open-document check: fills, saves and opens the

@@ -1,9 +1,15 @@
 #include "platform/chart/chart.h"
 
+#include "platform/files/files.h"
+
 #include <QApplication>
 #include <QBasicTimer>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsObject>
@@ -11,7 +17,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimerEvent>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -674,9 +679,14 @@ void Chart::populate(QChart* c) const
 
 QImage Chart::render()
 {
+    readAll();
+    return draw();
+}
+
+QImage Chart::draw() const
+{
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw ProgramError(u"Диаграмма не может быть нарисована без графической среды программы"_s);
-    readAll();
     const QSize size = bitmapSize_.isValid() && !bitmapSize_.isEmpty() ? bitmapSize_ : QSize(800, 500);
     QGraphicsScene scene;
     auto* c = new QChart;
@@ -697,20 +707,73 @@ QImage Chart::render()
     return image;
 }
 
+QByteArray Chart::drawingState() const
+{
+    // Everything populate() and draw() read, in a fixed order.
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << quint32(1) << titleLines_ << titleFont_.toString() << titleColor_.rgba() << bottomAxisTitle_
+        << leftAxisTitle_ << fixedValueAxis_ << axisMin_ << axisMax_ << axisStep_ << legendVisible_
+        << qint32(barLayout_) << bitmapSize_ << quint32(series_.size());
+    for (const auto& s : series_) {
+        out << qint32(s->kind()) << s->title() << s->color().rgba() << qint32(s->penWidth()) << s->marksVisible()
+            << s->labelField().isEmpty() << quint32(s->points().size());
+        for (const auto& p : s->points())
+            out << p.x << p.label << p.value << p.markText;
+    }
+    return state;
+}
+
+namespace {
+
+// The pictures this process wrote, by absolute path: what they showed and how the
+// file looked right after the write. A picture whose chart would draw the same and
+// whose file is still the one written is not drawn again.
+struct WrittenPicture {
+    QByteArray state;
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+std::map<QString, WrittenPicture>& writtenPictures()
+{
+    static std::map<QString, WrittenPicture> pictures;
+    return pictures;
+}
+
+} // namespace
+
 void Chart::saveToBitmap(const QString& path)
 {
-    const QImage image = render();
-    QSaveFile file(path);
     const QString native = QDir::toNativeSeparators(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, file.errorString()));
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, writer.errorString()));
+    const QString key = QFileInfo(path).absoluteFilePath();
+    readAll();
+    QByteArray state = drawingState();
+    auto& written = writtenPictures();
+    if (auto it = written.find(key); it != written.end()) {
+        const QFileInfo file(key);
+        if (it->second.state == state && file.isFile() && file.size() == it->second.size &&
+            file.lastModified() == it->second.modified)
+            return;
+        written.erase(it);
     }
-    if (!file.commit())
-        throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, file.errorString()));
+
+    const QImage image = draw();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "bmp");
+        if (!writer.write(image))
+            throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, writer.errorString()));
+    }
+    // A picture is made again from the tables whenever it is needed: it is not
+    // worth a wait for the disk.
+    QString error;
+    if (!writeRegenerableFile(key, bytes, &error))
+        throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, error));
+    const QFileInfo file(key);
+    written[key] = {std::move(state), file.size(), file.lastModified()};
 }
 
 QWidget* Chart::widget(QWidget* parent)

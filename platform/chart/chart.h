@@ -160,7 +160,8 @@ public:
     QImage render();
     // Refreshes, renders and writes a BMP file; written under a temporary name and
     // renamed, so an existing file is replaced whole or not at all. Failures throw
-    // ProgramError.
+    // ProgramError. A picture this process wrote, that would come out the same (same
+    // rows, titles, settings) and whose file is still the one written, is left alone.
     void saveToBitmap(const QString& path);
 
     // The chart as a widget (a QChartView) for a window to place; made on the first
@@ -177,6 +178,8 @@ private:
     void drawView();
     void updateView(bool force);
     void populate(QChart* chart) const;
+    QImage draw() const;              // the points as last read
+    QByteArray drawingState() const;  // all that draw() depends on
 
     std::vector<std::unique_ptr<ChartSeries>> series_;
     QStringList titleLines_;

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -297,6 +298,43 @@ CopyResult copyFolderFiles(const QString& srcDir, const QString& dstDir)
     }
     result.ok = result.failed.isEmpty();
     return result;
+}
+
+bool writeRegenerableFile(const QString& path, const QByteArray& data, QString* error)
+{
+    const QFileInfo target(path);
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (target.isDir())
+        return fail(QStringLiteral("это папка"));
+    // A hidden name of its own in the target folder: rename() replaces within one file
+    // system only, and a second writer of the same picture must not share the name.
+    static std::atomic<unsigned> counter{0};
+    const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                              QStringLiteral(".%1.%2.tmp").arg(QCoreApplication::applicationPid()).arg(++counter);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // Unbuffered: a short write (disk full) shows in the count, not in a later flush.
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove();
+        return fail(reason);
+    }
+    file.close();
+    if (target.exists() && !target.isSymLink())
+        file.setPermissions(target.permissions());
+    std::error_code ec;
+    std::filesystem::rename(fsPath(temporary), fsPath(target.absoluteFilePath()), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        return fail(QString::fromLocal8Bit(ec.message().c_str()));
+    }
+    return true;
 }
 
 bool openWithDefaultProgram(const QString& path)

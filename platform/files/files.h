@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,14 @@ struct CopyResult {
 };
 // Copies the files (not subfolders) of srcDir into dstDir, creating dstDir, overwriting.
 CopyResult copyFolderFiles(const QString& srcDir, const QString& dstDir);
+
+// Writes a file that the program can make again at any time (a chart picture): under a
+// temporary name in the same folder, then renamed over the old one, so a reader sees the
+// old file or the new one whole, never a part. Not flushed to the disk: a crash may lose
+// the new file, and the next run writes it again; the wait for the disk is what made
+// every picture cost milliseconds. False with the reason in *error on failure (the old
+// file, if any, is left as it was).
+bool writeRegenerableFile(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 // Opens a finished document with the desktop's default program. Does nothing but record
 // the path when KV_NO_EXTERNAL_OPEN is set or the platform is offscreen (tests);

@@ -1118,6 +1118,18 @@ int ScrollBox::verticalPosition() const { return area()->verticalScrollBar()->va
 void ScrollBox::setHorizontalPosition(int x) { area()->horizontalScrollBar()->setValue(x); }
 void ScrollBox::setVerticalPosition(int y) { area()->verticalScrollBar()->setValue(y); }
 
+namespace {
+// A panel takes the width the bar gives it: a long text is cut at the panel's end
+// instead of widening the window.
+QLabel* panelLabel(QWidget* bar)
+{
+    auto* l = new QLabel(bar);
+    l->setTextFormat(Qt::PlainText);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+} // namespace
+
 StatusBar::StatusBar(Form* form, const QString& name, int panels) : Control(form, name)
 {
     setPanelCount(panels);
@@ -1129,9 +1141,9 @@ QWidget* StatusBar::createWidget()
     bar_ = new QStatusBar;
     bar_->setSizeGripEnabled(false);
     for (const QString& text : std::as_const(texts_)) {
-        auto* l = new QLabel(bar_);
-        l->setTextFormat(Qt::PlainText);
+        auto* l = panelLabel(bar_);
         l->setText(text);
+        l->setToolTip(text);
         bar_->addWidget(l, 1);
         labels_.push_back(l);
     }
@@ -1161,8 +1173,7 @@ void StatusBar::setPanelCount(int n)
         texts_.removeLast();
     }
     while (int(labels_.size()) < n) {
-        auto* l = new QLabel(bar_);
-        l->setTextFormat(Qt::PlainText);
+        auto* l = panelLabel(bar_);
         bar_->addWidget(l, 1);
         labels_.push_back(l);
         texts_ << QString();
@@ -1176,8 +1187,10 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index >= panelCount())
         setPanelCount(index + 1);
     texts_[index] = text;
-    if (bar_)
+    if (bar_) {
         labels_[size_t(index)]->setText(text);
+        labels_[size_t(index)]->setToolTip(text); // the whole text where the panel cuts it
+    }
 }
 
 // ---- TrackBar --------------------------------------------------------------------------

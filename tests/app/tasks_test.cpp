@@ -201,6 +201,8 @@ TEST(UserManual, OpensSpravkaPdfOrSaysItIsMissing)
     click(*p.form1().N20);
     EXPECT_TRUE(p.messages().empty());
     EXPECT_EQ(kv::lastOpenedDocument(), manual);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(1), "Руководство пользователя spravka.pdf открыто из папки " +
+                                                       QDir::toNativeSeparators(p.folder()));
 
     // A desktop without a PDF viewer: the message names the file.
     qputenv("KV_NO_EXTERNAL_OPEN", "refuse");

@@ -6,6 +6,11 @@
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 using namespace kvtest;
 
 namespace {
@@ -214,6 +219,59 @@ TEST(HeatingAnalysis, TwoRunsInARowSaveTheSameCurvePictures)
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(fileBytes(p.path(names[i])), first[i]) << names[i].toStdString();
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// Every row of the run's chart tables, as text.
+QStringList chartTables()
+{
+    QStringList out;
+    for (kv::Table* t : {DM->ddp, DM->pru, DM->prut}) {
+        for (t->first(); !t->eof(); t->next()) {
+            QStringList row{t->name()};
+            for (const auto& field : t->fields())
+                row << field->asString();
+            out << row.join(":");
+        }
+    }
+    return out;
+}
+
+// A run commits its tables once; a picture that cannot be written undoes all of them.
+// A second run on the same figures draws no picture again.
+TEST(HeatingAnalysis, ARunIsOneChangeOfTheDatabase)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    click(*f.Button1);
+    const QStringList first = chartTables();
+    const QString bbot4 = p.path("Doc/bbot4.bmp");
+    {
+        CommitCounter commits;
+        type(*form55().consumptionFields()[8], "29");
+        click(*f.Button1);
+        EXPECT_EQ(commits.count(), 1);
+    }
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QStringList second = chartTables();
+    EXPECT_NE(second, first);
+    EXPECT_NE(fileBytes(bbot4), QByteArray());
+
+    // The same figures again: the same tables, the pictures left as they are.
+    const QDateTime secondWritten = QFileInfo(bbot4).lastModified();
+    click(*f.Button1);
+    EXPECT_EQ(chartTables(), second);
+    EXPECT_EQ(QFileInfo(bbot4).lastModified(), secondWritten);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    // The last picture of the run cannot be written: the tables stay as they were.
+    ASSERT_TRUE(QFile::remove(bbot4));
+    ASSERT_TRUE(QDir().mkdir(bbot4));
+    type(*form55().consumptionFields()[8], "30");
+    click(*f.Button1);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().contains("bbot4.bmp")) << p.messages().last().toStdString();
+    EXPECT_EQ(chartTables(), second);
 }
 
 // Shown, the windows switch their view with "Вид" and back; the crossing is marked

@@ -13,6 +13,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/hostile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <functional>
@@ -478,6 +479,8 @@ TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
     ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     const QString path = t.path("Doc/ГВС.xlsx");
     ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(t.form1().StatusBar1->panelText(1),
+              "Таблица ГВС.xlsx записана в папку " + QDir::toNativeSeparators(t.path("Doc")));
     const auto cells = readSheet(path, t.path("xlsx"));
     EXPECT_EQ(cells.value("A1"), "Расчет системы ГВС по закрытой схеме теплоснабжения");
     EXPECT_EQ(cells.value("A19"), "Расчет системы ГВС по открытой схеме теплоснабжения");
@@ -496,6 +499,20 @@ TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
     EXPECT_EQ(f().ComboBox4->text(), "закрытая");
     EXPECT_EQ(input.scheme, 1);
     EXPECT_EQ(gridRow(0), QStringList({"1", "120", "247", "10", "50", "2470", "2,4"}));
+}
+
+// A desktop without a program for spreadsheets: the sheet is written and a message
+// names it.
+TEST_F(HwsWindow, ComparisonSheetThatCannotBeOpenedIsNamed)
+{
+    addRow("120", "10");
+    qputenv("KV_NO_EXTERNAL_OPEN", "refuse");
+    click(*f().Button9);
+    qunsetenv("KV_NO_EXTERNAL_OPEN");
+    const QString path = t.path("Doc/ГВС.xlsx");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(t.messages().texts(), QStringList{"Таблица сохранена в файле " + QDir::toNativeSeparators(path) +
+                                                "\rНе удалось открыть ее: нет программы для просмотра таблиц XLSX"});
 }
 
 TEST_F(HwsWindow, ComparisonSheetStopsOnRefusedInputWithTheSchemeRestored)

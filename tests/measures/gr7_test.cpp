@@ -71,6 +71,19 @@ TEST(CashFlowChart, CyclesTheTickedMeasures)
     EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
 }
 
+// "Графики" refills the histograms' table and the cash flow's: one commit.
+TEST(CashFlowChart, DrawnInOneChangeOfTheDatabase)
+{
+    TestProgram p;
+    tickThreeMeasures();
+    typeThreeMeasures();
+    CommitCounter commits;
+    click(*program().form15().Button8);
+    EXPECT_EQ(commits.count(), 1);
+    EXPECT_EQ(cashFlow().size(), 8);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
 TEST(CashFlowChart, RefusedWithoutATickedMeasureOrATariff)
 {
     TestProgram p;

@@ -259,6 +259,32 @@ TEST(ReportSaves, SectionCopyDocumentAndWorkingCopy)
     }
 }
 
+// The main window's status line names the report and its folder; a desktop without a
+// program for RTF documents gets a message naming the file, which stays written.
+TEST(ReportSaves, TheStatusLineNamesTheReportAndAMessageWhatCouldNotBeOpened)
+{
+    TestProgram p;
+    writeTemplate(p, "t.rtf", par("Объект: 1*"));
+    ListHost host;
+    const ReportDescription report{"t.rtf", "", "A", "Анализ", false, {ReportStep::marker("1*", "Школа")}};
+    const QString document = p.path("Doc/Анализ.rtf");
+    const QString note = "Отчет Анализ.rtf записан в папку " + QDir::toNativeSeparators(p.path("Doc"));
+    EXPECT_EQ(FillReportTemplate(report, *host.list), document);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(p.form1().StatusBar1->panelText(1), note);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Потребитель не выбран");
+
+    QFile::remove(document);
+    p.form1().StatusBar1->setPanelText(1, "");
+    qputenv("KV_NO_EXTERNAL_OPEN", "refuse");
+    FillReportTemplate(report, *host.list);
+    qunsetenv("KV_NO_EXTERNAL_OPEN");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Отчет сохранен в файле " + QDir::toNativeSeparators(document) +
+                                                "\rНе удалось открыть его: нет программы для просмотра документов RTF"});
+    EXPECT_EQ(p.form1().StatusBar1->panelText(1), note);
+    EXPECT_TRUE(QFileInfo::exists(document));
+}
+
 TEST(ReportSaves, SettingsFileRemovedSinceStartStopsAfterTheProgramCopies)
 {
     TestProgram p(ProgramOptions{true});

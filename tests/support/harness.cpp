@@ -1,5 +1,7 @@
 #include "tests/support/harness.h"
 
+#include "data/dm.h"
+#include "data/globals.h"
 #include "platform/files/files.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace kvtest {
 
@@ -184,6 +187,19 @@ void doubleClick(kv::ListBox& list, const QString& line)
 void choose(kv::ComboBox& combo, const QString& item)
 {
     ASSERT_TRUE(combo.userSelectText(item)) << "no item " << item.toStdString() << " in " << combo.name().toStdString();
+}
+
+CommitCounter::CommitCounter()
+{
+    sqlite3_commit_hook(DM->database().handle(), [](void* count) {
+        ++*static_cast<int*>(count);
+        return 0; // let it commit
+    }, &count_);
+}
+
+CommitCounter::~CommitCounter()
+{
+    sqlite3_commit_hook(DM->database().handle(), nullptr, nullptr);
 }
 
 } // namespace kvtest

@@ -69,4 +69,18 @@ void choose(kv::ListBox& list, const QString& line);
 void doubleClick(kv::ListBox& list, const QString& line);
 void choose(kv::ComboBox& combo, const QString& item);
 
+// Counts the commits of the program's database while it lives: a user action that
+// changes several tables is expected to commit them once.
+class CommitCounter {
+public:
+    CommitCounter();
+    ~CommitCounter();
+    CommitCounter(const CommitCounter&) = delete;
+    CommitCounter& operator=(const CommitCounter&) = delete;
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
 } // namespace kvtest

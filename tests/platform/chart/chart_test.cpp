@@ -1,17 +1,22 @@
 #include "platform/chart/chart.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -265,6 +270,74 @@ TEST_F(ChartTest, SavingReplacesTheFileWholeAndReportsFailures)
 
     EXPECT_THROW(chart.saveToBitmap(dir.filePath("no-such-folder/b.bmp")), ProgramError);
     EXPECT_FALSE(QFile::exists(dir.filePath("no-such-folder")));
+}
+
+// The file's identity: a picture left alone keeps it, one written anew (through a
+// temporary file renamed over it) gets another.
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(ChartTest, APictureIsWrittenAgainOnlyWhenItWouldComeOutDifferent)
+{
+    kv::Chart chart;
+    setUpConsumptionChart(chart);
+    fillDdp(kMonths);
+    const QString bmp = dir.filePath("b.bmp");
+    chart.saveToBitmap(bmp);
+    const QByteArray first = [&] {
+        QFile f(bmp);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // What is written is the rendered picture, byte for byte as a BMP writer makes it.
+    {
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(chart.render()));
+        EXPECT_EQ(first, expected);
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void()> change; // empty: nothing changes
+        bool written;
+    };
+    std::vector<DdpRow> changed = kMonths;
+    changed[4].fak = 656;
+    const Case cases[] = {
+        {"nothing changed", {}, false},
+        {"the same rows posted again", [&] { fillDdp(kMonths); }, false},
+        {"a value changed", [&] { fillDdp(changed); }, true},
+        {"changed back", [&] { fillDdp(kMonths); }, true},
+        {"the title changed", [&] { chart.setTitle("Другой заголовок"); }, true},
+        {"another value field", [&] { chart.series(1).setValueField("Nor"); }, true},
+        {"the picture size changed", [&] { chart.setBitmapSize(QSize(640, 400)); }, true},
+        {"the file removed", [&] { QFile::remove(bmp); }, true},
+        {"the file replaced by another", [&] { QFile::remove(bmp); QFile::copy(dir.filePath("zbq.sqlite"), bmp); }, true},
+        {"the file changed in place",
+         [&] {
+             QFile f(bmp);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("x");
+         },
+         true},
+        {"nothing changed after all that", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            c.change();
+        const ino_t before = inodeOf(bmp);
+        chart.saveToBitmap(bmp);
+        EXPECT_EQ(inodeOf(bmp) != before, c.written);
+        EXPECT_EQ(QImage(bmp).size(), chart.bitmapSize());
+    }
+    // The last picture is what the chart shows now.
+    EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), chart.render());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"b.bmp", "zbq.sqlite"}));
 }
 
 TEST_F(ChartTest, ReadingLeavesTheTableWhereItWas)

@@ -289,6 +289,33 @@ TEST_F(FilesTest, CopyFolderCopiesFilesOnly)
     EXPECT_FALSE(copyFolderFiles(root + "/nothing", root + "/x").ok);
 }
 
+TEST_F(FilesTest, RegenerableFilesReplaceTheOldOneWholeAndLeaveNothingBehind)
+{
+    const QString pic = root + "/Doc/a.bmp";
+    ASSERT_TRUE(QDir().mkpath(root + "/Doc"));
+    QString error;
+    EXPECT_TRUE(writeRegenerableFile(pic, "first", &error)) << error.toStdString();
+    EXPECT_EQ(readFile(pic), "first");
+    writeFile(pic, "an old picture, longer than the new one");
+    ASSERT_TRUE(QFile::setPermissions(pic, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    EXPECT_TRUE(writeRegenerableFile(pic, "second"));
+    EXPECT_EQ(readFile(pic), "second");
+    EXPECT_EQ(int(QFile::permissions(pic) & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup))
+        << "the replaced file's permissions stay";
+    EXPECT_EQ(QDir(root + "/Doc").entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
+
+    // Failures name their reason and leave the folder as it was.
+    ASSERT_TRUE(QDir().mkpath(root + "/Doc/b.bmp"));
+    for (const QString& bad : {root + "/Doc/b.bmp", root + "/None/a.bmp"}) {
+        error.clear();
+        EXPECT_FALSE(writeRegenerableFile(bad, "x", &error)) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(root + "/Doc/b.bmp").isDir());
+    EXPECT_EQ(QDir(root + "/Doc").entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
+    EXPECT_EQ(readFile(pic), "second");
+}
+
 TEST_F(FilesTest, OpeningDocumentsIsSuppressedInTests)
 {
     qputenv("KV_NO_EXTERNAL_OPEN", "1");
