@@ -171,10 +171,16 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     EXPECT_EQ(texts({monthly.Edit19, monthly.Edit20, monthly.Edit21, monthly.Edit22, monthly.Edit23}),
               (QStringList{"-40", "16", "-7,9", "12500", "0,491"}));
     EXPECT_EQ(captions({monthly.Label4, monthly.Label8}), (QStringList{"9,9", "-19"}));
+    // The new object's stored months are still those it was created with (Moscow's):
+    // Abakan's own normals are used until the audited year's months are entered.
+    const QStringList abakan{"9,9", "1,8", "-8,7", "-16,8", "-19", "-16,4", "-7,6", "2,6", "10,9"};
+    EXPECT_EQ(texts({monthly.Edit1, monthly.Edit2, monthly.Edit3, monthly.Edit4, monthly.Edit5, monthly.Edit6,
+                     monthly.Edit7, monthly.Edit8, monthly.Edit9}),
+              abakan);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     click(*monthly.Button4); // "Расчет"
     EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
-    const QStringList monthlyResults{"7", "606,4", "0,006", "5", "0,004", "28,1"};
+    const QStringList monthlyResults{"7", "784,1", "0,004", "4,9", "0,003", "29,7"};
     EXPECT_EQ(texts({monthly.Edit24, monthly.Edit25, monthly.Edit29, monthly.Edit30, monthly.Edit26,
                      monthly.Edit28}),
               monthlyResults);
@@ -189,7 +195,7 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     choose(*measures.ComboBox1, kGlazing);
     click(*measures.Button5); // "Расчет"
     const QStringList results = texts({measures.Edit2, measures.Edit7, measures.Edit14, measures.Edit15});
-    EXPECT_EQ(results, (QStringList{"0,59", "50,04", "0,006", "0,006"}));
+    EXPECT_EQ(results, (QStringList{"0,59", "50,04", "0,001", "0,004"}));
     EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
 
     // ---- "Выход" and "ДА" -------------------------------------------------------
@@ -215,7 +221,8 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     EXPECT_EQ(fo5.value("Dp1").toDouble(), 0.25);
     EXPECT_EQ(fo7.value("Udr").toDouble(), 0.491);
     EXPECT_EQ(fo9.value("Qf").toDouble(), 7);
-    EXPECT_EQ(fo9.value("Kr").toDouble(), 28.1);
+    EXPECT_EQ(fo9.value("Kr").toDouble(), 29.7);
+    EXPECT_EQ(fo9.value("St5").toDouble(), -19);
     EXPECT_EQ(fo11.value("Ind").toInt(), measures.ComboBox1->indexOf(kGlazing));
     EXPECT_EQ(fo11.value("Sno").toDouble(), 0.59);
     // The sample object keeps its own rows.
