@@ -55,14 +55,17 @@ void TForm36::Button2Click()
 {
     if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty())
         throw ProgramError(QStringLiteral("Введены не все параметры"));
-    const double g = kv::strToFloat(Edit1->text());
-    const double p1 = kv::strToFloat(Edit5->text());
-    const double p2 = kv::strToFloat(Edit6->text());
+    kv::CalcInputs in;
+    const double g = in.read(QStringLiteral("Максимальный расход теплоносителя, т/ч"), Edit1->text(),
+                             kv::Quantity::Amount);
+    const double p1 = in.read(QStringLiteral("Давление на входе P1, кгс/кв.см"), Edit5->text(), kv::Quantity::Amount);
+    const double p2 = in.read(QStringLiteral("Давление на выходе P2, кгс/кв.см"), Edit6->text(), kv::Quantity::Amount);
     if (p1 - p2 <= 0) {
         Edit7->clear();
         throw ProgramError(QStringLiteral("Перепад давления должен быть больше нуля"));
     }
-    Edit7->setText(kv::floatToStr(elevator::orificeDiameter(g, p1 - p2)));
+    // A denormal difference of two sound pressures still divides to no number.
+    Edit7->setText(kv::floatToStr(in.check(elevator::orificeDiameter(g, p1 - p2))));
 }
 
 void TForm36::Button1Click()

@@ -6,6 +6,7 @@
 #include "equipment/elevator_calc.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/pending.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
 
@@ -14,6 +15,17 @@ namespace {
 QString num(double v)
 {
     return kv::floatToStr(v);
+}
+
+// The caption of a typed field: the label made just before it.
+QString captionOf(const kv::Edit& e)
+{
+    const auto& cs = e.form().components();
+    for (std::size_t i = 1; i < cs.size(); ++i)
+        if (cs[i] == &e)
+            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
+                return l->caption();
+    return e.name();
 }
 
 // A minus is allowed only as the first character.
@@ -194,12 +206,16 @@ void TForm37::showFlowAndLoad(int decimals)
     const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     const double qmax = kv::strToFloat(Edit9->text());
     const double g = qmax * 1000 / (s.t1 - s.t2);
-    Edit1->setText(num(kv::roundExt2(g)));
-    // The actual load needs both network temperatures; without them it is left as it is.
+    kv::PendingTexts shown;
+    shown.set(*Edit1, kv::roundExt2(g));
+    // The actual load needs both network temperatures; without them (or with ones no
+    // network has) it is left as it is.
     double t1 = 0;
     double t2 = 0;
-    if (kv::tryStrToFloat(Edit3->text(), t1) && kv::tryStrToFloat(Edit4->text(), t2))
-        Edit10->setText(num(kv::roundExt((t1 - t2) * g / 1000, decimals)));
+    if (kv::tryStrToFloat(Edit3->text(), t1) && kv::tryStrToFloat(Edit4->text(), t2)
+        && kv::acceptableInput(t1, kv::Quantity::Temperature) && kv::acceptableInput(t2, kv::Quantity::Temperature))
+        shown.set(*Edit10, kv::roundExt((t1 - t2) * g / 1000, decimals));
+    shown.apply();
 }
 
 void TForm37::Button2Click()
@@ -207,11 +223,12 @@ void TForm37::Button2Click()
     if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty() ||
         ComboBox1->text().isEmpty() || Edit3->text().isEmpty() || Edit4->text().isEmpty())
         throw ProgramError(QStringLiteral("Введены не все параметры"));
-    const double g = kv::strToFloat(Edit1->text());
-    const double p1 = kv::strToFloat(Edit5->text());
-    const double p2 = kv::strToFloat(Edit6->text());
-    const double t1 = kv::strToFloat(Edit3->text());
-    const double t2 = kv::strToFloat(Edit4->text());
+    kv::CalcInputs in;
+    const double g = in.read(captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
+    const double p1 = in.read(captionOf(*Edit5), Edit5->text(), kv::Quantity::Amount);
+    const double p2 = in.read(captionOf(*Edit6), Edit6->text(), kv::Quantity::Amount);
+    const double t1 = in.read(captionOf(*Edit3), Edit3->text(), kv::Quantity::Temperature);
+    const double t2 = in.read(captionOf(*Edit4), Edit4->text(), kv::Quantity::Temperature);
     const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     if (p1 - p2 <= 0) {
         for (kv::Edit* e : {Edit7, Edit11, Edit12, Edit13, Edit14, Edit15})
@@ -224,13 +241,17 @@ void TForm37::Button2Click()
     const double dc = orifice ? elevator::orificeDiameter(g, dp) : elevator::nozzleDiameter(g, dp);
     const double u = mixingCoefficient(s.t1, s.t2);
     const double dg = orifice ? 0 : elevator::designThroat(g, dp, u);
+    in.check({dc, u, dg});
     const int n = elevator::standardElevatorNumber(dg);
-    Edit7->setText(num(dc));
-    Edit11->setText(num(elevator::standardThroat(n)));
-    Edit12->setText(kv::intToStr(n));
-    Edit13->setText(num(u));
-    Edit14->setText(num(kv::roundExt1(u * g)));
-    Edit15->setText(num(kv::roundExt1((t2 * u + t1) / (u + 1))));
+    // Every figure is formatted (and so checked) before the first field changes.
+    kv::PendingTexts shown;
+    shown.set(*Edit7, dc);
+    shown.set(*Edit11, elevator::standardThroat(n));
+    shown.set(*Edit12, kv::intToStr(n));
+    shown.set(*Edit13, u);
+    shown.set(*Edit14, in.check(kv::roundExt1(u * g)));
+    shown.set(*Edit15, in.check(kv::roundExt1((t2 * u + t1) / (u + 1))));
+    shown.apply();
 }
 
 void TForm37::Button1Click()

@@ -12,7 +12,22 @@
 
 namespace {
 
-double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+// The caption of a typed field: the label made just before it.
+QString captionOf(const kv::Edit& e)
+{
+    const auto& cs = e.form().components();
+    for (std::size_t i = 1; i < cs.size(); ++i)
+        if (cs[i] == &e)
+            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
+                return l->caption();
+    return e.name();
+}
+
+// A typed value, refused under its caption when no building can have it.
+double number(const kv::Edit& e, kv::Quantity q = kv::Quantity::Amount)
+{
+    return kv::inputToFloat(captionOf(e), e.text(), q);
+}
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
 {
@@ -244,13 +259,16 @@ double TForm74::costTotal() const
 void TForm74::ComboBox2Change()
 {
     TForm58& f58 = program().form58();
-    const double share = number(*Edit1);
-    const double indoor = number(*f58.Edit1);
-    number(*f58.Edit25);
-    const double outdoor = number(*f58.Edit2);
+    const double share = number(*Edit1, kv::Quantity::Number);
+    const double indoor = number(*f58.Edit1, kv::Quantity::Temperature);
+    number(*f58.Edit25, kv::Quantity::Temperature);
+    const double outdoor = number(*f58.Edit2, kv::Quantity::Temperature);
     const auto [t1, t2] = vent::scheduleTemps(ComboBox2->text());
     const double capacity = number(*Edit16);
     const vent::HeaterSizing s = vent::heaterSizing(capacity, share, indoor, outdoor, t1, t2);
+    // Every figure is checked before the first field changes.
+    const kv::CalcInputs checks;
+    checks.check({s.shownFlow, s.coolantFlow, s.power, s.output});
     Edit22->setText(kv::floatToStr(s.shownFlow));
     chooseMixingUnit(s.coolantFlow, !RadioButton4->checked());
     Edit23->setText(kv::floatToStr(s.power));

@@ -411,6 +411,13 @@ void TForm70::Button3Click()
 
 void TForm70::Button4Click()
 {
+    // The actual drive prices are typed here: one no drive has is refused before the
+    // cost sheet gets it.
+    for (const auto& [edit, system] : {std::pair{Edit5, QStringLiteral("приточной системы")},
+                                       std::pair{Edit8, QStringLiteral("вытяжной системы")}})
+        if (!edit->text().isEmpty())
+            kv::inputToFloat(QStringLiteral("Фактическая цена, руб. (ЧРП %1)").arg(system), edit->text(),
+                             kv::Quantity::Amount);
     TForm72& f72 = program().form72();
     ProgramValues& v = pv();
     f72.Edit2->setText(Edit4->text());

@@ -212,8 +212,13 @@ void TForm71::priceChanged(int row)
     const kv::Edit& e = *prices_[std::size_t(row)];
     if (e.text().isEmpty())
         return;
-    pv().vavCostSheet.prices[std::size_t(row)] = kv::strToFloat(e.text());
+    pv().vavCostSheet.prices[std::size_t(row)] = kv::inputToFloat(rowCaption(row), e.text(), kv::Quantity::Amount);
     showTotal();
+}
+
+QString TForm71::rowCaption(int row) const
+{
+    return row < 14 ? captions_[std::size_t(row)]->caption() : Edit46->text();
 }
 
 void TForm71::Edit6Change()
@@ -221,9 +226,14 @@ void TForm71::Edit6Change()
     for (const kv::Edit* e : prices_)
         if (e->text().isEmpty())
             return;
+    // Every price is read and checked before the sheet changes.
+    std::vector<double> prices(kRows);
+    for (int row = 0; row < kRows; ++row)
+        prices[std::size_t(row)] =
+            kv::inputToFloat(rowCaption(row), prices_[std::size_t(row)]->text(), kv::Quantity::Amount);
     TCostSheet& sheet = pv().vavCostSheet;
     for (int row = 0; row < kRows; ++row)
-        sheet.prices[std::size_t(row)] = kv::strToFloat(prices_[std::size_t(row)]->text());
+        sheet.prices[std::size_t(row)] = prices[std::size_t(row)];
     showTotal();
 }
 
@@ -296,10 +306,26 @@ void TForm71::Button2Click()
 
 void TForm71::readSheet()
 {
+    // The sheet is read whatever its fields were left holding: a value it cannot use
+    // goes back to its start value, named.
     TCostSheet& sheet = pv().vavCostSheet;
     for (int row = 0; row < kRows; ++row) {
-        sheet.prices[std::size_t(row)] = kv::strToFloat(prices_[std::size_t(row)]->text());
-        sheet.quantities[std::size_t(row)] = kv::strToInt(quantities_[std::size_t(row)]->text());
+        kv::Edit& price = *prices_[std::size_t(row)];
+        kv::Edit& quantity = *quantities_[std::size_t(row)];
+        std::optional<double> p = kv::storedFloat(price.text(), kv::Quantity::Amount);
+        if (!p) {
+            kv::messages().showMessage(kv::storedValueRefusal(rowCaption(row)));
+            price.setText(QStringLiteral("0"));
+            p = 0;
+        }
+        int n = 0;
+        if (!kv::tryStrToInt(quantity.text(), n) || n < 0) {
+            kv::messages().showMessage(kv::storedValueRefusal(QStringLiteral("Кол-во штук (%1)").arg(rowCaption(row))));
+            quantity.setText(QStringLiteral("1"));
+            n = 1;
+        }
+        sheet.prices[std::size_t(row)] = *p;
+        sheet.quantities[std::size_t(row)] = n;
     }
 }
 

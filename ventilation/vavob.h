@@ -91,6 +91,7 @@ public:
     kv::Button* Button1; // "Выход"
 
     void priceChanged(int row);    // Edit7Change … Edit44Change
+    QString rowCaption(int row) const; // the caption a message names the row by
     void Edit6Change();
     void quantityChanged(int row); // Edit11Change … Edit45Change
     void Edit14Change();

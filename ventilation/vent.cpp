@@ -7,14 +7,37 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
 #include "ventilation/mvent.h"
 #include "ventilation/vent_calc.h"
 
+#include <QStringList>
+#include <cmath>
 #include <vector>
 
 namespace {
 
-double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+// The caption of a typed field: the label made just before it.
+QString captionOf(const kv::Edit& e)
+{
+    const auto& cs = e.form().components();
+    for (std::size_t i = 1; i < cs.size(); ++i)
+        if (cs[i] == &e)
+            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
+                return l->caption();
+    return e.name();
+}
+
+// A typed value, refused under its caption when no building can have it: the three
+// temperatures from −273 to 1000 °C, every other figure (volume, area, people, flow,
+// load, days, hours) at most 10^9.
+double number(const kv::Edit& e)
+{
+    static const QStringList temperatures{QStringLiteral("Edit1"), QStringLiteral("Edit2"), QStringLiteral("Edit25")};
+    return kv::inputToFloat(captionOf(e), e.text(),
+                            temperatures.contains(e.name()) ? kv::Quantity::Temperature : kv::Quantity::Amount);
+}
 
 kv::Label* addCaption(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
 {
@@ -215,8 +238,16 @@ void TForm58::ComboBox3Change()
 
 void TForm58::Edit3Change()
 {
-    if (!Edit3->text().isEmpty())
-        pv().buildingVolume = number(*Edit3);
+    // Said, not thrown: the window sets this field while it opens, and a stored volume
+    // no building has must not keep it shut.
+    if (!Edit3->text().isEmpty()) {
+        const double volume = kv::strToFloat(Edit3->text());
+        if (!kv::acceptableInput(volume, kv::Quantity::Amount)) {
+            kv::messages().showMessage(kv::inputRefusal(captionOf(*Edit3)));
+            return;
+        }
+        pv().buildingVolume = volume;
+    }
     ComboBox1Change();
 }
 
@@ -225,20 +256,27 @@ void TForm58::Edit7Change()
     // The input window's q_v and ventilation design load follow this field. Those
     // fields recompute each other only while focused, so this starts nothing there.
     TForm55& f55 = program().form55();
-    f55.Edit86->setText(Edit7->text());
-    if (Edit7->text().isEmpty())
-        return;
     double qv = 0;
-    try {
-        qv = kv::strToFloat(Edit7->text());
-    } catch (const ProgramError&) {
-        return; // a number still being typed ("0,")
+    // A number still being typed ("0,") is handed on as it stands; one no building has
+    // is refused before the input window sees it.
+    const bool isNumber = kv::tryStrToFloat(Edit7->text(), qv);
+    // Said, not thrown: the window sets this field while it opens.
+    if (isNumber && !kv::acceptableInput(qv, kv::Quantity::Amount)) {
+        kv::messages().showMessage(kv::inputRefusal(captionOf(*Edit7)));
+        return;
     }
+    f55.Edit86->setText(Edit7->text());
+    if (!isNumber)
+        return;
     TDM& dm = *DM;
     if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
         return;
     const ProgramValues& v = pv();
     const double load = qv * v.buildingVolume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
+    if (!std::isfinite(load)) {
+        kv::messages().showMessage(kv::notFiniteMessage());
+        return;
+    }
     f55.Edit62->setText(kv::floatToStr(kv::roundExt3(load)));
 }
 
@@ -311,18 +349,21 @@ void TForm58::Button2Click()
     in.hoursPerDay = number(*Edit23);
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ChainResults r = vent::chain(in);
-    // Computed before anything is shown: a refused CO2 search leaves no half result.
+    // Computed and formatted before anything is shown: a refused CO2 search or a
+    // figure that is no number leaves no half result.
     const int co2 = vent::co2Supply(co2Inputs(*this));
-    Edit13->setText(kv::floatToStr(r.exchangeFlow));
-    Edit14->setText(kv::floatToStr(r.peopleFlow));
-    Edit15->setText(kv::floatToStr(r.areaFlow));
-    Edit16->setText(kv::floatToStr(r.designLoad));
-    Edit17->setText(kv::floatToStr(r.qvFlow));
-    Edit18->setText(kv::floatToStr(r.recirculated));
-    Edit19->setText(kv::floatToStr(r.heaterPower));
-    Edit20->setText(kv::floatToStr(r.waterFlow));
-    Edit26->setText(kv::floatToStr(r.periodHeat));
-    Edit24->setText(QString::number(co2));
+    kv::PendingTexts shown;
+    shown.set(*Edit13, r.exchangeFlow);
+    shown.set(*Edit14, r.peopleFlow);
+    shown.set(*Edit15, r.areaFlow);
+    shown.set(*Edit16, r.designLoad);
+    shown.set(*Edit17, r.qvFlow);
+    shown.set(*Edit18, r.recirculated);
+    shown.set(*Edit19, r.heaterPower);
+    shown.set(*Edit20, r.waterFlow);
+    shown.set(*Edit26, r.periodHeat);
+    shown.set(*Edit24, QString::number(co2));
+    shown.apply();
 }
 
 void TForm58::Button3Click()
@@ -345,6 +386,10 @@ void TForm58::Button4Click()
         {"Tv", Edit1},  {"Ts", Edit25}, {"Tr", Edit2},  {"V", Edit3},   {"Sp", Edit4},  {"Sl", Edit5},
         {"Hp", Edit6},  {"Ud", Edit7},  {"Qf", Edit27}, {"Kv", Edit8},  {"Kp", Edit9},  {"Ks", Edit10},
         {"Qv", Edit11}, {"Qt", Edit12}, {"Kd", Edit21}, {"Kr", Edit22}, {"Kc", Edit23}};
+    // What is saved could have been typed: every field is checked before the row changes.
+    for (const auto& [name, edit] : fields)
+        if (!edit->text().trimmed().isEmpty())
+            number(*edit);
     try {
         for (const auto& [name, edit] : fields)
             t.field(QString::fromLatin1(name)).setString(edit->text());

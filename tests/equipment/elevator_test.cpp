@@ -5,6 +5,7 @@
 #include "equipment/rds.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
+#include "tests/support/hostile.h"
 
 #include <gtest/gtest.h>
 
@@ -284,4 +285,41 @@ TEST(ElevatorModes, MisplacedMinusEmptyScheduleAndMissingInputs)
     type(*f.Edit9, "1-,5");
     EXPECT_EQ(f.Edit9->text(), "1,5");
     expectRing({f.Edit2, f.Edit8, f.Edit9, f.Edit1, f.Edit5, f.Edit6, f.Edit3, f.Edit4, f.Edit2});
+}
+
+TEST(ElevatorWindows, HostileValuesInEveryField)
+{
+    TestProgram p;
+    {
+        TForm36& f = openOrifice(p);
+        HostileWindow w;
+        w.form = &f;
+        w.open = [&] {
+            openOrifice(p);
+            f.Edit1->setText("25");
+            f.Edit5->setText("7");
+            f.Edit6->setText("5");
+        };
+        w.fields = {f.Edit1, f.Edit5, f.Edit6};
+        w.buttons = {f.Button2};
+        const QStringList faults = runHostile(w, p.messages());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+    {
+        TForm37& f = openModes(p);
+        HostileWindow w;
+        w.form = &f;
+        w.open = [&] {
+            openModes(p);
+            f.ComboBox1->setText("150/70");
+            f.Edit2->setText("-28");
+            f.Edit9->setText("1");
+            f.Edit8->setText("-5");
+        };
+        w.fields = {f.Edit1, f.Edit5, f.Edit6, f.Edit3, f.Edit4, f.Edit9, f.Edit8, f.Edit2};
+        w.buttons = {f.Button2};
+        w.tables = {DM->temgp};
+        const QStringList faults = runHostile(w, p.messages());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
 }

@@ -2,6 +2,7 @@
 // inputs it refuses, and the cost sheet built from the chosen mixer and its accessories.
 #include "platform/text/numtext.h"
 #include "tests/hotwater_measures/mixer_support.h"
+#include "tests/support/hostile.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -112,6 +113,23 @@ TEST(MixerMeasure, RefusedInputsEmptyTheResultsAndTheMode)
         EXPECT_TRUE(f.Edit21->text().isEmpty()) << c.what;
         EXPECT_EQ(pv().mixerSaving.mode, 0) << c.what;
     }
+}
+
+TEST(MixerMeasure, HostileValuesInEveryField)
+{
+    TestProgram p;
+    TForm87& f = form87();
+    HostileWindow w;
+    w.form = &f;
+    w.open = [&] {
+        f.Edit25->setText("38");
+        f.Edit6->setText("5");
+        openMixerMeasure(65, false);
+    };
+    w.fields = {f.Edit23, f.Edit25, f.Edit6, f.Edit22};
+    w.buttons = {f.Button1};
+    const QStringList faults = runHostile(w, p.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST(MixerMeasure, KeyFiltersAndEnterSkipTheHiddenSummerFields)

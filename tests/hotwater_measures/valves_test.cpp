@@ -8,6 +8,7 @@
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
+#include "tests/support/hostile.h"
 #include "tests/support/report_templates.h"
 
 #include <QFile>
@@ -158,6 +159,25 @@ TEST(Valves, RefusedInputsEmptyTheResults)
     click(*valves().Button1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(pv().valveSaving.mode, 2);
+}
+
+TEST(Valves, HostileValuesInEveryField)
+{
+    TestProgram p;
+    TForm82& f = valves();
+    HostileWindow w;
+    w.form = &f;
+    w.open = [&] {
+        const std::pair<kv::Edit*, const char*> start[] = {{f.Edit6, "5"},  {f.Edit1, "214"}, {f.Edit3, "0,8"},
+                                                            {f.Edit4, "60"}, {f.Edit5, "50"},  {f.Edit22, "150"}};
+        for (const auto& [edit, text] : start)
+            edit->setText(text);
+        openValves("0,1", false);
+    };
+    w.fields = {f.Edit23, f.Edit6, f.Edit1, f.Edit3, f.Edit4, f.Edit5, f.Edit22};
+    w.buttons = {f.Button1, f.Button4};
+    const QStringList faults = runHostile(w, p.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST(Valves, BaseNotAboveZero)

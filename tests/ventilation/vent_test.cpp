@@ -6,6 +6,7 @@
 #include "platform/text/numtext.h"
 #include "tests/support/report_templates.h"
 #include "tests/envelope/wizard_support.h"
+#include "tests/support/hostile.h"
 #include "ventilation/vent.h"
 
 #include <QFile>
@@ -165,6 +166,27 @@ TEST(VentilationWindow, RefusalsLeaveNoResult)
         EXPECT_EQ(results(f).join(""), "") << c.what;
     }
     // The schedule's equal temperatures cannot be chosen; the chain refuses them (calculation tests).
+}
+
+TEST(VentilationWindow, HostileValuesInEveryField)
+{
+    TestProgram p;
+    TForm58& f = form58();
+    HostileWindow w;
+    w.form = &f;
+    w.open = [&] {
+        prepare(p);
+        const std::pair<kv::Edit*, const char*> sample[] = {{f.Edit4, "1300"}, {f.Edit5, "200"}, {f.Edit6, "3"},
+                                                             {f.Edit8, "2"},    {f.Edit7, "0,1"}, {f.Edit9, "20"},
+                                                             {f.Edit10, "10"},  {f.Edit23, "12"}};
+        for (const auto& [edit, text] : sample)
+            edit->setText(text);
+    };
+    w.fields = {f.Edit1, f.Edit2, f.Edit25, f.Edit3, f.Edit4, f.Edit6, f.Edit7, f.Edit9, f.Edit11, f.Edit23};
+    w.buttons = {f.Button2, f.Button4};
+    w.tables = {DM->fo0v};
+    const QStringList faults = runHostile(w, p.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST(VentilationWindow, SaveKeepsOneRowPerObjectAcrossARestart)
