@@ -211,9 +211,11 @@ TEST(ClosedSchemeReport, GatesWriteNothing)
 TEST(ClosedSchemeReport, HalfAGigacaloriePerHourFindsItsPumpAndIsReported)
 {
     TestProgram p;
-    openClosedScheme("2", "0,1", "0,5");
+    // Hot water up to a fifth of the heating load: the single-stage scheme.
+    openClosedScheme("3", "0,1", "0,5");
     savingOf250();
     click(*form76().Button15);
+    ASSERT_EQ(pv().hwsScheme, 1);
     ASSERT_GT(form76().ComboBox3->count(), 0);
     click(*form76().Button12);
     TForm77& f = form77();
