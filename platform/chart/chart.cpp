@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QBasicTimer>
-#include <QBuffer>
+#include <QtEndian>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +14,6 @@
 #include <QGraphicsLayout>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPointer>
 #include <QTimerEvent>
@@ -726,6 +725,68 @@ QByteArray Chart::drawingState() const
 
 namespace {
 
+void putLittleEndian(uchar*& out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        *out++ = uchar(value >> (8 * i));
+}
+
+} // namespace
+
+QByteArray bitmapFileBytes(const QImage& picture)
+{
+    // The layout every BMP reader takes: file header, 40-byte info header, 24-bit
+    // rows from the bottom up, each padded to four bytes. Made in one buffer: a
+    // general image writer spends more on the picture than drawing it did.
+    const QImage image =
+        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const qint64 rowBytes = (qint64(width) * 24 + 31) / 32 * 4;
+    const qint64 headers = 14 + 40;
+    const qint64 total = headers + rowBytes * height;
+    QByteArray bytes(total, '\0');
+    auto* out = reinterpret_cast<uchar*>(bytes.data());
+    *out++ = 'B';
+    *out++ = 'M';
+    putLittleEndian(out, quint32(total), 4);
+    putLittleEndian(out, 0, 4); // reserved
+    putLittleEndian(out, quint32(headers), 4);
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, quint32(width), 4);
+    putLittleEndian(out, quint32(height), 4);
+    putLittleEndian(out, 1, 2);  // planes
+    putLittleEndian(out, 24, 2); // bits per pixel
+    putLittleEndian(out, 0, 4);  // not compressed
+    putLittleEndian(out, quint32(rowBytes * height), 4);
+    putLittleEndian(out, quint32(image.dotsPerMeterX() ? image.dotsPerMeterX() : 2834), 4);
+    putLittleEndian(out, quint32(image.dotsPerMeterY() ? image.dotsPerMeterY() : 2834), 4);
+    putLittleEndian(out, 0, 4); // colours used
+    putLittleEndian(out, 0, 4); // colours important
+    const auto store = [](uchar* at, quint32 word) { qToUnaligned(qToLittleEndian(word), at); };
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* row = out;
+        int x = 0;
+        // Four pixels (0xffRRGGBB) make three words of blue, green, red bytes.
+        for (; x + 4 <= width; x += 4, row += 12) {
+            const quint32 p0 = pixel[x], p1 = pixel[x + 1], p2 = pixel[x + 2], p3 = pixel[x + 3];
+            store(row, (p0 & 0xffffff) | (p1 << 24));
+            store(row + 4, ((p1 >> 8) & 0xffff) | (p2 << 16));
+            store(row + 8, ((p2 >> 16) & 0xff) | (p3 << 8));
+        }
+        for (; x < width; ++x, row += 3) {
+            const QRgb c = pixel[x];
+            row[0] = uchar(c);       // blue
+            row[1] = uchar(c >> 8);  // green
+            row[2] = uchar(c >> 16); // red
+        }
+        out += rowBytes; // the padding stays zero
+    }
+    return bytes;
+}
+
+namespace {
+
 // The pictures this process wrote, by absolute path: what they showed and how the
 // file looked right after the write. A picture whose chart would draw the same and
 // whose file is still the one written is not drawn again.
@@ -758,15 +819,7 @@ void Chart::saveToBitmap(const QString& path)
         written.erase(it);
     }
 
-    const QImage image = draw();
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "bmp");
-        if (!writer.write(image))
-            throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, writer.errorString()));
-    }
+    const QByteArray bytes = bitmapFileBytes(draw());
     // A picture is made again from the tables whenever it is needed: it is not
     // worth a wait for the disk.
     QString error;

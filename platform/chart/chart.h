@@ -45,6 +45,9 @@ enum class BarLayout {
 // thousands separator a no-break space, whatever the machine's locale.
 QString formatChartValue(double value, const QString& format);
 
+// The picture as a BMP file (24 bits a pixel, as the saved pictures are).
+QByteArray bitmapFileBytes(const QImage& picture);
+
 class Chart;
 
 // One series of a chart. Its table and fields are looked up by name at each read,

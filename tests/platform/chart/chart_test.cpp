@@ -291,13 +291,21 @@ TEST_F(ChartTest, APictureIsWrittenAgainOnlyWhenItWouldComeOutDifferent)
         QFile f(bmp);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    // What is written is the rendered picture, byte for byte as a BMP writer makes it.
+    // What is written is the rendered picture, byte for byte as Qt's BMP writer makes it.
     {
+        const QImage rendered = chart.render();
         QByteArray expected;
         QBuffer buffer(&expected);
         buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(chart.render()));
-        EXPECT_EQ(first, expected);
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(rendered));
+        EXPECT_TRUE(kv::bitmapFileBytes(rendered) == expected);
+        EXPECT_TRUE(first == expected);
+        // An odd width: rows padded to four bytes.
+        const QImage odd = rendered.copy(0, 0, 333, 17);
+        buffer.seek(0);
+        expected.clear();
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(odd));
+        EXPECT_TRUE(kv::bitmapFileBytes(odd) == expected);
     }
 
     struct Case {
