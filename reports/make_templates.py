@@ -11,6 +11,7 @@ a template against its script.
 
 Usage: reports/make_templates.py <repository folder>
 """
+import re
 import sys
 
 
@@ -39,7 +40,7 @@ def document(title, body):
             "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue128;}\n"
             "{\\info{\\title " + esc(title) + "}}\n"
             "\\paperw11906\\paperh16838\\margl1701\\margr850\\margt1134\\margb1134\n"
-            + body + "}\n")
+            + table_rows_kept(body) + "}\n")
 
 
 def para(rtf, pt, align='\\ql', fmt='', space='', keep=False):
@@ -60,8 +61,21 @@ def table_row(cells, pt, edges, fmt=''):
     border = ''.join('\\clbrdr%s\\brdrs\\brdrw10' % side for side in 'tlbr')
     row = '\\trowd\\trgaph108\\trleft0' + ''.join(border + '\\cellx%d' % e for e in edges) + '\n'
     for c in cells:
-        row += '\\pard\\plain\\intbl\\qc\\f0\\fs%d%s %s\\cell\n' % (pt * 2, fmt, c)
+        row += '\\pard\\plain\\intbl\\keepn\\qc\\f0\\fs%d%s %s\\cell\n' % (pt * 2, fmt, c)
     return row + '\\row\n'
+
+
+def table_rows_kept(body):
+    """Every row of a table but its last keeps with the next one, so a table short
+    enough for a page is not split (a longer one still breaks where it must)."""
+    out, pos = '', 0
+    for m in re.finditer(r'\\trowd.*?\\row\n', body, re.S):
+        row = m.group(0)
+        if not body.startswith('\\trowd', m.end()):
+            row = row.replace('\\intbl\\keepn', '\\intbl')
+        out += body[pos:m.start()] + row
+        pos = m.end()
+    return out + body[pos:]
 
 
 def payback_block(pt, sp, with_capital=False):

@@ -186,7 +186,9 @@ EncodedPicture encodePicture(const QString& path)
     QBuffer buffer(&out.png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(1);
+    // Qt takes PNG compression as 0 … 100 and maps it onto zlib's levels 0 … 9: 20 is
+    // level 1, the fastest that still compresses (0 … 10 would store the pixels raw).
+    writer.setCompression(20);
     if (!writer.write(image))
         throw ProgramError(unreadable);
     return out;

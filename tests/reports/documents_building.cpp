@@ -79,7 +79,8 @@ QStringList doctest_::buildingReports(const QString& folder)
     }
     for (int m = 1; m <= 7; ++m) {
         kv::Button* b = w.measureButton(m);
-        if (!b->enabled())
+        // The screens save nothing on the sample object: their report rightly refuses.
+        if (!b->enabled() || (m == 7 && pv().measureSavings.reflectiveFilm == 0))
             continue;
         const QStringList before = QDir(p.path("Doc")).entryList({"*.rtf"}, QDir::Files);
         click(*b);

@@ -129,6 +129,16 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
         soffice.waitForFinished();
         FAIL() << "LibreOffice did not finish";
     }
+    // KV_REPORT_PDFS names a folder to keep the PDFs in, for looking at the pages.
+    const QString keepIn = qEnvironmentVariable("KV_REPORT_PDFS");
+    if (!keepIn.isEmpty()) {
+        QDir().mkpath(keepIn);
+        for (const QString& doc : written) {
+            const QString name = QFileInfo(doc).completeBaseName() + ".pdf";
+            QFile::remove(keepIn + "/" + name);
+            QFile::copy(pdfs.path() + "/" + name, keepIn + "/" + name);
+        }
+    }
     // A4 with the templates' right margin of 850 twips (42,5 pt); a table's border
     // may stand a point or two beyond the text.
     const double rightMargin = 42.5;
@@ -193,7 +203,7 @@ TEST(ReportDocuments, MeasuresReportChartsUnderTheirOwnCaptions)
     click(*teo.Button5); // "Диаграммы"
     TForm16& chart = program().form16();
     for (int k = 0; k < 4; ++k)
-        click(*chart.Button1); // "Вид" four times: the payback is shown
+        chart.Button1Click(); // "Вид" four times: the payback is shown
     ASSERT_EQ(chart.Series1->valueField(), "Sok");
     click(*teo.Button3); // "Расчет" saves the pictures again
     EXPECT_EQ(chart.Series1->valueField(), "Sok");

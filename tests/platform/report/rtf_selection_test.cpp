@@ -542,6 +542,8 @@ TEST(SelectionEdit, AddPictureNeverWiderThanTheText)
         const QByteArray out = d.toRtf();
         EXPECT_TRUE(out.contains("\\picscalex100\\picscaley100")) << c.what;
         EXPECT_TRUE(out.contains(c.goal)) << c.what << ": " << out.mid(out.indexOf("{\\pict"), 160).constData();
+        // Compressed, not the 1,5 MB of raw pixels written out in hex.
+        EXPECT_LT(out.size(), 100000) << c.what;
     }
 }
 
