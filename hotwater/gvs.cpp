@@ -567,6 +567,8 @@ void TForm59::Button2Click()
         sumW += water[static_cast<std::size_t>(m)];
     }
 
+    const double meteredDays = gvs::meteredDays(heat, water, wholeYear);
+
     gvs::PeriodInput p;
     p.byDesignMax = RadioButton1->checked();
     p.hotWaterTemp = inputNumber(85);
@@ -594,6 +596,7 @@ void TForm59::Button2Click()
     const std::vector<gvs::MonthRow> months = gvs::monthlyRows(heat, daysInPeriod, qd, f.summerFactor, wholeYear);
 
     v.actualHwsHeat = sumG;
+    meteredDays_ = meteredDays;
     if (byDesignFlows) {
         Edit6->setText(num(r[0] * 1000));
         Edit7->setText(num(r[0] * 24));
@@ -603,7 +606,9 @@ void TForm59::Button2Click()
         Edit11->setText(num(r[5]));
     } else {
         Edit6->setText(num(f.hourWater));
-        Edit7->setText(num(f.dayWater));
+        // The design load's daily water is not rounded for the period figure; shown, it
+        // has the tenth of a tonne of the rows' method.
+        Edit7->setText(num(p.byDesignMax ? kv::roundExt(f.dayWater, 1) : f.dayWater));
         Edit8->setText(num(f.periodWater));
         Edit9->setText(num(f.hourHeat));
         Edit10->setText(num(f.dayHeat));
@@ -694,8 +699,9 @@ void TForm59::Button6Click()
     const gvs::ReportRow designMax = shownRow(*this);
     const double water = kv::strToFloat(Edit1->text());
     const double heat = kv::strToFloat(Edit12->text());
-    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
-    const gvs::MeteredRow metered = gvs::meteredRow(water, heat, days);
+    // Per day over the days the metered months have, not over the heating period's:
+    // nine metered months are 273 days, whatever part of them the period covers.
+    const gvs::MeteredRow metered = gvs::meteredRow(water, heat, meteredDays_);
     if (water == 0 || heat == 0) {
         kv::messages().showMessage(kNoMeteredUse);
         return;
@@ -725,6 +731,8 @@ gvs::MethodFigures shownFigures(const TForm59& f)
 void TForm59::Button9Click()
 {
     const int userScheme = ComboBox4->itemIndex() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+    kv::RadioButton* const userMethod =
+        RadioButton3->checked() ? RadioButton3 : RadioButton2->checked() ? RadioButton2 : RadioButton1;
     auto selectAndCalculate = [this](kv::RadioButton* method) {
         if (method->checked())
             method->OnClick();
@@ -744,7 +752,6 @@ void TForm59::Button9Click()
         f.heat = kv::strToFloat(Edit12->text());
         return f;
     };
-    const double days = input().wholeYear() ? 365 : kv::strToFloat(Edit17->text());
     gvs::SchemeFigures current;
     gvs::SchemeFigures other;
     {
@@ -774,6 +781,12 @@ void TForm59::Button9Click()
         ComboBox4Change();
         other = calculateScheme(1 - userScheme);
     }
+    // Bringing the scheme back selected the design load and emptied the results: the
+    // window ends on the user's scheme and method, calculated, so that "Отчет" and
+    // "Мероприятия" go on from it.
+    selectAndCalculate(userMethod);
+    // The metered figures per day cover the days of the metered months.
+    const double days = meteredDays_;
 
     kv::SheetWorkbook sheet(QStringLiteral("Лист1"));
     gvs::fillComparisonSheet(sheet, current, other, days, CheckBox1->checked());

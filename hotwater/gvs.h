@@ -144,4 +144,6 @@ private:
     void showUnitOfKind();
 
     HwsInputLink input_;
+    // The calendar days the metered figures of the last "Расчет" cover.
+    double meteredDays_ = 0;
 };

@@ -174,6 +174,11 @@ TForm58::TForm58()
     ComboBox3->OnChange = [this] { ComboBox3Change(); };
     Edit3->OnChange = [this] { Edit3Change(); };
     Edit7->OnChange = [this] { Edit7Change(); };
+    // The report judges the metered heat by q_v, the working days and the hours as
+    // they stand then: results of other values would contradict the document's own
+    // figures, so they go and "Расчет" is needed again.
+    Edit22->OnChange = [this] { clearResults(); };
+    Edit23->OnChange = [this] { clearResults(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
@@ -202,7 +207,7 @@ void TForm58::ComboBox1Change()
     const std::optional<double> qv = vent::ventilationCharacteristic(rows, v.buildingVolume);
     if (!qv)
         throw ProgramError(QStringLiteral("Для типа здания «%1» нет удельной вентиляционной характеристики").arg(type));
-    Edit7->setText(kv::floatToStr(kv::roundExt3(*qv)));
+    Edit7->setText(kv::floatToStr(kv::roundDbl3(*qv)));
 }
 
 void TForm58::ComboBox3Change()
@@ -224,6 +229,7 @@ void TForm58::Edit7Change()
 {
     // The input window's q_v and ventilation design load follow this field. Those
     // fields recompute each other only while focused, so this starts nothing there.
+    clearResults(); // the results were those of another q_v
     TForm55& f55 = program().form55();
     f55.Edit86->setText(Edit7->text());
     if (Edit7->text().isEmpty())
@@ -239,7 +245,7 @@ void TForm58::Edit7Change()
         return;
     const ProgramValues& v = pv();
     const double load = qv * v.buildingVolume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
-    f55.Edit62->setText(kv::floatToStr(kv::roundExt3(load)));
+    f55.Edit62->setText(kv::floatToStr(kv::roundDbl3(load)));
 }
 
 void TForm58::clearResults()
@@ -311,8 +317,6 @@ void TForm58::Button2Click()
     in.hoursPerDay = number(*Edit23);
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ChainResults r = vent::chain(in);
-    // Computed before anything is shown: a refused CO2 search leaves no half result.
-    const int co2 = vent::co2Supply(co2Inputs(*this));
     Edit13->setText(kv::floatToStr(r.exchangeFlow));
     Edit14->setText(kv::floatToStr(r.peopleFlow));
     Edit15->setText(kv::floatToStr(r.areaFlow));
@@ -322,7 +326,9 @@ void TForm58::Button2Click()
     Edit19->setText(kv::floatToStr(r.heaterPower));
     Edit20->setText(kv::floatToStr(r.waterFlow));
     Edit26->setText(kv::floatToStr(r.periodHeat));
-    Edit24->setText(QString::number(co2));
+    // The air flows and loads stand on their own; a CO2 search the rooms cannot
+    // settle is said after them and leaves only its own field empty.
+    Edit24->setText(QString::number(vent::co2Supply(co2Inputs(*this))));
 }
 
 void TForm58::Button3Click()
