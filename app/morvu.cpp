@@ -372,6 +372,9 @@ void TForm1::N32Click()
 
 void TForm1::N33Click()
 {
+    // Browsing the catalog, not choosing for the mixer measure (which hides "Выход"
+    // until its choice): the window has no close icon, so "Выход" must be there.
+    program().form84().Button1->show();
     program().form84().show();
 }
 

@@ -225,12 +225,15 @@ void TForm54::loadVentilation()
     TForm55& f = program().form55();
     f.Edit89->setText(QStringLiteral("0"));
     f.Edit90->setText(QStringLiteral("0"));
-    if (!locateObjectRow(*dm.fo0vm))
-        return;
+    // The capacities are kept in the ventilation calculation's row, which its own
+    // "Сохранить" writes: they come back with it, whether or not this window's
+    // ventilation values were ever saved.
     if (locateObjectRow(*dm.fo0v)) {
         f.Edit89->setText(text(dm.fo0vQv));
         f.Edit90->setText(text(dm.fo0vQt));
     }
+    if (!locateObjectRow(*dm.fo0vm))
+        return;
     f.Edit62->setText(text(dm.fo0vmQm));
     f.Edit86->setText(text(dm.fo0vmUd));
     if (dm.fo0vmN2->asInteger() == 0) {

@@ -31,6 +31,9 @@ TForm20::TForm20()
     Button1->setBounds(452, 320, 100, 26);
 
     ListBox1->OnClick = [this] { ListBox1Click(); };
+    // The second click of a double-click brings this list back to the front; the tool
+    // its first click showed is brought forward again.
+    ListBox1->OnDblClick = [this] { ListBox1Click(); };
     Button1->OnClick = [this] { Button1Click(); };
 }
 
@@ -113,6 +116,7 @@ void TForm20::ListBox1Click()
         program().form81().show();
         break;
     case 14:
+        program().form84().Button1->show(); // browsing: "Выход" is the way out
         program().form84().show();
         break;
     default:

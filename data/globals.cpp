@@ -1,5 +1,7 @@
 #include "data/globals.h"
 
+#include "platform/text/numtext.h"
+
 namespace {
 
 // Heat-tariff growth index of the year 2012 + index.
@@ -83,4 +85,10 @@ void fillEconomicIndexTables(ProgramValues& v)
     for (int column = 1; column <= 13; ++column)
         for (int r = 1; r <= 19; ++r)
             v.teoTariffFactor[r][column] = v.tariffIndex[r - 1];
+}
+
+bool tariffGiven(const QString& text)
+{
+    double tariff = 0;
+    return kv::tryStrToFloat(text, tariff) && tariff > 0;
 }

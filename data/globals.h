@@ -103,6 +103,11 @@ struct TCostSheet {
     }
 };
 
+// A tariff typed on a cost sheet is given only as a number above 0: an empty field,
+// "0" or "0,0" is no tariff, since the savings in roubles and the simple payback
+// are computed with it.
+bool tariffGiven(const QString& text);
+
 // What the VAV measure window hands to its equipment sheet: the flow scheme (1 one-
 // flow, 2 two-flow), the pressure class (1 low, 2 medium, 3 high), days and hours of
 // operation, air capacity (m³/h), heat capacity (Gcal/h) and the actual reduction (%).

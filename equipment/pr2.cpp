@@ -4,22 +4,23 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
 
 TForm36::TForm36()
     : kv::Form("Form36")
 {
     setCaption(QStringLiteral("Расчет диаметра ограничительной шайбы"));
     setCentered(true);
-    setClientSize(520, 210);
+    setClientSize(600, 210);
 
     auto label = [this](const char* name, const QString& caption, int y, bool bold = false) {
         auto* l = new kv::Label(this, name, caption);
-        l->setBounds(16, y + 3, 340, 18);
+        l->setBounds(16, y + 3, 420, 18);
         l->setBold(bold);
     };
     auto edit = [this](const char* name, int y, bool readOnly) {
         auto* e = new kv::Edit(this, name);
-        e->setBounds(364, y, 140, 22);
+        e->setBounds(444, y, 140, 22);
         e->setReadOnly(readOnly);
         return e;
     };
@@ -35,7 +36,7 @@ TForm36::TForm36()
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Рассчитать"));
     Button2->setBounds(16, 164, 120, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
-    Button1->setBounds(384, 164, 120, 28);
+    Button1->setBounds(464, 164, 120, 28);
 
     Edit1->OnKeyPress = [this](QChar& k) { Edit1KeyPress(k); };
     Edit5->OnKeyPress = [this](QChar& k) { Edit5KeyPress(k); };
@@ -53,8 +54,10 @@ void TForm36::Edit6KeyPress(QChar& key) { kv::filterNumericKey(*Edit6, key, kv::
 
 void TForm36::Button2Click()
 {
-    if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty())
-        throw ProgramError(QStringLiteral("Введены не все параметры"));
+    if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Введены не все параметры"));
+        return;
+    }
     kv::CalcInputs in;
     const double g = in.read(QStringLiteral("Максимальный расход теплоносителя, т/ч"), Edit1->text(),
                              kv::Quantity::Amount);
@@ -62,7 +65,8 @@ void TForm36::Button2Click()
     const double p2 = in.read(QStringLiteral("Давление на выходе P2, кгс/кв.см"), Edit6->text(), kv::Quantity::Amount);
     if (p1 - p2 <= 0) {
         Edit7->clear();
-        throw ProgramError(QStringLiteral("Перепад давления должен быть больше нуля"));
+        kv::messages().showMessage(QStringLiteral("Перепад давления должен быть больше нуля"));
+        return;
     }
     // A denormal difference of two sound pressures still divides to no number.
     Edit7->setText(kv::floatToStr(in.check(elevator::orificeDiameter(g, p1 - p2))));

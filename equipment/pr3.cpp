@@ -9,6 +9,7 @@
 #include "platform/ui/pending.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -28,11 +29,14 @@ QString captionOf(const kv::Edit& e)
     return e.name();
 }
 
-// A minus is allowed only as the first character.
-void checkMinus(const QString& text)
+// A minus is allowed only as the first character; otherwise the user is told and
+// the handler goes no further.
+bool minusMisplaced(const QString& text)
 {
-    if (text.indexOf(QLatin1Char('-'), 1) >= 0)
-        throw ProgramError(QStringLiteral("Значение введено не верно"));
+    if (text.indexOf(QLatin1Char('-'), 1) < 0)
+        return false;
+    kv::messages().showMessage(QStringLiteral("Значение введено не верно"));
+    return true;
 }
 
 } // namespace
@@ -145,7 +149,8 @@ void TForm37::Edit2Change()
     }
     if (text.isEmpty() || text == QLatin1String("-"))
         return;
-    checkMinus(text);
+    if (minusMisplaced(text))
+        return;
     const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     const int designTemp = kv::strToInt(text);
     const std::vector<elevator::ScheduleRow> rows = elevator::scheduleRows(designTemp, s.t1 - s.t2);
@@ -172,7 +177,8 @@ void TForm37::Edit8Change()
     }
     if (text.isEmpty() || text == QLatin1String("-"))
         return;
-    checkMinus(text);
+    if (minusMisplaced(text))
+        return;
     const double t = kv::strToFloat(text);
     kv::Table& temgp = *DM->temgp;
     temgp.setIndexName(QStringLiteral("nv"));
@@ -221,8 +227,10 @@ void TForm37::showFlowAndLoad(int decimals)
 void TForm37::Button2Click()
 {
     if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty() ||
-        ComboBox1->text().isEmpty() || Edit3->text().isEmpty() || Edit4->text().isEmpty())
-        throw ProgramError(QStringLiteral("Введены не все параметры"));
+        ComboBox1->text().isEmpty() || Edit3->text().isEmpty() || Edit4->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Введены не все параметры"));
+        return;
+    }
     kv::CalcInputs in;
     const double g = in.read(captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
     const double p1 = in.read(captionOf(*Edit5), Edit5->text(), kv::Quantity::Amount);
@@ -233,7 +241,8 @@ void TForm37::Button2Click()
     if (p1 - p2 <= 0) {
         for (kv::Edit* e : {Edit7, Edit11, Edit12, Edit13, Edit14, Edit15})
             e->clear();
-        throw ProgramError(QStringLiteral("Перепад давления должен быть больше нуля"));
+        kv::messages().showMessage(QStringLiteral("Перепад давления должен быть больше нуля"));
+        return;
     }
     // A typed "95/70" needs no mixing: the unit gets a restricting orifice.
     const bool orifice = ComboBox1->text() == QLatin1String("95/70");

@@ -40,6 +40,20 @@ void requireFinite(const OlderRating& r)
                                               "проверьте характеристики теплообменника в каталоге"));
 }
 
+// The flow section of one channel of the older models, m². They read the row's K and
+// S as the channel's width and gap in millimetres; the catalog keeps there the
+// exponents of the plate model (0,25 and 0,43), which give no channel at all.
+double channelSection(const OlderRow& row)
+{
+    const double section = (row.k - 0.5) * row.s / 1e6;
+    if (!(section >= 1e-5))
+        throw ProgramError(QStringLiteral("Расчет по этой модели невозможен: в каталоге теплообменников нет "
+                                          "геометрии каналов пластин (поля K и S каталога — показатели степени "
+                                          "модели \"2 Вариант\", а не ширина и зазор канала, мм). "
+                                          "Воспользуйтесь расчетом \"2 Вариант\""));
+    return section;
+}
+
 double power(double base, double exponent)
 {
     return std::exp(exponent * std::log(base));
@@ -51,7 +65,7 @@ OlderRating olderModelRating(const OlderRow& row, const pto::Duty& d, int n, dou
                              const std::vector<pto::WaterRow>& water)
 {
     const Sides s = sides(d, n);
-    const double section = (row.k - 0.5) * row.s / 1e6;
+    const double section = channelSection(row);
     const pto::WaterProperties p1 = pto::waterPropertiesAt(water, s.t1m);
     const pto::WaterProperties p2 = pto::waterPropertiesAt(water, s.t2m);
     OlderRating r;
@@ -77,7 +91,7 @@ OlderRating olderModelRating(const OlderRow& row, const pto::Duty& d, int n, dou
 OlderRating nusseltRating(const OlderRow& row, const pto::Duty& d, int n, const std::vector<pto::WaterRow>& water)
 {
     const Sides s = sides(d, n);
-    const double section = (row.k - 0.5) * row.s / 1e6;
+    const double section = channelSection(row);
     const pto::WaterProperties p1 = pto::waterPropertiesAt(water, s.t1m);
     const pto::WaterProperties p2 = pto::waterPropertiesAt(water, s.t2m);
     OlderRating r;

@@ -12,7 +12,8 @@ namespace ptok {
 // The catalog constants the older models use.
 struct OlderRow {
     double a = 0, kf = 0;
-    double k = 0, s = 0; // channel section (K − 0.5)·S / 10⁶ m²
+    double k = 0, s = 0; // channel section (K − 0.5)·S / 10⁶ m²; below 10 mm² the
+                         // ratings throw ProgramError: the row has no channel geometry
     double fpl = 0;      // area of one plate, m²
 };
 

@@ -6,6 +6,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/messages.h"
 
 TForm31::TForm31()
     : kv::Form("Form31")
@@ -32,7 +33,7 @@ TForm31::TForm31()
     label("Label1", QStringLiteral("Работа элеваторного узла по температурному графику"), 200);
     ComboBox1 = new kv::ComboBox(this, "ComboBox1");
     ComboBox1->setBounds(404, 200, 140, 22);
-    ComboBox1->setItems({"150/70", "120/70", "115/70", "110/70", "95/70"});
+    ComboBox1->setItems({"150/70", "130/70", "120/70", "115/70", "110/70", "95/70"});
     label("Label2", QStringLiteral("Максимальный расход теплоносителя G1, т/ч"), 230);
     Edit1 = edit("Edit1", 230, false);
     label("Label3", QStringLiteral("Давление на входе P1, кгс/кв.см"), 258);
@@ -67,8 +68,10 @@ void TForm31::Edit6KeyPress(QChar& key) { kv::filterNumericKey(*Edit6, key, kv::
 
 void TForm31::Button2Click()
 {
-    if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty() || ComboBox1->text().isEmpty())
-        throw ProgramError(QStringLiteral("Введены не все параметры"));
+    if (Edit1->text().isEmpty() || Edit5->text().isEmpty() || Edit6->text().isEmpty() || ComboBox1->text().isEmpty()) {
+        kv::messages().showMessage(QStringLiteral("Введены не все параметры"));
+        return;
+    }
     const double g = kv::strToFloat(Edit1->text());
     const double p1 = kv::strToFloat(Edit5->text());
     const double p2 = kv::strToFloat(Edit6->text());
@@ -80,7 +83,8 @@ void TForm31::Button2Click()
         Edit7->clear();
         Edit11->clear();
         Edit2->clear();
-        throw ProgramError(QStringLiteral("Перепад давления должен быть больше нуля"));
+        kv::messages().showMessage(QStringLiteral("Перепад давления должен быть больше нуля"));
+        return;
     }
     const double dc = elevator::nozzleDiameter(g, p1 - p2);
     const double dg = elevator::designThroat(g, p1 - p2, u);

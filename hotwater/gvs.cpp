@@ -644,6 +644,7 @@ void TForm59::Button2Click()
         sumG += heat[static_cast<std::size_t>(m)];
         sumW += water[static_cast<std::size_t>(m)];
     }
+    const double meteredDays = gvs::meteredDays(heat, water, wholeYear);
 
     gvs::PeriodInput p;
     p.byDesignMax = RadioButton1->checked();
@@ -686,7 +687,9 @@ void TForm59::Button2Click()
         shown.set(*Edit11, r[5]);
     } else {
         shown.set(*Edit6, f.hourWater);
-        shown.set(*Edit7, f.dayWater);
+        // The design load's daily water is not rounded for the period figure; shown, it
+        // has the tenth of a tonne of the rows' method.
+        shown.set(*Edit7, p.byDesignMax ? kv::roundExt(f.dayWater, 1) : f.dayWater);
         shown.set(*Edit8, f.periodWater);
         shown.set(*Edit9, f.hourHeat);
         shown.set(*Edit10, f.dayHeat);
@@ -710,6 +713,7 @@ void TForm59::Button2Click()
         dm.ddpFak->setFloat(m.metered);
     });
     v.actualHwsHeat = sumG;
+    meteredDays_ = meteredDays;
     shown.apply();
 
     TForm10& chart = program().form10();
@@ -778,8 +782,9 @@ void TForm59::Button6Click()
     const gvs::ReportRow designMax = shownRow(*this);
     const double water = kv::strToFloat(Edit1->text());
     const double heat = kv::strToFloat(Edit12->text());
-    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
-    const gvs::MeteredRow metered = gvs::meteredRow(water, heat, days);
+    // Per day over the days the metered months have, not over the heating period's:
+    // nine metered months are 273 days, whatever part of them the period covers.
+    const gvs::MeteredRow metered = gvs::meteredRow(water, heat, meteredDays_);
     if (water == 0 || heat == 0) {
         kv::messages().showMessage(kNoMeteredUse);
         return;
@@ -809,6 +814,8 @@ gvs::MethodFigures shownFigures(const TForm59& f)
 void TForm59::Button9Click()
 {
     const int userScheme = ComboBox4->itemIndex() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+    kv::RadioButton* const userMethod =
+        RadioButton3->checked() ? RadioButton3 : RadioButton2->checked() ? RadioButton2 : RadioButton1;
     auto selectAndCalculate = [this](kv::RadioButton* method) {
         if (method->checked())
             method->OnClick();
@@ -828,7 +835,6 @@ void TForm59::Button9Click()
         f.heat = kv::strToFloat(Edit12->text());
         return f;
     };
-    const double days = input().wholeYear() ? 365 : kv::strToFloat(Edit17->text());
     gvs::SchemeFigures current;
     gvs::SchemeFigures other;
     {
@@ -858,6 +864,12 @@ void TForm59::Button9Click()
         ComboBox4Change();
         other = calculateScheme(1 - userScheme);
     }
+    // Bringing the scheme back selected the design load and emptied the results: the
+    // window ends on the user's scheme and method, calculated, so that "Отчет" and
+    // "Мероприятия" go on from it.
+    selectAndCalculate(userMethod);
+    // The metered figures per day cover the days of the metered months.
+    const double days = meteredDays_;
 
     kv::SheetWorkbook sheet(QStringLiteral("Лист1"));
     gvs::fillComparisonSheet(sheet, current, other, days, CheckBox1->checked());

@@ -148,4 +148,6 @@ private:
     HwsInputLink input_;
     // The rows last named as unusable: each change of them is said once.
     QStringList unusableRowsShown_;
+    // The calendar days the metered figures of the last "Расчет" cover.
+    double meteredDays_ = 0;
 };

@@ -116,8 +116,13 @@ std::vector<MonthRow> monthlyRows(const MonthValues& meteredHeat, const std::arr
             rows.push_back({QString::fromUtf8(kNames[month]), normative, meteredHeat[month]});
     };
     if (!wholeYear) {
-        for (int month : kPeriodOrder)
-            add(month, 1.2 * qd * daysInPeriod[kSlot[month]]);
+        // The metered figure of a month is the whole month's: hot water is drawn on
+        // its days outside the heating period too, at the summer factor, as over the
+        // whole year. A month the period does not reach would otherwise show no norm.
+        for (int month : kPeriodOrder) {
+            const double d = daysInPeriod[kSlot[month]];
+            add(month, 1.2 * qd * d + 1.2 * qd * s * (kLength[month] - d));
+        }
         return rows;
     }
     for (int month = 0; month < 12; ++month) {
@@ -130,6 +135,22 @@ std::vector<MonthRow> monthlyRows(const MonthValues& meteredHeat, const std::arr
         }
     }
     return rows;
+}
+
+double meteredDays(const MonthValues& heat, const MonthValues& water, bool wholeYear)
+{
+    static const int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    double days = 0;
+    double all = 0;
+    for (int month = 0; month < 12; ++month) {
+        const bool summer = month >= 5 && month <= 7;
+        if (summer && !wholeYear)
+            continue;
+        all += kLength[month];
+        if (heat[std::size_t(month)] > 0 || water[std::size_t(month)] > 0)
+            days += kLength[month];
+    }
+    return days > 0 ? days : all;
 }
 
 MeteredRow meteredRow(double water, double heat, double n)

@@ -87,10 +87,16 @@ struct MonthRow {
 using MonthValues = std::array<double, 12>;
 // The rows of the months with metered heat above 0, in the order the chart shows them:
 // the heating period January … May, September … December, or with wholeYear the twelve
-// months January … December. daysInPeriod: slots September (0) … May (8) of the period's
+// months January … December. A month's normative covers all its days: those of the
+// heating period at 1.2·qd, the others at 1.2·qd·s. daysInPeriod: slots September (0) … May (8) of the period's
 // days; qd the daily heat before 1.2, s the summer factor.
 std::vector<MonthRow> monthlyRows(const MonthValues& meteredHeat, const std::array<double, 9>& daysInPeriod,
                                   double qd, double s, bool wholeYear);
+
+// The calendar days the metered figures cover: the months of the mode (January … May
+// and September … December, or all twelve with wholeYear) with metered heat or water
+// above 0; all the mode's months when none has any.
+double meteredDays(const MonthValues& heat, const MonthValues& water, bool wholeYear);
 
 // The metered row of the report: per day and per hour over n days.
 struct MeteredRow {

@@ -64,7 +64,7 @@ void captions(kv::SheetWorkbook& sheet, int first)
     }
 }
 
-void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, double days)
+void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, double days, bool useDesignFlows)
 {
     captions(sheet, first);
     const int w = first + 4;
@@ -72,7 +72,10 @@ void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, do
     const double waterBase = s.water == 0 ? 1 : s.water;
     const double heatBase = s.heat == 0 ? 1 : s.heat;
     const MethodFigures* methods[3] = {&s.designMax, &s.meanFlow, &s.designFlows};
-    for (int m = 0; m < 3; ++m) {
+    // Without the design-flow calculation its column stays empty: zeros there would
+    // read as a method that found no consumption at all, 100 % below the metered use.
+    const int methodCount = useDesignFlows ? 3 : 2;
+    for (int m = 0; m < methodCount; ++m) {
         const MethodFigures& f = *methods[m];
         const int c = 4 + m;
         sheet.setNumber(w, c, f.meanFlow);
@@ -110,8 +113,8 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
 {
     sheet.setText(1, 1, current.scheme == 0 ? kOpenTitle : kClosedTitle);
     sheet.setText(19, 1, other.scheme == 0 ? kOpenTitle : kClosedTitle);
-    schemeBlock(sheet, 1, current, days);
-    schemeBlock(sheet, 19, other, days);
+    schemeBlock(sheet, 1, current, days, useDesignFlows);
+    schemeBlock(sheet, 19, other, days, useDesignFlows);
 
     sheet.setText(37, 1, QStringLiteral("Сравнительная характеристика для открытой и закрытой систем"));
     sheet.setText(38, 3, schemeName(current.scheme));

@@ -31,17 +31,17 @@ TForm75::TForm75()
 {
     setCaption(QStringLiteral("Мероприятия системы ГВС"));
     setCentered(true);
-    setClientSize(520, 214);
+    setClientSize(720, 214);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Организация системы ГВС по закрытой схеме"));
-    Button2->setBounds(16, 16, 488, 36);
+    Button2->setBounds(16, 16, 688, 36);
     Button3 = new kv::Button(this, "Button3",
                              QStringLiteral("Установка терморегулирующих клапанов и циркуляционного насоса с "
                                             "электронным управлением"));
-    Button3->setBounds(16, 60, 488, 36);
+    Button3->setBounds(16, 60, 688, 36);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Установка инфракрасных сенсорных смесителей"));
-    Button4->setBounds(16, 104, 488, 36);
+    Button4->setBounds(16, 104, 688, 36);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
-    Button1->setBounds(414, 164, 90, 30);
+    Button1->setBounds(614, 164, 90, 30);
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };

@@ -243,8 +243,9 @@ void TForm80::Button1Click()
                   kv::roundExt1(r.qn)};
     if (!byLoad)
         rec.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
-    if (percent <= 0)
-        return;
+    // A share that saves nothing leaves no valid calculation; a heat that is not
+    // positive is said whatever the share.
+    const bool saves = percent > 0;
     if (r.qn <= 0) {
         kv::messages().showMessage(
             byLoad ? QStringLiteral("Расчетно-максимальная нагрузка должна быть больше нуля\rПроизведите расчет еще "
@@ -253,7 +254,8 @@ void TForm80::Button1Click()
                                     "положительным значением фактического потребления"));
         return;
     }
-    rec.mode = in.mode;
+    if (saves)
+        rec.mode = in.mode;
 }
 
 void TForm80::Button3Click()

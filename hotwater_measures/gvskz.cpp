@@ -87,8 +87,7 @@ TForm83::TForm83()
         {Edit14, "Edit14", "3500", Edit27, "Edit27", &Edit30, "Edit30", rowCaptions()[7], false},
         {Edit28, "Edit28", "800", Edit29, "Edit29", &Edit31, "Edit31", QStringLiteral("Датчик температуры"), false},
         {Edit20, "Edit20", "8000", Edit21, "Edit21", nullptr, nullptr, rowCaptions()[9], false},
-        {Edit2, "Edit2", "", Edit16, "Edit16", nullptr, nullptr, QStringLiteral("Другое оборудование (наименование)"),
-         false},
+        {Edit2, "Edit2", "", Edit16, "Edit16", nullptr, nullptr, rowCaptions()[10], false},
         {Edit17, "Edit17", "", Edit18, "Edit18", nullptr, nullptr, rowCaptions()[11], false},
     };
     for (const Row& r : rows) {
@@ -189,7 +188,7 @@ void TForm83::fillSheet()
 
 void TForm83::Button1Click()
 {
-    if (Edit32->text().isEmpty() || Edit32->text() == QStringLiteral("0")) {
+    if (!tariffGiven(Edit32->text())) {
         kv::messages().showMessage(QStringLiteral("Укажите тариф"));
         return;
     }

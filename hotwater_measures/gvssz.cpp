@@ -164,9 +164,7 @@ void TForm88::storeCaptions()
 
 void TForm88::Button1Click()
 {
-    // A tariff of 0 in any spelling ("0,0" too) would divide the report's simple
-    // payback by zero.
-    if (Edit32->text().isEmpty() || kv::strToFloat(Edit32->text()) <= 0) {
+    if (!tariffGiven(Edit32->text())) {
         kv::messages().showMessage(QStringLiteral("Укажите тариф"));
         return;
     }

@@ -162,8 +162,14 @@ void TForm76::Button14Click()
         return;
     }
     const TForm78& f78 = program().form78();
-    if (!allNumbers({f77.Edit1, f77.Edit2, f77.Edit3, f78.Edit19, f78.Edit25}) || !(number(*f78.Edit19) > 0)
-        || !(rec.values[10] > 0) || !(number(*f78.Edit25) > 0)) {
+    // The cost sheet may have been closed by its frame with no tariff: say so, as the
+    // sheet itself does, rather than blame the data in general.
+    if (!tariffGiven(f78.Edit19->text())) {
+        kv::messages().showMessage(QStringLiteral("Укажите тариф на тепловую энергию"));
+        return;
+    }
+    if (!allNumbers({f77.Edit1, f77.Edit2, f77.Edit3, f78.Edit25}) || !(rec.values[10] > 0)
+        || !(number(*f78.Edit25) > 0)) {
         kv::messages().showMessage(kNoSaving);
         return;
     }

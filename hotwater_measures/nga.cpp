@@ -49,7 +49,7 @@ TForm81::TForm81()
     addLabel(this, "Label3", QStringLiteral("Перечень насосов"), 12, 106, 280);
     ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
     ComboBox3->setBounds(12, 126, 280, 22);
-    addLabel(this, "Label4", QStringLiteral("Ориентировочная цена, руб."), 12, 156, 186);
+    addLabel(this, "Label4", QStringLiteral("Ориентировочная цена"), 12, 156, 186);
     DBEdit8 = new kv::DataEdit(this, "DBEdit8");
     DBEdit8->setBounds(202, 154, 90, 22);
     DBEdit8->setReadOnly(true);

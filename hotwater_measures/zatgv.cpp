@@ -196,7 +196,7 @@ void TForm78::readSheet()
 
 void TForm78::Button1Click()
 {
-    if (Edit19->text().isEmpty() || Edit19->text() == QLatin1String("0")) {
+    if (!tariffGiven(Edit19->text())) {
         kv::messages().showMessage(QStringLiteral("Укажите тариф на тепловую энергию"));
         return;
     }

@@ -197,6 +197,11 @@ TForm58::TForm58()
     ComboBox3->OnChange = [this] { ComboBox3Change(); };
     Edit3->OnChange = [this] { Edit3Change(); };
     Edit7->OnChange = [this] { Edit7Change(); };
+    // The report judges the metered heat by q_v, the working days and the hours as
+    // they stand then: results of other values would contradict the document's own
+    // figures, so they go and "Расчет" is needed again.
+    Edit22->OnChange = [this] { clearResults(); };
+    Edit23->OnChange = [this] { clearResults(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
@@ -225,7 +230,7 @@ void TForm58::ComboBox1Change()
     const std::optional<double> qv = vent::ventilationCharacteristic(rows, v.buildingVolume);
     if (!qv)
         throw ProgramError(QStringLiteral("Для типа здания «%1» нет удельной вентиляционной характеристики").arg(type));
-    Edit7->setText(kv::floatToStr(kv::roundExt3(*qv)));
+    Edit7->setText(kv::floatToStr(kv::roundDbl3(*qv)));
 }
 
 void TForm58::ComboBox3Change()
@@ -255,6 +260,7 @@ void TForm58::Edit7Change()
 {
     // The input window's q_v and ventilation design load follow this field. Those
     // fields recompute each other only while focused, so this starts nothing there.
+    clearResults(); // the results were those of another q_v
     TForm55& f55 = program().form55();
     double qv = 0;
     // A number still being typed ("0,") is handed on as it stands; one no building has
@@ -277,7 +283,7 @@ void TForm58::Edit7Change()
         kv::messages().showMessage(kv::notFiniteMessage());
         return;
     }
-    f55.Edit62->setText(kv::floatToStr(kv::roundExt3(load)));
+    f55.Edit62->setText(kv::floatToStr(kv::roundDbl3(load)));
 }
 
 void TForm58::clearResults()
@@ -349,9 +355,9 @@ void TForm58::Button2Click()
     in.hoursPerDay = number(*Edit23);
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ChainResults r = vent::chain(in);
-    // Computed and formatted before anything is shown: a refused CO2 search or a
-    // figure that is no number leaves no half result.
-    const int co2 = vent::co2Supply(co2Inputs(*this));
+    // Formatted before anything is shown: a figure that is no number leaves no half
+    // result. The air flows and loads stand on their own; a CO2 search the rooms cannot
+    // settle is said after them and leaves only its own field empty.
     kv::PendingTexts shown;
     shown.set(*Edit13, r.exchangeFlow);
     shown.set(*Edit14, r.peopleFlow);
@@ -362,8 +368,8 @@ void TForm58::Button2Click()
     shown.set(*Edit19, r.heaterPower);
     shown.set(*Edit20, r.waterFlow);
     shown.set(*Edit26, r.periodHeat);
-    shown.set(*Edit24, QString::number(co2));
     shown.apply();
+    Edit24->setText(QString::number(vent::co2Supply(co2Inputs(*this))));
 }
 
 void TForm58::Button3Click()

@@ -25,6 +25,13 @@ std::optional<double> ventilationCharacteristic(std::vector<VolumeRow> rows, dou
     return r1.characteristic + (r1.volume - volume) * (r0.characteristic - r1.characteristic) / (r1.volume - r0.volume);
 }
 
+double recirculatedAir(double totalAir, double supplyAir)
+{
+    // Supply air beyond the air the rooms need is all outdoor air: nothing is
+    // recirculated, rather than a negative volume.
+    return totalAir > supplyAir ? totalAir - supplyAir : 0;
+}
+
 ChainResults chain(const ChainInputs& in)
 {
     const double dt = in.indoorTemp - in.outdoorTemp;
@@ -36,13 +43,13 @@ ChainResults chain(const ChainInputs& in)
     ChainResults r;
     r.exchangeFlow = in.mainArea * in.height * in.exchangeRate;
     r.peopleFlow = in.periodicPeople * in.airPerPerson + in.shortPeople * in.airPerShortStay;
-    r.areaFlow = kv::roundExt(in.heatedArea / 13 * in.airPerPerson, 0);
-    r.designLoad = kv::roundExt3(in.volume * in.qv * dt / 1000000);
-    r.qvFlow = kv::roundExt(r.designLoad / 0.31 / dt * 1000000, 0);
-    r.recirculated = r.exchangeFlow - r.qvFlow;
-    r.heaterPower = kv::roundExt(dt / 2.8 * 1.5 * r.qvFlow / 1000, 0);
-    r.waterFlow = kv::roundExt1(r.designLoad * 1000 * 1.5 / (in.supplyTemp - in.returnTemp));
-    r.periodHeat = kv::roundExt1((in.indoorTemp - in.meanTemp) * r.designLoad / dt * in.workDays * in.hoursPerDay);
+    r.areaFlow = kv::roundDbl(in.heatedArea / 13 * in.airPerPerson, 0);
+    r.designLoad = kv::roundDbl3(in.volume * in.qv * dt / 1000000);
+    r.qvFlow = kv::roundDbl(r.designLoad / 0.31 / dt * 1000000, 0);
+    r.recirculated = recirculatedAir(r.exchangeFlow, r.qvFlow);
+    r.heaterPower = kv::roundDbl(dt / 2.8 * 1.5 * r.qvFlow / 1000, 0);
+    r.waterFlow = kv::roundDbl1(r.designLoad * 1000 * 1.5 / (in.supplyTemp - in.returnTemp));
+    r.periodHeat = kv::roundDbl1((in.indoorTemp - in.meanTemp) * r.designLoad / dt * in.workDays * in.hoursPerDay);
     for (double v : {r.exchangeFlow, r.peopleFlow, r.areaFlow, r.designLoad, r.qvFlow, r.recirculated,
                      r.heaterPower, r.waterFlow, r.periodHeat})
         if (!std::isfinite(v))
@@ -110,9 +117,15 @@ int search(double start, double roomVolume, double source, double outdoor, doubl
 int co2Supply(const Co2Inputs& in)
 {
     const double room = in.mainArea * in.height;
-    if (!(room >= kMinCo2RoomVolume))
+    if (!(room > 0))
+        throw ProgramError(QStringLiteral("Расчет не возможен\rНе указана площадь помещений с основным "
+                                          "пребыванием людей"));
+    // A room too small for the first flow tried only matters where people breathe in
+    // it: without occupants the air never gets worse than outdoors.
+    if ((in.periodicPeople != 0 && room < kMinCo2RoomVolume) || (in.shortPeople != 0 && room < kMinCo2ShortStayVolume))
         throw ProgramError(QStringLiteral("Расчет не возможен\rОбъем помещений с основным пребыванием людей "
-                                          "(площадь × высота) должен быть не менее 50 м3"));
+                                          "(площадь × высота) должен быть не менее %1 м3")
+                               .arg(kv::floatToStr(in.periodicPeople != 0 ? kMinCo2RoomVolume : kMinCo2ShortStayVolume)));
     if (!(in.heatedArea * in.height > 0))
         throw ProgramError(QStringLiteral("Расчет не возможен\rНе указана площадь отапливаемых помещений"));
     const double outdoor = outdoorCo2(in.locationIndex);
@@ -195,16 +208,16 @@ ReportFigures reportFigures(const ReportInputs& in)
     v[3][2] = lRec;
     v[3][3] = lX;
     v[4][0] = 0;
-    v[4][1] = in.exchangeFlow - lQv;
-    v[4][2] = in.exchangeFlow - lRec;
+    v[4][1] = recirculatedAir(in.exchangeFlow, lQv);
+    v[4][2] = recirculatedAir(in.exchangeFlow, lRec);
     v[5][0] = in.unitsAir;
     v[5][1] = in.exchangeFlow;
     v[5][2] = in.exchangeFlow;
     if (in.peopleFlow > in.areaFlow) {
-        v[4][3] = in.peopleFlow - lCo2;
+        v[4][3] = recirculatedAir(in.peopleFlow, lCo2);
         v[5][3] = in.peopleFlow;
     } else if (in.areaFlow > in.peopleFlow) {
-        v[4][3] = in.areaFlow - lCo2;
+        v[4][3] = recirculatedAir(in.areaFlow, lCo2);
         v[5][3] = in.areaFlow;
     }
     v[6][0] = r1(wU);

@@ -51,11 +51,15 @@ struct ChainResults {
     double areaFlow = 0;      // L_a, whole
     double designLoad = 0;    // Q, 3 decimals
     double qvFlow = 0;        // L_qv, whole
-    double recirculated = 0;  // L_n − L_qv
+    double recirculated = 0;  // L_n − L_qv, 0 when L_qv covers L_n
     double heaterPower = 0;   // whole
     double waterFlow = 0;     // 1 decimal
     double periodHeat = 0;    // Q_period, 1 decimal
 };
+
+// The recirculated part of a total air flow of which `supplyAir` is outdoor air;
+// 0 when the supply covers the whole flow.
+double recirculatedAir(double totalAir, double supplyAir);
 
 // Throws ProgramError when the indoor and design outdoor temperatures are equal
 // or the schedule's two temperatures are.
@@ -84,14 +88,18 @@ struct Co2Inputs {
     int activityIndex = -1;
 };
 
-// The least room volume the balance steps stay stable for (one hour of the
-// search's first flow must not exchange more than twice the room's air).
+// The least room volume the balance steps stay stable for with people in it (one
+// hour of the search's first flow, 100 m³/h for the periodic occupants and 5 m³/h
+// for the short stay, must not exchange more than twice the room's air).
 constexpr double kMinCo2RoomVolume = 50;
+constexpr double kMinCo2ShortStayVolume = 2.5;
 
 // L1 + L2: the periodic occupants' search from 100 m³/h to the limit 1.25 and the
 // short-stay search from 5 m³/h to the limit 2, each the first passing flow + 1.
-// Throws ProgramError when A_m × h is below 50 m³ or A_h × h is 0, and when a
-// search runs past any flow the room could need.
+// A search without occupants passes at its first flow whatever the room.
+// Throws ProgramError when A_m × h or A_h × h is 0, when A_m × h is below 50 m³
+// with periodic occupants or below 2,5 m³ with short-stay ones, and when a search
+// runs past any flow the room could need.
 int co2Supply(const Co2Inputs& in);
 
 } // namespace vent

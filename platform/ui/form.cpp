@@ -642,8 +642,12 @@ void Form::show()
         widget_->show();
     }
     activate();
-    if (realDisplay())
+    // A window shown (or shown again) is the one the user works in next: in front of
+    // the window whose click or menu opened it, and with the keyboard focus.
+    if (realDisplay()) {
         widget_->raise();
+        widget_->activateWindow();
+    }
     if (active_)
         active_->widget()->setFocus(Qt::OtherFocusReason);
     if (!wasVisible && OnShow)

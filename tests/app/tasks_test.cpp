@@ -4,6 +4,7 @@
 #include "equipment/nas.h"
 #include "equipment/ngr.h"
 #include "equipment/pto.h"
+#include "equipment/rds.h"
 #include "platform/files/files.h"
 #include "tests/support/harness.h"
 
@@ -70,6 +71,22 @@ TEST(TasksList, OpensWithItsFifteenToolsAndResetsTheDeviceState)
     EXPECT_TRUE(p.program().form21().visible());
     choose(*f.ListBox1, "Расчет и выбор теплообменника");
     EXPECT_TRUE(p.program().form69().visible());
+}
+
+TEST(TasksList, ADoubleClickLeavesTheToolInFront)
+{
+    TestProgram p;
+    click(*p.form1().N3);
+    TForm20& f = p.program().form20();
+    choose(*f.ListBox1, "Расчет диаметра сопла элеватора");
+    ASSERT_TRUE(p.program().form31().visible());
+    // The list comes forward again (the second click of a double-click lands on it);
+    // the double-click brings the tool it opened back in front.
+    f.show();
+    ASSERT_EQ(kv::Form::focusedForm(), &f);
+    doubleClick(*f.ListBox1, "Расчет диаметра сопла элеватора");
+    EXPECT_EQ(kv::Form::focusedForm(), &p.program().form31());
+    EXPECT_TRUE(p.messages().empty());
 }
 
 TEST(TasksList, OffersTheDutyPointFieldsOfThePumpCatalog)

@@ -13,6 +13,15 @@ using namespace kvtest;
 
 namespace {
 
+// The texts shown as plain messages; an error box of a stopped handler is not one.
+QStringList plainMessages(const kv::RecordingSink& sink)
+{
+    QStringList texts;
+    for (const kv::ShownMessage& m : sink.shown())
+        texts << (m.kind == kv::MessageKind::Message ? m.text : QStringLiteral("error: ") + m.text);
+    return texts;
+}
+
 template <class F>
 F& openTask(TestProgram& p, const char* line, F& (Program::*form)() const)
 {
@@ -85,7 +94,7 @@ TEST(ElevatorNozzle, MissingInputsBadScheduleOrNoPressureDifference)
     TestProgram p;
     TForm31& f = openNozzle(p);
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Введены не все параметры"});
 
     choose(*f.ComboBox1, "120/70");
     type(*f.Edit1, "25");
@@ -113,7 +122,7 @@ TEST(ElevatorNozzle, MissingInputsBadScheduleOrNoPressureDifference)
     f.ComboBox1->setText("120/70");
     type(*f.Edit6, "7");
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Перепад давления должен быть больше нуля"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Перепад давления должен быть больше нуля"});
     EXPECT_EQ(f.Edit7->text(), "");
     EXPECT_EQ(f.Edit11->text(), "");
     EXPECT_EQ(f.Edit2->text(), "");
@@ -127,7 +136,7 @@ TEST(RestrictingOrifice, SizesTheBore)
     EXPECT_EQ(f.caption(), "Расчет диаметра ограничительной шайбы");
     EXPECT_TRUE(f.Edit7->readOnly());
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Введены не все параметры"});
     p.messages().clear();
 
     type(*f.Edit1, "25");
@@ -144,7 +153,7 @@ TEST(RestrictingOrifice, SizesTheBore)
 
     type(*f.Edit6, "6,5");
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Перепад давления должен быть больше нуля"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Перепад давления должен быть больше нуля"});
     EXPECT_EQ(f.Edit7->text(), "");
 
     type(*f.Edit5, "1,2,3-");
@@ -231,7 +240,7 @@ TEST(ElevatorModes, MisplacedMinusEmptyScheduleAndMissingInputs)
     // A misplaced minus in the design temperature: message, table as it was.
     p.messages().clear();
     ASSERT_TRUE(f.Edit2->userRetype("2-"));
-    EXPECT_EQ(p.messages().texts(), QStringList{"Значение введено не верно"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Значение введено не верно"});
     EXPECT_EQ(DM->temgp->recordCount(), 7); // "2" was a design temperature of its own
 
     // A misplaced minus in the actual temperature shows once per rebuild, not once per row.
@@ -239,7 +248,7 @@ TEST(ElevatorModes, MisplacedMinusEmptyScheduleAndMissingInputs)
     type(*f.Edit8, "5-");
     p.messages().clear();
     ASSERT_TRUE(f.Edit2->userType("8"));
-    EXPECT_EQ(p.messages().texts(), QStringList{"Значение введено не верно"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Значение введено не верно"});
     EXPECT_EQ(DM->temgp->recordCount(), 37);
 
     // Design temperatures are cut to three characters.
@@ -263,13 +272,13 @@ TEST(ElevatorModes, MisplacedMinusEmptyScheduleAndMissingInputs)
 
     // "Рассчитать" needs the network temperatures too.
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Введены не все параметры"});
     type(*f.Edit3, "90");
     type(*f.Edit4, "50");
     type(*f.Edit6, "6");
     p.messages().clear();
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Перепад давления должен быть больше нуля"});
+    EXPECT_EQ(plainMessages(p.messages()), QStringList{"Перепад давления должен быть больше нуля"});
     for (kv::Edit* e : {f.Edit7, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15})
         EXPECT_EQ(e->text(), "") << e->name().toStdString();
 

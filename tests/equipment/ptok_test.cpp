@@ -47,10 +47,12 @@ TEST(CalibrationBench, Variant2MatchesTheExchangerWindowsSearch)
     EXPECT_EQ(w.Edit7->text(), f.Edit7->text());
 
     // The older models take the channel section from K and S as sizes; the shipped
-    // rows hold exponents there, so they refuse to rate rather than show NaN.
+    // rows hold exponents there, so they refuse to rate and say why.
     type(*f.Edit6, "20");
     f.Edit15->setText("0");
-    const QString refused = "Расчет теплообменника невозможен: проверьте характеристики теплообменника в каталоге";
+    const QString refused = "Расчет по этой модели невозможен: в каталоге теплообменников нет геометрии каналов "
+                            "пластин (поля K и S каталога — показатели степени модели \"2 Вариант\", а не ширина "
+                            "и зазор канала, мм). Воспользуйтесь расчетом \"2 Вариант\"";
     for (kv::Button* b : {f.Button1, f.Button2, f.Button3}) {
         p.messages().clear();
         click(*b);

@@ -140,9 +140,11 @@ TEST(HwsCalc, NormativeTemperatureAtOrBelowFiveIsRefused)
 
 TEST(HwsCalc, MonthlyRowsOfTheHeatingPeriodSkipUnmeteredMonths)
 {
+    // 1.2·Qd = 2,5 Gcal a day; the days of May (16) and October (17) outside the
+    // period count at the summer factor 0,8, as the metered figures are whole months'.
     const auto rows = gvs::monthlyRows(kHeat, kDays, 0.25 * 24 / 2.4 / 1.2, 0.8, false);
     const char* names[] = {"январь", "февраль", "март", "апрель", "май", "октябрь", "ноябрь", "декабрь"};
-    const char* norms[] = {"77,5", "70", "77,5", "75", "40", "42,5", "75", "77,5"};
+    const char* norms[] = {"77,5", "70", "77,5", "75", "70", "70,5", "75", "77,5"};
     const double metered[] = {50, 45, 48, 40, 20, 25, 42, 49};
     ASSERT_EQ(rows.size(), 8u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -167,6 +169,42 @@ TEST(HwsCalc, MonthlyRowsOfTheWholeYearAddSummerUse)
     EXPECT_EQ(s(rows[6].normative), "24,8");              // July 0,8·31
     EXPECT_EQ(s(rows[8].normative), "24");                // September, no period day
     EXPECT_EQ(s(rows[9].normative), "28,2");              // October 17 + 0,8·14
+}
+
+TEST(HwsCalc, MonthsOutsideTheHeatingPeriodStillHaveANorm)
+{
+    // A period from October to April: May and September have no period day, yet
+    // their metered hot water is compared with the summer use of the whole month.
+    const std::array<double, 9> days = {0, 31, 30, 31, 31, 28, 31, 30, 0};
+    gvs::MonthValues heat{};
+    heat.fill(1);
+    const auto rows = gvs::monthlyRows(heat, days, 1 / 1.2, 0.8, false);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[4].name, "май");
+    EXPECT_EQ(s(rows[4].normative), "24,8"); // 0,8·31
+    EXPECT_EQ(rows[5].name, "сентябрь");
+    EXPECT_EQ(s(rows[5].normative), "24");   // 0,8·30
+}
+
+TEST(HwsCalc, MeteredDaysAreThoseOfTheMeteredMonths)
+{
+    gvs::MonthValues heat{}, water{};
+    for (int m : {0, 1, 2, 3, 4, 8, 9, 10, 11})
+        water[std::size_t(m)] = 100;
+    // Nine metered months: 273 days, not the heating period's.
+    EXPECT_EQ(gvs::meteredDays(heat, water, false), 273);
+    // A month with neither heat nor water counts no day; heat alone counts.
+    water[8] = 0;
+    EXPECT_EQ(gvs::meteredDays(heat, water, false), 243);
+    heat[8] = 5;
+    EXPECT_EQ(gvs::meteredDays(heat, water, false), 273);
+    // Summer months count only over the whole year.
+    water[6] = 100;
+    EXPECT_EQ(gvs::meteredDays(heat, water, false), 273);
+    EXPECT_EQ(gvs::meteredDays(heat, water, true), 304);
+    // Nothing metered: the mode's months.
+    EXPECT_EQ(gvs::meteredDays({}, {}, false), 273);
+    EXPECT_EQ(gvs::meteredDays({}, {}, true), 365);
 }
 
 TEST(HwsCalc, MeteredReportRow)

@@ -59,12 +59,25 @@ TEST(HwsSheet, SchemeBlocksAndMeteredColumn)
     EXPECT_DOUBLE_EQ(number(sheet, 8, 3), 5400);
     EXPECT_DOUBLE_EQ(number(sheet, 12, 3), 0.062);
     EXPECT_DOUBLE_EQ(number(sheet, 15, 3), 319);
-    // Design flows not taking part: zeros, the metered total as difference, 100 %.
-    EXPECT_DOUBLE_EQ(number(sheet, 5, 6), 0);
-    EXPECT_DOUBLE_EQ(number(sheet, 9, 6), 5400);
-    EXPECT_DOUBLE_EQ(number(sheet, 10, 6), 100);
+    // Design flows not taking part: their column stays empty in both blocks, not a
+    // method that found nothing, 100 % below the metered use.
+    for (int row : {5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 23, 28, 30, 35})
+        EXPECT_TRUE(empty(sheet, row, 6)) << row;
+    EXPECT_EQ(text(sheet, 4, 6), "По расчетным расходам (СНиП 2.04.01)");
     // The other scheme from row 19.
     EXPECT_DOUBLE_EQ(number(sheet, 23, 5), 0.043);
+}
+
+TEST(HwsSheet, DesignFlowsColumnWhenTheyTakePart)
+{
+    gvs::SchemeFigures current = scheme(1, 0.05, 0.00296);
+    current.designFlows = {0.06, 0.2, 300, 0.003, 0.01, 20};
+    kv::SheetWorkbook sheet("Лист1");
+    gvs::fillComparisonSheet(sheet, current, scheme(0, 0.043, 0.00302), 214, true);
+    EXPECT_DOUBLE_EQ(number(sheet, 5, 6), 0.06);
+    EXPECT_DOUBLE_EQ(number(sheet, 9, 6), 5100);
+    EXPECT_DOUBLE_EQ(number(sheet, 10, 6), 94.4);
+    EXPECT_DOUBLE_EQ(number(sheet, 40, 3), 0.06);
 }
 
 TEST(HwsSheet, ComparisonDirectionFollowsTheMeanFlows)

@@ -205,11 +205,11 @@ TEST_F(HwsWindow, RowByMeanHeatFlowCalculationAndStorage)
 TEST_F(HwsWindow, CalculationByTheDesignLoadChartsMeteredMonthsOnly)
 {
     click(*f().Button2);
-    EXPECT_EQ(results(), QStringList({"1757,2", "42,1727395411606", "9025", "104166,7", "2,5", "535"}));
+    EXPECT_EQ(results(), QStringList({"1757,2", "42,2", "9025", "104166,7", "2,5", "535"}));
     EXPECT_EQ(f().Edit13->text(), "-3625");
     EXPECT_EQ(f().Edit14->text(), "-216");
     EXPECT_EQ(chartRows(), QStringList({"январь 77,5 50", "февраль 70 45", "март 77,5 48", "апрель 75 40",
-                                        "май 40 20", "октябрь 42,5 25", "ноябрь 75 42", "декабрь 77,5 49"}));
+                                        "май 70 20", "октябрь 70,5 25", "ноябрь 75 42", "декабрь 77,5 49"}));
     EXPECT_TRUE(QFileInfo(t.path("Doc/bbgv2.bmp")).size() > 0);
 }
 
@@ -416,7 +416,7 @@ TEST_F(HwsWindow, ReportOfBothMethodsAgainstTheMeteredUse)
     EXPECT_TRUE(QFileInfo::exists(t.path("form/G.rtf")));
     const QString text = kv::RtfDocument::load(path).plainText();
     for (const QString& expected :
-         QStringList{"Фактическое потребление\t1051,4\t25,2\t5400\t62110,6\t1,5\t319\t-\n",
+         QStringList{"Фактическое потребление\t925,9\t22,2\t5400\t54698,2\t1,3\t319\t-\n",
                      "По среднему тепловому потоку\t50\t1,2\t256,8\t2964\t0,071136\t15,2\t303,8\n",
                      "По расчетно-максимальной нагрузке\t1757,2\t42,2\t9025\t104166,7\t2,5\t535\t-216\n"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
@@ -475,6 +475,9 @@ QMap<QString, QString> readSheet(const QString& path, const QString& folder)
 TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
 {
     addRow("120", "10");
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    click(*f().Button2);
+    const QStringList calculated = results();
     click(*f().Button9);
     ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     const QString path = t.path("Doc/ГВС.xlsx");
@@ -499,6 +502,12 @@ TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
     EXPECT_EQ(f().ComboBox4->text(), "закрытая");
     EXPECT_EQ(input.scheme, 1);
     EXPECT_EQ(gridRow(0), QStringList({"1", "120", "247", "10", "50", "2470", "2,4"}));
+    // The user's method with its result: the report can follow at once.
+    EXPECT_TRUE(f().RadioButton2->checked());
+    EXPECT_EQ(results(), calculated);
+    click(*f().Button6);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(t.path("Doc/ГВС.rtf")));
 }
 
 // A desktop without a program for spreadsheets: the sheet is written and a message

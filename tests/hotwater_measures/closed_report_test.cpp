@@ -179,8 +179,11 @@ TEST(ClosedSchemeReport, GatesWriteNothing)
         {"base year not before the implementation year",
          [](TestProgram&) { form76().ComboBox16->setItemIndex(5); },
          "Расчетный базовый год не может быть\rбольше или равен году реализации мероприятия"},
-        {"tariff 0", [](TestProgram&) { form78().Edit19->setText("0"); }, kNoSaving},
-        {"tariff no number", [](TestProgram&) { form78().Edit19->setText("12,3,4"); }, kNoSaving},
+        // The sheet's own word for a tariff that is not there, as the other measures say.
+        {"tariff 0", [](TestProgram&) { form78().Edit19->setText("0"); }, "Укажите тариф на тепловую энергию"},
+        {"tariff 0,0", [](TestProgram&) { form78().Edit19->setText("0,0"); }, "Укажите тариф на тепловую энергию"},
+        {"tariff no number", [](TestProgram&) { form78().Edit19->setText("12,3,4"); },
+         "Укажите тариф на тепловую энергию"},
         {"saving rounded to 0",
          [](TestProgram&) {
              click(*form76().Button17);

@@ -168,6 +168,33 @@ TEST_F(SavingWindow, AFailedCalculationLeavesNoMode)
     EXPECT_FALSE(f.visible());
 }
 
+TEST_F(SavingWindow, NoMeteredHeatIsSaidEvenWhenTheShareIsZero)
+{
+    TForm80& f = form80();
+    ASSERT_TRUE(f.RadioButton4->userClick());
+    // No share (the temperature stays) and no metered heat: both outputs 0, and
+    // the user is told what is missing rather than left with "0 | 0".
+    type(*f.Edit16, "0");
+    type(*f.Edit18, "50");
+    type(*f.Edit19, "50");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_EQ(outputs(), QStringList({"0", "0"}));
+    EXPECT_EQ(p.messages().texts(), QStringList{"Фактическое потребление должно быть больше нуля\rПроизведите "
+                                                "расчет еще раз с положительным значением фактического "
+                                                "потребления"});
+    EXPECT_EQ(pv().closedSchemeSaving.mode, 0);
+    // A metered heat with no share stays silent and leaves no valid calculation.
+    p.messages().clear();
+    type(*f.Edit16, "100");
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty());
+    EXPECT_EQ(pv().closedSchemeSaving.mode, 0);
+    type(*f.Edit19, "45");
+    click(*f.Button1);
+    EXPECT_EQ(pv().closedSchemeSaving.mode, 2);
+}
+
 TEST(ClosedScheme, LoadInMegawattsReachesTheSavingWindowInGcal)
 {
     TestProgram p;
@@ -545,9 +572,12 @@ TEST(ClosedScheme, CostsAndTheirExit)
     EXPECT_EQ(p.messages().last(), kBadInput);
     EXPECT_EQ(c.Edit25->text(), "109500");
     // The exits.
-    click(*c.Button1);
-    EXPECT_EQ(p.messages().last(), "Укажите тариф на тепловую энергию");
-    EXPECT_TRUE(c.visible());
+    for (const char* tariff : {"", "0", "0,0"}) {
+        type(*c.Edit19, tariff);
+        click(*c.Button1);
+        EXPECT_EQ(p.messages().last(), "Укажите тариф на тепловую энергию") << tariff;
+        EXPECT_TRUE(c.visible()) << tariff;
+    }
     type(*c.Edit19, "1200");
     type(*c.Edit2, "Теплоизоляция");
     click(*c.Button1);

@@ -1,5 +1,6 @@
 // The sensor-mixer catalog: reached from the main menu and the tasks list, its
 // selection settings, browsing, and "Выбрать" handing a mixer to the measure.
+#include "app/morvu.h"
 #include "app/viz.h"
 #include "platform/files/files.h"
 #include "tests/hotwater_measures/mixer_support.h"
@@ -106,6 +107,29 @@ TEST(MixerCatalog, ChooseFromTheMeasureHandsTheMixerOver)
     EXPECT_EQ(c.chosenMixer(), 2);
     const QImage saved(kv::resolveProgramPath("\\Doc\\sme.bmp"));
     EXPECT_FALSE(saved.isNull());
+}
+
+TEST(MixerCatalog, OpenedFromTheMenuOrTheTasksListAfterAnUnfinishedChoiceHasItsCloseButton)
+{
+    TestProgram p;
+    TForm84& c = form84();
+    // The measure waits for a choice ("Выход" hidden; the window has no close icon) ...
+    form87().show();
+    click(*form87().Button4);
+    ASSERT_FALSE(c.Button1->visible());
+    ASSERT_FALSE(c.userClose());
+    // ... and the user opens the catalog from the main menu to browse it.
+    click(*p.form1().N33);
+    ASSERT_TRUE(c.visible());
+    EXPECT_TRUE(c.Button1->visible());
+    click(*c.Button1);
+    EXPECT_FALSE(c.visible());
+    // The same from the tasks list.
+    click(*form87().Button4);
+    ASSERT_FALSE(c.Button1->visible());
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, "Подбор сенсорных смесителей для системы ГВС");
+    EXPECT_TRUE(c.Button1->visible());
 }
 
 TEST(MixerCatalog, AnEmptyListChoosesNothing)

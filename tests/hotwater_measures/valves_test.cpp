@@ -249,9 +249,12 @@ TEST(ValveCosts, SheetTotalAndTariff)
     type(*c.Edit3, "10");
     type(*c.Edit19, "7900");
 
-    click(*c.Button1);
-    EXPECT_EQ(p.messages().last(), "Укажите тариф");
-    EXPECT_TRUE(c.visible());
+    for (const char* tariff : {"", "0", "0,0"}) {
+        type(*c.Edit32, tariff);
+        click(*c.Button1);
+        EXPECT_EQ(p.messages().last(), "Укажите тариф") << tariff;
+        EXPECT_TRUE(c.visible()) << tariff;
+    }
     type(*c.Edit2, "Воздухоотводчики");
     type(*c.Edit32, "1100");
     click(*c.Button1);

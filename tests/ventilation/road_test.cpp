@@ -52,8 +52,12 @@ TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart
 
     p.restart();
     openInput(p, true);
+    // The capacities saved with the calculation come back although the input
+    // window's own ventilation values were never saved.
+    EXPECT_EQ(form55().Edit89->text(), "5000");
     click(*form55().Button8);
     ASSERT_TRUE(form58().visible());
+    EXPECT_EQ(form58().Edit11->text(), "5000");
     EXPECT_EQ(form58().Edit4->text(), "1300");
     EXPECT_EQ(form58().Edit23->text(), "12");
     EXPECT_EQ(form58().Edit7->text(), qv);

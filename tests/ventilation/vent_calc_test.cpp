@@ -31,6 +31,8 @@ TEST(VentilationCharacteristic, InterpolatesWithinTheTypeAndTakesTheNearestEndOu
     EXPECT_FALSE(vent::ventilationCharacteristic({}, 5000));
 }
 
+vent::ReportInputs sampleReport();
+
 vent::ChainInputs sampleChain()
 {
     vent::ChainInputs in;
@@ -62,7 +64,41 @@ TEST(VentilationChain, SampleBuilding)
                                kv::floatToStr(r.qvFlow),       kv::floatToStr(r.recirculated),
                                kv::floatToStr(r.heaterPower),  kv::floatToStr(r.waterFlow),
                                kv::floatToStr(r.periodHeat)};
-    EXPECT_EQ(shown, QStringList({"1200", "900", "3000", "0,044", "3226", "-2026", "76", "1,1", "38"}));
+    EXPECT_EQ(shown, QStringList({"1200", "900", "3000", "0,044", "3226", "0", "76", "1,1", "38"}));
+}
+
+TEST(VentilationChain, RecirculatedAirIsNeverNegative)
+{
+    // The sample's q_v supplies 3226 m³/h: more than the exchange rate needs (no
+    // recirculation), exactly as much, or less (the rest recirculated).
+    const struct {
+        double rate;
+        const char* recirculated;
+    } cases[] = {{2, "0"}, {3226.0 / 600, "0"}, {6, "374"}};
+    for (const auto& c : cases) {
+        vent::ChainInputs in = sampleChain();
+        in.exchangeRate = c.rate;
+        EXPECT_EQ(kv::floatToStr(vent::chain(in).recirculated), c.recirculated) << c.rate;
+    }
+    // The report's variants the same way: supply above the total air leaves 0.
+    vent::ReportInputs in = sampleReport();
+    in.recommended = 1500;
+    const vent::ReportFigures f = vent::reportFigures(in);
+    EXPECT_EQ(f.variants[4][1], 0.0);  // 1200 − 3226
+    EXPECT_EQ(f.variants[4][2], 0.0);  // 1200 − 1500
+    in.recommended = 1000;
+    EXPECT_EQ(vent::reportFigures(in).variants[4][2], 200.0);
+}
+
+TEST(VentilationChain, RoundsWithTheDoubleStep)
+{
+    // Q = 0,030 Gcal/h on "130/70": the water flow 0,75 t/h lies just below the half
+    // step of the double nearest 0,1 and shows 0,7.
+    vent::ChainInputs in = sampleChain();
+    in.qv = 0.068;
+    const vent::ChainResults r = vent::chain(in);
+    EXPECT_EQ(kv::floatToStr(r.designLoad), "0,03");
+    EXPECT_EQ(kv::floatToStr(r.waterFlow), "0,7");
 }
 
 TEST(VentilationChain, EqualTemperaturesAreRefusedInsteadOfInfinity)
@@ -141,6 +177,38 @@ TEST(Co2Supply, RefusesRoomsTheBalanceCannotSettleAndAMissingHeatedArea)
     EXPECT_THROW(vent::co2Supply(noHeated), ProgramError);
 }
 
+TEST(Co2Supply, SmallRoomsAreRefusedOnlyWithPeopleInThem)
+{
+    struct Case {
+        const char* what;
+        double mainArea, periodic, shortStay;
+        int expected; // 0: refused
+    } cases[] = {
+        // Nobody: both searches pass at their first flow whatever the room.
+        {"48 m³, nobody", 16, 0, 0, 107},
+        {"3 m³, nobody", 1, 0, 0, 107},
+        // Only short-stay people: their own search is stable from 2,5 m³ on.
+        {"48 m³, short stay only", 16, 0, 200, -1},
+        {"2,4 m³, short stay", 0.8, 0, 10, 0},
+        {"48 m³, periodic occupants", 16, 20, 0, 0},
+    };
+    for (const Case& c : cases) {
+        vent::Co2Inputs in = sampleCo2();
+        in.mainArea = c.mainArea;
+        in.periodicPeople = c.periodic;
+        in.shortPeople = c.shortStay;
+        if (c.expected == 0) {
+            EXPECT_THROW(vent::co2Supply(in), ProgramError) << c.what;
+        } else if (c.expected > 0) {
+            EXPECT_EQ(vent::co2Supply(in), c.expected) << c.what;
+        } else {
+            int supply = 0;
+            EXPECT_NO_THROW(supply = vent::co2Supply(in)) << c.what;
+            EXPECT_GT(supply, 107) << c.what; // the short stay needs more than its first flow
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -208,7 +276,7 @@ TEST(VentilationReport, QvVariantIsOptimalWhenCo2NeedsMore)
     EXPECT_EQ(*f.variants[1][3], *f.variants[1][1]);
     EXPECT_EQ(*f.variants[3][3], 3226);
     EXPECT_EQ(*f.variants[7][3], *f.variants[7][1]);
-    EXPECT_EQ(*f.variants[4][3], 3000 - 4000);
+    EXPECT_EQ(*f.variants[4][3], 0); // 3000 − 4000: the supply covers it, nothing recirculated
     // The q_v-against-CO2 row is 0 except the total air.
     for (int c : {0, 1, 2, 5, 6})
         EXPECT_EQ(f.optimalDifferences[c][1], 0) << c;

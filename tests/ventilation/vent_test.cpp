@@ -89,13 +89,25 @@ TEST(VentilationWindow, CalculatesTheSampleBuilding)
     click(*form58().Button2);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(results(form58()),
-              QStringList({"1200", "900", "3000", "0,044", "3226", "-2026", "76", "1,1", "38", "293"}));
+              QStringList({"1200", "900", "3000", "0,044", "3226", "0", "76", "1,1", "38", "293"}));
 
-    // Nobody in the building: both CO2 searches pass at their first flow.
+    // Nobody in the building: both CO2 searches pass at their first flow, in small
+    // rooms too, and every result is shown.
     type(*form58().Edit9, "0");
     type(*form58().Edit10, "0");
     click(*form58().Button2);
     EXPECT_EQ(form58().Edit24->text(), "107");
+    type(*form58().Edit5, "10");
+    click(*form58().Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(results(form58()),
+              QStringList({"60", "0", "3000", "0,044", "3226", "0", "76", "1,1", "38", "107"}));
+
+    // Rounding to one decimal with the double step: 0,75 t/h shows 0,7.
+    type(*form58().Edit7, "0,068");
+    click(*form58().Button2);
+    EXPECT_EQ(form58().Edit16->text(), "0,03");
+    EXPECT_EQ(form58().Edit20->text(), "0,7");
 }
 
 TEST(VentilationWindow, TypeLookupWithinTheChosenType)
@@ -137,21 +149,25 @@ TEST(VentilationWindow, ActivitySetsThePersonNorm)
     EXPECT_EQ(f.Edit29->text(), "60");
 }
 
-TEST(VentilationWindow, RefusalsLeaveNoResult)
+TEST(VentilationWindow, RefusalsLeaveNoResultOrOnlyTheFlowsBeforeTheCo2Search)
 {
     struct Case {
         const char* what;
         kv::Edit* TForm58::*field;
         const char* text;
         const char* message;
+        const char* shown; // the results left, Edit24 last
     } cases[] = {
         {"equal temperatures", &TForm58::Edit2, "18",
-         "Расчет не возможен\rТемпература внутреннего воздуха равна расчетной температуре наружного воздуха"},
+         "Расчет не возможен\rТемпература внутреннего воздуха равна расчетной температуре наружного воздуха", ""},
+        // The flows and loads are written before the CO2 search refuses.
         {"small rooms", &TForm58::Edit5, "10",
          "Расчет не возможен\rОбъем помещений с основным пребыванием людей (площадь × высота) должен быть не менее "
-         "50 м3"},
-        {"no heated area", &TForm58::Edit4, "0", "Расчет не возможен\rНе указана площадь отапливаемых помещений"},
-        {"empty field", &TForm58::Edit9, "", "'' не является правильным числом"},
+         "50 м3",
+         "60|900|3000|0,044|3226|0|76|1,1|38|"},
+        {"no heated area", &TForm58::Edit4, "0", "Расчет не возможен\rНе указана площадь отапливаемых помещений",
+         "1200|900|0|0,044|3226|0|76|1,1|38|"},
+        {"empty field", &TForm58::Edit9, "", "'' не является правильным числом", ""},
     };
     for (const Case& c : cases) {
         TestProgram p;
@@ -163,7 +179,8 @@ TEST(VentilationWindow, RefusalsLeaveNoResult)
         (f.*c.field)->setText(QString::fromUtf8(c.text));
         click(*f.Button2);
         EXPECT_EQ(p.messages().last(), QString::fromUtf8(c.message)) << c.what;
-        EXPECT_EQ(results(f).join(""), "") << c.what;
+        const QString left = results(f).join("|");
+        EXPECT_EQ(left == QString(9, '|') ? QString() : left, QString::fromUtf8(c.shown)) << c.what;
     }
     // The schedule's equal temperatures cannot be chosen; the chain refuses them (calculation tests).
 }
@@ -275,8 +292,25 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
     for (const char* set : {"Form1/otch12.rtf", "Form2/otch12.rtf"})
         EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, f.reportScript()));
 
-    // A zero divisor is refused before the template opens: nothing is written.
+    // Hours changed after "Расчет": the period heat shown was that of other hours and
+    // the verdict would judge the metered heat by figures the document does not
+    // print, so the results go and the report waits for a new calculation.
     QFile::remove(path);
+    type(*f.Edit23, "24");
+    EXPECT_EQ(f.Edit13->text(), "");
+    EXPECT_EQ(f.Edit26->text(), "");
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().last(), "не произведен расчет. Составление отчета невозможно");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // So does a q_v replaced after the calculation.
+    click(*f.Button2);
+    ASSERT_EQ(f.Edit26->text(), "76");
+    type(*f.Edit7, "0,2");
+    EXPECT_EQ(f.Edit26->text(), "");
+    type(*f.Edit7, "0,1");
+    type(*f.Edit23, "12");
+
+    // A zero divisor is refused before the template opens: nothing is written.
     type(*f.Edit8, "0");
     click(*f.Button2);
     click(*f.Button5);
