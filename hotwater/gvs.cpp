@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 
 #include <QDir>
+#include <exception>
 #include <QFileInfo>
 #include "hotwater/kcn.h"
 #include "hotwater/mergm.h"
@@ -747,6 +748,24 @@ void TForm59::Button9Click()
     const double days = input().wholeYear() ? 365 : kv::strToFloat(Edit17->text());
     gvs::SchemeFigures current;
     gvs::SchemeFigures other;
+    // The six calculations post a few hundred rows: one transaction writes them with
+    // one sync instead of one each. What was written stays written whatever stops the
+    // calculations, as it would without the transaction.
+    kv::Transaction transaction(DM->database());
+    struct CommitAnyway {
+        kv::Transaction& t;
+        int exceptions = std::uncaught_exceptions();
+        ~CommitAnyway()
+        {
+            if (std::uncaught_exceptions() == exceptions)
+                return;
+            try {
+                t.commit();
+            } catch (...) {
+                // The error that stopped the sheet is the one the user sees.
+            }
+        }
+    } commitAnyway{transaction};
     {
         // Whatever stops the calculations, the user's scheme comes back in both windows.
         struct RestoreScheme {
@@ -774,6 +793,7 @@ void TForm59::Button9Click()
         ComboBox4Change();
         other = calculateScheme(1 - userScheme);
     }
+    transaction.commit();
 
     kv::SheetWorkbook sheet(QStringLiteral("Лист1"));
     gvs::fillComparisonSheet(sheet, current, other, days, CheckBox1->checked());
