@@ -102,6 +102,27 @@ void insertMainRow(int nom, const QString& name)
     m.post();
 }
 
+// The least text greater than every text that begins with `s`, in code-point
+// order: `s` with its last character raised by one (characters that cannot be
+// raised dropped first); nullopt when no character can be.
+std::optional<QString> nextInCodePointOrder(const QString& s)
+{
+    std::vector<char32_t> points;
+    for (const char32_t c : s.toUcs4())
+        points.push_back(c);
+    while (!points.empty()) {
+        char32_t c = points.back() + 1;
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xE000; // no surrogate stands for a character of its own
+        if (c <= 0x10FFFF) {
+            points.back() = c;
+            return QString::fromUcs4(points.data(), static_cast<qsizetype>(points.size()));
+        }
+        points.pop_back();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<kv::Table*> wizardTables()
@@ -163,10 +184,18 @@ bool nameTaken(const QString& name)
     const QString stored = storedName(name);
     kv::Query q(DM->database());
     // A stored name that begins with this one counts as taken (exact case); SQLite
-    // answers that itself instead of handing over every name.
+    // answers that itself instead of handing over every name. The names beginning
+    // with it lie between it and the name whose last character is the next one, in
+    // code-point order: the index in that order finds them without reading the others.
     q.addSql("select nam");
     q.addSql("FROM \":ZBQ:main.db\"");
-    q.addSql("where substr(nam, 1, length(:name)) = :name");
+    q.addSql("where nam >= :name collate binary");
+    const std::optional<QString> after = nextInCodePointOrder(stored);
+    if (after) {
+        q.addSql("and nam < :after collate binary");
+        q.bind("after", *after);
+    }
+    q.addSql("and substr(nam, 1, length(:name)) = :name");
     q.addSql("limit 1");
     q.bind("name", stored);
     q.open();

@@ -90,6 +90,7 @@
 #include "ventilation/vent.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 
 const char* const kProductTitle = "Энергоаудит зданий";
@@ -236,7 +237,12 @@ void Program::checkDatabaseAtStart()
 {
     kv::Database& db = dm_->database();
     const QString file = QDir::toNativeSeparators(db.path());
-    const QString problem = db.quickCheck();
+    // Every page of a file of a few objects is read in milliseconds; a large store
+    // is checked where its cost does not grow with the file (the schema and every
+    // table's first pages), and damage deeper in it is said when SQLite meets it,
+    // with the same advice.
+    constexpr qint64 kWholeCheckBytes = 8 * 1024 * 1024;
+    const QString problem = QFileInfo(db.path()).size() <= kWholeCheckBytes ? db.quickCheck() : db.rootCheck();
     if (!problem.isEmpty())
         kv::messages().showMessage(
             QStringLiteral("База данных %1 повреждена.\r"

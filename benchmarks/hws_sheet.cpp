@@ -3,6 +3,7 @@
 // groups' design flows: up to six calculations with their monthly chart pictures,
 // the design-flow window recalculating the object's groups for each scheme, and the
 // comparison workbook written and renamed into place.
+#include "benchmarks/worked_store.h"
 #include "hotwater/gvs.h"
 #include "hotwater/gvsr.h"
 #include "tests/support/harness.h"
@@ -72,18 +73,61 @@ void prepare(kvtest::TestProgram& t, InputWindow& input, bool designFlows)
     hws.CheckBox1->setChecked(designFlows);
 }
 
+// Arguments: design flows ticked (1) or not (0), objects in the store.
 void BM_HotWaterSheet(benchmark::State& state)
 {
-    kvtest::TestProgram t;
+    auto t = worked::programWith(int(state.range(1)));
+    {
+        // The sheet's own object starts without hot-water rows; the others keep theirs.
+        kv::Database db(t->path(QStringLiteral("Database/zbq.sqlite")));
+        for (const char* table : {"gvsd", "gvss", "gvso"})
+            db.exec(QStringLiteral("DELETE FROM \"%1\" WHERE Soot = 1").arg(QLatin1String(table)));
+    }
+    t->start();
     InputWindow input;
-    prepare(t, input, state.range(0) != 0);
-    TForm59& hws = t.program().form59();
+    prepare(*t, input, state.range(0) != 0);
+    TForm59& hws = t->program().form59();
     for (auto _ : state)
         hws.Button9Click();
     state.SetLabel(state.range(0) != 0 ? "six calculations" : "four calculations");
 }
-BENCHMARK(BM_HotWaterSheet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotWaterSheet)
+    ->ArgsProduct({{1, 0}, {1, 10000, worked::kLargest}})
+    ->Unit(benchmark::kMillisecond);
+
+// Prints each sheet's time against its target: within 150 ms, and flat from one
+// object to the largest store.
+class Summary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred)
+                times_.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nHot-water comparison sheet, target <= 150 ms\n");
+        for (const auto& [name, ms] : times_)
+            std::printf("%-44s %8.1f ms  %s\n", name.c_str(), ms, ms <= 150 ? "met" : "MISSED");
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> times_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kvtest::ensureApplication();
+    Summary reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

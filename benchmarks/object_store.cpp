@@ -1,78 +1,34 @@
-// The object store at 10,001 objects: start-up against the start with the sample object
-// alone, the first selection of an object, creating, copying and deleting an object,
-// and the peak memory of the process. Each figure is printed against its target after
-// the runs:
-//   start-up <= 1.5 x the one-object start, first selection <= 50 ms,
-//   create / copy / delete <= 100 ms, peak memory <= 100 MB.
-// Every object copies the sample object's rows in all the per-object tables, so the
-// tables hold 10,001 times what one object needs.
+// The object store at 1, 10,000 and 32,766 objects (object numbers are small
+// integers, so a store holds 32,767 at most; the largest store here keeps room for
+// the object that create and copy add). Every object copies the rows of a fully
+// worked object in all the per-object tables (see worked_store.h). Measured in the
+// process: start-up (the program made and its main window shown), the first
+// selection after start, a warm selection, creating, copying and deleting an object;
+// and the peak memory of one program (a child process starting on the largest
+// store, selecting, copying and deleting). Each figure is printed against its target:
+//   start-up at 10,000 <= 1.15 x the one-object start, at 32,766 <= 1.3 x;
+//   first and warm selection <= 20 ms; create / copy / delete <= 50 ms;
+//   peak memory of one program <= 100 MB.
 #include "app/objects.h"
 #include "app/sozd.h"
 #include "app/udal.h"
+#include "benchmarks/worked_store.h"
 #include "data/dm.h"
-#include "platform/db/db.h"
 #include "tests/support/harness.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kObjects = 10001;
-
-QString objectName(int nom)
-{
-    return QStringLiteral("Объект № %1 (ул. Ленина, д. %2)").arg(nom).arg(nom % 137);
-}
-
-// Objects 2 … count as copies of the sample object in main and every table whose
-// rows belong to an object.
-void addObjects(const QString& databasePath, int count)
-{
-    kv::Database db(databasePath);
-    kv::Transaction transaction(db);
-    const QString numbers = QStringLiteral("WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < %1) ")
-                                .arg(count);
-    db.exec(numbers + QStringLiteral("INSERT INTO main (Nom, Nam) SELECT v, 'Объект № ' || v || ' (ул. Ленина, д. ' || (v % 137) || ')' FROM n"));
-    for (const kv::TableDef& def : TDM::tableDefs()) {
-        if (def.name == QLatin1String("main"))
-            continue;
-        const bool perObject = std::any_of(def.fields.begin(), def.fields.end(),
-                                           [](const kv::FieldDef& f) { return f.name == QLatin1String("Soot"); });
-        if (!perObject)
-            continue;
-        QStringList columns, values;
-        for (const kv::FieldDef& f : def.fields) {
-            columns << QStringLiteral("\"%1\"").arg(f.name);
-            values << (f.name == QLatin1String("Soot") ? QStringLiteral("n.v") : QStringLiteral("t.\"%1\"").arg(f.name));
-        }
-        db.exec(numbers + QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM n, \"%1\" AS t WHERE t.Soot = 1 ORDER BY n.v, t.rowid")
-                              .arg(def.name, columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-    }
-    transaction.commit();
-}
-
-// A program folder whose database holds `count` objects, not started.
-std::unique_ptr<kvtest::TestProgram> preparedProgram(int count)
-{
-    auto p = std::make_unique<kvtest::TestProgram>(kvtest::ProgramOptions{false, false});
-    if (count > 1)
-        addObjects(p->path(QStringLiteral("Database/zbq.sqlite")), count);
-    return p;
-}
-
-double peakMegabytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
+constexpr int kTen = 10000;
 
 void selectObject(TForm1& main, const QString& name)
 {
@@ -84,59 +40,83 @@ void selectObject(TForm1& main, const QString& name)
 }
 
 // Start-up: the program created and its main window shown (the object list filled).
-void startUp(benchmark::State& state, int count)
+void BM_Start(benchmark::State& state)
 {
+    const int count = int(state.range(0));
+    auto p = worked::programWith(count);
     for (auto _ : state) {
-        state.PauseTiming();
-        auto p = preparedProgram(count);
-        state.ResumeTiming();
         p->start();
         state.PauseTiming();
-        if (p->form1().ListBox1->count() != count)
+        if (p->form1().ListBox1->count() != count) {
             state.SkipWithError("wrong object count");
-        p.reset();
+            break;
+        }
+        p->stop();
         state.ResumeTiming();
     }
 }
-
-void BM_StartOneObject(benchmark::State& state) { startUp(state, 1); }
-BENCHMARK(BM_StartOneObject)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_Start10001Objects(benchmark::State& state) { startUp(state, kObjects); }
-BENCHMARK(BM_Start10001Objects)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Start)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // The first selection after start, of an object in the middle of the list.
 void BM_FirstSelection(benchmark::State& state)
 {
+    const int count = int(state.range(0));
+    auto p = worked::programWith(count);
+    const int nom = (count + 1) / 2;
     for (auto _ : state) {
         state.PauseTiming();
-        auto p = preparedProgram(kObjects);
         p->start();
-        const QString name = objectName(5000);
         state.ResumeTiming();
-        selectObject(p->form1(), name);
+        selectObject(p->form1(), worked::objectName(nom));
         state.PauseTiming();
-        if (DM->mainNom->asInteger() != 5000 || DM->fo9Soot->asInteger() != 5000)
+        if (DM->mainNom->asInteger() != nom || DM->fo9Soot->asInteger() != nom || DM->fo0gSoot->asInteger() != nom) {
             state.SkipWithError("wrong object selected");
-        p.reset();
+            break;
+        }
+        p->stop();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstSelection)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// A selection after another one.
+void BM_WarmSelection(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    auto p = worked::programWith(count);
+    p->start();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int from = 2 + (round * 7919) % (count - 1), to = 2 + (round * 104729 + 11) % (count - 1);
+        ++round;
+        selectObject(p->form1(), worked::objectName(from));
+        state.ResumeTiming();
+        selectObject(p->form1(), worked::objectName(to));
+        state.PauseTiming();
+        if (DM->mainNom->asInteger() != to || DM->fo9Soot->asInteger() != to) {
+            state.SkipWithError("wrong object selected");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WarmSelection)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Create, copy and delete on a program that has been used (one object selected
-// before), each timed alone; every iteration works on a fresh program.
+// before), each timed alone; the store is put back to its count afterwards.
 enum class Operation { Create, Copy, Delete };
 
 void objectOperation(benchmark::State& state, Operation op)
 {
+    const int count = int(state.range(0));
+    auto p = worked::programWith(count);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto p = preparedProgram(kObjects);
         p->start();
         TForm1& main = p->form1();
-        selectObject(main, objectName(7000));
+        selectObject(main, worked::objectName(count * 2 / 3));
         TForm61& create = p->program().form61();
         if (op == Operation::Create) {
             main.N8Click();
@@ -144,7 +124,9 @@ void objectOperation(benchmark::State& state, Operation op)
             create.Edit1->setText(QStringLiteral("Новый объект %1").arg(++round));
             create.Edit2->setText(QStringLiteral("12000"));
         }
-        selectObject(main, objectName(3000));
+        selectObject(main, worked::objectName(count / 3));
+        if (op == Operation::Delete)
+            main.N29Click(); // the copy is the one deleted
         const int before = main.ListBox1->count();
         state.ResumeTiming();
         switch (op) {
@@ -160,19 +142,53 @@ void objectOperation(benchmark::State& state, Operation op)
             break;
         }
         state.PauseTiming();
-        if (main.ListBox1->count() != before + (op == Operation::Delete ? -1 : 1))
+        if (main.ListBox1->count() != before + (op == Operation::Delete ? -1 : 1)) {
             state.SkipWithError("the object list did not change");
-        p.reset();
+            break;
+        }
+        if (op != Operation::Delete)
+            objects::deleteObject(DM->mainNom->asInteger());
+        p->stop();
         state.ResumeTiming();
     }
 }
 
 void BM_CreateObject(benchmark::State& state) { objectOperation(state, Operation::Create); }
-BENCHMARK(BM_CreateObject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CreateObject)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_CopyObject(benchmark::State& state) { objectOperation(state, Operation::Copy); }
-BENCHMARK(BM_CopyObject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyObject)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_DeleteObject(benchmark::State& state) { objectOperation(state, Operation::Delete); }
-BENCHMARK(BM_DeleteObject)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteObject)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One program on the largest store: start, select, copy, delete the copy. Prints
+// the process's peak resident memory in kilobytes.
+int oneProgram(const QString& store)
+{
+    auto p = std::make_unique<kvtest::TestProgram>(kvtest::ProgramOptions{false, false});
+    const QString db = p->path(QStringLiteral("Database/zbq.sqlite"));
+    QFile::remove(db);
+    if (!QFile::copy(store, db))
+        return 2;
+    QFile(db).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    p->start();
+    selectObject(p->form1(), worked::objectName(worked::kLargest / 2));
+    p->form1().N29Click();
+    p->form1().N11Click();
+    p->program().form18().Button2Click();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("%ld\n", u.ru_maxrss);
+    return 0;
+}
+
+double onePeakMegabytes(const char* self)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--one-program=") + worked::storeFile(worked::kLargest)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
 
 // Collects each run's mean time per iteration for the summary.
 class Collect : public benchmark::ConsoleReporter {
@@ -187,40 +203,52 @@ public:
     std::map<std::string, double> times;
 };
 
-void printSummary(const std::map<std::string, double>& t)
+void printSummary(const std::map<std::string, double>& t, double peak)
 {
-    auto get = [&t](const char* name) {
+    auto get = [&t](const std::string& name, int count) {
+        const std::string key = name + "/" + std::to_string(count);
         for (const auto& [k, v] : t)
-            if (k.rfind(name, 0) == 0)
+            if (k.rfind(key, 0) == 0)
                 return v;
         return -1.0;
     };
-    auto line = [](const char* what, double value, const char* unit, double target, const QString& targetText) {
+    auto line = [](const std::string& what, double value, const char* unit, double target, const QString& targetText) {
         const bool ok = value >= 0 && value <= target;
-        std::printf("%-34s %9.1f %-3s target %-28s %s\n", what, value, unit, targetText.toUtf8().constData(),
+        std::printf("%-36s %9.1f %-3s target %-30s %s\n", what.c_str(), value, unit, targetText.toUtf8().constData(),
                     value < 0 ? "not run" : (ok ? "met" : "MISSED"));
     };
-    const double one = get("BM_StartOneObject");
-    std::printf("\nObject store with %d objects\n", kObjects);
-    line("start-up", get("BM_Start10001Objects"), "ms", 1.5 * one,
-         QStringLiteral("<= 1.5 x %1 ms = %2 ms").arg(one, 0, 'f', 1).arg(1.5 * one, 0, 'f', 1));
-    line("first selection", get("BM_FirstSelection"), "ms", 50, QStringLiteral("<= 50 ms"));
-    line("create", get("BM_CreateObject"), "ms", 100, QStringLiteral("<= 100 ms"));
-    line("copy", get("BM_CopyObject"), "ms", 100, QStringLiteral("<= 100 ms"));
-    line("delete", get("BM_DeleteObject"), "ms", 100, QStringLiteral("<= 100 ms"));
-    line("peak memory", peakMegabytes(), "MB", 100, QStringLiteral("<= 100 MB"));
+    const double one = get("BM_Start", 1);
+    std::printf("\nObject store (one-object start %.1f ms)\n", one);
+    for (const auto& [count, factor] : {std::pair{kTen, 1.15}, {worked::kLargest, 1.3}}) {
+        const std::string n = std::to_string(count);
+        line("start-up, " + n + " objects", get("BM_Start", count), "ms", factor * one,
+             QStringLiteral("<= %1 x %2 ms = %3 ms").arg(factor).arg(one, 0, 'f', 1).arg(factor * one, 0, 'f', 1));
+        line("first selection, " + n, get("BM_FirstSelection", count), "ms", 20, QStringLiteral("<= 20 ms"));
+        line("warm selection, " + n, get("BM_WarmSelection", count), "ms", 20, QStringLiteral("<= 20 ms"));
+        line("create, " + n, get("BM_CreateObject", count), "ms", 50, QStringLiteral("<= 50 ms"));
+        line("copy, " + n, get("BM_CopyObject", count), "ms", 50, QStringLiteral("<= 50 ms"));
+        line("delete, " + n, get("BM_DeleteObject", count), "ms", 50, QStringLiteral("<= 50 ms"));
+    }
+    line("peak memory, one program, " + std::to_string(worked::kLargest), peak, "MB", 100, QStringLiteral("<= 100 MB"));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--one-program=", 14) == 0) {
+            kvtest::ensureApplication();
+            return oneProgram(QString::fromLocal8Bit(argv[i] + 14));
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    kvtest::ensureApplication();
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.times);
+    const double peak = onePeakMegabytes(argv[0]);
+    printSummary(reporter.times, peak);
     benchmark::Shutdown();
     return 0;
 }

@@ -108,6 +108,16 @@ TDM::TDM(const QString& databasePath)
     } catch (const ProgramError&) {
         // Read-only or damaged: said at start by the program.
     }
+    // The object list is read in name order and an object is chosen by its name:
+    // an index in the names' own order serves both without sorting or scanning. A
+    // new name is checked against the names beginning with it, exactly as written:
+    // an index in code-point order finds them.
+    try {
+        db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"main_nam\" ON \"main\" (\"Nam\");"
+                                 "CREATE INDEX IF NOT EXISTS \"main_nam_binary\" ON \"main\" (\"Nam\" COLLATE BINARY)"));
+    } catch (const ProgramError&) {
+        // Read-only or damaged, as above.
+    }
     // The per-object tables are searched by object number on every selection, create,
     // copy and delete: an index keeps that from scanning every object's rows.
     for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t",

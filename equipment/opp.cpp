@@ -36,7 +36,9 @@ TForm25::TForm25()
         radios[std::size_t(m - 1)] = r;
         kv::Image* img = new kv::Image(this, QStringLiteral("Image%1").arg(6 + m));
         img->setBounds(x, 40, kPictureW, kPictureH);
-        img->setPicture(devpics::installationPicture(m, methodCoefficientText(m), kPictureW, kPictureH));
+        img->setPictureSource([m, text = methodCoefficientText(m)] {
+            return devpics::installationPicture(m, text, kPictureW, kPictureH);
+        });
         img->OnClick = [this, m] { imageClick(m); };
         images[std::size_t(m - 1)] = img;
     }

@@ -17,7 +17,7 @@ TForm31::TForm31()
 
     Image1 = new kv::Image(this, "Image1");
     Image1->setBounds(12, 8, 536, 180);
-    Image1->setPicture(devpics::elevatorScheme(536, 180));
+    Image1->setPictureSource([] { return devpics::elevatorScheme(536, 180); });
 
     auto label = [this](const char* name, const QString& caption, int y, bool bold = false) {
         auto* l = new kv::Label(this, name, caption);

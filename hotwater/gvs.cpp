@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <vector>
 #include <QFileInfo>
@@ -837,6 +838,24 @@ void TForm59::Button9Click()
     };
     gvs::SchemeFigures current;
     gvs::SchemeFigures other;
+    // The six calculations post a few hundred rows: one transaction writes them with
+    // one sync instead of one each. What was written stays written whatever stops the
+    // calculations, as it would without the transaction.
+    kv::Transaction transaction(DM->database());
+    struct CommitAnyway {
+        kv::Transaction& t;
+        int exceptions = std::uncaught_exceptions();
+        ~CommitAnyway()
+        {
+            if (std::uncaught_exceptions() == exceptions)
+                return;
+            try {
+                t.commit();
+            } catch (...) {
+                // The error that stopped the sheet is the one the user sees.
+            }
+        }
+    } commitAnyway{transaction};
     {
         // Whatever stops the calculations, the user's scheme comes back in both windows.
         struct RestoreScheme {
@@ -868,6 +887,7 @@ void TForm59::Button9Click()
     // window ends on the user's scheme and method, calculated, so that "Отчет" and
     // "Мероприятия" go on from it.
     selectAndCalculate(userMethod);
+    transaction.commit();
     // The metered figures per day cover the days of the metered months.
     const double days = meteredDays_;
 

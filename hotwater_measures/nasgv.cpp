@@ -23,7 +23,7 @@ TForm77::TForm77()
     Image1 = new kv::Image(this, "Image1");
     Image1->setBounds(60, 32, 440, 272);
     Image1->setStretch(true);
-    Image1->setPicture(hwm::recirculationPicture(440, 272));
+    Image1->setPictureSource([] { return hwm::recirculationPicture(440, 272); });
     Label2 = new kv::Label(this, "Label2", QStringLiteral("Согласно примера задать:"));
     Label2->setBounds(12, 314, 300, 20);
     auto* l3 = new kv::Label(this, "Label3", QStringLiteral("Длина системы , м"));

@@ -12,6 +12,7 @@
 #include "platform/text/program_error.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -162,7 +163,7 @@ TForm81::TForm81()
     DM->nga->setFiltered(false);
     DM->nga->first();
     refillNames();
-    loadSeriesPicture();
+    loadSeriesPicture(true);
     pv().pumpMaterialFilter = 1;
     pv().pumpTypeFilter = 1;
     baseWidth_ = DBImage1->bounds().width();
@@ -178,7 +179,7 @@ void TForm81::setKind(int item)
     pv().pumpKindFilter = ComboBox2->itemIndex();
 }
 
-void TForm81::loadSeriesPicture()
+void TForm81::loadSeriesPicture(bool whenShown)
 {
     // A series without a picture of its own (or whose file is missing) shows none,
     // never the picture of the series shown before.
@@ -186,6 +187,14 @@ void TForm81::loadSeriesPicture()
     const QString path = file.isEmpty() ? QString() : kv::resolveProgramPath(QStringLiteral("\\Bmp\\") + file);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         Image1->clear();
+        return;
+    }
+    if (whenShown) {
+        Image1->setPictureSource([path] {
+            QImageReader reader(path);
+            reader.setDecideFormatFromContent(true);
+            return reader.read(); // a file that is no picture shows none
+        });
         return;
     }
     try {

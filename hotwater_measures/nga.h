@@ -56,7 +56,9 @@ public:
     void setKind(int item);
 
 private:
-    void loadSeriesPicture();
+    // `whenShown`: the picture file is read when the window is first shown (or its
+    // picture asked for), so a window that stays hidden never decodes it.
+    void loadSeriesPicture(bool whenShown = false);
     void refillNames();
     int baseWidth_ = 640;
     int baseHeight_ = 480;

@@ -24,7 +24,7 @@ TForm79::TForm79()
     for (int i = 0; i < 4; ++i) {
         images[i]->setBounds(20, 56, 520, 300);
         images[i]->setStretch(true);
-        images[i]->setPicture(hwm::connectionSchemePicture(i + 1, 520, 300));
+        images[i]->setPictureSource([i] { return hwm::connectionSchemePicture(i + 1, 520, 300); });
         images[i]->setVisible(i == 0);
     }
     Label2 = new kv::Label(this, "Label2", QStringLiteral("Выбрать схему"));

@@ -1,7 +1,8 @@
 // The baseline of the start-up benchmark: a minimal Qt program that opens one
-// empty window and exits once the event loop has run.
+// empty window and exits once it has painted and its event queue is empty.
+#include "first_paint.h"
+
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char** argv)
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QWidget w;
     w.resize(560, 420);
+    QuitAfterFirstPaint quit(&w);
     w.show();
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

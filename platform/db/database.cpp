@@ -60,6 +60,16 @@ int collateKv(void*, int la, const void* a, int lb, const void* b)
     return dbi::kvCompare(sa, sb);
 }
 
+// kv_rowids(?1, rowid): appends the rowid to the vector bound to ?1 and is false,
+// so a table's rowids are gathered inside one statement without a row handed back
+// for each.
+void takeRowid(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (auto* ids = static_cast<std::vector<long long>*>(sqlite3_value_pointer(argv[0], "kv_rowids")))
+        ids->push_back(sqlite3_value_int64(argv[1]));
+    sqlite3_result_int(ctx, 0);
+}
+
 // Counts the rows written to every table, so each table knows whether its cache is stale.
 void updateHook(void* p, int, const char*, const char* table, sqlite3_int64)
 {
@@ -174,6 +184,10 @@ void Database::Impl::open(const QString& file, bool create)
         sqlite3_busy_timeout(db, 5000);
         if (sqlite3_create_collation_v2(db, "KV", SQLITE_UTF8, nullptr, collateKv, nullptr) != SQLITE_OK)
             dbi::throwSqlite(db);
+        if (sqlite3_create_function_v2(db, "kv_rowids", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, takeRowid, nullptr,
+                                       nullptr, nullptr)
+            != SQLITE_OK)
+            dbi::throwSqlite(db);
         // The database copy and the backup copy the one file, so it must be complete
         // by itself whenever no transaction is open: the rollback journal, not WAL.
         const char* setup = "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL;"
@@ -242,6 +256,27 @@ QString Database::quickCheck()
         return e.message();
     }
     return verdict == QLatin1String("ok") ? QString() : verdict;
+}
+
+QString Database::rootCheck()
+{
+    try {
+        std::vector<QString> tables;
+        {
+            dbi::Stmt st(d_->db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0"));
+            while (st.step())
+                tables.push_back(st.column(0).toString());
+        }
+        // One row of each table, read from the table itself: its root page and the
+        // pages down to its first row.
+        for (const QString& t : tables) {
+            dbi::Stmt st(d_->db, QStringLiteral("SELECT * FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(t)));
+            st.step();
+        }
+    } catch (const ProgramError& e) {
+        return e.message();
+    }
+    return QString();
 }
 
 void Database::exec(const QString& sql, const QVariantList& params)

@@ -224,6 +224,10 @@ public:
     // SQLite's quick check of the whole file: empty when it is whole, otherwise
     // the first problem found.
     QString quickCheck();
+    // A check whose cost does not grow with the file: the schema and the first row
+    // of every table, read from the table's own pages. Empty when they read well,
+    // otherwise the error.
+    QString rootCheck();
 
     void exec(const QString& sql, const QVariantList& params = {});
     void createTable(const TableDef& def); // CREATE TABLE with the def's columns and key

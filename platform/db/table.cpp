@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <optional>
 
 namespace kv {
@@ -266,10 +267,42 @@ void Table::Impl::loadRows()
         return;
     if (lazy()) {
         std::vector<long long> ids;
-        ids.reserve(rows.size());
-        Stmt s(db.handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(dbi::quoteIdent(storedName)));
-        while (s.step())
-            ids.push_back(sqlite3_column_int64(s.get(), 0));
+        // Rows added one after another and never removed from between hold every
+        // rowid from the smallest to the largest: then their number and the two
+        // ends, which SQLite finds without reading the rows, give them all.
+        long long count = 0, low = 0, high = 0;
+        {
+            const QString table = dbi::quoteIdent(storedName);
+            Stmt c(db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(table));
+            if (c.step())
+                count = sqlite3_column_int64(c.get(), 0);
+            Stmt lo(db.handle(), QStringLiteral("SELECT min(rowid) FROM %1").arg(table));
+            if (lo.step())
+                low = sqlite3_column_int64(lo.get(), 0);
+            Stmt hi(db.handle(), QStringLiteral("SELECT max(rowid) FROM %1").arg(table));
+            if (hi.step())
+                high = sqlite3_column_int64(hi.get(), 0);
+        }
+        if (count > 0 && high - low + 1 == count) {
+            ids.resize(static_cast<std::size_t>(count));
+            std::iota(ids.begin(), ids.end(), low);
+            rows.assignIds(std::move(ids));
+            stamp = now;
+            loaded = true;
+            scopeCached = false;
+            return;
+        }
+        ids.reserve(static_cast<std::size_t>(count));
+        // Without an order SQLite reads the rowids from the narrowest index that
+        // holds them all (the per-object tables' Soot index) instead of every page
+        // of the table; they are put in order here.
+        Stmt s(db.handle(), QStringLiteral("SELECT 1 FROM %1 WHERE kv_rowids(?1, rowid)").arg(dbi::quoteIdent(storedName)));
+        if (sqlite3_bind_pointer(s.get(), 1, &ids, "kv_rowids", nullptr) != SQLITE_OK)
+            dbi::throwSqlite(db.handle());
+        while (s.step()) {
+        }
+        if (!std::is_sorted(ids.begin(), ids.end()))
+            std::sort(ids.begin(), ids.end());
         rows.assignIds(std::move(ids));
     } else {
         std::vector<Row> fresh;
@@ -371,18 +404,34 @@ const std::vector<int>& Table::Impl::scopedRows(const QVariantList& values)
 {
     if (scopeCached && scopeStamp == stamp && scopeValues == values)
         return scopeRows;
-    const QString col = dbi::quoteIdent(columns[static_cast<std::size_t>(columnOf(scopeColumn))]);
-    // Whole numbers in the int range compare exactly in SQL; any other stored value
-    // (a real, a text) is read and left to the filter.
-    QString where = QStringLiteral("(typeof(%1) NOT IN ('integer', 'null') OR %1 NOT BETWEEN -2147483648 AND 2147483647")
-                        .arg(col);
-    QStringList marks;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?%1").arg(i + 1);
-    if (!marks.isEmpty())
-        where += QStringLiteral(" OR %1 IN (%2)").arg(col, marks.join(QStringLiteral(", ")));
-    where += QLatin1Char(')');
-    scopeRows = fetchWhere(where, values);
+    const auto c = static_cast<std::size_t>(columnOf(scopeColumn));
+    const QString col = dbi::quoteIdent(columns[c]);
+    // Every alternative is a range the index on the column can answer (a typeof()
+    // test would make SQLite read every row, and the filter reruns after each post):
+    // any text or blob (they sort after every number), which only the filter can
+    // judge; for a whole-number field any number outside the int range or rounding
+    // to one of the values, for a number field the values themselves. Nulls are
+    // never in the scope. The likelihoods tell the planner each range is narrow.
+    const bool whole = columnDefs[c].type == FieldType::SmallInt;
+    QStringList alternatives{QStringLiteral("likelihood(%1 >= '', 0.001)").arg(col)};
+    if (whole)
+        alternatives << QStringLiteral("likelihood(%1 < -2147483648, 0.001)").arg(col)
+                     << QStringLiteral("likelihood(%1 > 2147483647, 0.001)").arg(col);
+    QVariantList params;
+    for (const QVariant& v : values) {
+        if (!v.isValid() || v.isNull())
+            continue;
+        bool ok = false;
+        const double x = v.toDouble(&ok);
+        if (!ok)
+            continue; // no number: no row of a number field holds it
+        params << x;
+        const QString mark = QStringLiteral("?%1").arg(params.size());
+        alternatives << (whole ? QStringLiteral("likelihood(%1 > %2 - 1 AND %1 < %2 + 1, 0.001)")
+                               : QStringLiteral("likelihood(%1 = %2, 0.001)"))
+                                .arg(col, mark);
+    }
+    scopeRows = fetchWhere(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), params);
     scopeValues = values;
     scopeStamp = stamp;
     scopeCached = true;
@@ -413,7 +462,7 @@ void Table::Impl::patchRow(long long rowid, bool removeOnly, quint64 before, qui
     const quint64 now = db.tableChangeCount(storedName);
     if (!loaded || stamp != before || now != expected)
         return;
-    if (const int at = rows.find(rowid); at >= 0)
+    if (const int at = lazy() ? rows.indexOfRowId(rowid) : rows.find(rowid); at >= 0)
         rows.erase(static_cast<std::size_t>(at));
     if (!removeOnly) {
         Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid = ?1"));
@@ -443,8 +492,8 @@ void Table::Impl::runFilter()
     view.clear();
     view.reserve(rows.size());
     if (!filtered || !filter) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            view.push_back(static_cast<int>(i));
+        view.resize(rows.size());
+        std::iota(view.begin(), view.end(), 0);
         return;
     }
     struct Guard {
@@ -496,7 +545,13 @@ int Table::Impl::positionFor(long long rowid, int fallback) const
     if (view.empty())
         return -1;
     const int last = static_cast<int>(view.size()) - 1;
-    if (rowid != 0) {
+    if (rowid != 0 && lazy()) { // rows in rowid order
+        const int i = rows.indexOfRowId(rowid);
+        if (i >= 0) {
+            const auto it = std::lower_bound(view.begin(), view.end(), i);
+            return it == view.end() ? last : static_cast<int>(it - view.begin());
+        }
+    } else if (rowid != 0) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows.rowid(i) != rowid)
                 continue;
@@ -1094,8 +1149,13 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
                 if (partialKey && w.isEmpty())
                     break; // every text begins with ""
                 params << w;
+                // An exact match is asked as ranges an index on the column answers:
+                // the equal texts in the column's own collation (which finds every
+                // text equal code point by code point, and perhaps more), and
+                // everything that is no text (empty, a number, a blob).
                 conds << (partialKey ? QStringLiteral("(typeof(%1) <> 'text' OR substr(%1, 1, length(%2)) = %2)")
-                                     : QStringLiteral("(typeof(%1) <> 'text' OR %1 = %2 COLLATE BINARY)"))
+                                     : QStringLiteral("(%1 = %2 OR %1 IS NULL OR likelihood(%1 < '', 0.001)"
+                                                      " OR likelihood(%1 >= x'', 0.001))"))
                              .arg(col, mark);
                 break;
             }

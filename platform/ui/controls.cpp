@@ -980,8 +980,26 @@ void ListBox::sync()
     // Lines are replaced only when the item list changed: an object list of ten
     // thousand names must not be compared or rebuilt on every selection.
     if (itemsChanged_) {
-        list_->clear();
-        list_->addItems(items_);
+        // A list refilled after one line was added or removed (the object list after
+        // a create, copy or delete) changes that line only; any other change
+        // rebuilds the lines.
+        const int shown = list_->count();
+        const int wanted = int(items_.size());
+        int head = 0;
+        while (head < shown && head < wanted && list_->item(head)->text() == items_[head])
+            ++head;
+        int tail = 0;
+        while (tail < shown - head && tail < wanted - head
+               && list_->item(shown - 1 - tail)->text() == items_[wanted - 1 - tail])
+            ++tail;
+        if (head + tail == shown && wanted == shown + 1) {
+            list_->insertItem(head, items_[head]);
+        } else if (head + tail == wanted && shown == wanted + 1) {
+            delete list_->takeItem(head);
+        } else if (head != shown || wanted != shown) {
+            list_->clear();
+            list_->addItems(items_);
+        }
         itemsChanged_ = false;
     }
     list_->setCurrentRow(index_);
@@ -1270,8 +1288,8 @@ QWidget* Image::createWidget()
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (stretch_)
         label_->setScaledContents(true);
-    if (!picture_.isNull())
-        label_->setPixmap(QPixmap::fromImage(picture_));
+    if (const QImage shown = picture(); !shown.isNull())
+        label_->setPixmap(QPixmap::fromImage(shown));
     watchMouse(label_, true);
     return label_;
 }
@@ -1303,10 +1321,37 @@ void Image::loadFromData(const QByteArray& bytes)
 void Image::setPicture(const QImage& picture)
 {
     picture_ = picture;
+    pending_ = nullptr;
     showPicture(picture);
 }
 
-QImage Image::picture() const { return picture_; }
+void Image::setPictureSource(std::function<QImage()> make)
+{
+    if (label_) { // shown or made to be shown: drawn now
+        setPicture(make ? make() : QImage());
+        return;
+    }
+    picture_ = QImage();
+    pending_ = std::move(make);
+}
+
+void Image::setPictureBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        setPicture(QImage());
+    else
+        setPictureSource([bytes] { return QImage::fromData(bytes); });
+}
+
+QImage Image::picture() const
+{
+    if (pending_) {
+        const auto make = std::move(pending_);
+        pending_ = nullptr;
+        picture_ = make();
+    }
+    return picture_;
+}
 
 void Image::showPicture(const QImage& picture)
 {

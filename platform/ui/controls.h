@@ -409,6 +409,9 @@ public:
     // ProgramError when the bytes are not a picture; empty bytes clear the picture.
     void loadFromData(const QByteArray& bytes);
     void setPicture(const QImage& picture);
+    // A picture made by `make` when it is first shown or asked for; a window that
+    // stays hidden never draws it.
+    void setPictureSource(std::function<QImage()> make);
     virtual QImage picture() const;
     bool empty() const { return picture().isNull(); }
     void clear() { setPicture(QImage()); }
@@ -421,11 +424,16 @@ public:
 
 protected:
     void showPicture(const QImage& picture);
+    // The picture of these bytes (none when they are empty or no picture), decoded
+    // when it is first shown or asked for: a hidden window that moves over many
+    // records decodes none of their pictures.
+    void setPictureBytes(const QByteArray& bytes);
 
 private:
     QWidget* createWidget() override;
     QLabel* label_ = nullptr;
-    QImage picture_;
+    mutable QImage picture_;
+    mutable std::function<QImage()> pending_; // makes picture_ when first needed
     bool stretch_ = false;
 };
 

@@ -369,8 +369,7 @@ void DataImage::refresh()
     QByteArray bytes;
     if (Field* f = link_.current())
         bytes = f->asBytes();
-    const QImage img = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
-    setPicture(img);
+    setPictureBytes(bytes);
 }
 
 // ---- DataRichView -----------------------------------------------------------------------

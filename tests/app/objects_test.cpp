@@ -373,6 +373,33 @@ TEST(ObjectCreation, AcceptsNamesNoStoredNameBeginsWith)
     EXPECT_EQ(mainRows(), 5);
 }
 
+// A stored name counts as taken when it begins with the name exactly, also where the
+// name ends in the characters at the edges of the character range.
+TEST(ObjectNames, ATakenNameIsFoundByItsExactBeginning)
+{
+    TestProgram p;
+    const QString top = QString::fromUcs4(U"\U0010FFFF");
+    const QString stored[] = {"Ab", "Ac" + top + "x", "X" + QString(QChar(0xD7FF)) + "z", "Дом" + top + top + "1"};
+    int nom = 2;
+    for (const QString& name : stored)
+        p.addObjectRow(nom++, name);
+    struct Case {
+        QString name;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"A", true},          {"Ab", true},           {"ab", false},
+        {"Aa", false},        {"Abc", false},         {"Ac" + top, true},
+        {"Ac" + top + "x", true}, {"Ac" + top + "y", false}, {"X" + QString(QChar(0xD7FF)), true},
+        {"X" + QString(QChar(0xE000)), false}, {"Дом" + top, true}, {"Дом" + top + top, true},
+        {"Дом" + top + top + "2", false}, {"дом", false}, {"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(objects::nameTaken(c.name), c.taken);
+    }
+}
+
 TEST(ObjectCreation, CancelWritesNothing)
 {
     TestProgram p;
