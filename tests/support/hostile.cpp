@@ -77,7 +77,7 @@ QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages)
             for (kv::Button* button : w.buttons) {
                 const QString what = QStringLiteral("%1 = %2, %3").arg(field->name(), shortened(value), button->name());
                 reopen(QStringLiteral("before ") + what);
-                if (!field->visible() || !button->visible() || !button->enabled())
+                if (!field->visible() || field->readOnly() || !button->visible() || !button->enabled())
                     continue;
                 std::vector<QStringList> before;
                 for (kv::Table* t : w.tables)
