@@ -25,6 +25,18 @@ QString text(const kv::Field* f)
     return f->asString();
 }
 
+// A stored number the calculation can use; one no building has (stored before it
+// was refused where typed) counts as 0, and the window says so and opens.
+double storedNumber(const kv::Field* f, const QString& caption, kv::Quantity q)
+{
+    if (f->isNull())
+        return 0;
+    if (const std::optional<double> v = kv::storedFloat(f->asString(), q))
+        return *v;
+    kv::messages().showMessage(kv::storedValueRefusal(caption));
+    return 0;
+}
+
 // The reference value of a field of ud (Ot or Vn) for the building type and
 // volume: the line through the nearest rows of the type, an end row's value
 // outside them; nullopt when the type has no rows.
@@ -111,8 +123,8 @@ void TForm54::Button2Click()
         const std::array<kv::Edit*, 9> temps = f.temperatureFields();
         for (int row = 1; row <= 9; ++row) {
             const int slot = vvo::slotOfRow(row);
-            cons[row - 1]->setText(dm.fo9->field(QStringLiteral("Qf%1").arg(slot)).asString());
-            temps[row - 1]->setText(dm.fo9->field(QStringLiteral("St%1").arg(slot)).asString());
+            f.showStored(*cons[row - 1], dm.fo9->field(QStringLiteral("Qf%1").arg(slot)).asString());
+            f.showStored(*temps[row - 1], dm.fo9->field(QStringLiteral("St%1").arg(slot)).asString());
         }
     }
     f.Button5Click();
@@ -133,14 +145,22 @@ void TForm54::Button2Click()
 
     const bool ownFo4 = locateObjectRow(*dm.fo4);
     const bool ownFo6 = locateObjectRow(*dm.fo6);
-    const double volume = ownFo6 ? dm.fo6Vol->asFloat() : 0;
-    const double ndn = ownFo4 ? dm.fo4Ndn->asFloat() : 0;
-    const double tv = ownFo4 ? dm.fo4Tvn->asFloat() : 0;
+    using kv::Quantity;
+    const double volume = ownFo6 ? storedNumber(dm.fo6Vol, QStringLiteral("Объем здания"), Quantity::Amount) : 0;
+    const double ndn =
+        ownFo4 ? storedNumber(dm.fo4Ndn, QStringLiteral("Кол-во дней отопит. периода"), Quantity::Amount) : 0;
+    const double tv =
+        ownFo4 ? storedNumber(dm.fo4Tvn, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature)
+               : 0;
     v.buildingVolume = volume;
     v.heatingSeasonDays = ndn;
     v.heatingSeasonWorkDays = kv::roundExt(vvo::workDays(ndn), 0);
-    v.heatingSeasonMeanTemp = ownFo4 ? dm.fo4Tsr->asFloat() : 0;
-    v.designOutdoorTemp = ownFo9 ? dm.fo9Rtn->asFloat() : 0;
+    v.heatingSeasonMeanTemp =
+        ownFo4 ? storedNumber(dm.fo4Tsr, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature)
+               : 0;
+    v.designOutdoorTemp =
+        ownFo9 ? storedNumber(dm.fo9Rtn, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature)
+               : 0;
     v.ventilationPeriodDays = v.heatingPeriodDays;
     v.designOutdoorTempVent = -25.0;
     if (climate) {
@@ -179,7 +199,7 @@ void TForm54::Button2Click()
         f.Edit87->clear();
     }
     if (locateObjectRow(*dm.fo0t)) {
-        f.Edit19->setText(text(dm.fo0tRmn));
+        f.showStored(*f.Edit19, text(dm.fo0tRmn));
         f.show();
         f.Edit19->setFocus();
         f.Edit19Change();
@@ -215,21 +235,21 @@ void TForm54::loadVentilation()
     if (!locateObjectRow(*dm.fo0vm))
         return;
     if (locateObjectRow(*dm.fo0v)) {
-        f.Edit89->setText(text(dm.fo0vQv));
-        f.Edit90->setText(text(dm.fo0vQt));
+        f.showStored(*f.Edit89, text(dm.fo0vQv));
+        f.showStored(*f.Edit90, text(dm.fo0vQt));
     }
-    f.Edit62->setText(text(dm.fo0vmQm));
-    f.Edit86->setText(text(dm.fo0vmUd));
+    f.showStored(*f.Edit62, text(dm.fo0vmQm));
+    f.showStored(*f.Edit86, text(dm.fo0vmUd));
     if (dm.fo0vmN2->asInteger() == 0) {
         f.RadioButton7->setChecked(true);
-        f.Edit64->setText(text(dm.fo0vmQf));
+        f.showStored(*f.Edit64, text(dm.fo0vmQf));
     } else {
         f.RadioButton8->setChecked(true);
         if (dm.fo0vmN3->asInteger() == 0)
             f.RadioButton5->setChecked(true);
         else if (dm.fo0vmN3->asInteger() == 1)
             f.RadioButton6->setChecked(true);
-        f.Edit65->setText(text(dm.fo0vmQf));
+        f.showStored(*f.Edit65, text(dm.fo0vmQf));
     }
 }
 
@@ -250,22 +270,22 @@ void TForm54::loadHotWater()
     kv::Table& fo0g = *dm.fo0g;
     if (!locateObjectRow(fo0g))
         return;
-    f.Edit63->setText(text(dm.fo0gRm));
-    f.Edit88->setText(text(dm.fo0gSn));
+    f.showStored(*f.Edit63, text(dm.fo0gRm));
+    f.showStored(*f.Edit88, text(dm.fo0gSn));
     f.ComboBox5->setItemIndex(dm.fo0gS->asInteger() == 1 ? 1 : 0);
     const bool tonnes = dm.fo0gN->asInteger() == 1;
     (tonnes ? f.RadioButton2 : f.RadioButton1)->setChecked(true);
-    f.Edit84->setText(text(dm.fo0gFt));
-    f.Edit85->setText(text(dm.fo0gNt));
+    f.showStored(*f.Edit84, text(dm.fo0gFt));
+    f.showStored(*f.Edit85, text(dm.fo0gNt));
     const bool year = dm.fo0gG->asInteger() != 0;
     f.CheckBox2->setChecked(year);
     if (year) {
         const auto& fields = tonnes ? f.yearTonnes : f.yearGcal;
         for (int i = 0; i < 12; ++i)
-            fields[i]->setText(fo0g.field(QStringLiteral("G%1").arg(i + 1)).asString());
+            f.showStored(*fields[i], fo0g.field(QStringLiteral("G%1").arg(i + 1)).asString());
     } else {
         const auto& fields = tonnes ? f.seasonTonnes : f.seasonGcal;
         for (int i = 0; i < 9; ++i)
-            fields[i]->setText(fo0g.field(QStringLiteral("P%1").arg(i + 1)).asString());
+            f.showStored(*fields[i], fo0g.field(QStringLiteral("P%1").arg(i + 1)).asString());
     }
 }

@@ -21,6 +21,35 @@ double number(const kv::Edit& e)
     return kv::strToFloat(e.text());
 }
 
+// The climate and building fields of this window, checked as what they stand for.
+double typed(const kv::Edit& e, const QString& caption, kv::Quantity q)
+{
+    return kv::inputToFloat(caption, e.text(), q);
+}
+
+// Every number a run writes (fields, chart rows, curves, the values the reports
+// read) must be finite; checked before the first of them is written.
+void checkFinite(const kv::CalcInputs& inputs, const ora::Result& r)
+{
+    const auto all = [&inputs](const auto& values) {
+        for (double x : values)
+            inputs.check(x);
+    };
+    all(r.fields);
+    all(r.norms);
+    all(r.efficiencySeries);
+    all(r.correctedSeries);
+    inputs.check({r.sums.days, r.sums.consumption, r.over, r.under, r.potentialSpecific,
+                  r.potential.effectiveTemp, r.potential.potentialConsumption, r.potential.crossingSaving,
+                  r.potential.specific, r.degree.gainTerm});
+    for (const ora::PotentialPoint& p : r.potential.points)
+        inputs.check({p.consumption, p.saving, p.potential, p.specific});
+    for (const ora::DegreePoint& p : r.degree.points)
+        inputs.check({p.consumption, p.degree, p.saving});
+    if (r.potential.potentialConsumption != 0 && r.sums.consumption != 0)
+        inputs.check((r.potential.potentialConsumption + 0.2) / r.sums.consumption * r.potential.specific);
+}
+
 // One chart row per month with consumption, numbered without gaps, into ddp.
 void fillChart(const ora::Rows& rows, const std::array<double, 9>& norms)
 {
@@ -185,9 +214,9 @@ void TForm57::ComboBox2Change()
     else if (!open)
         Edit4->setText(QStringLiteral("16"));
     Edit5->setText(dm.klpr8->asString());
-    double days = 0;
-    if (kv::tryStrToFloat(Edit5->text(), days))
-        Edit6->setText(kv::floatToStr(kv::roundDbl(days * 5 / 7 - 5, 0)));
+    // Work days only from a number of days a season can have.
+    if (const std::optional<double> days = kv::storedFloat(Edit5->text(), kv::Quantity::Amount))
+        Edit6->setText(kv::floatToStr(kv::roundDbl(*days * 5 / 7 - 5, 0)));
     if (open && locateObjectRow(*dm.fo6))
         Edit7->setText(dm.fo6Vol->asString());
 }
@@ -213,20 +242,25 @@ bool TForm57::runAnalysis()
 {
     TForm55& input = program().form55();
     ora::Inputs in;
-    in.designLoad = kv::strToFloat(input.Edit19->text());
+    in.designLoad = input.inputValue(*input.Edit19);
     if (input.Edit1->text().isEmpty() || input.Edit10->text().isEmpty()) {
         kv::messages().showMessage(TForm55::kNotAllData);
         return false;
     }
-    in.tn = number(*Edit1);
-    in.tv = number(*Edit4);
-    in.ts = number(*Edit2);
-    in.volume = number(*Edit7);
+    using kv::Quantity;
+    kv::CalcInputs inputs;
+    in.tn = inputs.read(QStringLiteral("Расчетная тем-ра наруж. воздуха"), Edit1->text(), Quantity::Temperature);
+    in.tv = inputs.read(QStringLiteral("Расчетная тем-ра внутр. воздуха"), Edit4->text(), Quantity::Temperature);
+    in.ts = inputs.read(QStringLiteral("Средн. тем-ра за отопит. сезон"), Edit2->text(), Quantity::Temperature);
+    in.volume = inputs.read(QStringLiteral("Объем здания по наружному обмеру"), Edit7->text(), Quantity::Amount);
+    inputs.add(input.inputCaption(*input.Edit19), in.designLoad);
     const std::array<kv::Label*, 9> days = input.dayLabels();
     const std::array<kv::Edit*, 9> temps = input.temperatureFields();
     const std::array<kv::Edit*, 9> cons = input.consumptionFields();
     for (int i = 0; i < 9; ++i)
-        in.rows[i] = {number(*cons[i]), number(*temps[i]), kv::strToFloat(days[i]->caption())};
+        in.rows[i] = {inputs.add(input.inputCaption(*cons[i]), input.inputValue(*cons[i])),
+                      inputs.add(input.inputCaption(*temps[i]), input.inputValue(*temps[i])),
+                      kv::strToFloat(days[i]->caption())};
     in.loadMode = RadioButton1->checked();
 
     // Everything is computed before anything is written: a run that cannot be
@@ -236,7 +270,14 @@ bool TForm57::runAnalysis()
         kv::messages().showMessage(r.error);
         return false;
     }
+    checkFinite(inputs, r);
+    std::array<QString, 12> results;
+    for (int i = 0; i < 12; ++i)
+        results[size_t(i)] = kv::floatToStr(r.fields[size_t(i)]);
     last_ = r;
+
+    // The rows of one run are written together.
+    kv::Transaction transaction(DM->database());
 
     for (int i = 0; i < 9; ++i)
         if (r.zeroed[i]) {
@@ -266,9 +307,10 @@ bool TForm57::runAnalysis()
     fillChart(r.rows, r.correctedSeries);
     chart.saveChartPicture(QStringLiteral("Doc\\bbot4.bmp"));
 
+    transaction.commit();
     const std::array<kv::Edit*, 12> fields = resultFields();
     for (int i = 0; i < 12; ++i)
-        fields[i]->setText(kv::floatToStr(r.fields[i]));
+        fields[i]->setText(results[size_t(i)]);
     return true;
 }
 
@@ -340,15 +382,18 @@ void TForm57::Button3Click()
 void TForm57::Button4Click()
 {
     TDM& dm = *DM;
-    // Every field is read before anything is written.
-    const double tn = number(*Edit1);
-    const double ts = number(*Edit2);
-    number(*Edit3);
-    const double tv = number(*Edit4);
-    const double days = number(*Edit5);
-    const double workDays = number(*Edit6);
-    const double volume = number(*Edit7);
-    const double q = kv::strToFloat(program().form55().Edit87->text());
+    // Every field is read and the hand-back computed before anything is written.
+    using kv::Quantity;
+    const double tn = typed(*Edit1, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature);
+    const double ts = typed(*Edit2, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature);
+    typed(*Edit3, QStringLiteral("Средн. тем-ра за год"), Quantity::Temperature);
+    const double tv = typed(*Edit4, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature);
+    const double days = typed(*Edit5, QStringLiteral("Кол-во дней отопит. периода"), Quantity::Amount);
+    const double workDays = typed(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"), Quantity::Amount);
+    const double volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
+    TForm55& input = program().form55();
+    const double q = input.inputValue(*input.Edit87);
+    const QString designLoad = kv::floatToStr(kv::roundDbl(q * volume * (tv - tn) / 1000000, 3));
     if (dm.main->isEmpty())
         return;
     const int nom = dm.mainNom->asInteger();
@@ -388,8 +433,7 @@ void TForm57::Button4Click()
     v.heatingSeasonMeanTemp = ts;
     v.heatingSeasonDays = days;
     v.heatingSeasonWorkDays = workDays;
-    program().form55().Edit19->setText(
-        kv::floatToStr(kv::roundDbl(q * v.buildingVolume * (tv - v.designOutdoorTemp) / 1000000, 3)));
+    input.Edit19->setText(designLoad);
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы отопления сохранены"));
 }
 
@@ -401,17 +445,18 @@ void TForm57::Button5Click()
     }
     TForm55& input = program().form55();
     ora::ReportInputs in;
-    in.volume = number(*Edit7);
-    in.tn = number(*Edit1);
-    in.ts = number(*Edit2);
-    in.tv = number(*Edit4);
-    in.seasonDays = number(*Edit5);
-    number(*Edit6);
+    using kv::Quantity;
+    in.volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
+    in.tn = typed(*Edit1, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature);
+    in.ts = typed(*Edit2, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature);
+    in.tv = typed(*Edit4, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature);
+    in.seasonDays = typed(*Edit5, QStringLiteral("Кол-во дней отопит. периода"), Quantity::Amount);
+    typed(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"), Quantity::Amount);
     const std::array<kv::Edit*, 9> temps = input.temperatureFields();
     const std::array<kv::Edit*, 9> cons = input.consumptionFields();
     for (std::size_t i = 0; i < 9; ++i) {
-        in.temps[i] = number(*temps[i]);
-        in.consumption[i] = number(*cons[i]);
+        in.temps[i] = input.inputValue(*temps[i]);
+        in.consumption[i] = input.inputValue(*cons[i]);
     }
 
     // However the report ends, the window is left in the auto-regulation mode, so the

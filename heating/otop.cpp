@@ -151,6 +151,12 @@ void TForm56::load(kv::Table& table)
     }
 }
 
+double TForm56::monthTemperature(int m) const
+{
+    return kv::inputToFloat(QStringLiteral("Средняя температура (%1)").arg(QString::fromUtf8(kMonthNames[m])),
+                            months[m]->text(), kv::Quantity::Temperature);
+}
+
 void TForm56::Button3Click()
 {
     const QString column = yearColumn();
@@ -161,7 +167,7 @@ void TForm56::Button3Click()
     std::array<std::optional<double>, 12> values;
     for (int m = 0; m < 12; ++m)
         if (!months[m]->text().trimmed().isEmpty())
-            values[m] = kv::strToFloat(months[m]->text());
+            values[m] = monthTemperature(m);
 
     kv::Table& trub = *DM->trub;
     kv::Transaction transaction(DM->database());
@@ -187,6 +193,11 @@ void TForm56::Button3Click()
 
 void TForm56::Button2Click()
 {
+    // The months handed over are checked first: a text that is no temperature
+    // stops the hand-over with the input window unchanged.
+    for (int m = 0; m < 12; ++m)
+        if (!months[m]->text().trimmed().isEmpty())
+            monthTemperature(m);
     TForm55& input = program().form55();
     const std::array<kv::Edit*, 9> temps = input.temperatureFields();
     // January … May, then September … December; the summer months stay here.

@@ -29,6 +29,8 @@ public:
     void ComboBox3Change();
     void Label16Click();
     void Button3Click();
+    // Month m (0 = January) as a temperature, converted and checked.
+    double monthTemperature(int m) const;
     void Button2Click();
     void Button1Click();
 

@@ -63,6 +63,14 @@ kv::Edit* edit(kv::Place place, const QString& name, int x, int y, int w = 70)
     return e;
 }
 
+// A converted value only when it is a finite number.
+std::optional<double> finite(std::optional<double> r)
+{
+    if (r && !std::isfinite(*r))
+        return std::nullopt;
+    return r;
+}
+
 } // namespace
 
 bool locateObjectRow(kv::Table& table)
@@ -300,6 +308,8 @@ TForm55::TForm55()
         kv::filterNumericKey(*Edit64, key, kv::decimalKeys());
     };
 
+    describeInputs();
+
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
@@ -336,6 +346,66 @@ TForm55::TForm55()
 
 TForm55::~TForm55() = default;
 
+void TForm55::describeInputs()
+{
+    const auto add = [this](const kv::Edit* e, const QString& caption, bool temperature = false) {
+        inputs_[e] = {caption, temperature};
+    };
+    const std::array<kv::Edit*, 9> cons = consumptionFields();
+    const std::array<kv::Edit*, 9> temps = temperatureFields();
+    for (int i = 0; i < 9; ++i) {
+        const QString month = kSeasonMonths[i].toLower();
+        add(cons[i], QStringLiteral("Потребление Гкал (%1)").arg(month));
+        add(temps[i], QStringLiteral("Средняя тем-ра (%1)").arg(month), true);
+        add(seasonGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month));
+        add(seasonTonnes[i], QStringLiteral("ГВС, тонн (%1)").arg(month));
+    }
+    for (int i = 0; i < 12; ++i) {
+        const QString month = kYearMonths[i].toLower();
+        add(yearGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month));
+        add(yearTonnes[i], QStringLiteral("ГВС, т/ч (%1)").arg(month));
+    }
+    add(Edit19, QStringLiteral("Расчетно-максимальная нагрузка отопления, Гкал/ч"));
+    add(Edit87, QStringLiteral("Уд. отопительная хар-ка, ккал/ч м2 С"));
+    add(Edit89, QStringLiteral("Производительность по воздуху,м3/ч"));
+    add(Edit90, QStringLiteral("Производит. по теплу, Гкал/ч"));
+    add(Edit64, QStringLiteral("Общее потребление (фактическое), Гкал"));
+    add(Edit65, QStringLiteral("Общее потребление (часов или %)"));
+    add(Edit86, QStringLiteral("Уд. вентиляционная хар-ка, ккал/ч м2 С"));
+    add(Edit62, QStringLiteral("Расчетно-максимальная нагрузка вентиляции, Гкал/ч"));
+    add(Edit84, QStringLiteral("факт. тем-ра"), true);
+    add(Edit85, QStringLiteral("норм. тем-ра"), true);
+    add(Edit88, QStringLiteral("Максимальная норма потребления, кг/ч"));
+    add(Edit63, QStringLiteral("Расчетно-максимальная нагрузка ГВС, Гкал/ч"));
+}
+
+QString TForm55::inputCaption(const kv::Edit& e) const
+{
+    const auto it = inputs_.find(&e);
+    return it != inputs_.end() ? it->second.caption : e.name();
+}
+
+double TForm55::inputValue(const kv::Edit& e) const
+{
+    const auto it = inputs_.find(&e);
+    const bool temperature = it != inputs_.end() && it->second.temperature;
+    return kv::inputToFloat(inputCaption(e), e.text(),
+                            temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
+}
+
+void TForm55::showStored(kv::Edit& e, const QString& stored)
+{
+    const auto it = inputs_.find(&e);
+    const bool temperature = it != inputs_.end() && it->second.temperature;
+    if (stored.trimmed().isEmpty()
+        || kv::storedFloat(stored, temperature ? kv::Quantity::Temperature : kv::Quantity::Amount)) {
+        e.setText(stored);
+        return;
+    }
+    e.setText(QString());
+    kv::messages().showMessage(kv::storedValueRefusal(inputCaption(e)));
+}
+
 std::array<kv::Edit*, 9> TForm55::consumptionFields() const
 {
     return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
@@ -363,23 +433,25 @@ void TForm55::Button2Click()
 
 void TForm55::Button3Click()
 {
-    // The hot-water window reads this group's fields and mirrors its scheme back here.
+    // The hot-water window reads this group's fields and mirrors its scheme back here;
+    // a field is checked as it is read, so a value no building has stops the step
+    // that reads it, naming the field here.
     TForm59& hws = program().form59();
     hws.setInputLink({[this](int n) -> QString {
                           if (n == 63)
-                              return Edit63->text();
+                              return checkedText(*Edit63);
                           if (n == 88)
-                              return Edit88->text();
+                              return checkedText(*Edit88);
                           if (n == 85)
-                              return Edit85->text();
+                              return checkedText(*Edit85);
                           if (n >= 29 && n <= 40)
-                              return yearGcal[static_cast<std::size_t>(n - 29)]->text();
+                              return checkedText(*yearGcal[static_cast<std::size_t>(n - 29)]);
                           if (n >= 41 && n <= 52)
-                              return yearTonnes[static_cast<std::size_t>(n - 41)]->text();
+                              return checkedText(*yearTonnes[static_cast<std::size_t>(n - 41)]);
                           if (n >= 66 && n <= 74)
-                              return seasonGcal[static_cast<std::size_t>(n - 66)]->text();
+                              return checkedText(*seasonGcal[static_cast<std::size_t>(n - 66)]);
                           if (n >= 75 && n <= 83)
-                              return seasonTonnes[static_cast<std::size_t>(n - 75)]->text();
+                              return checkedText(*seasonTonnes[static_cast<std::size_t>(n - 75)]);
                           return QString();
                       },
                       [this] { return CheckBox2->checked(); }, [this] { return ComboBox5->itemIndex(); },
@@ -442,7 +514,7 @@ std::optional<double> TForm55::periodMeanTemperature()
     const std::array<kv::Edit*, 9> fields = temperatureFields();
     for (int i = 0; i < 9; ++i) {
         days[i] = kv::strToFloat(labels[i]->caption());
-        temps[i] = kv::strToFloat(fields[i]->text());
+        temps[i] = inputValue(*fields[i]);
     }
     const std::optional<double> mean = vvo::periodMeanTemp(days, temps);
     if (!mean) {
@@ -515,9 +587,14 @@ void TForm55::Button7Click()
     f.Edit2->setText(ownFo4 ? dm.fo4Tsr->asString() : dm.klts8->asString());
     f.Edit3->setText(dm.klgod->asString());
     f.Edit4->setText(open ? (ownFo2 ? dm.fo2Tvn->asString() : QString()) : QStringLiteral("16"));
-    const double n = ownFo4 ? dm.fo4Ndn->asFloat() : dm.klpr8->asFloat();
-    f.Edit5->setText(ownFo4 ? dm.fo4Ndn->asString() : dm.klpr8->asString());
-    f.Edit6->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(n), 0)));
+    const QString days = ownFo4 ? dm.fo4Ndn->asString() : dm.klpr8->asString();
+    f.Edit5->setText(days);
+    // A stored number of days no season has gives no work days (and no INF).
+    if (const std::optional<double> n = kv::storedFloat(days.isEmpty() ? QStringLiteral("0") : days,
+                                                        kv::Quantity::Amount))
+        f.Edit6->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(*n), 0)));
+    else
+        f.Edit6->setText(QString());
     if (ownFo6)
         f.Edit7->setText(dm.fo6Vol->asString());
     f.show();
@@ -529,8 +606,19 @@ void TForm55::Button8Click()
     ProgramValues& v = pv();
     TForm58& f = program().form58();
     const bool open = v.objectOpen != 0;
-    f.Edit11->setText(Edit89->text());
-    f.Edit12->setText(Edit90->text());
+    // What is handed to the ventilation window is checked before it is filled.
+    const QString airText = checkedText(*Edit89);
+    const QString heatText = checkedText(*Edit90);
+    const QString specificText = checkedText(*Edit86);
+    const QString knownUse = RadioButton7->checked() ? checkedText(*Edit64) : QString();
+    const double qt = RadioButton8->checked() ? inputValue(*Edit90) : 0;
+    const double x = RadioButton8->checked() ? inputValue(*Edit65) : 0;
+    // The period's mean temperature is read from the nine rows further on.
+    if (!Edit10->text().isEmpty())
+        for (kv::Edit* e : temperatureFields())
+            inputValue(*e);
+    f.Edit11->setText(airText);
+    f.Edit12->setText(heatText);
     // While the window is filled its building type must not look q_v up; back to 0
     // however the filling ends.
     struct Filling {
@@ -590,22 +678,23 @@ void TForm55::Button8Click()
         }
     }
     Button6Click();
-    if (Edit86->text() != f.Edit7->text())
-        f.Edit7->setText(Edit86->text());
+    if (specificText != f.Edit7->text())
+        f.Edit7->setText(specificText);
     if (RadioButton8->checked()) {
         const std::optional<double> indoor = storedIndoor ? storedIndoor : objectIndoorTemp();
-        const double t = indoor.value_or(0);
-        const double mean = kv::strToFloat(f.Edit25->text());
-        const double qt = kv::strToFloat(Edit90->text());
-        const double x = kv::strToFloat(Edit65->text());
+        kv::CalcInputs inputs;
+        const double t = inputs.add(QStringLiteral("Температура внутреннего воздуха"), indoor.value_or(0));
+        const double mean = inputs.read(QStringLiteral("Средняя тем-ра отопительного периода"), f.Edit25->text());
+        inputs.add(inputCaption(*Edit90), qt);
+        inputs.add(inputCaption(*Edit65), x);
         if (t + 25 == 0)
             throw ProgramError(QStringLiteral("Расчет не возможен\rТемпература внутреннего воздуха равна -25 °С"));
-        const double used = RadioButton5->checked()
+        const double used = inputs.check(RadioButton5->checked()
                                 ? (t - mean) * qt / (t + 25) * x
-                                : (t - mean) * qt / (t + 25) / 100 * 24 * (v.heatingPeriodDays * 5 / 7 - 5) * x;
+                                : (t - mean) * qt / (t + 25) / 100 * 24 * (v.heatingPeriodDays * 5 / 7 - 5) * x);
         f.Edit27->setText(kv::floatToStr(kv::roundDbl1(used)));
     } else {
-        f.Edit27->setText(Edit64->text());
+        f.Edit27->setText(knownUse);
     }
     v.ventOpenedFromInput = 0;
     f.show();
@@ -662,17 +751,38 @@ void TForm55::setPeriod(int startDay, int startMonth, int endDay, int endMonth)
 
 // Converters: each acts only while its own field has the focus, so the partner it
 // writes does not convert back. A divisor of zero leaves the partner as it is.
+// What a converter reads is checked as typed (a text that is no number or a value
+// no building has is refused with its message); while the systems window fills
+// this one, a field that holds no usable number leaves the partner as it is, so
+// opening the window never stops on it.
+
+std::optional<double> TForm55::converterValue(const kv::Edit& e) const
+{
+    // While the systems window fills this one (ventOpenedFromInput), nothing is typed.
+    if (pv().ventOpenedFromInput == 0)
+        return inputValue(e);
+    const auto it = inputs_.find(&e);
+    const bool temperature = it != inputs_.end() && it->second.temperature;
+    return kv::storedFloat(e.text(), temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
+}
+
+QString TForm55::checkedText(const kv::Edit& e) const
+{
+    if (!e.text().trimmed().isEmpty())
+        inputValue(e);
+    return e.text();
+}
 
 void TForm55::Edit19Change()
 {
     if (!Edit19->focused() || Edit19->text().isEmpty())
         return;
-    const double q = kv::strToFloat(Edit19->text());
+    const std::optional<double> q = converterValue(*Edit19);
     const std::optional<double> tv = objectIndoorTemp();
-    if (!tv)
+    if (!q || !tv)
         return;
     const ProgramValues& v = pv();
-    if (const auto r = vvo::specificFromLoad(q, v.buildingVolume, *tv, v.designOutdoorTemp))
+    if (const auto r = finite(vvo::specificFromLoad(*q, v.buildingVolume, *tv, v.designOutdoorTemp)))
         Edit87->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -680,12 +790,12 @@ void TForm55::Edit87Change()
 {
     if (!Edit87->focused() || Edit87->text().isEmpty())
         return;
-    const double q = kv::strToFloat(Edit87->text());
+    const std::optional<double> q = converterValue(*Edit87);
     const std::optional<double> tv = objectIndoorTemp();
-    if (!tv)
+    if (!q || !tv)
         return;
     const ProgramValues& v = pv();
-    if (const auto r = vvo::loadFromSpecific(q, v.buildingVolume, *tv, v.designOutdoorTemp))
+    if (const auto r = finite(vvo::loadFromSpecific(*q, v.buildingVolume, *tv, v.designOutdoorTemp)))
         Edit19->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -693,12 +803,12 @@ void TForm55::Edit62Change()
 {
     if (!Edit62->focused() || Edit62->text().isEmpty())
         return;
-    const double q = kv::strToFloat(Edit62->text());
+    const std::optional<double> q = converterValue(*Edit62);
     const std::optional<double> tv = objectIndoorTemp();
-    if (!tv)
+    if (!q || !tv)
         return;
     const ProgramValues& v = pv();
-    if (const auto r = vvo::specificFromLoad(q, v.buildingVolume, *tv, v.designOutdoorTempVent))
+    if (const auto r = finite(vvo::specificFromLoad(*q, v.buildingVolume, *tv, v.designOutdoorTempVent)))
         Edit86->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -706,12 +816,12 @@ void TForm55::Edit86Change()
 {
     if (!Edit86->focused() || Edit86->text().isEmpty())
         return;
-    const double q = kv::strToFloat(Edit86->text());
+    const std::optional<double> q = converterValue(*Edit86);
     const std::optional<double> tv = objectIndoorTemp();
-    if (!tv)
+    if (!q || !tv)
         return;
     const ProgramValues& v = pv();
-    if (const auto r = vvo::loadFromSpecific(q, v.buildingVolume, *tv, v.designOutdoorTempVent))
+    if (const auto r = finite(vvo::loadFromSpecific(*q, v.buildingVolume, *tv, v.designOutdoorTempVent)))
         Edit62->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -719,9 +829,11 @@ void TForm55::Edit63Change()
 {
     if (!(Edit63->focused() || pv().forceHwsConvert == 1) || Edit63->text().isEmpty())
         return;
-    const double load = kv::strToFloat(Edit63->text());
-    const double th = kv::strToFloat(Edit85->text());
-    if (const auto r = vvo::flowFromLoad(load, th))
+    const std::optional<double> load = converterValue(*Edit63);
+    const std::optional<double> th = converterValue(*Edit85);
+    if (!load || !th)
+        return;
+    if (const auto r = finite(vvo::flowFromLoad(*load, *th)))
         Edit88->setText(kv::floatToStr(kv::roundDbl1(*r)));
 }
 
@@ -729,9 +841,11 @@ void TForm55::Edit88Change()
 {
     if (!Edit88->focused() || Edit88->text().isEmpty())
         return;
-    const double flow = kv::strToFloat(Edit88->text());
-    const double th = kv::strToFloat(Edit85->text());
-    if (const auto r = vvo::loadFromFlow(flow, th))
+    const std::optional<double> flow = converterValue(*Edit88);
+    const std::optional<double> th = converterValue(*Edit85);
+    if (!flow || !th)
+        return;
+    if (const auto r = finite(vvo::loadFromFlow(*flow, *th)))
         Edit63->setText(kv::floatToStr(kv::roundDbl(*r, 5)));
 }
 
@@ -749,10 +863,12 @@ void TForm55::convertMonth(const MonthConverter& c)
         return;
     if (c.gcal ? !RadioButton1->checked() : !RadioButton2->checked())
         return;
-    const double x = kv::strToFloat(c.source->text());
-    const double ta = kv::strToFloat(Edit84->text());
-    const std::optional<double> r = c.gcal ? vvo::tonnesFromGcal(x, ta, c.coldWater)
-                                           : vvo::gcalFromTonnes(x, ta, c.coldWater);
+    const std::optional<double> x = converterValue(*c.source);
+    const std::optional<double> ta = converterValue(*Edit84);
+    if (!x || !ta)
+        return;
+    const std::optional<double> r = finite(c.gcal ? vvo::tonnesFromGcal(*x, *ta, c.coldWater)
+                                                  : vvo::gcalFromTonnes(*x, *ta, c.coldWater));
     if (r)
         c.partner->setText(kv::floatToStr(kv::roundDbl1(*r)));
 }
@@ -849,20 +965,16 @@ void TForm55::RadioButton8Click()
 
 namespace {
 
-double number(const kv::Edit& e)
-{
-    return kv::strToFloat(e.text());
-}
+} // namespace
 
-// A field stored as its text: empty stores no value; anything else must be a number.
-QVariant numberOrEmpty(const kv::Edit& e)
+// A field stored as its text: empty stores no value; anything else must be a number
+// the field can hold.
+QVariant TForm55::numberOrEmpty(const kv::Edit& e) const
 {
     if (e.text().trimmed().isEmpty())
         return QVariant();
-    return kv::strToFloat(e.text());
+    return inputValue(e);
 }
-
-} // namespace
 
 void TForm55::Button10Click()
 {
@@ -872,9 +984,9 @@ void TForm55::Button10Click()
     const QVariant qv = numberOrEmpty(*Edit89);
     const QVariant qt = numberOrEmpty(*Edit90);
     const bool known = RadioButton7->checked();
-    const double qf = known ? number(*Edit64) : number(*Edit65);
-    const double ud = number(*Edit86);
-    const double qm = number(*Edit62);
+    const double qf = known ? inputValue(*Edit64) : inputValue(*Edit65);
+    const double ud = inputValue(*Edit86);
+    const double qm = inputValue(*Edit62);
     if (dm.main->isEmpty())
         return;
     const int nom = dm.mainNom->asInteger();
@@ -915,19 +1027,19 @@ void TForm55::Button10Click()
 void TForm55::Button9Click()
 {
     TDM& dm = *DM;
-    const double sn = number(*Edit88);
-    const double rm = number(*Edit63);
-    const double ft = number(*Edit84);
-    const double nt = number(*Edit85);
+    const double sn = inputValue(*Edit88);
+    const double rm = inputValue(*Edit63);
+    const double ft = inputValue(*Edit84);
+    const double nt = inputValue(*Edit85);
     const bool gcal = RadioButton1->checked();
     const bool year = CheckBox2->checked();
     std::vector<double> months;
     if (year) {
         for (kv::Edit* e : gcal ? yearGcal : yearTonnes)
-            months.push_back(number(*e));
+            months.push_back(inputValue(*e));
     } else {
         for (kv::Edit* e : gcal ? seasonGcal : seasonTonnes)
-            months.push_back(number(*e));
+            months.push_back(inputValue(*e));
     }
     if (dm.main->isEmpty())
         return;

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -157,7 +158,28 @@ public:
 
     static const QString kNotAllData;
 
+    // The typed number of one of this window's fields, converted and checked as
+    // what it stands for (temperatures, else loads, amounts and counts): a text
+    // that is no number or a value no building has throws, naming the field.
+    double inputValue(const kv::Edit& e) const;
+    // The field's caption as the refusals name it.
+    QString inputCaption(const kv::Edit& e) const;
+    // Sets a field from a stored value at opening: a value the field cannot hold is
+    // shown empty with a message, never stopping the opening.
+    void showStored(kv::Edit& e, const QString& stored);
+    // The text of a field handed to another window: checked by inputValue when it
+    // is not empty.
+    QString checkedText(const kv::Edit& e) const;
+
 private:
+    struct InputInfo {
+        QString caption;
+        bool temperature = false;
+    };
+    std::map<const kv::Edit*, InputInfo> inputs_;
+    void describeInputs();
+    std::optional<double> converterValue(const kv::Edit& e) const;
+    QVariant numberOrEmpty(const kv::Edit& e) const;
     // One monthly hot-water field and the field of the other unit in its row.
     struct MonthConverter {
         kv::Edit* source;

@@ -72,7 +72,8 @@ void TForm17::Button2Click()
     // All seven are converted before any saving changes.
     double values[7];
     for (int m = 1; m <= 7; ++m)
-        values[m - 1] = kv::strToFloat(savingEdit(m)->text());
+        values[m - 1] = kv::inputToFloat(QStringLiteral("Экономия, % (мероприятие %1)").arg(m), savingEdit(m)->text(),
+                                         kv::Quantity::Amount);
     for (int m = 1; m <= 7; ++m)
         *saving(m) = values[m - 1] / 100;
 }

@@ -64,7 +64,8 @@ void TForm23::Button1Click()
     double values[5] = {0, 0, 0, 0, 0};
     for (int k = 1; k <= 5; ++k)
         if (rowBox(k)->checked())
-            values[k - 1] = kv::strToFloat(savingEdit(k)->text());
+            values[k - 1] = kv::inputToFloat(QStringLiteral("Экономия, % (%1)").arg(nameEdit(k)->text().left(50)),
+                                             savingEdit(k)->text(), kv::Quantity::Amount);
     ProgramValues& v = pv();
     v.otherMeasureSavings.fill(0);
     for (int k = 1; k <= 5; ++k) {

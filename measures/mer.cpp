@@ -324,6 +324,18 @@ void TForm12::Button11Click()
 
 // ---- Calculations -----------------------------------------------------------------
 
+double TForm12::typedValue(int i) const
+{
+    // Edit1, Edit2, Edit3, Edit5, Edit6, Edit8, Edit7 with their captions; the set-back
+    // is a temperature, the others amounts.
+    const std::pair<const kv::Edit*, const kv::Label*> fields[7] = {
+        {Edit1, Label8}, {Edit2, Label9}, {Edit3, Label10}, {Edit5, Label17},
+        {Edit6, Label18}, {Edit8, Label21}, {Edit7, Label20}};
+    const auto& [edit, label] = fields[i];
+    return kv::inputToFloat(label->caption(), edit->text(),
+                            edit == Edit6 ? kv::Quantity::Temperature : kv::Quantity::Amount);
+}
+
 void TForm12::Button1Click()
 {
     const ProgramValues& v = pv();
@@ -349,13 +361,13 @@ void TForm12::Button2Click()
     // Every input is read and checked before any saving changes, so a refused run
     // leaves the savings of the previous one whole.
     SilentRecalc silent;
-    kv::strToFloat(Edit1->text());
-    kv::strToFloat(Edit2->text());
-    kv::strToFloat(Edit3->text());
+    typedValue(0);
+    typedValue(1);
+    typedValue(2);
     std::optional<double> duty;
     if (CheckBox4->checked()) {
-        const double hours = kv::strToFloat(Edit5->text());
-        const double setBack = kv::strToFloat(Edit6->text());
+        const double hours = typedValue(3);
+        const double setBack = typedValue(4);
         duty = mer::dutyHeating(v.indoorDesignTemp, v.periodMeanOutdoorTemp, v.heatingPeriodDays, hours, setBack);
         if (!duty) {
             kv::messages().showMessage(kNoDutyHeating);
@@ -363,8 +375,8 @@ void TForm12::Button2Click()
         }
     }
     const bool thermostatsComputed = v.thermostatSavingCorrected != 1 && CheckBox5->checked();
-    const double use = thermostatsComputed ? kv::strToFloat(Edit8->text()) : 0;
-    const double share = CheckBox6->checked() ? kv::strToFloat(Edit7->text()) : 0;
+    const double use = thermostatsComputed ? typedValue(5) : 0;
+    const double share = CheckBox6->checked() ? typedValue(6) : 0;
 
     TMeasureSavings& s = v.measureSavings;
     if (CheckBox1->checked())
@@ -435,10 +447,9 @@ void TForm12::Button7Click()
 {
     // Every field is converted before any slot is written: a field that is not a
     // number leaves the whole block as it was.
-    const kv::Edit* edits[] = {Edit1, Edit2, Edit3, Edit5, Edit6, Edit8, Edit7};
     double values[7];
     for (int i = 0; i < 7; ++i)
-        values[i] = kv::strToFloat(edits[i]->text());
+        values[i] = typedValue(i);
     ProgramValues& v = pv();
     const kv::CheckBox* boxes[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7};
     for (int i = 0; i < 7; ++i)
@@ -511,5 +522,11 @@ void TForm12::refillFromObject()
     for (const auto& [e, field] : texts)
         e->setText(kv::floatToStr(field->asFloat()));
     pv().calcDoneMessage = 0;
-    Button2Click();
+    // The window opens also when the stored figures cannot be calculated.
+    try {
+        Button2Click();
+    } catch (const ProgramError& e) {
+        pv().calcDoneMessage = 1;
+        kv::messages().showMessage(e.message());
+    }
 }

@@ -80,6 +80,8 @@ public:
     void CheckBox7Click();
     void Button1Click();  // dew point
     void Button2Click();  // "Расчет"
+    // Field i of Edit1, Edit2, Edit3, Edit5, Edit6, Edit8, Edit7, converted and checked.
+    double typedValue(int i) const;
     void Button3Click();  // "Диаграмма": energy balance
     void Button11Click(); // "Изменить экономию"
     void Button5Click();  // "Назад"

@@ -106,9 +106,11 @@ bool TForm39::Button1Click()
     in.implementationIndex = ComboBox1->itemIndex();
     const int kind = ComboBox3->itemIndex();
     in.kind = static_cast<teo::EnergyKind>(kind >= 0 && kind <= 3 ? kind : 0);
-    in.tariff = kv::strToFloat(Edit1->text());
-    in.saving = kv::strToFloat(Edit2->text());
-    in.cost = kv::strToFloat(Edit3->text());
+    using kv::Quantity;
+    kv::CalcInputs inputs;
+    in.tariff = inputs.read(QStringLiteral("Тариф на энергию, руб./нат.выр."), Edit1->text(), Quantity::Amount);
+    in.saving = inputs.read(QStringLiteral("Экономия (нат. выражение)"), Edit2->text(), Quantity::Amount);
+    in.cost = inputs.read(QStringLiteral("Затраты на мероприятие, тыс. руб."), Edit3->text(), Quantity::Amount);
     const teo::Payback p = teo::calculatePayback(in);
     switch (p.fault) {
     case teo::PaybackFault::YearOutsideList: kv::messages().showMessage(kNoYear); return false;
@@ -117,6 +119,9 @@ bool TForm39::Button1Click()
     case teo::PaybackFault::BeyondTable: kv::messages().showMessage(kBeyondTable); return false;
     case teo::PaybackFault::None: break;
     }
+    inputs.check({p.baseSaving, p.years, p.meanSaving, p.indexedCost});
+    for (double x : p.cashFlow)
+        inputs.check(x);
     Edit4->setText(kv::floatToStr(p.baseSaving));
     Edit6->setText(kv::floatToStr(p.years));
     Edit5->setText(kv::floatToStr(p.meanSaving));
@@ -148,6 +153,9 @@ void TForm39::Button2Click()
 std::optional<PaybackResult> CalculatePayback(int baseYear, int implementationYear, const QString& tariff,
                                               double saving, double cost)
 {
+    // Formatted first: a saving or cost that is no finite number changes no field.
+    const QString savingText = kv::floatToStr(saving);
+    const QString costText = kv::floatToStr(cost);
     TForm39& f = program().form39();
     const int b = baseYear - 2011;
     const int i = implementationYear - 2012;
@@ -155,8 +163,8 @@ std::optional<PaybackResult> CalculatePayback(int baseYear, int implementationYe
     f.ComboBox1->setItemIndex(i >= 0 && i < f.ComboBox1->count() ? i : -1);
     f.ComboBox3->setItemIndex(0); // every caller computes with the heat tariff
     f.Edit1->setText(tariff);
-    f.Edit2->setText(kv::floatToStr(saving));
-    f.Edit3->setText(kv::floatToStr(cost));
+    f.Edit2->setText(savingText);
+    f.Edit3->setText(costText);
     if (!f.Button1Click())
         return std::nullopt;
     return PaybackResult{f.Edit6->text(), f.Edit4->text(), f.Edit5->text(), f.Edit7->text()};

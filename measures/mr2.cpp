@@ -6,6 +6,9 @@
 #include "measures/mer_calc.h"
 #include "measures/mr3.h"
 #include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
+
+#include <cmath>
 
 namespace {
 const QString kNoConsumption = QStringLiteral("Годовое фактическое потребление тепла равно нулю.\r"
@@ -153,13 +156,15 @@ void TForm47::Button1Click()
     const TForm12& list = program().form12();
     // Everything is converted before anything is shown or stored.
     mer::CorrectionInputs in;
-    in.electricity = kv::strToFloat(Edit4->text());
-    in.efficiency = kv::strToFloat(Edit1->text());
-    kv::strToFloat(list.Edit1->text());
-    kv::strToFloat(list.Edit2->text());
-    kv::strToFloat(list.Edit3->text());
-    in.deviation = kv::strToFloat(program().form48().Edit1->text());
-    in.deviceFactor = v.correctedMeasure == 3 ? kv::strToFloat(list.Edit8->text()) : 1.0;
+    using kv::Quantity;
+    in.electricity = kv::inputToFloat(Label17->caption(), Edit4->text(), Quantity::Amount);
+    in.efficiency = kv::inputToFloat(QStringLiteral("КЭАР"), Edit1->text(), Quantity::Amount);
+    list.typedValue(0);
+    list.typedValue(1);
+    list.typedValue(2);
+    in.deviation = kv::inputToFloat(QStringLiteral("Предельное отклонение температуры от норматива"),
+                                    program().form48().Edit1->text(), Quantity::Amount);
+    in.deviceFactor = v.correctedMeasure == 3 ? list.typedValue(5) : 1.0;
     in.p2 = v.excessUsePercentP2;
     in.p3 = v.excessUsePercentP3;
     in.overspending = CheckBox2->checked();
@@ -182,6 +187,10 @@ void TForm47::Button1Click()
     case mer::CorrectionFault::None:
         break;
     }
+    // Shown and stored only when every figure is a finite number.
+    for (double x : {c.percent, c.gcal, c.saving})
+        if (!std::isfinite(x))
+            throw ProgramError(kv::notFiniteMessage());
     Edit2->setText(kv::floatToStr(c.percent));
     Edit3->setText(kv::floatToStr(c.gcal));
     switch (v.correctedMeasure) {

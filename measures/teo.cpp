@@ -9,6 +9,7 @@
 #include "measures/teo_calc.h"
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/messages.h"
 #include "reports/otc.h"
 #include "reports/pr6.h"
 
@@ -212,13 +213,26 @@ void TForm15::resetYears()
     }
 }
 
+double TForm15::typedTariff() const
+{
+    return kv::inputToFloat(QStringLiteral("Тариф на отпускаемую тепловую энергию, руб."), Edit1->text(),
+                            kv::Quantity::Amount);
+}
+
+double TForm15::typedCost(int r) const
+{
+    const Row& w = row(r);
+    return kv::inputToFloat(QStringLiteral("Затраты, тыс. руб. (%1)").arg(w.label->caption()), w.cost->text(),
+                            kv::Quantity::Amount);
+}
+
 void TForm15::Button4Click()
 {
-    // Every field is converted before any slot is written.
+    // Every field is converted and checked before any slot is written.
     double values[13];
-    values[0] = kv::strToFloat(Edit1->text());
+    values[0] = typedTariff();
     for (int r = 1; r <= 12; ++r)
-        values[r] = kv::strToFloat(row(r).cost->text());
+        values[r] = typedCost(r);
     ProgramValues& v = pv();
     for (int k = 0; k <= 8; ++k)
         v.objectState[154 + k] = values[k];
@@ -229,21 +243,38 @@ void TForm15::Button4Click()
 bool TForm15::Button3Click()
 {
     ProgramValues& v = pv();
-    // Every field is read before anything is written.
-    const double tariff = kv::strToFloat(Edit1->text());
+    // Every field is read, every row computed and every result checked before
+    // anything is written: a refusal leaves the fields and the tables as they were.
+    const double tariff = typedTariff();
     std::array<double, 12> costs{};
     for (int r = 1; r <= 12; ++r)
-        costs[static_cast<std::size_t>(r - 1)] = kv::strToFloat(row(r).cost->text());
+        costs[static_cast<std::size_t>(r - 1)] = typedCost(r);
     if (!(tariff > 0)) {
         kv::messages().showMessage(kNoTariff);
         return false;
     }
-    Button4Click();
     const double q = v.objectState[100];
     const bool simple = CheckBox1->checked();
+    kv::CalcInputs inputs;
+    inputs.add(QStringLiteral("Тариф"), tariff);
+    inputs.add(QStringLiteral("Потребление тепловой энергии"), q);
+    std::array<teo::RowResult, 12> results;
+    for (int r = 1; r <= 12; ++r) {
+        const double cost = costs[static_cast<std::size_t>(r - 1)];
+        inputs.add(QStringLiteral("Затраты (%1)").arg(row(r).label->caption()), cost);
+        inputs.add(QStringLiteral("Доля экономии (%1)").arg(row(r).label->caption()), rowFraction(r));
+        results[static_cast<std::size_t>(r - 1)] = teo::calculateRow(v, r, tariff, q, rowFraction(r), cost);
+    }
+    for (const teo::RowResult& res : results) {
+        inputs.check({res.heat, res.money, res.indexedCost, res.payback.value_or(0), res.simplePayback.value_or(0)});
+        for (double y : res.yearly)
+            inputs.check(y);
+    }
+
+    Button4Click();
     for (int r = 1; r <= 12; ++r) {
         const Row& w = row(r);
-        const teo::RowResult res = teo::calculateRow(v, r, tariff, q, rowFraction(r), costs[static_cast<std::size_t>(r - 1)]);
+        const teo::RowResult& res = results[static_cast<std::size_t>(r - 1)];
         v.teoIndexedCost[r] = res.indexedCost / 1000;
         w.money->setText(oneDecimal(res.money / 1000));
         if (simple) {
@@ -367,14 +398,33 @@ void TForm15::refillFromObject()
     const bool own = !fo15.isEmpty() && dm.fo15Soot->asInteger() == nom;
     if (!own && !fo15.locate(QStringLiteral("Soot"), {nom}, false))
         return; // the object has no row of its own: nothing stored to show
-    Edit1->setText(kv::floatToStr(dm.fo15Tar->asFloat()));
+    // A stored value no tariff or cost can have (kept before such values were refused
+    // where typed) is shown as 0 with a message, and the window opens without
+    // calculating.
+    bool usable = true;
+    const auto show = [&usable](kv::Edit& e, const kv::Field* f, const QString& caption) {
+        const std::optional<double> x = kv::storedFloat(kv::floatToStr(f->asFloat()), kv::Quantity::Amount);
+        if (!x) {
+            usable = false;
+            kv::messages().showMessage(kv::storedValueRefusal(caption));
+        }
+        e.setText(kv::floatToStr(x.value_or(0)));
+        return x.value_or(0);
+    };
+    const double tariff = show(*Edit1, dm.fo15Tar, QStringLiteral("Тариф на отпускаемую тепловую энергию, руб."));
     kv::Field* const fields[12] = {dm.fo15M1, dm.fo15M2, dm.fo15M3, dm.fo15M4,  dm.fo15M5,  dm.fo15M6,
                                    dm.fo15M7, dm.fo15M8, dm.fo15M9, dm.fo15M10, dm.fo15M11, dm.fo15M12};
     for (int r = 1; r <= 12; ++r)
-        row(r).cost->setText(kv::floatToStr(fields[r - 1]->asFloat()));
+        show(*row(r).cost, fields[r - 1], QStringLiteral("Затраты, тыс. руб. (%1)").arg(row(r).label->caption()));
     // A stored object without a tariff opens without results and without a message.
-    if (!(dm.fo15Tar->asFloat() > 0))
+    if (!(tariff > 0) || !usable)
         return;
     pv().calcDoneMessage = 0;
-    Button3Click();
+    // The window opens also when the stored figures cannot be calculated.
+    try {
+        Button3Click();
+    } catch (const ProgramError& e) {
+        pv().calcDoneMessage = 1;
+        kv::messages().showMessage(e.message());
+    }
 }

@@ -69,6 +69,9 @@ public:
     // "Расчет": false when refused (tariff not above 0; the message has been shown).
     bool Button3Click();
     void Button4Click(); // state copy
+    // The tariff and a row's cost as typed, converted and checked (a price, a cost).
+    double typedTariff() const;
+    double typedCost(int r) const;
     void Button5Click(); // "Диаграммы": indicator histograms, their five pictures
     void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
     // The measures report: one line per ticked measure, sums, all together, the five

@@ -41,7 +41,11 @@ double TForm15::fieldNumber(const kv::Edit& edit)
 
 void TForm15::Button6Click()
 {
-    // Every field is converted before the snapshot changes.
+    // Every field is converted before the snapshot changes; the typed ones are
+    // checked as a price and costs.
+    typedTariff();
+    for (int r = 1; r <= 12; ++r)
+        typedCost(r);
     std::array<double, 50> values{};
     for (int k = 1; k <= 49; ++k)
         values[static_cast<std::size_t>(k)] = fieldNumber(*edit(k));

@@ -11,6 +11,8 @@
 #include "platform/files/files.h"
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
+
+#include <cmath>
 #include "platform/text/program_error.h"
 #include "reports/fill.h"
 
@@ -65,6 +67,10 @@ void TForm15::Button7Click()
         kv::messages().showMessage(kNothingTicked + QStringLiteral("\rСоставление отчета невозможно"));
         return;
     }
+    // The typed tariff and costs are checked before anything changes.
+    const double tariff = typedTariff();
+    for (int r = 1; r <= 12; ++r)
+        typedCost(r);
     dropUntickedFixedSavings();
     const std::optional<teo::ClassAfterMeasures> after =
         teo::classAfterMeasures(v.measureSavings, v.specificConsumption, v.objectState[164]);
@@ -77,7 +83,6 @@ void TForm15::Button7Click()
         if (!named.rowBox(k)->checked())
             v.otherMeasureSavings[k] = 0;
     dropUntickedFixedSavings();
-    const double tariff = kv::strToFloat(Edit1->text());
     const double q = v.objectState[100];
     std::array<double, 5> others{};
     for (int k = 1; k <= 5; ++k)
@@ -112,6 +117,9 @@ void TForm15::Button7Click()
     }
     const std::array<double, 10> totals =
         teo::reportTotals(lines, CheckBox1->checked(), v.combinedSavingFraction, q, tariff, v);
+    for (double t : totals)
+        if (!std::isfinite(t))
+            throw ProgramError(kv::notFiniteMessage());
     for (int i = 0; i < 10; ++i)
         v.teoReportTotals[i] = totals[static_cast<std::size_t>(i)];
     const auto tenth = [](double x) { return ReportValue::rounded(x, 1, kv::RoundRule::Double); };
