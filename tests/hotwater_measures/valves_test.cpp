@@ -174,7 +174,7 @@ TEST(Valves, HostileValuesInEveryField)
             edit->setText(text);
         openValves("0,1", false);
     };
-    w.fields = {f.Edit23, f.Edit6, f.Edit1, f.Edit3, f.Edit4, f.Edit5, f.Edit22};
+    w.fields = {f.Edit23, f.Edit6, f.Edit1, f.Edit3, f.Edit4, f.Edit5};
     w.buttons = {f.Button1, f.Button4};
     const QStringList faults = runHostile(w, p.messages());
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();

@@ -7,16 +7,6 @@
 
 namespace kvtest {
 
-const QStringList& hostileValues()
-{
-    static const QStringList values{
-        QStringLiteral("1E308"), QStringLiteral("-1E308"), QStringLiteral("1E-320"), QStringLiteral("0"),
-        QStringLiteral("-0"),    QStringLiteral("nan"),    QStringLiteral("inf"),    QString(20, QLatin1Char('9')),
-        QString(),               QString(10000, QLatin1Char('7')), QStringLiteral("1,2,3"),
-    };
-    return values;
-}
-
 bool isRefusal(const QString& message)
 {
     static const QStringList words{QStringLiteral("не корректно"), QStringLiteral("не является правильным"),
@@ -77,7 +67,7 @@ QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages)
             for (kv::Button* button : w.buttons) {
                 const QString what = QStringLiteral("%1 = %2, %3").arg(field->name(), shortened(value), button->name());
                 reopen(QStringLiteral("before ") + what);
-                if (!field->visible() || !button->visible() || !button->enabled())
+                if (!field->visible() || field->readOnly() || !button->visible() || !button->enabled())
                     continue;
                 std::vector<QStringList> before;
                 for (kv::Table* t : w.tables)

@@ -1,10 +1,11 @@
 #pragma once
-// Hostile input pasted past the key filters: every value of a fixed list into every
+// Hostile input pasted past the key filters: every value of hostileValues() into every
 // numeric field of a window, every button of the window pressed after it. What must
 // hold whatever the value: no "INF" or "NAN" shown or quoted, no message echoing a
 // long paste, nothing stored changed by a refused action, and the window opening
 // again.
 #include "platform/db/db.h"
+#include "tests/support/hostile_input.h"
 #include "platform/ui/ui.h"
 
 #include <QString>
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace kvtest {
-
-// 1E308, −1E308, 1E−320, 0, −0, "nan", "inf", 20 nines, empty, 10,000 characters, "1,2,3".
-const QStringList& hostileValues();
 
 // A message that refuses a value: the action it stopped must have changed nothing.
 bool isRefusal(const QString& message);

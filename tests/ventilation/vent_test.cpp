@@ -199,7 +199,7 @@ TEST(VentilationWindow, HostileValuesInEveryField)
         for (const auto& [edit, text] : sample)
             edit->setText(text);
     };
-    w.fields = {f.Edit1, f.Edit2, f.Edit25, f.Edit3, f.Edit4, f.Edit6, f.Edit7, f.Edit9, f.Edit11, f.Edit23};
+    w.fields = {f.Edit4, f.Edit5, f.Edit6, f.Edit8, f.Edit7, f.Edit27, f.Edit9, f.Edit11, f.Edit21, f.Edit23};
     w.buttons = {f.Button2, f.Button4};
     w.tables = {DM->fo0v};
     const QStringList faults = runHostile(w, p.messages());
