@@ -167,6 +167,31 @@ TEST_F(RealWidgets, FocusEnteringAListChoosesNoLine)
     EXPECT_EQ(calls["ListBox1Click"], 1);
 }
 
+// A list refilled with one line more or less shows exactly the new lines, whichever
+// line changed, also among equal neighbours; the chosen line is cleared as by any fill.
+TEST_F(RealWidgets, RefilledListShowsTheNewLines)
+{
+    auto* list = new ListBox(&w, "ListBox1");
+    auto* lw = static_cast<QListWidget*>(list->widget());
+    const QStringList fills[] = {
+        {"Дом", "Школа"}, {"Баня", "Дом", "Школа"}, {"Баня", "Дом", "Клуб", "Школа"},
+        {"Баня", "Дом", "Клуб", "Школа", "Ясли"}, {"Дом", "Клуб", "Школа", "Ясли"},
+        {"Дом", "Клуб", "Ясли"}, {"Дом", "Клуб"}, {"Дом", "Дом", "Клуб"}, {"Дом", "Дом", "Дом", "Клуб"},
+        {"Дом", "Клуб"}, {"Клуб", "Дом"}, {}, {"Дом"}, {"Дом"},
+    };
+    for (const QStringList& items : fills) {
+        SCOPED_TRACE(items.join(", ").toStdString());
+        list->setItemIndex(0);
+        list->setItems(items);
+        QStringList shown;
+        for (int i = 0; i < lw->count(); ++i)
+            shown << lw->item(i)->text();
+        EXPECT_EQ(shown, items);
+        EXPECT_EQ(list->itemIndex(), -1);
+        EXPECT_EQ(lw->currentRow(), -1);
+    }
+}
+
 TEST_F(RealWidgets, MenuActions)
 {
     auto* menu = new MainMenu(&w, "MainMenu1");
