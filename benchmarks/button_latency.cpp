@@ -143,7 +143,8 @@ int main(int argc, char** argv)
             only = argv[++i];
     }
     kvtest::ensureApplication();
-    std::printf("%-22s %-40s %9s %9s %9s %7s\n", "case", "button", "median", "slowest", "cpu", "target");
+    std::printf("%-22s %s %9s %9s %9s %7s\n", "case", qPrintable(QStringLiteral("button").leftJustified(36)), "median",
+                "slowest", "cpu", "target");
     bool allMet = true;
     for (const Case& c : cases()) {
         if (!only.empty() && only != c.name)
@@ -161,7 +162,9 @@ int main(int argc, char** argv)
         const double m = median(wall);
         const bool met = m <= kTargetMs;
         allMet = allMet && met;
-        std::printf("%-22s %-40s %6.1f ms %6.1f ms %6.1f ms %4.0f ms %s\n", c.name, c.what, m,
+        // Padded by characters, not bytes: the button names are Cyrillic.
+        std::printf("%-22s %s %6.1f ms %6.1f ms %6.1f ms %4.0f ms %s\n", c.name,
+                    qPrintable(QString::fromUtf8(c.what).leftJustified(36)), m,
                     *std::max_element(wall.begin(), wall.end()), median(cpu), kTargetMs, met ? "met" : "NOT MET");
         if (!program->messages().empty())
             std::printf("    messages: %s\n", qPrintable(program->messages().texts().join(QStringLiteral(" | "))));
