@@ -218,7 +218,10 @@ void TForm71::priceChanged(int row)
 
 QString TForm71::rowCaption(int row) const
 {
-    return row < 14 ? captions_[std::size_t(row)]->caption() : Edit46->text();
+    if (row < 14)
+        return captions_[std::size_t(row)]->caption();
+    // The other equipment is named by the user: the message quotes at most the start.
+    return Edit46->text().isEmpty() ? Label20->caption() : kv::quoteInput(Edit46->text());
 }
 
 void TForm71::Edit6Change()
