@@ -45,11 +45,16 @@ public:
         rows_.clear();
     }
     long long rowid(std::size_t i) const { return ids_[i]; }
-    bool fetched(std::size_t i) const { return rows_[i] && rows_[i]->fetched; }
+    bool fetched(std::size_t i) const
+    {
+        const auto it = rows_.find(ids_[i]);
+        return it != rows_.end() && it->second->fetched;
+    }
     // The row itself; one known only by its rowid is made (unfetched) on first use.
+    // Only rows looked at have a slot: ten thousand objects' rows cost their rowids.
     Row& operator[](std::size_t i) const
     {
-        std::unique_ptr<Row>& p = rows_[i];
+        std::unique_ptr<Row>& p = rows_[ids_[i]];
         if (!p) {
             p = std::make_unique<Row>();
             p->rowid = ids_[i];
@@ -61,7 +66,6 @@ public:
     {
         ids_ = std::move(ids);
         rows_.clear();
-        rows_.resize(ids_.size());
     }
     void assignRows(std::vector<Row>&& rows)
     {
@@ -71,18 +75,18 @@ public:
         rows_.reserve(rows.size());
         for (Row& r : rows) {
             ids_.push_back(r.rowid);
-            rows_.push_back(std::make_unique<Row>(std::move(r)));
+            rows_[r.rowid] = std::make_unique<Row>(std::move(r));
         }
     }
     void erase(std::size_t i)
     {
+        rows_.erase(ids_[i]);
         ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
-        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     void insert(std::size_t i, Row&& r)
     {
         ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(i), r.rowid);
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<Row>(std::move(r)));
+        rows_[r.rowid] = std::make_unique<Row>(std::move(r));
     }
     // The index of a rowid when the rows are in rowid order, -1 when absent.
     int indexOfRowId(long long rowid) const
@@ -99,7 +103,7 @@ public:
 
 private:
     std::vector<long long> ids_;
-    mutable std::vector<std::unique_ptr<Row>> rows_;
+    mutable std::unordered_map<long long, std::unique_ptr<Row>> rows_; // by rowid
 };
 
 struct Table::Impl {
