@@ -430,10 +430,10 @@ TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
     paste(*c.Edit7, "nan");
     EXPECT_EQ(p.messages().texts(), QStringList({"'nan' не является правильным числом"}));
     EXPECT_EQ(pv().closedSchemeCostSheet.prices[0], 0);
-    // A tariff the payback could not read keeps the window open.
+    // A tariff the payback could not read is no tariff: the window stays open.
     paste(*c.Edit19, "nan");
     click(*c.Button1);
-    EXPECT_EQ(p.messages().last(), "'nan' не является правильным числом");
+    EXPECT_EQ(p.messages().last(), "Укажите тариф на тепловую энергию");
     EXPECT_TRUE(c.visible());
     type(*c.Edit19, "1200");
     click(*c.Button1);
