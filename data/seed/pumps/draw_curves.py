@@ -9,7 +9,7 @@ flow from the top, rg = (Gma - G)/(Gma - Gmi), lies between 0.7 and 1.4 times th
 head from the bottom, rh = (H - Hmi)/(Hma - Hmi). Each picture shows that: the working
 line from the largest head at the smallest flow to the smallest head at the largest flow
 (red) and the band of duty points the selection accepts (light red), on a grid of the
-pump's own ranges.
+pump's own ranges, with the values of heads (m) and flows (t/h) on the axes.
 
 The price Zn (roubles, typical of 2012, made up) grows with the nominal diameter and the
 motor power: 6500 + 150 DN + 30 P^0.85, rounded to 100 roubles.
@@ -57,6 +57,45 @@ PUMPS = [
 
 W, H = 320, 240
 
+# A 5x7 pixel font for the axis values and units (rows top to bottom).
+GLYPHS = {
+    '0': ('01110', '10001', '10011', '10101', '11001', '10001', '01110'),
+    '1': ('00100', '01100', '00100', '00100', '00100', '00100', '01110'),
+    '2': ('01110', '10001', '00001', '00010', '00100', '01000', '11111'),
+    '3': ('11111', '00010', '00100', '00010', '00001', '10001', '01110'),
+    '4': ('00010', '00110', '01010', '10010', '11111', '00010', '00010'),
+    '5': ('11111', '10000', '11110', '00001', '00001', '10001', '01110'),
+    '6': ('00110', '01000', '10000', '11110', '10001', '10001', '01110'),
+    '7': ('11111', '00001', '00010', '00100', '01000', '01000', '01000'),
+    '8': ('01110', '10001', '10001', '01110', '10001', '10001', '01110'),
+    '9': ('01110', '10001', '10001', '01111', '00001', '00010', '01100'),
+    ',': ('00', '00', '00', '00', '00', '01', '10'),
+    '/': ('00001', '00010', '00010', '00100', '01000', '01000', '10000'),
+    ' ': ('000', '000', '000', '000', '000', '000', '000'),
+    'H': ('10001', '10001', '10001', '11111', '10001', '10001', '10001'),
+    'G': ('01110', '10001', '10000', '10111', '10001', '10001', '01111'),
+    'м': ('00000', '00000', '10001', '11011', '10101', '10001', '10001'),
+    'т': ('00000', '00000', '11111', '00100', '00100', '00100', '00100'),
+    'ч': ('00000', '00000', '10001', '10001', '01111', '00001', '00001'),
+}
+
+
+def text_width(text):
+    return sum(len(GLYPHS[c][0]) + 1 for c in text) - 1
+
+
+def label(value):
+    """An axis value with a decimal comma and no trailing zeros."""
+    return ('%.1f' % value).rstrip('0').rstrip('.').replace('.', ',')
+
+
+def tick_step(largest):
+    """The round step that gives at most six ticks up to the largest value."""
+    for step in (0.5, 1, 2, 2.5, 5, 10, 20, 25, 50):
+        if largest / step <= 6:
+            return step
+    return 100
+
 
 def png(pixels):
     raw = b''.join(b'\x00' + bytes(c for px in row for c in px) for row in pixels)
@@ -77,7 +116,7 @@ def accepted(hmi, hma, gmi, gma, g, h):
 
 def draw(hmi, hma, gmi, gma):
     img = [[(255, 255, 255)] * W for _ in range(H)]
-    left, bottom, right, top = 24, H - 20, W - 10, 10
+    left, bottom, right, top = 30, H - 18, W - 10, 14
     gmax, hmax = gma * 1.15, hma * 1.15
 
     def put(x, y, colour):
@@ -100,16 +139,39 @@ def draw(hmi, hma, gmi, gma):
         _, y = px(0, value)
         for x in range(left + 1, right, 3):
             put(x, y, (170, 170, 170))
-    for x in range(left, right + 1):            # axes with ticks
+    def write(text, x, y):                      # text with its top left corner at (x, y)
+        for c in text:
+            glyph = GLYPHS[c]
+            for row, bits in enumerate(glyph):
+                for col, bit in enumerate(bits):
+                    if bit == '1':
+                        put(x + col, y + row, (0, 0, 0))
+            x += len(glyph[0]) + 1
+    for x in range(left, right + 1):            # axes with ticks and their values
         put(x, bottom, (0, 0, 0))
     for y in range(top, bottom + 1):
         put(left, y, (0, 0, 0))
-    for k in range(1, 6):
-        tx = left + (right - left) * k // 5
-        ty = bottom - (bottom - top) * k // 5
+    step = tick_step(gmax)
+    k = 1
+    while k * step <= gmax:
+        tx, _ = px(k * step, 0)
         for d in range(1, 5):
             put(tx, bottom + d, (0, 0, 0))
+        text = label(k * step)
+        write(text, tx - text_width(text) // 2, bottom + 6)
+        k += 1
+    step = tick_step(hmax)
+    k = 1
+    while k * step <= hmax:
+        _, ty = px(0, k * step)
+        for d in range(1, 5):
             put(left - d, ty, (0, 0, 0))
+        text = label(k * step)
+        write(text, left - 6 - text_width(text), ty - 3)
+        k += 1
+    write('H, м', left + 4, 2)                  # the axes' quantities and units
+    units = 'G, т/ч'
+    write(units, right - text_width(units), bottom - 10)
     for i in range(0, 801):                     # the working line
         g = gmi + (gma - gmi) * i / 800
         h = hma - (hma - hmi) * i / 800
