@@ -18,16 +18,6 @@ QString num(double v)
     return kv::floatToStr(v);
 }
 
-// The caption of a typed field: the label made just before it.
-QString captionOf(const kv::Edit& e)
-{
-    const auto& cs = e.form().components();
-    for (std::size_t i = 1; i < cs.size(); ++i)
-        if (cs[i] == &e)
-            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
-                return l->caption();
-    return e.name();
-}
 
 // A minus is allowed only as the first character; otherwise the user is told and
 // the handler goes no further.
@@ -232,11 +222,11 @@ void TForm37::Button2Click()
         return;
     }
     kv::CalcInputs in;
-    const double g = in.read(captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
-    const double p1 = in.read(captionOf(*Edit5), Edit5->text(), kv::Quantity::Amount);
-    const double p2 = in.read(captionOf(*Edit6), Edit6->text(), kv::Quantity::Amount);
-    const double t1 = in.read(captionOf(*Edit3), Edit3->text(), kv::Quantity::Temperature);
-    const double t2 = in.read(captionOf(*Edit4), Edit4->text(), kv::Quantity::Temperature);
+    const double g = in.read(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
+    const double p1 = in.read(kv::captionOf(*Edit5), Edit5->text(), kv::Quantity::Amount);
+    const double p2 = in.read(kv::captionOf(*Edit6), Edit6->text(), kv::Quantity::Amount);
+    const double t1 = in.read(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Temperature);
+    const double t2 = in.read(kv::captionOf(*Edit4), Edit4->text(), kv::Quantity::Temperature);
     const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     if (p1 - p2 <= 0) {
         for (kv::Edit* e : {Edit7, Edit11, Edit12, Edit13, Edit14, Edit15})

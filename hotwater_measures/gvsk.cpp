@@ -5,28 +5,16 @@
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
 #include "measures/mr1.h"
+#include "platform/ui/pending.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
 namespace {
 
-// The caption of a typed field: the label made just before it.
-QString captionOf(const kv::Edit& e)
-{
-    const auto& cs = e.form().components();
-    for (std::size_t i = 1; i < cs.size(); ++i) {
-        if (cs[i] != &e)
-            continue;
-        if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
-            return l->caption();
-    }
-    return e.name();
-}
-
 // A typed value, refused when no building can have it.
 double typed(const kv::Edit& e, kv::Quantity q, const QString& caption = QString())
 {
-    return kv::inputToFloat(caption.isEmpty() ? captionOf(e) : caption, e.text(), q);
+    return kv::inputToFloat(caption.isEmpty() ? kv::captionOf(e) : caption, e.text(), q);
 }
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
@@ -243,7 +231,7 @@ void TForm82::Edit23Change()
     // A load no building has is said and not handed to the modes' fields.
     double load = 0;
     if (kv::tryStrToFloat(Edit23->text(), load) && !kv::acceptableInput(load, kv::Quantity::Amount)) {
-        kv::messages().showMessage(kv::inputRefusal(captionOf(*Edit23)));
+        kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit23)));
         return;
     }
     Edit2->setText(Edit23->text());
@@ -262,7 +250,7 @@ void TForm82::Button1Click()
     switch (in.mode) {
     case 1:
         in.heatingDays = typed(*Edit1, kv::Quantity::Number);
-        in.load = typed(*Edit2, kv::Quantity::Amount, captionOf(*Edit23));
+        in.load = typed(*Edit2, kv::Quantity::Amount, kv::captionOf(*Edit23));
         in.k = typed(*Edit3, kv::Quantity::Number);
         in.tBefore = typed(*Edit4, kv::Quantity::Temperature);
         in.tAfter = typed(*Edit5, kv::Quantity::Temperature);
@@ -273,7 +261,7 @@ void TForm82::Button1Click()
         in.coldSummer = typed(*Edit20, kv::Quantity::Temperature);
         in.yearDays = typed(*Edit9, kv::Quantity::Number);
         in.heatingDays = typed(*Edit10, kv::Quantity::Number);
-        in.load = typed(*Edit11, kv::Quantity::Amount, captionOf(*Edit23));
+        in.load = typed(*Edit11, kv::Quantity::Amount, kv::captionOf(*Edit23));
         in.k = typed(*Edit12, kv::Quantity::Number);
         in.beta = typed(*Edit13, kv::Quantity::Number);
         in.tBefore = typed(*Edit14, kv::Quantity::Temperature);

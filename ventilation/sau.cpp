@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "platform/ui/pending.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -12,21 +13,10 @@
 
 namespace {
 
-// The caption of a typed field: the label made just before it.
-QString captionOf(const kv::Edit& e)
-{
-    const auto& cs = e.form().components();
-    for (std::size_t i = 1; i < cs.size(); ++i)
-        if (cs[i] == &e)
-            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
-                return l->caption();
-    return e.name();
-}
-
 // A typed value, refused under its caption when no building can have it.
 double number(const kv::Edit& e, kv::Quantity q = kv::Quantity::Amount)
 {
-    return kv::inputToFloat(captionOf(e), e.text(), q);
+    return kv::inputToFloat(kv::captionOf(e), e.text(), q);
 }
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)

@@ -18,24 +18,13 @@
 
 namespace {
 
-// The caption of a typed field: the label made just before it.
-QString captionOf(const kv::Edit& e)
-{
-    const auto& cs = e.form().components();
-    for (std::size_t i = 1; i < cs.size(); ++i)
-        if (cs[i] == &e)
-            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
-                return l->caption();
-    return e.name();
-}
-
 // A typed value, refused under its caption when no building can have it: the three
 // temperatures from −273 to 1000 °C, every other figure (volume, area, people, flow,
 // load, days, hours) at most 10^9.
 double number(const kv::Edit& e)
 {
     static const QStringList temperatures{QStringLiteral("Edit1"), QStringLiteral("Edit2"), QStringLiteral("Edit25")};
-    return kv::inputToFloat(captionOf(e), e.text(),
+    return kv::inputToFloat(kv::captionOf(e), e.text(),
                             temperatures.contains(e.name()) ? kv::Quantity::Temperature : kv::Quantity::Amount);
 }
 
@@ -248,7 +237,7 @@ void TForm58::Edit3Change()
     if (!Edit3->text().isEmpty()) {
         const double volume = kv::strToFloat(Edit3->text());
         if (!kv::acceptableInput(volume, kv::Quantity::Amount)) {
-            kv::messages().showMessage(kv::inputRefusal(captionOf(*Edit3)));
+            kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit3)));
             return;
         }
         pv().buildingVolume = volume;
@@ -268,7 +257,7 @@ void TForm58::Edit7Change()
     const bool isNumber = kv::tryStrToFloat(Edit7->text(), qv);
     // Said, not thrown: the window sets this field while it opens.
     if (isNumber && !kv::acceptableInput(qv, kv::Quantity::Amount)) {
-        kv::messages().showMessage(kv::inputRefusal(captionOf(*Edit7)));
+        kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit7)));
         return;
     }
     f55.Edit86->setText(Edit7->text());

@@ -2,6 +2,7 @@
 
 #include "platform/text/numtext.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace kv {
 
@@ -27,6 +28,18 @@ void PendingTexts::apply()
     writes_.clear();
     for (auto& w : writes)
         w();
+}
+
+QString captionOf(const Edit& e)
+{
+    const auto& cs = e.form().components();
+    for (std::size_t i = 1; i < cs.size(); ++i) {
+        if (cs[i] != &e)
+            continue;
+        if (const auto* l = dynamic_cast<const Label*>(cs[i - 1]))
+            return l->caption();
+    }
+    return e.name();
 }
 
 } // namespace kv

@@ -29,4 +29,8 @@ private:
     std::vector<std::function<void()>> writes_;
 };
 
+// The caption a refusal names a typed field by: the label made just before the field
+// in its window, or the field's own name where there is none.
+QString captionOf(const Edit& e);
+
 } // namespace kv
