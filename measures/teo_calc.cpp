@@ -182,9 +182,13 @@ std::optional<ClassAfterMeasures> classAfterMeasures(const TMeasureSavings& s, d
     if (normativeSpecific == 0)
         return std::nullopt;
     ClassAfterMeasures c;
-    c.specific = kv::roundDbl3((1 - s.insulation - s.windowReplacement - s.heatPointAutomation - s.facadeRegulation
-                                - s.dutyHeating - s.thermostats - s.reflectiveFilm)
-                               * specificConsumption);
+    double saved = s.insulation + s.windowReplacement + s.heatPointAutomation + s.facadeRegulation + s.dutyHeating
+                 + s.thermostats + s.reflectiveFilm;
+    // Savings that add up to the whole consumption or more would leave a negative
+    // characteristic: each measure then saves only on what the others leave.
+    if (saved >= 1)
+        saved = std::min(1.0, combinedSavingFraction(s, {}));
+    c.specific = kv::roundDbl3((1 - saved) * specificConsumption);
     c.deviation = kv::roundDbl1(100 * c.specific / normativeSpecific - 100);
     c.energyClass = adp::energyClass(c.deviation);
     return c;

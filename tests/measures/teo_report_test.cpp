@@ -168,6 +168,16 @@ TEST(MeasuresReportTotals, CombinedSavingAndClassAfterTheMeasures)
         EXPECT_EQ(c->energyClass, letter) << specific;
     }
     EXPECT_FALSE(teo::classAfterMeasures({}, 0.4, 0));
+
+    // Savings adding up to more than the whole: each saves on what the others leave, so
+    // the characteristic after the measures stays positive (plain sum 1,2 would give −0,1).
+    s = {};
+    s.insulation = 0.5;
+    s.thermostats = 0.4;
+    s.heatPointAutomation = 0.3;
+    const std::optional<teo::ClassAfterMeasures> over = teo::classAfterMeasures(s, 0.5, 1);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(kv::floatToStr(over->specific), "0,105"); // 0,5 · (1 − 0,5) · (1 − 0,4) · (1 − 0,3)
 }
 
 TEST(MeasuresReportTotals, MeanAndCombinedPaybacks)
