@@ -20,35 +20,11 @@
 #include "measures/mr3.h"
 #include "tests/app/object_rows.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvtest;
-
-namespace {
-
-// "Расчет здания (отопление + мероприятия)" for the sample object, then "Далее"
-// through steps 0 … 6.
-void walkToMeasuresList(TestProgram& p)
-{
-    Program& prog = p.program();
-    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
-    click(*p.form1().N10);
-    const auto next = [&](kv::Form& window, kv::Button& button) {
-        ASSERT_TRUE(window.visible()) << window.name().toStdString() << ": "
-                                      << p.messages().texts().join("|").toStdString();
-        click(button);
-    };
-    next(prog.form2(), *prog.form2().Button4);
-    next(prog.form4(), *prog.form4().Button4);
-    next(prog.form6(), *prog.form6().Button1);
-    next(prog.form5(), *prog.form5().Button3);
-    next(prog.form7(), *prog.form7().Button3);
-    next(prog.form9(), *prog.form9().Button6);
-    next(prog.form11(), *prog.form11().Button1);
-}
-
-} // namespace
 
 TEST(MeasuresRoad, SampleObjectTickCalculateSaveAndReopen)
 {

@@ -14,6 +14,7 @@
 #include "measures/teo.h"
 #include "reports/pr6.h"
 #include "tests/reports/documents_support.h"
+#include "tests/support/roads.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,26 +37,15 @@ QStringList doctest_::buildingReports(const QString& folder)
 {
     TestProgram p;
     Program& prog = p.program();
-    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
-    click(*p.form1().N10);
-    const auto next = [&](kv::Form& window, kv::Button& button) {
-        EXPECT_TRUE(window.visible()) << window.name().toStdString() << ": "
-                                      << p.messages().texts().join("|").toStdString();
-        click(button);
-    };
-    next(prog.form2(), *prog.form2().Button4);
-    next(prog.form4(), *prog.form4().Button4);
-    next(prog.form6(), *prog.form6().Button1);
-    next(prog.form5(), *prog.form5().Button3);
-    next(prog.form7(), *prog.form7().Button3);
-    next(prog.form9(), *prog.form9().Button6);
-    next(prog.form11(), *prog.form11().Button1);
+    walkToMeasuresList(p);
     TForm12& list = prog.form12();
     EXPECT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
     for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox4,
-                            list.CheckBox5, list.CheckBox6})
-        if (b->visible() && b->enabled() && !b->checked())
+                            list.CheckBox5, list.CheckBox6}) {
+        if (b->visible() && b->enabled() && !b->checked()) {
             EXPECT_TRUE(b->userClick());
+        }
+    }
     type(*list.Edit8, "0,9");
     click(*list.Button2);
     p.messages().clear();

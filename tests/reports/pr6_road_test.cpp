@@ -17,6 +17,7 @@
 #include "reports/pr6.h"
 #include "tests/reports/report_fixtures.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,25 +27,6 @@ using namespace kvtest;
 using namespace reptest;
 
 namespace {
-
-void walkToMeasuresList(TestProgram& p)
-{
-    Program& prog = p.program();
-    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
-    click(*p.form1().N10);
-    const auto next = [&](kv::Form& window, kv::Button& button) {
-        ASSERT_TRUE(window.visible()) << window.name().toStdString() << ": "
-                                      << p.messages().texts().join("|").toStdString();
-        click(button);
-    };
-    next(prog.form2(), *prog.form2().Button4);
-    next(prog.form4(), *prog.form4().Button4);
-    next(prog.form6(), *prog.form6().Button1);
-    next(prog.form5(), *prog.form5().Button3);
-    next(prog.form7(), *prog.form7().Button3);
-    next(prog.form9(), *prog.form9().Button6);
-    next(prog.form11(), *prog.form11().Button1);
-}
 
 // The lines of the measure-6 document that carry its numbers.
 QStringList numberLines(const QString& text)
