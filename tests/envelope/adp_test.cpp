@@ -14,8 +14,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace kvtest;
@@ -367,16 +365,10 @@ TEST(ConsumptionAnalysisReport, FillsTheTemplateWithoutFindings)
     EXPECT_EQ(p.messages().shown().size(), 1u);
     EXPECT_EQ(QFileInfo(path).lastModified(), before);
 
-    QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
+    if (officeConverter().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), path});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Анализ.pdf")) << soffice.readAllStandardError().toStdString();
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(path, out.path()), out.path() + "/Анализ.pdf");
 }
 
 TEST(ConsumptionAnalysisReport, FindingsNumberedFromThreeAndZeroDivisorsStopIt)

@@ -6,8 +6,6 @@
 #include "tests/support/report_templates.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace kvtest;
@@ -143,16 +141,10 @@ TEST(HeatingReport, RoadsReport)
     for (const char* set : {"Form1/otch14.rtf", "Form2/otch14.rtf"})
         EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script));
 
-    const QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
+    if (officeConverter().isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), path});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Отопление.pdf")) << soffice.readAllStandardError().toStdString();
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(path, out.path()), out.path() + "/Отопление.pdf");
 }
 
 // The crossing point comes from the report's own runs, not from the analysis the

@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include "tests/support/report_templates.h"
 #include "platform/text/numtext.h"
+#include "tests/hotwater/input_window.h"
 #include "tests/support/harness.h"
 #include "tests/support/hostile.h"
 
@@ -27,43 +28,10 @@ const QString kObject = QStringLiteral("Школа № 1 (образец)");
 const QString kResidential = QStringLiteral("Жилые дома квартирного типа");
 const QString kBaths = QStringLiteral("с ваннами длиной от 1500 до 1700 мм, оборудованными душами");
 
-// The audited-year input window as the hot-water window sees it: heating period
-// Sep 0, Oct 17, Nov 30, Dec 31, Jan 31, Feb 28, Mar 31, Apr 30, May 16 days, closed
-// scheme at 55 °C, design load 0,25 Gcal/h, maximum hourly norm 5000 kg/h, metered
-// heat/water Jan 50/800, Feb 45/750, Mar 48/800, Apr 40/700, May 20/350, Sep 0/0,
-// Oct 25/420, Nov 42/760, Dec 49/820.
-struct InputWindow {
-    QMap<int, QString> edits;
-    bool wholeYear = false;
-    int scheme = 1;
-    int schemeSets = 0;
-
-    InputWindow()
-    {
-        edits[63] = "0,25";
-        edits[88] = "5000";
-        edits[85] = "55";
-        const char* heat[9] = {"50", "45", "48", "40", "20", "0", "25", "42", "49"};
-        const char* water[9] = {"800", "750", "800", "700", "350", "0", "420", "760", "820"};
-        for (int i = 0; i < 9; ++i) {
-            edits[66 + i] = heat[i];
-            edits[75 + i] = water[i];
-        }
-    }
-    HwsInputLink link()
-    {
-        return {[this](int n) { return edits.value(n); }, [this] { return wholeYear; }, [this] { return scheme; },
-                [this](int s) {
-                    scheme = s;
-                    ++schemeSets;
-                }};
-    }
-};
-
 class HwsWindow : public ::testing::Test {
 protected:
     TestProgram t;
-    InputWindow input;
+    HwsInputWindow input;
 
     TForm59& f() { return t.program().form59(); }
 
@@ -267,7 +235,7 @@ TEST_F(HwsWindow, RefusedInputWritesNothing)
          QStringLiteral("Коэффициент часовой неравномерности должен быть больше нуля")},
     };
     for (const Case& c : cases) {
-        input = InputWindow();
+        input = HwsInputWindow();
         f().openForObject();
         t.dm().refillTable(*t.dm().ddp, 0, [](int) {});
         c.spoil();
@@ -372,7 +340,7 @@ TEST_F(HwsWindow, HostileValuesInEveryField)
     HostileWindow w;
     w.form = &f();
     w.open = [&] {
-        input = InputWindow();
+        input = HwsInputWindow();
         f().openForObject();
     };
     w.fields = {f().Edit2, f().Edit4, f().Edit17};

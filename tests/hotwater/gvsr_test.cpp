@@ -8,6 +8,7 @@
 #include "hotwater/kcn.h"
 #include "platform/archive/zip.h"
 #include "platform/text/numtext.h"
+#include "tests/hotwater/input_window.h"
 #include "tests/support/harness.h"
 
 #include <QFileInfo>
@@ -27,29 +28,6 @@ const QString kBadCount = QStringLiteral("Количество потребит�
 const QColor kRed(Qt::red);
 const QColor kPurple(128, 0, 128);
 const QColor kAqua(0, 255, 255);
-
-// The input window as the hot-water window reads it (whole-year mode, closed scheme).
-struct InputWindow {
-    QMap<int, QString> edits;
-    bool wholeYear = true;
-    int scheme = 1;
-
-    InputWindow()
-    {
-        edits[63] = "0,25";
-        edits[88] = "5000";
-        edits[85] = "55";
-        for (int i = 0; i < 12; ++i) {
-            edits[29 + i] = "40";
-            edits[41 + i] = "700";
-        }
-    }
-    HwsInputLink link()
-    {
-        return {[this](int n) { return edits.value(n); }, [this] { return wholeYear; }, [this] { return scheme; },
-                [this](int s) { scheme = s; }};
-    }
-};
 
 // α by N·P: the four rows the group cases are worked with.
 void useAlphaRows(TDM& dm)
@@ -113,7 +91,7 @@ protected:
 
 class ObjectDesignFlows : public DesignFlows {
 protected:
-    InputWindow input;
+    HwsInputWindow input{true}; // whole-year mode
     TForm59& hws() { return t.program().form59(); }
 
     void SetUp() override

@@ -8,9 +8,7 @@
 #include "tests/support/report_templates.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -57,16 +55,10 @@ void measure(TestProgram& p, const QString& heating, const QString& load, const 
 // The document converts to PDF with LibreOffice (skipped where it is not installed).
 void convertsWithLibreOffice(TestProgram& p)
 {
-    const QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
+    if (officeConverter().isEmpty())
         return;
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), p.path("Doc/Мероприятие_G1.rtf")});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Мероприятие_G1.pdf")) << soffice.readAllStandardError().toStdString();
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(p.path("Doc/Мероприятие_G1.rtf"), out.path()), out.path() + "/Мероприятие_G1.pdf");
 }
 
 TEST(ClosedSchemeReport, OneStageReportWithItsPayback)

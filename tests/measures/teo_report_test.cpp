@@ -11,8 +11,6 @@
 #include "tests/support/report_templates.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,17 +78,10 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
     for (const char* set : {"form/otch3.rtf", "Form1/otch3.rtf", "Form2/otch3.rtf"})
         EXPECT_TRUE(templateMatches(p.path(set), markers)) << set;
 
-    const QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
+    if (officeConverter().isEmpty())
         return;
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), p.path(kDocument)});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Отчет по мероприятиям.pdf"))
-        << soffice.readAllStandardError().toStdString();
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(p.path(kDocument), out.path()), out.path() + "/Отчет по мероприятиям.pdf");
 }
 
 TEST(MeasuresReport, OnlyTheTickedRowsNumberedFromOne)

@@ -3,48 +3,19 @@
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
+#include "tests/hotwater/input_window.h"
 #include "tests/hotwater_measures/closed_support.h"
 #include "tests/hotwater_measures/mixer_support.h"
 #include "tests/reports/documents_support.h"
 
-#include <QMap>
-
 using namespace kvtest;
-
-namespace {
-
-// The audited-year input window as the hot-water window sees it: closed scheme at
-// 55 °C, design load 0,25 Gcal/h, the metered heat and water of each month.
-struct InputWindow {
-    QMap<int, QString> edits;
-    int scheme = 1;
-    InputWindow()
-    {
-        edits[63] = "0,25";
-        edits[88] = "5000";
-        edits[85] = "55";
-        const char* heat[9] = {"50", "45", "48", "40", "20", "0", "25", "42", "49"};
-        const char* water[9] = {"800", "750", "800", "700", "350", "0", "420", "760", "820"};
-        for (int i = 0; i < 9; ++i) {
-            edits[66 + i] = heat[i];
-            edits[75 + i] = water[i];
-        }
-    }
-    HwsInputLink link()
-    {
-        return {[this](int n) { return edits.value(n); }, [] { return false; }, [this] { return scheme; },
-                [this](int s) { scheme = s; }};
-    }
-};
-
-} // namespace
 
 QStringList doctest_::hotWaterReports(const QString& folder)
 {
     QStringList out;
     {
         TestProgram p;
-        InputWindow input;
+        HwsInputWindow input;
         choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
         ProgramValues& v = pv();
         v.heatingPeriodDays = 214;

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -128,6 +131,43 @@ QByteArray fileBytes(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return "<missing>";
     return f.readAll();
+}
+
+QString officeConverter()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+QString convertDocument(const QString& document, const QString& outDir, const QString& format)
+{
+    const QString office = officeConverter();
+    if (office.isEmpty()) {
+        ADD_FAILURE() << "LibreOffice is not installed";
+        return {};
+    }
+    QTemporaryDir profile;
+    QProcess soffice;
+    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
+                           "--convert-to", format, "--outdir", outDir, document});
+    if (!soffice.waitForStarted(30000)) {
+        ADD_FAILURE() << "LibreOffice did not start";
+        return {};
+    }
+    if (!soffice.waitForFinished(180000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        ADD_FAILURE() << "LibreOffice did not finish converting " << document.toStdString();
+        return {};
+    }
+    // "txt:Text (encoded):UTF8" writes a .txt: the extension is the format's first word.
+    const QString converted =
+        outDir + "/" + QFileInfo(document).completeBaseName() + "." + format.section(':', 0, 0);
+    if (!QFileInfo::exists(converted)) {
+        ADD_FAILURE() << "LibreOffice wrote no " << converted.toStdString() << ": "
+                      << soffice.readAllStandardError().toStdString();
+        return {};
+    }
+    return converted;
 }
 
 void writeFileBytes(const QString& path, const QByteArray& bytes)

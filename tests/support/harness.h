@@ -60,6 +60,15 @@ QByteArray fileBytes(const QString& path);
 // Writes the bytes, making the folders on the way; fails the test when it cannot.
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
+// LibreOffice's converter, or an empty text where it is not installed: tests that read
+// documents back through it are skipped then.
+QString officeConverter();
+
+// Converts the document into outDir with LibreOffice (in a profile of its own), as a
+// word processor opening it would read it; fails the test when the converter does not
+// finish or writes nothing. Returns the converted file's path.
+QString convertDocument(const QString& document, const QString& outDir, const QString& format = QStringLiteral("pdf"));
+
 // The user's gestures; each fails the test when the control cannot be reached.
 void type(kv::Edit& edit, const QString& text); // focus, clear as a user would, then type
 void paste(kv::Edit& edit, const QString& text); // select all and paste: the key filters see nothing

@@ -13,8 +13,6 @@
 #include "ventilation/vavob.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -456,16 +454,10 @@ TEST(VavReport, WritesTheMeasureWithItsPayback)
     for (const char* set : {"Form1/otch15.rtf", "Form2/otch15.rtf"})
         EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script));
 
-    const QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
+    if (officeConverter().isEmpty())
         return;
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), path});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Мероприятие_В1.pdf")) << soffice.readAllStandardError().toStdString();
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(path, out.path()), out.path() + "/Мероприятие_В1.pdf");
 }
 
 TEST(VavReport, RefusalsWriteNothing)

@@ -11,8 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -318,19 +316,13 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
                                    "воздухообмена");
     EXPECT_FALSE(QFileInfo::exists(path));
 
-    QString office = QStandardPaths::findExecutable("soffice");
-    if (office.isEmpty())
+    if (officeConverter().isEmpty())
         return;
     type(*f.Edit8, "2");
     click(*f.Button2);
     click(*f.Button5);
-    QTemporaryDir profile, out;
-    QProcess soffice;
-    soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
-                           "--convert-to", "pdf", "--outdir", out.path(), path});
-    ASSERT_TRUE(soffice.waitForStarted(30000));
-    ASSERT_TRUE(soffice.waitForFinished(180000));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Вентиляция.pdf")) << soffice.readAllStandardError().toStdString();
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(path, out.path()), out.path() + "/Вентиляция.pdf");
 }
 
 } // namespace
