@@ -14,14 +14,12 @@ namespace {
 TAboutBox* shown = nullptr;
 
 // The box's picture is drawn, not shipped: the title over a winter-sky gradient.
-QImage aboutPicture(int w, int h)
+void drawAbout(QPainter& p, int w, int h)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    QPainter p(&img);
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, QColor(24, 64, 120));
     g.setColorAt(1, QColor(170, 205, 235));
-    p.fillRect(img.rect(), g);
+    p.fillRect(QRect(0, 0, w, h), g);
     p.setPen(Qt::white);
     // The family the windows' text already stands in: found and open by now, where a
     // family named here would cost a search (and a fallback where it is missing).
@@ -34,7 +32,6 @@ QImage aboutPicture(int w, int h)
                QStringLiteral("Энергетическое обследование жилых, общественных\nи производственных зданий"));
     p.setFont(font(11, false));
     p.drawText(QRect(0, h - 60, w, 40), Qt::AlignCenter, QStringLiteral("Версия 1.0"));
-    return img;
 }
 } // namespace
 
@@ -47,7 +44,9 @@ TAboutBox::TAboutBox()
     Image1 = new kv::Image(this, "Image1");
     Image1->setBounds(0, 0, 734, 528);
     Image1->setStretch(true);
-    Image1->setPicture(aboutPicture(734, 528));
+    // Painted straight onto the box whenever it shows: the splash is on screen at
+    // once, and a picture of the whole box kept beside it would only be copied there.
+    Image1->setPictureDrawing(QSize(734, 528), [](QPainter& p) { drawAbout(p, 734, 528); });
     Timer1 = new kv::Timer(this, "Timer1", 1000, true);
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }

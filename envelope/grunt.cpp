@@ -74,7 +74,7 @@ TForm66::TForm66()
         kv::Image* pictures[] = {Image2, Image3, Image4, Image5};
         for (int i = 0; i < 4; ++i) {
             pictures[i]->setBounds(140, 34, 180, 180);
-            pictures[i]->setPicture(grunt::schemePicture(i + 1, 180, 180));
+            pictures[i]->setPictureSource([i] { return grunt::schemePicture(i + 1, 180, 180); });
         }
     }
 
@@ -83,7 +83,7 @@ TForm66::TForm66()
     Label17->setBold(true);
     Image1 = new kv::Image(this, "Image1");
     Image1->setBounds(340, 34, 410, 230);
-    Image1->setPicture(grunt::zonesSketch(410, 230));
+    Image1->setPictureSource([] { return grunt::zonesSketch(410, 230); });
 
     Label18 = new kv::Label(this, "Label18", QStringLiteral("Расчетное сопротивление теплопередаче по грунту"));
     Label18->setBounds(340, 280, 410, 18);

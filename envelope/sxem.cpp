@@ -31,9 +31,9 @@ TForm67::TForm67()
             const int x = 8 + (i % 2) * 200;
             const int y = 34 + (i / 2) * 200;
             pictures[i]->setBounds(x, y, 180, 180);
-            pictures[i]->setPicture(grunt::schemePicture(i + 1, 180, 180));
+            pictures[i]->setPictureSource([i] { return grunt::schemePicture(i + 1, 180, 180); });
             marks[i]->setBounds(x + 140, y + 4, 36, 36);
-            marks[i]->setPicture(grunt::checkMarkPicture(36, 36));
+            marks[i]->setPictureSource([] { return grunt::checkMarkPicture(36, 36); });
             marks[i]->hide();
         }
     }

@@ -40,7 +40,7 @@ TForm37::TForm37()
 
     Image1 = new kv::Image(this, "Image1");
     Image1->setBounds(12, 8, 836, 170);
-    Image1->setPicture(devpics::elevatorScheme(836, 170));
+    Image1->setPictureSource([] { return devpics::elevatorScheme(836, 170); });
     const char* symbols[9] = {"G1,G2", "G0", "Gпод", "t1", "t2, t0", "tг", "P1", "P2, P0", "Pг"};
     kv::Label** symbolLabels[9] = {&Label8, &Label9, &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16};
     for (int i = 0; i < 9; ++i) {

@@ -5,7 +5,9 @@ Both programs end once their main window has painted and the event queue is
 empty. Runs 2 warm-up pairs, then PAIRS alternating pairs (program, empty window)
 and prints the median of each and the median of the pair-by-pair ratios. With
 --callgrind, prints the instructions each executes instead (deterministic, for a
-machine shared with other work).
+machine shared with other work). Under valgrind the splash's one-second timer
+closes the splash before the first paint, so that count leaves out the splash's
+painting; `perf stat -e task-clock,page-faults` on each program counts it.
 
     cd <build>/bin && QT_QPA_PLATFORM=offscreen python3 <src>/benchmarks/startup/compare.py
 """

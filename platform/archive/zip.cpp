@@ -1,5 +1,7 @@
 #include "platform/archive/zip.h"
 
+#include "platform/text/shared_library.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,14 +25,68 @@ namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 
+// libarchive, loaded when the first archive is made or read (platform/text/shared_library.h).
+#define KV_ARCHIVE_FUNCTIONS(X) \
+    X(archive_entry_filetype) \
+    X(archive_entry_free) \
+    X(archive_entry_hardlink) \
+    X(archive_entry_new) \
+    X(archive_entry_pathname) \
+    X(archive_entry_pathname_utf8) \
+    X(archive_entry_set_filetype) \
+    X(archive_entry_set_mtime) \
+    X(archive_entry_set_pathname_utf8) \
+    X(archive_entry_set_perm) \
+    X(archive_entry_set_size) \
+    X(archive_entry_size) \
+    X(archive_entry_size_is_set) \
+    X(archive_errno) \
+    X(archive_file_count) \
+    X(archive_format) \
+    X(archive_read_data_block) \
+    X(archive_read_data_skip) \
+    X(archive_read_free) \
+    X(archive_read_new) \
+    X(archive_read_next_header) \
+    X(archive_read_open_filename) \
+    X(archive_read_support_format_zip) \
+    X(archive_write_close) \
+    X(archive_write_data) \
+    X(archive_write_finish_entry) \
+    X(archive_write_free) \
+    X(archive_write_header) \
+    X(archive_write_new) \
+    X(archive_write_open_fd) \
+    X(archive_write_set_format_zip) \
+    X(archive_write_set_options)
+
+struct Archive {
+#define KV_DECLARE(f) decltype(&::f) f;
+    KV_ARCHIVE_FUNCTIONS(KV_DECLARE)
+#undef KV_DECLARE
+};
+
+const Archive& arc()
+{
+    static const Archive loaded = [] {
+        kv::SharedLibrary lib(KV_LIBARCHIVE);
+        Archive a;
+#define KV_LOAD(f) lib.get(a.f, #f);
+        KV_ARCHIVE_FUNCTIONS(KV_LOAD)
+#undef KV_LOAD
+        return a;
+    }();
+    return loaded;
+}
+
 struct ReadFree {
-    void operator()(archive* a) const { archive_read_free(a); }
+    void operator()(archive* a) const { arc().archive_read_free(a); }
 };
 struct WriteFree {
-    void operator()(archive* a) const { archive_write_free(a); }
+    void operator()(archive* a) const { arc().archive_write_free(a); }
 };
 struct EntryFree {
-    void operator()(archive_entry* e) const { archive_entry_free(e); }
+    void operator()(archive_entry* e) const { arc().archive_entry_free(e); }
 };
 using ReadArchive = std::unique_ptr<archive, ReadFree>;
 using WriteArchive = std::unique_ptr<archive, WriteFree>;
@@ -89,14 +145,14 @@ QString writeReason(int err)
 
 [[noreturn]] void failWrite(const QString& zipPath, archive* a)
 {
-    throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(archive_errno(a))));
+    throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(arc().archive_errno(a))));
 }
 
 // A read that failed at the first header found no zip archive at all; a later one
 // found a damaged one (a bad checksum, a cut-off file).
 [[noreturn]] void failRead(const QString& zipPath, archive* a, bool atStart = false)
 {
-    if (archive_errno(a) == ENOMEM)
+    if (arc().archive_errno(a) == ENOMEM)
         throw ProgramError(QStringLiteral("Недостаточно памяти для чтения архива %1").arg(nativePath(zipPath)));
     if (atStart)
         throw ProgramError(QStringLiteral("Файл %1 не является zip-архивом или поврежден.\rВыберите другой архив")
@@ -110,11 +166,11 @@ ReadArchive openForReading(const QString& zipPath)
 {
     if (!QFileInfo(zipPath).isFile())
         throw ProgramError(QStringLiteral("Архив не найден: %1").arg(nativePath(zipPath)));
-    ReadArchive a(archive_read_new());
+    ReadArchive a(arc().archive_read_new());
     if (!a)
         throw ProgramError(QStringLiteral("Недостаточно памяти для чтения архива"));
-    archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(zipPath).constData(), kChunk) != ARCHIVE_OK)
+    arc().archive_read_support_format_zip(a.get());
+    if (arc().archive_read_open_filename(a.get(), QFile::encodeName(zipPath).constData(), kChunk) != ARCHIVE_OK)
         failRead(zipPath, a.get(), true);
     return a;
 }
@@ -122,20 +178,20 @@ ReadArchive openForReading(const QString& zipPath)
 // The next header; false at the end of the archive.
 bool nextHeader(const QString& zipPath, archive* a, archive_entry*& e)
 {
-    const int r = archive_read_next_header(a, &e);
+    const int r = arc().archive_read_next_header(a, &e);
     if (r == ARCHIVE_EOF)
         return false;
     // A warning means a name that could not be read as written: refused too.
     if (r != ARCHIVE_OK)
-        failRead(zipPath, a, archive_file_count(a) <= 1 && archive_format(a) == 0);
+        failRead(zipPath, a, arc().archive_file_count(a) <= 1 && arc().archive_format(a) == 0);
     return true;
 }
 
 QString entryName(archive_entry* e)
 {
-    if (const char* u = archive_entry_pathname_utf8(e))
+    if (const char* u = arc().archive_entry_pathname_utf8(e))
         return QString::fromUtf8(u);
-    if (const char* m = archive_entry_pathname(e))
+    if (const char* m = arc().archive_entry_pathname(e))
         return QFile::decodeName(m);
     return {};
 }
@@ -167,8 +223,8 @@ enum class Kind { File, Folder };
 // Sorts an entry into file or folder; anything else refuses the archive.
 Kind entryKind(const QString& zipPath, archive_entry* e, const QString& name)
 {
-    const char* hard = archive_entry_hardlink(e);
-    const auto type = archive_entry_filetype(e);
+    const char* hard = arc().archive_entry_hardlink(e);
+    const auto type = arc().archive_entry_filetype(e);
     if ((hard && *hard) || type == AE_IFLNK)
         throw ProgramError(QStringLiteral("Архив %1 содержит ссылку, такие архивы не распаковываются: %2")
                                .arg(nativePath(zipPath), name));
@@ -199,7 +255,7 @@ std::vector<Planned> checkArchive(const QString& zipPath)
         size_t size = 0;
         la_int64_t offset = 0;
         int r;
-        while ((r = archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
+        while ((r = arc().archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
         }
         if (r != ARCHIVE_EOF)
             failRead(zipPath, a.get());
@@ -247,7 +303,7 @@ void writeEntryFile(const QString& zipPath, archive* a, const QString& target)
     qint64 written = 0;
     int r;
     // A bad checksum comes back as a warning: it is an error here.
-    while ((r = archive_read_data_block(a, &buf, &size, &offset)) == ARCHIVE_OK) {
+    while ((r = arc().archive_read_data_block(a, &buf, &size, &offset)) == ARCHIVE_OK) {
         if (offset > written) { // a sparse gap
             if (!out.seek(offset))
                 throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(nativePath(target)));
@@ -294,12 +350,12 @@ int createZip(const QString& zipPath, const QString& sourceFolder)
     if (!tmp.open())
         throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
 
-    WriteArchive a(archive_write_new());
+    WriteArchive a(arc().archive_write_new());
     if (!a)
         throw ProgramError(QStringLiteral("Недостаточно памяти для создания архива"));
-    if (archive_write_set_format_zip(a.get()) != ARCHIVE_OK
-        || archive_write_set_options(a.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
-        || archive_write_open_fd(a.get(), tmp.handle()) != ARCHIVE_OK)
+    if (arc().archive_write_set_format_zip(a.get()) != ARCHIVE_OK
+        || arc().archive_write_set_options(a.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
+        || arc().archive_write_open_fd(a.get(), tmp.handle()) != ARCHIVE_OK)
         failWrite(zipPath, a.get());
 
     for (const QString& rel : files) {
@@ -308,27 +364,27 @@ int createZip(const QString& zipPath, const QString& sourceFolder)
         if (!in.open(QIODevice::ReadOnly))
             throw ProgramError(QStringLiteral("Не удалось прочитать файл %1: нет доступа или файл занят").arg(nativePath(full)));
         const QFileInfo fi(full);
-        Entry e(archive_entry_new());
-        archive_entry_set_pathname_utf8(e.get(), rel.toUtf8().constData());
-        archive_entry_set_filetype(e.get(), AE_IFREG);
-        archive_entry_set_perm(e.get(), 0644);
-        archive_entry_set_size(e.get(), in.size());
-        archive_entry_set_mtime(e.get(), fi.lastModified().toSecsSinceEpoch(), 0);
-        if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
+        Entry e(arc().archive_entry_new());
+        arc().archive_entry_set_pathname_utf8(e.get(), rel.toUtf8().constData());
+        arc().archive_entry_set_filetype(e.get(), AE_IFREG);
+        arc().archive_entry_set_perm(e.get(), 0644);
+        arc().archive_entry_set_size(e.get(), in.size());
+        arc().archive_entry_set_mtime(e.get(), fi.lastModified().toSecsSinceEpoch(), 0);
+        if (arc().archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
             failWrite(zipPath, a.get());
         qint64 total = 0;
         QByteArray chunk;
         while (!(chunk = in.read(kChunk)).isEmpty()) {
-            if (archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) != chunk.size())
+            if (arc().archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) != chunk.size())
                 failWrite(zipPath, a.get());
             total += chunk.size();
         }
         if (in.error() != QFileDevice::NoError || total != in.size())
             throw ProgramError(QStringLiteral("Не удалось прочитать файл %1 целиком").arg(nativePath(full)));
-        if (archive_write_finish_entry(a.get()) != ARCHIVE_OK)
+        if (arc().archive_write_finish_entry(a.get()) != ARCHIVE_OK)
             failWrite(zipPath, a.get());
     }
-    if (archive_write_close(a.get()) != ARCHIVE_OK)
+    if (arc().archive_write_close(a.get()) != ARCHIVE_OK)
         failWrite(zipPath, a.get());
     a.reset();
 
@@ -352,7 +408,7 @@ QStringList listZip(const QString& zipPath)
     archive_entry* e = nullptr;
     while (nextHeader(zipPath, a.get(), e)) {
         names << entryName(e);
-        if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
+        if (arc().archive_read_data_skip(a.get()) != ARCHIVE_OK)
             failRead(zipPath, a.get());
     }
     return names;
@@ -448,7 +504,7 @@ bool extractOneFile(const QString& zipPath, const QString& fileName, const QStri
         const Kind kind = entryKind(zipPath, e, name);
         if (kind == Kind::Folder || lastStep(name).compare(fileName, Qt::CaseInsensitive) != 0) {
             // Passed over unread: nothing but the one file is ever decompressed.
-            if (archive_read_data_skip(a.get()) != ARCHIVE_OK)
+            if (arc().archive_read_data_skip(a.get()) != ARCHIVE_OK)
                 failRead(zipPath, a.get());
             continue;
         }
@@ -458,7 +514,7 @@ bool extractOneFile(const QString& zipPath, const QString& fileName, const QStri
                                    .arg(nativePath(zipPath), fileName));
         }
         found = true;
-        const qint64 declared = archive_entry_size_is_set(e) ? qint64(archive_entry_size(e)) : -1;
+        const qint64 declared = arc().archive_entry_size_is_set(e) ? qint64(arc().archive_entry_size(e)) : -1;
         if (declared > maxBytes)
             tooLarge(zipPath, fileName, maxBytes);
         const QStorageInfo disk(targetInfo.absolutePath());
@@ -477,7 +533,7 @@ bool extractOneFile(const QString& zipPath, const QString& fileName, const QStri
         report(0, declared);
         // A bad checksum comes back as a warning: it is an error here. The bytes are
         // counted as they come, whatever size the header declared.
-        while ((r = archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
+        while ((r = arc().archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
             const qint64 end = qint64(offset) + qint64(size);
             if (end > maxBytes) {
                 out.cancelWriting();

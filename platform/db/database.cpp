@@ -247,14 +247,29 @@ bool Database::readOnly() const
 
 QString Database::quickCheck()
 {
+    // The check reads every page once. Through a small page cache it does not fill
+    // the cache (and the program's memory) with pages nothing else may look at; the
+    // pages the program reads later come from the system's file cache.
+    sqlite3* h = d_->db;
+    const int cache = [h] {
+        sqlite3_stmt* st = nullptr;
+        int n = 0;
+        if (sqlite3_prepare_v2(h, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }();
+    const bool small = cache != 0 && sqlite3_exec(h, "PRAGMA cache_size = 16", nullptr, nullptr, nullptr) == SQLITE_OK;
     QString verdict;
     try {
-        dbi::Stmt st(d_->db, QStringLiteral("PRAGMA quick_check(1)"));
+        dbi::Stmt st(h, QStringLiteral("PRAGMA quick_check(1)"));
         if (st.step())
             verdict = st.column(0).toString();
     } catch (const ProgramError& e) {
-        return e.message();
+        verdict = e.message();
     }
+    if (small)
+        sqlite3_exec(h, QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData(), nullptr, nullptr, nullptr);
     return verdict == QLatin1String("ok") ? QString() : verdict;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sheet/sheet.h"
 
 #include "platform/text/program_error.h"
+#include "platform/text/shared_library.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,37 @@
 #include <xlsxwriter.h>
 
 namespace kv {
+
+namespace {
+
+// libxlsxwriter, loaded when the first workbook is saved (platform/text/shared_library.h).
+#define KV_XLSX_FUNCTIONS(X) \
+    X(workbook_add_worksheet) \
+    X(workbook_close) \
+    X(workbook_new) \
+    X(worksheet_write_number) \
+    X(worksheet_write_string)
+
+struct Xlsx {
+#define KV_DECLARE(f) decltype(&::f) f;
+    KV_XLSX_FUNCTIONS(KV_DECLARE)
+#undef KV_DECLARE
+};
+
+const Xlsx& xlsx()
+{
+    static const Xlsx loaded = [] {
+        SharedLibrary lib(KV_LIBXLSXWRITER);
+        Xlsx x;
+#define KV_LOAD(f) lib.get(x.f, #f);
+        KV_XLSX_FUNCTIONS(KV_LOAD)
+#undef KV_LOAD
+        return x;
+    }();
+    return loaded;
+}
+
+} // namespace
 
 SheetWorkbook::SheetWorkbook(const QString& sheetName)
     : sheetName_(sheetName)
@@ -45,11 +77,11 @@ void SheetWorkbook::save(const QString& path) const
     const QString temporary = path + QStringLiteral(".tmp");
     QFile::remove(temporary);
     const QByteArray tempName = QFile::encodeName(temporary);
-    lxw_workbook* book = workbook_new(tempName.constData());
+    lxw_workbook* book = xlsx().workbook_new(tempName.constData());
     if (!book)
         throw ProgramError(failed);
     const QByteArray name = sheetName_.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+    lxw_worksheet* sheet = xlsx().workbook_add_worksheet(book, name.constData());
     bool ok = sheet != nullptr;
     for (const auto& [place, value] : cells_) {
         if (!ok)
@@ -58,12 +90,12 @@ void SheetWorkbook::save(const QString& path) const
         const auto col = static_cast<lxw_col_t>(place.second - 1);
         if (const auto* text = std::get_if<QString>(&value)) {
             const QByteArray utf8 = text->toUtf8();
-            ok = worksheet_write_string(sheet, row, col, utf8.constData(), nullptr) == LXW_NO_ERROR;
+            ok = xlsx().worksheet_write_string(sheet, row, col, utf8.constData(), nullptr) == LXW_NO_ERROR;
         } else if (const auto* number = std::get_if<double>(&value)) {
-            ok = worksheet_write_number(sheet, row, col, *number, nullptr) == LXW_NO_ERROR;
+            ok = xlsx().worksheet_write_number(sheet, row, col, *number, nullptr) == LXW_NO_ERROR;
         }
     }
-    const bool closed = workbook_close(book) == LXW_NO_ERROR;
+    const bool closed = xlsx().workbook_close(book) == LXW_NO_ERROR;
     if (!ok || !closed) {
         QFile::remove(temporary);
         throw ProgramError(failed);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1282,14 +1283,43 @@ bool TrackBar::userSetPosition(int p)
 
 Image::Image(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
 
+namespace {
+// A picture label that paints its picture itself while `drawn` says so, and shows
+// its pixmap otherwise.
+class DrawnLabel : public QLabel {
+public:
+    std::function<bool()> drawn;
+    std::function<void(QPainter&)> draw;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!drawn()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        draw(p);
+    }
+};
+} // namespace
+
 QWidget* Image::createWidget()
 {
-    label_ = new QLabel;
+    auto* label = new DrawnLabel;
+    label->drawn = [this] { return bool(drawing_); };
+    label->draw = [this](QPainter& p) {
+        if (stretch_ && !drawingSize_.isEmpty() && drawingSize_ != label_->size())
+            p.scale(qreal(label_->width()) / drawingSize_.width(), qreal(label_->height()) / drawingSize_.height());
+        drawing_(p);
+    };
+    label_ = label;
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (stretch_)
         label_->setScaledContents(true);
-    if (const QImage shown = picture(); !shown.isNull())
-        label_->setPixmap(QPixmap::fromImage(shown));
+    if (!drawing_)
+        if (const QImage shown = picture(); !shown.isNull())
+            label_->setPixmap(QPixmap::fromImage(shown));
     watchMouse(label_, true);
     return label_;
 }
@@ -1322,6 +1352,7 @@ void Image::setPicture(const QImage& picture)
 {
     picture_ = picture;
     pending_ = nullptr;
+    drawing_ = nullptr;
     showPicture(picture);
 }
 
@@ -1332,7 +1363,25 @@ void Image::setPictureSource(std::function<QImage()> make)
         return;
     }
     picture_ = QImage();
+    drawing_ = nullptr;
     pending_ = std::move(make);
+}
+
+void Image::setPictureDrawing(QSize size, std::function<void(QPainter&)> draw)
+{
+    picture_ = QImage();
+    pending_ = [size, draw] {
+        QImage img(size, QImage::Format_RGB32);
+        QPainter p(&img);
+        draw(p);
+        return img;
+    };
+    drawingSize_ = size;
+    drawing_ = std::move(draw);
+    if (label_) {
+        label_->clear();
+        label_->update();
+    }
 }
 
 void Image::setPictureBytes(const QByteArray& bytes)

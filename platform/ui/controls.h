@@ -39,6 +39,7 @@ class QTextEdit;
 class QTextDocument;
 class QTimer;
 class QKeyEvent;
+class QPainter;
 
 namespace kv {
 
@@ -412,6 +413,10 @@ public:
     // A picture made by `make` when it is first shown or asked for; a window that
     // stays hidden never draws it.
     void setPictureSource(std::function<QImage()> make);
+    // A picture of `size` that `draw` paints straight onto the window each time it is
+    // shown, with no image of it kept: a large picture on screen at once (the splash)
+    // costs no memory of its own. picture() draws it into an image when asked for.
+    void setPictureDrawing(QSize size, std::function<void(QPainter&)> draw);
     virtual QImage picture() const;
     bool empty() const { return picture().isNull(); }
     void clear() { setPicture(QImage()); }
@@ -434,6 +439,8 @@ private:
     QLabel* label_ = nullptr;
     mutable QImage picture_;
     mutable std::function<QImage()> pending_; // makes picture_ when first needed
+    std::function<void(QPainter&)> drawing_;   // paints the picture on screen, when set
+    QSize drawingSize_;
     bool stretch_ = false;
 };
 

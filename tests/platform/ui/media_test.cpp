@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -75,6 +77,41 @@ TEST_F(Picture, IsDrawnAsKeptOrStretched)
     EXPECT_EQ(seen(30, 14), QColor(Qt::red));
     image->clear();
     EXPECT_NE(seen(2, 2), QColor(Qt::red));
+}
+
+// A picture painted straight onto the screen looks as the picture asked for from
+// code, stretched or not, and gives way to a picture set later.
+TEST_F(Picture, APaintedPictureShowsWhatItsImageHolds)
+{
+    f.show();
+    const auto draw = [](QPainter& p) {
+        QLinearGradient g(0, 0, 0, 40);
+        g.setColorAt(0, QColor(24, 64, 120));
+        g.setColorAt(1, QColor(170, 205, 235));
+        p.fillRect(QRect(0, 0, 60, 40), g);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 60, 40), Qt::AlignCenter, QStringLiteral("Эн"));
+    };
+    image->setBounds(0, 0, 60, 40);
+    image->setStretch(true);
+    image->setPictureDrawing(QSize(60, 40), draw);
+    const QImage picture = image->picture();
+    ASSERT_EQ(picture.size(), QSize(60, 40));
+    EXPECT_EQ(image->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+    EXPECT_NE(picture.pixelColor(2, 2), picture.pixelColor(2, 38));
+
+    image->setBounds(0, 0, 120, 80); // stretched over the larger control (within rounding)
+    const QColor corner = image->widget()->grab().toImage().pixelColor(118, 78);
+    const QColor expected = picture.pixelColor(59, 39);
+    EXPECT_LE(std::abs(corner.red() - expected.red()) + std::abs(corner.green() - expected.green())
+                  + std::abs(corner.blue() - expected.blue()),
+              6);
+
+    QImage red(16, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    image->setPicture(red);
+    EXPECT_EQ(image->picture(), red);
+    EXPECT_EQ(image->widget()->grab().toImage().pixelColor(2, 2), QColor(Qt::red));
 }
 
 TEST_F(Picture, BadInputIsAProgramError)
