@@ -775,7 +775,8 @@ QByteArray bitmapFileBytes(const QImage& picture)
     const qint64 headers = 14 + 40;
     const qint64 total = headers + rowBytes * height;
     // The buffer is kept for the next picture once the caller lets go of it (pictures of
-    // one size follow each other); every byte of it is written below.
+    // one size follow each other; all are made on the program's thread); every byte of
+    // it is written below.
     static QByteArray bytes;
     if (bytes.size() != total || !bytes.isDetached())
         bytes = QByteArray(total, Qt::Uninitialized);
