@@ -32,6 +32,10 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -688,6 +692,9 @@ QImage Chart::draw() const
         throw ProgramError(u"Диаграмма не может быть нарисована без графической среды программы"_s);
     const QSize size = bitmapSize_.isValid() && !bitmapSize_.isEmpty() ? bitmapSize_ : QSize(800, 500);
     QGraphicsScene scene;
+    // Drawn once and thrown away: an item index would be built and kept up to date
+    // through the layout only to be asked once, for all items.
+    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
     auto* c = new QChart;
     scene.addItem(c);
     populate(c);
@@ -696,7 +703,12 @@ QImage Chart::draw() const
         c->layout()->activate();
     scene.setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
 
-    QImage image(size, QImage::Format_RGB32);
+    // One canvas kept from picture to picture while nobody holds the last one: a fresh
+    // image of this size is mapped from the system and faulted in page by page.
+    static QImage canvas;
+    if (canvas.size() != size || canvas.format() != QImage::Format_RGB32 || !canvas.isDetached())
+        canvas = QImage(size, QImage::Format_RGB32);
+    QImage& image = canvas;
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -725,6 +737,24 @@ QByteArray Chart::drawingState() const
 
 namespace {
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KV_BMP_ROWS_BY_SHUFFLE 1
+// Eight pixels (0xffRRGGBB, blue first in memory) at a time into 24 bytes of blue,
+// green, red: a byte shuffle drops every fourth byte. Returns the pixels done.
+[[gnu::target("ssse3")]] int packPixelsByShuffle(const QRgb* pixel, uchar* row, int width)
+{
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 8 <= width; x += 8, row += 24) {
+        const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + x)), pick);
+        const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + x + 4)), pick);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_or_si128(a, _mm_slli_si128(b, 12)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 16), _mm_srli_si128(b, 4));
+    }
+    return x;
+}
+#endif
+
 void putLittleEndian(uchar*& out, quint32 value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -744,7 +774,12 @@ QByteArray bitmapFileBytes(const QImage& picture)
     const qint64 rowBytes = (qint64(width) * 24 + 31) / 32 * 4;
     const qint64 headers = 14 + 40;
     const qint64 total = headers + rowBytes * height;
-    QByteArray bytes(total, '\0');
+    // The buffer is kept for the next picture once the caller lets go of it (pictures of
+    // one size follow each other; all are made on the program's thread); every byte of
+    // it is written below.
+    static QByteArray bytes;
+    if (bytes.size() != total || !bytes.isDetached())
+        bytes = QByteArray(total, Qt::Uninitialized);
     auto* out = reinterpret_cast<uchar*>(bytes.data());
     *out++ = 'B';
     *out++ = 'M';
@@ -767,6 +802,13 @@ QByteArray bitmapFileBytes(const QImage& picture)
         const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* row = out;
         int x = 0;
+#ifdef KV_BMP_ROWS_BY_SHUFFLE
+        static const bool shuffle = __builtin_cpu_supports("ssse3");
+        if (shuffle) {
+            x = packPixelsByShuffle(pixel, row, width);
+            row += 3 * x;
+        }
+#endif
         // Four pixels (0xffRRGGBB) make three words of blue, green, red bytes.
         for (; x + 4 <= width; x += 4, row += 12) {
             const quint32 p0 = pixel[x], p1 = pixel[x + 1], p2 = pixel[x + 2], p3 = pixel[x + 3];
@@ -780,7 +822,8 @@ QByteArray bitmapFileBytes(const QImage& picture)
             row[1] = uchar(c >> 8);  // green
             row[2] = uchar(c >> 16); // red
         }
-        out += rowBytes; // the padding stays zero
+        std::fill(row, out + rowBytes, uchar(0)); // padding to four bytes
+        out += rowBytes;
     }
     return bytes;
 }
@@ -811,19 +854,25 @@ void Chart::saveToBitmap(const QString& path)
     readAll();
     QByteArray state = drawingState();
     auto& written = writtenPictures();
+    qint64 previousSize = -1; // of the file as this process wrote it, while it is still so
     if (auto it = written.find(key); it != written.end()) {
         const QFileInfo file(key);
-        if (it->second.state == state && file.isFile() && file.size() == it->second.size &&
-            file.lastModified() == it->second.modified)
-            return;
+        if (file.isFile() && file.size() == it->second.size && file.lastModified() == it->second.modified) {
+            if (it->second.state == state)
+                return;
+            previousSize = it->second.size;
+        }
         written.erase(it);
     }
 
     const QByteArray bytes = bitmapFileBytes(draw());
-    // A picture is made again from the tables whenever it is needed: it is not
-    // worth a wait for the disk.
+    // A picture is made again from the tables whenever it is needed: it is not worth
+    // a wait for the disk. The file this process wrote last time, still as written and
+    // of the same size (pictures keep their size), is overwritten in place; anything
+    // else is replaced whole.
     QString error;
-    if (!writeRegenerableFile(key, bytes, &error))
+    const bool inPlace = previousSize == bytes.size() && overwriteSameSizeFile(key, bytes);
+    if (!inPlace && !writeRegenerableFile(key, bytes, &error))
         throw ProgramError(u"Не удалось сохранить рисунок %1: %2"_s.arg(native, error));
     const QFileInfo file(key);
     written[key] = {std::move(state), file.size(), file.lastModified()};

@@ -161,10 +161,13 @@ public:
     // Refreshes and draws the chart off-screen at the bitmap size. Needs a
     // QApplication; works with the offscreen platform.
     QImage render();
-    // Refreshes, renders and writes a BMP file; written under a temporary name and
-    // renamed, so an existing file is replaced whole or not at all. Failures throw
-    // ProgramError. A picture this process wrote, that would come out the same (same
-    // rows, titles, settings) and whose file is still the one written, is left alone.
+    // Refreshes, renders and writes a BMP file. A new file, or one this process did
+    // not write last, is written under a temporary name and renamed, so it is replaced
+    // whole or not at all; a file this process wrote, still as written and of the
+    // same size, is overwritten in place (cheaper by far; only a failed write leaves
+    // it part new). Failures throw ProgramError. A picture this process wrote, that
+    // would come out the same (same rows, titles, settings) and whose file is still
+    // the one written, is left alone.
     void saveToBitmap(const QString& path);
 
     // The chart as a widget (a QChartView) for a window to place; made on the first

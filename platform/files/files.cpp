@@ -337,6 +337,28 @@ bool writeRegenerableFile(const QString& path, const QByteArray& data, QString* 
     return true;
 }
 
+bool overwriteSameSizeFile(const QString& path, const QByteArray& data, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QFileInfo target(path);
+    if (target.isSymLink() || !target.isFile() || target.size() != data.size())
+        return fail(QStringLiteral("нет файла того же размера"));
+    QFile file(path);
+    // Read-write: opened for writing alone, the file would be cut to nothing first.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (file.size() != data.size())
+        return fail(QStringLiteral("нет файла того же размера"));
+    if (file.write(data) != data.size())
+        return fail(file.errorString());
+    file.close();
+    return true;
+}
+
 bool openWithDefaultProgram(const QString& path)
 {
     lastOpened() = path;

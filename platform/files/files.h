@@ -78,6 +78,15 @@ CopyResult copyFolderFiles(const QString& srcDir, const QString& dstDir);
 // file, if any, is left as it was).
 bool writeRegenerableFile(const QString& path, const QByteArray& data, QString* error = nullptr);
 
+// Writes data over the bytes of an existing regular file of exactly that size, in
+// place: no new file and no rename, so the file system has nothing to allocate, free
+// or start writing back on the spot (replacing a file by renaming costs about as much
+// as drawing a picture). Only for a regenerable file this program wrote itself and reads
+// only from this thread: while it runs a reader would see old and new bytes mixed, and
+// a failed write may leave them mixed. False with the reason when the file is missing,
+// is a link, has another size, or the write fails.
+bool overwriteSameSizeFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 // Opens a finished document with the desktop's default program. Does nothing but record
 // the path when KV_NO_EXTERNAL_OPEN is set or the platform is offscreen (tests);
 // KV_NO_EXTERNAL_OPEN=refuse answers as a desktop without a program for the file.

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -272,12 +273,19 @@ TEST_F(ChartTest, SavingReplacesTheFileWholeAndReportsFailures)
     EXPECT_FALSE(QFile::exists(dir.filePath("no-such-folder")));
 }
 
-// The file's identity: a picture left alone keeps it, one written anew (through a
-// temporary file renamed over it) gets another.
-ino_t inodeOf(const QString& path)
+// The file's identity and time: a picture left alone keeps both.
+std::tuple<ino_t, time_t, long, off_t> stampOf(const QString& path)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST_F(ChartTest, APictureIsWrittenAgainOnlyWhenItWouldComeOutDifferent)
@@ -338,9 +346,18 @@ TEST_F(ChartTest, APictureIsWrittenAgainOnlyWhenItWouldComeOutDifferent)
         SCOPED_TRACE(c.what);
         if (c.change)
             c.change();
-        const ino_t before = inodeOf(bmp);
+        const auto before = stampOf(bmp);
+        const QByteArray old = contentsOf(bmp);
         chart.saveToBitmap(bmp);
-        EXPECT_EQ(inodeOf(bmp) != before, c.written);
+        if (c.written) {
+            // Every such change leaves a file unlike the new picture, whether it is
+            // replaced or overwritten in place.
+            const QByteArray expected = kv::bitmapFileBytes(chart.render());
+            EXPECT_TRUE(old != expected);
+            EXPECT_TRUE(contentsOf(bmp) == expected);
+        } else {
+            EXPECT_TRUE(stampOf(bmp) == before);
+        }
         EXPECT_EQ(QImage(bmp).size(), chart.bitmapSize());
     }
     // The last picture is what the chart shows now.

@@ -314,6 +314,19 @@ TEST_F(FilesTest, RegenerableFilesReplaceTheOldOneWholeAndLeaveNothingBehind)
     EXPECT_TRUE(QFileInfo(root + "/Doc/b.bmp").isDir());
     EXPECT_EQ(QDir(root + "/Doc").entryList(QDir::Files | QDir::Hidden), QStringList{"a.bmp"});
     EXPECT_EQ(readFile(pic), "second");
+
+    // Overwritten in place only over a file of the same size; anything else is refused
+    // and left as it was.
+    EXPECT_TRUE(overwriteSameSizeFile(pic, "SECOND", &error)) << error.toStdString();
+    EXPECT_EQ(readFile(pic), "SECOND");
+    ASSERT_TRUE(QFile::link(pic, root + "/Doc/link.bmp"));
+    for (const QString& bad : {pic, root + "/Doc/b.bmp", root + "/Doc/none.bmp", root + "/Doc/link.bmp"}) {
+        error.clear();
+        EXPECT_FALSE(overwriteSameSizeFile(bad, bad == pic ? "longer than it" : "SECOND", &error)) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(readFile(pic), "SECOND");
+    EXPECT_EQ(QDir(root + "/Doc").entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bmp", "link.bmp"}));
 }
 
 TEST_F(FilesTest, OpeningDocumentsIsSuppressedInTests)
