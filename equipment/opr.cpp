@@ -8,8 +8,10 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -47,6 +49,30 @@ kv::Edit* result(kv::Place place, const QString& name, int x, int y, int w, cons
     return e;
 }
 
+// The temperatures and the load every calculation of the window reads, checked as
+// typed; the load's text is also copied into the summary.
+struct SharedInputs {
+    double t1, t2, tin, load;
+    QString loadText;
+};
+
+SharedInputs readShared(kv::CalcInputs& in, const TForm24& f)
+{
+    SharedInputs s;
+    s.t1 = in.read(kv::captionOf(*f.Edit27), f.Edit27->text(), kv::Quantity::Temperature);
+    s.t2 = in.read(kv::captionOf(*f.Edit28), f.Edit28->text(), kv::Quantity::Temperature);
+    s.tin = in.read(kv::captionOf(*f.Edit29), f.Edit29->text(), kv::Quantity::Temperature);
+    s.load = in.read(kv::captionOf(*f.Edit73), f.Edit73->text(), kv::Quantity::Amount);
+    s.loadText = f.Edit73->text();
+    return s;
+}
+
+// A row's field named with its row, as the message about it must say which one.
+QString rowCaption(const char* column, const char* section, int k)
+{
+    return QStringLiteral("%1, %2 %3").arg(QString::fromUtf8(column), QString::fromUtf8(section)).arg(k);
+}
+
 int lastVisible(const auto& rows)
 {
     int last = 1;
@@ -62,6 +88,15 @@ struct TForm24::PipeResults {
     std::array<double, 13> q{};
     std::array<double, 13> length{};
     double total = 0;
+    QString loadText;
+};
+
+struct TForm24::DeviceResults {
+    std::array<double, 5> registerOut{};
+    double registerTotal = 0;
+    std::array<opr::DeviceResult, 5> deviceOut;
+    double deviceTotal = 0;
+    PipeResults pipes; // the pipe calculation that ends "Расчет ОП"
 };
 
 TForm24::TForm24()
@@ -243,16 +278,22 @@ TForm24::~TForm24() = default;
 
 // ---- Pipes -------------------------------------------------------------------------
 
-TForm24::PipeResults TForm24::computePipes() const
+TForm24::PipeResults TForm24::computePipes(int removedFrom) const
 {
+    kv::CalcInputs in;
     PipeResults r;
-    for (int k = 0; k < 13; ++k)
-        r.length[std::size_t(k)] = kv::strToFloat(pipes[std::size_t(k)].length->text());
-    const double t1 = kv::strToFloat(Edit27->text());
-    const double t2 = kv::strToFloat(Edit28->text());
-    const double tin = kv::strToFloat(Edit29->text());
-    const double dt = opr::meanTemperatureDifference(t1, t2, tin);
+    for (int k = 1; k <= 13; ++k) {
+        const QString caption = rowCaption("Длина, м", "трубопровод", k);
+        r.length[std::size_t(k - 1)] = k >= removedFrom
+            ? 1
+            : in.read(caption, pipes[std::size_t(k - 1)].length->text(), kv::Quantity::Amount);
+    }
+    const SharedInputs shared = readShared(in, *this);
+    r.loadText = shared.loadText;
+    const double dt = opr::meanTemperatureDifference(shared.t1, shared.t2, shared.tin);
     for (std::size_t k = 0; k < 13; ++k) {
+        if (int(k) + 1 >= removedFrom)
+            continue; // a removed row has no diameter: it gives 0
         const PipeRow& row = pipes[k];
         const int d = row.diameter->itemIndex() + 1;
         const int s = row.diameter->text().isEmpty() ? 0 : row.position->itemIndex();
@@ -270,27 +311,31 @@ TForm24::PipeResults TForm24::computePipes() const
                 q = opr::insulatedPipeOutput(points, dt);
             }
         }
-        r.q[k] = q;
+        r.q[k] = in.check(q);
         r.total += q * r.length[k];
+        in.check(kv::roundExt1(q * r.length[k]));
     }
-    if (!std::isfinite(r.total))
-        throw ProgramError(QStringLiteral("Недопустимая операция с плавающей точкой"));
+    in.check(r.total);
     return r;
 }
 
 void TForm24::showPipes(const PipeResults& r)
 {
     ProgramValues& v = pv();
-    v.pipesCalculated = 1;
-    v.pipeHeatTotal = r.total;
+    kv::PendingTexts out;
     for (std::size_t k = 0; k < 13; ++k) {
-        pipes[k].perMetre->setText(num(r.q[k]));
-        pipes[k].output->setText(num(kv::roundExt1(r.q[k] * r.length[k])));
+        out.set(*pipes[k].perMetre, r.q[k]);
+        out.set(*pipes[k].output, kv::roundExt1(r.q[k] * r.length[k]));
     }
-    Edit74->setText(num(v.pipeHeatTotal));
-    Edit78->setText(gcal(v.pipeHeatTotal));
-    Edit77->setText(Edit73->text());
-    Edit81->setText(gcal(v.pipeHeatTotal + v.deviceHeatTotal + v.registerHeatTotal));
+    out.set(*Edit74, r.total);
+    out.set(*Edit78, gcal(r.total));
+    out.set(*Edit77, r.loadText);
+    out.set(*Edit81, gcal(r.total + v.deviceHeatTotal + v.registerHeatTotal));
+    out.then([&v, &r] {
+        v.pipesCalculated = 1;
+        v.pipeHeatTotal = r.total;
+    });
+    out.apply();
 }
 
 // "Расчет труб": every input is read and checked before anything is written.
@@ -321,6 +366,7 @@ void TForm24::pipeLabelClick(int k)
 
 void TForm24::pipeLabelDblClick(int k)
 {
+    const PipeResults results = computePipes(k);
     ProgramValues& v = pv();
     if (k == 2)
         v.devicesCalculated = 0; // the first step of "Новый расчет"
@@ -335,7 +381,7 @@ void TForm24::pipeLabelDblClick(int k)
         r.insulated->setChecked(false);
         r.diameter->setItemIndex(-1);
     }
-    Button1Click();
+    showPipes(results);
 }
 
 // ---- Devices and registers ------------------------------------------------------------
@@ -369,6 +415,11 @@ void TForm24::deviceLabelClick(int k)
 
 void TForm24::deviceLabelDblClick(int k)
 {
+    // While the devices are calculated the removal recomputes nothing.
+    const bool recompute = pv().devicesCalculated != 1;
+    std::optional<DeviceResults> results;
+    if (recompute)
+        results = computeDevices(k, 6);
     pv().deviceRowsState = k - 1;
     placeDeviceSum(k - 1);
     for (int j = k; j <= 5; ++j) {
@@ -380,7 +431,8 @@ void TForm24::deviceLabelDblClick(int k)
         r.count->setText(QStringLiteral("1"));
         r.kind->setItemIndex(-1); // the connection and the installation method stay
     }
-    Button2Click();
+    if (results)
+        showDevices(*results);
 }
 
 void TForm24::deviceLabelContextPopup(int k)
@@ -405,6 +457,9 @@ void TForm24::registerLabelClick(int k)
 
 void TForm24::registerLabelDblClick(int k)
 {
+    std::optional<DeviceResults> results;
+    if (pv().devicesCalculated != 1)
+        results = computeDevices(6, k);
     pv().registerRowsState = k - 1;
     placeRegisterSum(k - 1);
     for (int j = k; j <= 5; ++j) {
@@ -415,7 +470,8 @@ void TForm24::registerLabelDblClick(int k)
         r.length->setText(QStringLiteral("1"));
         r.diameter->setItemIndex(-1);
     }
-    Button2Click();
+    if (results)
+        showDevices(*results);
 }
 
 void TForm24::keepRowStatesInStep()
@@ -438,26 +494,36 @@ void TForm24::ComboBox27Change()
 // checked first; a refused input leaves every total and field as it was.
 void TForm24::Button2Click()
 {
-    ProgramValues& v = pv();
-    if (v.devicesCalculated == 1)
+    if (pv().devicesCalculated == 1)
         return;
-    const double t1 = kv::strToFloat(Edit27->text());
-    const double t2 = kv::strToFloat(Edit28->text());
-    const double tin = kv::strToFloat(Edit29->text());
-    const double dt = opr::meanTemperatureDifference(t1, t2, tin);
+    showDevices(computeDevices());
+}
 
-    std::array<double, 5> registerOut{};
-    double registerTotal = 0;
+// The registers and devices with their rows from the given ones down taken as
+// removed (the devices with the pipes' output of the last calculation), then the pipes.
+TForm24::DeviceResults TForm24::computeDevices(int devicesRemovedFrom, int registersRemovedFrom) const
+{
+    const ProgramValues& v = pv();
+    kv::CalcInputs in;
+    const SharedInputs shared = readShared(in, *this);
+    const double dt = opr::meanTemperatureDifference(shared.t1, shared.t2, shared.tin);
+
+    DeviceResults out;
     for (std::size_t k = 0; k < 5; ++k) {
+        if (int(k) + 1 >= registersRemovedFrom)
+            continue; // no runs, no diameter: 0
         const RegisterRow& r = registers[k];
+        const int row = int(k) + 1;
         const int runs = kv::strToInt(r.runs->text());
-        const double length = kv::strToFloat(r.length->text());
+        in.add(rowCaption("Кол-во рядов", "регистр", row), kv::checkInput(rowCaption("Кол-во рядов", "регистр", row),
+                                                                          runs, kv::Quantity::Amount));
+        const double length = in.read(rowCaption("Длина,м", "регистр", row), r.length->text(), kv::Quantity::Amount);
         const double q = opr::registerOutput(dt, runs, r.diameter->itemIndex() + 1);
-        registerOut[k] = q * length * runs;
-        registerTotal += registerOut[k];
+        out.registerOut[k] = in.check(q * length * runs);
+        out.registerTotal += out.registerOut[k];
     }
 
-    const double load = kv::strToFloat(Edit73->text()) * 1e6;
+    const double load = shared.load * 1e6;
     auto lookup = [](const QString& kind, const QString& connection, double flow) {
         kv::Table& t = *DM->rkp;
         t.setIndexName(QStringLiteral("vn"));
@@ -472,48 +538,62 @@ void TForm24::Button2Click()
                                    .arg(kind, connection, num(kv::roundExt1(flow))));
         return fc;
     };
-    std::array<opr::DeviceResult, 5> deviceOut;
-    double deviceTotal = 0;
     for (std::size_t k = 0; k < 5; ++k) {
         const DeviceRow& r = devices[k];
-        opr::DeviceInput in;
-        in.t1 = t1;
-        in.t2 = t2;
-        in.tin = tin;
-        in.kind = r.kind->itemIndex();
-        in.connection = r.connection->itemIndex();
-        in.power = kv::strToFloat(r.power->text());
-        in.count = kv::strToFloat(r.count->text());
-        in.installCoef = v.deviceInstallCoef[int(k) + 1];
-        in.pipesCalculated = v.pipesCalculated == 1;
-        in.load = load;
-        in.pipeHeat = v.pipeHeatTotal;
+        const int row = int(k) + 1;
+        const bool removed = row >= devicesRemovedFrom;
+        opr::DeviceInput d;
+        d.t1 = shared.t1;
+        d.t2 = shared.t2;
+        d.tin = shared.tin;
+        d.kind = removed ? -1 : r.kind->itemIndex();
+        d.connection = r.connection->itemIndex();
+        d.power = removed ? 0 : in.read(rowCaption("Мощность Вт", "прибор", row), r.power->text(), kv::Quantity::Amount);
+        d.count = removed ? 1 : in.read(rowCaption("Кол-во", "прибор", row), r.count->text(), kv::Quantity::Amount);
+        d.installCoef = v.deviceInstallCoef[row];
+        d.pipesCalculated = v.pipesCalculated == 1;
+        d.load = load;
+        d.pipeHeat = v.pipeHeatTotal;
         try {
-            deviceOut[k] = opr::deviceOutput(in, lookup);
+            out.deviceOut[k] = opr::deviceOutput(d, lookup);
         } catch (const ProgramError& e) {
-            throw ProgramError(QStringLiteral("Отопительный прибор %1: %2").arg(k + 1).arg(QString::fromUtf8(e.what())));
+            throw ProgramError(QStringLiteral("Отопительный прибор %1: %2").arg(row).arg(QString::fromUtf8(e.what())));
         }
-        deviceTotal += kv::roundExt1(deviceOut[k].output);
+        const opr::DeviceResult& res = out.deviceOut[k];
+        in.check({res.flow, res.e, res.p, res.c, res.x, res.output});
+        out.deviceTotal += kv::roundExt1(res.output);
     }
-    const PipeResults pipeResults = computePipes();
+    in.check({out.registerTotal, out.deviceTotal});
+    out.pipes = computePipes();
+    return out;
+}
 
-    Edit77->setText(Edit73->text());
-    v.registerHeatTotal = registerTotal;
+// Shows the registers and devices, then the pipes.
+void TForm24::showDevices(const DeviceResults& r)
+{
+    ProgramValues& v = pv();
+    kv::PendingTexts out;
+    out.set(*Edit77, r.pipes.loadText);
     for (std::size_t k = 0; k < 5; ++k)
-        registers[k].output->setText(num(kv::roundExt1(registerOut[k])));
-    v.deviceHeatTotal = deviceTotal;
+        out.set(*registers[k].output, kv::roundExt1(r.registerOut[k]));
     for (std::size_t k = 0; k < 5; ++k) {
-        devices[k].output->setText(num(kv::roundExt1(deviceOut[k].output)));
-        Label37->setCaption(num(deviceOut[k].flow));
+        out.set(*devices[k].output, kv::roundExt1(r.deviceOut[k].output));
+        out.set(*Label37, r.deviceOut[k].flow);
     }
-    const opr::DeviceResult& first = deviceOut[0];
-    Label38->setCaption(QStringList{num(first.e), num(first.p), num(first.c), num(first.x)}.join(QStringLiteral("  ")));
-    Edit75->setText(num(kv::roundExt1(v.deviceHeatTotal)));
-    Edit79->setText(gcal(v.deviceHeatTotal));
-    Edit76->setText(num(kv::roundExt1(v.registerHeatTotal)));
-    Edit80->setText(gcal(v.registerHeatTotal));
-    Edit81->setText(gcal(v.pipeHeatTotal + v.deviceHeatTotal + v.registerHeatTotal));
-    showPipes(pipeResults);
+    const opr::DeviceResult& first = r.deviceOut[0];
+    out.set(*Label38,
+            QStringList{num(first.e), num(first.p), num(first.c), num(first.x)}.join(QStringLiteral("  ")));
+    out.set(*Edit75, kv::roundExt1(r.deviceTotal));
+    out.set(*Edit79, gcal(r.deviceTotal));
+    out.set(*Edit76, kv::roundExt1(r.registerTotal));
+    out.set(*Edit80, gcal(r.registerTotal));
+    out.set(*Edit81, gcal(v.pipeHeatTotal + r.deviceTotal + r.registerTotal));
+    out.then([&v, &r] {
+        v.registerHeatTotal = r.registerTotal;
+        v.deviceHeatTotal = r.deviceTotal;
+    });
+    out.apply();
+    showPipes(r.pipes);
     v.devicesCalculated = 1;
     Button4->show();
     Button2->hide();

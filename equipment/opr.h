@@ -92,8 +92,13 @@ public:
 
 private:
     struct PipeResults;
-    PipeResults computePipes() const;
+    struct DeviceResults;
+    // Rows from removedFrom down (counted from 1) are taken as their removal leaves
+    // them, so a removal is refused, like a calculation, before anything changes.
+    PipeResults computePipes(int removedFrom = 14) const;
     void showPipes(const PipeResults& r);
+    DeviceResults computeDevices(int devicesRemovedFrom = 6, int registersRemovedFrom = 6) const;
+    void showDevices(const DeviceResults& r);
     void placePipeSum(int lastRow);
     void placeDeviceSum(int lastRow);
     void placeRegisterSum(int lastRow);

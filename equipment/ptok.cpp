@@ -7,6 +7,7 @@
 #include "equipment/ptok_cases.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 namespace {
 
@@ -39,6 +40,52 @@ struct WaterCache {
 
 const QString kGaveUp = QStringLiteral("Подбор коэффициента прекращен: совпадение с эталоном не достигнуто; "
                                        "прежние A и De восстановлены");
+
+// The names a refusal gives the typed fields; the duty's four temperatures share
+// two captions on the screen.
+const QString kT1In = QStringLiteral("t1', °C");
+const QString kT1Out = QStringLiteral("t1'', °C");
+const QString kT2In = QStringLiteral("t2', °C");
+const QString kT2Out = QStringLiteral("t2'', °C");
+const QString kPower = QStringLiteral("Мощность, Гкал/ч");
+const QString kExponent = QStringLiteral("m");
+
+// The texts of every field of the bench as a click found them, put back when the
+// click is refused part-way: a search shows its trials as it goes, and a refusal
+// must leave the window as it was, as the transaction leaves the tables.
+class KeptTexts {
+public:
+    explicit KeptTexts(kv::Form& form)
+    {
+        for (kv::Component* c : form.components())
+            if (auto* e = dynamic_cast<kv::Edit*>(c))
+                texts_.emplace_back(e, e->text());
+    }
+    void restore() const
+    {
+        for (const auto& [edit, text] : texts_)
+            edit->setText(text);
+    }
+
+private:
+    std::vector<std::pair<kv::Edit*, QString>> texts_;
+};
+
+// Runs a search of A in one transaction: its many posts of A are written together,
+// and a refusal part-way leaves the catalog, prob and the fields as they were.
+template <class Search>
+void searchAsOneChange(kv::Form& form, Search&& search)
+{
+    const KeptTexts kept(form);
+    try {
+        kv::Transaction transaction(DM->database());
+        search();
+        transaction.commit();
+    } catch (...) {
+        kept.restore();
+        throw;
+    }
+}
 
 kv::Edit* field(kv::Form* form, const QString& name, const QString& text, int x, int y, int w = 70)
 {
@@ -179,11 +226,11 @@ TForm68::~TForm68() = default;
 pto::Duty TForm68::readDuty() const
 {
     pto::Duty d;
-    d.t1in = kv::strToFloat(Edit1->text());
-    d.t1out = kv::strToFloat(Edit2->text());
-    d.t2in = kv::strToFloat(Edit4->text());
-    d.t2out = kv::strToFloat(Edit3->text());
-    d.q = kv::strToFloat(Edit5->text());
+    d.t1in = kv::inputToFloat(kT1In, Edit1->text(), kv::Quantity::Temperature);
+    d.t1out = kv::inputToFloat(kT1Out, Edit2->text(), kv::Quantity::Temperature);
+    d.t2in = kv::inputToFloat(kT2In, Edit4->text(), kv::Quantity::Temperature);
+    d.t2out = kv::inputToFloat(kT2Out, Edit3->text(), kv::Quantity::Temperature);
+    d.q = kv::inputToFloat(kPower, Edit5->text(), kv::Quantity::Amount);
     const QString refusal = pto::dutyRefusal(d);
     if (!refusal.isEmpty())
         throw ProgramError(refusal);
@@ -217,54 +264,72 @@ void TForm68::loadCase(int number)
 
 void TForm68::RadioButtonClick(int number)
 {
-    loadCase(number);
-    Button4Click();
+    // The case is shown only with its rating: a refused rating leaves the fields.
+    const KeptTexts kept(*this);
+    try {
+        loadCase(number);
+        Button4Click();
+    } catch (...) {
+        kept.restore();
+        throw;
+    }
 }
 
 namespace {
 
-void showOlder(TForm68& f, const ptok::OlderRating& r)
+// The older models' figures, queued: the calculation checked them finite.
+void showOlder(kv::PendingTexts& out, TForm68& f, const ptok::OlderRating& r)
 {
-    f.Edit7->setText(kv::floatToStr(kv::roundExt3(r.f1)));
-    f.Edit8->setText(kv::floatToStr(kv::roundExt3(r.f2)));
-    f.Edit9->setText(kv::floatToStr(kv::roundExt3(r.w1)));
-    f.Edit10->setText(kv::floatToStr(kv::roundExt3(r.w2)));
-    f.Edit12->setText(kv::floatToStr(kv::roundExt(r.k, 0)));
-    f.Edit16->setText(kv::floatToStr(r.prWall));
+    out.set(*f.Edit7, kv::roundExt3(r.f1));
+    out.set(*f.Edit8, kv::roundExt3(r.f2));
+    out.set(*f.Edit9, kv::roundExt3(r.w1));
+    out.set(*f.Edit10, kv::roundExt3(r.w2));
+    out.set(*f.Edit12, kv::roundExt(r.k, 0));
+    out.set(*f.Edit16, r.prWall);
 }
 
-ptok::OlderRating requireFound(const std::optional<std::pair<int, ptok::OlderRating>>& found, TForm68& f)
+ptok::OlderRating requireFound(const std::optional<std::pair<int, ptok::OlderRating>>& found, kv::PendingTexts& out,
+                               TForm68& f)
 {
     if (!found)
         throw ProgramError(QStringLiteral("Мощность не достигается при количестве пластин до ")
                            + kv::intToStr(pto::kPlateSearchBound));
-    f.Edit13->setText(kv::intToStr(found->first));
+    out.set(*f.Edit13, kv::intToStr(found->first));
     return found->second;
 }
 
 } // namespace
 
+double TForm68::readExponent() const
+{
+    return kv::inputToFloat(kExponent, Edit15->text());
+}
+
 void TForm68::Button1Click()
 {
     const pto::Duty d = readDuty();
     const int n = kv::strToInt(Edit6->text());
-    const double m = kv::strToFloat(Edit15->text());
+    const double m = readExponent();
     if (n < 3)
         throw ProgramError(QStringLiteral("Количество пластин должно быть не меньше 3"));
     locateRow();
-    showOlder(*this, ptok::olderModelRating(olderRow(), d, n, m, pto::waterTable()));
+    kv::PendingTexts out;
+    showOlder(out, *this, ptok::olderModelRating(olderRow(), d, n, m, pto::waterTable()));
+    out.apply();
 }
 
 void TForm68::Button2Click()
 {
     const pto::Duty d = readDuty();
-    const double m = kv::strToFloat(Edit15->text());
+    const double m = readExponent();
     locateRow();
     const ptok::OlderRow row = olderRow();
     const auto water = pto::waterTable();
     const auto found =
         ptok::searchPlates([&](int n) { return ptok::olderModelRating(row, d, n, m, water); }, d.q);
-    showOlder(*this, requireFound(found, *this));
+    kv::PendingTexts out;
+    showOlder(out, *this, requireFound(found, out, *this));
+    out.apply();
 }
 
 void TForm68::Button3Click()
@@ -274,9 +339,11 @@ void TForm68::Button3Click()
     const ptok::OlderRow row = olderRow();
     const auto water = pto::waterTable();
     const auto found = ptok::searchPlates([&](int n) { return ptok::nusseltRating(row, d, n, water); }, d.q);
-    const ptok::OlderRating r = requireFound(found, *this);
-    showOlder(*this, r);
-    Edit14->setText(kv::intToStr(r.channels1));
+    kv::PendingTexts out;
+    const ptok::OlderRating r = requireFound(found, out, *this);
+    showOlder(out, *this, r);
+    out.set(*Edit14, kv::intToStr(r.channels1));
+    out.apply();
 }
 
 std::optional<pto::PlateSearch> TForm68::variant2Search()
@@ -290,17 +357,19 @@ std::optional<pto::PlateSearch> TForm68::variant2Search()
     if (!found)
         return std::nullopt;
     const pto::Rating& r = found->rating;
-    Edit26->setText(kv::floatToStr(kv::roundExt(r.alpha1, 0)));
-    Edit27->setText(kv::floatToStr(kv::roundExt(r.alpha2, 0)));
-    Edit7->setText(kv::floatToStr(kv::roundExt3(r.g1)));
-    Edit8->setText(kv::floatToStr(kv::roundExt3(r.g2)));
-    Edit9->setText(kv::floatToStr(kv::roundExt3(r.w1)));
-    Edit10->setText(kv::floatToStr(kv::roundExt3(r.w2)));
-    Edit16->setText(kv::floatToStr(r.prWall));
-    Edit12->setText(kv::floatToStr(kv::roundExt(r.k, 0)));
-    Edit13->setText(kv::intToStr(found->n));
-    Edit14->setText(DM->maintP->asString());
-    Edit15->setText(kv::floatToStr(r.dtm));
+    kv::PendingTexts out;
+    out.set(*Edit26, kv::roundExt(r.alpha1, 0));
+    out.set(*Edit27, kv::roundExt(r.alpha2, 0));
+    out.set(*Edit7, kv::roundExt3(r.g1));
+    out.set(*Edit8, kv::roundExt3(r.g2));
+    out.set(*Edit9, kv::roundExt3(r.w1));
+    out.set(*Edit10, kv::roundExt3(r.w2));
+    out.set(*Edit16, r.prWall);
+    out.set(*Edit12, kv::roundExt(r.k, 0));
+    out.set(*Edit13, kv::intToStr(found->n));
+    out.set(*Edit14, DM->maintP->asString());
+    out.set(*Edit15, r.dtm);
+    out.apply();
     return found;
 }
 
@@ -325,19 +394,28 @@ void TForm68::postA(double a)
     DM->maint->post();
 }
 
-void TForm68::Button5Click()
+// The sweep raises A from its start value by 0.0001 a step, posting each value into
+// the catalog: a start below 0 (a negative film coefficient) would sweep through
+// values no exchanger has, and one above 10, some thirty times the catalog's, would
+// be posted as the row's A at once.
+double TForm68::readStartA() const
 {
-    // One transaction for the whole search: its many posts of A are written
-    // together, and an error part-way leaves the catalog and prob as they were.
-    kv::Transaction transaction(DM->database());
-    runButton5Click();
-    transaction.commit();
+    const QString caption = kv::captionOf(*Edit24);
+    const double a = kv::inputToFloat(caption, Edit24->text());
+    if (a < 0 || a > 10)
+        throw ProgramError(kv::inputRefusal(caption));
+    return a;
 }
 
-void TForm68::runButton5Click()
+void TForm68::Button5Click()
+{
+    const double start = readStartA();
+    searchAsOneChange(*this, [&] { runButton5Click(start); });
+}
+
+void TForm68::runButton5Click(double start)
 {
     const WaterCache cache(water_, pto::waterTable());
-    const double start = kv::strToFloat(Edit24->text());
     locateRow();
     const SavedRow saved;
     kv::Table& prob = *DM->prob;
@@ -391,11 +469,7 @@ void TForm68::runButton5Click()
 
 void TForm68::Button11Click()
 {
-    // One transaction for the whole search: its many posts of A are written
-    // together, and an error part-way leaves the catalog and prob as they were.
-    kv::Transaction transaction(DM->database());
-    runButton11Click();
-    transaction.commit();
+    searchAsOneChange(*this, [&] { runButton11Click(); });
 }
 
 void TForm68::runButton11Click()
@@ -457,14 +531,11 @@ bool TForm68::correctA(bool roughStop)
 
 void TForm68::Button12Click()
 {
-    // One transaction for the whole search: its many posts of A are written
-    // together, and an error part-way leaves the catalog and prob as they were.
-    kv::Transaction transaction(DM->database());
-    runButton12Click();
-    transaction.commit();
+    const double tuning = kv::inputToFloat(kv::captionOf(*Edit21), Edit21->text());
+    searchAsOneChange(*this, [&] { runButton12Click(tuning); });
 }
 
-void TForm68::runButton12Click()
+void TForm68::runButton12Click(double tuning)
 {
     const WaterCache cache(water_, pto::waterTable());
     locateRow();
@@ -479,8 +550,8 @@ void TForm68::runButton12Click()
         const int n = variant2().n;
         if (n == nRef)
             return;
-        const double t = kv::strToFloat(Edit21->text());
-        Edit21->setText(kv::floatToStr(kv::roundExt(n < nRef ? t + 0.0001 : t - 0.0001, 4)));
+        tuning = kv::roundExt(n < nRef ? tuning + 0.0001 : tuning - 0.0001, 4);
+        Edit21->setText(kv::floatToStr(tuning));
     }
     saved.restore();
     kv::messages().showMessage(kGaveUp);
@@ -488,11 +559,7 @@ void TForm68::runButton12Click()
 
 void TForm68::Button13Click()
 {
-    // One transaction for the whole search: its many posts of A are written
-    // together, and an error part-way leaves the catalog and prob as they were.
-    kv::Transaction transaction(DM->database());
-    runButton13Click();
-    transaction.commit();
+    searchAsOneChange(*this, [&] { runButton13Click(); });
 }
 
 void TForm68::runButton13Click()
@@ -506,17 +573,22 @@ void TForm68::runButton13Click()
     }
 }
 
+// "+" and "-": the nudge, the fit and the re-rating are one change.
 void TForm68::nudge(double step)
 {
-    Edit22->setText(kv::floatToStr(kv::roundExt(kv::strToFloat(Edit22->text()) + step, 4)));
-    Button12Click();
-    const kv::RadioButton* radios[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5};
-    for (int i = 0; i < 5; ++i) {
-        if (radios[i]->checked()) {
-            loadCase(i + 1);
-            Button4Click();
+    const QString nudged =
+        kv::floatToStr(kv::roundExt(kv::inputToFloat(kv::captionOf(*Edit22), Edit22->text()) + step, 4));
+    searchAsOneChange(*this, [&] {
+        Edit22->setText(nudged);
+        Button12Click();
+        const kv::RadioButton* radios[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5};
+        for (int i = 0; i < 5; ++i) {
+            if (radios[i]->checked()) {
+                loadCase(i + 1);
+                Button4Click();
+            }
         }
-    }
+    });
 }
 
 void TForm68::Button14Click()

@@ -87,15 +87,17 @@ public:
 
 private:
     pto::Duty readDuty() const;
+    double readExponent() const;
+    double readStartA() const;
     void locateRow() const;
     // "2 Вариант": the plate count and coefficients for the duty shown.
     pto::PlateSearch variant2();
     std::optional<pto::PlateSearch> variant2Search(); // nothing when no count within the bound
     void postA(double a);
     bool correctA(bool roughStop);
-    void runButton5Click();
+    void runButton5Click(double start);
     void runButton11Click();
-    void runButton12Click();
+    void runButton12Click(double tuning);
     void runButton13Click();
     void nudge(double step);
     std::vector<pto::WaterRow> water_; // read once while a search runs

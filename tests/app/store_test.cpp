@@ -29,6 +29,14 @@ using namespace kvtest;
 
 namespace {
 
+// A program built with AddressSanitizer runs several times slower: the kills then
+// wait as much longer, so that some operations still finish before one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowerBy = 6;
+#else
+constexpr int kSlowerBy = 1;
+#endif
+
 const char* const kRoleVar = "KV_STORE_CHILD";
 const char* const kFolderVar = "KV_STORE_FOLDER";
 const char* const kSeedVar = "KV_STORE_SEED";
@@ -452,7 +460,7 @@ TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
         SCOPED_TRACE(round);
         Child child("work", p.folder(), 1000 + round);
         ASSERT_TRUE(child.waitFor("ready")) << child.output().join('\n').toStdString();
-        QThread::msleep(50 + QRandomGenerator::global()->bounded(700));
+        QThread::msleep(kSlowerBy * (50 + QRandomGenerator::global()->bounded(700)));
         ASSERT_TRUE(child.running()) << child.output().join('\n').toStdString();
         child.killHard();
         done << child.output();

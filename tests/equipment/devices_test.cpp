@@ -4,6 +4,7 @@
 #include "equipment/opr.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
+#include "tests/support/hostile.h"
 
 #include <gtest/gtest.h>
 
@@ -384,4 +385,63 @@ TEST(HeatingDevices, ShippedCatalogsServeEveryKindConnectionAndTheStartTemperatu
             EXPECT_GT(kv::strToFloat(f.pipes[0].perMetre->text()), 0);
             click(*f.Button4);
         }
+}
+
+// Every typed field with every hostile value, then "Расчет ОП", "Новый расчет" and the
+// row removals that recalculate: a refusal names the field and changes no field, total
+// or row; nothing non-finite is shown.
+TEST(HeatingDevices, HostileValuesInEveryFieldChangeNothingWhenRefused)
+{
+    TestProgram p;
+    neutralRkp();
+    TForm24& f = openDevices(p);
+    const PipeRow& pipe = f.pipes[0];
+    const DeviceRow& device = f.devices[0];
+    const RegisterRow& reg = f.registers[0];
+    // Start texts and one row of each kind; calculated or not, as the case asks.
+    auto open = [&](bool calculated) {
+        openDevices(p);
+        for (auto [e, t] : {std::pair{f.Edit27, "95"}, {f.Edit28, "70"}, {f.Edit29, "18"}, {f.Edit73, "0,1"},
+                            {pipe.length, "1"}, {device.power, "1000"}, {device.count, "1"}, {reg.runs, "1"},
+                            {reg.length, "1"}})
+            e->setText(QString::fromUtf8(t));
+        pipe.diameter->setItemIndex(pipe.diameter->indexOf("20"));
+        device.kind->setItemIndex(device.kind->indexOf("чугунные"));
+        device.connection->setItemIndex(device.connection->indexOf("Сверху-вниз"));
+        reg.diameter->setItemIndex(reg.diameter->indexOf("25"));
+        if (f.Button4->visible() != calculated)
+            click(calculated ? *f.Button2 : *f.Button4);
+        // Row 2 of each section, for its removal.
+        for (kv::Label* first : {pipe.number, device.number, reg.number})
+            first->userClick();
+    };
+    const std::vector<kv::Edit*> fields{f.Edit27,      f.Edit28,      f.Edit29,      f.Edit73, pipe.length,
+                                        device.power, device.count, reg.runs, reg.length};
+    const std::vector<std::pair<QString, std::function<void()>>> removals{
+        {"Label2 double click", [&] { f.pipes[1].number->userDoubleClick(); }},
+        {"Label30 double click", [&] { f.devices[1].number->userDoubleClick(); }},
+        {"Label52 double click", [&] { f.registers[1].number->userDoubleClick(); }},
+    };
+    for (bool calculated : {false, true}) {
+        HostileWindow w;
+        w.form = &f;
+        w.open = [&, calculated] { open(calculated); };
+        w.fields = fields;
+        w.buttons = {calculated ? f.Button4 : f.Button2};
+        w.actions = removals;
+        w.fieldsKept = true;
+        const QStringList faults = runHostile(w, p.messages());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+
+    // A removal refused for a value no calculation takes keeps its rows (the single
+    // click the double click starts with still adds the next one).
+    open(false);
+    paste(*f.Edit73, "nan");
+    p.messages().clear();
+    f.pipes[1].number->userDoubleClick();
+    EXPECT_EQ(p.messages().texts(), QStringList{"'nan' не является правильным числом"});
+    EXPECT_TRUE(f.pipes[1].number->visible());
+    EXPECT_TRUE(f.pipes[1].length->visible());
+    EXPECT_EQ(f.Edit77->text(), "0,1");
 }

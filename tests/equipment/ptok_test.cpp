@@ -3,6 +3,7 @@
 #include "equipment/ptok_calc.h"
 #include "equipment/pto.h"
 #include "tests/support/harness.h"
+#include "tests/support/hostile.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,72 @@ TEST(CalibrationBench, TheSweepOfAStopsAtTheFirstCountBelowTheReferenceOrAtItsBo
     EXPECT_DOUBLE_EQ(none->n, 0);
     // Never below: the bound ends it.
     EXPECT_FALSE(ptok::sweepCoefficientA(0, 5, [](double) { return std::optional<pto::PlateSearch>(); }, 100));
+}
+
+// Every typed field of the bench with every hostile value, each button that reads it
+// pressed after: a refusal names the field and leaves the catalog, prob and every
+// other field as they were; nothing non-finite is shown.
+TEST(CalibrationBench, HostileValuesInEveryFieldChangeNothingWhenRefused)
+{
+    TestProgram p;
+    TForm68& f = p.program().form68();
+    // Channel sizes in the row, so the older models rate rather than refuse.
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    DM->maint->edit();
+    DM->maintK->setFloat(3.5);
+    DM->maintS->setFloat(200);
+    DM->maint->post();
+    auto open = [&] {
+        f.show();
+        click(*f.Button7); // case 2
+        f.Edit6->setText("20");
+        f.Edit15->setText("0");
+        f.Edit24->setText("0,3");
+        f.Edit21->setText("0,6");
+        f.Edit22->setText("0,4");
+    };
+    const struct {
+        std::vector<kv::Edit*> fields;
+        std::vector<kv::Button*> buttons;
+    } groups[] = {
+        {{f.Edit1, f.Edit2, f.Edit4, f.Edit3, f.Edit5, f.Edit6, f.Edit15}, {f.Button1, f.Button2, f.Button3, f.Button4}},
+        {{f.Edit24}, {f.Button5}},
+        {{f.Edit21}, {f.Button12}},
+        {{f.Edit22}, {f.Button14}},
+    };
+    for (const auto& g : groups) {
+        HostileWindow w;
+        w.form = &f;
+        w.open = open;
+        w.fields = g.fields;
+        w.buttons = g.buttons;
+        w.tables = {DM->maint, DM->prob};
+        w.fieldsKept = true;
+        const QStringList faults = runHostile(w, p.messages());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+
+    // The refusals name the field; a start of A no exchanger has is refused before
+    // the catalog row changes.
+    const double a = DM->maintA->asFloat();
+    const struct {
+        kv::Edit* field;
+        const char* text;
+        kv::Button* button;
+        const char* message;
+    } refusals[] = {
+        {f.Edit1, "1E308", f.Button4, "Значение поля «t1', °C» задано не корректно"},
+        {f.Edit5, "1E-320", f.Button2, "Значение поля «Мощность, Гкал/ч» задано не корректно"},
+        {f.Edit24, "-0,1", f.Button5, "Значение поля «A начальное» задано не корректно"},
+        {f.Edit24, "1000", f.Button5, "Значение поля «A начальное» задано не корректно"},
+    };
+    for (const auto& r : refusals) {
+        open();
+        p.messages().clear();
+        paste(*r.field, r.text);
+        click(*r.button);
+        EXPECT_EQ(p.messages().texts(), QStringList{r.message}) << r.text;
+        ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+        EXPECT_DOUBLE_EQ(DM->maintA->asFloat(), a);
+    }
 }

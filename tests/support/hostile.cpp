@@ -62,22 +62,35 @@ QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages)
         if (!w.form->visible())
             faults << QStringLiteral("%1: the window is not shown").arg(after);
     };
+    std::vector<std::pair<QString, std::function<void()>>> actions;
+    for (kv::Button* b : w.buttons)
+        actions.emplace_back(b->name(), [b] { click(*b); });
+    actions.insert(actions.end(), w.actions.begin(), w.actions.end());
+    auto otherFields = [&](const kv::Edit* pasted) {
+        QStringList texts;
+        for (kv::Component* c : w.form->components())
+            if (auto* e = dynamic_cast<kv::Edit*>(c); e && e != pasted)
+                texts << e->name() + QLatin1Char('=') + e->text();
+        return texts;
+    };
     for (kv::Edit* field : w.fields) {
         for (const QString& value : hostileValues()) {
-            for (kv::Button* button : w.buttons) {
-                const QString what = QStringLiteral("%1 = %2, %3").arg(field->name(), shortened(value), button->name());
+            for (std::size_t a = 0; a < actions.size(); ++a) {
+                const QString what = QStringLiteral("%1 = %2, %3").arg(field->name(), shortened(value), actions[a].first);
                 reopen(QStringLiteral("before ") + what);
-                if (!field->visible() || field->readOnly() || !button->visible() || !button->enabled())
+                kv::Button* button = a < w.buttons.size() ? w.buttons[a] : nullptr;
+                if (!field->visible() || field->readOnly() || (button && (!button->visible() || !button->enabled())))
                     continue;
                 std::vector<QStringList> before;
                 for (kv::Table* t : w.tables)
                     before.push_back(tableRows(*t));
                 messages.clear();
                 paste(*field, value);
-                click(*button);
-                bool refused = false;
+                const QStringList fieldsBefore = otherFields(field);
+                actions[a].second();
+                bool refusal = false;
                 for (const QString& m : messages.texts()) {
-                    refused = refused || isRefusal(m);
+                    refusal = refusal || isRefusal(m);
                     if (showsNonFinite(m))
                         faults << what + QStringLiteral(": the message quotes a non-finite number: ") + m;
                     if (m.size() > 300)
@@ -92,13 +105,17 @@ QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages)
                     if (showsNonFinite(shown))
                         faults << what + QStringLiteral(": %1 shows '%2'").arg(c->name(), shown);
                 }
-                if (refused) {
+                if (refusal) {
                     for (std::size_t i = 0; i < w.tables.size(); ++i)
                         if (tableRows(*w.tables[i]) != before[i])
                             faults << what + QStringLiteral(": refused (%1), yet table %2 changed")
                                                  .arg(messages.texts().join(QStringLiteral(" / ")).left(200),
                                                       w.tables[i]->name());
                 }
+                // Any error that stopped the action counts here, not only a refused value.
+                if (w.fieldsKept && (refusal || refused(messages)) && otherFields(field) != fieldsBefore)
+                    faults << what + QStringLiteral(": stopped (%1), yet fields changed")
+                                         .arg(messages.texts().join(QStringLiteral(" / ")).left(200));
             }
         }
     }

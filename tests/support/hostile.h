@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kvtest {
@@ -28,8 +29,13 @@ struct HostileWindow {
     std::function<void()> open;
     std::vector<kv::Edit*> fields;
     std::vector<kv::Button*> buttons;
+    // Other gestures made after each paste (a row label's double click …), by name.
+    std::vector<std::pair<QString, std::function<void()>>> actions;
     // What a refused action must leave as it was.
     std::vector<kv::Table*> tables;
+    // An action refused or stopped by an error must also leave the text of every
+    // other field of the window.
+    bool fieldsKept = false;
 };
 
 // Runs every value × field × button; returns one line per fault found (empty when
