@@ -1,9 +1,12 @@
 #include "platform/db/db_impl.h"
 
+#include "platform/text/numtext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace kv {
 
@@ -293,6 +296,44 @@ void Database::exec(const QString& sql, const QVariantList& params)
         while (st.step()) {
         }
     }
+}
+
+QStringList Database::distinctTexts(const QString& table, const QString& column)
+{
+    // Values equal in the column's collation come out side by side, so dropping a
+    // value equal to the one before it is the distinct. Texts in the program's
+    // collation are equal only when they are the same characters; a null, a number,
+    // a text and a blob are never equal to each other, whatever their texts.
+    Stmt st(d_->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(dbi::quoteIdent(column), dbi::quoteIdent(table)));
+    QStringList out;
+    int lastType = -1;
+    std::string last; // its room is kept from row to row
+    double lastNumber = 0;
+    while (st.step()) {
+        sqlite3_stmt* s = st.get();
+        const int type = sqlite3_column_type(s, 0);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const auto* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                                                : static_cast<const char*>(sqlite3_column_blob(s, 0));
+            const int n = sqlite3_column_bytes(s, 0);
+            if (type == lastType && last.size() == static_cast<std::size_t>(n) && std::memcmp(last.data(), p, last.size()) == 0)
+                continue;
+            last.assign(p, static_cast<std::size_t>(n));
+            out << QString::fromUtf8(p, n);
+        } else if (type == SQLITE_NULL) {
+            if (lastType == SQLITE_NULL)
+                continue;
+            out << QString();
+        } else { // a number: in a column without text affinity
+            const double x = sqlite3_column_double(s, 0);
+            if ((lastType == SQLITE_INTEGER || lastType == SQLITE_FLOAT) && x == lastNumber)
+                continue;
+            lastNumber = x;
+            out << (type == SQLITE_INTEGER ? QString::number(sqlite3_column_int64(s, 0)) : floatToStr(x));
+        }
+        lastType = type;
+    }
+    return out;
 }
 
 void Database::createTable(const TableDef& def)

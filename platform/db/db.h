@@ -230,6 +230,10 @@ public:
     QString rootCheck();
 
     void exec(const QString& sql, const QVariantList& params = {});
+    // What `select distinct <column> from <table>` lists, in the column's order,
+    // each value as its text (null as ""): read straight from SQLite, with no row
+    // object for each of thirty thousand values.
+    QStringList distinctTexts(const QString& table, const QString& column);
     void createTable(const TableDef& def); // CREATE TABLE with the def's columns and key
 
     // File name of a table ("tpub.DB") -> table name ("trub"); used by Query's FROM lines.
