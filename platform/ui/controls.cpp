@@ -942,6 +942,12 @@ public:
     {
         return parent.isValid() ? 0 : int(lines_.size());
     }
+    // Asked for every row when the view lays its rows out: answered without the
+    // general checks' virtual calls.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        return !parent.isValid() && column == 0 && row >= 0 && row < lines_.size() ? createIndex(row, 0) : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= lines_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
