@@ -1,4 +1,5 @@
 #include "app/morvu.h"
+
 #include "app/about.h"
 #include "app/backup.h"
 #include "app/me1.h"
