@@ -74,11 +74,19 @@ void takeRowid(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // Counts the rows written to every table, so each table knows whether its cache is stale.
-void updateHook(void* p, int, const char*, const char* table, sqlite3_int64)
+void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 rowid)
 {
     auto* d = static_cast<Database::Impl*>(p);
     ++d->changes;
-    ++d->tableChanges[QString::fromUtf8(table).toLower()];
+    Database::Impl::TableWrites& w = d->tableChanges[QString::fromUtf8(table).toLower()];
+    // A table more writes behind than this reads itself again.
+    constexpr std::size_t kKept = 1024;
+    if (w.log.size() >= kKept)
+        w.log.clear();
+    if (w.log.empty())
+        w.logFrom = w.count;
+    w.log.emplace_back(op, rowid);
+    ++w.count;
 }
 
 // Sees every statement as it is prepared, whoever prepares it.
@@ -400,7 +408,29 @@ void Database::noteChange()
 quint64 Database::tableChangeCount(const QString& table) const
 {
     const auto it = d_->tableChanges.find(table.toLower());
-    return d_->epoch + (it == d_->tableChanges.end() ? 0 : it->second);
+    return d_->epoch + (it == d_->tableChanges.end() ? 0 : it->second.count);
+}
+
+quint64 Database::unknownChangeCount() const { return d_->epoch; }
+
+bool Database::rowWritesSince(const QString& table, quint64 since, quint64 sinceUnknown,
+                              std::vector<std::pair<int, long long>>& writes) const
+{
+    if (sinceUnknown != d_->epoch || since < d_->epoch)
+        return false;
+    const auto it = d_->tableChanges.find(table.toLower());
+    const quint64 count = it == d_->tableChanges.end() ? 0 : it->second.count;
+    const quint64 from = since - d_->epoch;
+    if (from > count)
+        return false;
+    writes.clear();
+    if (from == count)
+        return true;
+    const Impl::TableWrites& w = it->second;
+    if (from < w.logFrom || w.logFrom + w.log.size() != count)
+        return false;
+    writes.assign(w.log.begin() + static_cast<std::ptrdiff_t>(from - w.logFrom), w.log.end());
+    return true;
 }
 
 void Database::attach(Table* t)

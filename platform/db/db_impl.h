@@ -15,7 +15,14 @@ struct Database::Impl {
     std::map<QString, QString> files; // lower-case file name -> table name
     quint64 changes = 0;              // every row written, every noted change
     quint64 epoch = 0;                // changes whose table is unknown (schema, rollback, noteChange)
-    std::unordered_map<QString, quint64> tableChanges; // lower-case table name -> rows written
+    // The rows written to a table: how many, and the latest of them (what and which
+    // rowid, oldest first; the entry at k is write number logFrom + k).
+    struct TableWrites {
+        quint64 count = 0;
+        quint64 logFrom = 0;
+        std::vector<std::pair<int, long long>> log;
+    };
+    std::unordered_map<QString, TableWrites> tableChanges; // by lower-case table name
     std::vector<Table*> tables;
     int depth = 0;
 
@@ -123,6 +130,20 @@ public:
         }
         rows_[id] = std::make_unique<Row>(std::move(r));
     }
+    // The values of row i changed: read again when it is next looked at.
+    void forget(std::size_t i) { rows_.erase(rowid(i)); }
+    // A rowid added to rows in rowid order, known by its rowid only.
+    void insertId(long long id)
+    {
+        if (ranged_ && (count_ == 0 || id == low_ + static_cast<long long>(count_))) {
+            if (count_ == 0)
+                low_ = id;
+            ++count_;
+            return;
+        }
+        listed();
+        ids_.insert(std::lower_bound(ids_.begin(), ids_.end(), id), id);
+    }
     // The index of a rowid when the rows are in rowid order, -1 when absent.
     int indexOfRowId(long long rowid) const
     {
@@ -218,6 +239,7 @@ struct Table::Impl {
     RowStore rows;
     bool loaded = false;
     quint64 stamp = 0;
+    quint64 stampEpoch = 0; // the database's unknown changes when stamp was taken
     RowView view; // the rows the filter lets through
     int pos = -1;          // index into view, -1 when the view is empty
     // Opened but not read yet: the view is read at the first look at it (a move, a
@@ -276,6 +298,9 @@ struct Table::Impl {
     Row decode(sqlite3_stmt* st) const; // one row of selectList()
     bool orderLess(const Row& a, const Row& b) const; // table order, as ORDER BY orderBy()
     void loadRows();       // from SQLite, when its rows changed since the last load
+    // Follows the rows written since the last load (a table in rowid order); false
+    // when they are not all known, and the table is read again.
+    bool followWrites(quint64 now);
     bool lazy() const { return keyColumns.empty(); } // rowid order: values read on demand
     // Reads the values of rows[i] and of unread rows after it (one block).
     void fetch(std::size_t i) const;

@@ -260,11 +260,42 @@ Row Table::Impl::decode(sqlite3_stmt* st) const
     return r;
 }
 
+bool Table::Impl::followWrites(quint64 now)
+{
+    std::vector<std::pair<int, long long>> writes;
+    if (!db.rowWritesSince(storedName, stamp, stampEpoch, writes))
+        return false;
+    for (const auto& [op, id] : writes) {
+        const int at = rows.indexOfRowId(id);
+        if (op == SQLITE_DELETE) {
+            if (at >= 0)
+                rows.erase(static_cast<std::size_t>(at));
+        } else if (at >= 0) {
+            rows.forget(static_cast<std::size_t>(at));
+        } else {
+            rows.insertId(id);
+        }
+    }
+    // SQLite does not report the rows a REPLACE removes, nor the old rowid of a row
+    // given a new one: the stored count shows whether the cache missed any.
+    Stmt c(db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(dbi::quoteIdent(storedName)));
+    if (!c.step() || sqlite3_column_int64(c.get(), 0) != static_cast<long long>(rows.size()))
+        return false;
+    stamp = now;
+    scopeCached = false;
+    return true;
+}
+
 void Table::Impl::loadRows()
 {
     const quint64 now = db.tableChangeCount(storedName);
     if (loaded && now == stamp)
         return;
+    // Thousands of rows written one by one, or a few removed from between, are
+    // followed row by row instead of reading every rowid again.
+    if (loaded && lazy() && followWrites(now))
+        return;
+    stampEpoch = db.unknownChangeCount();
     if (lazy()) {
         std::vector<long long> ids;
         // Rows added one after another and never removed from between hold every

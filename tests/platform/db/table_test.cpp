@@ -664,6 +664,8 @@ TEST_F(TableTest, RowsRemovedFromTheEndsAndFromBetweenAreSeenAtOnce)
         {"a row from between by SQL", [&] { db->exec("delete from main where Nom = 3"); }},
         {"a row added", [&] { add(*main, {10, QStringLiteral("Объект 10"), 100}); }},
         {"the row before the new last one", [&] { removeRow(8); }},
+        {"a row given another rowid by SQL", [&] { db->exec("update main set rowid = 100 where Nom = 6"); }},
+        {"values changed by SQL", [&] { db->exec("update main set Nam = Nam || '!' where Nom in (2, 7)"); }},
     };
     for (const auto& [what, step] : steps) {
         SCOPED_TRACE(what);
@@ -677,5 +679,5 @@ TEST_F(TableTest, RowsRemovedFromTheEndsAndFromBetweenAreSeenAtOnce)
             EXPECT_EQ(t->locate("Nom", {5}, false), std::count(now.begin(), now.end(), "Объект 5") == 1);
         }
     }
-    EXPECT_EQ(stored(), (std::vector<QString>{"Дом", "Школа", "Объект 6", "Объект 7", "Объект 10"}));
+    EXPECT_EQ(stored(), (std::vector<QString>{"Дом!", "Школа", "Объект 7!", "Объект 10", "Объект 6"}));
 }
