@@ -16,6 +16,7 @@
 #include "app/viz.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "platform/db/sqlite_util.h"
 #include "envelope/forz.h"
 #include "envelope/gr1.h"
 #include "envelope/gr4.h"
@@ -38,6 +39,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 const QString TForm1::kNoObject = QStringLiteral("Потребитель не выбран");
 const QString TForm1::kSelectedPrefix = QStringLiteral("Выбран потребитель - ");
@@ -141,18 +143,49 @@ void TForm1::FormCreate()
 
 void TForm1::FillObjectList()
 {
-    Query1->close();
-    Query1->clearSql();
-    Query1->addSql("select distinct nam");
-    Query1->addSql("FROM \":ZBQ:main.db\"");
-    Query1->open();
-    Query1->first();
-    QStringList names;
-    while (!Query1->eof()) {
-        names << Query1->asString("nam");
-        Query1->next();
+    // Every stored name once, in the names' order; thirty thousand of them are read
+    // straight into the list's lines.
+    ListBox1->setItems(DM->database().distinctTexts(QStringLiteral("main"), QStringLiteral("nam")));
+}
+
+namespace {
+
+// The first line of the object list not ordered before `name` (the list is in the
+// names' order, the one the database sorts them in).
+int objectLinePosition(const QStringList& lines, const QString& name)
+{
+    const auto it = std::lower_bound(lines.begin(), lines.end(), name, [](const QString& line, const QString& n) {
+        return kv::dbi::kvCompare(line, n) < 0;
+    });
+    return int(it - lines.begin());
+}
+
+} // namespace
+
+void TForm1::objectListAdded(const QString& name)
+{
+    ListBox1->insertItem(objectLinePosition(ListBox1->items(), name), name);
+}
+
+void TForm1::objectListRemoved(const QString& name)
+{
+    // Another object stored under the same name keeps the line.
+    kv::Query q(DM->database());
+    q.addSql("select nam");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.addSql("where nam = :name");
+    q.addSql("limit 1");
+    q.bind("name", name);
+    q.open();
+    if (!q.eof()) {
+        ListBox1->setItemIndex(-1);
+        return;
     }
-    ListBox1->setItems(names);
+    const int at = objectLinePosition(ListBox1->items(), name);
+    if (at < ListBox1->count() && ListBox1->item(at) == name)
+        ListBox1->removeItem(at);
+    else
+        FillObjectList(); // the list did not show it: read it again
 }
 
 bool TForm1::objectSelected() const
@@ -276,7 +309,7 @@ void TForm1::N29Click()
     }
     const int nom = objects::copyObject(source, name);
     selectObject(nom);
-    FillObjectList();
+    objectListAdded(name);
 }
 
 void TForm1::N28Click()

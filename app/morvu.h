@@ -45,6 +45,12 @@ public:
 
     void FormCreate();
     void FillObjectList();
+    // The object list after one object was stored under `name` (a name no object had)
+    // or after the object named `name` was deleted: that line alone put in or taken
+    // out where the names' order has it, giving the list a refill would read. No
+    // line is chosen afterwards, as after a refill.
+    void objectListAdded(const QString& name);
+    void objectListRemoved(const QString& name);
     void ListBox1Click();
     void ListBox1DblClick();
     void N8Click();

@@ -113,7 +113,7 @@ void TForm61::Button3Click()
     TForm1& main = program().form1();
     main.selectObject(nom);
     out.showMessage(QStringLiteral("объект сохранен"));
-    main.FillObjectList();
+    main.objectListAdded(name);
     close();
 }
 

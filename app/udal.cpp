@@ -41,9 +41,14 @@ void TForm18::Button2Click()
         close();
         return;
     }
+    const QString name = DM->mainNam->asString();
+    const bool named = !DM->mainNam->isNull();
     objects::deleteObject(nom);
     main.clearSelectedObject();
-    main.FillObjectList();
+    if (named)
+        main.objectListRemoved(name);
+    else
+        main.FillObjectList();
     close();
 }
 

@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -160,6 +159,20 @@ BENCHMARK(BM_CopyObject)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMil
 void BM_DeleteObject(benchmark::State& state) { objectOperation(state, Operation::Delete); }
 BENCHMARK(BM_DeleteObject)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The peak resident memory of this process image in kilobytes. Not getrusage's
+// ru_maxrss: that keeps the largest size from before exec, which for this child is
+// the benchmark process it was forked from, with all the programs it has run.
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 // One program on the largest store: start, select, copy, delete the copy. Prints
 // the process's peak resident memory in kilobytes.
 int oneProgram(const QString& store)
@@ -175,10 +188,9 @@ int oneProgram(const QString& store)
     p->form1().N29Click();
     p->form1().N11Click();
     p->program().form18().Button2Click();
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    std::printf("%ld\n", u.ru_maxrss);
-    return 0;
+    const long peak = peakKilobytes();
+    std::printf("%ld\n", peak);
+    return peak > 0 ? 0 : 3;
 }
 
 double onePeakMegabytes(const char* self)

@@ -1,9 +1,12 @@
 #include "platform/db/db_impl.h"
 
+#include "platform/text/numtext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace kv {
 
@@ -71,11 +74,19 @@ void takeRowid(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // Counts the rows written to every table, so each table knows whether its cache is stale.
-void updateHook(void* p, int, const char*, const char* table, sqlite3_int64)
+void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 rowid)
 {
     auto* d = static_cast<Database::Impl*>(p);
     ++d->changes;
-    ++d->tableChanges[QString::fromUtf8(table).toLower()];
+    Database::Impl::TableWrites& w = d->tableChanges[QString::fromUtf8(table).toLower()];
+    // A table more writes behind than this reads itself again.
+    constexpr std::size_t kKept = 1024;
+    if (w.log.size() >= kKept)
+        w.log.clear();
+    if (w.log.empty())
+        w.logFrom = w.count;
+    w.log.emplace_back(op, rowid);
+    ++w.count;
 }
 
 // Sees every statement as it is prepared, whoever prepares it.
@@ -310,6 +321,44 @@ void Database::exec(const QString& sql, const QVariantList& params)
     }
 }
 
+QStringList Database::distinctTexts(const QString& table, const QString& column)
+{
+    // Values equal in the column's collation come out side by side, so dropping a
+    // value equal to the one before it is the distinct. Texts in the program's
+    // collation are equal only when they are the same characters; a null, a number,
+    // a text and a blob are never equal to each other, whatever their texts.
+    Stmt st(d_->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(dbi::quoteIdent(column), dbi::quoteIdent(table)));
+    QStringList out;
+    int lastType = -1;
+    std::string last; // its room is kept from row to row
+    double lastNumber = 0;
+    while (st.step()) {
+        sqlite3_stmt* s = st.get();
+        const int type = sqlite3_column_type(s, 0);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const auto* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                                                : static_cast<const char*>(sqlite3_column_blob(s, 0));
+            const int n = sqlite3_column_bytes(s, 0);
+            if (type == lastType && last.size() == static_cast<std::size_t>(n) && std::memcmp(last.data(), p, last.size()) == 0)
+                continue;
+            last.assign(p, static_cast<std::size_t>(n));
+            out << QString::fromUtf8(p, n);
+        } else if (type == SQLITE_NULL) {
+            if (lastType == SQLITE_NULL)
+                continue;
+            out << QString();
+        } else { // a number: in a column without text affinity
+            const double x = sqlite3_column_double(s, 0);
+            if ((lastType == SQLITE_INTEGER || lastType == SQLITE_FLOAT) && x == lastNumber)
+                continue;
+            lastNumber = x;
+            out << (type == SQLITE_INTEGER ? QString::number(sqlite3_column_int64(s, 0)) : floatToStr(x));
+        }
+        lastType = type;
+    }
+    return out;
+}
+
 void Database::createTable(const TableDef& def)
 {
     if (def.fields.empty())
@@ -374,7 +423,29 @@ void Database::noteChange()
 quint64 Database::tableChangeCount(const QString& table) const
 {
     const auto it = d_->tableChanges.find(table.toLower());
-    return d_->epoch + (it == d_->tableChanges.end() ? 0 : it->second);
+    return d_->epoch + (it == d_->tableChanges.end() ? 0 : it->second.count);
+}
+
+quint64 Database::unknownChangeCount() const { return d_->epoch; }
+
+bool Database::rowWritesSince(const QString& table, quint64 since, quint64 sinceUnknown,
+                              std::vector<std::pair<int, long long>>& writes) const
+{
+    if (sinceUnknown != d_->epoch || since < d_->epoch)
+        return false;
+    const auto it = d_->tableChanges.find(table.toLower());
+    const quint64 count = it == d_->tableChanges.end() ? 0 : it->second.count;
+    const quint64 from = since - d_->epoch;
+    if (from > count)
+        return false;
+    writes.clear();
+    if (from == count)
+        return true;
+    const Impl::TableWrites& w = it->second;
+    if (from < w.logFrom || w.logFrom + w.log.size() != count)
+        return false;
+    writes.assign(w.log.begin() + static_cast<std::ptrdiff_t>(from - w.logFrom), w.log.end());
+    return true;
 }
 
 void Database::attach(Table* t)

@@ -230,6 +230,10 @@ public:
     QString rootCheck();
 
     void exec(const QString& sql, const QVariantList& params = {});
+    // What `select distinct <column> from <table>` lists, in the column's order,
+    // each value as its text (null as ""): read straight from SQLite, with no row
+    // object for each of thirty thousand values.
+    QStringList distinctTexts(const QString& table, const QString& column);
     void createTable(const TableDef& def); // CREATE TABLE with the def's columns and key
 
     // File name of a table ("tpub.DB") -> table name ("trub"); used by Query's FROM lines.
@@ -242,6 +246,13 @@ public:
     // Grows with every row written to the named table and with every change the
     // database cannot tie to a table (schema changes, rollbacks, noteChange()).
     quint64 tableChangeCount(const QString& table) const;
+    // The changes the database cannot tie to a table (part of every table's count).
+    quint64 unknownChangeCount() const;
+    // The rows written to the named table since its count read `since` (and the
+    // unknown changes `sinceUnknown`), oldest first: SQLITE_INSERT, _UPDATE or _DELETE
+    // and the rowid. False when they are not all known any more.
+    bool rowWritesSince(const QString& table, quint64 since, quint64 sinceUnknown,
+                        std::vector<std::pair<int, long long>>& writes) const;
 
     // Tables re-read their views after a rollback.
     void attach(Table* t);

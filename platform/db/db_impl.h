@@ -15,7 +15,14 @@ struct Database::Impl {
     std::map<QString, QString> files; // lower-case file name -> table name
     quint64 changes = 0;              // every row written, every noted change
     quint64 epoch = 0;                // changes whose table is unknown (schema, rollback, noteChange)
-    std::unordered_map<QString, quint64> tableChanges; // lower-case table name -> rows written
+    // The rows written to a table: how many, and the latest of them (what and which
+    // rowid, oldest first; the entry at k is write number logFrom + k).
+    struct TableWrites {
+        quint64 count = 0;
+        quint64 logFrom = 0;
+        std::vector<std::pair<int, long long>> log;
+    };
+    std::unordered_map<QString, TableWrites> tableChanges; // by lower-case table name
     std::vector<Table*> tables;
     int depth = 0;
 
@@ -37,38 +44,55 @@ struct Row {
 // grows or shrinks around them.
 class RowStore {
 public:
-    std::size_t size() const { return ids_.size(); }
-    bool empty() const { return ids_.empty(); }
+    std::size_t size() const { return ranged_ ? count_ : ids_.size(); }
+    bool empty() const { return size() == 0; }
     void clear()
     {
+        ranged_ = false;
+        count_ = 0;
         ids_.clear();
         rows_.clear();
     }
-    long long rowid(std::size_t i) const { return ids_[i]; }
+    long long rowid(std::size_t i) const { return ranged_ ? low_ + static_cast<long long>(i) : ids_[i]; }
     bool fetched(std::size_t i) const
     {
-        const auto it = rows_.find(ids_[i]);
+        const auto it = rows_.find(rowid(i));
         return it != rows_.end() && it->second->fetched;
     }
     // The row itself; one known only by its rowid is made (unfetched) on first use.
     // Only rows looked at have a slot: ten thousand objects' rows cost their rowids.
     Row& operator[](std::size_t i) const
     {
-        std::unique_ptr<Row>& p = rows_[ids_[i]];
+        const long long id = rowid(i);
+        std::unique_ptr<Row>& p = rows_[id];
         if (!p) {
             p = std::make_unique<Row>();
-            p->rowid = ids_[i];
+            p->rowid = id;
             p->fetched = false;
         }
         return *p;
     }
     void assignIds(std::vector<long long> ids)
     {
+        ranged_ = false;
+        count_ = 0;
         ids_ = std::move(ids);
+        rows_.clear();
+    }
+    // Every rowid from `low` on, `count` of them: kept as the two numbers.
+    void assignRange(long long low, std::size_t count)
+    {
+        ids_.clear();
+        ids_.shrink_to_fit();
+        ranged_ = true;
+        low_ = low;
+        count_ = count;
         rows_.clear();
     }
     void assignRows(std::vector<Row>&& rows)
     {
+        ranged_ = false;
+        count_ = 0;
         ids_.clear();
         rows_.clear();
         ids_.reserve(rows.size());
@@ -80,30 +104,119 @@ public:
     }
     void erase(std::size_t i)
     {
-        rows_.erase(ids_[i]);
+        rows_.erase(rowid(i));
+        if (ranged_ && i + 1 == count_) {
+            --count_;
+            return;
+        }
+        if (ranged_ && i == 0) {
+            ++low_;
+            --count_;
+            return;
+        }
+        listed();
         ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     void insert(std::size_t i, Row&& r)
     {
-        ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(i), r.rowid);
-        rows_[r.rowid] = std::make_unique<Row>(std::move(r));
+        const long long id = r.rowid;
+        if (ranged_ && i == count_ && (count_ == 0 || id == low_ + static_cast<long long>(count_))) {
+            if (count_ == 0)
+                low_ = id;
+            ++count_;
+        } else {
+            listed();
+            ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(i), id);
+        }
+        rows_[id] = std::make_unique<Row>(std::move(r));
+    }
+    // The values of row i changed: read again when it is next looked at.
+    void forget(std::size_t i) { rows_.erase(rowid(i)); }
+    // A rowid added to rows in rowid order, known by its rowid only.
+    void insertId(long long id)
+    {
+        if (ranged_ && (count_ == 0 || id == low_ + static_cast<long long>(count_))) {
+            if (count_ == 0)
+                low_ = id;
+            ++count_;
+            return;
+        }
+        listed();
+        ids_.insert(std::lower_bound(ids_.begin(), ids_.end(), id), id);
     }
     // The index of a rowid when the rows are in rowid order, -1 when absent.
     int indexOfRowId(long long rowid) const
     {
+        if (ranged_)
+            return rowid >= low_ && rowid - low_ < static_cast<long long>(count_) ? static_cast<int>(rowid - low_) : -1;
         const auto it = std::lower_bound(ids_.begin(), ids_.end(), rowid);
         return it != ids_.end() && *it == rowid ? static_cast<int>(it - ids_.begin()) : -1;
     }
     // The index of a rowid in any order, -1 when absent.
     int find(long long rowid) const
     {
+        if (ranged_)
+            return indexOfRowId(rowid);
         const auto it = std::find(ids_.begin(), ids_.end(), rowid);
         return it != ids_.end() ? static_cast<int>(it - ids_.begin()) : -1;
     }
 
 private:
+    // A range that loses a row from between becomes a list.
+    void listed()
+    {
+        if (!ranged_)
+            return;
+        ids_.resize(count_);
+        for (std::size_t k = 0; k < count_; ++k)
+            ids_[k] = low_ + static_cast<long long>(k);
+        ranged_ = false;
+        count_ = 0;
+    }
+
+    // Rows never removed from between hold every rowid from the smallest to the
+    // largest: such a table keeps the two ends, not a list of thirty thousand.
+    bool ranged_ = false;
+    long long low_ = 0;
+    std::size_t count_ = 0;
     std::vector<long long> ids_;
     mutable std::unordered_map<long long, std::unique_ptr<Row>> rows_; // by rowid
+};
+
+// The rows a table's filter lets through, as indexes into its rows in ascending
+// order; a table without a filter sees every row, kept as their number only.
+class RowView {
+public:
+    std::size_t size() const { return all_ ? count_ : list_.size(); }
+    bool empty() const { return size() == 0; }
+    int operator[](std::size_t p) const { return all_ ? static_cast<int>(p) : list_[p]; }
+    void clear()
+    {
+        all_ = false;
+        count_ = 0;
+        list_.clear();
+    }
+    void setAll(std::size_t count)
+    {
+        list_.clear();
+        list_.shrink_to_fit();
+        all_ = true;
+        count_ = count;
+    }
+    void reserve(std::size_t n) { list_.reserve(n); }
+    void push_back(int i) { list_.push_back(i); }
+    // The first position whose row index is not below `i`.
+    std::size_t lowerBound(int i) const
+    {
+        if (all_)
+            return static_cast<std::size_t>(std::clamp<long long>(i, 0, static_cast<long long>(count_)));
+        return static_cast<std::size_t>(std::lower_bound(list_.begin(), list_.end(), i) - list_.begin());
+    }
+
+private:
+    bool all_ = false;
+    std::size_t count_ = 0;
+    std::vector<int> list_;
 };
 
 struct Table::Impl {
@@ -126,7 +239,8 @@ struct Table::Impl {
     RowStore rows;
     bool loaded = false;
     quint64 stamp = 0;
-    std::vector<int> view; // indexes into rows of the rows the filter lets through
+    quint64 stampEpoch = 0; // the database's unknown changes when stamp was taken
+    RowView view; // the rows the filter lets through
     int pos = -1;          // index into view, -1 when the view is empty
     // Opened but not read yet: the view is read at the first look at it (a move, a
     // field read, the position, a search). Only an unfiltered open defers, so no
@@ -184,6 +298,9 @@ struct Table::Impl {
     Row decode(sqlite3_stmt* st) const; // one row of selectList()
     bool orderLess(const Row& a, const Row& b) const; // table order, as ORDER BY orderBy()
     void loadRows();       // from SQLite, when its rows changed since the last load
+    // Follows the rows written since the last load (a table in rowid order); false
+    // when they are not all known, and the table is read again.
+    bool followWrites(quint64 now);
     bool lazy() const { return keyColumns.empty(); } // rowid order: values read on demand
     // Reads the values of rows[i] and of unread rows after it (one block).
     void fetch(std::size_t i) const;

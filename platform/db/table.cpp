@@ -260,11 +260,42 @@ Row Table::Impl::decode(sqlite3_stmt* st) const
     return r;
 }
 
+bool Table::Impl::followWrites(quint64 now)
+{
+    std::vector<std::pair<int, long long>> writes;
+    if (!db.rowWritesSince(storedName, stamp, stampEpoch, writes))
+        return false;
+    for (const auto& [op, id] : writes) {
+        const int at = rows.indexOfRowId(id);
+        if (op == SQLITE_DELETE) {
+            if (at >= 0)
+                rows.erase(static_cast<std::size_t>(at));
+        } else if (at >= 0) {
+            rows.forget(static_cast<std::size_t>(at));
+        } else {
+            rows.insertId(id);
+        }
+    }
+    // SQLite does not report the rows a REPLACE removes, nor the old rowid of a row
+    // given a new one: the stored count shows whether the cache missed any.
+    Stmt c(db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(dbi::quoteIdent(storedName)));
+    if (!c.step() || sqlite3_column_int64(c.get(), 0) != static_cast<long long>(rows.size()))
+        return false;
+    stamp = now;
+    scopeCached = false;
+    return true;
+}
+
 void Table::Impl::loadRows()
 {
     const quint64 now = db.tableChangeCount(storedName);
     if (loaded && now == stamp)
         return;
+    // Thousands of rows written one by one, or a few removed from between, are
+    // followed row by row instead of reading every rowid again.
+    if (loaded && lazy() && followWrites(now))
+        return;
+    stampEpoch = db.unknownChangeCount();
     if (lazy()) {
         std::vector<long long> ids;
         // Rows added one after another and never removed from between hold every
@@ -284,9 +315,7 @@ void Table::Impl::loadRows()
                 high = sqlite3_column_int64(hi.get(), 0);
         }
         if (count > 0 && high - low + 1 == count) {
-            ids.resize(static_cast<std::size_t>(count));
-            std::iota(ids.begin(), ids.end(), low);
-            rows.assignIds(std::move(ids));
+            rows.assignRange(low, static_cast<std::size_t>(count));
             stamp = now;
             loaded = true;
             scopeCached = false;
@@ -490,12 +519,11 @@ void Table::Impl::patchRow(long long rowid, bool removeOnly, quint64 before, qui
 void Table::Impl::runFilter()
 {
     view.clear();
-    view.reserve(rows.size());
     if (!filtered || !filter) {
-        view.resize(rows.size());
-        std::iota(view.begin(), view.end(), 0);
+        view.setAll(rows.size());
         return;
     }
+    view.reserve(rows.size());
     struct Guard {
         Impl& d;
         ~Guard()
@@ -548,16 +576,16 @@ int Table::Impl::positionFor(long long rowid, int fallback) const
     if (rowid != 0 && lazy()) { // rows in rowid order
         const int i = rows.indexOfRowId(rowid);
         if (i >= 0) {
-            const auto it = std::lower_bound(view.begin(), view.end(), i);
-            return it == view.end() ? last : static_cast<int>(it - view.begin());
+            const std::size_t at = view.lowerBound(i);
+            return at == view.size() ? last : static_cast<int>(at);
         }
     } else if (rowid != 0) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows.rowid(i) != rowid)
                 continue;
             // Seen: that row; hidden: the first seen row after it in table order.
-            const auto it = std::lower_bound(view.begin(), view.end(), static_cast<int>(i));
-            return it == view.end() ? last : static_cast<int>(it - view.begin());
+            const std::size_t at = view.lowerBound(static_cast<int>(i));
+            return at == view.size() ? last : static_cast<int>(at);
         }
     }
     return std::clamp(fallback, 0, last);
@@ -1134,7 +1162,7 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
     // A table read lazily asks SQLite for the rows that could match (every row a
     // match is possible for, read whole); the match itself is decided here as for
     // any table, the first in the view winning.
-    std::vector<char> candidate;
+    std::optional<std::vector<int>> candidates;
     if (d.lazy() && !d.view.empty()) {
         QStringList conds;
         QVariantList params;
@@ -1185,23 +1213,31 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
                 break;
             }
         }
-        candidate.assign(d.rows.size(), 0);
         const QString where = conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
-        for (int k : d.fetchWhere(where, params))
-            candidate[static_cast<std::size_t>(k)] = 1;
+        candidates = d.fetchWhere(where, params);
     }
-    for (std::size_t i = 0; i < d.view.size(); ++i) {
+    auto matchAt = [&](std::size_t i) {
         const auto r = static_cast<std::size_t>(d.view[i]);
-        if (!candidate.empty() && !candidate[r])
-            continue;
         if (!d.rows.fetched(r))
             d.fetch(r);
-        if (matches(d.rows[r])) {
-            d.pos = static_cast<int>(i);
-            d.bof = d.eof = false;
-            d.notify();
-            return true;
+        if (!matches(d.rows[r]))
+            return false;
+        d.pos = static_cast<int>(i);
+        d.bof = d.eof = false;
+        d.notify();
+        return true;
+    };
+    if (candidates) {
+        // Candidates and view both ascend in table order: the first seen one wins.
+        for (const int k : *candidates) {
+            const std::size_t at = d.view.lowerBound(k);
+            if (at < d.view.size() && d.view[at] == k && matchAt(at))
+                return true;
         }
+    } else {
+        for (std::size_t i = 0; i < d.view.size(); ++i)
+            if (matchAt(i))
+                return true;
     }
     d.moved(before);
     return false;

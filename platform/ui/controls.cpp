@@ -18,7 +18,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -38,6 +40,7 @@
 #include <QTextTable>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -137,7 +140,7 @@ private:
 // A list that keeps Qt's own choice of a current line to itself: when the focus
 // enters a list with no current line, Qt makes the first one current, which is
 // not the user choosing it.
-class ListWidget : public QListWidget {
+class ListWidget : public QListView {
 public:
     bool focusing() const { return focusing_; }
 
@@ -149,7 +152,7 @@ protected:
             bool& flag;
             ~Done() { flag = false; }
         } done{focusing_};
-        QListWidget::focusInEvent(e);
+        QListView::focusInEvent(e);
     }
 
 private:
@@ -930,18 +933,68 @@ bool ComboBox::userType(const QString& keys)
 
 // ---- ListBox -------------------------------------------------------------------------
 
+// The lines a list box shows, read from the box's own list of texts: no item object
+// for each line, so a list of thirty thousand object names costs only its texts
+// (shared with the box), and refilling it with one line more or less moves one row.
+class ListBox::Lines : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(lines_.size());
+    }
+    // Asked for every row when the view lays its rows out: answered without the
+    // general checks' virtual calls.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        return !parent.isValid() && column == 0 && row >= 0 && row < lines_.size() ? createIndex(row, 0) : QModelIndex();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= lines_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return lines_.at(index.row());
+    }
+    const QStringList& lines() const { return lines_; }
+    void replace(const QStringList& lines)
+    {
+        beginResetModel();
+        lines_ = lines;
+        endResetModel();
+    }
+    void insert(int row, const QStringList& lines) // `lines` is the old ones with one more at `row`
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        lines_ = lines;
+        endInsertRows();
+    }
+    void remove(int row, const QStringList& lines) // `lines` is the old ones without the one at `row`
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        lines_ = lines;
+        endRemoveRows();
+    }
+
+private:
+    QStringList lines_;
+};
+
 ListBox::ListBox(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* ListBox::createWidget()
 {
-    list_ = new ListWidget;
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* view = new ListWidget;
+    list_ = view;
+    lines_ = new Lines(view);
+    view->setModel(lines_);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line is one line of text in one font: measuring one is enough, which keeps
     // showing a list of ten thousand objects fast.
-    list_->setUniformItemSizes(true);
+    view->setUniformItemSizes(true);
     auto mouseDown = std::make_shared<bool>(false);
     auto afterDouble = std::make_shared<bool>(false);
-    watchEvents(this, list_->viewport(), [mouseDown](QEvent* e) {
+    watchEvents(this, view->viewport(), [mouseDown](QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
             *mouseDown = true;
         else if (e->type() == QEvent::MouseButtonRelease)
@@ -949,7 +1002,7 @@ QWidget* ListBox::createWidget()
         return false;
     });
     // A click selects the line and runs OnClick; keys moving the selection do the same.
-    QObject::connect(list_, &QListWidget::clicked, list_, [this, afterDouble](const QModelIndex& i) {
+    QObject::connect(view, &QAbstractItemView::clicked, view, [this, afterDouble](const QModelIndex& i) {
         if (!alive(this))
             return;
         if (*afterDouble) {
@@ -958,19 +1011,20 @@ QWidget* ListBox::createWidget()
         }
         userSelect(i.row());
     });
-    QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this, mouseDown](int row) {
-        if (alive(this) && !*mouseDown && row >= 0 && !static_cast<ListWidget*>(list_)->focusing())
-            userSelect(row);
-    });
-    QObject::connect(list_, &QListWidget::doubleClicked, list_, [this, afterDouble](const QModelIndex&) {
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                     [this, view, mouseDown](const QModelIndex& current, const QModelIndex&) {
+                         if (alive(this) && !*mouseDown && current.isValid() && !view->focusing())
+                             userSelect(current.row());
+                     });
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this, afterDouble](const QModelIndex&) {
         if (!alive(this))
             return;
         *afterDouble = true;
         userAction([this] { if (OnDblClick) OnDblClick(); }, false);
     });
-    watchFocus(list_);
+    watchFocus(view);
     sync();
-    return list_;
+    return view;
 }
 
 void ListBox::sync()
@@ -978,32 +1032,32 @@ void ListBox::sync()
     if (!list_)
         return;
     QSignalBlocker b(list_);
+    QSignalBlocker bs(list_->selectionModel());
     // Lines are replaced only when the item list changed: an object list of ten
     // thousand names must not be compared or rebuilt on every selection.
     if (itemsChanged_) {
         // A list refilled after one line was added or removed (the object list after
-        // a create, copy or delete) changes that line only; any other change
-        // rebuilds the lines.
-        const int shown = list_->count();
+        // a create, copy or delete) moves that line only; any other change
+        // replaces the lines.
+        const QStringList& old = lines_->lines();
+        const int shown = int(old.size());
         const int wanted = int(items_.size());
         int head = 0;
-        while (head < shown && head < wanted && list_->item(head)->text() == items_[head])
+        while (head < shown && head < wanted && old[head] == items_[head])
             ++head;
         int tail = 0;
-        while (tail < shown - head && tail < wanted - head
-               && list_->item(shown - 1 - tail)->text() == items_[wanted - 1 - tail])
+        while (tail < shown - head && tail < wanted - head && old[shown - 1 - tail] == items_[wanted - 1 - tail])
             ++tail;
-        if (head + tail == shown && wanted == shown + 1) {
-            list_->insertItem(head, items_[head]);
-        } else if (head + tail == wanted && shown == wanted + 1) {
-            delete list_->takeItem(head);
-        } else if (head != shown || wanted != shown) {
-            list_->clear();
-            list_->addItems(items_);
-        }
+        if (head + tail == shown && wanted == shown + 1)
+            lines_->insert(head, items_);
+        else if (head + tail == wanted && shown == wanted + 1)
+            lines_->remove(head, items_);
+        else if (head != shown || wanted != shown)
+            lines_->replace(items_);
         itemsChanged_ = false;
     }
-    list_->setCurrentRow(index_);
+    const QModelIndex current = index_ < 0 ? QModelIndex() : lines_->index(index_, 0);
+    list_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     if (index_ < 0)
         list_->clearSelection();
 }
@@ -1020,6 +1074,36 @@ void ListBox::addItem(const QString& item)
 {
     items_ << item;
     itemsChanged_ = true;
+    sync();
+}
+
+void ListBox::insertItem(int index, const QString& item)
+{
+    index = std::clamp(index, 0, int(items_.size()));
+    items_.insert(index, item);
+    index_ = -1;
+    if (list_ && !itemsChanged_) {
+        // Qt moves the current line along with the rows: that is no click.
+        QSignalBlocker b(list_);
+        QSignalBlocker bs(list_->selectionModel());
+        lines_->insert(index, items_);
+    } else
+        itemsChanged_ = true;
+    sync();
+}
+
+void ListBox::removeItem(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        return;
+    items_.removeAt(index);
+    index_ = -1;
+    if (list_ && !itemsChanged_) {
+        QSignalBlocker b(list_);
+        QSignalBlocker bs(list_->selectionModel());
+        lines_->remove(index, items_);
+    } else
+        itemsChanged_ = true;
     sync();
 }
 

@@ -29,7 +29,7 @@ class QCheckBox;
 class QRadioButton;
 class QGroupBox;
 class QComboBox;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QFrame;
 class QScrollArea;
@@ -289,6 +289,10 @@ public:
     const QStringList& items() const { return items_; }
     void setItems(const QStringList& items); // no item selected afterwards
     void addItem(const QString& item);
+    // The list with one line put in before `index` (count() puts it last) or taken
+    // out: the same as setItems() with that list, moving only that line.
+    void insertItem(int index, const QString& item);
+    void removeItem(int index);
     void clear();
     int count() const { return int(items_.size()); }
     QString item(int index) const { return items_.value(index); }
@@ -303,7 +307,9 @@ public:
 private:
     QWidget* createWidget() override;
     void sync();
-    QListWidget* list_ = nullptr;
+    class Lines;
+    QListView* list_ = nullptr;
+    Lines* lines_ = nullptr; // the widget's model (owned by the widget)
     QStringList items_;
     bool itemsChanged_ = true; // the widget's lines lag behind items_
     int index_ = -1;

@@ -906,3 +906,49 @@ TEST(ObjectDelete, AnObjectWithoutWizardRowsLosesOnlyItsOwnRows)
     for (const QString& t : wizardTableNames())
         EXPECT_EQ(rowsOf(t, 1), 1) << t.toStdString();
 }
+
+// Create, copy and delete leave the object list as a refill reads it, the line in its
+// place among the names (case, Latin, a name stored twice), no line chosen; and every
+// object then shows its own rows, also once rows went from between others.
+TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
+{
+    TestProgram p;
+    int nom = 2;
+    for (const char* name : {"Дом 5", "дом 5", "Баня", "Ясли", "school", "School 2", "Клуб", "Клуб"}) {
+        p.addObjectRow(nom, name);
+        plantRows(nom++, wizardTableNames());
+    }
+    TForm1& f = p.form1();
+    f.FillObjectList();
+    auto expectAsRefilled = [&](const QString& step) {
+        SCOPED_TRACE(step.toStdString());
+        const QStringList shown = listed(f);
+        EXPECT_EQ(f.ListBox1->itemIndex(), -1);
+        f.FillObjectList();
+        EXPECT_EQ(shown, listed(f));
+        for (const QString& line : shown) {
+            choose(*f.ListBox1, line);
+            EXPECT_EQ(DM->mainNam->asString(), line);
+            for (const QString& t : wizardTableNames())
+                EXPECT_EQ(DM->table(t)->field("Soot").asInteger(), DM->mainNom->asInteger()) << t.toStdString();
+        }
+    };
+    createObject(p, kSchools, "Дом 4", "5000");
+    expectAsRefilled("create");
+    choose(*f.ListBox1, "Баня");
+    click(*f.N29);
+    expectAsRefilled("copy");
+    for (const QString gone : {QStringLiteral("дом 5"), QStringLiteral("Клуб")}) {
+        choose(*f.ListBox1, gone);
+        click(*f.N11);
+        click(*p.program().form18().Button2);
+        expectAsRefilled("delete " + gone);
+    }
+    EXPECT_EQ(listed(f).count("Клуб"), 1); // the other object of that name keeps it
+    EXPECT_FALSE(listed(f).contains("дом 5"));
+    createObject(p, kSchools, "Ясли 2", "100");
+    choose(*f.ListBox1, "Копия Баня");
+    click(*f.N29);
+    expectAsRefilled("create and copy after deletes");
+    EXPECT_EQ(listed(f).size(), 11);
+}

@@ -38,6 +38,21 @@ TEST_F(QueryTest, DistinctNamesComeInCollationOrder)
     EXPECT_EQ(column(q, "NAM"), (QStringList{"апрель", "Береза", "Дом", "дом", "Яма"}));
 }
 
+// The list read straight from SQLite is the distinct select's, also for empty names,
+// names only a stored null or a blob gives, and names differing in case or length.
+TEST_F(QueryTest, DistinctTextsListWhatTheDistinctSelectLists)
+{
+    db->exec("insert into main (Nom, Nam) values (7, NULL), (8, ''), (9, NULL), (10, x'446f6d'), (11, 'Дома'),"
+             " (12, 'a'), (13, 'A'), (14, 'a'), (15, x'446f6d')");
+    Query q(*db);
+    q.addSql("select distinct nam");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    const QStringList distinct = column(q, "nam");
+    EXPECT_EQ(distinct.size(), 11);
+    EXPECT_EQ(db->distinctTexts("main", "Nam"), distinct);
+}
+
 TEST_F(QueryTest, FileNamesThroughTheAliasBecomeTableNames)
 {
     Table cat(*db, kvtest::catDef());

@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -632,4 +633,51 @@ TEST_F(TableTest, RowScopeAsksTheFilterOnlyAboutRowsThatCanPass)
     EXPECT_EQ(rows.recordCount(), 7);
     rows.last();
     EXPECT_EQ(rows.field("Nom").asInteger(), 306);
+}
+
+// Rows going from a table's ends and from between (by its own deletes and by SQL),
+// then rows added again: the writing table and another one over the same rows both
+// show exactly the stored rows, in order, and find each of them.
+TEST_F(TableTest, RowsRemovedFromTheEndsAndFromBetweenAreSeenAtOnce)
+{
+    Table other(*db, kvtest::mainDef());
+    other.open();
+    for (int nom = 5; nom <= 9; ++nom)
+        add(*main, {nom, QStringLiteral("Объект %1").arg(nom), nom * 10});
+    auto stored = [this] {
+        Query q(*db);
+        q.addSql("select nam from main order by rowid");
+        q.open();
+        std::vector<QString> out;
+        for (q.first(); !q.eof(); q.next())
+            out.push_back(q.asString("nam"));
+        return out;
+    };
+    auto removeRow = [this](int nom) {
+        ASSERT_TRUE(main->locate("Nom", {nom}, false));
+        main->deleteRecord();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"the last row", [&] { removeRow(9); }},
+        {"the first row", [&] { removeRow(1); }},
+        {"a row from between", [&] { removeRow(5); }},
+        {"a row from between by SQL", [&] { db->exec("delete from main where Nom = 3"); }},
+        {"a row added", [&] { add(*main, {10, QStringLiteral("Объект 10"), 100}); }},
+        {"the row before the new last one", [&] { removeRow(8); }},
+        {"a row given another rowid by SQL", [&] { db->exec("update main set rowid = 100 where Nom = 6"); }},
+        {"values changed by SQL", [&] { db->exec("update main set Nam = Nam || '!' where Nom in (2, 7)"); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        EXPECT_EQ(names(*main), stored());
+        EXPECT_EQ(names(other), stored());
+        for (Table* t : {main.get(), &other}) {
+            EXPECT_TRUE(t->locate("Nom", {7}, false));
+            EXPECT_EQ(t->field("Soot").asInteger(), 70);
+            const std::vector<QString> now = stored();
+            EXPECT_EQ(t->locate("Nom", {5}, false), std::count(now.begin(), now.end(), "Объект 5") == 1);
+        }
+    }
+    EXPECT_EQ(stored(), (std::vector<QString>{"Дом!", "Школа", "Объект 7!", "Объект 10", "Объект 6"}));
 }

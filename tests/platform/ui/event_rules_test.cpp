@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 using namespace kv;
 using kvtest::Calls;
@@ -212,7 +212,7 @@ TEST_F(Lists, AddingItemsSelectsNothing)
     EXPECT_EQ(static_cast<QComboBox*>(combo->widget())->currentIndex(), -1);
     EXPECT_EQ(combo->text(), "");
     EXPECT_EQ(list->itemIndex(), -1);
-    EXPECT_EQ(static_cast<QListWidget*>(list->widget())->currentRow(), -1);
+    EXPECT_FALSE(static_cast<QListView*>(list->widget())->currentIndex().isValid());
 }
 
 TEST_F(Lists, RefillingForgetsTheSelection)

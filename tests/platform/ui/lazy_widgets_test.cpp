@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,9 +113,10 @@ TEST_F(LazyWidgets, StateSetWhileHiddenIsWhatTheWidgetsShow)
     auto* combo = qobject_cast<QComboBox*>(w.Combo->widget());
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->currentText(), "2013");
-    auto* list = qobject_cast<QListWidget*>(w.List->widget());
-    EXPECT_EQ(list->count(), 2);
-    EXPECT_EQ(list->currentRow(), 1);
+    auto* list = qobject_cast<QListView*>(w.List->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->currentIndex().row(), 1);
     auto* memo = qobject_cast<QPlainTextEdit*>(w.Memo1->widget());
     EXPECT_EQ(memo->toPlainText(), "строка 1\nстрока 2");
     EXPECT_FALSE(memo->isVisible());

@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -135,10 +135,10 @@ TEST_F(RealWidgets, ListChoices)
 
     emit static_cast<QComboBox*>(combo->widget())->activated(1);
     EXPECT_EQ(combo->text(), "105/70");
-    auto* lw = static_cast<QListWidget*>(list->widget());
+    auto* lw = static_cast<QListView*>(list->widget());
     emit lw->clicked(lw->model()->index(1, 0));
     EXPECT_EQ(list->itemIndex(), 1);
-    lw->setCurrentRow(0); // as the arrow keys move it
+    lw->setCurrentIndex(lw->model()->index(0, 0)); // as the arrow keys move it
     EXPECT_EQ(list->itemIndex(), 0);
     emit lw->doubleClicked(lw->model()->index(0, 0));
     emit lw->clicked(lw->model()->index(0, 0)); // the release that ends the double click
@@ -157,12 +157,12 @@ TEST_F(RealWidgets, FocusEnteringAListChoosesNoLine)
     auto* list = new ListBox(&w, "ListBox1");
     list->setItems({"Дом", "Школа"});
     list->OnClick = calls.count("ListBox1Click");
-    auto* lw = static_cast<QListWidget*>(list->widget());
+    auto* lw = static_cast<QListView*>(list->widget());
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(lw, &in);
     EXPECT_EQ(list->itemIndex(), -1);
     EXPECT_EQ(calls["ListBox1Click"], 0);
-    lw->setCurrentRow(1); // the arrow keys afterwards do choose
+    lw->setCurrentIndex(lw->model()->index(1, 0)); // the arrow keys afterwards do choose
     EXPECT_EQ(list->itemIndex(), 1);
     EXPECT_EQ(calls["ListBox1Click"], 1);
 }
@@ -172,7 +172,7 @@ TEST_F(RealWidgets, FocusEnteringAListChoosesNoLine)
 TEST_F(RealWidgets, RefilledListShowsTheNewLines)
 {
     auto* list = new ListBox(&w, "ListBox1");
-    auto* lw = static_cast<QListWidget*>(list->widget());
+    auto* lw = static_cast<QListView*>(list->widget());
     const QStringList fills[] = {
         {"Дом", "Школа"}, {"Баня", "Дом", "Школа"}, {"Баня", "Дом", "Клуб", "Школа"},
         {"Баня", "Дом", "Клуб", "Школа", "Ясли"}, {"Дом", "Клуб", "Школа", "Ясли"},
@@ -184,11 +184,11 @@ TEST_F(RealWidgets, RefilledListShowsTheNewLines)
         list->setItemIndex(0);
         list->setItems(items);
         QStringList shown;
-        for (int i = 0; i < lw->count(); ++i)
-            shown << lw->item(i)->text();
+        for (int i = 0; i < lw->model()->rowCount(); ++i)
+            shown << lw->model()->index(i, 0).data().toString();
         EXPECT_EQ(shown, items);
         EXPECT_EQ(list->itemIndex(), -1);
-        EXPECT_EQ(lw->currentRow(), -1);
+        EXPECT_FALSE(lw->currentIndex().isValid());
     }
 }
 
