@@ -938,7 +938,7 @@ TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
     choose(*f.ListBox1, "Баня");
     click(*f.N29);
     expectAsRefilled("copy");
-    for (const QString gone : {QStringLiteral("дом 5"), QStringLiteral("Клуб")}) {
+    for (const QString& gone : {QStringLiteral("дом 5"), QStringLiteral("Клуб")}) {
         choose(*f.ListBox1, gone);
         click(*f.N11);
         click(*p.program().form18().Button2);
