@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "platform/files/files.h"
+#include "platform/files/heap.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/messages.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    kv::preferLargeHeapPages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kProductTitle));
     // Templates, documents and the settings file are found relative to the program folder.

@@ -14,6 +14,7 @@
 #include "app/udal.h"
 #include "benchmarks/worked_store.h"
 #include "data/dm.h"
+#include "platform/files/heap.h"
 #include "tests/support/harness.h"
 
 #include <QCoreApplication>
@@ -248,6 +249,7 @@ void printSummary(const std::map<std::string, double>& t, double peak)
 
 int main(int argc, char** argv)
 {
+    kv::preferLargeHeapPages(); // as the program does first
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--one-program=", 14) == 0) {
             kvtest::ensureApplication();

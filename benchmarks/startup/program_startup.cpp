@@ -5,12 +5,14 @@
 #include "app/program.h"
 #include "first_paint.h"
 #include "platform/files/files.h"
+#include "platform/files/heap.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv)
 {
+    kv::preferLargeHeapPages();
     QApplication app(argc, argv);
     QDir::setCurrent(kv::programFolder());
     Program prog;
