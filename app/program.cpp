@@ -79,6 +79,7 @@
 #include "hotwater_measures/gvssz.h"
 #include "hotwater_measures/smk.h"
 #include "platform/files/files.h"
+#include "platform/files/process_lock.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
 #include "reports/pr6.h"
@@ -91,7 +92,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 const char* const kProductTitle = "Энергоаудит зданий";
 
@@ -217,13 +217,13 @@ Program::~Program() = default;
 void Program::lockDatabase(const QString& database)
 {
     // Two copies on one file would number objects alike and write back each other's
-    // old values. A lock left by a program that no longer runs is taken over; its age
-    // alone never makes a lock stale, since the program may run for days.
-    lock_ = std::make_unique<QLockFile>(database + QStringLiteral(".lock"));
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
+    // old values. The lock is dropped by the system when its program ends, however
+    // it ends, so a program that no longer runs never keeps it; the program may run
+    // for days.
+    lock_ = std::make_unique<kv::ProcessLock>(database + QStringLiteral(".lock"));
+    if (lock_->state() == kv::ProcessLock::State::Held)
         return;
-    if (lock_->error() == QLockFile::LockFailedError)
+    if (lock_->state() == kv::ProcessLock::State::HeldElsewhere)
         throw ProgramError(QStringLiteral("Программа уже запущена с базой данных %1.\r"
                                           "Перейдите в окно запущенной программы или закройте его "
                                           "и запустите программу заново")

@@ -5,7 +5,9 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
+namespace kv {
+class ProcessLock;
+}
 class TDM;
 class TForm1;
 class TForm2;
@@ -205,7 +207,7 @@ private:
     } cleanup_;
     // One running program per database: held from before the database is opened
     // until after it is closed.
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<kv::ProcessLock> lock_;
     std::unique_ptr<TDM> dm_;
     // The windows, in the order of their numbers; destroyed in reverse order.
     std::unique_ptr<TForm1> form1_;

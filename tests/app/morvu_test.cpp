@@ -171,6 +171,39 @@ TEST(MainWindow, SplashClosesOnItsTimerAndAboutShowsItAgain)
     EXPECT_EQ(TAboutBox::current(), nullptr);
 }
 
+// The box's words are laid on from masks drawn beforehand: the picture shows them
+// in white over the gradient, and the gradient alone elsewhere.
+TEST(MainWindow, SplashShowsItsWordsOverTheGradient)
+{
+    TestProgram p;
+    TAboutBox* box = TAboutBox::current();
+    ASSERT_NE(box, nullptr);
+    const QImage picture = box->Image1->picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(734, 528));
+    if (qEnvironmentVariableIsSet("KV_SPLASH_SHOT"))
+        picture.save(qEnvironmentVariable("KV_SPLASH_SHOT"));
+    box->Timer1->fire();
+
+    // Each text's band holds white strokes; the band's brightest pixel is far above
+    // the gradient there.
+    struct Band {
+        int top, bottom;
+    };
+    for (const Band b : {Band{158, 199}, Band{225, 268}, Band{481, 496}}) {
+        int brightest = 0;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                brightest = std::max(brightest, qRed(picture.pixel(x, y)));
+        EXPECT_GE(brightest, 240) << "no words between rows " << b.top << " and " << b.bottom;
+    }
+    // Away from the words: the gradient, one colour per row, darkest at the top.
+    for (int y : {5, 100, 300, 420, 520}) {
+        EXPECT_EQ(picture.pixel(3, y), picture.pixel(730, y)) << y;
+        EXPECT_EQ(picture.pixel(3, y), picture.pixel(40, y)) << y;
+    }
+    EXPECT_LT(qBlue(picture.pixel(3, 5)), qBlue(picture.pixel(3, 520)));
+}
+
 TEST(MainWindow, ExitClosesTheMainWindow)
 {
     TestProgram p;
