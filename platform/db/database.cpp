@@ -181,7 +181,9 @@ void Database::Impl::open(const QString& file, bool create)
         throw ProgramError(QStringLiteral("Файл базы данных %1 пуст или поврежден.\rВосстановите его из архива")
                                .arg(nativePath(file)));
 
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by the thread that opened it only, so SQLite's lock on
+    // every call (each step, each column read) guards nothing here.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray utf8 = file.toUtf8();
     sqlite3* h = nullptr;
     if (const int rc = sqlite3_open_v2(utf8.constData(), &h, flags, nullptr); rc != SQLITE_OK) {
