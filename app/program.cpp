@@ -91,6 +91,7 @@
 #include "ventilation/vent.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QFileInfo>
 
 const char* const kProductTitle = "Энергоаудит зданий";
@@ -233,27 +234,42 @@ void Program::lockDatabase(const QString& database)
     lock_.reset();
 }
 
+namespace {
+
+void sayDatabaseDamaged(const kv::Database& db)
+{
+    kv::messages().showMessage(
+        QStringLiteral("База данных %1 повреждена.\r"
+                       "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
+                       "восстановление запишет базу данных заново.")
+            .arg(QDir::toNativeSeparators(db.path())));
+}
+
+// Every page of a file of a few objects is read in milliseconds: such a file is read
+// whole once the program is up. A larger store is never read whole; damage deeper in
+// it is said when SQLite meets it, with the same advice.
+constexpr qint64 kWholeCheckBytes = 8 * 1024 * 1024;
+// After the main window shows, when the splash has gone: the start does not wait for
+// a read of the whole file.
+constexpr int kWholeCheckDelayMs = 1000;
+
+} // namespace
+
 void Program::checkDatabaseAtStart()
 {
     kv::Database& db = dm_->database();
-    const QString file = QDir::toNativeSeparators(db.path());
-    // Every page of a file of a few objects is read in milliseconds; a large store
-    // is checked where its cost does not grow with the file (the schema and every
-    // table's first pages), and damage deeper in it is said when SQLite meets it,
-    // with the same advice.
-    constexpr qint64 kWholeCheckBytes = 8 * 1024 * 1024;
-    const QString problem = QFileInfo(db.path()).size() <= kWholeCheckBytes ? db.quickCheck() : db.rootCheck();
-    if (!problem.isEmpty())
-        kv::messages().showMessage(
-            QStringLiteral("База данных %1 повреждена.\r"
-                           "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
-                           "восстановление запишет базу данных заново.")
-                .arg(file));
-    else if (db.readOnly())
-        kv::messages().showMessage(
-            QStringLiteral("База данных %1 открыта только для чтения: изменения не будут сохранены.\r"
-                           "Разрешите запись в файл базы данных и его папку и запустите программу заново")
-                .arg(file));
+    // Before the window: the schema and every table's first pages, a cost that does
+    // not grow with the file.
+    if (!db.rootCheck().isEmpty()) {
+        sayDatabaseDamaged(db);
+    } else {
+        if (db.readOnly())
+            kv::messages().showMessage(
+                QStringLiteral("База данных %1 открыта только для чтения: изменения не будут сохранены.\r"
+                               "Разрешите запись в файл базы данных и его папку и запустите программу заново")
+                    .arg(QDir::toNativeSeparators(db.path())));
+        wholeCheckDue_ = QFileInfo(db.path()).size() <= kWholeCheckBytes;
+    }
     // Folders a restore broke off left behind.
     backup::removeStaleFolders(kv::databaseFolder());
     try {
@@ -274,4 +290,19 @@ Program::Cleanup::~Cleanup()
 void Program::showMainWindow()
 {
     form1_->show();
+    if (wholeCheckDue_ && !wholeCheck_) {
+        wholeCheck_ = std::make_unique<QTimer>();
+        wholeCheck_->setSingleShot(true);
+        QObject::connect(wholeCheck_.get(), &QTimer::timeout, [this] { checkWholeDatabase(); });
+        wholeCheck_->start(kWholeCheckDelayMs);
+    }
+}
+
+void Program::checkWholeDatabase()
+{
+    if (!wholeCheckDue_)
+        return;
+    wholeCheckDue_ = false;
+    if (!dm_->database().quickCheck().isEmpty())
+        sayDatabaseDamaged(dm_->database());
 }

@@ -8,6 +8,7 @@
 namespace kv {
 class ProcessLock;
 }
+class QTimer;
 class TDM;
 class TForm1;
 class TForm2;
@@ -189,8 +190,11 @@ public:
     TForm88& form88() const { return *form88_; }
     TForm89& form89() const { return *form89_; }
 
-    // Shows the main window (the splash closes on its own timer once the event loop runs).
+    // Shows the main window (the splash closes on its own timer once the event loop
+    // runs); a small database file is read whole for damage a second later.
     void showMainWindow();
+    // That read of the whole file, when it is still due; says when it finds damage.
+    void checkWholeDatabase();
 
 private:
     // Takes the lock beside the database file; throws ProgramError when another
@@ -208,6 +212,8 @@ private:
     // One running program per database: held from before the database is opened
     // until after it is closed.
     std::unique_ptr<kv::ProcessLock> lock_;
+    bool wholeCheckDue_ = false;
+    std::unique_ptr<QTimer> wholeCheck_;
     std::unique_ptr<TDM> dm_;
     // The windows, in the order of their numbers; destroyed in reverse order.
     std::unique_ptr<TForm1> form1_;

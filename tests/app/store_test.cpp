@@ -430,6 +430,45 @@ TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
 }
 
+// The start looks at each table's first pages only; a small file is read whole once
+// the program is up, and damage deeper in it is said then.
+TEST(DamagedDatabase, DamageDeepInASmallFileIsSaidOnceTheProgramIsUp)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    const QString db = databaseOf(p);
+    int pageSize = 0, page = 0;
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        pageSize = scalar(h, "PRAGMA page_size").toInt();
+        // The last leaf of a table of several pages: far from its first row.
+        page = scalar(h, "select max(pageno) from dbstat where name = 'tps' and pagetype = 'leaf'").toInt();
+        sqlite3_close(h);
+    }
+    if (page == 0)
+        GTEST_SKIP() << "this SQLite has no page statistics to find a deep page by";
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(page - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\xff'));
+    }
+    p.start();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    while (p.messages().texts().isEmpty() && waited.elapsed() < 5000 * kSlowerBy)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_EQ(p.messages().texts().first(),
+              "База данных " + QDir::toNativeSeparators(db) + " повреждена.\r"
+              "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
+              "восстановление запишет базу данных заново.");
+    // Read once: a later event says nothing more.
+    p.program().checkWholeDatabase();
+    EXPECT_EQ(p.messages().texts().size(), 1);
+}
+
 TEST(Litter, FoldersOfABrokenOffRestoreAreRemovedAtStart)
 {
     TestProgram p({.settingsFile = true, .start = false});
