@@ -43,7 +43,10 @@ TEST_F(ReadTransactionTest, HoldsTheFileWhileReadingAndLetsGoAtTheEndOrOnAnExcep
     {
         ReadTransaction reads(*db);
         EXPECT_TRUE(reads.holding());
-        EXPECT_EQ(main->recordCount(), 1);
+        Query q(*db);
+        q.addSql(QStringLiteral("select count(*) as n from main"));
+        q.open();
+        EXPECT_EQ(q.asInteger(QStringLiteral("n")), 1);
         EXPECT_TRUE(inTransaction());
         EXPECT_FALSE(othersCanWrite()); // one shared lock over every read
         reads.end();
