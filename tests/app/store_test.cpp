@@ -381,7 +381,7 @@ TEST(OneProgramPerDatabase, TheStartLeavesNoTransactionOpenAndAddsMissingIndexes
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(databaseOf(p).toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     // No waiting for a lock: nobody holds one.
-    EXPECT_EQ(sqlite3_exec(other, "update main set Nam = Nam", nullptr, nullptr, nullptr), SQLITE_OK)
+    EXPECT_EQ(sqlite3_exec(other, "update main set Nom = Nom", nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(other);
     EXPECT_EQ(scalar(other, "select count(*) from sqlite_master where name in ('main_nam', 'gvsd_soot')"), "2");
     sqlite3_close(other);
