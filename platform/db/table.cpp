@@ -325,17 +325,16 @@ void Table::Impl::loadRows()
         // ends, which SQLite finds without reading the rows, give them all.
         long long count = 0, low = 0, high = 0;
         {
-            // One statement; each part keeps its own shortcut (the count from the
-            // table's page counts, each end from one seek).
             const QString table = dbi::quoteIdent(storedName);
-            Stmt c(db.handle(), QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
-                                               "(SELECT max(rowid) FROM %1)")
-                                    .arg(table));
-            if (c.step()) {
+            Stmt c(db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(table));
+            if (c.step())
                 count = sqlite3_column_int64(c.get(), 0);
-                low = sqlite3_column_int64(c.get(), 1);
-                high = sqlite3_column_int64(c.get(), 2);
-            }
+            Stmt lo(db.handle(), QStringLiteral("SELECT min(rowid) FROM %1").arg(table));
+            if (lo.step())
+                low = sqlite3_column_int64(lo.get(), 0);
+            Stmt hi(db.handle(), QStringLiteral("SELECT max(rowid) FROM %1").arg(table));
+            if (hi.step())
+                high = sqlite3_column_int64(hi.get(), 0);
         }
         if (count > 0 && high - low + 1 == count) {
             rows.assignRange(low, static_cast<std::size_t>(count));
