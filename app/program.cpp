@@ -124,6 +124,12 @@ Program::Program()
         lockDatabase(database);
         dm_ = std::make_unique<TDM>(database);
         DM = dm_.get();
+        // The start's reads share one read transaction (begun by the data module);
+        // it ends here however the start ends, before the event loop runs.
+        struct EndStartReads {
+            TDM& dm;
+            ~EndStartReads() { dm.endStartReads(); }
+        } endStartReads{*dm_};
         checkDatabaseAtStart();
         form1_ = std::make_unique<TForm1>();
         // Every further window is created here, once, in the order of its number.

@@ -74,6 +74,59 @@ bool greater(const std::optional<double>& v, double x) { return v && *v > x; }
 
 const QString kSoot = QStringLiteral("Soot");
 
+// The indexes the program adds to a database made before them. Those present are
+// found in the schema, so a start on a current file writes nothing (and the start's
+// read transaction is not ended by a statement that might write).
+void createIndexes(kv::Database& db)
+{
+    QStringList present;
+    try {
+        kv::Query q(db);
+        q.addSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        q.open();
+        for (; !q.eof(); q.next())
+            present << q.asString(QStringLiteral("name"));
+    } catch (const ProgramError&) {
+        // Damaged: each statement below finds out for itself.
+    }
+    auto missing = [&present](const QString& name) { return !present.contains(name, Qt::CaseInsensitive); };
+    // One number, one object. A database whose objects already share a number still
+    // opens, without the index: new numbers are taken above the largest one, so no
+    // further duplicate arises, and a restore from an archive puts it right.
+    if (missing(QStringLiteral("main_nom"))) {
+        try {
+            db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"main_nom\" ON \"main\" (\"Nom\")"));
+        } catch (const ProgramError&) {
+            // Read-only or damaged: said at start by the program.
+        }
+    }
+    // The object list is read in name order and an object is chosen by its name:
+    // an index in the names' own order serves both without sorting or scanning. A
+    // new name is checked against the names beginning with it, exactly as written:
+    // an index in code-point order finds them.
+    if (missing(QStringLiteral("main_nam")) || missing(QStringLiteral("main_nam_binary"))) {
+        try {
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"main_nam\" ON \"main\" (\"Nam\");"
+                                   "CREATE INDEX IF NOT EXISTS \"main_nam_binary\" ON \"main\" (\"Nam\" COLLATE BINARY)"));
+        } catch (const ProgramError&) {
+            // Read-only or damaged, as above.
+        }
+    }
+    // The per-object tables are searched by object number on every selection, create,
+    // copy and delete: an index keeps that from scanning every object's rows.
+    for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t",
+                          "fo0v", "fo0vm", "fo0g", "gvsd", "gvss", "gvso"}) {
+        const QString name = QStringLiteral("%1_soot").arg(QLatin1String(t));
+        if (!missing(name))
+            continue;
+        try {
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (\"Soot\")").arg(name, QLatin1String(t)));
+        } catch (const ProgramError&) {
+            break; // read-only or damaged, as above
+        }
+    }
+}
+
 } // namespace
 
 const std::vector<kv::TableDef>& TDM::tableDefs()
@@ -92,6 +145,7 @@ const kv::TableDef* TDM::tableDef(const QString& name)
 
 TDM::TDM(const QString& databasePath)
     : db_(std::make_unique<kv::Database>(databasePath))
+    , startReads_(std::make_unique<kv::ReadTransaction>(*db_))
 {
     for (const auto& def : tableDefs()) {
         db_->registerTableFile(def.file, def.name);
@@ -100,35 +154,7 @@ TDM::TDM(const QString& databasePath)
     }
     for (kv::Table* t : tableList_)
         t->open();
-    // One number, one object. A database whose objects already share a number still
-    // opens, without the index: new numbers are taken above the largest one, so no
-    // further duplicate arises, and a restore from an archive puts it right.
-    try {
-        db_->exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"main_nom\" ON \"main\" (\"Nom\")"));
-    } catch (const ProgramError&) {
-        // Read-only or damaged: said at start by the program.
-    }
-    // The object list is read in name order and an object is chosen by its name:
-    // an index in the names' own order serves both without sorting or scanning. A
-    // new name is checked against the names beginning with it, exactly as written:
-    // an index in code-point order finds them.
-    try {
-        db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"main_nam\" ON \"main\" (\"Nam\");"
-                                 "CREATE INDEX IF NOT EXISTS \"main_nam_binary\" ON \"main\" (\"Nam\" COLLATE BINARY)"));
-    } catch (const ProgramError&) {
-        // Read-only or damaged, as above.
-    }
-    // The per-object tables are searched by object number on every selection, create,
-    // copy and delete: an index keeps that from scanning every object's rows.
-    for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t",
-                          "fo0v", "fo0vm", "fo0g", "gvsd", "gvss", "gvso"}) {
-        try {
-            db_->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_soot\" ON \"%1\" (\"Soot\")")
-                          .arg(QLatin1String(t)));
-        } catch (const ProgramError&) {
-            break; // read-only or damaged, as above
-        }
-    }
+    createIndexes(*db_);
 
     std::size_t i = 0;
 #define KV_TABLE(t, file) t = tableList_[i++]; (t##1).dataSet = t;
@@ -140,6 +166,12 @@ TDM::TDM(const QString& databasePath)
     attachFilters();
 }
 
+void TDM::endStartReads()
+{
+    if (startReads_)
+        startReads_->end();
+}
+
 TDM::~TDM()
 {
     if (DM == this)
@@ -148,8 +180,23 @@ TDM::~TDM()
 
 void TDM::bindFields()
 {
+    // A table declared with fields makes them in the declared order: the n-th declared
+    // field is its n-th field, taken without a search by name when the name agrees.
+    kv::Table* table = nullptr;
+    std::size_t next = 0;
+    auto bind = [&table, &next](kv::Table* t, const char* name) -> kv::Field* {
+        if (t != table) {
+            table = t;
+            next = 0;
+        }
+        const auto& fields = t->fields();
+        const std::size_t at = next++;
+        if (at < fields.size() && fields[at]->name() == QLatin1String(name))
+            return fields[at].get();
+        return &t->field(QString::fromUtf8(name));
+    };
 #define KV_TABLE(t, file)
-#define KV_FIELD(t, f, type, size) t##f = &t->field(QStringLiteral(#f));
+#define KV_FIELD(t, f, type, size) t##f = bind(t, #f);
 #include "data/schema.def"
 #undef KV_TABLE
 #undef KV_FIELD

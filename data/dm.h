@@ -25,6 +25,11 @@ public:
 
     kv::Database& database() const { return *db_; }
 
+    // The reads of the start (the tables opened here, then every window made) run
+    // under one read transaction, begun with the module; the program ends it once
+    // its windows are made. Ending it twice does nothing.
+    void endStartReads();
+
 #define KV_TABLE(t, file) kv::Table* t = nullptr; kv::DataSource t##1;
 #define KV_FIELD(t, f, type, size) kv::Field* t##f = nullptr;
 #include "data/schema.def"
@@ -83,6 +88,7 @@ private:
     void hwsGroupRule(kv::Table& table, bool& accept) const;
 
     std::unique_ptr<kv::Database> db_;
+    std::unique_ptr<kv::ReadTransaction> startReads_; // ends before the database closes
     std::vector<std::unique_ptr<kv::Table>> owned_;
     std::vector<kv::Table*> tableList_;
 };

@@ -482,6 +482,7 @@ Transaction::Transaction(Database& db)
     : db_(db)
     , level_(db.d_->depth + 1)
 {
+    dbi::endReadTransaction(db_.d_->db);
     db_.exec(QStringLiteral("SAVEPOINT kv_%1").arg(level_));
     db_.d_->depth = level_;
 }

@@ -286,4 +286,27 @@ private:
     bool done_ = false;
 };
 
+// The reads of one stretch of work (the program's start: the tables opened, every
+// window filled) under one read transaction, so the file is locked and checked once
+// instead of for every read. It holds nothing a reader could miss: the first
+// statement that writes, a Transaction begun, end() or any event loop about to wait
+// (a message box, the main loop) commits it first, and the rest runs as it would
+// without the guard. Begins nothing inside a transaction already open.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    void end();
+    // True while its transaction is open.
+    bool holding() const { return open_; }
+
+private:
+    Database& db_;
+    bool open_ = false;
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
+};
+
 } // namespace kv

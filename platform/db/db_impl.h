@@ -230,6 +230,9 @@ struct Table::Impl {
     std::vector<QString> columns; // stored column name of each Field column
     std::vector<FieldDef> columnDefs;
     bool hasMemo = false;
+    // The read of one memo by rowid, prepared once per column while the table is
+    // open (a catalog's pictures are read one after another). Reset after each use.
+    mutable std::vector<dbi::Stmt> memoReads;
 
     // Cache of every stored row in table order, and the view over it. A table in
     // rowid order (no key chosen) keeps the rowids of all its rows but reads their

@@ -157,6 +157,7 @@ Stmt::Stmt(sqlite3* db, const QString& sql)
         st_ = nullptr;
         throwSqlite(db);
     }
+    statementPrepared(db, st_);
 }
 
 Stmt::~Stmt()
@@ -261,8 +262,10 @@ Stmt prepareOne(sqlite3* db, const QByteArray& sql, int& offset)
         if (sqlite3_prepare_v2(db, start, static_cast<int>(sql.size() - offset), &st, &tail) != SQLITE_OK)
             throwSqlite(db);
         offset = tail ? static_cast<int>(tail - sql.constData()) : static_cast<int>(sql.size());
-        if (st)
+        if (st) {
+            statementPrepared(db, st);
             return Stmt::adopt(db, st);
+        }
     }
     return s;
 }

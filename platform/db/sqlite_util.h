@@ -59,6 +59,12 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// Every statement prepared on a connection passes here: one that writes first ends
+// the connection's ReadTransaction, so the write commits on its own as before.
+void statementPrepared(sqlite3* db, sqlite3_stmt* st);
+// Ends the connection's ReadTransaction, if one is open (a Transaction begins).
+void endReadTransaction(sqlite3* db);
+
 // Prepares the next statement of `sql` from `offset` on and moves `offset` past it.
 // Returns an empty Stmt for text holding only spaces or comments.
 Stmt prepareOne(sqlite3* db, const QByteArray& sql, int& offset);

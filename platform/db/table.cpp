@@ -3,7 +3,6 @@
 #include "platform/text/numtext.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <numeric>
@@ -26,9 +25,23 @@ FieldDef columnDef(const QString& name, const QString& declared)
         f.type = FieldType::SmallInt;
     } else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB"))) {
         f.type = FieldType::Text;
-        static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
-        const auto m = size.match(t);
-        f.size = m.hasMatch() ? m.captured(1).toInt() : 0;
+        // The first "(digits)", spaces allowed inside the brackets.
+        f.size = 0;
+        for (qsizetype open = t.indexOf(QLatin1Char('(')); open >= 0; open = t.indexOf(QLatin1Char('('), open + 1)) {
+            qsizetype i = open + 1;
+            while (i < t.size() && t[i].isSpace())
+                ++i;
+            const qsizetype from = i;
+            while (i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+                ++i;
+            const qsizetype to = i;
+            while (i < t.size() && t[i].isSpace())
+                ++i;
+            if (to > from && i < t.size() && t[i] == QLatin1Char(')')) {
+                f.size = t.mid(from, to - from).toInt();
+                break;
+            }
+        }
     } else if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("MEMO"))) {
         f.type = FieldType::Memo;
     } else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
@@ -131,8 +144,17 @@ void Table::Impl::loadMemo(const Row& row, int column) const
 {
     auto& r = const_cast<Row&>(row); // the cache fills in lazily
     const auto c = static_cast<std::size_t>(column);
-    Stmt s(db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                            .arg(dbi::quoteIdent(columns[c]), dbi::quoteIdent(storedName)));
+    if (memoReads.size() != columns.size())
+        memoReads.resize(columns.size());
+    Stmt& s = memoReads[c];
+    if (!s)
+        s = Stmt(db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                  .arg(dbi::quoteIdent(columns[c]), dbi::quoteIdent(storedName)));
+    // Reset however the read ends: a statement left stepping would hold the file.
+    struct Reset {
+        Stmt& s;
+        ~Reset() { s.reset(); }
+    } reset{s};
     s.bind(1, row.rowid);
     QVariant v;
     if (s.step() && sqlite3_column_type(s.get(), 0) != SQLITE_NULL) {
@@ -710,20 +732,25 @@ void Table::Impl::readStoredColumns(sqlite3* h)
 {
     Impl& d = *this;
     const TableDef& def = table.def();
-    {
-        Stmt s(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-        s.bind(1, def.name);
-        if (!s.step())
-            throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
-                                   .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
-        d.storedName = s.column(0).toString();
-    }
+    // A table (not a view), found without regard to ASCII case as SQL finds it.
+    if (sqlite3_table_column_metadata(h, "main", def.name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr)
+        != SQLITE_OK)
+        throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
+                               .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
+    // Its name as SQLite keeps it and its columns with their declared types, from a
+    // statement prepared and never run: no read of the schema tables.
     std::vector<std::pair<QString, QString>> stored; // name, declared type
     {
-        Stmt s(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
-        s.bind(1, d.storedName);
-        while (s.step())
-            stored.emplace_back(s.column(0).toString(), s.column(1).toString());
+        Stmt s(h, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(dbi::quoteIdent(def.name)));
+        const int n = sqlite3_column_count(s.get());
+        for (int i = 0; i < n; ++i) {
+            const char* type = sqlite3_column_decltype(s.get(), i);
+            stored.emplace_back(QString::fromUtf8(sqlite3_column_name(s.get(), i)),
+                                type ? QString::fromUtf8(type) : QString());
+        }
+        const char* tableName = n > 0 ? sqlite3_column_table_name(s.get(), 0) : nullptr;
+        d.storedName = tableName ? QString::fromUtf8(tableName) : def.name;
     }
     auto storedColumn = [&stored](const QString& name) -> const QString* {
         for (const auto& [n, t] : stored)
@@ -788,6 +815,7 @@ void Table::open()
     Impl& d = *d_;
     if (d.active)
         return;
+    d.memoReads.clear(); // the stored columns may have changed since
     sqlite3* h = db_.handle();
     if (!def_.withoutFields() && d.declaredColumnsStored(h)) {
         d.storedName = def_.name;
@@ -832,6 +860,7 @@ void Table::close()
         return;
     d.active = false;
     d.state = TableState::Inactive;
+    d.memoReads.clear();
     d.buffer = Row();
     d.modified.clear();
     d.rows.clear();

@@ -316,6 +316,12 @@ void Control::settleSize() const
 // taken with the font they were asked for under.
 void Control::settleSizesBeforeFontChange()
 {
+    // A control that holds no others settles only itself: no walk over the window.
+    if (!dynamic_cast<const Container*>(this)) {
+        if (sizePending_ != PendingSize::None)
+            settleSize();
+        return;
+    }
     for (Component* c : form().components())
         if (auto* ctl = dynamic_cast<Control*>(c);
             ctl && ctl->sizePending_ != PendingSize::None) {

@@ -365,6 +365,30 @@ TEST(OneProgramPerDatabase, ADatabaseWhoseObjectsShareANumberStillOpensAndNumber
     EXPECT_EQ(objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500), 2);
 }
 
+// The start reads under one read transaction; once the program runs, the file is
+// free again, and a database from before the program's indexes gets them at start.
+TEST(OneProgramPerDatabase, TheStartLeavesNoTransactionOpenAndAddsMissingIndexes)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    {
+        kv::Database db(databaseOf(p));
+        db.exec("drop index if exists main_nam");
+        db.exec("drop index if exists gvsd_soot");
+    }
+    p.start();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    EXPECT_NE(sqlite3_get_autocommit(p.dm().database().handle()), 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databaseOf(p).toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // No waiting for a lock: nobody holds one.
+    EXPECT_EQ(sqlite3_exec(other, "update main set Nom = Nom", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    EXPECT_EQ(scalar(other, "select count(*) from sqlite_master where name in ('main_nam', 'gvsd_soot')"), "2");
+    sqlite3_close(other);
+    p.restart();
+    EXPECT_NE(sqlite3_get_autocommit(p.dm().database().handle()), 0);
+}
+
 TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
