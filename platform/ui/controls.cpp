@@ -974,12 +974,73 @@ public:
         lines_ = lines;
         endRemoveRows();
     }
+    void append(const QStringList& lines) // `lines` is the old ones with more after them
+    {
+        if (lines.size() <= lines_.size()) {
+            lines_ = lines;
+            return;
+        }
+        beginInsertRows(QModelIndex(), int(lines_.size()), int(lines.size()) - 1);
+        lines_ = lines;
+        endInsertRows();
+    }
 
 private:
     QStringList lines_;
 };
 
 ListBox::ListBox(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+ListBox::~ListBox()
+{
+    if (idle_)
+        idle_->stop();
+}
+
+void ListBox::readPiece() const
+{
+    if (!more_)
+        return;
+    try {
+        if (!more_(items_))
+            endRead();
+    } catch (...) {
+        // What was read stays; the rest is not asked for again.
+        endRead();
+        throw;
+    }
+}
+
+void ListBox::readRest() const
+{
+    while (more_)
+        readPiece();
+}
+
+void ListBox::endRead() const
+{
+    more_ = nullptr;
+    if (idle_)
+        idle_->stop();
+    if (list_ && !itemsChanged_) {
+        // Lines added at the end: the current line and the scroll stay, no click.
+        QSignalBlocker b(list_);
+        QSignalBlocker bs(list_->selectionModel());
+        lines_->append(items_);
+    }
+}
+
+const QStringList& ListBox::items() const
+{
+    readRest();
+    return items_;
+}
+
+int ListBox::itemIndex() const
+{
+    readRest();
+    return index_;
+}
 
 QWidget* ListBox::createWidget()
 {
@@ -1064,14 +1125,35 @@ void ListBox::sync()
 
 void ListBox::setItems(const QStringList& items)
 {
+    more_ = nullptr;
+    if (idle_)
+        idle_->stop();
     items_ = items;
     itemsChanged_ = true;
     index_ = -1;
     sync();
 }
 
+void ListBox::setItems(const QStringList& first, std::function<bool(QStringList&)> more)
+{
+    setItems(first);
+    if (!more)
+        return;
+    more_ = std::move(more);
+    if (!idle_) {
+        idle_ = std::make_unique<QTimer>();
+        idle_->setInterval(0);
+        QObject::connect(idle_.get(), &QTimer::timeout, idle_.get(), [this] {
+            if (!form().dying())
+                runUserAction([this] { readPiece(); });
+        });
+    }
+    idle_->start();
+}
+
 void ListBox::addItem(const QString& item)
 {
+    readRest();
     items_ << item;
     itemsChanged_ = true;
     sync();
@@ -1079,6 +1161,7 @@ void ListBox::addItem(const QString& item)
 
 void ListBox::insertItem(int index, const QString& item)
 {
+    readRest();
     index = std::clamp(index, 0, int(items_.size()));
     items_.insert(index, item);
     index_ = -1;
@@ -1094,6 +1177,7 @@ void ListBox::insertItem(int index, const QString& item)
 
 void ListBox::removeItem(int index)
 {
+    readRest();
     if (index < 0 || index >= int(items_.size()))
         return;
     items_.removeAt(index);
@@ -1111,12 +1195,14 @@ void ListBox::clear() { setItems({}); }
 
 void ListBox::setItemIndex(int index)
 {
+    readRest();
     index_ = (index < 0 || index >= int(items_.size())) ? -1 : index;
     sync();
 }
 
 bool ListBox::userSelect(int index)
 {
+    readRest();
     if (index < 0 || index >= int(items_.size()))
         return false;
     return userAction([&] {
@@ -1129,6 +1215,7 @@ bool ListBox::userSelect(int index)
 
 bool ListBox::userDoubleClick(int index)
 {
+    readRest();
     if (!userSelect(index))
         return false;
     return userAction([this] { if (OnDblClick) OnDblClick(); }, false);
