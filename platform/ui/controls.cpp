@@ -1055,11 +1055,15 @@ QWidget* ListBox::createWidget()
     view->setUniformItemSizes(true);
     auto mouseDown = std::make_shared<bool>(false);
     auto afterDouble = std::make_shared<bool>(false);
-    watchEvents(this, view->viewport(), [mouseDown](QEvent* e) {
+    watchEvents(this, view->viewport(), [this, mouseDown](QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
             *mouseDown = true;
         else if (e->type() == QEvent::MouseButtonRelease)
             *mouseDown = false;
+        else if (e->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            readInIdleTime();
+        }
         return false;
     });
     // A click selects the line and runs OnClick; keys moving the selection do the same.
@@ -1140,6 +1144,16 @@ void ListBox::setItems(const QStringList& first, std::function<bool(QStringList&
     if (!more)
         return;
     more_ = std::move(more);
+    if (painted_)
+        readInIdleTime();
+}
+
+void ListBox::readInIdleTime()
+{
+    // Not before the list has been painted: the first lines are up before the rest
+    // is read. A list never shown reads the rest when it is asked.
+    if (!more_ || !painted_)
+        return;
     if (!idle_) {
         idle_ = std::make_unique<QTimer>();
         idle_->setInterval(0);

@@ -292,9 +292,10 @@ public:
     const QStringList& items() const;
     void setItems(const QStringList& items); // no item selected afterwards
     // The first lines now and the rest as `more` gives them, piece by piece in idle
-    // time: more(lines) appends the next piece to `lines` and is false once nothing
-    // follows. A refill (setItems, clear) drops what was not read yet. The widget
-    // shows the rest once it is all read, with one layout of its lines.
+    // time once the list has been painted: more(lines) appends the next piece to
+    // `lines` and is false once nothing follows. A refill (setItems, clear) drops
+    // what was not read yet. The widget shows the rest once it is all read, with
+    // one layout of its lines.
     void setItems(const QStringList& first, std::function<bool(QStringList&)> more);
     void addItem(const QString& item);
     // The list with one line put in before `index` (count() puts it last) or taken
@@ -320,6 +321,7 @@ private:
     void readRest() const;  // every piece still to come, now
     void readPiece() const; // the next piece
     void endRead() const;   // nothing more to read: the widget shows every line
+    void readInIdleTime();  // the pieces on a zero timer, once the list has been painted
     class Lines;
     QListView* list_ = nullptr;
     Lines* lines_ = nullptr; // the widget's model (owned by the widget)
@@ -329,6 +331,7 @@ private:
     mutable std::function<bool(QStringList&)> more_; // reads the next piece; empty when all is read
     std::unique_ptr<QTimer> idle_;                    // runs the pieces in idle time
     mutable bool itemsChanged_ = true; // the widget's lines lag behind items_
+    bool painted_ = false;             // the widget has been painted
     int index_ = -1;
 };
 

@@ -296,11 +296,13 @@ TEST_F(Lists, TheRestIsReadInIdleTimeAndShownAtOnce)
 {
     Form f("Form1");
     auto* list = new ListBox(&f, "ListBox1");
+    f.setClientSize(320, 220);
+    list->setBounds(8, 8, 300, 200);
     f.show();
     Pieces p{1000, 300};
     list->setItems(p.all().mid(0, 100), p.more());
     EXPECT_EQ(shownRows(*list), 100);
-    EXPECT_EQ(p.asked, 0); // nothing read before the event loop runs
+    EXPECT_EQ(p.asked, 0); // nothing read before the list is painted
     for (int round = 0; round < 20 && list->reading(); ++round)
         QCoreApplication::processEvents();
     EXPECT_FALSE(list->reading());
@@ -308,6 +310,16 @@ TEST_F(Lists, TheRestIsReadInIdleTimeAndShownAtOnce)
     EXPECT_EQ(shownRows(*list), 1000);
     EXPECT_EQ(list->items(), p.all());
     EXPECT_TRUE(sink().empty());
+
+    // A list never painted reads its rest when it is asked.
+    Form hidden("Form2");
+    auto* unseen = new ListBox(&hidden, "ListBox1");
+    Pieces q{1000, 300};
+    unseen->setItems(q.all().mid(0, 100), q.more());
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(q.asked, 0);
+    EXPECT_EQ(unseen->items(), q.all());
 }
 
 // Whatever asks the list or changes it sees the whole list first: the rest is read
@@ -351,6 +363,8 @@ TEST_F(Lists, ARefillDropsTheRestAndAFailedPieceEndsIt)
 {
     Form f("Form1");
     auto* list = new ListBox(&f, "ListBox1");
+    f.setClientSize(320, 220);
+    list->setBounds(8, 8, 300, 200);
     f.show();
     for (const bool clear : {false, true}) {
         Pieces p{1000, 300};
