@@ -1216,7 +1216,10 @@ void ListBox::setItemIndex(int index)
 
 bool ListBox::userSelect(int index)
 {
-    readRest();
+    // A gesture comes from the widget: a failing read of the rest is said, not thrown
+    // into Qt's event handling; the lines read before it stay.
+    if (more_)
+        runUserAction([this] { readRest(); });
     if (index < 0 || index >= int(items_.size()))
         return false;
     return userAction([&] {
@@ -1229,7 +1232,6 @@ bool ListBox::userSelect(int index)
 
 bool ListBox::userDoubleClick(int index)
 {
-    readRest();
     if (!userSelect(index))
         return false;
     return userAction([this] { if (OnDblClick) OnDblClick(); }, false);

@@ -394,6 +394,20 @@ TEST_F(Lists, ARefillDropsTheRestAndAFailedPieceEndsIt)
     EXPECT_EQ(sink().last(), "Файл базы данных поврежден");
     EXPECT_EQ(list->items(), QStringList({"a", "b"}));
     EXPECT_EQ(shownRows(*list), 2);
+
+    // A click before the failing piece: the failure is said and the click still selects.
+    sink().clear();
+    list->setItems({"a"}, [](QStringList& lines) -> bool {
+        if (!lines.contains("b")) {
+            lines << "b";
+            return true;
+        }
+        throw ProgramError("Файл базы данных поврежден");
+    });
+    EXPECT_TRUE(list->userSelect(0));
+    EXPECT_EQ(sink().texts(), QStringList{"Файл базы данных поврежден"});
+    EXPECT_EQ(list->selectedText(), "a");
+    EXPECT_EQ(list->items(), QStringList({"a", "b"}));
 }
 
 TEST_F(Lists, StatusBarPanels)
