@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 const QString TForm1::kNoObject = QStringLiteral("Потребитель не выбран");
 const QString TForm1::kSelectedPrefix = QStringLiteral("Выбран потребитель - ");
@@ -143,9 +144,22 @@ void TForm1::FormCreate()
 
 void TForm1::FillObjectList()
 {
-    // Every stored name once, in the names' order; thirty thousand of them are read
-    // straight into the list's lines.
-    ListBox1->setItems(DM->database().distinctTexts(QStringLiteral("main"), QStringLiteral("nam")));
+    // Every stored name once, in the names' order. The window shows the first names
+    // at once and gets the rest piece by piece once it is up, so a store of thirty
+    // thousand objects starts as fast as one of a single object; whatever asks the
+    // list before the rest is in reads it at once.
+    constexpr int kFirstNames = 256;   // more than a window shows
+    constexpr int kPieceNames = 4096;  // a few milliseconds of reading
+    auto reader = std::make_shared<kv::DistinctTextReader>(QStringLiteral("main"), QStringLiteral("nam"));
+    QStringList first;
+    if (!reader->read(DM->database(), kFirstNames, first)) {
+        ListBox1->setItems(first);
+        return;
+    }
+    // Each piece goes on after the last name read, as the store holds them when the
+    // piece is read: names written since are listed when they come after it, and
+    // objectListAdded and objectListRemoved see the whole list read after the write.
+    ListBox1->setItems(first, [reader](QStringList& lines) { return reader->read(DM->database(), kPieceNames, lines); });
 }
 
 namespace {
@@ -164,7 +178,13 @@ int objectLinePosition(const QStringList& lines, const QString& name)
 
 void TForm1::objectListAdded(const QString& name)
 {
-    ListBox1->insertItem(objectLinePosition(ListBox1->items(), name), name);
+    // The list read after the write may hold the name already: it shows each name once.
+    const QStringList& lines = ListBox1->items();
+    const int at = objectLinePosition(lines, name);
+    if (at < lines.size() && lines.at(at) == name)
+        ListBox1->setItemIndex(-1);
+    else
+        ListBox1->insertItem(at, name);
 }
 
 void TForm1::objectListRemoved(const QString& name)
@@ -181,11 +201,12 @@ void TForm1::objectListRemoved(const QString& name)
         ListBox1->setItemIndex(-1);
         return;
     }
+    // The list read after the delete may not hold the name any more.
     const int at = objectLinePosition(ListBox1->items(), name);
     if (at < ListBox1->count() && ListBox1->item(at) == name)
         ListBox1->removeItem(at);
     else
-        FillObjectList(); // the list did not show it: read it again
+        ListBox1->setItemIndex(-1);
 }
 
 bool TForm1::objectSelected() const

@@ -57,6 +57,26 @@ void BM_Start(benchmark::State& state)
 }
 BENCHMARK(BM_Start)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(7);
 
+// The start and the rest of the object list, which the program reads in idle time once
+// the window has painted, read at once: for comparison with BM_Start.
+void BM_StartWithWholeList(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    auto p = worked::programWith(count);
+    for (auto _ : state) {
+        p->start();
+        const int listed = p->form1().ListBox1->count();
+        state.PauseTiming();
+        if (listed != count) {
+            state.SkipWithError("wrong object count");
+            break;
+        }
+        p->stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartWithWholeList)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(7);
+
 // The first selection after start, of an object in the middle of the list.
 void BM_FirstSelection(benchmark::State& state)
 {
@@ -232,6 +252,10 @@ void printSummary(const std::map<std::string, double>& t, double peak)
     };
     const double one = get("BM_Start", 1);
     std::printf("\nObject store (one-object start %.1f ms)\n", one);
+    for (const int count : {1, kTen, worked::kLargest})
+        if (const double whole = get("BM_StartWithWholeList", count); whole >= 0)
+            std::printf("%-36s %9.1f ms (the rest of the list is read in idle time)\n",
+                        ("start-up and whole list, " + std::to_string(count)).c_str(), whole);
     for (const auto& [count, factor] : {std::pair{kTen, 1.15}, {worked::kLargest, 1.3}}) {
         const std::string n = std::to_string(count);
         line("start-up, " + n + " objects", get("BM_Start", count), "ms", factor * one,

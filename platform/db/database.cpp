@@ -288,23 +288,31 @@ QString Database::quickCheck()
 
 QString Database::rootCheck()
 {
+    sqlite3* h = d_->db;
+    // One read transaction for all the statements: one shared lock and one look at
+    // the journal instead of one for each table.
+    const bool own = sqlite3_get_autocommit(h) != 0 && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    QString problem;
     try {
         std::vector<QString> tables;
         {
-            dbi::Stmt st(d_->db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0"));
+            dbi::Stmt st(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0"));
             while (st.step())
                 tables.push_back(st.column(0).toString());
         }
-        // One row of each table, read from the table itself: its root page and the
-        // pages down to its first row.
+        // Whether each table has a first row, asked of the table itself: its root
+        // page and the pages down to its first row are read (and checked as they
+        // are read); its columns are not.
         for (const QString& t : tables) {
-            dbi::Stmt st(d_->db, QStringLiteral("SELECT * FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(t)));
+            dbi::Stmt st(h, QStringLiteral("SELECT 1 FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(t)));
             st.step();
         }
     } catch (const ProgramError& e) {
-        return e.message();
+        problem = e.message();
     }
-    return QString();
+    if (own)
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    return problem;
 }
 
 void Database::exec(const QString& sql, const QVariantList& params)
@@ -325,40 +333,86 @@ void Database::exec(const QString& sql, const QVariantList& params)
 
 QStringList Database::distinctTexts(const QString& table, const QString& column)
 {
-    // Values equal in the column's collation come out side by side, so dropping a
-    // value equal to the one before it is the distinct. Texts in the program's
-    // collation are equal only when they are the same characters; a null, a number,
-    // a text and a blob are never equal to each other, whatever their texts.
-    Stmt st(d_->db, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(dbi::quoteIdent(column), dbi::quoteIdent(table)));
+    DistinctTextReader reader(table, column);
     QStringList out;
-    int lastType = -1;
-    std::string last; // its room is kept from row to row
-    double lastNumber = 0;
+    reader.read(*this, -1, out);
+    return out;
+}
+
+DistinctTextReader::DistinctTextReader(const QString& table, const QString& column)
+{
+    const QString c = dbi::quoteIdent(column), t = dbi::quoteIdent(table);
+    first_ = QStringLiteral("SELECT %1 FROM %2 ORDER BY 1 LIMIT ?1").arg(c, t).toUtf8();
+    after_ = QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?2 ORDER BY 1 LIMIT ?1").arg(c, t).toUtf8();
+    // Nulls come first and are never greater than anything.
+    afterNull_ = QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY 1 LIMIT ?1").arg(c, t).toUtf8();
+}
+
+DistinctTextReader::~DistinctTextReader() = default;
+
+bool DistinctTextReader::read(Database& db, int rows, QStringList& out)
+{
+    if (done_)
+        return false;
+    sqlite3* h = db.handle();
+    const QByteArray& sql = lastType_ < 0 ? first_ : lastType_ == SQLITE_NULL ? afterNull_ : after_;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        dbi::throwSqlite(h);
+    Stmt st = Stmt::adopt(h, raw);
+    sqlite3_bind_int(raw, 1, rows < 0 ? -1 : rows);
+    switch (lastType_) {
+    case SQLITE_TEXT:
+        sqlite3_bind_text(raw, 2, last_.data(), int(last_.size()), SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(raw, 2, last_.data(), int(last_.size()), SQLITE_STATIC);
+        break;
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(raw, 2, lastInteger_);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(raw, 2, lastNumber_);
+        break;
+    default:
+        break;
+    }
+    // Values equal in the column's collation come out side by side, and a piece
+    // starts past every value equal to the last one read, so dropping a value equal
+    // to the one before it is the distinct. Texts in the program's collation are
+    // equal only when they are the same characters; a null, a number, a text and a
+    // blob are never equal to each other, whatever their texts.
+    int read = 0;
     while (st.step()) {
-        sqlite3_stmt* s = st.get();
-        const int type = sqlite3_column_type(s, 0);
+        ++read;
+        // One call into the statement per row; the value's own accessors need no lock.
+        sqlite3_value* v = sqlite3_column_value(raw, 0);
+        const int type = sqlite3_value_type(v);
         if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-            const auto* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
-                                                : static_cast<const char*>(sqlite3_column_blob(s, 0));
-            const int n = sqlite3_column_bytes(s, 0);
-            if (type == lastType && last.size() == static_cast<std::size_t>(n) && std::memcmp(last.data(), p, last.size()) == 0)
+            const auto* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                : static_cast<const char*>(sqlite3_value_blob(v));
+            const int n = sqlite3_value_bytes(v);
+            if (type == lastType_ && last_.size() == static_cast<std::size_t>(n)
+                && (n == 0 || std::memcmp(last_.data(), p, last_.size()) == 0))
                 continue;
-            last.assign(p, static_cast<std::size_t>(n));
+            last_.assign(p ? p : "", static_cast<std::size_t>(n));
             out << QString::fromUtf8(p, n);
         } else if (type == SQLITE_NULL) {
-            if (lastType == SQLITE_NULL)
+            if (lastType_ == SQLITE_NULL)
                 continue;
             out << QString();
         } else { // a number: in a column without text affinity
-            const double x = sqlite3_column_double(s, 0);
-            if ((lastType == SQLITE_INTEGER || lastType == SQLITE_FLOAT) && x == lastNumber)
+            const double x = sqlite3_value_double(v);
+            if ((lastType_ == SQLITE_INTEGER || lastType_ == SQLITE_FLOAT) && x == lastNumber_)
                 continue;
-            lastNumber = x;
-            out << (type == SQLITE_INTEGER ? QString::number(sqlite3_column_int64(s, 0)) : floatToStr(x));
+            lastNumber_ = x;
+            lastInteger_ = sqlite3_value_int64(v);
+            out << (type == SQLITE_INTEGER ? QString::number(lastInteger_) : floatToStr(x));
         }
-        lastType = type;
+        lastType_ = type;
     }
-    return out;
+    done_ = rows < 0 || read < rows;
+    return !done_;
 }
 
 void Database::createTable(const TableDef& def)

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -267,6 +268,34 @@ private:
     Database();
     friend class Transaction;
     std::unique_ptr<Impl> d_;
+};
+
+// distinctTexts() a piece at a time: each piece goes on after the last value read,
+// by its key (`where <column> > last`), so the column's index serves every piece
+// without a sort, a value never comes twice, and the rows written between two pieces
+// are read as they stand when their piece is read. Holds no statement and no lock
+// between pieces.
+class DistinctTextReader {
+public:
+    DistinctTextReader(const QString& table, const QString& column);
+    ~DistinctTextReader();
+    DistinctTextReader(const DistinctTextReader&) = delete;
+    DistinctTextReader& operator=(const DistinctTextReader&) = delete;
+
+    // Appends the distinct values of the next `rows` stored rows (all of them when
+    // negative) to `out`; false once every value has been read.
+    bool read(Database& db, int rows, QStringList& out);
+    bool done() const { return done_; }
+
+private:
+    QByteArray first_, after_, afterNull_; // the piece's statement: at the start, after a value, after nulls
+    // The last value read, as stored: its storage class (-1 before the first), its
+    // bytes (text, blob; the room is kept from row to row) or its number.
+    int lastType_ = -1;
+    std::string last_;
+    double lastNumber_ = 0;
+    long long lastInteger_ = 0;
+    bool done_ = false;
 };
 
 // All or nothing: operations that touch several tables run inside one guard.

@@ -974,12 +974,73 @@ public:
         lines_ = lines;
         endRemoveRows();
     }
+    void append(const QStringList& lines) // `lines` is the old ones with more after them
+    {
+        if (lines.size() <= lines_.size()) {
+            lines_ = lines;
+            return;
+        }
+        beginInsertRows(QModelIndex(), int(lines_.size()), int(lines.size()) - 1);
+        lines_ = lines;
+        endInsertRows();
+    }
 
 private:
     QStringList lines_;
 };
 
 ListBox::ListBox(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+
+ListBox::~ListBox()
+{
+    if (idle_)
+        idle_->stop();
+}
+
+void ListBox::readPiece() const
+{
+    if (!more_)
+        return;
+    try {
+        if (!more_(items_))
+            endRead();
+    } catch (...) {
+        // What was read stays; the rest is not asked for again.
+        endRead();
+        throw;
+    }
+}
+
+void ListBox::readRest() const
+{
+    while (more_)
+        readPiece();
+}
+
+void ListBox::endRead() const
+{
+    more_ = nullptr;
+    if (idle_)
+        idle_->stop();
+    if (list_ && !itemsChanged_) {
+        // Lines added at the end: the current line and the scroll stay, no click.
+        QSignalBlocker b(list_);
+        QSignalBlocker bs(list_->selectionModel());
+        lines_->append(items_);
+    }
+}
+
+const QStringList& ListBox::items() const
+{
+    readRest();
+    return items_;
+}
+
+int ListBox::itemIndex() const
+{
+    readRest();
+    return index_;
+}
 
 QWidget* ListBox::createWidget()
 {
@@ -994,11 +1055,15 @@ QWidget* ListBox::createWidget()
     view->setUniformItemSizes(true);
     auto mouseDown = std::make_shared<bool>(false);
     auto afterDouble = std::make_shared<bool>(false);
-    watchEvents(this, view->viewport(), [mouseDown](QEvent* e) {
+    watchEvents(this, view->viewport(), [this, mouseDown](QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
             *mouseDown = true;
         else if (e->type() == QEvent::MouseButtonRelease)
             *mouseDown = false;
+        else if (e->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            readInIdleTime();
+        }
         return false;
     });
     // A click selects the line and runs OnClick; keys moving the selection do the same.
@@ -1064,14 +1129,45 @@ void ListBox::sync()
 
 void ListBox::setItems(const QStringList& items)
 {
+    more_ = nullptr;
+    if (idle_)
+        idle_->stop();
     items_ = items;
     itemsChanged_ = true;
     index_ = -1;
     sync();
 }
 
+void ListBox::setItems(const QStringList& first, std::function<bool(QStringList&)> more)
+{
+    setItems(first);
+    if (!more)
+        return;
+    more_ = std::move(more);
+    if (painted_)
+        readInIdleTime();
+}
+
+void ListBox::readInIdleTime()
+{
+    // Not before the list has been painted: the first lines are up before the rest
+    // is read. A list never shown reads the rest when it is asked.
+    if (!more_ || !painted_)
+        return;
+    if (!idle_) {
+        idle_ = std::make_unique<QTimer>();
+        idle_->setInterval(0);
+        QObject::connect(idle_.get(), &QTimer::timeout, idle_.get(), [this] {
+            if (!form().dying())
+                runUserAction([this] { readPiece(); });
+        });
+    }
+    idle_->start();
+}
+
 void ListBox::addItem(const QString& item)
 {
+    readRest();
     items_ << item;
     itemsChanged_ = true;
     sync();
@@ -1079,6 +1175,7 @@ void ListBox::addItem(const QString& item)
 
 void ListBox::insertItem(int index, const QString& item)
 {
+    readRest();
     index = std::clamp(index, 0, int(items_.size()));
     items_.insert(index, item);
     index_ = -1;
@@ -1094,6 +1191,7 @@ void ListBox::insertItem(int index, const QString& item)
 
 void ListBox::removeItem(int index)
 {
+    readRest();
     if (index < 0 || index >= int(items_.size()))
         return;
     items_.removeAt(index);
@@ -1111,12 +1209,17 @@ void ListBox::clear() { setItems({}); }
 
 void ListBox::setItemIndex(int index)
 {
+    readRest();
     index_ = (index < 0 || index >= int(items_.size())) ? -1 : index;
     sync();
 }
 
 bool ListBox::userSelect(int index)
 {
+    // A gesture comes from the widget: a failing read of the rest is said, not thrown
+    // into Qt's event handling; the lines read before it stay.
+    if (more_)
+        runUserAction([this] { readRest(); });
     if (index < 0 || index >= int(items_.size()))
         return false;
     return userAction([&] {

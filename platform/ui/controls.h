@@ -285,20 +285,31 @@ private:
 class ListBox : public Control {
 public:
     ListBox(Place place, const QString& name);
+    ~ListBox() override;
 
-    const QStringList& items() const { return items_; }
+    // Every accessor and mutator sees the whole list: a rest still being read (see
+    // the second setItems) is read at once first.
+    const QStringList& items() const;
     void setItems(const QStringList& items); // no item selected afterwards
+    // The first lines now and the rest as `more` gives them, piece by piece in idle
+    // time once the list has been painted: more(lines) appends the next piece to
+    // `lines` and is false once nothing follows. A refill (setItems, clear) drops
+    // what was not read yet. The widget shows the rest once it is all read, with
+    // one layout of its lines.
+    void setItems(const QStringList& first, std::function<bool(QStringList&)> more);
     void addItem(const QString& item);
     // The list with one line put in before `index` (count() puts it last) or taken
     // out: the same as setItems() with that list, moving only that line.
     void insertItem(int index, const QString& item);
     void removeItem(int index);
     void clear();
-    int count() const { return int(items_.size()); }
-    QString item(int index) const { return items_.value(index); }
-    int itemIndex() const { return index_; }
+    int count() const { return int(items().size()); }
+    QString item(int index) const { return items().value(index); }
+    int itemIndex() const;
     void setItemIndex(int index); // runs nothing
-    QString selectedText() const { return items_.value(index_); }
+    QString selectedText() const { return items().value(index_); }
+    // A rest of the lines is still to be read (for tests).
+    bool reading() const { return bool(more_); }
 
     using Control::userDoubleClick;
     bool userSelect(int index);      // a click on a line -> OnClick
@@ -307,11 +318,20 @@ public:
 private:
     QWidget* createWidget() override;
     void sync();
+    void readRest() const;  // every piece still to come, now
+    void readPiece() const; // the next piece
+    void endRead() const;   // nothing more to read: the widget shows every line
+    void readInIdleTime();  // the pieces on a zero timer, once the list has been painted
     class Lines;
     QListView* list_ = nullptr;
     Lines* lines_ = nullptr; // the widget's model (owned by the widget)
-    QStringList items_;
-    bool itemsChanged_ = true; // the widget's lines lag behind items_
+    // The lines read so far; while a rest is read the widget shows the ones read
+    // before it began.
+    mutable QStringList items_;
+    mutable std::function<bool(QStringList&)> more_; // reads the next piece; empty when all is read
+    std::unique_ptr<QTimer> idle_;                    // runs the pieces in idle time
+    mutable bool itemsChanged_ = true; // the widget's lines lag behind items_
+    bool painted_ = false;             // the widget has been painted
     int index_ = -1;
 };
 

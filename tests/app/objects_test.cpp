@@ -7,8 +7,11 @@
 #include "tests/app/object_rows.h"
 #include "tests/support/harness.h"
 
+#include <QCoreApplication>
+#include <QListView>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 
 using namespace kvtest;
 
@@ -951,4 +954,160 @@ TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
     click(*f.N29);
     expectAsRefilled("create and copy after deletes");
     EXPECT_EQ(listed(f).size(), 11);
+}
+
+namespace {
+
+// A store larger than the list reads at once: "Объект 0001" … "Объект 2000" three
+// times each (the pieces' ends fall among equal names), "Аист" and "Юг" once; the
+// program started on it.
+void startOnALargeStore(TestProgram& p)
+{
+    p.dm().database().exec(
+        "WITH RECURSIVE n(v) AS (SELECT 0 UNION ALL SELECT v + 1 FROM n WHERE v < 5999) "
+        "INSERT INTO main (Nom, Nam) SELECT v + 2, 'Объект ' || substr('000' || (v / 3 + 1), -4) FROM n");
+    p.dm().database().exec("INSERT INTO main (Nom, Nam) VALUES (6002, 'Аист'), (6003, 'Юг')");
+    p.restart();
+}
+
+// What `select distinct` lists, in the program's order.
+QStringList storedNames()
+{
+    kv::Query q(DM->database());
+    q.addSql("select distinct nam");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString("nam");
+    return out;
+}
+
+QStringList shownLines(const TForm1& f)
+{
+    const QAbstractItemModel* m = static_cast<QListView*>(f.ListBox1->widget())->model();
+    QStringList out;
+    for (int i = 0; i < m->rowCount(); ++i)
+        out << m->index(i, 0).data().toString();
+    return out;
+}
+
+} // namespace
+
+// The window shows the first names at once and the rest once the event loop has read
+// them; whatever asks the list earlier gets the whole list. Equal names at the pieces'
+// ends are listed once.
+TEST(ObjectList, ALargeStoreIsListedWholeAndInOrder)
+{
+    TestProgram p;
+    startOnALargeStore(p);
+    TForm1& f = p.form1();
+    const QStringList stored = storedNames();
+    ASSERT_EQ(stored.size(), 2003);
+    ASSERT_TRUE(f.ListBox1->reading());
+    EXPECT_LT(shownLines(f).size(), 300);
+    EXPECT_EQ(shownLines(f), stored.mid(0, shownLines(f).size()));
+    for (int round = 0; round < 20 && f.ListBox1->reading(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(f.ListBox1->reading());
+    EXPECT_EQ(shownLines(f), stored);
+    EXPECT_EQ(listed(f), stored);
+
+    p.restart();
+    ASSERT_TRUE(p.form1().ListBox1->reading());
+    EXPECT_EQ(listed(p.form1()), stored);
+    EXPECT_EQ(shownLines(p.form1()), stored);
+
+    // Each piece is a search on the names' index, not a scan and a sort.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(DM->database().handle(),
+                                 "EXPLAIN QUERY PLAN SELECT \"nam\" FROM \"main\" WHERE \"nam\" > ?2 ORDER BY 1 LIMIT ?1",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    QStringList plan;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    EXPECT_EQ(plan, QStringList{"SEARCH main USING COVERING INDEX main_nam (Nam>?)"});
+}
+
+// Objects created, copied and deleted before the rest of the list was read: the list
+// is the store's names, each once, in order, whether the name comes before the names
+// read or after them.
+TEST(ObjectList, ChangesBeforeTheRestIsReadListWhatTheStoreHolds)
+{
+    TestProgram p;
+    startOnALargeStore(p);
+    const QStringList before = storedNames();
+    const auto create = [&p](const QString& name) {
+        TForm1& f = p.form1();
+        click(*f.N8);
+        TForm61& w = p.program().form61();
+        ASSERT_TRUE(w.visible());
+        choose(*w.ComboBox1, kSchools);
+        type(*w.Edit1, name);
+        type(*w.Edit2, "500");
+        ASSERT_TRUE(f.ListBox1->reading());
+        click(*w.Button3);
+    };
+    const auto named = [](const QString& name) {
+        kv::Query q(DM->database());
+        q.addSql("select nom from \":ZBQ:main.db\" where nam = :n");
+        q.bind("n", name);
+        q.open();
+        return q.asInteger("nom");
+    };
+    const auto remove = [&p, &named](const QString& name) {
+        TForm1& f = p.form1();
+        f.selectObject(named(name));
+        click(*f.N11);
+        ASSERT_TRUE(f.ListBox1->reading());
+        click(*p.program().form18().Button2);
+    };
+    const auto copy = [&p, &named](const QString& name) {
+        TForm1& f = p.form1();
+        f.selectObject(named(name));
+        ASSERT_TRUE(f.ListBox1->reading());
+        click(*f.N29);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString added, removed;
+    };
+    const Case cases[] = {
+        {"create after the names read", [&] { create("Яхта"); }, "Яхта", ""},
+        {"create among the names read", [&] { create("Акация"); }, "Акация", ""},
+        {"create among the names not read", [&] { create("Объект 1500 б"); }, "Объект 1500 б", ""},
+        {"copy", [&] { copy("Юг"); }, "Копия Юг", ""},
+        {"delete a name not read", [&] { remove("Юг"); }, "", "Юг"},
+        {"delete a name read", [&] { remove("Аист"); }, "", "Аист"},
+        {"delete one of three objects of a name", [&] { remove("Объект 1999"); }, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.restart();
+        ASSERT_TRUE(p.form1().ListBox1->reading());
+        c.act();
+        TForm1& f = p.form1();
+        EXPECT_TRUE(p.messages().texts().filter("существует").isEmpty()) << p.messages().last().toStdString();
+        const QStringList stored = storedNames();
+        if (!c.added.isEmpty())
+            EXPECT_TRUE(stored.contains(c.added));
+        if (!c.removed.isEmpty())
+            EXPECT_FALSE(stored.contains(c.removed));
+        EXPECT_EQ(stored.size(), before.size() + (c.added.isEmpty() ? 0 : 1) - (c.removed.isEmpty() ? 0 : 1));
+        EXPECT_FALSE(f.ListBox1->reading());
+        EXPECT_EQ(f.ListBox1->itemIndex(), -1);
+        EXPECT_EQ(listed(f), stored);
+        EXPECT_EQ(shownLines(f), stored);
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(listed(f), stored);
+        // Put back for the next case.
+        if (!c.added.isEmpty())
+            p.dm().database().exec("DELETE FROM main WHERE nam = ?", {c.added});
+        if (!c.removed.isEmpty())
+            p.dm().database().exec("INSERT INTO main (Nom, Nam) VALUES ((SELECT max(Nom) + 1 FROM main), ?)", {c.removed});
+    }
 }

@@ -115,3 +115,53 @@ TEST(DatabaseFile, EmptyForeignAndDamagedFilesAreNamedAsSuch)
     q.addSql("select * from main");
     EXPECT_EQ(errorOf([&] { q.open(); }), "База данных " + native(damaged) + " повреждена.\rВосстановите ее из архива");
 }
+
+// The start's check of a large file reads each table's root page and the pages down
+// to its first row, all in one read transaction that it ends: damage there is found.
+TEST(DatabaseFile, TheRootCheckFindsADamagedRootOrFirstLeafPage)
+{
+    for (const bool root : {true, false}) {
+        SCOPED_TRACE(root ? "root page" : "first leaf page");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.sqlite");
+        {
+            auto db = kv::Database::create(path);
+            db->createTable(mainDef());
+            db->exec("WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 2000) "
+                     "INSERT INTO main (Nom, Nam) SELECT v, 'Объект № ' || v || ' (ул. Ленина)' FROM n");
+            EXPECT_EQ(db->rootCheck(), "");
+            EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+        }
+        int pageSize = 0, page = 0;
+        {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, "select rootpage, (select page_size from pragma_page_size) from sqlite_master "
+                                  "where name = 'main'", -1, &st, nullptr);
+            ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+            page = sqlite3_column_int(st, 0);
+            pageSize = sqlite3_column_int(st, 1);
+            sqlite3_finalize(st);
+            sqlite3_close(h);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (!root) {
+            // The root is an interior page: its first cell's left child leads to the first row.
+            f.seek(qint64(page - 1) * pageSize);
+            const QByteArray head = f.read(pageSize);
+            ASSERT_EQ(head.at(0), char(0x05));
+            const int cell = (uchar(head.at(12)) << 8) | uchar(head.at(13));
+            page = int((uint(uchar(head.at(cell))) << 24) | (uint(uchar(head.at(cell + 1))) << 16)
+                       | (uint(uchar(head.at(cell + 2))) << 8) | uint(uchar(head.at(cell + 3))));
+            ASSERT_GT(page, 1);
+        }
+        f.seek(qint64(page - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\xff'));
+        f.close();
+        kv::Database db(path);
+        EXPECT_NE(db.rootCheck(), "");
+        EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0);
+    }
+}

@@ -53,6 +53,45 @@ TEST_F(QueryTest, DistinctTextsListWhatTheDistinctSelectLists)
     EXPECT_EQ(db->distinctTexts("main", "Nam"), distinct);
 }
 
+// Read a piece at a time, the list is the distinct select's whatever the size of a
+// piece: equal names and runs of nulls longer than a piece across the pieces' ends.
+// Each piece reads the names as they stand: one written past the last name read is
+// listed, one before it not (the list already went past it).
+TEST_F(QueryTest, DistinctTextsReadInPiecesListWhatTheDistinctSelectLists)
+{
+    db->exec("insert into main (Nom, Nam) values (7, NULL), (8, ''), (9, NULL), (10, x'446f6d'), (11, 'Дома'),"
+             " (12, 'a'), (13, 'A'), (14, 'a'), (15, x'446f6d'), (16, NULL), (17, 'a'), (18, 'Дом'), (19, 'Дом')");
+    Query q(*db);
+    q.addSql("select distinct nam");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    const QStringList distinct = column(q, "nam");
+    ASSERT_EQ(distinct.size(), 11);
+    for (const int piece : {1, 2, 3, 4, 5, 100}) {
+        SCOPED_TRACE(piece);
+        DistinctTextReader reader("main", "Nam");
+        QStringList read;
+        int pieces = 0;
+        while (reader.read(*db, piece, read))
+            ASSERT_LT(++pieces, 30);
+        EXPECT_TRUE(reader.done());
+        EXPECT_EQ(read, distinct);
+        EXPECT_FALSE(reader.read(*db, piece, read));
+        EXPECT_EQ(read, distinct);
+    }
+
+    DistinctTextReader reader("main", "Nam");
+    QStringList read;
+    ASSERT_TRUE(reader.read(*db, 10, read)); // three nulls, "", "A", three "a", "апрель", "Береза"
+    ASSERT_EQ(read.last(), "Береза");
+    db->exec("insert into main (Nom, Nam) values (20, 'Б'), (21, 'Вяз'), (22, 'Береза')");
+    while (reader.read(*db, 2, read)) {
+    }
+    QStringList expected = distinct;
+    expected.insert(expected.indexOf("Дом"), "Вяз");
+    EXPECT_EQ(read, expected);
+}
+
 TEST_F(QueryTest, FileNamesThroughTheAliasBecomeTableNames)
 {
     Table cat(*db, kvtest::catDef());

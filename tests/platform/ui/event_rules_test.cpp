@@ -2,6 +2,8 @@
 // what the user's gestures run, one table row per case.
 #include "ui_test.h"
 
+#include "platform/text/program_error.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -261,6 +263,151 @@ TEST_F(Lists, RadioGroupKeepsAValidIndexWhenItemsChange)
     EXPECT_EQ(g->itemIndex(), 1);
     g->setItemIndex(7); // clamped to the last item
     EXPECT_EQ(g->itemIndex(), 1);
+}
+
+// ---- A list whose rest is read in idle time ------------------------------------------
+
+// "Объект 0000" … in pieces of `piece` lines, counting the pieces asked for.
+struct Pieces {
+    int total, piece;
+    int asked = 0;
+    std::function<bool(QStringList&)> more()
+    {
+        return [this](QStringList& lines) {
+            ++asked;
+            for (int i = 0; i < piece && lines.size() < total; ++i)
+                lines << line(int(lines.size()));
+            return lines.size() < total;
+        };
+    }
+    static QString line(int i) { return QStringLiteral("Объект %1").arg(i, 4, 10, QLatin1Char('0')); }
+    QStringList all() const
+    {
+        QStringList out;
+        for (int i = 0; i < total; ++i)
+            out << line(i);
+        return out;
+    }
+};
+
+int shownRows(ListBox& list) { return static_cast<QListView*>(list.widget())->model()->rowCount(); }
+
+TEST_F(Lists, TheRestIsReadInIdleTimeAndShownAtOnce)
+{
+    Form f("Form1");
+    auto* list = new ListBox(&f, "ListBox1");
+    f.setClientSize(320, 220);
+    list->setBounds(8, 8, 300, 200);
+    f.show();
+    Pieces p{1000, 300};
+    list->setItems(p.all().mid(0, 100), p.more());
+    EXPECT_EQ(shownRows(*list), 100);
+    EXPECT_EQ(p.asked, 0); // nothing read before the list is painted
+    for (int round = 0; round < 20 && list->reading(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(list->reading());
+    EXPECT_EQ(p.asked, 3); // 100 + 3 × 300 lines
+    EXPECT_EQ(shownRows(*list), 1000);
+    EXPECT_EQ(list->items(), p.all());
+    EXPECT_TRUE(sink().empty());
+
+    // A list never painted reads its rest when it is asked.
+    Form hidden("Form2");
+    auto* unseen = new ListBox(&hidden, "ListBox1");
+    Pieces q{1000, 300};
+    unseen->setItems(q.all().mid(0, 100), q.more());
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(q.asked, 0);
+    EXPECT_EQ(unseen->items(), q.all());
+}
+
+// Whatever asks the list or changes it sees the whole list first: the rest is read
+// at once, and the widget shows it.
+TEST_F(Lists, EveryAccessorAndChangeReadsTheRestFirst)
+{
+    const std::pair<const char*, std::function<void(ListBox&)>> cases[] = {
+        {"items", [](ListBox& l) { EXPECT_EQ(l.items().size(), 1000); }},
+        {"count", [](ListBox& l) { EXPECT_EQ(l.count(), 1000); }},
+        {"item", [](ListBox& l) { EXPECT_EQ(l.item(999), Pieces::line(999)); }},
+        {"itemIndex", [](ListBox& l) { EXPECT_EQ(l.itemIndex(), -1); }},
+        {"selectedText", [](ListBox& l) { EXPECT_EQ(l.selectedText(), ""); }},
+        {"setItemIndex", [](ListBox& l) { l.setItemIndex(900); EXPECT_EQ(l.selectedText(), Pieces::line(900)); }},
+        {"userSelect", [](ListBox& l) { EXPECT_TRUE(l.userSelect(950)); }},
+        {"userDoubleClick", [](ListBox& l) { EXPECT_TRUE(l.userDoubleClick(950)); }},
+        {"addItem", [](ListBox& l) { l.addItem("Я"); EXPECT_EQ(l.count(), 1001); EXPECT_EQ(l.item(1000), "Я"); }},
+        {"insertItem", [](ListBox& l) { l.insertItem(500, "Я"); EXPECT_EQ(l.item(500), "Я"); EXPECT_EQ(l.count(), 1001); }},
+        {"removeItem", [](ListBox& l) { l.removeItem(999); EXPECT_EQ(l.count(), 999); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        Form f("Form1");
+        auto* list = new ListBox(&f, "ListBox1");
+        f.show();
+        Pieces p{1000, 300};
+        list->setItems(p.all().mid(0, 100), p.more());
+        act(*list);
+        EXPECT_FALSE(list->reading());
+        EXPECT_EQ(p.asked, 3);
+        EXPECT_EQ(shownRows(*list), list->count());
+        for (int i = 0; i < list->count(); ++i)
+            ASSERT_EQ(static_cast<QListView*>(list->widget())->model()->index(i, 0).data().toString(), list->item(i)) << i;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.asked, 3);
+    }
+}
+
+// A refill drops the rest not read yet; a piece that fails says why and ends the reading
+// with the lines read before it.
+TEST_F(Lists, ARefillDropsTheRestAndAFailedPieceEndsIt)
+{
+    Form f("Form1");
+    auto* list = new ListBox(&f, "ListBox1");
+    f.setClientSize(320, 220);
+    list->setBounds(8, 8, 300, 200);
+    f.show();
+    for (const bool clear : {false, true}) {
+        Pieces p{1000, 300};
+        list->setItems(p.all().mid(0, 100), p.more());
+        if (clear)
+            list->clear();
+        else
+            list->setItems({"a", "b"});
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(p.asked, 0);
+        EXPECT_EQ(list->items(), clear ? QStringList() : QStringList({"a", "b"}));
+        EXPECT_EQ(shownRows(*list), list->count());
+    }
+
+    int asked = 0;
+    list->setItems({"a"}, [&asked](QStringList& lines) -> bool {
+        if (++asked == 2)
+            throw ProgramError("Файл базы данных поврежден");
+        lines << "b";
+        return true;
+    });
+    for (int round = 0; round < 10 && list->reading(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(list->reading());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(sink().last(), "Файл базы данных поврежден");
+    EXPECT_EQ(list->items(), QStringList({"a", "b"}));
+    EXPECT_EQ(shownRows(*list), 2);
+
+    // A click before the failing piece: the failure is said and the click still selects.
+    sink().clear();
+    list->setItems({"a"}, [](QStringList& lines) -> bool {
+        if (!lines.contains("b")) {
+            lines << "b";
+            return true;
+        }
+        throw ProgramError("Файл базы данных поврежден");
+    });
+    EXPECT_TRUE(list->userSelect(0));
+    EXPECT_EQ(sink().texts(), QStringList{"Файл базы данных поврежден"});
+    EXPECT_EQ(list->selectedText(), "a");
+    EXPECT_EQ(list->items(), QStringList({"a", "b"}));
 }
 
 TEST_F(Lists, StatusBarPanels)
