@@ -283,6 +283,14 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     kvtest::ensureApplication();
+    // The first program of a process also sets up what every later one shares (the
+    // font system, Qt's caches): one start before the timed ones, so the one-object
+    // start the others are held against is not the one that pays it.
+    {
+        auto warm = worked::programWith(1);
+        warm->start();
+        warm->stop();
+    }
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double peak = onePeakMegabytes(argv[0]);
