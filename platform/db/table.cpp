@@ -1392,9 +1392,14 @@ void Table::setFiltered(bool on)
     d.filtered = on;
     if (!d.active)
         return;
-    d.readView(0, 0);
-    d.bof = true;
-    d.eof = d.view.empty();
+    // A table not looked at since it was opened reads its rows at its first look, the
+    // filter then judging the program's state as it is at that look (as a refresh
+    // does): filters attached at start cost the start no read of a large table.
+    if (!d.viewPending) {
+        d.readView(0, 0);
+        d.bof = true;
+        d.eof = d.view.empty();
+    }
     d.notify();
 }
 

@@ -442,6 +442,40 @@ TEST_F(TableTest, FilteredTableIsReadAtOpen)
     EXPECT_EQ(rows.recordCount(), 2);
 }
 
+// A filter switched on before anything looked at the table judges the rows at the
+// first look, as a refresh would; once looked at, switching it on reads at once.
+TEST_F(TableTest, FilterOnATableNotYetLookedAtIsAskedAtTheFirstLook)
+{
+    {
+        Table writer(*db, kvtest::rowsDef());
+        writer.open();
+        for (int soot : {2, 1, 2})
+            add(writer, {writer.recordCount() + 1, soot, 0.0});
+    }
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    int object = 1;
+    int asked = 0;
+    rows.setOnFilterRecord([&](Table& t, bool& accept) {
+        ++asked;
+        accept = t.field("Soot").asInteger() == object;
+    });
+    rows.setFiltered(true);
+    EXPECT_EQ(asked, 0);
+    object = 2;
+    EXPECT_EQ(rows.recordCount(), 2);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(rows.field("Nom").asInteger(), 1);
+
+    rows.setFiltered(false);
+    asked = 0;
+    object = 1;
+    rows.setFiltered(true);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.field("Nom").asInteger(), 2);
+}
+
 TEST(DatabaseTest, MissingFileTableAndField)
 {
     QTemporaryDir dir;
