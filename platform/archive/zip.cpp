@@ -60,24 +60,7 @@ constexpr qint64 kChunk = 64 * 1024;
     X(archive_write_set_format_zip) \
     X(archive_write_set_options)
 
-struct Archive {
-#define KV_DECLARE(f) decltype(&::f) f;
-    KV_ARCHIVE_FUNCTIONS(KV_DECLARE)
-#undef KV_DECLARE
-};
-
-const Archive& arc()
-{
-    static const Archive loaded = [] {
-        kv::SharedLibrary lib(KV_LIBARCHIVE);
-        Archive a;
-#define KV_LOAD(f) lib.get(a.f, #f);
-        KV_ARCHIVE_FUNCTIONS(KV_LOAD)
-#undef KV_LOAD
-        return a;
-    }();
-    return loaded;
-}
+KV_LIBRARY_FUNCTIONS(Archive, arc, KV_LIBARCHIVE, KV_ARCHIVE_FUNCTIONS)
 
 struct ReadFree {
     void operator()(archive* a) const { arc().archive_read_free(a); }

@@ -21,24 +21,7 @@ namespace {
     X(worksheet_write_number) \
     X(worksheet_write_string)
 
-struct Xlsx {
-#define KV_DECLARE(f) decltype(&::f) f;
-    KV_XLSX_FUNCTIONS(KV_DECLARE)
-#undef KV_DECLARE
-};
-
-const Xlsx& xlsx()
-{
-    static const Xlsx loaded = [] {
-        SharedLibrary lib(KV_LIBXLSXWRITER);
-        Xlsx x;
-#define KV_LOAD(f) lib.get(x.f, #f);
-        KV_XLSX_FUNCTIONS(KV_LOAD)
-#undef KV_LOAD
-        return x;
-    }();
-    return loaded;
-}
+KV_LIBRARY_FUNCTIONS(Xlsx, xlsx, KV_LIBXLSXWRITER, KV_XLSX_FUNCTIONS)
 
 } // namespace
 

@@ -41,3 +41,27 @@ private:
 };
 
 } // namespace kv
+
+// A library's functions looked up together, the first time any is needed:
+//   #define KV_FOO_FUNCTIONS(X) X(foo_open) X(foo_close)
+//   KV_LIBRARY_FUNCTIONS(Foo, foo, "libfoo.so.1", KV_FOO_FUNCTIONS)
+// declares `struct Foo` with a pointer per function, named and typed as the function
+// its header declares, and `const Foo& foo()`, which opens the library and looks up
+// every function on its first call (ProgramError when one is missing; the next call
+// tries again).
+#define KV_LIBRARY_DECLARE_(f) decltype(&::f) f;
+#define KV_LIBRARY_LOOKUP_(f) lib.get(table.f, #f);
+#define KV_LIBRARY_FUNCTIONS(Type, accessor, soname, LIST) \
+    struct Type { \
+        LIST(KV_LIBRARY_DECLARE_) \
+    }; \
+    const Type& accessor() \
+    { \
+        static const Type loaded = [] { \
+            ::kv::SharedLibrary lib(soname); \
+            Type table; \
+            LIST(KV_LIBRARY_LOOKUP_) \
+            return table; \
+        }(); \
+        return loaded; \
+    }

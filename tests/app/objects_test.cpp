@@ -1092,10 +1092,12 @@ TEST(ObjectList, ChangesBeforeTheRestIsReadListWhatTheStoreHolds)
         TForm1& f = p.form1();
         EXPECT_TRUE(p.messages().texts().filter("существует").isEmpty()) << p.messages().last().toStdString();
         const QStringList stored = storedNames();
-        if (!c.added.isEmpty())
+        if (!c.added.isEmpty()) {
             EXPECT_TRUE(stored.contains(c.added));
-        if (!c.removed.isEmpty())
+        }
+        if (!c.removed.isEmpty()) {
             EXPECT_FALSE(stored.contains(c.removed));
+        }
         EXPECT_EQ(stored.size(), before.size() + (c.added.isEmpty() ? 0 : 1) - (c.removed.isEmpty() ? 0 : 1));
         EXPECT_FALSE(f.ListBox1->reading());
         EXPECT_EQ(f.ListBox1->itemIndex(), -1);
