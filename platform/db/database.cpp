@@ -289,9 +289,9 @@ QString Database::quickCheck()
 QString Database::rootCheck()
 {
     sqlite3* h = d_->db;
-    // One read transaction for all the statements: one shared lock and one look at
-    // the journal instead of one for each table.
-    const bool own = sqlite3_get_autocommit(h) != 0 && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // One read transaction for all the statements (none of its own inside the start's):
+    // one shared lock and one look at the journal instead of one for each table.
+    ReadTransaction reads(*this);
     QString problem;
     try {
         std::vector<QString> tables;
@@ -310,8 +310,7 @@ QString Database::rootCheck()
     } catch (const ProgramError& e) {
         problem = e.message();
     }
-    if (own)
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    reads.end();
     return problem;
 }
 

@@ -293,13 +293,32 @@ QString storeProblem(const QString& file)
     return problem;
 }
 
-QString mainCount(const QString& file)
+// One value read from a database file through a connection of its own.
+QString scalarOf(const QString& file, const QString& sql)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QString n = scalar(h, "select count(*) from main");
+    const QString value = scalar(h, sql);
     sqlite3_close(h);
-    return n;
+    return value;
+}
+
+QString mainCount(const QString& file) { return scalarOf(file, "select count(*) from main"); }
+
+// Page `page` of the database file overwritten with bytes no page holds.
+bool spoilPage(const QString& file, int page)
+{
+    const int pageSize = scalarOf(file, "PRAGMA page_size").toInt();
+    QFile f(file);
+    return pageSize > 0 && f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * pageSize)
+        && f.write(QByteArray(pageSize, '\xff')) == pageSize;
+}
+
+QString damagedMessage(const QString& file)
+{
+    return "База данных " + QDir::toNativeSeparators(file) + " повреждена.\r"
+           "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
+           "восстановление запишет базу данных заново.";
 }
 
 } // namespace
@@ -406,29 +425,14 @@ TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
     p.stop();
 
     // One object table's first page overwritten.
-    int pageSize = 0, root = 0;
-    {
-        sqlite3* h = nullptr;
-        sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        pageSize = scalar(h, "PRAGMA page_size").toInt();
-        root = scalar(h, "select rootpage from sqlite_master where name = 'fo5'").toInt();
-        sqlite3_close(h);
-    }
+    const int root = scalarOf(db, "select rootpage from sqlite_master where name = 'fo5'").toInt();
     ASSERT_GT(root, 1);
-    {
-        QFile f(db);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(qint64(root - 1) * pageSize);
-        f.write(QByteArray(pageSize, '\xff'));
-    }
+    ASSERT_TRUE(spoilPage(db, root));
 
     p.messages().clear();
     p.start();
     ASSERT_FALSE(p.messages().texts().isEmpty());
-    EXPECT_EQ(p.messages().texts().first(),
-              "База данных " + QDir::toNativeSeparators(db) + " повреждена.\r"
-              "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
-              "восстановление запишет базу данных заново.");
+    EXPECT_EQ(p.messages().texts().first(), damagedMessage(db));
 
     p.messages().clear();
     click(*p.form1().N24);
@@ -460,23 +464,11 @@ TEST(DamagedDatabase, DamageDeepInASmallFileIsSaidOnceTheProgramIsUp)
 {
     TestProgram p({.settingsFile = false, .start = false});
     const QString db = databaseOf(p);
-    int pageSize = 0, page = 0;
-    {
-        sqlite3* h = nullptr;
-        sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        pageSize = scalar(h, "PRAGMA page_size").toInt();
-        // The last leaf of a table of several pages: far from its first row.
-        page = scalar(h, "select max(pageno) from dbstat where name = 'tps' and pagetype = 'leaf'").toInt();
-        sqlite3_close(h);
-    }
+    // The last leaf of a table of several pages: far from its first row.
+    const int page = scalarOf(db, "select max(pageno) from dbstat where name = 'tps' and pagetype = 'leaf'").toInt();
     if (page == 0)
         GTEST_SKIP() << "this SQLite has no page statistics to find a deep page by";
-    {
-        QFile f(db);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(qint64(page - 1) * pageSize);
-        f.write(QByteArray(pageSize, '\xff'));
-    }
+    ASSERT_TRUE(spoilPage(db, page));
     p.start();
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
     QElapsedTimer waited;
@@ -484,10 +476,7 @@ TEST(DamagedDatabase, DamageDeepInASmallFileIsSaidOnceTheProgramIsUp)
     while (p.messages().texts().isEmpty() && waited.elapsed() < 5000 * kSlowerBy)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(p.messages().texts().size(), 1);
-    EXPECT_EQ(p.messages().texts().first(),
-              "База данных " + QDir::toNativeSeparators(db) + " повреждена.\r"
-              "Восстановите ее из архива: меню «Настройки», «Восстановить базу данных»; "
-              "восстановление запишет базу данных заново.");
+    EXPECT_EQ(p.messages().texts().first(), damagedMessage(db));
     // Read once: a later event says nothing more.
     p.program().checkWholeDatabase();
     EXPECT_EQ(p.messages().texts().size(), 1);

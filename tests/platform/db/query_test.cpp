@@ -26,6 +26,16 @@ protected:
         return out;
     }
 
+    // What the program's local SQL lists as the object names: "select distinct nam".
+    static QStringList distinctNames(Database& db)
+    {
+        Query q(db);
+        q.addSql("select distinct nam");
+        q.addSql("FROM \":ZBQ:main.db\"");
+        q.open();
+        return column(q, "nam");
+    }
+
     std::unique_ptr<Table> main;
 };
 
@@ -44,11 +54,7 @@ TEST_F(QueryTest, DistinctTextsListWhatTheDistinctSelectLists)
 {
     db->exec("insert into main (Nom, Nam) values (7, NULL), (8, ''), (9, NULL), (10, x'446f6d'), (11, 'Дома'),"
              " (12, 'a'), (13, 'A'), (14, 'a'), (15, x'446f6d')");
-    Query q(*db);
-    q.addSql("select distinct nam");
-    q.addSql("FROM \":ZBQ:main.db\"");
-    q.open();
-    const QStringList distinct = column(q, "nam");
+    const QStringList distinct = distinctNames(*db);
     EXPECT_EQ(distinct.size(), 11);
     EXPECT_EQ(db->distinctTexts("main", "Nam"), distinct);
 }
@@ -61,11 +67,7 @@ TEST_F(QueryTest, DistinctTextsReadInPiecesListWhatTheDistinctSelectLists)
 {
     db->exec("insert into main (Nom, Nam) values (7, NULL), (8, ''), (9, NULL), (10, x'446f6d'), (11, 'Дома'),"
              " (12, 'a'), (13, 'A'), (14, 'a'), (15, x'446f6d'), (16, NULL), (17, 'a'), (18, 'Дом'), (19, 'Дом')");
-    Query q(*db);
-    q.addSql("select distinct nam");
-    q.addSql("FROM \":ZBQ:main.db\"");
-    q.open();
-    const QStringList distinct = column(q, "nam");
+    const QStringList distinct = distinctNames(*db);
     ASSERT_EQ(distinct.size(), 11);
     for (const int piece : {1, 2, 3, 4, 5, 100}) {
         SCOPED_TRACE(piece);

@@ -290,15 +290,22 @@ struct Pieces {
     }
 };
 
+// A list box with room for about ten lines on a window shown.
+ListBox* shownList(Form& f)
+{
+    auto* list = new ListBox(&f, "ListBox1");
+    f.setClientSize(320, 220);
+    list->setBounds(8, 8, 300, 200);
+    f.show();
+    return list;
+}
+
 int shownRows(ListBox& list) { return static_cast<QListView*>(list.widget())->model()->rowCount(); }
 
 TEST_F(Lists, TheRestIsReadInIdleTimeAndShownAtOnce)
 {
     Form f("Form1");
-    auto* list = new ListBox(&f, "ListBox1");
-    f.setClientSize(320, 220);
-    list->setBounds(8, 8, 300, 200);
-    f.show();
+    ListBox* list = shownList(f);
     Pieces p{1000, 300};
     list->setItems(p.all().mid(0, 100), p.more());
     EXPECT_EQ(shownRows(*list), 100);
@@ -362,10 +369,7 @@ TEST_F(Lists, EveryAccessorAndChangeReadsTheRestFirst)
 TEST_F(Lists, ARefillDropsTheRestAndAFailedPieceEndsIt)
 {
     Form f("Form1");
-    auto* list = new ListBox(&f, "ListBox1");
-    f.setClientSize(320, 220);
-    list->setBounds(8, 8, 300, 200);
-    f.show();
+    ListBox* list = shownList(f);
     for (const bool clear : {false, true}) {
         Pieces p{1000, 300};
         list->setItems(p.all().mid(0, 100), p.more());
