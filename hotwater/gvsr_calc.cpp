@@ -12,6 +12,9 @@ const QString kBadInput = QStringLiteral("Ввод исходных параме
 const QString kBadCount = QStringLiteral("Количество потребителей или приборов введено не корректно");
 const QString kNoAlphaRows = QStringLiteral("Таблица значений коэффициента α не заполнена");
 
+const double kNpBelowTable = 0.015;
+const double kAlphaBelowTable = 0.2;
+
 const std::array<double, 11> kPnaProbabilities = {0.1, 0.125, 0.16, 0.2, 0.25, 0.316, 0.4, 0.5, 0.63, 0.8, 1.0};
 
 namespace {
@@ -48,6 +51,9 @@ double pnhAlpha(const std::vector<PnhRow>& rows, double x)
 {
     if (rows.empty())
         throw ProgramError(kNoAlphaRows);
+    // The norm's table opens with N·P below 0,015, where α is 0,2.
+    if (x < kNpBelowTable)
+        return kAlphaBelowTable;
     const std::size_t i = nearestAtOrAbove(rows, x, [](const PnhRow& r) { return r.np; });
     // At or below the first row there is no lower neighbour: the first row's α.
     if (i == 0)

@@ -37,8 +37,9 @@ struct AlphaTables {
 };
 
 // α by N × P = x: the first row at or above x and the row before it, interpolated
-// linearly (extrapolated beyond the last row); a key at or below the first row takes
-// the first row's α. Rounded to 3 decimals. An empty table throws kNoAlphaRows.
+// linearly (extrapolated beyond the last row); x below 0.015 takes 0.2, the norm's
+// value there, and any other key at or below the first row the first row's α.
+// Rounded to 3 decimals. An empty table throws kNoAlphaRows.
 double pnhAlpha(const std::vector<PnhRow>& rows, double x);
 // α by x appliances at the probability p (above 0.8 taken as 0.8): interpolated in N
 // between the first row at or above x and the row before it, then in P between the

@@ -351,6 +351,11 @@ void TForm52::automationReport()
     ProduceReport(r);
 }
 
+// The pump lists were chosen at the analysis's fixed head.
+const QString pr6::kNoFittingPump = QStringLiteral("В каталоге насосов нет насоса, подходящего для этой установки "
+                                                   "при напоре %1 м")
+                                        .arg(kv::floatToStr(adp::kPumpHead));
+
 ReportDescription pr6::automationReport()
 {
     ReportDescription r = measureReport("otch5.rtf", QStringLiteral("Мероприятие 3 Автоматизация теплового узла"), "3");
@@ -363,6 +368,8 @@ ReportDescription pr6::automationReport()
     auto pumps = [&v](bool bypass) {
         std::vector<ReportListEntry> list;
         const int count = std::clamp(v.pumpListCounts[bypass ? 2 : 1], 0, pr6::kPumpListMax);
+        if (count == 0)
+            list.push_back({QString(), {pr6::kNoFittingPump}});
         for (int i = 1; i <= count; ++i) {
             const QString name = bypass ? v.bypassPumpNames[i] : v.supplyLinePumpNames[i];
             const QString power = bypass ? v.bypassPumpPower[i] : v.supplyLinePumpPower[i];

@@ -65,6 +65,8 @@ struct LayerTables;
 ReportDescription thermalMeasureReport(int measure); // 4, 6 or 7
 ReportDescription windowReport();                    // measure 2
 ReportDescription automationReport();                // measure 3, pumps as last chosen
+// In place of an installation's pump list when no catalog pump fits it.
+extern const QString kNoFittingPump;
 ReportDescription standbyReport();                   // measure 5
 ReportDescription insulationReport(LayerTables* counts = nullptr); // measure 1
 // `fromReportWindow`: the open-document check, the class after measures against

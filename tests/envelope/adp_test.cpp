@@ -408,16 +408,18 @@ TEST(ConsumptionAnalysis, PumpListsFromTheShippedCatalog)
     runAnalysis();
     ASSERT_TRUE(kv::runUserAction([] { form42().Button10Click(); }));
     const ProgramValues& v = pv();
-    EXPECT_EQ(v.pumpListCounts[1], 4);
+    EXPECT_EQ(v.pumpListCounts[1], 5);
     EXPECT_EQ(v.supplyLinePumpNames[1], "СН 50-120");
     EXPECT_EQ(v.supplyLinePumpNames[2], "СН 65-100");
     EXPECT_EQ(v.supplyLinePumpPower[2], "3x400 В, 1100 Вт");
     EXPECT_EQ(v.supplyLinePumpNames[3], "СН 65-80");
     EXPECT_EQ(v.supplyLinePumpNames[4], "СН 50-100");
-    EXPECT_EQ(v.pumpListCounts[2], 2);
+    EXPECT_EQ(v.supplyLinePumpNames[5], "СН 100-70");
+    EXPECT_EQ(v.pumpListCounts[2], 3);
     EXPECT_EQ(v.bypassPumpNames[1], "СН 50-80");
     EXPECT_EQ(v.bypassPumpNames[2], "СН 65-80");
-    for (const char* picture : {"Doc/pn1.bmp", "Doc/pn2.bmp", "Doc/pn4.bmp", "Doc/pp1.bmp", "Doc/pp2.bmp"})
+    EXPECT_EQ(v.bypassPumpNames[3], "СН 100-70");
+    for (const char* picture : {"Doc/pn1.bmp", "Doc/pn2.bmp", "Doc/pn5.bmp", "Doc/pp1.bmp", "Doc/pp3.bmp"})
         EXPECT_FALSE(QImage(p.path(picture)).isNull()) << picture;
     // The pump catalog is left on the duty point of the last pass (the bypass).
     EXPECT_GT(kv::strToFloat(p.program().form19().Edit3->text()), 0.0);

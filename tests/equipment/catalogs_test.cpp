@@ -69,7 +69,7 @@ TEST(EquipmentCatalogs, PumpsHaveProperRangesPricesAndCurvePictures)
     TestProgram p;
     kv::Table& t = *DM->ngr;
     t.setFiltered(false);
-    ASSERT_EQ(t.recordCount(), 27);
+    ASSERT_EQ(t.recordCount(), 41);
     QStringList names;
     double hmi = 1e9, hma = 0, gmi = 1e9, gma = 0;
     for (t.first(); !t.eof(); t.next()) {
@@ -89,11 +89,11 @@ TEST(EquipmentCatalogs, PumpsHaveProperRangesPricesAndCurvePictures)
         EXPECT_FALSE(DM->ngrFaz->asString().isEmpty());
         EXPECT_FALSE(QImage::fromData(DM->ngrGra->asBytes()).isNull());
     }
-    // Together the working areas reach heads of 1 … 20 m and flows of 0,5 … 100 t/h.
-    EXPECT_EQ(hmi, 1);
+    // Together the working areas reach heads of 0,4 … 20 m and flows of 0,2 … 160 t/h.
+    EXPECT_EQ(hmi, 0.4);
     EXPECT_EQ(hma, 20);
-    EXPECT_EQ(gmi, 0.5);
-    EXPECT_EQ(gma, 100);
+    EXPECT_EQ(gmi, 0.2);
+    EXPECT_EQ(gma, 160);
     // The catalog jumps to a model by its name: no name may begin another one.
     for (const QString& a : names)
         for (const QString& b : names)
@@ -116,9 +116,11 @@ TEST(EquipmentCatalogs, PumpsServeTheDutyPointsOfTheWindows)
         {"closed scheme of 1 Gcal/h", 28.08, 3},
         {"closed scheme, 2 t/h of heated water", 2.8, 3},
         {"closed scheme, short system", 1.35, 3},
+        {"closed scheme, short system and short worst line", 1.35, 1.5},
         {"closed scheme, long worst line", 14.04, 9},
         // A large mixing pump and a small one with a long system.
         {"mixing pump of 2,5 Gcal/h on the bypass, 1,5 m", 75.6, 4},
+        {"automation's supply-line pump of 2,2 Gcal/h at 150/70 °C", 96.8, 6.5},
         {"high head, small flow", 2, 15},
     };
     kv::Table& t = *DM->ngr;
@@ -134,4 +136,34 @@ TEST(EquipmentCatalogs, PumpsServeTheDutyPointsOfTheWindows)
         }
         EXPECT_FALSE(fitting.isEmpty()) << d.what << ": " << d.flow << " t/h, " << d.head << " m";
     }
+}
+
+// Every flow of 0,3 … 100 t/h in steps of 0,1 at every head the windows ask for finds a
+// pump: the heads of small closed schemes (1,5 … 3 m), of mixing pumps (ΔH + 2,5 m) and
+// the fixed 6,5 m of the automation's pump lists.
+TEST(EquipmentCatalogs, EveryDutyOfTheGridFindsAPump)
+{
+    TestProgram p;
+    kv::Table& t = *DM->ngr;
+    t.setFiltered(false);
+    std::vector<ngr::PumpRange> pumps;
+    for (t.first(); !t.eof(); t.next())
+        pumps.push_back({DM->ngrHmi->asFloat(), DM->ngrHma->asFloat(), DM->ngrGmi->asFloat(), DM->ngrGma->asFloat()});
+    int duties = 0;
+    QStringList missing;
+    for (const double head : {1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 6.5, 8.0, 10.0}) {
+        for (int tenths = 3; tenths <= 1000; ++tenths) {
+            const double flow = tenths / 10.0; // as the flow text "0,3" … "100" reads
+            ++duties;
+            const bool found = std::any_of(pumps.begin(), pumps.end(), [&](const ngr::PumpRange& r) {
+                const ngr::Marks m = ngr::pumpDutyPointMarks(r, head, flow);
+                return m.n1 == 1 && m.n2 == 1;
+            });
+            if (!found)
+                missing << QStringLiteral("%1 t/h at %2 m").arg(flow).arg(head);
+        }
+    }
+    EXPECT_EQ(duties, 9980);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " duties without a pump, the first: "
+                                   << missing.mid(0, 10).join(", ").toStdString();
 }

@@ -329,8 +329,8 @@ TEST(MixingPump, TheExampleFindsPumpsOfTheShippedCatalogInBothPlaces)
         kv::RadioButton* radio;
         QString flow;
         QStringList pumps;
-    } places[] = {{f.RadioButton1, "24,2", {"СН 65-80", "СН 50-100"}},
-                  {f.RadioButton2, "35,2", {"СН 65-80", "СН 65-120", "СН 80-100"}}};
+    } places[] = {{f.RadioButton1, "24,2", {"СН 65-80", "СН 50-100", "СН 100-70"}},
+                  {f.RadioButton2, "35,2", {"СН 65-80", "СН 65-120", "СН 80-100", "СН 100-70", "СН 125-90"}}};
     for (const Place& place : places) {
         f.show();
         ASSERT_TRUE(place.radio->userClick());

@@ -70,7 +70,9 @@ TEST(GvsrPnh, InterpolatesExtrapolatesAndTakesTheFirstRowBelowIt)
         double key;
         const char* alpha;
     } cases[] = {
-        {0.05, "0,34"},  // below the first row: no lower neighbour, the first row's α
+        {0.0149, "0,2"}, // below 0,015: the norm's 0,2, whatever the table
+        {0.015, "0,34"}, // below the first row: no lower neighbour, the first row's α
+        {0.05, "0,34"},
         {0.1, "0,34"},   // on the first row
         {0.5, "0,68"},   // on a row
         {0.42, "0,612"}, // between rows

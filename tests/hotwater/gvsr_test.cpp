@@ -296,6 +296,27 @@ TEST_F(DesignFlows, StandAloneFromTheTasksListOnTheTemplateGroup)
     EXPECT_TRUE(storedGroups(t.dm(), 1).isEmpty());
 }
 
+// The shipped table of α by N·P opens at 0,015 (α 0,202); below it the norm gives 0,2.
+TEST_F(DesignFlows, AlphaBelowTheFirstKeyOfTheShippedTableIsTheNormsValue)
+{
+    openStandAlone();
+    struct Case {
+        const char* consumers; // one appliance, 10 l in the hour of highest use, 0,2 l/s
+        const char* p;
+        const char* alpha;
+        const char* q;
+    } cases[] = {{"1", "0,014", "0,2", "0,2"}, {"2", "0,028", "0,233", "0,233"}};
+    for (const Case& c : cases) {
+        type(*f().Edit1, c.consumers);
+        type(*f().Edit2, "1");
+        click(*f().Button3);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(QStringList({f().Edit8->text(), f().Edit9->text(), f().Edit10->text(), f().Edit11->text()}),
+                  QStringList({c.p, c.p, c.alpha, c.q}))
+            << c.consumers;
+    }
+}
+
 TEST_F(DesignFlows, AddSelectAndDeleteGroupsWithTheConfirmation)
 {
     openStandAlone();

@@ -325,11 +325,16 @@ TEST(MeasureReports, AutomationWithItsPumpLists)
     EXPECT_FALSE(text.contains("НП-3"));
     EXPECT_FALSE(text.contains("НБ-11"));
 
-    // 95/70: no mixing, no pump flow.
+    // 95/70: no mixing, no pump flow; no catalog pump fits either installation, and
+    // the document says so under both headings.
     automationState(95, 70, 0, 0);
     reports().automationReport();
-    expectLines(doc(p, "Мероприятие 3 Автоматизация теплового узла"),
-                {"Коэффициент смешения: 0", "Расход насоса на перемычке: 0 т/ч"});
+    const QString none = doc(p, "Мероприятие 3 Автоматизация теплового узла");
+    expectLines(none, {"Коэффициент смешения: 0", "Расход насоса на перемычке: 0 т/ч"});
+    EXPECT_EQ(pr6::kNoFittingPump, "В каталоге насосов нет насоса, подходящего для этой установки при напоре 6,5 м");
+    EXPECT_EQ(none.count(pr6::kNoFittingPump), 2);
+    EXPECT_TRUE(none.contains("Насосы для установки на подающей линии:\n" + pr6::kNoFittingPump)) << none.toStdString();
+    EXPECT_FALSE(none.contains("Насос НП"));
 
     // A schedule whose return line is at 95 °C: refused, nothing saved.
     QFile::remove(p.path("Doc/Мероприятие 3 Автоматизация теплового узла.rtf"));

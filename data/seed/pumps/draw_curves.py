@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the working areas of the illustrative circulation and mixing pumps of ngr.csv as
 small PNG pictures (the catalog's field Gra) and writes ngr.csv itself. The pumps are a
-manufacturer-neutral sample, not catalog data: 27 pumps "СН <DN>-<largest head x 10>"
-whose working areas together reach heads of 1 … 20 m and flows of 0,5 … 100 t/h.
+manufacturer-neutral sample, not catalog data: 41 pumps "СН <DN>-<largest head x 10>"
+whose working areas together reach heads of 0,4 … 20 m and flows of 0,2 … 160 t/h.
 
 The selection marks a pump for a duty point (G, H) when Hmi <= H <= Hma and the relative
 flow from the top, rg = (Gma - G)/(Gma - Gmi), lies between 0.7 and 1.4 times the relative
@@ -10,6 +10,12 @@ head from the bottom, rh = (H - Hmi)/(Hma - Hmi). Each picture shows that: the w
 line from the largest head at the smallest flow to the smallest head at the largest flow
 (red) and the band of duty points the selection accepts (light red), on a grid of the
 pump's own ranges, with the values of heads (m) and flows (t/h) on the axes.
+
+The last 14 pumps fill the holes the first 27 leave: with them every duty of 0,3 … 100 t/h
+(step 0,1) at every head of 1,5 … 10 m (step 0,1) finds at least one pump (main() checks
+it). Their motor power is one of the usual sizes, chosen so that the largest hydraulic
+power on the working line, 9.81 G H / 3.6 W, is 10 … 30 % of it for the small circulators
+(1x230 В, hydraulic power below 100 W) and 50 … 75 % for the larger pumps (3x400 В).
 
 The price Zn (roubles, typical of 2012, made up) grows with the nominal diameter and the
 motor power: 6500 + 150 DN + 30 P^0.85, rounded to 100 roubles.
@@ -53,7 +59,22 @@ PUMPS = [
     ('СН 65-200', '3x400 В, 3000 Вт', 5.0, 20.0, 8.0, 60.0),
     ('СН 100-160', '3x400 В, 3000 Вт', 3.2, 16.0, 12.5, 100.0),
     ('СН 100-200', '3x400 В, 4000 Вт', 5.0, 20.0, 12.0, 100.0),
+    ('СН 15-45', '1x230 В, 35 Вт', 0.9, 4.5, 0.2, 1.5),
+    ('СН 25-20', '1x230 В, 25 Вт', 0.4, 2.0, 0.2, 2.5),
+    ('СН 32-20', '1x230 В, 90 Вт', 0.4, 2.0, 1.0, 10.0),
+    ('СН 50-35', '1x230 В, 400 Вт', 0.7, 3.5, 2.5, 25.0),
+    ('СН 80-20', '1x230 В, 400 Вт', 0.4, 2.0, 4.0, 40.0),
+    ('СН 65-25', '3x400 В, 250 Вт', 0.5, 2.5, 7.0, 70.0),
+    ('СН 65-50', '3x400 В, 550 Вт', 1.0, 5.0, 14.0, 70.0),
+    ('СН 100-45', '3x400 В, 1100 Вт', 0.9, 4.5, 28.0, 140.0),
+    ('СН 100-70', '3x400 В, 1500 Вт', 1.4, 7.0, 14.0, 140.0),
+    ('СН 125-20', '3x400 В, 550 Вт', 0.4, 2.0, 16.0, 160.0),
+    ('СН 125-30', '3x400 В, 750 Вт', 0.6, 3.0, 16.0, 160.0),
+    ('СН 125-90', '3x400 В, 2200 Вт', 1.8, 9.0, 16.0, 160.0),
+    ('СН 125-130', '3x400 В, 3000 Вт', 2.6, 13.0, 32.0, 160.0),
+    ('СН 125-140', '3x400 В, 4000 Вт', 2.8, 14.0, 32.0, 160.0),
 ]
+ADDED = 14  # the last rows: the pumps that fill the holes, sized by their hydraulic power
 
 W, H = 320, 240
 
@@ -187,7 +208,25 @@ def price(name, power):
     return round((6500 + 150 * dn + 30 * watts ** 0.85) / 100) * 100
 
 
+def hydraulic_power(hmi, hma, gmi, gma):
+    """The largest hydraulic power on the working line, W (G in t/h of water, H in m)."""
+    return max(9.81 / 3.6 * (gmi + (gma - gmi) * i / 1000) * (hma - (hma - hmi) * i / 1000)
+               for i in range(1001))
+
+
+def check(pumps):
+    for name, power, hmi, hma, gmi, gma in pumps[-ADDED:]:
+        watts = int(power.split(', ')[1].split()[0])
+        share = hydraulic_power(hmi, hma, gmi, gma) / watts
+        small = power.startswith('1x230')
+        assert (0.1 <= share <= 0.3) if small else (0.5 <= share <= 0.75), (name, share)
+    for tenths in range(15, 101):                # every duty of the grid finds a pump
+        for k in range(3, 1001):
+            assert any(accepted(p[2], p[3], p[4], p[5], k / 10.0, tenths / 10.0) for p in pumps), (k, tenths)
+
+
 def main():
+    check(PUMPS)
     names = [p[0] for p in PUMPS]
     for a in names:                              # the catalog finds a model by its name
         for b in names:
