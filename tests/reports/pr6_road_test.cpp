@@ -144,12 +144,13 @@ QString after(const QString& text, const QString& label)
 
 } // namespace
 
-// A block of flats in Казань walked as an auditor walks it: the audited year (the
-// settlement's monthly temperatures from the archive, 1 000 Gcal from October to
-// April, design load 0,33 Gcal/h) with its heating analysis and its document
-// "Отопление", saved; then the building calculation up to the report documents. Where
-// "Отопление", "Анализ" and "Классификация" name the same quantity, they print one
-// figure, and each differing figure carries its own name.
+// The sample object given a building in Казань (14 000 m³, walls 2 110 m², attic and
+// basement floors 1 000 m² each, windows 470 m², doors 10 m², 21 °C) and walked as an
+// auditor walks it: the audited year (the settlement's monthly temperatures from the
+// archive, 1 000 Gcal from October to April, design load 0,33 Gcal/h) with its heating
+// analysis and its document "Отопление", saved; then the building calculation up to
+// the report documents. Where "Отопление", "Анализ" and "Классификация" name the same
+// quantity, they print one figure, and each differing figure carries its own name.
 TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
 {
     TestProgram p;
@@ -212,9 +213,10 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
     EXPECT_EQ(after(analysis, "Фактическое потребление тепловой энергии за отопительный период: "), "1000");
     EXPECT_EQ(after(heatingDoc, "Расчетная температура внутреннего воздуха: "), "21");
     EXPECT_EQ(after(classification, "Расчетная температура внутреннего воздуха: "), "21");
-    const QString effective = after(heatingDoc, "эффективная ");
-    EXPECT_FALSE(effective.isEmpty());
-    EXPECT_EQ(after(analysis, "эффективная "), effective);
+    // The effective indoor temperature over the seven months of the period (23,7 °C in
+    // "Отопление" when May and September counted with 1,5·tv each).
+    EXPECT_EQ(after(heatingDoc, "эффективная "), "21,5");
+    EXPECT_EQ(after(analysis, "эффективная "), "21,5");
     EXPECT_EQ(after(heatingDoc, "Общий потенциал экономии тепловой энергии: "),
               after(analysis, "Общий потенциал экономии тепловой энергии: "));
     EXPECT_EQ(after(heatingDoc, "(коэффициент эффективности): "), after(analysis, "регулирования подачи тепла: "));
