@@ -331,7 +331,7 @@ void TForm57::Button6Click()
     ProgramValues& v = pv();
     v.selectedDays = last_.sums.days;
     v.effectiveIndoorTemp = c.effectiveTemp;
-    v.indoorTempMonthCount = 9;
+    v.indoorTempMonthCount = c.effectiveTempMonths;
     v.underheatedMonthCount = 0;
     v.underheatedIndoorTemp = 0;
     v.autoRegulationPotentialConsumption = c.potentialConsumption;

@@ -43,14 +43,19 @@ double misregulation(const Rows& rows, const std::array<double, 9>& norms, doubl
     return consumed == 0 ? 0 : sum / qf;
 }
 
-double effectiveIndoorTemp(const Rows& rows, double q, double volume, double tv)
+EffectiveTemp effectiveIndoorTemp(const Rows& rows, double q, double volume, double tv)
 {
+    EffectiveTemp e;
     double sum = 0;
     for (const MonthRow& r : rows) {
-        const double te = r.days > 0 ? roundDbl(r.temp + r.consumption * 1000000 / q / volume / 24 / r.days, 1) : 0;
+        if (!(r.days > 0))
+            continue;
+        const double te = roundDbl(r.temp + r.consumption * 1000000 / q / volume / 24 / r.days, 1);
         sum += te > tv ? (te + tv) / 2 : tv + (tv - te) / 2;
+        ++e.months;
     }
-    return roundDbl(sum / 9, 1);
+    e.temp = e.months > 0 ? roundDbl(sum / e.months, 1) : tv;
+    return e;
 }
 
 PotentialCurve potentialCurve(const Rows& rows, double tn, double tv, double volume)
@@ -60,7 +65,9 @@ PotentialCurve potentialCurve(const Rows& rows, double tn, double tv, double vol
     const double qf = s.consumption;
     const double tm = s.meanTemp;
     c.specific = roundDbl(qf * 1000000 / volume / (tv - tm) / 24 / s.days, 3);
-    c.effectiveTemp = effectiveIndoorTemp(rows, c.specific, volume, tv);
+    const EffectiveTemp effective = effectiveIndoorTemp(rows, c.specific, volume, tv);
+    c.effectiveTemp = effective.temp;
+    c.effectiveTempMonths = effective.months;
     const double te = c.effectiveTemp;
     const double eta = 1 - (tv - tm) * (te - tn) / (te - tm) / (tv - tn);
     double x = 0;

@@ -35,8 +35,16 @@ Sums sums(const Rows& rows);
 // no row consumes more than its norm.
 double misregulation(const Rows& rows, const std::array<double, 9>& norms, double tn, double tv, double qf);
 
-// The effective indoor temperature for the specific characteristic q, rounded to 0.1.
-double effectiveIndoorTemp(const Rows& rows, double q, double volume, double tv);
+// The effective indoor temperature for the specific characteristic q, rounded to 0.1:
+// tv plus half the distance between tv and the temperature at which each month's
+// consumption would be normal, averaged over the rows with days in the heating
+// period only (a month outside it says nothing about the indoor temperature); tv
+// when no row has days.
+struct EffectiveTemp {
+    double temp = 0;
+    int months = 0; // rows averaged
+};
+EffectiveTemp effectiveIndoorTemp(const Rows& rows, double q, double volume, double tv);
 
 // One point of the potential curve.
 struct PotentialPoint {
@@ -53,6 +61,7 @@ struct PotentialCurve {
     double crossingSaving = 0;         // 100·x_c; 0 without a crossing
     double specific = 0;               // qf6
     double effectiveTemp = 0;          // te with q = qf6
+    int effectiveTempMonths = 0;       // the rows te averages
 };
 // Rows already zeroed; throws nothing: the caller has checked the divisors.
 PotentialCurve potentialCurve(const Rows& rows, double tn, double tv, double volume);

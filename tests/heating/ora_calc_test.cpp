@@ -1,7 +1,10 @@
 // The heating analysis as plain functions, on the road's data: the sample school
 // (5000 m³, 16 °C, −28 °C, season mean −3,1 °C), 1 October … 30 April, the
 // sample's monthly temperatures and a winter of metered heat.
+#include "envelope/adp_calc.h"
+#include "envelope/rdp_calc.h"
 #include "heating/ora_calc.h"
+#include "heating/ora_report.h"
 #include "platform/text/numtext.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +41,14 @@ TEST(HeatingAnalysisCalc, AutoRegulationModeOfTheRoad)
 {
     const ora::Result r = ora::analyse(road());
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(shown(r.fields), (QStringList{"212", "-3,4", "153", "136,2", "0,068", "0,31", "0,276", "0,283", "139,9",
-                                            "0,97", "11", "8,6"}));
+    // The effective indoor temperature averages the seven months of the period
+    // (16,4 °C): η 1,2 %, the potential crossing at 3 %.
+    EXPECT_EQ(shown(r.fields), (QStringList{"212", "-3,4", "153", "148,4", "0,068", "0,31", "0,301", "0,297", "146,7",
+                                            "0,97", "3", "4,2"}));
+    EXPECT_EQ(kv::floatToStr(r.potential.effectiveTemp), "16,4");
+    EXPECT_EQ(r.potential.effectiveTempMonths, 7);
     EXPECT_TRUE(r.potential.crossed);
-    EXPECT_EQ(kv::floatToStr(r.potential.crossingSaving), "11");
+    EXPECT_EQ(kv::floatToStr(r.potential.crossingSaving), "3");
     EXPECT_LE(r.potential.points.size(), 250u);
 }
 
@@ -55,8 +62,8 @@ TEST(HeatingAnalysisCalc, LoadModeOfTheRoad)
     EXPECT_EQ(kv::floatToStr(r.fields[4]), "0,088");
     EXPECT_EQ(kv::floatToStr(r.fields[6]), "0,4");
     EXPECT_EQ(kv::floatToStr(r.fields[9]), "0");
-    EXPECT_EQ(kv::floatToStr(r.fields[10]), "40,2");
-    EXPECT_EQ(kv::floatToStr(r.fields[11]), "5,6");
+    EXPECT_EQ(kv::floatToStr(r.fields[10]), "32,2");
+    EXPECT_EQ(kv::floatToStr(r.fields[11]), "1,2");
 }
 
 TEST(HeatingAnalysisCalc, NoCrossingStartsFromNoPotential)
@@ -120,14 +127,29 @@ TEST(HeatingAnalysisCalc, RowsWithoutConsumptionAndTheEffectiveTemperature)
     EXPECT_EQ(s.consumption, 80);
     EXPECT_EQ(s.meanTemp, 5);
 
-    // Seven rows at exactly 20 °C, two without days: (7·20 + 2·30) / 9.
+    // Seven rows at exactly 20 °C and two without days (May and September outside a
+    // period of October … April): only the seven count, so 20, not (7·20 + 2·30) / 9.
     ora::Rows seven{};
     const double q = 0.3, v = 10000, tv = 20, t = -5, z = 30;
     for (int i = 0; i < 9; ++i)
         seven[i] = {q * v * (tv - t) * 24 * z / 1000000, t, z};
     seven[4].days = 0;
     seven[5].days = 0;
-    EXPECT_EQ(kv::floatToStr(ora::effectiveIndoorTemp(seven, q, v, tv)), "22,2");
+    ora::EffectiveTemp e = ora::effectiveIndoorTemp(seven, q, v, tv);
+    EXPECT_EQ(kv::floatToStr(e.temp), "20");
+    EXPECT_EQ(e.months, 7);
+    // Two months at tv ± 2 °C both raise it by 1 °C; the other rows carry on at tv.
+    seven[0].consumption = q * v * (tv + 2 - t) * 24 * z / 1000000;
+    seven[1].consumption = q * v * (tv - 2 - t) * 24 * z / 1000000;
+    e = ora::effectiveIndoorTemp(seven, q, v, tv);
+    EXPECT_EQ(kv::floatToStr(e.temp), "20,3"); // (5·20 + 2·21) / 7 = 20,29
+    EXPECT_EQ(e.months, 7);
+    // No row with days: tv itself.
+    for (ora::MonthRow& m : seven)
+        m.days = 0;
+    e = ora::effectiveIndoorTemp(seven, q, v, tv);
+    EXPECT_EQ(e.temp, tv);
+    EXPECT_EQ(e.months, 0);
 }
 
 TEST(HeatingAnalysisCalc, DegreeCurveIsCalibratedToTheTwoStates)
@@ -146,4 +168,103 @@ TEST(HeatingAnalysisCalc, DegreeCurveIsCalibratedToTheTwoStates)
     EXPECT_LE(d.points[9].consumption, 136.2);       // degree 0,95: at or just below Pc
     EXPECT_GT(d.points[9].consumption, 136.2 - 0.1);
     EXPECT_NEAR(d.points[0].saving, 0, 1e-9);
+}
+
+// One building seen by the three calculations that print the same quantities: the
+// heating analysis (document "Отопление"), the consumption-dynamics analysis
+// ("Анализ") and the monthly step of the building calculation. A block of flats in
+// Казань, 14 000 m³, 21 °C, design −32 °C, season mean −5,2 °C, metered 1 000 Gcal
+// from October to April at the settlement's normals; May and September lie outside
+// the period. The effective indoor temperature, and the efficiency coefficient, the
+// misregulation, the over-consumption and the total potential built on it, are one
+// figure in all of them.
+TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
+{
+    const double tv = 21, tn = -32, ts = -5.2, volume = 14000;
+    // Row order January … May, September … December.
+    const double q[9] = {184, 163, 146, 93, 0, 0, 98, 128, 188};
+    const double t[9] = {-13.5, -12.9, -6.5, 3.7, 12.4, 11, 3.7, -3.8, -10.4};
+    const double z[9] = {31, 28, 31, 30, 0, 0, 31, 30, 31};
+    // September … May of the building calculation: row 5 + i for i < 4, else i − 4.
+    const auto rowOf = [](std::size_t i) { return i < 4 ? i + 5 : i - 4; };
+
+    ora::Inputs in;
+    for (int i = 0; i < 9; ++i)
+        in.rows[i] = {q[i], t[i], z[i]};
+    in.tn = tn;
+    in.tv = tv;
+    in.ts = ts;
+    in.volume = volume;
+    in.designLoad = 0.33;
+    const ora::Result heating = ora::analyse(in);
+    ASSERT_TRUE(heating.error.isEmpty()) << heating.error.toStdString();
+    ora::ReportInputs ri;
+    ri.volume = volume;
+    ri.tn = tn;
+    ri.ts = ts;
+    ri.tv = tv;
+    ri.actual = heating.fields[2];
+    ri.actualSpecific = heating.fields[5];
+    ri.over = kv::roundDbl(heating.over, 1);
+    ri.misregulation = heating.fields[9];
+    ri.effectiveTemp = heating.potential.effectiveTemp;
+    ri.heatingPeriodDays = 212;
+    for (std::size_t i = 0; i < 9; ++i)
+        ri.monthDaysInPeriod[i] = z[rowOf(i)];
+    const ora::ReportFigures report = ora::reportFigures(ri);
+    ASSERT_TRUE(report.error.isEmpty()) << report.error.toStdString();
+
+    adp::Inputs a;
+    a.designOutdoorTemp = tn;
+    a.volume = volume;
+    rdp::PotentialInputs b;
+    for (std::size_t i = 0; i < 9; ++i) {
+        a.days[i] = b.days[i] = z[rowOf(i)];
+        a.temps[i] = b.temps[i] = t[rowOf(i)];
+        a.metered[i] = b.metered[i] = q[rowOf(i)];
+    }
+    b.indoorTemp = tv;
+    b.designOutdoorTemp = tn;
+    b.periodMeanTemp = ts;
+    b.volume = volume;
+    const adp::Step first = adp::step(a, tv);
+    const adp::Mode1 fitted = adp::mode1(a, tv, adp::lowestIndoor(first.indoor), adp::highestIndoor(first.indoor));
+    adp::ReportInputs ar;
+    ar.tn = tn;
+    ar.tavg = ts;
+    ar.temps = a.temps;
+    ar.tv = ar.ta = tv;
+    ar.Q = fitted.final.Q;
+    ar.over = kv::roundExt1(fitted.final.over);
+    ar.misregulation = adp::misregulation(fitted.final, tv, tn).coefficient;
+    ar.qa = fitted.final.qa;
+    ar.te = fitted.effective.temp;
+    ar.heatingDays = 212;
+    ar.days = a.days;
+    ar.normativeCharacteristic = 0.4;
+    const adp::ReportValues analysis = adp::reportValues(ar);
+    const rdp::Potential building = rdp::potential(b);
+
+    // Seven months with days, none of the two outside the period: 21,5 °C, where the
+    // average over all nine rows (each of those two adding 1,5·tv) gave 23,7 °C.
+    EXPECT_EQ(kv::floatToStr(heating.potential.effectiveTemp), "21,5");
+    EXPECT_EQ(heating.potential.effectiveTempMonths, 7);
+    EXPECT_EQ(fitted.effective.temp, heating.potential.effectiveTemp);
+    EXPECT_EQ(fitted.effective.months, 7);
+    EXPECT_EQ(building.effectiveIndoorTemp, heating.potential.effectiveTemp);
+    EXPECT_EQ(building.indoorTempMonthCount, 7);
+
+    EXPECT_EQ(heating.fields[2], fitted.final.Q);  // the actual consumption
+    EXPECT_EQ(heating.fields[5], fitted.final.qa); // the actual characteristic
+    // The percentages as the documents print them.
+    const auto shownPercents = [](double eta, double misregulation, double over, double total) {
+        return QStringList{kv::floatToStr(eta), kv::floatToStr(misregulation), kv::floatToStr(over),
+                           kv::floatToStr(total)};
+    };
+    const QStringList heatingPercents =
+        shownPercents(report.etaPercent, report.misregPercent, report.overPercent, report.savingPercent);
+    EXPECT_EQ(heatingPercents, shownPercents(analysis.regulationShare, analysis.misregulationPercent,
+                                             analysis.overPercent, analysis.totalPotential));
+    // η was 4,7 % and the total 7,5 % with the nine-row average.
+    EXPECT_EQ(heatingPercents, (QStringList{"0,9", "0,9", "1,9", "3,7"}));
 }

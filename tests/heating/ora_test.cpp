@@ -54,18 +54,21 @@ TEST(HeatingAnalysis, CalculationOfTheRoadsYear)
     TForm57& f = form57();
     click(*f.Button1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
-    EXPECT_EQ(results(f), (QStringList{"212", "-3,4", "153", "136,2", "0,068", "0,31", "0,276", "0,283", "139,9",
-                                       "0,97", "11", "8,6"}));
+    EXPECT_EQ(results(f), (QStringList{"212", "-3,4", "153", "148,4", "0,068", "0,31", "0,301", "0,297", "146,7",
+                                       "0,97", "3", "4,2"}));
+    // The effective indoor temperature averages the seven months of the period only.
+    EXPECT_EQ(kv::floatToStr(pv().effectiveIndoorTemp), "16,4");
+    EXPECT_EQ(pv().indoorTempMonthCount, 7);
     // May and September drop out: their fields of the input window read "0".
     EXPECT_EQ(form55().Edit14->text(), "0");
     EXPECT_EQ(form55().Edit15->text(), "0");
     EXPECT_EQ(countRows("prut"), 2);
     DM->prut->first();
-    EXPECT_EQ(DM->prutS1->asString(), "11 %");
+    EXPECT_EQ(DM->prutS1->asString(), "3 %");
     EXPECT_EQ(countRows("ddp"), 7);
     EXPECT_EQ(countRows("pru"), 11);
     EXPECT_EQ(pv().selectedDays, 212);
-    EXPECT_EQ(kv::floatToStr(pv().heatingNormCorrected[1]), "27,6");
+    EXPECT_EQ(kv::floatToStr(pv().heatingNormCorrected[1]), "28,9");
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot2.bmp")));
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot4.bmp")));
 
@@ -105,7 +108,7 @@ TEST(HeatingAnalysis, NoCrossingShowsNoPotentialRatherThanAnEarlierOne)
     openAnalysis(p);
     TForm57& f = form57();
     click(*f.Button1);
-    ASSERT_EQ(f.Edit11->text(), "136,2");
+    ASSERT_EQ(f.Edit11->text(), "148,4");
     // Another building: 20000 m³ at 18 °C, 1 December … 31 January, 100 Gcal a month.
     f.Edit7->setText("20000");
     type(*f.Edit4, "18");
@@ -290,8 +293,8 @@ TEST(HeatingAnalysis, CurveWindowsSwitchTheirView)
     EXPECT_EQ(chart.bottomAxisTitle(), "Гкал");
     EXPECT_EQ(potential.Series1->xField(), "G");
     ASSERT_EQ(potential.Series3->points().size(), 2u);
-    EXPECT_EQ(potential.Series3->points()[0].markText, "11 %");
-    EXPECT_EQ(kv::floatToStr(potential.Series3->points()[0].x), "136,2");
+    EXPECT_EQ(potential.Series3->points()[0].markText, "3 %");
+    EXPECT_EQ(kv::floatToStr(potential.Series3->points()[0].x), "148,4");
     click(*potential.Button2);
     EXPECT_EQ(potential.Series3->xField(), "S2");
     click(*potential.Button1);
