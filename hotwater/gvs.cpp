@@ -186,7 +186,7 @@ TForm59::TForm59()
     auto row = [&](kv::Label*& label, const char* lname, const char* caption, kv::Edit*& edit, const char* ename,
                    int x, int y) {
         // The heat column's captions name the factor 1,2 of the heat: wider labels.
-        const int labelWidth = x > 8 ? 330 : 300;
+        const int labelWidth = x > 8 ? 406 : 250;
         label = new kv::Label(GroupBox4, lname, QString::fromUtf8(caption));
         label->setBounds(x, y + 2, labelWidth, 18);
         edit = new kv::Edit(GroupBox4, ename);
@@ -198,11 +198,11 @@ TForm59::TForm59()
     row(Label13, "Label13", "Расход воды за период (норматив), т", Edit8, "Edit8", 8, 64);
     row(Label18, "Label18", "Фактический расход воды, т", Edit1, "Edit1", 8, 86);
     row(Label20, "Label20", "Экономия воды, т", Edit13, "Edit13", 8, 108 - 2);
-    row(Label14, "Label14", "Расход тепла в час с коэффициентом 1,2, ккал/ч", Edit9, "Edit9", 446, 20);
-    row(Label16, "Label16", "Расход тепла в сутки с коэффициентом 1,2, Гкал", Edit10, "Edit10", 446, 42);
-    row(Label17, "Label17", "Норматив тепла за период с коэффициентом 1,2, Гкал", Edit11, "Edit11", 446, 64);
-    row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 446, 86);
-    row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 446, 108 - 2);
+    row(Label14, "Label14", "Расход тепла в час с коэффициентом 1,2, ккал/ч", Edit9, "Edit9", 370, 20);
+    row(Label16, "Label16", "Расход тепла в сутки с коэффициентом 1,2, Гкал", Edit10, "Edit10", 370, 42);
+    row(Label17, "Label17", "Норматив тепла за период с коэффициентом 1,2, Гкал", Edit11, "Edit11", 370, 64);
+    row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 370, 86);
+    row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 370, 108 - 2);
     GroupBox4->setBounds(8, 466, 884, 136);
     for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
         setResultLook(*e);
