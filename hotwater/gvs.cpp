@@ -112,22 +112,24 @@ TForm59::TForm59()
     ComboBox2->setDropDownCount(16);
     Label3 = new kv::Label(GroupBox1, "Label3", QStringLiteral("Единица измерения:"));
     Label3->setBounds(8, 80, 130, 18);
+    // The unit has a line of its own under its caption, clear of the grid: units run
+    // to "1 учащийся и 1 преподаватель в смену".
     Label15 = new kv::Label(GroupBox1, "Label15");
-    Label15->setBounds(150, 80, 300, 18);
+    Label15->setBounds(8, 98, 266, 18);
     Label4 = new kv::Label(GroupBox1, "Label4", QStringLiteral("Норма расхода воды, л/сут"));
-    Label4->setBounds(8, 108, 180, 18);
+    Label4->setBounds(8, 124, 180, 18);
     Edit2 = new kv::Edit(GroupBox1, "Edit2");
-    Edit2->setBounds(190, 106, 80, 22);
+    Edit2->setBounds(190, 122, 80, 22);
     Edit3 = new kv::Edit(GroupBox1, "Edit3");
     Edit3->hide();
     Label5 = new kv::Label(GroupBox1, "Label5", QStringLiteral("Кол-во ед.изм"));
-    Label5->setBounds(8, 136, 180, 18);
+    Label5->setBounds(8, 150, 180, 18);
     Edit4 = new kv::Edit(GroupBox1, "Edit4", QStringLiteral("1"));
-    Edit4->setBounds(190, 134, 80, 22);
+    Edit4->setBounds(190, 148, 80, 22);
     Button3 = new kv::Button(GroupBox1, "Button3", QStringLiteral("Вставить значения в таблицу"));
-    Button3->setBounds(8, 168, 262, 28);
+    Button3->setBounds(8, 180, 262, 28);
     Button5 = new kv::Button(GroupBox1, "Button5", QStringLiteral("Удалить запись в таблице"));
-    Button5->setBounds(8, 204, 262, 28);
+    Button5->setBounds(8, 214, 262, 28);
     DBGrid1 = new kv::DataGrid(GroupBox1, "DBGrid1");
     DBGrid1->setBounds(280, 80, 594, 160);
     DBGrid1->setDataSource(&DM->gvsd1);
@@ -181,13 +183,14 @@ TForm59::TForm59()
 
     GroupBox4 = new kv::GroupBox(this, "GroupBox4", QStringLiteral("Результаты расчета"));
     GroupBox4->setBounds(8, 466, 884, 130);
-    const int labelWidth = 270;
     auto row = [&](kv::Label*& label, const char* lname, const char* caption, kv::Edit*& edit, const char* ename,
                    int x, int y) {
+        // The heat column's captions name the factor 1,2 of the heat: wider labels.
+        const int labelWidth = x > 8 ? 406 : 250;
         label = new kv::Label(GroupBox4, lname, QString::fromUtf8(caption));
         label->setBounds(x, y + 2, labelWidth, 18);
         edit = new kv::Edit(GroupBox4, ename);
-        edit->setBounds(x + labelWidth + 4, y, 130, 22);
+        edit->setBounds(x + labelWidth + 4, y, 96, 22);
         setResultLook(*edit);
     };
     row(Label11, "Label11", "Расход воды в час, л", Edit6, "Edit6", 8, 20);
@@ -195,11 +198,11 @@ TForm59::TForm59()
     row(Label13, "Label13", "Расход воды за период (норматив), т", Edit8, "Edit8", 8, 64);
     row(Label18, "Label18", "Фактический расход воды, т", Edit1, "Edit1", 8, 86);
     row(Label20, "Label20", "Экономия воды, т", Edit13, "Edit13", 8, 108 - 2);
-    row(Label14, "Label14", "Расход тепла в час, ккал/ч", Edit9, "Edit9", 446, 20);
-    row(Label16, "Label16", "Расход тепла в сутки, Гкал", Edit10, "Edit10", 446, 42);
-    row(Label17, "Label17", "Расход тепла за период (норматив), Гкал", Edit11, "Edit11", 446, 64);
-    row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 446, 86);
-    row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 446, 108 - 2);
+    row(Label14, "Label14", "Расход тепла в час с коэффициентом 1,2, ккал/ч", Edit9, "Edit9", 370, 20);
+    row(Label16, "Label16", "Расход тепла в сутки с коэффициентом 1,2, Гкал", Edit10, "Edit10", 370, 42);
+    row(Label17, "Label17", "Норматив тепла за период с коэффициентом 1,2, Гкал", Edit11, "Edit11", 370, 64);
+    row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 370, 86);
+    row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 370, 108 - 2);
     GroupBox4->setBounds(8, 466, 884, 136);
     for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
         setResultLook(*e);
@@ -349,6 +352,33 @@ void TForm59::clearResults()
 
 // ---- Opening -----------------------------------------------------------------------
 
+double TForm59::startingDays(bool wholeYear) const
+{
+    // The norm of the period is set against the metered use of the period: the days
+    // start at the calendar days of the months metered so far (nine whole months are
+    // 273 days, more than the heating period's), so that "Экономия" compares like with
+    // like. Before any month is metered, the heating period's days.
+    if (wholeYear)
+        return pv().heatingPeriodDays;
+    static const int kMonth[9] = {0, 1, 2, 3, 4, 8, 9, 10, 11};
+    gvs::MonthValues heat{};
+    gvs::MonthValues water{};
+    bool metered = false;
+    for (int i = 0; i < 9; ++i) {
+        double g = 0;
+        double w = 0;
+        // A month that is no number yet counts as not metered; "Расчет" names it.
+        if (!kv::tryStrToFloat(input_.editText(66 + i), g) || !std::isfinite(g))
+            g = 0;
+        if (!kv::tryStrToFloat(input_.editText(75 + i), w) || !std::isfinite(w))
+            w = 0;
+        heat[std::size_t(kMonth[i])] = g;
+        water[std::size_t(kMonth[i])] = w;
+        metered = metered || g > 0 || w > 0;
+    }
+    return metered ? gvs::meteredDays(heat, water, false) : pv().heatingPeriodDays;
+}
+
 void TForm59::openForObject()
 {
     ProgramValues& v = pv();
@@ -381,7 +411,7 @@ void TForm59::openForObject()
     const bool wholeYear = in.wholeYear();
     Edit17->setVisible(!wholeYear);
     Label22->setVisible(!wholeYear);
-    Edit17->setText(num(v.heatingPeriodDays));
+    Edit17->setText(num(startingDays(wholeYear)));
     openingStep([&] {
         if (RadioButton1->checked())
             RadioButton1Click();
@@ -769,6 +799,31 @@ void TForm59::Button6Click()
         kv::messages().showMessage(kNotCalculated);
         return;
     }
+    // The report calculates by both methods; afterwards the window is back on the
+    // user's scheme and method with its result, so the measures take the figures the
+    // user chose, whatever stops the report.
+    struct RestoreMethod {
+        TForm59& f;
+        int scheme;
+        kv::RadioButton* method;
+        ~RestoreMethod()
+        {
+            try {
+                if (f.ComboBox4->itemIndex() != scheme) {
+                    f.ComboBox4->setItemIndex(scheme);
+                    f.ComboBox4Change();
+                }
+                if (method->checked())
+                    method->OnClick();
+                else
+                    method->setChecked(true);
+                f.Button2Click();
+            } catch (const ProgramError&) {
+                // The error that stopped the report is the one the user sees.
+            }
+        }
+    } restore{*this, ComboBox4->itemIndex(),
+              RadioButton3->checked() ? RadioButton3 : RadioButton2->checked() ? RadioButton2 : RadioButton1};
     if (RadioButton2->checked())
         RadioButton2Click();
     else
@@ -784,7 +839,8 @@ void TForm59::Button6Click()
     const double water = kv::strToFloat(Edit1->text());
     const double heat = kv::strToFloat(Edit12->text());
     // Per day over the days the metered months have, not over the heating period's:
-    // nine metered months are 273 days, whatever part of them the period covers.
+    // nine metered months are 273 days, whatever part of them the period covers; the
+    // whole year's 365.
     const gvs::MeteredRow metered = gvs::meteredRow(water, heat, meteredDays_);
     if (water == 0 || heat == 0) {
         kv::messages().showMessage(kNoMeteredUse);
@@ -888,7 +944,8 @@ void TForm59::Button9Click()
     // "Мероприятия" go on from it.
     selectAndCalculate(userMethod);
     transaction.commit();
-    // The metered figures per day cover the days of the metered months.
+    // The metered figures per day cover the days of the metered months (the whole
+    // year: 365).
     const double days = meteredDays_;
 
     kv::SheetWorkbook sheet(QStringLiteral("Лист1"));

@@ -74,9 +74,9 @@ public:
     kv::Label* Label11;       // "Расход воды в час, л"
     kv::Label* Label12;       // "Расход воды в сутки, т"
     kv::Label* Label13;       // "Расход воды за период (норматив), т"
-    kv::Label* Label14;       // "Расход тепла в час, ккал/ч"
-    kv::Label* Label16;       // "Расход тепла в сутки, Гкал"
-    kv::Label* Label17;       // "Расход тепла за период (норматив), Гкал"
+    kv::Label* Label14;       // "Расход тепла в час с коэффициентом 1,2, ккал/ч"
+    kv::Label* Label16;       // "Расход тепла в сутки с коэффициентом 1,2, Гкал"
+    kv::Label* Label17;       // "Норматив тепла за период с коэффициентом 1,2, Гкал"
     kv::Label* Label18;       // "Фактический расход воды, т"
     kv::Label* Label19;       // "Фактический расход тепла, Гкал"
     kv::Label* Label20;       // "Экономия воды, т"
@@ -144,6 +144,8 @@ private:
     void showMeanFlowLoads(double sumRvc, double sumTpc);
     void clearResults();
     void showUnitOfKind();
+    // The working days "Количество рабочих дней" starts at.
+    double startingDays(bool wholeYear) const;
 
     HwsInputLink input_;
     // The rows last named as unusable: each change of them is said once.

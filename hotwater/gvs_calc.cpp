@@ -139,6 +139,9 @@ std::vector<MonthRow> monthlyRows(const MonthValues& meteredHeat, const std::arr
 
 double meteredDays(const MonthValues& heat, const MonthValues& water, bool wholeYear)
 {
+    // The year's figures are a year's use, whatever months its meter missed.
+    if (wholeYear)
+        return 365;
     static const int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     double days = 0;
     double all = 0;

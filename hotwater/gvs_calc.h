@@ -93,9 +93,9 @@ using MonthValues = std::array<double, 12>;
 std::vector<MonthRow> monthlyRows(const MonthValues& meteredHeat, const std::array<double, 9>& daysInPeriod,
                                   double qd, double s, bool wholeYear);
 
-// The calendar days the metered figures cover: the months of the mode (January … May
-// and September … December, or all twelve with wholeYear) with metered heat or water
-// above 0; all the mode's months when none has any.
+// The days the metered figures cover: over the heating period the calendar days of
+// the months January … May and September … December with metered heat or water above
+// 0 (all nine when none has any); over the whole year 365.
 double meteredDays(const MonthValues& heat, const MonthValues& water, bool wholeYear);
 
 // The metered row of the report: per day and per hour over n days.

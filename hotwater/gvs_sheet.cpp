@@ -42,14 +42,31 @@ std::optional<double> shortfall(double a, double b)
     return kv::roundExt((1 - *q) * 100, 1);
 }
 
-void captions(kv::SheetWorkbook& sheet, int first)
+// Shown decimals of the rows of a block, as the window rounds them: flows to 0.001
+// m³/h, loads to 0.00001 Gcal/h, tonnes and Gcal of the period and per cent to 0.1.
+const char* const kWaterFormats[6] = {"0.000", "0.000", "0.0", "0.0", "0.0", "0.0"};
+const char* const kHeatFormats[6] = {"0.00000", "0.00000", "0.000", "0.0", "0.0", "0.0"};
+
+void captions(kv::SheetWorkbook& sheet, int first, bool useDesignFlows)
 {
     const int w = first + 4;  // water block
     const int h = first + 11; // heat block
     sheet.setText(first + 3, 3, QStringLiteral("Фактически"));
     sheet.setText(first + 3, 4, QStringLiteral("По расчетно-максимальной нагрузке"));
     sheet.setText(first + 3, 5, QStringLiteral("По среднему тепловому потоку"));
-    sheet.setText(first + 3, 6, QStringLiteral("По расчетным расходам (СНиП 2.04.01)"));
+    // An empty column says why it is empty.
+    sheet.setText(first + 3, 6, useDesignFlows
+                                    ? QStringLiteral("По расчетным расходам (СНиП 2.04.01)")
+                                    : QStringLiteral("По расчетным расходам (СНиП 2.04.01): не рассчитывалось"));
+    // Four lines of wrapped caption.
+    for (int c = 3; c <= 6; ++c)
+        sheet.setWrap(first + 3, c);
+    sheet.setRowHeight(first + 3, 62);
+    for (int i = 0; i < 6; ++i)
+        for (int c = 3; c <= 6; ++c) {
+            sheet.setNumberFormat(w + i, c, QString::fromLatin1(kWaterFormats[i]));
+            sheet.setNumberFormat(h + i, c, QString::fromLatin1(kHeatFormats[i]));
+        }
     const char* water[6] = {"Средний часовой расход воды, м³/ч", "Максимальный часовой расход воды, м³/ч",
                             "Суточный расход воды, м³", "Расход воды за период, т",
                             "Разница с фактическим расходом, т", "Отклонение от фактического расхода, %"};
@@ -57,7 +74,7 @@ void captions(kv::SheetWorkbook& sheet, int first)
                            "Суточный расход тепла, Гкал", "Расход тепла за период, Гкал",
                            "Разница с фактическим расходом, Гкал", "Отклонение от фактического расхода, %"};
     sheet.setText(w - 1 + 0, 1, QStringLiteral("Горячая вода"));
-    sheet.setText(h - 1, 1, QStringLiteral("Тепловая энергия"));
+    sheet.setText(h - 1, 1, QStringLiteral("Тепловая энергия (по методам расчета — с коэффициентом 1,2)"));
     for (int i = 0; i < 6; ++i) {
         sheet.setText(w + i, 2, QString::fromUtf8(water[i]));
         sheet.setText(h + i, 2, QString::fromUtf8(heat[i]));
@@ -66,7 +83,7 @@ void captions(kv::SheetWorkbook& sheet, int first)
 
 void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, double days, bool useDesignFlows)
 {
-    captions(sheet, first);
+    captions(sheet, first, useDesignFlows);
     const int w = first + 4;
     const int h = first + 11;
     const double waterBase = s.water == 0 ? 1 : s.water;
@@ -111,6 +128,12 @@ QString schemeName(int scheme)
 void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current, const SchemeFigures& other,
                          double days, bool useDesignFlows)
 {
+    // Captions read whole, figures side by side.
+    sheet.setColumnWidth(1, 16);
+    sheet.setColumnWidth(2, 45);
+    for (int c = 3; c <= 6; ++c)
+        sheet.setColumnWidth(c, 18);
+    sheet.setPrintLandscapeOnePageWide();
     sheet.setText(1, 1, current.scheme == 0 ? kOpenTitle : kClosedTitle);
     sheet.setText(19, 1, other.scheme == 0 ? kOpenTitle : kClosedTitle);
     schemeBlock(sheet, 1, current, days, useDesignFlows);
@@ -120,6 +143,8 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
     sheet.setText(38, 3, schemeName(current.scheme));
     sheet.setText(38, 4, schemeName(other.scheme));
     sheet.setText(38, 5, QStringLiteral("Разница, %"));
+    for (int c = 3; c <= 5; ++c)
+        sheet.setWrap(38, c);
     const MethodFigures& a = useDesignFlows ? current.designFlows : current.meanFlow;
     const MethodFigures& b = useDesignFlows ? other.designFlows : other.meanFlow;
     struct Row {
@@ -127,14 +152,15 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         const char* caption;
         double MethodFigures::*value;
         bool water;
+        const char* format;
     };
     const Row rows[6] = {
-        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true},
-        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true},
-        {42, "Расход воды за период, т", &MethodFigures::periodWater, true},
-        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false},
-        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false},
-        {46, "Расход тепла за период, Гкал", &MethodFigures::periodHeat, false},
+        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true, "0.000"},
+        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true, "0.000"},
+        {42, "Расход воды за период, т", &MethodFigures::periodWater, true, "0.0"},
+        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false, "0.00000"},
+        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false, "0.00000"},
+        {46, "Расход тепла за период, Гкал", &MethodFigures::periodHeat, false, "0.0"},
     };
     // The direction of every ratio is fixed once, by the two mean hourly flows; the
     // heat rows take the opposite direction to the water rows.
@@ -143,6 +169,9 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         const double va = a.*r.value;
         const double vb = b.*r.value;
         sheet.setText(r.row, 2, QString::fromUtf8(r.caption));
+        sheet.setNumberFormat(r.row, 3, QString::fromLatin1(r.format));
+        sheet.setNumberFormat(r.row, 4, QString::fromLatin1(r.format));
+        sheet.setNumberFormat(r.row, 5, QStringLiteral("0.0"));
         sheet.setNumber(r.row, 3, va);
         sheet.setNumber(r.row, 4, vb);
         const bool bOverA = currentLarger == r.water;

@@ -92,6 +92,10 @@ void TForm75::Button3Click()
     f82.Edit23->setText(load);
     f82.Edit7->setText(QString());
     f82.Edit21->setText(QString());
+    // The days of use are the audited year's heating period, as in the other measures.
+    const QString days = kv::floatToStr(pv().heatingPeriodDays);
+    f82.Edit1->setText(days);
+    f82.Edit10->setText(days);
     choose(f82.RadioButton3, [&f82] { f82.RadioButton3Click(); });
     if (f55.CheckBox2->checked())
         choose(f82.RadioButton2, [&f82] { f82.RadioButton2Click(); });

@@ -33,7 +33,7 @@ MixerSaving mixerSaving(const MixerSavingInputs& in)
     }
     const double p = kv::roundExt1((in.mixingTemp - cold) * 60 / (thw - cold));
     if (!in.metered) {
-        // The base consumption is S / P: no share, no base.
+        // No share, no saving to report.
         if (p == 0)
             return fault(MixerSavingFault::BadInput);
         if (in.kcn <= 0)
@@ -49,15 +49,20 @@ MixerSaving mixerSaving(const MixerSavingInputs& in)
     }
     // Hot-water flow at the maximum load, m³/h.
     const double w = in.load * 1000 / 0.988 / (thw - tc) / 1.2;
+    // The heat of hot water at the maximum load over the days of use, Gcal: the base
+    // the share P is taken of.
+    double heat = 0;
     if (!in.wholeYear) {
-        s.gcal = kv::roundExt1((thw - tc) * 1.2 * 0.988 / 100000 * (w / in.kcn * 24 * in.daysHeating) * p);
+        heat = (thw - tc) * 1.2 * 0.988 / 1000 * (w / in.kcn * 24 * in.daysHeating);
     } else {
         // 28,8 = 24 h × 1,2.
-        s.gcal = kv::roundExt1(28.8 * (w / in.kcn) * 0.988 / 100000
-                               * ((thw - tc) * in.daysHeating + (thw - in.coldSummer) * in.daysSummer * in.summerUse)
-                               * p);
+        heat = 28.8 * (w / in.kcn) * 0.988 / 1000
+               * ((thw - tc) * in.daysHeating + (thw - in.coldSummer) * in.daysSummer * in.summerUse);
     }
-    s.base = kv::roundExt1(s.gcal / p * 100);
+    s.gcal = kv::roundExt1(heat * p / 100);
+    // Of the heat itself, not back from the rounded saving and share, so that it
+    // agrees with the normative heat the other measures print.
+    s.base = kv::roundExt1(heat);
     return s;
 }
 

@@ -32,7 +32,7 @@ struct MixerSaving {
     int mode = 0;        // 1 … 4 (period × basis), 0 with a fault
     double percent = 0;  // P, one decimal
     double gcal = 0;     // S, one decimal
-    double base = 0;     // slot 11: S / P × 100 (one decimal) or the metered consumption
+    double base = 0;     // slot 11: the heat the share is taken of (one decimal) or the metered consumption
     double coldMean = 0; // the cold-water temperature the share used, °C
 };
 

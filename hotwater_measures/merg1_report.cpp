@@ -28,6 +28,12 @@ double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 ReportValue num(double v) { return ReportValue::number(v); }
 ReportValue rnd(double v, int d) { return ReportValue::rounded(v, d, kv::RoundRule::Extended); }
 
+bool priced(const kv::Edit& e)
+{
+    double v = 0;
+    return kv::tryStrToFloat(e.text(), v) && v > 0;
+}
+
 bool allNumbers(std::initializer_list<const kv::Edit*> fields)
 {
     for (const kv::Edit* e : fields) {
@@ -89,6 +95,18 @@ ReportScript TForm76::reportScript(const QString& payback) const
     }
 
     const TCostSheet& sheet = v.closedSchemeCostSheet;
+    // Exchangers without a price leave the cost and the payback without them: the
+    // document says so rather than let a short payback speak for the whole scheme.
+    QString unpriced;
+    if (!(sheet.quantities[1] * sheet.prices[1] > 0))
+        unpriced = QStringLiteral("Цена теплообменников не задана: затраты и срок окупаемости рассчитаны без "
+                                  "стоимости теплообменников.");
+    else if (twoStage && !priced(*Edit24))
+        unpriced = QStringLiteral("Цена теплообменника I ступени не задана: затраты и срок окупаемости рассчитаны "
+                                  "без его стоимости.");
+    else if (twoStage && !priced(*Edit26))
+        unpriced = QStringLiteral("Цена теплообменника II ступени не задана: затраты и срок окупаемости рассчитаны "
+                                  "без его стоимости.");
     std::vector<std::vector<ReportValue>> costs;
     for (std::size_t k = 0; k < sheet.prices.size(); ++k) {
         const double q = sheet.quantities[k];
@@ -137,6 +155,7 @@ ReportScript TForm76::reportScript(const QString& payback) const
         ReportStep::table("50*", costs,
                           {ReportOp::left(), ReportOp::down(), ReportOp::text(f78.Edit25->text()), ReportOp::end()}),
         ReportStep::marker("51*", rnd(total / 1000, 1)),
+        ReportStep::marker("52*", unpriced),
         ReportStep::marker("70*", rnd(total / 1000, 1)),
         ReportStep::marker("71*", num(saving)),
         ReportStep::marker("72*", rnd(saving * tariff / 1000, 1)),

@@ -95,6 +95,14 @@ def payback_block(pt, sp, with_capital=False):
     return b
 
 
+def alternatives_note(pt, sp):
+    """The hot-water measures Г1, Г2 and Г3 each save on the same hot-water heat: a
+    reader must not add their savings up."""
+    return para(esc('Мероприятия Г1, Г2 и Г3 — альтернативные варианты снижения потребления тепловой энергии '
+                    'на ГВС: экономия каждого рассчитана от одного и того же потребления, поэтому их экономия '
+                    'не суммируется.'), pt, '\\qj', space=sp)
+
+
 def title_page(pt):
     big = pt + 6
     b = para(esc('Энергетическое обследование зданий'), pt, '\\qc', '', '\\sa120')
@@ -204,6 +212,10 @@ def hot_water(pt):
     b += table_row([esc('Фактическое потребление'), marker('1*'), '', '', '', '', '', ''], small, edges)
     b += table_row([esc('По среднему тепловому потоку')] + [''] * 7, small, edges)
     b += table_row([esc('По расчетно-максимальной нагрузке')] + [''] * 7, small, edges)
+    b += para(esc('Расход тепла по методам расчета (по среднему тепловому потоку и по расчетно-максимальной '
+                  'нагрузке) приведен с коэффициентом 1,2; фактический расход — по данным учета. Фактический '
+                  'расход в сутки и в час отнесен к календарным дням учтенных месяцев.'), small, '\\qj',
+              space='\\sb60\\sa120')
     b += para(esc('Потребление тепловой энергии на ГВС по месяцам: норматив по среднему тепловому потоку '
                   'и факт'), pt, fmt='\\b', space='\\sb240\\sa120')
     b += para(marker('2*'), pt, '\\qc')
@@ -361,6 +373,7 @@ def valves(pt):
                   'экономию ') + marker('31*') + esc(' Гкал, работа насоса с электронным управлением и '
                   'балансировка стояков — еще 8,4 %, или ') + marker('311*') + esc(' Гкал; всего ')
               + marker('312*') + esc(' Гкал в год.'), pt, '\\qj', space=sp)
+    b += alternatives_note(pt, sp)
     b += para(esc('При тарифе ') + marker('32*') + esc(' руб./Гкал экономия составит ') + marker('33*')
               + esc(' руб. в год.'), pt, '\\qj', space=sp)
     b += para(esc('Количество устанавливаемых клапанов: ') + marker('34*') + esc(' шт.'), pt, '\\qj', space=sp)
@@ -855,6 +868,7 @@ def closed_scheme(pt):
     b += para(esc('При потреблении ') + marker('30*') + esc(' Гкал ожидаемая экономия составит ') + marker('31*')
               + esc(' Гкал; при тарифе ') + marker('32*') + esc(' руб./Гкал это ') + marker('33*') + esc(' руб.'),
               pt, '\\qj', space=sp)
+    b += alternatives_note(pt, sp)
     b += para(esc('Подобранные теплообменники для схемы № ') + marker('34*'), pt, '\\qc', '\\b', '\\sb240\\sa120')
     b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
     b += table_row([marker('35*'), ''], pt, edges)
@@ -865,6 +879,7 @@ def closed_scheme(pt):
     b += table_row([marker('50*'), '', '', ''], pt, cost_edges)
     b += table_row([esc('ИТОГО'), '', '', ''], pt, cost_edges, '\\b')
     b += para(esc('Капитальные затраты составят ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
+    b += para(marker('52*'), pt, '\\qj', space=sp)  # said when the exchangers' price is not given
     b += payback_block(pt, sp)
     return document('Мероприятие_G1', b)
 
@@ -874,7 +889,7 @@ def mixer_report(pt):
     the mixer's picture 2*, markers 3* ... 34*, the cost table 50* (four columns) with
     the total row below it, the economics 51* ... 74* and the cash-flow chart 75*."""
     sp = '\\sa120'
-    b = para(esc('Мероприятие G3. Установка инфракрасных сенсорных смесителей'), pt + 2, '\\qc', '\\b', '\\sa240')
+    b = para(esc('Мероприятие Г3. Установка инфракрасных сенсорных смесителей'), pt + 2, '\\qc', '\\b', '\\sa240')
     b += para(esc('Сенсорный (инфракрасный) смеситель подает воду только пока руки находятся в зоне датчика '
                   'и сам смешивает горячую и холодную воду до заданной температуры, поэтому расход горячей воды '
                   'и тепловой энергии на ее подогрев снижается.'), pt, '\\qj', space=sp)
@@ -889,6 +904,7 @@ def mixer_report(pt):
               + marker('25*'), pt, '\\qj', space=sp)
     b += para(esc('Ожидаемая экономия тепловой энергии: ') + marker('30*') + esc(' %, или ') + marker('31*')
               + esc(' Гкал в год.'), pt, '\\qj', space=sp)
+    b += alternatives_note(pt, sp)
     b += para(esc('При тарифе ') + marker('32*') + esc(' руб./Гкал экономия составит ') + marker('33*')
               + esc(' руб. в год.'), pt, '\\qj', space=sp)
     b += para(esc('Количество устанавливаемых смесителей: ') + marker('34*') + esc(' шт.'), pt, space=sp)

@@ -15,9 +15,17 @@ namespace {
 
 // libxlsxwriter, loaded when the first workbook is saved (platform/text/shared_library.h).
 #define KV_XLSX_FUNCTIONS(X) \
+    X(format_set_num_format) \
+    X(format_set_text_wrap) \
+    X(format_set_align) \
+    X(workbook_add_format) \
     X(workbook_add_worksheet) \
     X(workbook_close) \
     X(workbook_new) \
+    X(worksheet_fit_to_pages) \
+    X(worksheet_set_column) \
+    X(worksheet_set_landscape) \
+    X(worksheet_set_row) \
     X(worksheet_write_number) \
     X(worksheet_write_string)
 
@@ -54,6 +62,44 @@ SheetWorkbook::Cell SheetWorkbook::cell(int row, int column) const
     return it == cells_.end() ? Cell{} : it->second;
 }
 
+void SheetWorkbook::setNumberFormat(int row, int column, const QString& format)
+{
+    looks_[{row, column}].numberFormat = format;
+}
+
+void SheetWorkbook::setWrap(int row, int column)
+{
+    looks_[{row, column}].wrap = true;
+}
+
+SheetWorkbook::Look SheetWorkbook::look(int row, int column) const
+{
+    const auto it = looks_.find({row, column});
+    return it == looks_.end() ? Look{} : it->second;
+}
+
+void SheetWorkbook::setColumnWidth(int column, double characters)
+{
+    widths_[column] = characters;
+}
+
+double SheetWorkbook::columnWidth(int column) const
+{
+    const auto it = widths_.find(column);
+    return it == widths_.end() ? 0 : it->second;
+}
+
+void SheetWorkbook::setRowHeight(int row, double points)
+{
+    heights_[row] = points;
+}
+
+double SheetWorkbook::rowHeight(int row) const
+{
+    const auto it = heights_.find(row);
+    return it == heights_.end() ? 0 : it->second;
+}
+
 void SheetWorkbook::save(const QString& path) const
 {
     const QString failed = QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path);
@@ -66,16 +112,53 @@ void SheetWorkbook::save(const QString& path) const
     const QByteArray name = sheetName_.toUtf8();
     lxw_worksheet* sheet = xlsx().workbook_add_worksheet(book, name.constData());
     bool ok = sheet != nullptr;
+    // One format per distinct look, owned by the workbook.
+    std::map<std::pair<QString, bool>, lxw_format*> formats;
+    auto formatOf = [&](int row, int column) -> lxw_format* {
+        const auto it = looks_.find({row, column});
+        if (it == looks_.end())
+            return nullptr;
+        const Look& l = it->second;
+        lxw_format*& f = formats[{l.numberFormat, l.wrap}];
+        if (!f) {
+            f = xlsx().workbook_add_format(book);
+            if (!f)
+                return nullptr;
+            if (!l.numberFormat.isEmpty())
+                xlsx().format_set_num_format(f, l.numberFormat.toUtf8().constData());
+            if (l.wrap) {
+                xlsx().format_set_text_wrap(f);
+                xlsx().format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+            }
+        }
+        return f;
+    };
+    for (const auto& [column, width] : widths_) {
+        if (!ok)
+            break;
+        const auto col = static_cast<lxw_col_t>(column - 1);
+        ok = xlsx().worksheet_set_column(sheet, col, col, width, nullptr) == LXW_NO_ERROR;
+    }
+    for (const auto& [row, height] : heights_) {
+        if (!ok)
+            break;
+        ok = xlsx().worksheet_set_row(sheet, static_cast<lxw_row_t>(row - 1), height, nullptr) == LXW_NO_ERROR;
+    }
+    if (ok && printOnePageWide_) {
+        xlsx().worksheet_set_landscape(sheet);
+        xlsx().worksheet_fit_to_pages(sheet, 1, 0);
+    }
     for (const auto& [place, value] : cells_) {
         if (!ok)
             break;
         const auto row = static_cast<lxw_row_t>(place.first - 1);
         const auto col = static_cast<lxw_col_t>(place.second - 1);
+        lxw_format* format = formatOf(place.first, place.second);
         if (const auto* text = std::get_if<QString>(&value)) {
             const QByteArray utf8 = text->toUtf8();
-            ok = xlsx().worksheet_write_string(sheet, row, col, utf8.constData(), nullptr) == LXW_NO_ERROR;
+            ok = xlsx().worksheet_write_string(sheet, row, col, utf8.constData(), format) == LXW_NO_ERROR;
         } else if (const auto* number = std::get_if<double>(&value)) {
-            ok = xlsx().worksheet_write_number(sheet, row, col, *number, nullptr) == LXW_NO_ERROR;
+            ok = xlsx().worksheet_write_number(sheet, row, col, *number, format) == LXW_NO_ERROR;
         }
     }
     const bool closed = xlsx().workbook_close(book) == LXW_NO_ERROR;

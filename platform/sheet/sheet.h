@@ -23,12 +23,37 @@ public:
     using Cell = std::variant<std::monostate, QString, double>;
     Cell cell(int row, int column) const;
 
+    // How a cell is shown (the value it holds is not changed): a number format in the
+    // spreadsheet's own code ("0.000"; the reader's locale gives the decimal sign), and
+    // whether its text wraps within the column.
+    struct Look {
+        QString numberFormat;
+        bool wrap = false;
+        bool operator==(const Look&) const = default;
+    };
+    void setNumberFormat(int row, int column, const QString& format);
+    void setWrap(int row, int column);
+    Look look(int row, int column) const;
+    // Width of a column in characters of the default font; 0: the spreadsheet's own.
+    void setColumnWidth(int column, double characters);
+    double columnWidth(int column) const;
+    // Height of a row in points (a row of wrapped captions needs its lines); 0: the
+    // spreadsheet's own.
+    void setRowHeight(int row, double points);
+    double rowHeight(int row) const;
+    // Printed across, all columns on one page's width.
+    void setPrintLandscapeOnePageWide() { printOnePageWide_ = true; }
+
     // Writes the workbook; throws ProgramError when the file cannot be written.
     void save(const QString& path) const;
 
 private:
     QString sheetName_;
     std::map<std::pair<int, int>, Cell> cells_;
+    std::map<std::pair<int, int>, Look> looks_;
+    std::map<int, double> widths_;
+    std::map<int, double> heights_;
+    bool printOnePageWide_ = false;
 };
 
 } // namespace kv

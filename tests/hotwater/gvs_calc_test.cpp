@@ -198,10 +198,11 @@ TEST(HwsCalc, MeteredDaysAreThoseOfTheMeteredMonths)
     EXPECT_EQ(gvs::meteredDays(heat, water, false), 243);
     heat[8] = 5;
     EXPECT_EQ(gvs::meteredDays(heat, water, false), 273);
-    // Summer months count only over the whole year.
+    // Summer months are outside the heating period.
     water[6] = 100;
     EXPECT_EQ(gvs::meteredDays(heat, water, false), 273);
-    EXPECT_EQ(gvs::meteredDays(heat, water, true), 304);
+    // The whole year is 365 days, also with a month (here July, August) not metered.
+    EXPECT_EQ(gvs::meteredDays(heat, water, true), 365);
     // Nothing metered: the mode's months.
     EXPECT_EQ(gvs::meteredDays({}, {}, false), 273);
     EXPECT_EQ(gvs::meteredDays({}, {}, true), 365);

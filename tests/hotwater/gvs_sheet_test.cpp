@@ -63,9 +63,42 @@ TEST(HwsSheet, SchemeBlocksAndMeteredColumn)
     // method that found nothing, 100 % below the metered use.
     for (int row : {5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 23, 28, 30, 35})
         EXPECT_TRUE(empty(sheet, row, 6)) << row;
-    EXPECT_EQ(text(sheet, 4, 6), "По расчетным расходам (СНиП 2.04.01)");
+    EXPECT_EQ(text(sheet, 4, 6), "По расчетным расходам (СНиП 2.04.01): не рассчитывалось");
+    EXPECT_EQ(text(sheet, 22, 6), "По расчетным расходам (СНиП 2.04.01): не рассчитывалось");
     // The other scheme from row 19.
     EXPECT_DOUBLE_EQ(number(sheet, 23, 5), 0.043);
+}
+
+// Captions are read whole and the figures shown at the window's decimals; the values
+// themselves are not rounded further.
+TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
+{
+    kv::SheetWorkbook sheet("Лист1");
+    gvs::fillComparisonSheet(sheet, scheme(1, 0.05, 0.00296), scheme(0, 0.043, 0.00302), 214, false);
+    EXPECT_EQ(sheet.columnWidth(2), 45);
+    for (int c = 3; c <= 6; ++c)
+        EXPECT_EQ(sheet.columnWidth(c), 18) << c;
+    // Every caption of column 2 fits its width.
+    for (int row = 1; row <= 46; ++row)
+        EXPECT_LE(text(sheet, row, 2).size(), 45) << row;
+    for (int row : {4, 22})
+        for (int c = 3; c <= 6; ++c)
+            EXPECT_TRUE(sheet.look(row, c).wrap) << row << "," << c;
+    EXPECT_TRUE(sheet.look(38, 3).wrap);
+    EXPECT_GE(sheet.rowHeight(4), 60); // four lines of caption
+    EXPECT_GE(sheet.rowHeight(22), 60);
+    struct Case {
+        int row, column;
+        const char* format;
+    };
+    for (const Case& k : {Case{5, 4, "0.000"}, Case{6, 3, "0.000"}, Case{8, 5, "0.0"}, Case{10, 5, "0.0"},
+                          Case{12, 5, "0.00000"}, Case{13, 4, "0.00000"}, Case{14, 5, "0.000"},
+                          Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.00000"}, Case{40, 3, "0.000"},
+                          Case{44, 4, "0.00000"}, Case{46, 3, "0.0"}, Case{44, 5, "0.0"}})
+        EXPECT_EQ(sheet.look(k.row, k.column).numberFormat, k.format) << k.row << "," << k.column;
+    // The stored heat load keeps all its digits.
+    EXPECT_DOUBLE_EQ(number(sheet, 12, 5), 0.00296);
+    EXPECT_DOUBLE_EQ(number(sheet, 14, 5), 24 * 0.00296);
 }
 
 TEST(HwsSheet, DesignFlowsColumnWhenTheyTakePart)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -92,7 +93,9 @@ TEST_F(HwsWindow, OpensOnTheDesignLoadWithTheInputWindowsScheme)
     EXPECT_TRUE(f().RadioButton1->checked());
     EXPECT_EQ(f().ComboBox4->text(), "закрытая");
     EXPECT_EQ(loads(), QStringList({"1,757", "0,10417", "4,217", "0,25"}));
-    EXPECT_EQ(f().Edit17->text(), "214");
+    // The working days start at the calendar days of the metered months: all but
+    // September, 243 days (the heating period has 214).
+    EXPECT_EQ(f().Edit17->text(), "243");
     EXPECT_TRUE(f().Edit17->visible());
     EXPECT_EQ(f().DBGrid1->rowCount(), 0);
     // The design flows are offered; their method waits for the object's groups.
@@ -128,6 +131,18 @@ TEST_F(HwsWindow, CatalogShowsTheNormUnitAndHeatOfTheKind)
     EXPECT_EQ(f().Label15->caption(), "1 работающий");
 }
 
+// The longest unit of the norms, a school's, is read whole and clear of the grid.
+TEST_F(HwsWindow, UnitOfASchoolIsShownWhole)
+{
+    choose(*f().ComboBox1, QStringLiteral("Общеобразовательные школы с душевыми при гимнастических залах и столовыми"));
+    const QString unit = QStringLiteral("1 учащийся и 1 преподаватель в смену");
+    EXPECT_EQ(f().Label15->caption(), unit);
+    QWidget* label = f().Label15->widget();
+    QWidget* grid = f().DBGrid1->widget();
+    EXPECT_FALSE(label->geometry().intersects(grid->geometry()));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(unit), label->width());
+}
+
 TEST_F(HwsWindow, KindIsMatchedExactlyNotByPrefix)
 {
     // A kind whose name begins another kind's name, stored after it.
@@ -154,6 +169,8 @@ TEST_F(HwsWindow, RowByMeanHeatFlowCalculationAndStorage)
 
     ASSERT_TRUE(f().RadioButton2->userClick());
     EXPECT_EQ(loads(), QStringList({"0,05", "0,00296", "0,12", "0,00711"}));
+    // The days stay the user's to type: the worked example's 214.
+    type(*f().Edit17, "214");
     click(*f().Button2);
     EXPECT_TRUE(t.messages().texts().isEmpty()) << t.messages().texts().join("|").toStdString();
     EXPECT_EQ(results(), QStringList({"50", "1,2", "256,8", "2964", "0,071136", "15,2"}));
@@ -173,9 +190,10 @@ TEST_F(HwsWindow, RowByMeanHeatFlowCalculationAndStorage)
 TEST_F(HwsWindow, CalculationByTheDesignLoadChartsMeteredMonthsOnly)
 {
     click(*f().Button2);
-    EXPECT_EQ(results(), QStringList({"1757,2", "42,2", "9025", "104166,7", "2,5", "535"}));
-    EXPECT_EQ(f().Edit13->text(), "-3625");
-    EXPECT_EQ(f().Edit14->text(), "-216");
+    // Over the 243 days of the metered months.
+    EXPECT_EQ(results(), QStringList({"1757,2", "42,2", "10248", "104166,7", "2,5", "607,5"}));
+    EXPECT_EQ(f().Edit13->text(), "-4848");
+    EXPECT_EQ(f().Edit14->text(), "-288,5");
     EXPECT_EQ(chartRows(), QStringList({"январь 77,5 50", "февраль 70 45", "март 77,5 48", "апрель 75 40",
                                         "май 70 20", "октябрь 70,5 25", "ноябрь 75 42", "декабрь 77,5 49"}));
     EXPECT_TRUE(QFileInfo(t.path("Doc/bbgv2.bmp")).size() > 0);
@@ -385,17 +403,61 @@ TEST_F(HwsWindow, ReportOfBothMethodsAgainstTheMeteredUse)
     const QString text = kv::RtfDocument::load(path).plainText();
     for (const QString& expected :
          QStringList{"Фактическое потребление\t925,9\t22,2\t5400\t54698,2\t1,3\t319\t-\n",
-                     "По среднему тепловому потоку\t50\t1,2\t256,8\t2964\t0,071136\t15,2\t303,8\n",
-                     "По расчетно-максимальной нагрузке\t1757,2\t42,2\t9025\t104166,7\t2,5\t535\t-216\n"})
+                     "По среднему тепловому потоку\t50\t1,2\t291,6\t2964\t0,071136\t17,3\t301,7\n",
+                     "По расчетно-максимальной нагрузке\t1757,2\t42,2\t10248\t104166,7\t2,5\t607,5\t-288,5\n"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*'));
-    // The report leaves the window on the design load.
+    // The report leaves the window on the user's method, here the design load.
     EXPECT_TRUE(f().RadioButton1->checked());
 
     const ReportScript script = gvs::reportScript({}, 0, 0, {}, {});
     EXPECT_TRUE(templateMatches(t.path("form/otch13.rtf"), script));
     for (const char* set : {"Form1/otch13.rtf", "Form2/otch13.rtf"})
         EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script)) << set;
+}
+
+// The report calculates by both methods, then brings the user's method back with its
+// result: the measures go on from the figures the user chose.
+TEST_F(HwsWindow, ReportEndsOnTheUsersMethodCalculated)
+{
+    addRow("120", "10");
+    pv().hourlyNonuniformityCoefficients[0] = 3.1;
+    pv().hourlyNonuniformityCoefficients[1] = 2.4;
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    click(*f().Button2);
+    const QStringList byRows = results();
+    click(*f().Button6);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(f().RadioButton2->checked());
+    EXPECT_FALSE(f().RadioButton1->checked());
+    EXPECT_EQ(results(), byRows);
+    EXPECT_EQ(loads(), QStringList({"0,05", "0,00296", "0,12", "0,00711"}));
+    EXPECT_EQ(pv().hourlyNonuniformityCoefficients[3], 2.4);
+    EXPECT_EQ(f().ComboBox4->text(), "закрытая");
+
+    // Also when the report stops for want of metered use.
+    for (int i = 66; i <= 83; ++i)
+        input.edits[i] = "0";
+    click(*f().Button2);
+    t.messages().clear();
+    click(*f().Button6);
+    EXPECT_EQ(t.messages().texts(), QStringList({TForm59::kNoMeteredUse}));
+    EXPECT_TRUE(f().RadioButton2->checked());
+    EXPECT_EQ(f().Edit6->text(), "50");
+}
+
+// Before any month is metered the days start at the heating period's; over the whole
+// year the field is hidden.
+TEST_F(HwsWindow, WorkingDaysStartWithoutMeteredMonthsAtThePeriod)
+{
+    for (int i = 66; i <= 83; ++i)
+        input.edits[i] = "";
+    f().openForObject();
+    EXPECT_EQ(f().Edit17->text(), "214");
+    input.edits[66] = "36";
+    input.edits[67] = "33";
+    f().openForObject();
+    EXPECT_EQ(f().Edit17->text(), "59"); // January and February
 }
 
 TEST_F(HwsWindow, ReportRefusals)
@@ -457,7 +519,7 @@ TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
     EXPECT_EQ(cells.value("A19"), "Расчет системы ГВС по открытой схеме теплоснабжения");
     EXPECT_EQ(cells.value("D5").toDouble(), 1.757);
     EXPECT_EQ(cells.value("E5").toDouble(), 0.05);
-    EXPECT_EQ(cells.value("E8").toDouble(), 256.8);
+    EXPECT_EQ(cells.value("E8").toDouble(), 291.6);
     EXPECT_EQ(cells.value("C8").toDouble(), 5400);
     EXPECT_EQ(cells.value("C15").toDouble(), 319);
     EXPECT_FALSE(cells.value("E26").isEmpty());
@@ -476,6 +538,30 @@ TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
     click(*f().Button6);
     EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     EXPECT_TRUE(QFileInfo::exists(t.path("Doc/ГВС.rtf")));
+}
+
+// Over the whole year the metered figures per day divide by the year's 365 days, also
+// with a month unmetered (334 days would make them larger than the year's use).
+TEST(HwsSheetWholeYear, MeteredPerDayFiguresOverTheYear)
+{
+    TestProgram t;
+    HwsInputWindow input(true);
+    input.edits[35] = "0"; // July
+    input.edits[47] = "0";
+    choose(*t.form1().ListBox1, kObject);
+    pv().heatingPeriodDays = 214;
+    TForm59& f = t.program().form59();
+    f.setInputLink(input.link());
+    f.openForObject();
+    EXPECT_FALSE(f.Edit17->visible());
+    click(*f.Button2);
+    click(*f.Button9);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const auto cells = readSheet(t.path("Doc/ГВС.xlsx"), t.path("xlsx"));
+    EXPECT_EQ(cells.value("C8").toDouble(), 7700);
+    EXPECT_EQ(cells.value("C7").toDouble(), 21.1);   // 7700 / 365
+    EXPECT_EQ(cells.value("C5").toDouble(), 0.879);  // 7700 / 365 / 24
+    EXPECT_EQ(cells.value("C14").toDouble(), 1.2);   // 440 / 365
 }
 
 // A desktop without a program for spreadsheets: the sheet is written and a message

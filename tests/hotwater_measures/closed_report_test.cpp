@@ -90,6 +90,11 @@ TEST(ClosedSchemeReport, OneStageReportWithItsPayback)
              "ИТОГО\t\t\t450000", "Выбран насос " + form77().Label6->caption()})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    // No exchanger was priced: the short payback is said to leave them out. The
+    // measure is one of three alternatives on the same hot water.
+    EXPECT_TRUE(text.contains("Цена теплообменников не задана: затраты и срок окупаемости рассчитаны без "
+                              "стоимости теплообменников.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("их экономия не суммируется")) << text.toStdString();
     // A zero input is left out of the inputs table (mode 2 has no days).
     EXPECT_FALSE(text.contains("Количество дней работы ГВС")) << text.toStdString();
     const ReportScript script = form76().reportScript(calc.Edit6->text());
@@ -129,7 +134,17 @@ TEST(ClosedSchemeReport, TwoStageReportAndLibreOffice)
                      "ИТОГО\t\t\t450000"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    EXPECT_FALSE(text.contains("не задана")) << text.toStdString();
     convertsWithLibreOffice(p);
+
+    // One stage without its price is named.
+    form76().Edit26->setText("0");
+    click(*form76().Button13);
+    click(*c.Button1);
+    p.messages().clear();
+    click(*form76().Button14);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(reportText(p).contains("Цена теплообменника II ступени не задана")) << reportText(p).toStdString();
 }
 
 TEST(ClosedSchemeReport, OnlyTheClosedSchemesOwnSavingIsReported)

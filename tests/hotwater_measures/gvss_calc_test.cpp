@@ -33,12 +33,13 @@ TEST(MixerSaving, FourModes)
         int mode;
         const char *percent, *gcal, *slot11;
     } cases[] = {
-        // W cancels in the heating period: 0,1 × 24 / 2,4 × 212 × 0,33.
-        {"open, heating, load", base(65, false, false, 0.1), 1, "33", "70", "212,1"},
-        {"closed, heating, load", base(55, false, false, 0.1), 1, "39,6", "84", "212,1"},
+        // W cancels in the heating period: base 0,1 × 24 / 2,4 × 212 = 212 (not 70 / 33 %,
+        // 212,1, back from the rounded saving), saving 212 × 0,33.
+        {"open, heating, load", base(65, false, false, 0.1), 1, "33", "70", "212"},
+        {"closed, heating, load", base(55, false, false, 0.1), 1, "39,6", "84", "212"},
         {"open, heating, metered", base(65, false, true, 500), 2, "33", "165", "500"},
         // Day-weighted cold water 9,19 °C.
-        {"closed, year, load", base(55, true, false, 0.2), 3, "37,7", "233,7", "619,9"},
+        {"closed, year, load", base(55, true, false, 0.2), 3, "37,7", "233,7", "619,8"},
         {"open, year, metered", base(65, true, true, 500), 4, "31", "155", "500"},
     };
     for (const Case& c : cases) {
@@ -55,11 +56,11 @@ TEST(MixerSaving, SlotsOfTheHeatingPeriodAndTheYear)
 {
     const gvss::MixerSavingInputs heating = base(65, false, false, 0.1);
     const std::array<double, 12> h = gvss::mixerSavingSlots(heating, gvss::mixerSaving(heating));
-    const std::array<double, 12> expectedHeating{5, 0, 212, 0, 0.1, 0, 0, 38, 0, 33, 70, 212.1};
+    const std::array<double, 12> expectedHeating{5, 0, 212, 0, 0.1, 0, 0, 38, 0, 33, 70, 212};
     EXPECT_EQ(h, expectedHeating);
     const gvss::MixerSavingInputs year = base(55, true, false, 0.2);
     const std::array<double, 12> y = gvss::mixerSavingSlots(year, gvss::mixerSaving(year));
-    const std::array<double, 12> expectedYear{5, 15, 212, 153, 0.2, 0, 0.8, 38, 0, 37.7, 233.7, 619.9};
+    const std::array<double, 12> expectedYear{5, 15, 212, 153, 0.2, 0, 0.8, 38, 0, 37.7, 233.7, 619.8};
     EXPECT_EQ(y, expectedYear);
 }
 
@@ -85,7 +86,7 @@ TEST(MixerSaving, ZeroDivisorsAndTheCoefficientAreRefused)
              i.coldSummer = 70;
          }),
          MixerSavingFault::BadInput},
-        // The base consumption S / P has no share to divide by.
+        // No share at the maximum load: nothing to report.
         {"mixing at the cold", with(base(65, false, false, 0.1), [](auto& i) { i.mixingTemp = 5; }),
          MixerSavingFault::BadInput},
         {"no coefficient, heating", with(base(65, false, false, 0.1), [](auto& i) { i.kcn = 0; }),

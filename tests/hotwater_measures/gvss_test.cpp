@@ -27,7 +27,7 @@ TEST(MixerMeasure, HeatingPeriodAtTheMaximumLoadOpenAndClosed)
     EXPECT_EQ(f.Edit21->text(), "70");
     const THwsSavingRecord& r = pv().mixerSaving;
     EXPECT_EQ(r.mode, 1);
-    EXPECT_EQ(slot(11), "212,1");
+    EXPECT_EQ(slot(11), "212"); // the heat itself, not 70 / 33 % = 212,1
     EXPECT_EQ(slot(7), "38");
     EXPECT_EQ(slot(2), "212");
     EXPECT_EQ(r.captions[7], "Температура смешения");
@@ -54,7 +54,7 @@ TEST(MixerMeasure, WholeYearClosedAndMeteredConsumption)
     EXPECT_EQ(f.Edit7->text(), "37,7");
     EXPECT_EQ(f.Edit21->text(), "233,7");
     EXPECT_EQ(pv().mixerSaving.mode, 3);
-    EXPECT_EQ(slot(11), "619,9");
+    EXPECT_EQ(slot(11), "619,8");
     EXPECT_EQ(slot(6), "0,8");
     EXPECT_EQ(slot(3), "153");
 

@@ -27,6 +27,7 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     f55.Edit63->setText("0,5");
     f59.Edit17->setText("212");
     f59.Edit19->setText("0,1");
+    v.heatingPeriodDays = 230;
 
     struct Case {
         bool year;
@@ -50,6 +51,9 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
         EXPECT_EQ(valves.Edit21->text(), "");
         EXPECT_EQ(valves.RadioButton2->checked(), c.year);
         EXPECT_EQ(valves.RadioButton1->checked(), !c.year);
+        // The days of use are the heating period's, not the window's 214 by default.
+        EXPECT_EQ(valves.Edit1->text(), "230");
+        EXPECT_EQ(valves.Edit10->text(), "230");
         valves.close();
 
         menu.show();

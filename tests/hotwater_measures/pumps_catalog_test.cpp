@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -91,6 +92,35 @@ TEST(PumpCatalog, EverySeriesHasItsPicture)
     }
     series.removeDuplicates();
     EXPECT_EQ(series, QStringList({"-1", "0", "1", "2", "3", "4"}));
+}
+
+// Each pump's head picture carries the values and units of its axes, as the pictures
+// of the pump catalog do: ink below the flow axis and left of the head axis.
+TEST(PumpCatalog, HeadPicturesHaveAxisValues)
+{
+    TestProgram p;
+    kv::Table& t = *DM->nga;
+    const bool filtered = t.filtered();
+    t.setFiltered(false);
+    int pictures = 0;
+    for (t.first(); !t.eof(); t.next(), ++pictures) {
+        const QImage img = QImage::fromData(t.field("P").asBytes());
+        ASSERT_FALSE(img.isNull()) << t.field("Nam").asString().toStdString();
+        auto ink = [&img](QRect area) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += qGray(img.pixel(x, y)) < 80 ? 1 : 0;
+            return n;
+        };
+        const int w = img.width();
+        const int h = img.height();
+        EXPECT_GT(ink(QRect(40, h - 12, w - 50, 10)), 40) << "flow values";
+        EXPECT_GT(ink(QRect(0, 20, 22, h - 50)), 40) << "head values";
+        EXPECT_GT(ink(QRect(30, 0, 40, 11)), 10) << "H, м";
+    }
+    EXPECT_EQ(pictures, 16);
+    t.setFiltered(filtered);
 }
 
 TEST(PumpCatalog, KindListAndFilterStayInStep)

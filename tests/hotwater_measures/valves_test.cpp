@@ -321,7 +321,7 @@ TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
              "MTCV Термостатический балансировочный клапан Ду15\t10\t7900\t79000",
              "Строительно-монтажные работы\t1\t39100\t39100\nИТОГО\t\t\t220000",
              "Затраты на мероприятие: 220 тыс. руб.", "выражении: 436,5 тыс. руб.",
-             "Простой срок окупаемости: 0,5 лет"})
+             "Простой срок окупаемости: 0,5 лет", "их экономия не суммируется."})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Годовое")) << text.toStdString();
     EXPECT_FALSE(text.contains("взято по факту")) << text.toStdString();

@@ -7,12 +7,16 @@ The pumps are an illustrative, manufacturer-neutral sample with typical prices, 
 catalog data: each pump's available head is the straight line H = A * G + B over its
 flow range G1 ... G2 (m3/h), used between the heads H2 and H1 (m).
 
+Each head picture carries the values of flows (m3/h) and heads (m) on its axes, as the
+pictures of the pump catalog do (data/seed/pumps/draw_curves.py, whose font it uses).
+
 Usage: data/seed/epumps/draw_pumps.py   (writes data/seed/nga.csv, data/seed/epumps/,
 Bmp/)
 """
 import csv
 import os
 import struct
+import sys
 import zlib
 
 import jpeg
@@ -20,6 +24,13 @@ import jpeg
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = os.path.dirname(HERE)
 ROOT = os.path.dirname(os.path.dirname(SEED))
+
+# The axis values and units are written in the pixel font of the other pump pictures.
+sys.path.insert(0, os.path.join(SEED, 'pumps'))
+from draw_curves import GLYPHS, label, text_width  # noqa: E402
+
+# Superscript 3 of "м³/ч", added to that font.
+GLYPHS['³'] = ('111', '001', '011', '001', '111', '000', '000')
 
 # name, series code D, G1, G2 (m3/h), H1, H2 (m), A, B, cast-iron price, stainless price (roubles), power W
 PUMPS = [
@@ -92,12 +103,23 @@ class Canvas:
         return png(self.px, self.w, self.h)
 
 
+def write(cv, text, x, y):
+    """Text in the pixel font with its top left corner at (x, y)."""
+    for ch in text:
+        glyph = GLYPHS[ch]
+        for row, bits in enumerate(glyph):
+            for col, bit in enumerate(bits):
+                if bit == '1':
+                    cv.put(x + col, y + row, (0, 0, 0))
+        x += len(glyph[0]) + 1
+
+
 def head_picture(g1, g2, h1, h2, a, b):
     """The pump's head line over its flow range, the head limits dashed, on a grid of
-    0 ... 32 m3/h and 0 ... 14 m."""
+    0 ... 32 m3/h and 0 ... 14 m with their values and units on the axes."""
     W, H = 320, 240
     cv = Canvas(W, H)
-    left, bottom, right, top = 30, H - 24, W - 10, 10
+    left, bottom, right, top = 30, H - 18, W - 10, 14
     gmax, hmax = 32.0, 14.0
 
     def xy(g, h):
@@ -108,8 +130,21 @@ def head_picture(g1, g2, h1, h2, a, b):
     for k in range(0, 15, 2):
         _, y = xy(0, k)
         cv.line(left, y, right, y, (220, 220, 220), dash=2)
-    cv.line(left, bottom, right, bottom, (0, 0, 0))  # axes
+    cv.line(left, bottom, right, bottom, (0, 0, 0))  # axes with ticks and their values
     cv.line(left, top, left, bottom, (0, 0, 0))
+    for k in range(4, 33, 4):
+        x, _ = xy(k, 0)
+        cv.line(x, bottom + 1, x, bottom + 4, (0, 0, 0))
+        text = label(k)
+        write(cv, text, x - text_width(text) // 2, bottom + 6)
+    for k in range(2, 15, 2):
+        _, y = xy(0, k)
+        cv.line(left - 4, y, left - 1, y, (0, 0, 0))
+        text = label(k)
+        write(cv, text, left - 6 - text_width(text), y - 3)
+    write(cv, 'H, м', left + 4, 2)                 # the axes' quantities and units
+    units = 'G, м³/ч'
+    write(cv, units, right - text_width(units), bottom - 10)
     for h in (h1, h2):                             # head limits
         xa, y = xy(g1, h)
         xb, _ = xy(g2, h)
