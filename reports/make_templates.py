@@ -66,7 +66,8 @@ def marker(m, fmt=''):
 
 def table_row(cells, pt, edges, fmt=''):
     border = ''.join('\\clbrdr%s\\brdrs\\brdrw10' % side for side in 'tlbr')
-    row = '\\trowd\\trgaph108\\trleft0' + ''.join(border + '\\cellx%d' % e for e in edges) + '\n'
+    # A row never breaks across pages (trkeep): its lines stay beside their label.
+    row = '\\trowd\\trkeep\\trgaph108\\trleft0' + ''.join(border + '\\cellx%d' % e for e in edges) + '\n'
     for c in cells:
         row += '\\pard\\plain\\intbl\\keepn\\qc\\f0\\fs%d%s %s\\cell\n' % (pt * 2, fmt, c)
     return row + '\\row\n'
