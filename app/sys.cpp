@@ -199,6 +199,7 @@ void TForm54::Button2Click()
         f.Edit19->clear();
         f.Edit87->clear();
     }
+    f.heatingLoadGiven = false; // the norm's characteristic, until a stored load
     if (locateObjectRow(*dm.fo0t)) {
         f.showStored(*f.Edit19, text(dm.fo0tRmn));
         f.show();

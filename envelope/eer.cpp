@@ -17,6 +17,12 @@ const QString kNoNewWindows = QStringLiteral("Сопротивление теп�
                                              "нулю.\rВыберите стеклопакет или введите его сопротивление");
 const QString kNoAnnual = QStringLiteral("Годовое фактическое потребление тепла равно нулю: экономию от замены окон "
                                          "определить нельзя.\rВведите фактическое кол-во тепла по месяцам");
+// A new object's metered year holds placeholders of a few Gcal until the audited
+// year is entered: a saving of the whole year or more shows that, not a share.
+const QString kAnnualNotEntered = QStringLiteral("Экономия от замены окон (%1 Гкал) не меньше годового фактического "
+                                                 "потребления тепла (%2 Гкал): фактическое потребление тепла по "
+                                                 "месяцам еще не введено.\rВведите фактическое кол-во тепла по "
+                                                 "месяцам");
 const QString kZeroResistance = QStringLiteral("Сопротивление теплопередаче ограждающей конструкции равно нулю.\r"
                                                "Расчет не возможен");
 const QString kNoGeometry = QStringLiteral("Не заданы площади ограждающих конструкций или отапливаемый объем "
@@ -247,6 +253,11 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
     in.check({s->efficiency, s->transmission, s->infiltration, s->total(), w.percent, w.fraction,
               kv::roundExt2(s->efficiency), kv::roundExt2(s->transmission), kv::roundExt2(s->infiltration),
               kv::roundExt2(s->total())});
+    if (s->total() >= annual) {
+        kv::messages().showMessage(kAnnualNotEntered.arg(kv::floatToStr(kv::roundExt2(s->total())),
+                                                         kv::floatToStr(kv::roundExt1(annual))));
+        return std::nullopt;
+    }
     return w;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
 
+#include <QScopedValueRollback>
+
 const QString TForm2::kMissingParameters = QStringLiteral("Введены не все параметры");
 
 namespace {
@@ -323,6 +325,9 @@ void TForm2::Button3Click()
     } else {
         ComboBox2->hide();
     }
+    // A kind chosen after its settlement takes the settlement's variant too.
+    if (!Edit4->text().isEmpty() && !DM->kl->isEmpty() && DM->klnas->asString() == Edit4->text())
+        takeSettlementVariant();
 }
 
 void TForm2::ComboBox2Change()
@@ -463,6 +468,23 @@ void TForm2::Edit4Change()
     if (Edit4->text().isEmpty() || !locateSettlement())
         return;
     determineOperatingConditions();
+    takeSettlementVariant();
+}
+
+void TForm2::takeSettlementVariant()
+{
+    // The norm of flats, hostels and hotels differs for regions whose coldest
+    // five-day period (0,92) is -31 °C or below. A stored object keeps the design
+    // temperature it was saved with.
+    const int kind = ComboBox1->itemIndex();
+    if (loadingObject_ || industrialPremises == 1 || (kind != 1 && kind != 2))
+        return;
+    const QString caption = Label25->caption();
+    if (caption != pot::kWarmCaption && caption != pot::kColdCaption)
+        return;
+    const bool cold = DM->kltxp92->asFloat() <= -31;
+    if (cold != (caption == pot::kColdCaption))
+        Label25Click();
 }
 
 bool TForm2::locateSettlement()
@@ -599,6 +621,7 @@ void TForm2::loadFromObject()
         resetToStart();
         return;
     }
+    const QScopedValueRollback loading(loadingObject_, true);
     ListBox1->setItemIndex(dm.fo2Lst->asInteger());
     ListBox1Click();
     ComboBox1->setItemIndex(dm.fo2Co1->asInteger());

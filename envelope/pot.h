@@ -106,6 +106,10 @@ private:
     // table has none of that name.
     bool locateSettlement();
     void determineOperatingConditions();
+    // Residential kinds 1 and 2: the norm variant the settlement kl stands on calls
+    // for, taken through the caption's own click (none while an object is loaded).
+    void takeSettlementVariant();
+    bool loadingObject_ = false;
     // Back to the state the window opens in, without running any handler.
     void resetToStart();
 };

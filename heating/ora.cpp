@@ -8,8 +8,11 @@
 #include "data/globals.h"
 #include "envelope/gr1.h"
 #include "heating/vvo.h"
+#include "heating/vvo_calc.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
+
+#include <cmath>
 
 namespace {
 
@@ -405,8 +408,18 @@ void TForm57::Button4Click()
     const double workDays = typed(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"), Quantity::Amount);
     const double volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
     TForm55& input = program().form55();
-    const double q = input.inputValue(*input.Edit87);
-    const QString designLoad = kv::floatToStr(kv::roundDbl(q * volume * (tv - tn) / 1000000, 3));
+    // What the auditor gave stays: a given design load is kept and the characteristic
+    // follows it at the saved temperatures; otherwise the load follows the
+    // characteristic. A divisor of zero leaves the characteristic as it is.
+    QString designLoad, specific;
+    if (input.heatingLoadGiven) {
+        const double load = input.inputValue(*input.Edit19);
+        if (const std::optional<double> q = vvo::specificFromLoad(load, volume, tv, tn); q && std::isfinite(*q))
+            specific = kv::floatToStr(kv::roundDbl(*q, 3));
+    } else {
+        const double q = input.inputValue(*input.Edit87);
+        designLoad = kv::floatToStr(kv::roundDbl(q * volume * (tv - tn) / 1000000, 3));
+    }
     if (dm.main->isEmpty())
         return;
     const int nom = dm.mainNom->asInteger();
@@ -446,7 +459,15 @@ void TForm57::Button4Click()
     v.heatingSeasonMeanTemp = ts;
     v.heatingSeasonDays = days;
     v.heatingSeasonWorkDays = workDays;
-    input.Edit19->setText(designLoad);
+    if (!input.heatingLoadGiven) {
+        input.Edit19->setText(designLoad);
+    } else if (!specific.isEmpty()) {
+        // Quietly, so that a focused characteristic does not convert the kept load back.
+        auto handler = std::move(input.Edit87->OnChange);
+        input.Edit87->OnChange = nullptr;
+        input.Edit87->setText(specific);
+        input.Edit87->OnChange = std::move(handler);
+    }
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы отопления сохранены"));
 }
 

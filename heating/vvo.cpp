@@ -782,6 +782,7 @@ void TForm55::Edit19Change()
     const std::optional<double> tv = objectIndoorTemp();
     if (!q || !tv)
         return;
+    heatingLoadGiven = true;
     const ProgramValues& v = pv();
     if (const auto r = finite(vvo::specificFromLoad(*q, v.buildingVolume, *tv, v.designOutdoorTemp)))
         Edit87->setText(kv::floatToStr(kv::roundDbl3(*r)));
@@ -795,6 +796,7 @@ void TForm55::Edit87Change()
     const std::optional<double> tv = objectIndoorTemp();
     if (!q || !tv)
         return;
+    heatingLoadGiven = false;
     const ProgramValues& v = pv();
     if (const auto r = finite(vvo::loadFromSpecific(*q, v.buildingVolume, *tv, v.designOutdoorTemp)))
         Edit19->setText(kv::floatToStr(kv::roundDbl3(*r)));

@@ -158,6 +158,12 @@ public:
 
     static const QString kNotAllData;
 
+    // True while the heating design load (Edit19) is the figure given — typed by the
+    // auditor or stored with the object — and the characteristic (Edit87) follows it;
+    // false while the characteristic is the one given (typed, or the building type's
+    // norm). Saving the climate keeps the given figure and recomputes its partner.
+    bool heatingLoadGiven = false;
+
     // The typed number of one of this window's fields, converted and checked as
     // what it stands for (temperatures, else loads, amounts and counts): a text
     // that is no number or a value no building has throws, naming the field.

@@ -176,19 +176,15 @@ double combinedSavingFraction(const TMeasureSavings& s, const std::array<double,
     return a + b - a * b;
 }
 
-std::optional<ClassAfterMeasures> classAfterMeasures(const TMeasureSavings& s, double specificConsumption,
+std::optional<ClassAfterMeasures> classAfterMeasures(double combinedFraction, double specificConsumption,
                                                      double normativeSpecific)
 {
     if (normativeSpecific == 0)
         return std::nullopt;
     ClassAfterMeasures c;
-    double saved = s.insulation + s.windowReplacement + s.heatPointAutomation + s.facadeRegulation + s.dutyHeating
-                 + s.thermostats + s.reflectiveFilm;
-    // Savings that add up to the whole consumption or more would leave a negative
-    // characteristic: each measure then saves only on what the others leave.
-    if (saved >= 1)
-        saved = std::min(1.0, combinedSavingFraction(s, {}));
-    c.specific = kv::roundDbl3((1 - saved) * specificConsumption);
+    // The measures act together as the report's line of all measures says: each saves
+    // on what the others leave, so the characteristic never falls below zero.
+    c.specific = kv::roundDbl3((1 - std::min(1.0, combinedFraction)) * specificConsumption);
     c.deviation = kv::roundDbl1(100 * c.specific / normativeSpecific - 100);
     c.energyClass = adp::energyClass(c.deviation);
     return c;

@@ -90,15 +90,16 @@ namespace teo {
 // to them (B); together A + B − A·B.
 double combinedSavingFraction(const TMeasureSavings& s, const std::array<double, 5>& others);
 
-// Specific consumption after the seven fixed measures (their fractions summed),
-// 0,001, and the building's energy class by its deviation from the normative
-// specific consumption (0,1). Empty when the normative value is 0.
+// Specific consumption after the measures acting together (`combinedFraction`, the
+// saving of the report's line of all measures, at most the whole), 0,001, and the
+// building's energy class by its deviation from the normative specific consumption
+// (0,1). Empty when the normative value is 0.
 struct ClassAfterMeasures {
     double specific = 0;
     double deviation = 0;
     QString energyClass;
 };
-std::optional<ClassAfterMeasures> classAfterMeasures(const TMeasureSavings& s, double specificConsumption,
+std::optional<ClassAfterMeasures> classAfterMeasures(double combinedFraction, double specificConsumption,
                                                      double normativeSpecific);
 
 // One line of the measures report: the row's fields as the snapshot holds them.

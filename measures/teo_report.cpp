@@ -72,9 +72,7 @@ void TForm15::Button7Click()
     for (int r = 1; r <= 12; ++r)
         typedCost(r);
     dropUntickedFixedSavings();
-    const std::optional<teo::ClassAfterMeasures> after =
-        teo::classAfterMeasures(v.measureSavings, v.specificConsumption, v.objectState[164]);
-    if (!after)
+    if (v.objectState[164] == 0)
         throw ProgramError(kNoNormative);
     if (!ReportMayStart(*ListBox1, kReportTitle + QStringLiteral(".rtf")))
         return;
@@ -88,6 +86,10 @@ void TForm15::Button7Click()
     for (int k = 1; k <= 5; ++k)
         others[static_cast<std::size_t>(k - 1)] = v.otherMeasureSavings[k];
     v.combinedSavingFraction = teo::combinedSavingFraction(v.measureSavings, others);
+    // One figure for the measures together: the class after them follows the same
+    // combined saving as the line of all measures.
+    const std::optional<teo::ClassAfterMeasures> after =
+        teo::classAfterMeasures(v.combinedSavingFraction, v.specificConsumption, v.objectState[164]);
     Button6Click();
 
     // One table line per ticked row; cells as the snapshot holds them.

@@ -52,6 +52,13 @@ def para(rtf, pt, align='\\ql', fmt='', space='', keep=False):
     return '\\pard\\plain%s%s\\f0\\fs%d%s %s\\par\n' % (align, space, pt * 2, fmt, rtf)
 
 
+def captioned_picture(caption, m, pt, space='\\sb120\\sa120'):
+    """A picture under its bold caption as one paragraph kept whole (the caption, a
+    line break, the picture marker): a caption paragraph of its own may end a page with
+    its picture on the next, keep-with-next or not, in a long document."""
+    return '\\pard\\plain\\ql%s\\keep\\f0\\fs%d {\\b %s}\\line %s\\par\n' % (space, pt * 2, esc(caption), marker(m))
+
+
 def marker(m, fmt=''):
     """A marker as a run of its own."""
     return '{%s%s%s}' % (fmt, ' ' if fmt else '', m)
@@ -59,7 +66,8 @@ def marker(m, fmt=''):
 
 def table_row(cells, pt, edges, fmt=''):
     border = ''.join('\\clbrdr%s\\brdrs\\brdrw10' % side for side in 'tlbr')
-    row = '\\trowd\\trgaph108\\trleft0' + ''.join(border + '\\cellx%d' % e for e in edges) + '\n'
+    # A row never breaks across pages (trkeep): its lines stay beside their label.
+    row = '\\trowd\\trkeep\\trgaph108\\trleft0' + ''.join(border + '\\cellx%d' % e for e in edges) + '\n'
     for c in cells:
         row += '\\pard\\plain\\intbl\\keepn\\qc\\f0\\fs%d%s %s\\cell\n' % (pt * 2, fmt, c)
     return row + '\\row\n'
@@ -90,8 +98,7 @@ def payback_block(pt, sp, with_capital=False):
         lines.insert(0, ('Капитальные затраты: ', '69*', ' тыс. руб.'))
     for text, m, unit in lines:
         b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
-    b += para(esc('Денежный поток мероприятия:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker('75*'), pt, '\\qc')
+    b += captioned_picture('Денежный поток мероприятия:', '75*', pt)
     return b
 
 
@@ -265,7 +272,8 @@ def ventilation(pt):
         b += para(esc(text) + marker(m) + esc(unit), pt, space=sp)
     cell = max(pt - 4, 8)
     b += para(esc('Сравнение вариантов подачи приточного воздуха'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    edges = [1700 + 980 * i for i in range(9)]
+    # Each column as wide as the longest word of its header.
+    edges = [1450, 2350, 3300, 4450, 5550, 6880, 7630, 8500, 9350]
     head = ['Вариант', 'Уд. вент. хар-ка', 'Нагрузка, Гкал/ч', 'Мощность калорифера, кВт',
             'Приточный воздух, м³/ч', 'Рециркуляция, м³/ч', 'Общий воздух, м³/ч', 'Расход воды, т/ч',
             'Тепло за период, Гкал']
@@ -274,7 +282,7 @@ def ventilation(pt):
     for i, r in enumerate(rows):
         b += table_row([esc(r), marker('29*') if i == 0 else ''] + [''] * 7, cell, edges)
     b += para(esc('Разница между вариантами'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    edges = [2200 + 1040 * i for i in range(8)]
+    edges = [2150, 3350, 4500, 5650, 6550, 7450, 8400, 9350]
     head = ['Сравнение', 'Мощность калорифера, кВт', 'Приточный воздух, м³/ч', 'Приточный воздух, %',
             'Общий воздух, м³/ч', 'Общий воздух, %', 'Тепло за период, Гкал', 'Тепло за период, %']
     b += table_row([esc(h) for h in head], cell, edges, '\\b')
@@ -396,8 +404,10 @@ def heating(pt):
     sp = '\\sa120'
     small = max(pt - 4, 9)
     months = ['Янв.', 'Февр.', 'Март', 'Апр.', 'Май', 'Сент.', 'Окт.', 'Нояб.', 'Дек.', 'За период']
-    month_edges = [1500 + 785 * (i + 1) for i in range(10)]
-    month_edges = [1500] + month_edges
+    # The first column as wide as "Скорректированное", the months in what is left
+    # and the period column as wide as "период".
+    month_edges = [1800 + 730 * (i + 1) for i in range(9)]
+    month_edges = [1800] + month_edges + [9350]
 
     def heading(text):
         return para(esc(text), pt, fmt='\\b', space='\\sb240\\sa120')
@@ -500,7 +510,7 @@ def heating(pt):
     b += para(esc('Таблица 5. Варианты анализа'), pt, '\\qc', '\\b', '\\sb240\\sa120')
     b += fixed('11*', ['Вариант', 'Потребление, Гкал', 'Максимальная нагрузка, Гкал/ч',
                        'Удельная характеристика, ккал/(ч·м³·°С)', 'Возможная экономия, Гкал',
-                       'Возможная экономия, %'], variants, [2200 + 1430 * i for i in range(6)])
+                       'Возможная экономия, %'], variants, [1950, 3400, 5000, 6750, 8050, 9350])
     b += para(esc('Таблица 6. Составляющие возможной экономии'), pt, '\\qc', '\\b', '\\sb240\\sa120')
     b += fixed('12*', ['Составляющая', 'Гкал', '%'],
                ['Перерасход тепловой энергии', 'Разрегулирование системы отопления',
@@ -547,8 +557,7 @@ def measure_economics(pt, marks, picture, tariff_first=False):
     b += lines_block(first + [('Затраты на внедрение: ', cost, ' тыс. руб.'),
                               ('Простой срок окупаемости: ', simple, ' лет'),
                               ('Срок окупаемости с учетом роста тарифов: ', payback, ' лет')], pt)
-    b += para(esc('Кумулятивный поток денежных средств:'), pt, fmt='\\b', space='\\sb120\\sa120')
-    b += para(marker(picture), pt, '\\qc')
+    b += captioned_picture('Кумулятивный поток денежных средств:', picture, pt)
     return b
 
 
@@ -927,32 +936,27 @@ def measures(pt):
     small = max(pt - 3, 9)
     b = para(esc('Перечень энергосберегающих мероприятий и их технико-экономическая оценка'), pt + 2, '\\qc', '\\b',
              '\\sa240')
-    edges = [600, 3700, 4800, 5900, 7000, 8100, 9300]
+    edges = [600, 3250, 4400, 5600, 6700, 7900, 9350]
     head = ['№', 'Мероприятие', 'Экономия, Гкал/год', 'Экономия, тыс. руб./год', 'Экономия, %',
             'Затраты, тыс. руб.', 'Срок окупаемости, лет']
     b += table_row([esc(h) for h in head], small, edges, '\\b')
     b += table_row([marker('1*'), '', '', '', '', '', ''], small, edges)
     b += table_row(['', esc('Итого (сумма по мероприятиям)'), '', '', '', '', ''], small, edges, '\\b')
     b += table_row(['', esc('Все мероприятия совместно'), '', '', '', '', ''], small, edges, '\\b')
-    b += para(esc('Экономия тепловой энергии в натуральном выражении, Гкал в год:'), pt, fmt='\\b',
-              space='\\sb240\\sa120')
-    b += para(marker('2*'), pt, '\\qc')
+    b += captioned_picture('Экономия тепловой энергии в натуральном выражении, Гкал в год:', '2*', pt,
+                           '\\sb240\\sa120')
     b += para(esc('Сумма по мероприятиям: ') + marker('21*') + esc(' Гкал; при совместном внедрении: ')
               + marker('22*') + esc(' Гкал.'), pt, space=sp)
-    b += para(esc('Экономия тепловой энергии, выраженная в процентах:'), pt, fmt='\\b', space='\\sb240\\sa120')
-    b += para(marker('3*'), pt, '\\qc')
+    b += captioned_picture('Экономия тепловой энергии, выраженная в процентах:', '3*', pt, '\\sb240\\sa120')
     b += para(esc('Сумма по мероприятиям: ') + marker('31*') + esc(' %; при совместном внедрении: ')
               + marker('32*') + esc(' %.'), pt, space=sp)
-    b += para(esc('Экономия тепловой энергии в денежном выражении, тыс. руб. в год:'), pt, fmt='\\b',
-              space='\\sb240\\sa120')
-    b += para(marker('4*'), pt, '\\qc')
+    b += captioned_picture('Экономия тепловой энергии в денежном выражении, тыс. руб. в год:', '4*', pt,
+                           '\\sb240\\sa120')
     b += para(esc('Сумма по мероприятиям: ') + marker('41*') + esc(' тыс. руб.; при совместном внедрении: ')
               + marker('42*') + esc(' тыс. руб.'), pt, space=sp)
-    b += para(esc('Затраты на выполнение мероприятий, тыс. руб.:'), pt, fmt='\\b', space='\\sb240\\sa120')
-    b += para(marker('5*'), pt, '\\qc')
+    b += captioned_picture('Затраты на выполнение мероприятий, тыс. руб.:', '5*', pt, '\\sb240\\sa120')
     b += para(esc('Всего затрат: ') + marker('51*') + esc(' тыс. руб.'), pt, space=sp)
-    b += para(esc('Срок окупаемости мероприятий, лет:'), pt, fmt='\\b', space='\\sb240\\sa120')
-    b += para(marker('6*'), pt, '\\qc')
+    b += captioned_picture('Срок окупаемости мероприятий, лет:', '6*', pt, '\\sb240\\sa120')
     b += para(esc('Средний срок окупаемости: ') + marker('61*') + esc(' лет; при совместном внедрении: ')
               + marker('62*') + esc(' лет.'), pt, space=sp)
     b += para(esc('Удельная отопительная характеристика здания после внедрения мероприятий: ') + marker('7*')

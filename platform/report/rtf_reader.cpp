@@ -149,6 +149,9 @@ private:
     Row row_;                     // cells read since the last \row
     QByteArray rowDef_;           // the row definition in force
     bool tableOpen_ = false;      // the last block is a table that further rows join
+    // Nothing but group braces since a \par that ended a paragraph outside a table: a
+    // \sect there breaks the section after that paragraph instead of ending an empty one.
+    bool rightAfterPar_ = false;
 };
 
 Model Reader::run()
@@ -294,6 +297,8 @@ void Reader::destination(QByteArray raw, const QByteArray& name, bool ignorable)
 void Reader::word(const Token& t)
 {
     const QByteArray& name = t.name;
+    if (name != "sect")
+        rightAfterPar_ = false;
     if (headerPhase_) {
         if (name == "rtf")
             return;
@@ -497,6 +502,8 @@ void Reader::endParagraph(Ending e)
     p.items = std::move(items_);
     p.markFmt = st_.chr;
     items_.clear();
+    const bool afterPar = rightAfterPar_;
+    rightAfterPar_ = false;
     switch (e) {
     case Ending::Par:
         if (st_.intbl) {
@@ -504,6 +511,7 @@ void Reader::endParagraph(Ending e)
         } else {
             closeTable();
             section().blocks.append(std::move(p));
+            rightAfterPar_ = true;
         }
         break;
     case Ending::Cell:
@@ -513,7 +521,9 @@ void Reader::endParagraph(Ending e)
         break;
     case Ending::Sect:
         closeTable();
-        section().blocks.append(std::move(p));
+        // "\par\sect", as the writer ends a section after a paragraph with content.
+        if (!(afterPar && p.items.isEmpty()))
+            section().blocks.append(std::move(p));
         newSection();
         break;
     }

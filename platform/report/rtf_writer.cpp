@@ -40,7 +40,16 @@ QByteArray Writer::run()
             const Block& block = sec.blocks[bi];
             const bool lastBlock = bi == sec.blocks.size() - 1;
             if (const auto* p = std::get_if<Paragraph>(&block)) {
-                paragraph(*p, false, lastBlock && !lastSection ? "\\sect" : "\\par");
+                // A paragraph with content keeps its own mark before the section break:
+                // ended by \sect itself (a chart, say), LibreOffice drops the break's new
+                // page and the keep-with-next of the caption above it.
+                if (lastBlock && !lastSection && p->items.isEmpty()) {
+                    paragraph(*p, false, "\\sect");
+                } else {
+                    paragraph(*p, false, "\\par");
+                    if (lastBlock && !lastSection)
+                        out_ += "\\sect\n";
+                }
             } else {
                 table(std::get<Table>(block));
                 // a section never ends on a table: the reader always reads a paragraph there

@@ -192,11 +192,23 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     ASSERT_TRUE(measures.visible()) << p.messages().texts().join("|").toStdString();
     EXPECT_FALSE(monthly.visible());
     EXPECT_EQ(texts({measures.Edit5, measures.Edit1}), (QStringList{"320", "0,42"}));
+    // The metered year is still the new object's placeholder of 7 Gcal: the windows'
+    // saving (by the stored unit on entry, then by the chosen one) is no share of it,
+    // and no share or characteristic is shown.
     choose(*measures.ComboBox1, kGlazing);
     click(*measures.Button5); // "Расчет"
+    const auto notEntered = [](const char* saving) {
+        return QStringLiteral("Экономия от замены окон (%1 Гкал) не меньше годового фактического потребления "
+                              "тепла (7 Гкал): фактическое потребление тепла по месяцам еще не введено.\r"
+                              "Введите фактическое кол-во тепла по месяцам")
+            .arg(QString::fromUtf8(saving));
+    };
+    EXPECT_EQ(p.messages().texts(), (QStringList{notEntered("77,08"), notEntered("50,04"), notEntered("50,04")}));
     const QStringList results = texts({measures.Edit2, measures.Edit7, measures.Edit14, measures.Edit15});
-    EXPECT_EQ(results, (QStringList{"0,59", "50,04", "0,001", "0,004"}));
-    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    EXPECT_EQ(results, (QStringList{"0,59", "", "", ""}));
+    EXPECT_EQ(captions({measures.Label29, measures.Label25, measures.Label28}), (QStringList{"", "", ""}));
+    EXPECT_EQ(pv().measureSavings.windowReplacement, 0);
+    p.messages().clear();
 
     // ---- "Выход" and "ДА" -------------------------------------------------------
     click(*measures.Button2);
@@ -242,7 +254,7 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     for (kv::Form* earlier : std::initializer_list<kv::Form*>{&again.form2(), &again.form4(), &again.form6(),
                                                               &again.form5(), &again.form7(), &again.form9()})
         EXPECT_FALSE(earlier->visible()) << earlier->name().toStdString();
-    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(p.messages().texts(), QStringList{notEntered("50,04")});
 
     EXPECT_EQ(again.form2().Edit4->text(), kSettlement);
     EXPECT_EQ(again.form2().Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");

@@ -193,6 +193,10 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
         {"no annual consumption", [] { pv().objectState[100] = 0; }, [] { pv().objectState[100] = 950; },
          "Годовое фактическое потребление тепла равно нулю: экономию от замены окон определить нельзя.\r"
          "Введите фактическое кол-во тепла по месяцам"},
+        // A new object's placeholder year (7 Gcal): no share of it is shown.
+        {"metered year not entered", [] { pv().objectState[100] = 7; }, [] { pv().objectState[100] = 950; },
+         "Экономия от замены окон (41,35 Гкал) не меньше годового фактического потребления тепла (7 Гкал): "
+         "фактическое потребление тепла по месяцам еще не введено.\rВведите фактическое кол-во тепла по месяцам"},
         {"no actual characteristic", [] { program().form9().Edit29->setText("0"); },
          [] { program().form9().Edit29->setText("0,412"); },
          "Фактическая удельная отопительная характеристика здания равна нулю.\rРасчет не возможен"},

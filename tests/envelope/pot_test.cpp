@@ -130,6 +130,59 @@ TEST(Microclimate, ResidentialKindsAndTheirVariants)
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
+// Flats, hostels and hotels: the settlement chosen decides the norm variant, as a
+// click on the red caption would (Казань −32 °C and Новосибирск −39 °C take "−31 °C и
+// ниже", Москва −28 °C "−30 °C и выше"), also when the kind follows the settlement.
+// A stored object keeps the design temperature it was saved with.
+TEST(Microclimate, SettlementTakesItsNormVariant)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.Label19->userClick());
+    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+    choose(*f.ComboBox1, "Жилые здания (многоквартирные и частные дома)");
+    ASSERT_EQ(f.Label25->caption(), pot::kWarmCaption);
+
+    struct Step {
+        const char* settlement;
+        const char* kind; // chosen after the settlement, or nullptr
+        QString caption;
+        QStringList norms;
+        const char* temperature;
+    };
+    const QStringList flatsWarm{"20-22", "24", "18", "45-30", "60", "0,15", "0,2"};
+    const QStringList flatsCold{"21-22", "24", "20", "45-30", "60", "0,15", "0,2"};
+    const QStringList hostelsCold{"21-23", "24", "22", "45-30", "60", "0,15", "0,2"};
+    const Step steps[] = {
+        {"Казань", nullptr, pot::kColdCaption, flatsCold, "21"},
+        {"Новосибирск", nullptr, pot::kColdCaption, flatsCold, "21"},
+        {"Москва", nullptr, pot::kWarmCaption, flatsWarm, "20"},
+        {"Новосибирск", "Жилые здания (гостиницы, общежития)", pot::kColdCaption, hostelsCold, "21"},
+        {"Новосибирск", "Детские дошкольные учреждения", "для ясельных и младших групп",
+         {"20-22", "23", "19", "45-30", "60", "0,1", "0,15"}, "22"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.settlement);
+        ASSERT_TRUE(f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, s.settlement)));
+        if (s.kind)
+            choose(*f.ComboBox1, s.kind);
+        EXPECT_EQ(f.Label25->caption(), s.caption);
+        EXPECT_EQ(norms(f), s.norms);
+        EXPECT_EQ(f.Edit1->text(), s.temperature);
+        EXPECT_EQ(form4().Edit1->text(), s.temperature);
+    }
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    // Stored flats in Казань at 20 °C reopen at 20 °C.
+    setStoredRow(*DM->fo2, {{"Lst", 0}, {"Co1", 2}, {"Co2", 0}, {"Tvn", 20}, {"Klz", "Казань"}});
+    click(*f.Button2); // "Выход"
+    click(*form63().Button1); // "НЕТ"
+    openSample(p);
+    EXPECT_EQ(f.Edit4->text(), "Казань");
+    EXPECT_EQ(f.Edit1->text(), "20");
+}
+
 TEST(Microclimate, PublicRoomKindsShowTheirCategory)
 {
     TestProgram p;

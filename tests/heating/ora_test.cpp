@@ -157,6 +157,55 @@ TEST(HeatingAnalysis, AnotherSettlementAndTheSave)
     EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 215);
 }
 
+// Saving another settlement's climate keeps what the auditor gave: a typed design
+// load (say from the contract) stays and the characteristic follows it at the new
+// temperatures; a typed characteristic stays and the load follows it. A load stored
+// with the object counts as given when the object is opened again.
+TEST(HeatingAnalysis, SaveKeepsTheTypedLoadOrCharacteristic)
+{
+    struct Case {
+        const char* name;
+        kv::Edit* (*field)();
+        const char* typed;
+        QString load, specific; // after the save in Новосибирск (−39 °C, 16 °C inside, 5000 m³)
+    };
+    const Case cases[] = {
+        {"load", [] { return form55().Edit19; }, "0,55", "0,55", "2"},            // 0,55·10⁶ / 5000 / 55
+        {"characteristic", [] { return form55().Edit87; }, "0,4", "0,11", "0,4"}, // 0,4 · 5000 · 55 / 10⁶
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        openAnalysis(p);
+        type(*c.field(), c.typed);
+        TForm57& f = form57();
+        choose(*f.ComboBox1, "Новосибирская область");
+        choose(*f.ComboBox2, "Новосибирск");
+        ASSERT_EQ(f.Edit1->text(), "-39");
+        click(*f.Button4);
+        EXPECT_EQ(p.messages().last(), "Исходные данные для расчета системы отопления сохранены");
+        EXPECT_EQ(form55().Edit19->text(), c.load);
+        EXPECT_EQ(form55().Edit87->text(), c.specific);
+    }
+
+    // The load saved with the object is given the next time: back in Казань (−32 °C)
+    // it stays, and the characteristic follows it.
+    TestProgram p;
+    openAnalysis(p);
+    type(*form55().Edit19, "0,55");
+    click(*form55().Button4);
+    click(*form60().Button1); // "ДА"
+    EXPECT_EQ(storedRow("fo0t", 1)["Rmn"].toDouble(), 0.55);
+    click(*form55().Button1); // "Выход"
+    openAnalysis(p);
+    EXPECT_EQ(form55().Edit19->text(), "0,55");
+    choose(*form57().ComboBox1, "Республика Татарстан");
+    choose(*form57().ComboBox2, "Казань");
+    click(*form57().Button4);
+    EXPECT_EQ(form55().Edit19->text(), "0,55");
+    EXPECT_EQ(form55().Edit87->text(), "2,292"); // 0,55·10⁶ / 5000 / 48
+}
+
 TEST(HeatingAnalysis, NewObjectIsSavedUnderItsName)
 {
     TestProgram p;

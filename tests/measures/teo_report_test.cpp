@@ -60,7 +60,9 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
     const QString text = kv::RtfDocument::load(p.path(kDocument)).plainText();
     EXPECT_TRUE(text.contains("Сумма по мероприятиям: 310,2 Гкал; при совместном внедрении: 296,5 Гкал."));
     EXPECT_TRUE(text.contains("Средний срок окупаемости: 2,7 лет; при совместном внедрении: 2,8 лет."));
-    EXPECT_TRUE(text.contains("после внедрения мероприятий: 0,312 "));
+    // The characteristic after the measures from the same combined saving (27 %) as
+    // the line of all measures: (1 − 0,269568) · 0,412, not the plain sum's 0,312.
+    EXPECT_TRUE(text.contains("после внедрения мероприятий: 0,301 "));
     EXPECT_TRUE(text.contains("после внедрения мероприятий: B"));
     EXPECT_FALSE(text.contains('*'));
     const ProgramValues& v = pv();
@@ -154,21 +156,37 @@ TEST(MeasuresReportTotals, CombinedSavingAndClassAfterTheMeasures)
     const std::pair<double, const char*> cases[] = {{1.76, "D"}, {1.761, "E"}, {1.06, "D"}, {0.91, "C"},
                                                     {0.5, "B"}, {0.499, "A"}};
     for (const auto& [specific, letter] : cases) {
-        const std::optional<teo::ClassAfterMeasures> c = teo::classAfterMeasures({}, specific, 1);
+        const std::optional<teo::ClassAfterMeasures> c = teo::classAfterMeasures(0, specific, 1);
         ASSERT_TRUE(c);
         EXPECT_EQ(c->energyClass, letter) << specific;
     }
-    EXPECT_FALSE(teo::classAfterMeasures({}, 0.4, 0));
+    EXPECT_FALSE(teo::classAfterMeasures(0, 0.4, 0));
 
-    // Savings adding up to more than the whole: each saves on what the others leave, so
-    // the characteristic after the measures stays positive (plain sum 1,2 would give −0,1).
-    s = {};
-    s.insulation = 0.5;
-    s.thermostats = 0.4;
-    s.heatPointAutomation = 0.3;
-    const std::optional<teo::ClassAfterMeasures> over = teo::classAfterMeasures(s, 0.5, 1);
-    ASSERT_TRUE(over);
-    EXPECT_EQ(kv::floatToStr(over->specific), "0,105"); // 0,5 · (1 − 0,5) · (1 − 0,4) · (1 − 0,3)
+    // The characteristic after the measures follows their combined saving, below a plain
+    // sum of 1 as above it: each saves on what the others leave.
+    struct After {
+        double insulation, windows, automation, thermostats, specific;
+        const char* expected;
+    };
+    const After after[] = {
+        // Plain sum 1,2 would give −0,1: 0,5 · (1 − 0,5) · (1 − 0,4) · (1 − 0,3).
+        {0.5, 0, 0.3, 0.4, 0.5, "0,105"},
+        // Plain sum 0,85 would give 0,085; combined 0,45 + 0,37 − 0,45 · 0,37 = 0,6535.
+        {0.4, 0.05, 0.3, 0.1, 0.567, "0,196"},
+    };
+    for (const After& a : after) {
+        s = {};
+        s.insulation = a.insulation;
+        s.windowReplacement = a.windows;
+        s.heatPointAutomation = a.automation;
+        s.thermostats = a.thermostats;
+        const std::optional<teo::ClassAfterMeasures> c =
+            teo::classAfterMeasures(teo::combinedSavingFraction(s, {}), a.specific, 1);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(kv::floatToStr(c->specific), a.expected) << a.expected;
+    }
+    // Never below zero, whatever the user-named measures add.
+    EXPECT_EQ(teo::classAfterMeasures(1.3, 0.5, 1)->specific, 0);
 }
 
 TEST(MeasuresReportTotals, MeanAndCombinedPaybacks)

@@ -12,6 +12,7 @@
 #include "envelope/sto.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
+#include "reports/otc.h"
 #include "reports/pr6.h"
 #include "tests/reports/documents_support.h"
 #include "tests/support/roads.h"
@@ -82,6 +83,19 @@ QStringList doctest_::buildingReports(const QString& folder)
                 expected << QFileInfo(name).completeBaseName();
     }
     EXPECT_GE(expected.size(), 9) << "measures reported: " << expected.join("|").toStdString();
+    // The general report of every section made, as the auditor assembles it last.
+    click(*teo.Button10); // "Общий отчет"
+    TForm53& general = prog.form53();
+    EXPECT_TRUE(general.visible());
+    for (kv::CheckBox* box : {general.CheckBox1, general.CheckBox3, general.CheckBox11, general.CheckBox10,
+                              general.CheckBox4, general.CheckBox5, general.CheckBox6, general.CheckBox7,
+                              general.CheckBox8, general.CheckBox9})
+        if (box->enabled() && !box->checked()) {
+            EXPECT_TRUE(box->userClick());
+        }
+    click(*general.Button2); // "Отчет"
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    expected << "Отчет";
     QStringList out;
     for (const QString& name : expected)
         out << keep(p, "Doc/" + name + ".rtf", folder, name);

@@ -1,8 +1,9 @@
 // Every report of the program, written on the sample object and converted by
 // LibreOffice as a client would read it: nothing runs past the right margin (text,
 // tables or pictures), no marker is left, no labelled line lacks its value, and no
-// number carries the noise of binary fractions. Then the measures report's charts,
-// each under its own caption.
+// number carries the noise of binary fractions; page by page, no caption is parted
+// from its picture and no word is broken across lines (a narrow table column's header).
+// Then the measures report's charts, each under its own caption.
 #include "data/dm.h"
 #include "data/globals.h"
 #include "measures/gr3.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -32,6 +34,8 @@ struct Placed {
     int page = 0;
     double right = 0;
     QString text; // empty for a picture
+    double top = 0, bottom = 0;
+    bool bold = false; // text set bold throughout (a heading or a caption)
 };
 struct PdfLayout {
     double pageWidth = 0;
@@ -63,13 +67,30 @@ PdfLayout layoutOf(const QString& pdftohtml, const QString& pdf, const QString& 
         if (r.name() == u"page") {
             page = a.value("number").toInt();
             out.pageWidth = a.value("width").toDouble();
-        } else if (r.name() == u"image") {
-            out.items.push_back({page, a.value("left").toDouble() + a.value("width").toDouble(), {}});
-        } else if (r.name() == u"text") {
-            const double right = a.value("left").toDouble() + a.value("width").toDouble();
-            const QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
-            out.items.push_back({page, right, text});
-            out.text += text + "\n";
+        } else if (r.name() == u"image" || r.name() == u"text") {
+            Placed item;
+            item.page = page;
+            item.right = a.value("left").toDouble() + a.value("width").toDouble();
+            item.top = a.value("top").toDouble();
+            item.bottom = item.top + a.value("height").toDouble();
+            if (r.name() == u"text") {
+                // The fragment's characters, and whether all of them stand inside <b>.
+                int bold = 0;
+                item.bold = true;
+                while (!r.atEnd() && !(r.readNext() == QXmlStreamReader::EndElement && r.name() == u"text")) {
+                    if (r.isStartElement() && r.name() == u"b")
+                        ++bold;
+                    else if (r.isEndElement() && r.name() == u"b")
+                        --bold;
+                    else if (r.isCharacters()) {
+                        item.text += r.text();
+                        if (bold == 0 && !r.isWhitespace())
+                            item.bold = false;
+                    }
+                }
+                out.text += item.text + "\n";
+            }
+            out.items.push_back(item);
         }
     }
     return out;
@@ -89,6 +110,46 @@ QStringList emptyLabelledLines(const QString& plain)
     return out;
 }
 
+// Pages that end on a heading or caption whose picture opens the next page: the
+// bold text lowest on page n while the highest item of page n + 1 is a picture.
+QStringList captionsCutFromTheirPictures(const PdfLayout& layout)
+{
+    std::map<int, const Placed*> highest, lowest;
+    for (const Placed& item : layout.items) {
+        const Placed*& h = highest[item.page];
+        if (!h || item.top < h->top)
+            h = &item;
+        const Placed*& l = lowest[item.page];
+        if (!l || item.bottom > l->bottom)
+            l = &item;
+    }
+    QStringList out;
+    for (const auto& [page, first] : highest) {
+        const auto before = lowest.find(page - 1);
+        if (first->text.isEmpty() && before != lowest.end() && before->second->bold)
+            out << QStringLiteral("стр. %1: %2").arg(page - 1).arg(before->second->text);
+    }
+    return out;
+}
+
+// Text fragments of the pages holding a piece of a word that the document does not
+// have whole: a word broken across lines, as in a column too narrow for its header.
+QStringList brokenWords(const PdfLayout& layout, const QString& documentText)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-zА-Яа-яЁё]+"));
+    QSet<QString> words;
+    for (auto it = word.globalMatch(documentText); it.hasNext();)
+        words.insert(it.next().captured());
+    QStringList out;
+    for (const Placed& item : layout.items)
+        for (auto it = word.globalMatch(item.text); it.hasNext();) {
+            const QString piece = it.next().captured();
+            if (!words.contains(piece))
+                out << QStringLiteral("стр. %1: %2 (%3)").arg(item.page).arg(piece, item.text);
+        }
+    return out;
+}
+
 } // namespace
 
 TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
@@ -105,7 +166,7 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
     written << doctest_::ventilationReports(docs.path());
     written << doctest_::hotWaterReports(docs.path());
     written.removeAll(QString());
-    ASSERT_GE(written.size(), 18);
+    ASSERT_GE(written.size(), 19);
 
     // What the documents say, before any conversion.
     static const QRegularExpression marker(QStringLiteral("(^|[^0-9A-Za-zА-Яа-я])[0-9]{1,3}[a-zа-я]?\\*"));
@@ -129,7 +190,8 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
         soffice.waitForFinished();
         FAIL() << "LibreOffice did not finish";
     }
-    // KV_REPORT_PDFS names a folder to keep the PDFs in, for looking at the pages.
+    // KV_REPORT_PDFS names a folder to keep the PDFs and their documents in, for
+    // looking at the pages.
     const QString keepIn = qEnvironmentVariable("KV_REPORT_PDFS");
     if (!keepIn.isEmpty()) {
         QDir().mkpath(keepIn);
@@ -137,6 +199,8 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
             const QString name = QFileInfo(doc).completeBaseName() + ".pdf";
             QFile::remove(keepIn + "/" + name);
             QFile::copy(pdfs.path() + "/" + name, keepIn + "/" + name);
+            QFile::remove(keepIn + "/" + QFileInfo(doc).fileName());
+            QFile::copy(doc, keepIn + "/" + QFileInfo(doc).fileName());
         }
     }
     // A4 with the templates' right margin of 850 twips (42,5 pt); a table's border
@@ -156,6 +220,10 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
                                          << (item.text.isEmpty() ? "a picture" : item.text.toStdString());
         }
         EXPECT_FALSE(layout.text.contains(marker)) << layout.text.toStdString();
+        // A caption keeps with its picture, and no word is broken, a table header's
+        // least of all.
+        EXPECT_EQ(captionsCutFromTheirPictures(layout), QStringList{});
+        EXPECT_EQ(brokenWords(layout, kv::RtfDocument::load(doc).plainText()), QStringList{});
         // Every picture of the document is on its pages.
         EXPECT_GE(pictures, kv::RtfDocument::load(doc).plainText().count(QChar(0xFFFC)));
     }
@@ -163,7 +231,8 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
 
 namespace {
 
-// The pictures of a document, each with the text of the paragraph before its own.
+// The pictures of a document, each with its caption: the text before it in its own
+// paragraph (a caption and its picture kept as one), else the paragraph before.
 std::vector<std::pair<QString, QImage>> picturesUnderCaptions(const QString& path)
 {
     std::vector<std::pair<QString, QImage>> out;
@@ -180,8 +249,11 @@ std::vector<std::pair<QString, QImage>> picturesUnderCaptions(const QString& pat
                     continue;
                 QByteArray hex = item.raw.mid(at + 8);
                 hex.chop(1);
-                out.push_back({previous, QImage::fromData(QByteArray::fromHex(hex.simplified().replace(' ', "")), "PNG")
-                                             .convertToFormat(QImage::Format_RGB32)});
+                const QString text = p->visibleText();
+                const QString own = text.left(text.indexOf(QChar(0xFFFC))).trimmed();
+                out.push_back({own.isEmpty() ? previous : own,
+                               QImage::fromData(QByteArray::fromHex(hex.simplified().replace(' ', "")), "PNG")
+                                   .convertToFormat(QImage::Format_RGB32)});
             }
             previous = p->visibleText();
         }

@@ -288,10 +288,32 @@ TEST(RtfWriter, WritesCyrillicAsUnicodeWithCp1251Fallback)
     EXPECT_EQ(RtfDocument::fromRtf(noUnicode).plainText(), u"Пример № ё — ?"_qs);
 }
 
+// A section's last paragraph with content keeps its own \par before the break (LibreOffice
+// otherwise drops the break's new page and the keep-with-next above it); an empty last
+// paragraph carries the break itself. Both read back as they were written.
+TEST(RtfWriter, SectionBreakStandsAfterTheLastParagraphsOwnMark)
+{
+    const char* const sources[] = {"{\\rtf1\\ansi A\\sect B\\par}", "{\\rtf1\\ansi A\\par\\pard\\sect B\\par}"};
+    const int firstSectionParagraphs[] = {1, 2};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(sources[i]);
+        const RtfDocument d = RtfDocument::fromRtf(sources[i]);
+        ASSERT_EQ(d.model().sections.size(), 2);
+        EXPECT_EQ(d.model().sections[0].blocks.size(), firstSectionParagraphs[i]);
+        const QByteArray out = d.toRtf();
+        const qsizetype brk = out.indexOf("\\sect");
+        ASSERT_GT(brk, 0);
+        const qsizetype text = out.lastIndexOf('A', brk);
+        const QByteArray between = out.mid(text, brk - text);
+        EXPECT_EQ(between.contains("\\par") && !between.contains("\\pard"), i == 0) << out.constData();
+        EXPECT_EQ(RtfDocument::fromRtf(out).model().sections, d.model().sections);
+    }
+}
+
 TEST(RtfWriter, ClosesEverySectionAndNumbersRows)
 {
     const QByteArray out = RtfDocument::fromRtf(fixtures::word).toRtf();
-    EXPECT_EQ(out.count("\\sect}") + out.count("\\sect "), 1) << "two sections, one break";
+    EXPECT_EQ(QString::fromLatin1(out).count(QRegularExpression("\\\\sect(?![a-z])")), 1) << "two sections, one break";
     EXPECT_EQ(QString::fromLatin1(out).count(QRegularExpression("\\\\sectd(?![a-z])")), 2);
     EXPECT_TRUE(out.contains("\\irow0\\irowband0"));
     EXPECT_TRUE(out.contains("\\irow1\\irowband1"));
