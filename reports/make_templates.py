@@ -430,7 +430,7 @@ def heating(pt):
         return t
 
     def chart(mark, caption):
-        return para(esc(caption), pt, fmt='\\b', space='\\sb120\\sa120') + para(marker(mark), pt, '\\qc')
+        return captioned_picture(caption, mark, pt)
 
     def fixed(mark, head, rows, edges):
         t = table_row([esc(h) for h in head], small, edges, '\\b')
