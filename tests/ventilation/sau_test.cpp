@@ -5,6 +5,7 @@
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
 #include "tests/envelope/wizard_support.h"
+#include "tests/support/hostile.h"
 #include "tests/support/report_templates.h"
 #include "tests/ventilation/vent_support.h"
 #include "ventilation/mvent.h"
@@ -258,6 +259,34 @@ TEST(AutoControlReport, CostLineRefusalsNameTheLine)
         EXPECT_EQ(f.Edit25->text(), "255000") << caption;
         paste(*field, before);
     }
+}
+
+// Hostile values pasted into every typed field of the window, "Обновить расчет" and
+// "Отчет" pressed after each: no INF or NAN shown, no message naming a control.
+TEST(AutoControlReport, HostileInput)
+{
+    TestProgram p;
+    fillSampleMeasure(p);
+    TForm74& f = form74();
+    const std::vector<std::pair<kv::Edit*, QString>> start = [&f] {
+        std::vector<std::pair<kv::Edit*, QString>> s;
+        for (kv::Edit* e : {f.Edit11, f.Edit12, f.Edit13, f.Edit16, f.Edit17, f.Edit10, f.Edit8, f.Edit14, f.Edit15,
+                            f.Edit19, f.Edit20, f.Edit21})
+            s.emplace_back(e, e->text());
+        return s;
+    }();
+    HostileWindow w;
+    w.form = &f;
+    w.open = [&] {
+        for (const auto& [edit, text] : start)
+            edit->setText(text);
+        f.show();
+    };
+    for (const auto& [edit, text] : start)
+        w.fields.push_back(edit);
+    w.buttons = {f.Button3, f.Button1};
+    const QStringList faults = runHostile(w, p.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 } // namespace
