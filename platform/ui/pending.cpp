@@ -37,14 +37,14 @@ QString captionOf(const Edit& e)
     if (!e.inputCaption().isEmpty())
         return e.inputCaption();
     const auto& cs = e.form().components();
-    const QRect field = e.bounds();
     const auto at = std::find(cs.begin(), cs.end(), &e);
     if (at != cs.begin() && at != cs.end())
-        if (const auto* l = dynamic_cast<const Label*>(*(at - 1));
-            l && !l->caption().trimmed().isEmpty() && (l->container() != e.container() || l->bounds().top() < field.bottom()))
+        if (const auto* l = dynamic_cast<const Label*>(*(at - 1)); l && !l->caption().trimmed().isEmpty())
             return l->caption();
     // The label of the field's row: in the same container, to its left, the nearest
-    // one over at least half of its height, else the one over most of it.
+    // one over at least half of its height, else the one over most of it. Only a
+    // field without a label before it looks at the layout (which may make widgets).
+    const QRect field = e.bounds();
     const Label* best = nullptr;
     const Label* most = nullptr;
     int bestGap = 0;

@@ -195,11 +195,10 @@ TEST(CaptionOf, NamesAFieldByWhatStandsBesideItNeverByItsName)
     };
     label("Label1", "Температура", 10);
     label("Label2", "Влажность", 40);
-    label("Label3", "Результат", 70);
-    auto* first = new Edit(&f, "Edit2"); // made after every label: the one before is a row below
-    first->setBounds(170, 10, 80, 22);
-    auto* second = new Edit(&f, "Edit3");
-    second->setBounds(170, 40, 80, 22);
+    auto* first = new Edit(&f, "Edit2"); // the label before it names it
+    first->setBounds(170, 40, 80, 22);
+    auto* second = new Edit(&f, "Edit3"); // no label before it: the label of its row
+    second->setBounds(260, 10, 80, 22);
     label("Label4", "Цена, руб.", 100);
     auto* labelled = new Edit(&f, "Edit4");
     labelled->setBounds(170, 100, 80, 22);
@@ -207,8 +206,8 @@ TEST(CaptionOf, NamesAFieldByWhatStandsBesideItNeverByItsName)
     own->setBounds(260, 100, 80, 22);
     own->setInputCaption(QStringLiteral("Кол-во, шт."));
     EXPECT_EQ(captionOf(*lonely), "Окно расчета");
-    EXPECT_EQ(captionOf(*first), "Температура");
-    EXPECT_EQ(captionOf(*second), "Влажность");
+    EXPECT_EQ(captionOf(*first), "Влажность");
+    EXPECT_EQ(captionOf(*second), "Температура");
     EXPECT_EQ(captionOf(*labelled), "Цена, руб.");
     EXPECT_EQ(captionOf(*own), "Кол-во, шт.");
 }
