@@ -11,6 +11,7 @@
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
 #include "ventilation/vent.h"
 
 const QString TForm55::kNotAllData = QStringLiteral("Расчет не возможен\rВведены не все данные");
@@ -348,8 +349,9 @@ TForm55::~TForm55() = default;
 
 void TForm55::describeInputs()
 {
-    const auto add = [this](const kv::Edit* e, const QString& caption, bool temperature = false) {
+    const auto add = [this](kv::Edit* e, const QString& caption, bool temperature = false) {
         inputs_[e] = {caption, temperature};
+        e->setInputCaption(caption);
     };
     const std::array<kv::Edit*, 9> cons = consumptionFields();
     const std::array<kv::Edit*, 9> temps = temperatureFields();
@@ -382,7 +384,7 @@ void TForm55::describeInputs()
 QString TForm55::inputCaption(const kv::Edit& e) const
 {
     const auto it = inputs_.find(&e);
-    return it != inputs_.end() ? it->second.caption : e.name();
+    return it != inputs_.end() ? it->second.caption : kv::captionOf(e);
 }
 
 double TForm55::inputValue(const kv::Edit& e) const
@@ -651,6 +653,10 @@ void TForm55::Button8Click()
             {f.Edit21, dm.fo0vKd}, {f.Edit22, dm.fo0vKr}, {f.Edit23, dm.fo0vKc}};
         for (const auto& [edit, field] : fields)
             edit->setText(field->asString());
+        // The days of the heating period are this window's, as the period stands now:
+        // the stored row's copy may be of a period changed since.
+        if (v.heatingPeriodDays > 0)
+            f.Edit21->setText(kv::floatToStr(v.heatingPeriodDays));
         if (!dm.fo0vTv->isNull())
             storedIndoor = dm.fo0vTv->asFloat();
     } else {
@@ -668,11 +674,13 @@ void TForm55::Button8Click()
             f.Edit3->setText(locateObjectRow(*dm.fo6) ? dm.fo6Vol->asString() : QString());
         else
             f.Edit3->setText(kv::floatToStr(v.buildingVolume));
-        // Each field falls back on the stored period by its own value.
+        // Each field falls back on the stored period by its own value. The days are
+        // those of the period this window shows now, not a copy taken when the object
+        // was loaded.
         if (ownFo4 && v.heatingSeasonDays == 0)
             f.Edit21->setText(dm.fo4Ndn->asString());
         else
-            f.Edit21->setText(kv::floatToStr(v.ventilationPeriodDays));
+            f.Edit21->setText(kv::floatToStr(v.heatingPeriodDays));
         if (ownFo4 && v.heatingSeasonWorkDays == 0)
             f.Edit22->setText(kv::floatToStr(kv::roundDbl(dm.fo4Ndn->asFloat() * 5 / 7 - 5, 0)));
         else

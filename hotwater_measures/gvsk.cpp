@@ -228,9 +228,13 @@ void TForm82::RadioButton4Click()
 
 void TForm82::Edit23Change()
 {
-    // A load no building has is said and not handed to the modes' fields.
+    // Only a load a building can have is handed to the modes' fields; any other text
+    // leaves them as they were ("Расчет" refuses it from this field). A load no
+    // building has is said.
     double load = 0;
-    if (kv::tryStrToFloat(Edit23->text(), load) && !kv::acceptableInput(load, kv::Quantity::Amount)) {
+    if (!kv::tryStrToFloat(Edit23->text(), load))
+        return;
+    if (!kv::acceptableInput(load, kv::Quantity::Amount)) {
         kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit23)));
         return;
     }
@@ -244,6 +248,10 @@ void TForm82::Button1Click()
     // number leaves the record and the results as they were.
     gvsk::ValveInputs in;
     in.mode = selectedMode();
+    // The load the modes' fields mirror is the one the user sees: a text there that
+    // they did not take is refused, never replaced by their earlier load.
+    if (in.mode == 1 || in.mode == 3)
+        typed(*Edit23, kv::Quantity::Amount);
     in.coldWinter = typed(*Edit6, kv::Quantity::Temperature);
     std::array<double, 12> v{};
     v[0] = in.coldWinter;

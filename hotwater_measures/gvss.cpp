@@ -9,22 +9,16 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 namespace {
 
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 
-// A typed value under its caption (the label made just before the field), refused
-// when no building can have it.
+// A typed value under its caption, refused when no building can have it.
 double typed(const kv::Edit& e, kv::Quantity q)
 {
-    QString caption = e.name();
-    const auto& cs = e.form().components();
-    for (std::size_t i = 1; i < cs.size(); ++i)
-        if (cs[i] == &e)
-            if (const auto* l = dynamic_cast<const kv::Label*>(cs[i - 1]))
-                caption = l->caption();
-    return kv::inputToFloat(caption, e.text(), q);
+    return kv::inputToFloat(kv::captionOf(e), e.text(), q);
 }
 
 const QString kLoadCaption = QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч");

@@ -137,6 +137,11 @@ TForm74::TForm74()
         refs[i]->setReadOnly(true);
         actual[i] = new kv::Edit(costs, QString::fromLatin1(actualNames[i]), QStringLiteral("0"));
         actual[i]->setBounds(300, top + 4, 88, 22);
+        // A price is named by its line and column: the label before it is the line's.
+        QString line = QString::fromUtf8(captions[i]);
+        if (line.endsWith(QLatin1Char(':')))
+            line.chop(1);
+        actual[i]->setInputCaption(line + QStringLiteral(", факт. цена, руб."));
     }
     Edit2 = refs[0];
     Edit3 = refs[1];
@@ -154,6 +159,7 @@ TForm74::TForm74()
     Edit25 = new kv::Edit(costs, "Edit25", QStringLiteral("0"));
     Edit25->setBounds(300, 300, 88, 22);
     Edit25->setReadOnly(true);
+    Edit25->setInputCaption(QStringLiteral("Капитальные затраты, ИТОГО, руб."));
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Обновить расчет"));
     Button3->setBounds(396, 260, 290, 30);

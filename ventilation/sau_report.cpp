@@ -7,6 +7,7 @@
 #include "measures/mr1.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 #include "ventilation/vent.h"
 
 namespace {
@@ -73,22 +74,33 @@ void TForm74::Button1Click()
         }
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_В2.rtf")))
         return;
+    // Every value is read as a typed input under its caption and every figure checked
+    // before a program value or the document changes.
     const TForm58& f58 = program().form58();
-    const double days = number(*Edit12);
-    const double hours = number(*Edit13);
-    number(*Edit16);
-    const double heat = number(*Edit17);
-    const double reduction = number(*Edit10);
-    const double tariff = number(*Edit11);
-    const vent::AutoControlSaving s = vent::autoControlSaving(heat, days, hours, reduction, number(*f58.Edit1),
-                                                              number(*f58.Edit25), number(*f58.Edit2));
+    using kv::Quantity;
+    kv::CalcInputs inputs;
+    const auto read = [&inputs](const kv::Edit& e, Quantity q) {
+        return inputs.read(kv::captionOf(e), e.text(), q);
+    };
+    const double days = read(*Edit12, Quantity::Number);
+    const double hours = read(*Edit13, Quantity::Number);
+    read(*Edit16, Quantity::Amount);
+    const double heat = read(*Edit17, Quantity::Amount);
+    const double reduction = read(*Edit10, Quantity::Number);
+    const double tariff = read(*Edit11, Quantity::Amount);
+    const double indoor = read(*f58.Edit1, Quantity::Temperature);
+    const double mean = read(*f58.Edit25, Quantity::Temperature);
+    const double outdoor = read(*f58.Edit2, Quantity::Temperature);
+    const vent::AutoControlSaving s = vent::autoControlSaving(heat, days, hours, reduction, indoor, mean, outdoor);
+    inputs.check({s.before, s.after, s.saving});
     // Without a tariff, a reduction or a saving there is no payback to print: refused
     // before the template opens.
     if (tariff == 0 || reduction == 0 || s.saving == 0) {
         kv::messages().showMessage(kNotAllGiven);
         return;
     }
-    const double cost = number(*Edit25);
+    const double cost = read(*Edit25, Quantity::Amount);
+    inputs.check({kv::roundExt1(cost / 1000), s.saving * tariff, cost / s.saving / tariff});
     ProgramValues& v = pv();
     v.ventPaybackSaving = s.saving;
     v.ventPaybackCost = kv::roundExt1(cost / 1000);

@@ -68,6 +68,10 @@ VavCost vavCost(double equipment, double drives, double saving, double tariff)
         throw ProgramError(QStringLiteral("Введены не все параметры для расчета"));
     VavCost c;
     c.equipmentThousand = kv::roundExt1(equipment * 0.0018);
+    // The equipment at its own price and the installation on a line of its own; the
+    // two printed lines add up to the equipment cost with installation.
+    c.equipmentOwnThousand = kv::roundExt1(equipment / 1000);
+    c.installationThousand = kv::roundExt1(c.equipmentThousand - c.equipmentOwnThousand);
     c.totalThousand = kv::roundExt1(equipment * 0.0018 + drives / 1000);
     c.simplePayback = kv::roundExt1((equipment * 1.8 + drives) / saving / tariff);
     return c;

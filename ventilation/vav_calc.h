@@ -52,7 +52,9 @@ AutoControlSaving vavSaving(double heatCapacity, double days, double hours, doub
 // The cost of the measure from the equipment total E and the drives' installation
 // totals D (roubles), and its simple payback for a saving s (Gcal) and tariff T.
 struct VavCost {
-    double equipmentThousand = 0; // E × 0,0018, thousand roubles, 1 decimal
+    double equipmentOwnThousand = 0;  // E / 1000, the sheet's total, thousand roubles, 1 decimal
+    double installationThousand = 0;  // the installation markup (80 % of E): equipmentThousand − equipmentOwnThousand
+    double equipmentThousand = 0; // E × 0,0018 (with the markup), thousand roubles, 1 decimal
     double totalThousand = 0;     // E × 0,0018 + D / 1000, 1 decimal
     double simplePayback = 0;     // (E × 1,8 + D) / s / T, years, 1 decimal
 };

@@ -88,6 +88,8 @@ ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent:
         ReportStep::marker("15*", num(s.saving)),
         ReportStep::marker("49*", Edit18->text()),
         ReportStep::marker("50*", firstCaption, table),
+        ReportStep::marker("501*", num(cost.equipmentOwnThousand)),
+        ReportStep::marker("502*", num(cost.installationThousand)),
         ReportStep::marker("51*", num(cost.equipmentThousand)),
         ReportStep::marker("511*", v.supplyDriveCaption),
         ReportStep::marker("52*", num(v.supplyDriveCosts[0])),

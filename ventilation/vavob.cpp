@@ -175,6 +175,9 @@ TForm71::TForm71()
     Edit41 = quantities_[12];
     Edit42 = quantities_[13];
     Edit45 = quantities_[14];
+    // The other equipment's row has the user's name field, not a label, beside it.
+    Edit44->setInputCaption(Label20->caption());
+    Edit45->setInputCaption(Label20->caption());
 
     // Enter walks the prices down the sheet, then the quantities, then back to the top;
     // the exhaust row's fields lead on like the supply row's.

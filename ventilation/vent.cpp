@@ -252,17 +252,17 @@ void TForm58::Edit7Change()
     clearResults(); // the results were those of another q_v
     TForm55& f55 = program().form55();
     double qv = 0;
-    // A number still being typed ("0,") is handed on as it stands; one no building has
-    // is refused before the input window sees it.
-    const bool isNumber = kv::tryStrToFloat(Edit7->text(), qv);
+    // Only a number a building can have is handed on; any other text ("nan", a
+    // paste, a field emptied to be retyped) leaves the input window's q_v as it was,
+    // and this window refuses it when it uses it. A value no building has is said.
+    if (!kv::tryStrToFloat(Edit7->text(), qv))
+        return;
     // Said, not thrown: the window sets this field while it opens.
-    if (isNumber && !kv::acceptableInput(qv, kv::Quantity::Amount)) {
+    if (!kv::acceptableInput(qv, kv::Quantity::Amount)) {
         kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit7)));
         return;
     }
     f55.Edit86->setText(Edit7->text());
-    if (!isNumber)
-        return;
     TDM& dm = *DM;
     if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
         return;

@@ -185,10 +185,19 @@ ReportFigures reportFigures(const ReportInputs& in)
     const bool qvOptimal = lCo2 > lQv;
     const double lX = qvOptimal ? lQv : lCo2;
     const double hX = qvOptimal ? hQv : heat(lCo2);
-    const double tX = qvOptimal ? in.peopleFlow : in.areaFlow;
+    // The total air of a variant is its supply and what is recirculated besides: the
+    // air the rooms need, or the supply itself where the supply covers more. Rows 2 and
+    // 3 need the exchange-rate flow; the optimal row the larger of the people's and the
+    // area flows. Every total-air difference is taken from these same totals.
+    const double optimalNeed = std::max(in.peopleFlow, in.areaFlow);
+    auto total = [](double need, double supply) { return supply + recirculatedAir(need, supply); };
+    const double tQv = total(in.exchangeFlow, lQv);
+    const double tRec = total(in.exchangeFlow, lRec);
+    const double tX = total(optimalNeed, lX);
 
     ReportFigures f;
-    f.co2HeaterPower = r1(in.heaterPower * lCo2 / lQv);
+    // The design heater power scaled to the optimal row's own supply air.
+    f.co2HeaterPower = r1(in.heaterPower * lX / lQv);
 
     auto& v = f.variants;
     v[0][0] = r3(specificU);
@@ -208,18 +217,13 @@ ReportFigures reportFigures(const ReportInputs& in)
     v[3][2] = lRec;
     v[3][3] = lX;
     v[4][0] = 0;
-    v[4][1] = recirculatedAir(in.exchangeFlow, lQv);
-    v[4][2] = recirculatedAir(in.exchangeFlow, lRec);
+    v[4][1] = tQv - lQv;
+    v[4][2] = tRec - lRec;
+    v[4][3] = tX - lX;
     v[5][0] = in.unitsAir;
-    v[5][1] = in.exchangeFlow;
-    v[5][2] = in.exchangeFlow;
-    if (in.peopleFlow > in.areaFlow) {
-        v[4][3] = recirculatedAir(in.peopleFlow, lCo2);
-        v[5][3] = in.peopleFlow;
-    } else if (in.areaFlow > in.peopleFlow) {
-        v[4][3] = recirculatedAir(in.areaFlow, lCo2);
-        v[5][3] = in.areaFlow;
-    }
+    v[5][1] = tQv;
+    v[5][2] = tRec;
+    v[5][3] = tX;
     v[6][0] = r1(wU);
     v[6][1] = r1(water(lQv));
     v[6][2] = r1(water(lRec));
@@ -244,13 +248,13 @@ ReportFigures reportFigures(const ReportInputs& in)
         o[5][1] = r1(hQv - heat(lCo2));
         o[6][1] = r1((hQv - heat(lCo2)) * 100 / hQv);
     }
-    o[3][1] = in.exchangeFlow - tX;
-    o[4][1] = r1((in.exchangeFlow - tX) * 100 / in.exchangeFlow);
+    o[3][1] = tQv - tX;
+    o[4][1] = r1((tQv - tX) * 100 / tQv);
     o[0][2] = r0((lRec - lX) * 0.536 * dt / 1000);
     o[1][2] = lRec - lX;
     o[2][2] = r1((lRec - lX) * 100 / lRec);
-    o[3][2] = in.exchangeFlow - tX;
-    o[4][2] = o[4][1];
+    o[3][2] = tRec - tX;
+    o[4][2] = r1((tRec - tX) * 100 / tRec);
     const double recAgainstX =
         qvOptimal ? hRec - hX : (lRec - lCo2) * 0.31 * (in.indoorTemp - in.meanTemp) / 1000000 * in.workDays * in.hoursPerDay;
     o[5][2] = r1(recAgainstX);
@@ -260,15 +264,15 @@ ReportFigures reportFigures(const ReportInputs& in)
     d[0][0] = pU1 - power(lRec);
     d[1][0] = in.unitsAir - lRec;
     d[2][0] = r1((in.unitsAir - lRec) * 100 / in.unitsAir);
-    d[3][0] = in.unitsAir - in.exchangeFlow;
-    d[4][0] = r1((in.unitsAir - in.exchangeFlow) * 100 / in.unitsAir);
+    d[3][0] = in.unitsAir - tRec;
+    d[4][0] = r1((in.unitsAir - tRec) * 100 / in.unitsAir);
     d[5][0] = r1(hU - hRec);
     d[6][0] = r1((hU - hRec) * 100 / hU);
     d[0][1] = r0((lQv - lRec) * 0.536 * dt / 1000);
     d[1][1] = lQv - lRec;
     d[2][1] = r1((lQv - lRec) * 100 / lQv);
-    d[3][1] = 0;
-    d[4][1] = 0;
+    d[3][1] = tQv - tRec;
+    d[4][1] = r1((tQv - tRec) * 100 / tQv);
     d[5][1] = r1(hQv - hRec);
     d[6][1] = r1((hQv - hRec) * 100 / hQv);
 

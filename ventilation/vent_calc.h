@@ -131,7 +131,7 @@ struct ReportInputs {
 // The figures of the report, rounded as it prints them. A cell without a value
 // keeps the template's content.
 struct ReportFigures {
-    double co2HeaterPower = 0;                     // "28*"
+    double co2HeaterPower = 0;                     // "28*": P at the optimal row's supply air
     std::optional<double> variants[8][4];          // "29*": [column][row]
     double optimalDifferences[7][3] = {};          // "291*"
     double recommendedDifferences[7][2] = {};      // "292*"

@@ -59,6 +59,10 @@ public:
     void setReadOnly(bool on);
     int maxLength() const { return maxLength_; } // 0: no limit
     void setMaxLength(int n); // limits what the user types; text set from code is kept whole
+    // The caption a refusal names the field by (kv::captionOf), for a field whose
+    // meaning no label just before it gives (a cell of a price grid); empty: none.
+    const QString& inputCaption() const { return inputCaption_; }
+    void setInputCaption(const QString& caption) { inputCaption_ = caption; }
 
     std::function<void()> OnChange;
     // Runs for every typed character before it reaches the text; setting the key
@@ -91,6 +95,7 @@ private:
     QWidget* createWidget() override;
     QLineEdit* line_ = nullptr;
     QString text_;
+    QString inputCaption_;
     bool readOnly_ = false;
     int maxLength_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
+#include <algorithm>
+
 namespace kv {
 
 void PendingTexts::set(Edit& edit, const QString& text)
@@ -32,14 +34,42 @@ void PendingTexts::apply()
 
 QString captionOf(const Edit& e)
 {
+    if (!e.inputCaption().isEmpty())
+        return e.inputCaption();
     const auto& cs = e.form().components();
-    for (std::size_t i = 1; i < cs.size(); ++i) {
-        if (cs[i] != &e)
-            continue;
-        if (const auto* l = dynamic_cast<const Label*>(cs[i - 1]))
+    const auto at = std::find(cs.begin(), cs.end(), &e);
+    if (at != cs.begin() && at != cs.end())
+        if (const auto* l = dynamic_cast<const Label*>(*(at - 1)); l && !l->caption().trimmed().isEmpty())
             return l->caption();
+    // The label of the field's row: in the same container, to its left, the nearest
+    // one over at least half of its height, else the one over most of it. Only a
+    // field without a label before it looks at the layout (which may make widgets).
+    const QRect field = e.bounds();
+    const Label* best = nullptr;
+    const Label* most = nullptr;
+    int bestGap = 0;
+    int mostOverlap = 0;
+    for (const Component* c : cs) {
+        const auto* l = dynamic_cast<const Label*>(c);
+        if (!l || l->container() != e.container() || l->caption().trimmed().isEmpty())
+            continue;
+        const QRect r = l->bounds();
+        if (r.left() >= field.left())
+            continue;
+        const int overlap = std::min(r.bottom(), field.bottom()) - std::max(r.top(), field.top());
+        const int gap = field.left() - r.right();
+        if (2 * overlap >= field.height() && (!best || gap < bestGap)) {
+            best = l;
+            bestGap = gap;
+        }
+        if (overlap > mostOverlap) {
+            most = l;
+            mostOverlap = overlap;
+        }
     }
-    return e.name();
+    if (!best)
+        best = most;
+    return best ? best->caption() : e.form().caption();
 }
 
 } // namespace kv

@@ -29,8 +29,10 @@ private:
     std::vector<std::function<void()>> writes_;
 };
 
-// The caption a refusal names a typed field by: the label made just before the field
-// in its window, or the field's own name where there is none.
+// The caption a refusal names a typed field by, never the control's name: the field's
+// own input caption when it has one, else the label made just before it in its
+// window, else the label of its row (same container, to its left, overlapping most of
+// its height), else the window's caption.
 QString captionOf(const Edit& e);
 
 } // namespace kv

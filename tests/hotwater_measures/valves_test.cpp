@@ -180,6 +180,33 @@ TEST(Valves, HostileValuesInEveryField)
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+// The modes' load fields take only a load the field converts to; any other text
+// leaves them as they were and "Расчет" refuses it from the field the user sees.
+TEST(Valves, LoadFieldsMirrorOnlyAcceptableLoads)
+{
+    TestProgram p;
+    TForm82& f = valves();
+    for (const bool year : {false, true}) {
+        openValves("0,1", year);
+        click(*f.Button1);
+        const QStringList before = results();
+        ASSERT_FALSE(before[0].isEmpty()) << p.messages().texts().join("|").toStdString();
+        for (const char* text : {"nan", "inf", "1E308", "", "1,2,3"}) {
+            p.messages().clear();
+            paste(*f.Edit23, text);
+            EXPECT_EQ(f.Edit2->text(), "0,1") << text;
+            EXPECT_EQ(f.Edit11->text(), "0,1") << text;
+            click(*f.Button1);
+            ASSERT_FALSE(p.messages().empty()) << text;
+            EXPECT_TRUE(isRefusal(p.messages().last())) << text << ": " << p.messages().last().toStdString();
+            EXPECT_EQ(results(), before) << text;
+        }
+        paste(*f.Edit23, "0,2");
+        EXPECT_EQ(f.Edit2->text(), "0,2");
+        EXPECT_EQ(f.Edit11->text(), "0,2");
+    }
+}
+
 TEST(Valves, BaseNotAboveZero)
 {
     TestProgram p;

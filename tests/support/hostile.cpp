@@ -43,6 +43,13 @@ bool showsNonFinite(const QString& text)
     return re.match(text).hasMatch();
 }
 
+// A message naming a field by a control's name ("«Edit8»"), which the user never sees.
+bool namesControl(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("«[A-Za-z]+[0-9]+»"));
+    return re.match(text).hasMatch();
+}
+
 QString shortened(const QString& value)
 {
     return value.size() > 20 ? QStringLiteral("<%1 characters>").arg(value.size()) : QStringLiteral("'%1'").arg(value);
@@ -93,6 +100,8 @@ QStringList runHostile(const HostileWindow& w, kv::RecordingSink& messages)
                     refusal = refusal || isRefusal(m);
                     if (showsNonFinite(m))
                         faults << what + QStringLiteral(": the message quotes a non-finite number: ") + m;
+                    if (namesControl(m))
+                        faults << what + QStringLiteral(": the message names a control: ") + m;
                     if (m.size() > 300)
                         faults << what + QStringLiteral(": a message of %1 characters").arg(m.size());
                 }

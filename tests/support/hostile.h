@@ -2,7 +2,7 @@
 // Hostile input pasted past the key filters: every value of hostileValues() into every
 // numeric field of a window, every button of the window pressed after it. What must
 // hold whatever the value: no "INF" or "NAN" shown or quoted, no message echoing a
-// long paste, nothing stored changed by a refused action, and the window opening
+// long paste or naming a field by its control's name, nothing stored changed by a refused action, and the window opening
 // again.
 #include "platform/db/db.h"
 #include "tests/support/hostile_input.h"

@@ -72,7 +72,7 @@ TEST(VentilationRoad, DaysAndWorkingDaysFallBackEachByItsOwnValue)
     TestProgram p;
     openInput(p, true);
     ProgramValues& v = pv();
-    v.ventilationPeriodDays = 200;
+    v.heatingPeriodDays = 200;
     v.heatingSeasonDays = 214;
     v.heatingSeasonWorkDays = 0;
     click(*form55().Button8);
@@ -87,6 +87,36 @@ TEST(VentilationRoad, DaysAndWorkingDaysFallBackEachByItsOwnValue)
     click(*form55().Button8);
     EXPECT_EQ(f.Edit21->text(), "214");
     EXPECT_EQ(f.Edit22->text(), "120");
+}
+
+// The days of the period are the input window's as they stand when the calculation
+// opens: a period changed after the object was loaded, with or without a stored row.
+TEST(VentilationRoad, DaysAreThoseOfThePeriodJustSet)
+{
+    TestProgram p;
+    openInput(p, true);
+    TForm55& input = form55();
+    TForm58& f = form58();
+    struct Period {
+        const char *startDay, *startMonth, *endDay, *endMonth, *days;
+    } periods[] = {{"22", "сентябрь", "9", "май", "230"}, {"1", "октябрь", "30", "апрель", "212"}};
+    for (const bool stored : {false, true}) {
+        for (const Period& period : periods) {
+            choose(*input.ComboBox2, period.startMonth);
+            choose(*input.ComboBox1, period.startDay);
+            choose(*input.ComboBox4, period.endMonth);
+            choose(*input.ComboBox3, period.endDay);
+            ASSERT_EQ(input.Label44->caption(), QString(period.days) + " дней");
+            click(*input.Button8);
+            ASSERT_TRUE(f.visible());
+            EXPECT_EQ(f.Edit21->text(), period.days) << (stored ? "stored row" : "no stored row");
+            if (!stored) {
+                type(*f.Edit23, "12");
+                click(*f.Button4); // a stored row holding this period's days
+            }
+            click(*f.Button1);
+        }
+    }
 }
 
 } // namespace

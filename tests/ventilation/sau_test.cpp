@@ -5,6 +5,7 @@
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
 #include "tests/envelope/wizard_support.h"
+#include "tests/support/hostile.h"
 #include "tests/support/report_templates.h"
 #include "tests/ventilation/vent_support.h"
 #include "ventilation/mvent.h"
@@ -195,6 +196,97 @@ TEST(AutoControlReport, RefusalsWriteNothing)
         EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << c.what;
         EXPECT_FALSE(QFileInfo::exists(p.path("form/V2.rtf"))) << c.what;
     }
+}
+
+// Days, hours, heat capacity and the rest are checked as typed before the report
+// hands anything to the payback calculator: a value no unit has is refused under its
+// caption, and neither the hand-over nor a document changes.
+TEST(AutoControlReport, ValuesNoUnitHasAreRefusedBeforeTheHandOver)
+{
+    TestProgram p;
+    fillSampleMeasure(p);
+    TForm74& f = form74();
+    struct Case {
+        kv::Edit* field;
+        const char* caption;
+    } cases[] = {{f.Edit12, "Кол-во дней работы вентустановки"},
+                 {f.Edit13, "Кол-во часов работы вентсистемы в сутки"},
+                 {f.Edit17, "Производит. вентустановки по теплу, Гкал/ч"},
+                 {f.Edit16, "Производит. вентустановки по воздуху, м3/ч"},
+                 {f.Edit11, "Тариф на тепловую энергию, руб./Гкал"}};
+    for (const Case& c : cases) {
+        for (const char* value : {"1E308", "-1E308", "1E-320"}) {
+            const QString before = c.field->text();
+            pv().ventPaybackSaving = -7;
+            pv().ventPaybackCost = -8;
+            p.messages().clear();
+            paste(*c.field, value);
+            click(*f.Button1);
+            ASSERT_FALSE(p.messages().empty()) << c.caption << " = " << value;
+            EXPECT_EQ(p.messages().last(), QStringLiteral("Значение поля «%1» задано не корректно").arg(c.caption))
+                << value;
+            EXPECT_EQ(pv().ventPaybackSaving, -7) << c.caption << " = " << value;
+            EXPECT_EQ(pv().ventPaybackCost, -8) << c.caption << " = " << value;
+            EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << c.caption << " = " << value;
+            paste(*c.field, before);
+        }
+    }
+    click(*f.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+}
+
+// The cost lines have no label of their own before them: a refusal names the line.
+TEST(AutoControlReport, CostLineRefusalsNameTheLine)
+{
+    TestProgram p;
+    fillSampleMeasure(p);
+    TForm74& f = form74();
+    const std::pair<kv::Edit*, const char*> lines[] = {
+        {f.Edit8, "Проектирование (вкл. разработку ПО), факт. цена, руб."},
+        {f.Edit14, "Система автоматического управления, факт. цена, руб."},
+        {f.Edit15, "Смесительный узел, факт. цена, руб."},
+        {f.Edit19, "Кабельная продукция, факт. цена, руб."},
+        {f.Edit20, "Строительно-монтажные работы, факт. цена, руб."},
+        {f.Edit21, "Пусконаладочные работы, факт. цена, руб."}};
+    for (const auto& [field, caption] : lines) {
+        const QString before = field->text();
+        p.messages().clear();
+        paste(*field, "1E308");
+        click(*f.Button3);
+        ASSERT_FALSE(p.messages().empty()) << caption;
+        for (const QString& m : p.messages().texts())
+            EXPECT_EQ(m, QStringLiteral("Значение поля «%1» задано не корректно").arg(caption));
+        EXPECT_EQ(f.Edit25->text(), "255000") << caption;
+        paste(*field, before);
+    }
+}
+
+// Hostile values pasted into every typed field of the window, "Обновить расчет" and
+// "Отчет" pressed after each: no INF or NAN shown, no message naming a control.
+TEST(AutoControlReport, HostileInput)
+{
+    TestProgram p;
+    fillSampleMeasure(p);
+    TForm74& f = form74();
+    const std::vector<std::pair<kv::Edit*, QString>> start = [&f] {
+        std::vector<std::pair<kv::Edit*, QString>> s;
+        for (kv::Edit* e : {f.Edit11, f.Edit12, f.Edit13, f.Edit16, f.Edit17, f.Edit10, f.Edit8, f.Edit14, f.Edit15,
+                            f.Edit19, f.Edit20, f.Edit21})
+            s.emplace_back(e, e->text());
+        return s;
+    }();
+    HostileWindow w;
+    w.form = &f;
+    w.open = [&] {
+        for (const auto& [edit, text] : start)
+            edit->setText(text);
+        f.show();
+    };
+    for (const auto& [edit, text] : start)
+        w.fields.push_back(edit);
+    w.buttons = {f.Button3, f.Button1};
+    const QStringList faults = runHostile(w, p.messages());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 } // namespace

@@ -79,6 +79,13 @@ TEST(VavCalc, SavingCostAndSimplePayback)
     EXPECT_EQ(kv::floatToStr(s.saving), "115,1");
     const vent::VavCost c = vent::vavCost(109300, 600000, s.saving, 1000);
     EXPECT_EQ(kv::floatToStr(c.equipmentThousand), "196,7");
+    // The equipment at its own total, the installation markup beside it, adding up.
+    EXPECT_EQ(kv::floatToStr(c.equipmentOwnThousand), "109,3");
+    EXPECT_EQ(kv::floatToStr(c.installationThousand), "87,4");
+    const vent::VavCost other = vent::vavCost(140400, 0, s.saving, 1000);
+    EXPECT_EQ(kv::floatToStr(other.equipmentOwnThousand), "140,4");
+    EXPECT_EQ(kv::floatToStr(other.installationThousand), "112,3");
+    EXPECT_EQ(kv::floatToStr(other.equipmentThousand), "252,7");
     EXPECT_EQ(kv::floatToStr(c.totalThousand), "796,7");
     EXPECT_EQ(kv::floatToStr(c.simplePayback), "6,9");
     EXPECT_THROW(vent::vavSaving(0.5, 200, 12, 20, 18, -3.1, 18), ProgramError);
@@ -439,7 +446,9 @@ TEST(VavReport, WritesTheMeasureWithItsPayback)
              "Контроллер VAV-системы \t1\t20000\t20000", "Реле времени\t1\t1500\t1500",
              "Ручные регуляторы для изменения расхода воздуха. Регулятор (задатчик) для управления положением "
              "заслонки клапана регулятора\t1\t1000\t1000\nИтого\t\t\t109300",
-             "VAV-системы: 196,7 тыс. руб.", "Преобразователь частоты\t100000", "ИТОГО\t600000",
+             "Затраты на оборудование VAV-системы (итог таблицы): 109,3 тыс. руб.",
+             "Монтаж оборудования VAV-системы (80 % стоимости оборудования): 87,4 тыс. руб.",
+             "Оборудование VAV-системы с монтажом: 196,7 тыс. руб.", "Преобразователь частоты\t100000", "ИТОГО\t600000",
              "Пусконаладочные работы\t0\nИТОГО\t0", "Капитальные затраты: 796,7 тыс. руб.",
              "Затраты на внедрение: 796,7", "115,1 тыс. руб. в год", "Простой срок окупаемости: 6,9 лет",
              "с учетом роста тарифов: " + payback + " лет"})

@@ -264,6 +264,11 @@ TEST(VentilationReport, SampleFigures)
     EXPECT_EQ(kv::floatToStr(*f.variants[3][3]), "293");
     EXPECT_EQ(kv::floatToStr(*f.variants[4][3]), "2707");
     EXPECT_EQ(kv::floatToStr(*f.variants[5][3]), "3000");
+    // Rows 2 and 3 supply more than the exchange-rate flow: the supply is the whole air.
+    EXPECT_EQ(texts(f.variants[4], 1, 2), QStringList({"0", "0"}));
+    EXPECT_EQ(texts(f.variants[5], 1, 2), QStringList({"3226", "2000"}));
+    EXPECT_EQ(f.optimalDifferences[3][1], 3226 - 3000);
+    EXPECT_EQ(f.recommendedDifferences[3][1], 3226 - 2000);
 }
 
 TEST(VentilationReport, QvVariantIsOptimalWhenCo2NeedsMore)
@@ -271,23 +276,67 @@ TEST(VentilationReport, QvVariantIsOptimalWhenCo2NeedsMore)
     vent::ReportInputs in = sampleReport();
     in.co2Flow = 4000;
     const vent::ReportFigures f = vent::reportFigures(in);
-    // Row 4 repeats the q_v variant except the recirculated and total air.
+    // Row 4 is the q_v variant throughout: its supply, and the people and area flows
+    // only as the air the rooms need.
     EXPECT_EQ(*f.variants[0][3], *f.variants[0][1]);
     EXPECT_EQ(*f.variants[1][3], *f.variants[1][1]);
+    EXPECT_EQ(*f.variants[2][3], *f.variants[2][1]);
     EXPECT_EQ(*f.variants[3][3], 3226);
     EXPECT_EQ(*f.variants[7][3], *f.variants[7][1]);
-    EXPECT_EQ(*f.variants[4][3], 0); // 3000 − 4000: the supply covers it, nothing recirculated
-    // The q_v-against-CO2 row is 0 except the total air.
-    for (int c : {0, 1, 2, 5, 6})
+    EXPECT_EQ(*f.variants[4][3], 0);    // 3000 needed, 3226 supplied: nothing recirculated
+    EXPECT_EQ(*f.variants[5][3], 3226); // the supply is the whole air
+    EXPECT_EQ(f.co2HeaterPower, 76);    // the design power at that same supply
+    // The q_v variant against itself: nothing differs.
+    for (int c = 0; c < 7; ++c)
         EXPECT_EQ(f.optimalDifferences[c][1], 0) << c;
-    EXPECT_EQ(f.optimalDifferences[3][1], 1200 - 900);
     EXPECT_FALSE(f.co2Saving); // printed as the text "0"
 
-    // Equal people and area flows: the optimal row's recirculated and total air stay unwritten.
-    in.peopleFlow = in.areaFlow;
+    // Equal people and area flows are the air the optimal row needs like any other.
+    in.peopleFlow = in.areaFlow = 4000;
     const vent::ReportFigures g = vent::reportFigures(in);
-    EXPECT_FALSE(g.variants[4][3]);
-    EXPECT_FALSE(g.variants[5][3]);
+    EXPECT_EQ(*g.variants[4][3], 4000 - 3226);
+    EXPECT_EQ(*g.variants[5][3], 4000);
+}
+
+// A school whose CO2 supply is above the supply by q_v and whose exchange-rate flow
+// is below it: every row's total air is its supply plus its recirculated air, and the
+// differences take those same totals.
+TEST(VentilationReport, TotalAirIsSupplyPlusRecirculationInEveryRow)
+{
+    vent::ReportInputs in = sampleReport();
+    in.volume = 18000;
+    in.qv = 0.07;
+    in.qvFlow = 4201;
+    in.co2Flow = 6256;
+    in.exchangeFlow = 3000;
+    in.peopleFlow = 19800;
+    in.areaFlow = 6000;
+    in.recommended = 5000;
+    in.unitsAir = 24000;
+    in.heaterPower = 97;
+    const vent::ReportFigures f = vent::reportFigures(in);
+    struct Row {
+        int row;
+        double supply, recirculated, total;
+    } rows[] = {{1, 4201, 0, 4201}, {2, 5000, 0, 5000}, {3, 4201, 19800 - 4201, 19800}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(*f.variants[3][r.row], r.supply) << r.row;
+        EXPECT_EQ(*f.variants[4][r.row], r.recirculated) << r.row;
+        EXPECT_EQ(*f.variants[5][r.row], r.total) << r.row;
+        EXPECT_GE(*f.variants[5][r.row], *f.variants[3][r.row]) << r.row;
+    }
+    // The optimal row's heater: the power at its own supply, in the row and at "28*".
+    EXPECT_EQ(*f.variants[2][3], *f.variants[2][1]);
+    EXPECT_EQ(f.co2HeaterPower, 97);
+    // Total-air differences from the printed totals.
+    EXPECT_EQ(f.optimalDifferences[3][0], 24000 - 19800);
+    EXPECT_EQ(f.optimalDifferences[3][1], 4201 - 19800);
+    EXPECT_EQ(f.optimalDifferences[4][1], kv::roundExt1((4201.0 - 19800) * 100 / 4201));
+    EXPECT_EQ(f.optimalDifferences[3][2], 5000 - 19800);
+    EXPECT_EQ(f.optimalDifferences[4][2], kv::roundExt1((5000.0 - 19800) * 100 / 5000));
+    EXPECT_EQ(f.recommendedDifferences[3][0], 24000 - 5000);
+    EXPECT_EQ(f.recommendedDifferences[3][1], 4201 - 5000);
+    EXPECT_EQ(f.recommendedDifferences[4][1], kv::roundExt1((4201.0 - 5000) * 100 / 4201));
 }
 
 TEST(VentilationReport, Verdicts)

@@ -2,6 +2,7 @@
 // keep INF and endless searches off the screen, and "Сохранить" into the object's
 // stored row that outlives a restart.
 #include "data/dm.h"
+#include "heating/vvo.h"
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
 #include "tests/support/report_templates.h"
@@ -133,6 +134,29 @@ TEST(VentilationWindow, TypeLookupWithinTheChosenType)
     choose(*f.ComboBox1, kSchool);
     EXPECT_EQ(f.Edit7->text(), "0,3");
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// The input window's q_v follows this window's only with a number a building can
+// have; any other text leaves it as it was and "Расчет" refuses it here.
+TEST(VentilationWindow, QvReachesTheInputWindowOnlyAsAnAcceptableNumber)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    TForm58& f = form58();
+    const kv::Edit& mirror = *program().form55().Edit86;
+    type(*f.Edit7, "0,2");
+    EXPECT_EQ(mirror.text(), "0,2");
+    for (const char* text : {"nan", "inf", "-inf", "1E308", "", "1,2,3"}) {
+        p.messages().clear();
+        paste(*f.Edit7, text);
+        EXPECT_EQ(mirror.text(), "0,2") << text;
+        click(*f.Button2);
+        ASSERT_FALSE(p.messages().empty()) << text;
+        EXPECT_TRUE(isRefusal(p.messages().last())) << text << ": " << p.messages().last().toStdString();
+    }
+    paste(*f.Edit7, "0,15");
+    EXPECT_EQ(mirror.text(), "0,15");
 }
 
 TEST(VentilationWindow, ActivitySetsThePersonNorm)
@@ -278,8 +302,11 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
     const QString text = kv::RtfDocument::load(path).plainText();
     for (const QString& expected : QStringList{
              "Объем здания: 10000 м³", "деятельности человека: спокойный", "Расположение объекта: небольшой город",
-             "концентрации СО2: 6,9 кВт", "Вентустановки\t0,155\t0,068\t78,6\t5000\t0\t5000\t1,1\t58,9\n",
+             "запаса 1,5): 6,9 кВт", "Вентустановки\t0,155\t0,068\t78,6\t5000\t0\t5000\t1,1\t58,9\n",
+             "По уд. характеристике\t0,1\t0,044\t76\t3226\t0\t3226\t",
+             "Рекомендуемый\t0,062\t0,027\t47\t2000\t0\t2000\t",
              "Оптимальный (по СО2)\t0,009\t0,004\t7\t293\t2707\t3000\t0,1\t3,4\n",
+             "по данным учета) по сравнению с расчетным по удельной характеристике:",
              "концентрации СО2: 34,5 Гкал", "при оптимальном: 55,4 Гкал",
              "согласуются с фактическим теплопотреблением, равного 40 Гкал.", "рекомендуемом объеме приточного "
                                                                              "воздуха: 16,5 Гкал."})

@@ -180,6 +180,38 @@ TEST_F(Dispatch, PendingTextsChangeNothingUntilEveryResultIsChecked)
     EXPECT_TRUE(sink().empty());
 }
 
+// A refusal names a field by what the user sees beside it, never by the control's
+// name: its own caption, the label made just before it, the label of its row, or the
+// window's caption.
+TEST(CaptionOf, NamesAFieldByWhatStandsBesideItNeverByItsName)
+{
+    kvtest::qtApp();
+    Form f("Form4");
+    f.setCaption(QStringLiteral("Окно расчета"));
+    auto* lonely = new Edit(&f, "Edit1");
+    auto label = [&f](const char* name, const char* text, int y) {
+        auto* l = new Label(&f, name, QString::fromUtf8(text));
+        l->setBounds(10, y, 150, 20);
+    };
+    label("Label1", "Температура", 10);
+    label("Label2", "Влажность", 40);
+    auto* first = new Edit(&f, "Edit2"); // the label before it names it
+    first->setBounds(170, 40, 80, 22);
+    auto* second = new Edit(&f, "Edit3"); // no label before it: the label of its row
+    second->setBounds(260, 10, 80, 22);
+    label("Label4", "Цена, руб.", 100);
+    auto* labelled = new Edit(&f, "Edit4");
+    labelled->setBounds(170, 100, 80, 22);
+    auto* own = new Edit(&f, "Edit5");
+    own->setBounds(260, 100, 80, 22);
+    own->setInputCaption(QStringLiteral("Кол-во, шт."));
+    EXPECT_EQ(captionOf(*lonely), "Окно расчета");
+    EXPECT_EQ(captionOf(*first), "Влажность");
+    EXPECT_EQ(captionOf(*second), "Температура");
+    EXPECT_EQ(captionOf(*labelled), "Цена, руб.");
+    EXPECT_EQ(captionOf(*own), "Кол-во, шт.");
+}
+
 TEST(MessageLines, CarriageReturnsBreakLines)
 {
     EXPECT_EQ(messageLines("Расчет не возможен\rВведены не все данные"), "Расчет не возможен\nВведены не все данные");
