@@ -1359,7 +1359,9 @@ private:
         const QFontMetrics fm(font());
         const int room = contentsRect().width();
         QString shown = text_;
-        if (fm.horizontalAdvance(text_) > room) {
+        // A panel not laid out yet (no room even for "…") keeps the whole text; the
+        // resize that gives it its width fits it.
+        if (room > fm.horizontalAdvance(QChar(0x2026)) && fm.horizontalAdvance(text_) > room) {
             const QString head = text_.left(qMax(0, keepFirst_));
             const int rest = room - fm.horizontalAdvance(head);
             if (keepFirst_ > 0 && keepFirst_ < text_.size() && rest > fm.horizontalAdvance(QStringLiteral("……")))
