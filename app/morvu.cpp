@@ -84,7 +84,10 @@ TForm1::TForm1()
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->setBounds(8, 8, 544, 380);
     stretchWithWindow(ListBox1); // a larger window shows more of the objects
-    StatusBar1 = new kv::StatusBar(this, "StatusBar1", 1);
+    // Two lines: the chosen object, and below it the last document written with its
+    // folder, each with the window's whole width.
+    StatusBar1 = new kv::StatusBar(this, "StatusBar1", 2);
+    StatusBar1->setStacked(true);
     Button6 = new kv::Button(this, "Button6", "Button6");
     Button6->hide();
     Button6->OnClick = [this] { Button6Click(); };

@@ -9,7 +9,8 @@ namespace fiz {
 std::optional<double> wearRate(int group);
 
 // W = 500·c·(1.036^(T/5) − 1) / ln 1.036, %, unrounded, for T years; computed in
-// extended precision.
+// extended precision. Never above 100 %: a greater W (or one too large for a number)
+// gives 100.
 double physicalWear(double rate, double years);
 
 } // namespace fiz

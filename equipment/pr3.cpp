@@ -103,6 +103,7 @@ TForm37::TForm37()
     Edit2->OnChange = [this] { Edit2Change(); };
     Edit8->OnChange = [this] { Edit8Change(); };
     Edit9->OnChange = [this] { Edit9Change(); };
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
     Edit2->OnKeyPress = [this](QChar& k) { Edit2KeyPress(k); };
     Edit8->OnKeyPress = [this](QChar& k) { Edit8KeyPress(k); };
     Edit9->OnKeyPress = [this](QChar& k) { Edit9KeyPress(k); };
@@ -141,8 +142,15 @@ void TForm37::Edit2Change()
         return;
     if (minusMisplaced(text))
         return;
-    const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     const int designTemp = kv::strToInt(text);
+    // The schedule runs from +8 °C down to the design temperature: a warmer design
+    // temperature leaves no schedule at all.
+    if (designTemp >= 9) {
+        kv::messages().showMessage(
+            QStringLiteral("Расчетная температура наружного воздуха должна быть ниже +9 °C"));
+        return;
+    }
+    const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     const std::vector<elevator::ScheduleRow> rows = elevator::scheduleRows(designTemp, s.t1 - s.t2);
     TDM& dm = *DM;
     dm.refillTable(*dm.temgp, int(rows.size()), [&](int i) {
@@ -156,6 +164,19 @@ void TForm37::Edit2Change()
         dm.temgpVar->setFloat(r.var);
     });
     Edit8Change();
+}
+
+// The schedule's supply temperatures are in the table: a new schedule rebuilds it and
+// refreshes the temperatures, flow and load that follow from it, as a new design
+// temperature does. A schedule being typed counts once its text reads as one.
+void TForm37::ComboBox1Change()
+{
+    try {
+        elevator::parseSchedule(ComboBox1->text());
+    } catch (const ProgramError&) {
+        return;
+    }
+    Edit2Change();
 }
 
 void TForm37::Edit8Change()

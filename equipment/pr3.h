@@ -44,6 +44,7 @@ public:
     void Edit2Change();
     void Edit8Change();
     void Edit9Change();
+    void ComboBox1Change();
     void Button1Click();
     void Button2Click();
     void Edit2KeyPress(QChar& key);

@@ -4,6 +4,7 @@
 #include "equipment/pto_calc.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/keyfilter.h"
 
 namespace {
 
@@ -77,15 +78,15 @@ TForm69::TForm69()
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Исходные данные"));
     GroupBox1->setBounds(8, 8, 440, 350);
     Label1 = label(GroupBox1, "Label1", QStringLiteral("Греющая среда: температура на входе, °C"), 10, 26, 330);
-    Edit1 = edit(GroupBox1, "Edit1", QStringLiteral("95"), 350, 24, 72, true);
+    Edit1 = edit(GroupBox1, "Edit1", QStringLiteral("95"), 350, 24, 72, false);
     Label2 = label(GroupBox1, "Label2", QStringLiteral("Греющая среда: температура на выходе, °C"), 10, 54, 330);
-    Edit2 = edit(GroupBox1, "Edit2", QStringLiteral("70"), 350, 52, 72, true);
+    Edit2 = edit(GroupBox1, "Edit2", QStringLiteral("70"), 350, 52, 72, false);
     Label3 = label(GroupBox1, "Label3", QStringLiteral("Нагреваемая среда: температура на входе, °C"), 10, 82, 330);
-    Edit4 = edit(GroupBox1, "Edit4", QStringLiteral("5"), 350, 80, 72, true);
+    Edit4 = edit(GroupBox1, "Edit4", QStringLiteral("5"), 350, 80, 72, false);
     Label4 = label(GroupBox1, "Label4", QStringLiteral("Нагреваемая среда: температура на выходе, °C"), 10, 110, 330);
-    Edit3 = edit(GroupBox1, "Edit3", QStringLiteral("55"), 350, 108, 72, true);
+    Edit3 = edit(GroupBox1, "Edit3", QStringLiteral("55"), 350, 108, 72, false);
     Label5 = label(GroupBox1, "Label5", QStringLiteral("Мощность"), 10, 138, 150);
-    Edit5 = edit(GroupBox1, "Edit5", QStringLiteral("0,1"), 250, 136, 90, true);
+    Edit5 = edit(GroupBox1, "Edit5", QStringLiteral("0,1"), 250, 136, 90, false);
     ComboBox2 = new kv::ComboBox(GroupBox1, "ComboBox2", kv::ComboStyle::DropDownList);
     ComboBox2->setBounds(346, 136, 82, 22);
     ComboBox2->setItems({QStringLiteral("Гкал/ч"), QStringLiteral("МВт")});
@@ -162,6 +163,16 @@ TForm69::TForm69()
     Button20->hide();
 
     Query1 = std::make_unique<kv::Query>(DM->database());
+
+    // The duty is typed (the closed hot-water scheme writes it before each of its
+    // calls): digits, Backspace and one comma; Enter goes down the inputs.
+    kv::installNumericFilter(*Edit1, kv::decimalKeys(Edit2));
+    kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit4));
+    kv::installNumericFilter(*Edit4, kv::decimalKeys(Edit3));
+    kv::installNumericFilter(*Edit3, kv::decimalKeys(Edit5));
+    Edit5->OnKeyPress = [this](QChar& key) {
+        kv::filterNumericKey(*Edit5, key, kv::decimalKeys(Edit6->visible() ? Edit6 : Edit26));
+    };
 
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
     ComboBox4->OnChange = [this] { ComboBox4Change(); };

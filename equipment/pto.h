@@ -19,7 +19,7 @@ public:
     TForm69();
     ~TForm69() override;
 
-    // Inputs (Edit1 … Edit5 are set by the callers; the user cannot edit them).
+    // Inputs (Edit1 … Edit5 are typed by the user and set by the callers).
     kv::GroupBox* GroupBox1; // "Исходные данные"
     kv::Label* Label1;
     kv::Label* Label2;

@@ -34,7 +34,11 @@ QString documentNote(const QString& path, DocumentKind kind)
 
 bool openDocument(const QString& path, DocumentKind kind)
 {
-    program().form1().StatusBar1->setPanelText(kNotePanel, documentNote(path, kind));
+    // The note ends with the folder: where the line is too narrow, the folder loses
+    // its middle and the document's name stays whole.
+    const QString note = documentNote(path, kind);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    program().form1().StatusBar1->setPanelText(kNotePanel, note, int(note.size() - folder.size()));
     if (kv::openWithDefaultProgram(path))
         return true;
     const QString native = QDir::toNativeSeparators(path);

@@ -262,6 +262,8 @@ bool Edit::typeText(const QString& keys)
 {
     if (!reachable())
         return false;
+    if (line_) // typed at the end: nothing selected is replaced
+        line_->end(false);
     for (const QChar ch : keys) {
         bool dialogKey = false;
         userAction([&] {
@@ -281,6 +283,13 @@ bool Edit::typeText(const QString& keys)
             form().userDialogKey(ch);
     }
     return true;
+}
+
+QString Edit::textOutsideSelection() const
+{
+    if (!line_ || !line_->hasSelectedText())
+        return text_;
+    return QString(line_->text()).remove(line_->selectionStart(), line_->selectedText().size());
 }
 
 bool Edit::userRetype(const QString& keys)
@@ -1054,7 +1063,6 @@ QWidget* ListBox::createWidget()
     // showing a list of ten thousand objects fast.
     view->setUniformItemSizes(true);
     auto mouseDown = std::make_shared<bool>(false);
-    auto afterDouble = std::make_shared<bool>(false);
     watchEvents(this, view->viewport(), [this, mouseDown](QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
             *mouseDown = true;
@@ -1067,24 +1075,20 @@ QWidget* ListBox::createWidget()
         return false;
     });
     // A click selects the line and runs OnClick; keys moving the selection do the same.
-    QObject::connect(view, &QAbstractItemView::clicked, view, [this, afterDouble](const QModelIndex& i) {
-        if (!alive(this))
-            return;
-        if (*afterDouble) {
-            *afterDouble = false;
-            return;
-        }
-        userSelect(i.row());
+    // A double-click is a click (its first release) and then OnDblClick: Qt sends no
+    // click for the release that ends it, so there is no second click to swallow.
+    QObject::connect(view, &QAbstractItemView::clicked, view, [this](const QModelIndex& i) {
+        if (alive(this))
+            userSelect(i.row());
     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                      [this, view, mouseDown](const QModelIndex& current, const QModelIndex&) {
                          if (alive(this) && !*mouseDown && current.isValid() && !view->focusing())
                              userSelect(current.row());
                      });
-    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this, afterDouble](const QModelIndex&) {
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view, [this](const QModelIndex&) {
         if (!alive(this))
             return;
-        *afterDouble = true;
         userAction([this] { if (OnDblClick) OnDblClick(); }, false);
     });
     watchFocus(view);
@@ -1325,15 +1329,52 @@ void ScrollBox::setHorizontalPosition(int x) { area()->horizontalScrollBar()->se
 void ScrollBox::setVerticalPosition(int y) { area()->verticalScrollBar()->setValue(y); }
 
 namespace {
-// A panel takes the width the bar gives it: a long text is cut at the panel's end
-// instead of widening the window.
-QLabel* panelLabel(QWidget* bar)
-{
-    auto* l = new QLabel(bar);
-    l->setTextFormat(Qt::PlainText);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return l;
-}
+// A panel takes the width the bar gives it: a long text gives way inside the panel
+// instead of widening the window (see StatusBar::setPanelText).
+class PanelLabel : public QLabel {
+public:
+    explicit PanelLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void setPanelText(const QString& text, int keepFirst)
+    {
+        text_ = text;
+        keepFirst_ = keepFirst;
+        setToolTip(text);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const QFontMetrics fm(font());
+        const int room = contentsRect().width();
+        QString shown = text_;
+        // A panel not laid out yet (no room even for "…") keeps the whole text; the
+        // resize that gives it its width fits it.
+        if (room > fm.horizontalAdvance(QChar(0x2026)) && fm.horizontalAdvance(text_) > room) {
+            const QString head = text_.left(qMax(0, keepFirst_));
+            const int rest = room - fm.horizontalAdvance(head);
+            if (keepFirst_ > 0 && keepFirst_ < text_.size() && rest > fm.horizontalAdvance(QStringLiteral("……")))
+                shown = head + fm.elidedText(text_.mid(keepFirst_), Qt::ElideMiddle, rest);
+            else
+                shown = fm.elidedText(text_, Qt::ElideRight, room);
+        }
+        if (shown != text())
+            setText(shown);
+    }
+    QString text_;
+    int keepFirst_ = -1;
+};
 } // namespace
 
 StatusBar::StatusBar(Form* form, const QString& name, int panels) : Control(form, name)
@@ -1346,14 +1387,28 @@ QWidget* StatusBar::createWidget()
 {
     bar_ = new QStatusBar;
     bar_->setSizeGripEnabled(false);
-    for (const QString& text : std::as_const(texts_)) {
-        auto* l = panelLabel(bar_);
-        l->setText(text);
-        l->setToolTip(text);
-        bar_->addWidget(l, 1);
-        labels_.push_back(l);
+    if (stacked_) {
+        host_ = new QWidget;
+        auto* column = new QVBoxLayout(host_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        bar_->addWidget(host_, 1);
+    }
+    for (int i = 0; i < int(texts_.size()); ++i) {
+        addPanelLabel();
+        static_cast<PanelLabel*>(labels_.back())->setPanelText(texts_[i], keeps_[size_t(i)]);
     }
     return bar_;
+}
+
+void StatusBar::addPanelLabel()
+{
+    auto* l = new PanelLabel(host_ ? host_ : static_cast<QWidget*>(bar_));
+    if (host_)
+        host_->layout()->addWidget(l);
+    else
+        bar_->addWidget(l, 1);
+    labels_.push_back(l);
 }
 
 // The bar sits in the window's frame, below the client area.
@@ -1366,37 +1421,32 @@ void StatusBar::widgetPlaced()
 void StatusBar::setPanelCount(int n)
 {
     n = qMax(0, n);
-    if (!bar_) {
-        while (int(texts_.size()) > n)
-            texts_.removeLast();
-        while (int(texts_.size()) < n)
-            texts_ << QString();
-        return;
-    }
-    while (int(labels_.size()) > n) {
-        delete labels_.back();
-        labels_.pop_back();
+    while (int(texts_.size()) > n) {
         texts_.removeLast();
+        keeps_.pop_back();
+        if (bar_) {
+            delete labels_.back();
+            labels_.pop_back();
+        }
     }
-    while (int(labels_.size()) < n) {
-        auto* l = panelLabel(bar_);
-        bar_->addWidget(l, 1);
-        labels_.push_back(l);
+    while (int(texts_.size()) < n) {
         texts_ << QString();
+        keeps_.push_back(-1);
+        if (bar_)
+            addPanelLabel();
     }
 }
 
-void StatusBar::setPanelText(int index, const QString& text)
+void StatusBar::setPanelText(int index, const QString& text, int keepFirst)
 {
     if (index < 0)
         return;
     if (index >= panelCount())
         setPanelCount(index + 1);
     texts_[index] = text;
-    if (bar_) {
-        labels_[size_t(index)]->setText(text);
-        labels_[size_t(index)]->setToolTip(text); // the whole text where the panel cuts it
-    }
+    keeps_[size_t(index)] = keepFirst;
+    if (bar_)
+        static_cast<PanelLabel*>(labels_[size_t(index)])->setPanelText(text, keepFirst);
 }
 
 // ---- TrackBar --------------------------------------------------------------------------

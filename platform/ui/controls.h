@@ -80,6 +80,9 @@ public:
     // (a paste passes the key filters by), the text changes and OnChange runs.
     // False when the field is not reachable or read-only.
     bool userPaste(const QString& text);
+    // The text a typed character keeps: the whole text, less the part selected in the
+    // field, which the character replaces.
+    QString textOutsideSelection() const;
 
     // Used by the widget.
     void widgetKey(QKeyEvent* e);
@@ -394,15 +397,25 @@ public:
     int panelCount() const { return int(texts_.size()); }
     void setPanelCount(int n);
     QString panelText(int index) const { return texts_.value(index); }
-    void setPanelText(int index, const QString& text);
+    // A panel shows its whole text where it fits; otherwise its end gives way to "…",
+    // or, with `keepFirst`, the text after its first keepFirst characters (a folder
+    // after a name) loses its middle instead. The tooltip holds the whole text.
+    void setPanelText(int index, const QString& text, int keepFirst = -1);
+    // Panels one below another, each the bar's whole width (set before the bar is
+    // shown), instead of side by side.
+    void setStacked(bool on) { stacked_ = on; }
     bool focusable() const override { return false; }
 
 private:
     QWidget* createWidget() override;
     void widgetPlaced() override;
+    void addPanelLabel();
     QStatusBar* bar_ = nullptr;
+    QWidget* host_ = nullptr; // holds the stacked panels
     QStringList texts_;
+    std::vector<int> keeps_;
     std::vector<QLabel*> labels_;
+    bool stacked_ = false;
 };
 
 // ---- Other controls ------------------------------------------------------------

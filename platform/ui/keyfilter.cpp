@@ -26,7 +26,8 @@ void filterNumericKey(const QString& text, QChar& key, const NumericKeys& keys)
 
 void filterNumericKey(const Edit& edit, QChar& key, const NumericKeys& keys)
 {
-    filterNumericKey(edit.text(), key, keys);
+    // A key typed over a selection replaces it: only the text left beside it counts.
+    filterNumericKey(edit.textOutsideSelection(), key, keys);
 }
 
 void installNumericFilter(Edit& edit, const NumericKeys& keys)

@@ -23,7 +23,8 @@ struct NumericKeys {
 
 // Filters one key of a field holding `text`, as an OnKeyPress handler does.
 void filterNumericKey(const QString& text, QChar& key, const NumericKeys& keys);
-// The same for an edit field, reading its text.
+// The same for an edit field, reading its text outside the selection (the key
+// replaces what is selected).
 void filterNumericKey(const Edit& edit, QChar& key, const NumericKeys& keys);
 
 // Makes the filter the field's OnKeyPress handler.

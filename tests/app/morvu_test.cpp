@@ -1,8 +1,13 @@
 // The main window: start-up states, the object list, selection and refusals.
 #include "app/about.h"
 #include "envelope/gr1.h"
+#include "envelope/pot.h"
 #include <QDir>
 #include "tests/support/harness.h"
+#include "tests/support/mouse.h"
+#include "reports/documents.h"
+
+#include <QLabel>
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -152,6 +157,57 @@ TEST(MainWindow, DoubleClickSelectsAndOpensTheBuildingCalculation)
     EXPECT_EQ(pv().chainEditState, 1);
     EXPECT_DOUBLE_EQ(pv().tariffIndex[0], 1.123);
     EXPECT_DOUBLE_EQ(pv().teoTariffFactor[19][13], pv().tariffIndex[18]);
+}
+
+// With the real mouse: a double-click on another object opens that object, not the
+// one double-clicked before.
+TEST(MainWindow, MouseDoubleClicksOpenTheObjectUnderTheMouse)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, sampleName());
+    click(*p.form1().N29); // a copy of the sample: object 2 with every row
+    const QString copy = "Копия " + sampleName();
+    kv::ListBox& list = *p.form1().ListBox1;
+    ASSERT_TRUE(list.items().contains(copy));
+
+    mouseDoubleClick(list, sampleName());
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + sampleName());
+    EXPECT_TRUE(p.program().form2().visible());
+    EXPECT_EQ(DM->fo2Soot->asInteger(), 1);
+    p.program().form2().close();
+
+    mouseDoubleClick(list, copy);
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + copy);
+    EXPECT_EQ(DM->mainNom->asInteger(), 2);
+    EXPECT_EQ(DM->fo2Soot->asInteger(), 2);
+    EXPECT_TRUE(p.program().form2().visible());
+    p.program().form2().close();
+
+    // A single click after them selects its own line.
+    mouseClick(list, sampleName());
+    EXPECT_EQ(DM->mainNom->asInteger(), 1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// The status lines at the window's first size: the chosen object on one, the last
+// document on the next with its name whole and its folder ending in "Doc" (a folder
+// too long for the line loses its middle).
+TEST(MainWindow, StatusLinesShowTheObjectAndTheDocumentWhole)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, sampleName());
+    const QString document = p.path("Doc/Мероприятие 3 Автоматизация теплового узла.rtf");
+    openDocument(document, DocumentKind::Report);
+    QCoreApplication::processEvents();
+    const QList<QLabel*> lines = p.form1().StatusBar1->widget()->findChildren<QLabel*>();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0]->text(), "Выбран потребитель - " + sampleName());
+    EXPECT_LT(lines[0]->y(), lines[1]->y());
+    const QString note = lines[1]->text();
+    EXPECT_TRUE(note.startsWith("Отчет Мероприятие 3 Автоматизация теплового узла.rtf записан в папку "))
+        << note.toStdString();
+    EXPECT_TRUE(note.endsWith("Doc")) << note.toStdString();
+    EXPECT_EQ(lines[1]->toolTip(), documentNote(document, DocumentKind::Report));
 }
 
 TEST(MainWindow, SplashClosesOnItsTimerAndAboutShowsItAgain)

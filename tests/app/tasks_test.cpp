@@ -1,12 +1,14 @@
 // The tasks list, the normative-documents viewer and the user manual.
 #include "app/vin.h"
 #include "app/viz.h"
+#include "envelope/tro.h"
 #include "equipment/nas.h"
 #include "equipment/ngr.h"
 #include "equipment/pto.h"
 #include "equipment/rds.h"
 #include "platform/files/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/mouse.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,38 @@ TEST(TasksList, ADoubleClickLeavesTheToolInFront)
     ASSERT_EQ(kv::Form::focusedForm(), &f);
     doubleClick(*f.ListBox1, "Расчет диаметра сопла элеватора");
     EXPECT_EQ(kv::Form::focusedForm(), &p.program().form31());
+    EXPECT_TRUE(p.messages().empty());
+}
+
+// With the real mouse: each double-click opens the tool of the line under the mouse,
+// the one before it closed or not, also after the list was closed and opened again.
+TEST(TasksList, MouseDoubleClicksOpenTheToolUnderTheMouse)
+{
+    TestProgram p;
+    click(*p.form1().N3);
+    TForm20& f = p.program().form20();
+    kv::Form& dewPoint = p.program().form27();
+    kv::Form& exchangers = p.program().form69();
+    kv::Form& nozzle = p.program().form31();
+
+    mouseDoubleClick(*f.ListBox1, "Определение точки росы");
+    EXPECT_TRUE(dewPoint.visible());
+    dewPoint.close();
+    mouseDoubleClick(*f.ListBox1, "Расчет и выбор теплообменника");
+    EXPECT_TRUE(exchangers.visible());
+    EXPECT_FALSE(dewPoint.visible());
+    EXPECT_EQ(f.ListBox1->selectedText(), "Расчет и выбор теплообменника");
+
+    exchangers.close();
+    click(*f.Button1);
+    click(*p.form1().N3);
+    mouseDoubleClick(*f.ListBox1, "Расчет диаметра сопла элеватора");
+    EXPECT_TRUE(nozzle.visible());
+    EXPECT_FALSE(dewPoint.visible());
+    EXPECT_FALSE(exchangers.visible());
+    // A single click afterwards opens its own line's tool.
+    mouseClick(*f.ListBox1, "Определение точки росы");
+    EXPECT_TRUE(dewPoint.visible());
     EXPECT_TRUE(p.messages().empty());
 }
 

@@ -10,9 +10,13 @@ TEST(PhysicalWearCalc, WearByGroupAndAgeRoundedToOneDecimal)
         int group;
         double years, wear;
     } cases[] = {
-        {1, 10, 5.8},  {1, 150, 149.6}, {3, 50, 47.5}, {4, 50, 41.1}, {2, 50, 39.6},
-        {1, 1, 0.6},   {2, 12.5, 8.6},  {3, 100, 115.2}, {4, 25, 18.7}, {1, 0, 0.0},
+        {1, 10, 5.8},  {3, 50, 47.5}, {4, 50, 41.1}, {2, 50, 39.6},
+        {1, 1, 0.6},   {2, 12.5, 8.6},  {4, 25, 18.7}, {1, 0, 0.0},
         {4, 0, 0.0},
+        // Never more than whole: the formula passes 100 % within the service life of
+        // groups 1 to 3 (group 1 between 115 and 116 years) and grows on after it.
+        {1, 115, 99.4}, {1, 116, 100.0}, {1, 150, 100.0}, {2, 125, 100.0}, {3, 100, 100.0},
+        {4, 100, 99.6}, {4, 101, 100.0}, {3, 1e9, 100.0},
     };
     for (const auto& c : cases) {
         const auto rate = fiz::wearRate(c.group);

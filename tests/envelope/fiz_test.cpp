@@ -36,8 +36,10 @@ TEST(PhysicalWear, OpensFromTheTasksListAndGivesTheWear)
         const char* years;
         const char* wear;
     } cases[] = {
-        {"1", "10", "5,8"}, {"1", "150", "149,6"}, {"3", "50", "47,5"}, {"4", "50", "41,1"},
+        {"1", "10", "5,8"}, {"3", "50", "47,5"}, {"4", "50", "41,1"},
         {"2", "12,5", "8,6"}, {"2", "0", "0"},
+        // The wear of a building never exceeds 100 %.
+        {"1", "150", "100"}, {"4", "120", "100"},
     };
     for (const auto& c : cases) {
         type(*f.Edit1, c.group);
@@ -105,7 +107,6 @@ TEST(PhysicalWear, MissingOrImpossibleInputKeepsThePreviousWear)
         {"1", ",", "',' не является правильным числом"},
         {"7", "10", "Группа капитальности должна быть от 1 до 4"},
         {"1", "-5", "Возраст здания не может быть отрицательным"},
-        {"1", "1E9", "Недопустимая операция с плавающей точкой"},
     };
     for (const auto& c : cases) {
         p.messages().clear();

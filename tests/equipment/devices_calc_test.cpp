@@ -123,7 +123,7 @@ TEST(DeviceOutput, KindConnectionFlowAndCorrection)
     LookupLog log;
     opr::DeviceResult r = opr::deviceOutput(in, fixed(0, 1, &log));
     EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), "749,9");
-    EXPECT_EQ(floatToStr(kv::roundExt1(r.flow)), "357,9");
+    EXPECT_EQ(floatToStr(kv::roundExt1(r.flow)), "30"); // 749,9 kcal/h over 95 − 70 °C
     EXPECT_EQ(log.kind, "Радиатор");
     EXPECT_EQ(log.connection, "Сверху-вниз");
     EXPECT_DOUBLE_EQ(r.e, 1.3);
@@ -138,21 +138,49 @@ TEST(DeviceOutput, KindConnectionFlowAndCorrection)
     in.count = 2;
     in.installCoef = 0.78;
     r = opr::deviceOutput(in, fixed(0.04, 0.97));
-    EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), "1699,6");
+    EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), "1539,2"); // 34,8 kg/h: (34,8 / 360)^0,04 · 0,97
 
-    // The pipes' share of the load replaces 2/3 once the pipes were calculated.
     in = {};
     in.kind = 4;
     in.connection = 2;
     in.power = 1000;
-    in.pipesCalculated = true;
-    in.load = 100000;
-    in.pipeHeat = 25000;
     r = opr::deviceOutput(in, fixed(0, 1, &log));
     EXPECT_EQ(log.kind, "Конвектор с кожухом");
     EXPECT_EQ(log.connection, "Любая");
-    EXPECT_NEAR(r.flow, 7 * 0.86 * 1000 * std::pow(((165 - 2.1) / 2 - 18) / 70, 1.35) / (22 * 0.75), 1e-9);
+    EXPECT_NEAR(r.flow, 0.86 * 1000 * std::pow(((165 - 2.1) / 2 - 18) / 70, 1.35) / 25, 1e-9);
     EXPECT_NEAR(r.x, 1 - 20 * 0.002 * 2 / 3, 1e-15);
+}
+
+// The flow that chooses the flow correction is the device's heat over the water's
+// temperature drop: a cast-iron device of 1500 W at 90/65 °C in a room of 20 °C gives
+// 965 kcal/h and passes 38,6 kg/h, in the table's band up to 54 kg/h.
+TEST(DeviceOutput, TheFlowIsTheHeatOverTheTemperatureDrop)
+{
+    const struct {
+        double t1, t2, tin, power;
+        int kind, connection;
+        const char* flow;
+    } cases[] = {
+        {90, 65, 20, 1500, 0, 0, "38,6"},
+        {95, 70, 18, 1000, 0, 0, "30"},
+        {80, 60, 20, 2000, 3, 1, "54"},    // aluminium, bottom-bottom: 1080,4 kcal/h over 20 °C
+        {105, 70, 20, 500, 5, -1, "11,5"}, // convector without a casing: 404 kcal/h over 35 °C
+    };
+    for (const auto& c : cases) {
+        opr::DeviceInput in;
+        in.t1 = c.t1;
+        in.t2 = c.t2;
+        in.tin = c.tin;
+        in.kind = c.kind;
+        in.connection = c.connection;
+        in.power = c.power;
+        LookupLog log;
+        const opr::DeviceResult r = opr::deviceOutput(in, fixed(0, 1, &log));
+        EXPECT_EQ(floatToStr(kv::roundExt1(r.flow)), c.flow) << c.power << " W";
+        EXPECT_DOUBLE_EQ(log.flow, r.flow);
+        // With P 0 and C 1 the output is the first estimate: the flow is that over the drop.
+        EXPECT_NEAR(r.flow * (c.t1 - c.t2), r.output, 1e-9);
+    }
 }
 
 TEST(DeviceOutput, CorrectionFactorForBottomUpConnection)
@@ -201,14 +229,11 @@ TEST(DeviceOutput, RefusesInputsWithoutAFiniteResult)
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.kind = -1; }), "Для прибора мощностью 1000 Вт не выбран тип прибора");
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.kind = 3, in.connection = -1; }),
               "Для радиатора \"алюминиевые\" не выбрана схема движения теплоносителя");
-    EXPECT_EQ(run([](opr::DeviceInput& in) { in.t1 = 73; in.t2 = 70; }),
-              "Перепад температур подачи и обратки должен быть больше 3 °C");
+    EXPECT_EQ(run([](opr::DeviceInput& in) { in.t1 = 70; in.t2 = 70; }),
+              "Температура подачи должна быть выше температуры обратки");
+    EXPECT_EQ(run([](opr::DeviceInput& in) { in.t1 = 73; in.t2 = 70; }), "<no error>");
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.tin = 81.5; }),
               "Средняя температура прибора должна быть выше температуры внутреннего воздуха");
-    const std::string loadMessage = "Отопительная нагрузка должна быть больше теплоотдачи трубопроводов";
-    EXPECT_EQ(run([](opr::DeviceInput& in) { in.pipesCalculated = true; in.load = 0; }), loadMessage);
-    EXPECT_EQ(run([](opr::DeviceInput& in) { in.pipesCalculated = true; in.load = 500; in.pipeHeat = 500; }),
-              loadMessage);
     // A convector needs no connection.
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.kind = 5; in.connection = -1; }), "<no error>");
 }

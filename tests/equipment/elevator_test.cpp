@@ -7,6 +7,8 @@
 #include "tests/support/harness.h"
 #include "tests/support/hostile.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -255,22 +257,30 @@ TEST(ElevatorModes, MisplacedMinusEmptyScheduleAndMissingInputs)
     type(*f.Edit2, "-285");
     EXPECT_EQ(f.Edit2->text(), "-28");
 
-    // An empty schedule leaves no network temperatures; the load then stays.
-    p.messages().clear();
+    // A design temperature of +9 °C or warmer would leave no schedule: refused, the
+    // table and the temperatures, flow and load stay as they were.
     type(*f.Edit8, "-5");
     type(*f.Edit9, "1");
     ASSERT_EQ(f.Edit10->text(), "0,5212");
-    type(*f.Edit2, "9");
-    EXPECT_EQ(DM->temgp->recordCount(), 0);
-    EXPECT_EQ(f.Edit3->text(), "");
-    EXPECT_EQ(f.Edit4->text(), "");
-    const QString load = f.Edit10->text();
-    type(*f.Edit9, "2");
-    EXPECT_EQ(f.Edit1->text(), "25");
-    EXPECT_EQ(f.Edit10->text(), load);
+    for (const char* warm : {"9", "12", "31"}) {
+        p.messages().clear();
+        ASSERT_TRUE(f.Edit2->userPaste(warm));
+        EXPECT_EQ(plainMessages(p.messages()),
+                  QStringList{"Расчетная температура наружного воздуха должна быть ниже +9 °C"})
+            << warm;
+        EXPECT_EQ(DM->temgp->recordCount(), 37) << warm;
+        EXPECT_EQ(f.Edit3->text(), "88,7") << warm;
+        EXPECT_EQ(f.Edit4->text(), "47") << warm;
+        EXPECT_EQ(f.Edit10->text(), "0,5212") << warm;
+    }
+    p.messages().clear();
+    type(*f.Edit2, "8"); // the warmest design temperature: the one row of +8 °C
+    EXPECT_EQ(DM->temgp->recordCount(), 1);
+    EXPECT_EQ(f.Edit3->text(), "70");
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
     // "Рассчитать" needs the network temperatures too.
+    type(*f.Edit4, "");
     click(*f.Button2);
     EXPECT_EQ(plainMessages(p.messages()), QStringList{"Введены не все параметры"});
     type(*f.Edit3, "90");
@@ -294,6 +304,65 @@ TEST(ElevatorModes, MisplacedMinusEmptyScheduleAndMissingInputs)
     type(*f.Edit9, "1-,5");
     EXPECT_EQ(f.Edit9->text(), "1,5");
     expectRing({f.Edit2, f.Edit8, f.Edit9, f.Edit1, f.Edit5, f.Edit6, f.Edit3, f.Edit4, f.Edit2});
+}
+
+// The schedule chosen after the temperatures (the list stands below them) rebuilds the
+// table: the network temperatures, the flow and the load follow the new schedule.
+TEST(ElevatorModes, AScheduleChangeRebuildsTheTableAndWhatFollowsIt)
+{
+    TestProgram p;
+    TForm37& f = openModes(p);
+    type(*f.Edit2, "-31");
+    type(*f.Edit8, "-10");
+    type(*f.Edit9, "0,8");
+    ASSERT_EQ(f.Edit3->text(), "99,1");
+    ASSERT_EQ(f.Edit4->text(), "52");
+    ASSERT_EQ(f.Edit1->text(), "10");
+    ASSERT_EQ(f.Edit10->text(), "0,471");
+
+    choose(*f.ComboBox1, "130/70");
+    EXPECT_EQ(DM->temgp->recordCount(), 40);
+    EXPECT_EQ(f.Edit3->text(), "87,3");
+    EXPECT_EQ(f.Edit4->text(), "52");
+    EXPECT_EQ(f.Edit1->text(), "13,33");
+    EXPECT_EQ(f.Edit10->text(), "0,471"); // the same load at the same outdoor temperature
+    type(*f.Edit9, "0,8");
+    EXPECT_EQ(f.Edit10->text(), "0,4707");
+    click(*f.Button2);
+    EXPECT_EQ(f.Edit13->text(), "1,4");
+    EXPECT_EQ(f.Edit15->text(), "66,7");
+
+    // A schedule typed into the box counts once it reads as one; the texts on the way
+    // say nothing.
+    ASSERT_TRUE(f.ComboBox1->userType("\b\b\b\b\b\b150/70"));
+    EXPECT_EQ(f.Edit3->text(), "99,1");
+    EXPECT_EQ(f.Edit1->text(), "10");
+    EXPECT_EQ(f.Edit10->text(), "0,471");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// Real keys typed over the selected design temperature replace it, minus included.
+TEST(ElevatorModes, RetypingASelectedTemperatureKeepsItsMinus)
+{
+    TestProgram p;
+    TForm37& f = openModes(p);
+    type(*f.Edit8, "-10");
+    type(*f.Edit9, "0,8");
+    type(*f.Edit2, "-28");
+    auto* line = static_cast<QLineEdit*>(f.Edit2->widget());
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier); // all selected
+    QTest::keyClicks(line, "-31");
+    EXPECT_EQ(f.Edit2->text(), "-31");
+    EXPECT_EQ(DM->temgp->recordCount(), 40);
+    EXPECT_EQ(f.Edit3->text(), "99,1");
+    EXPECT_EQ(f.Edit10->text(), "0,471");
+    // The minus outside a selection still allows no second one.
+    QTest::keyClick(line, Qt::Key_Home); // "31" selected
+    QTest::keyClick(line, Qt::Key_Right);
+    QTest::keyClick(line, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(line, "-2");
+    EXPECT_EQ(f.Edit2->text(), "-2");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(ElevatorWindows, HostileValuesInEveryField)

@@ -95,9 +95,9 @@ TEST(PlateExchanger, RatesTheDefaultDutyAndItsVariants)
     EXPECT_EQ(f.Edit12->text(), "1063");
     type(*f.Edit26, "100");
 
-    // 1 MW is rated as 0,86 Gcal/h.
+    // 1 MW is rated as 0,86 Gcal/h: the user types the duty.
     choose(*f.ComboBox2, "МВт");
-    f.Edit5->setText("1");
+    type(*f.Edit5, "1");
     click(*f.Button1);
     EXPECT_EQ(f.Edit7->text(), "34,119");
     EXPECT_EQ(f.Edit8->text(), "17,149");
@@ -108,14 +108,60 @@ TEST(PlateExchanger, RatesTheDefaultDutyAndItsVariants)
 
     // Equal end differences (95/70 against 25/50) need no logarithm.
     choose(*f.ComboBox2, "Гкал/ч");
-    f.Edit5->setText("0,1");
-    f.Edit4->setText("25");
-    f.Edit3->setText("50");
+    type(*f.Edit5, "0,1");
+    type(*f.Edit4, "25");
+    type(*f.Edit3, "50");
     click(*f.Button1);
     EXPECT_EQ(f.Edit8->text(), "3,985");
     EXPECT_EQ(f.Edit12->text(), "2873");
     EXPECT_EQ(f.Edit11->text(), "-41,8");
     EXPECT_TRUE(p.messages().empty());
+}
+
+// The five inputs of the duty are the user's: numbers with one comma, Enter down the
+// inputs; an emptied one is refused before anything is rated.
+TEST(PlateExchanger, TheUserTypesTheDuty)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    for (kv::Edit* e : {f.Edit1, f.Edit2, f.Edit4, f.Edit3, f.Edit5})
+        EXPECT_FALSE(e->readOnly()) << e->name().toStdString();
+    type(*f.Edit1, "9a5,5,0-");
+    EXPECT_EQ(f.Edit1->text(), "95,50");
+    type(*f.Edit1, "95");
+
+    // Enter goes 95/70, 5/55, the power, the plate count (or the efficiency when the
+    // plate count is hidden by a plate-count search).
+    const std::vector<kv::Edit*> ring{f.Edit1, f.Edit2, f.Edit4, f.Edit3, f.Edit5, f.Edit6};
+    ASSERT_TRUE(ring.front()->userFocus());
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        ASSERT_TRUE(ring[i]->userType("\r"));
+        EXPECT_TRUE(ring[i + 1]->focused()) << ring[i]->name().toStdString();
+    }
+    click(*f.Button17);
+    ASSERT_FALSE(f.Edit6->visible());
+    ASSERT_TRUE(f.Edit5->userType("\r"));
+    EXPECT_TRUE(f.Edit26->focused());
+    click(*f.Button18);
+
+    // A duty of its own: 90/65 heating 10/60, 0,2 Gcal/h, rated at once.
+    type(*f.Edit1, "90");
+    type(*f.Edit2, "65");
+    type(*f.Edit4, "10");
+    type(*f.Edit3, "60");
+    type(*f.Edit5, "0,2");
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    // G1 = 0,2·10⁶ / 25 / c1 / 1000 t/h with c1 = 1,00775 at 77,5 °C between the two rows.
+    EXPECT_EQ(f.Edit7->text(), "7,938");
+
+    // An emptied input: the message, and the last rating stays.
+    const QString g1 = f.Edit7->text();
+    type(*f.Edit2, "");
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Ввод исходных параметров задан не корректно!"});
+    EXPECT_EQ(f.Edit7->text(), g1);
 }
 
 TEST(PlateExchanger, FindsThePlateCountThenResetsForANewRating)

@@ -1,6 +1,9 @@
 // Key filters of numeric fields and the user's typing into edit fields.
 #include "ui_test.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 using namespace kv;
 
 namespace {
@@ -72,6 +75,55 @@ TEST_F(Typing, TheFilterShapesWhatTheUserTypes)
     EXPECT_EQ(Edit1->text(), "12,3");
     Edit2->typeText("5-2-");
     EXPECT_EQ(Edit2->text(), "5-2");
+}
+
+// Selects with the keys as a user does: Ctrl+A for all (start −1), else Home, the
+// arrow to the start and Shift+arrows over the length.
+void selectWithKeys(QLineEdit* line, int start, int length)
+{
+    if (start < 0) {
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        return;
+    }
+    QTest::keyClick(line, Qt::Key_Home);
+    for (int i = 0; i < start; ++i)
+        QTest::keyClick(line, Qt::Key_Right);
+    for (int i = 0; i < length; ++i)
+        QTest::keyClick(line, Qt::Key_Right, Qt::ShiftModifier);
+}
+
+// Real keys typed over a selection replace it: the one-minus and one-comma rules
+// judge the text left beside the selection, not the text about to be replaced.
+TEST_F(Typing, AKeyTypedOverASelectionIsJudgedByTheTextLeftBesideIt)
+{
+    installNumericFilter(*Edit1, signedDecimalKeys());
+    auto* line = static_cast<QLineEdit*>(Edit1->widget());
+    ASSERT_TRUE(Edit1->userFocus()); // the user's mouse gives the field the focus as it selects
+    const struct {
+        const char* text;
+        int selectionStart, selectionLength; // −1: all
+        const char* keys;
+        const char* shown;
+    } cases[] = {
+        {"-28", -1, 0, "-31", "-31"},     // the whole value retyped
+        {"1,5", -1, 0, "2,5", "2,5"},
+        {"-12", 1, 2, "-", "-12"},        // the minus outside the selection stays the only one
+        {"-12", 1, 2, "5", "-5"},
+        {"-1,2", 0, 2, "-3,", "-3,2"},    // the comma beside the selection still counts
+        {"20", 0, 1, "-", "-0"},
+    };
+    for (const auto& c : cases) {
+        Edit1->setText(c.text);
+        selectWithKeys(line, c.selectionStart, c.selectionLength);
+        ASSERT_EQ(line->hasSelectedText(), true);
+        QTest::keyClicks(line, c.keys);
+        EXPECT_EQ(Edit1->text(), c.shown) << c.text << " / " << c.keys;
+    }
+    // The gesture that types at the end replaces nothing, whatever the field shows selected.
+    Edit1->setText("-3");
+    selectWithKeys(line, -1, 0);
+    Edit1->typeText("-");
+    EXPECT_EQ(Edit1->text(), "-3");
 }
 
 TEST_F(Typing, EnterMovesTheFocusToTheNextFieldAndTypesNothing)

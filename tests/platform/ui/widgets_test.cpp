@@ -2,11 +2,14 @@
 // sent to a line edit, clicks on buttons, choices in lists and menus.
 #include "ui_test.h"
 
+#include "tests/support/mouse.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -140,14 +143,82 @@ TEST_F(RealWidgets, ListChoices)
     EXPECT_EQ(list->itemIndex(), 1);
     lw->setCurrentIndex(lw->model()->index(0, 0)); // as the arrow keys move it
     EXPECT_EQ(list->itemIndex(), 0);
-    emit lw->doubleClicked(lw->model()->index(0, 0));
-    emit lw->clicked(lw->model()->index(0, 0)); // the release that ends the double click
+    emit lw->doubleClicked(lw->model()->index(0, 0)); // Qt sends no click for the release that ends it
     static_cast<QSlider*>(track->widget())->setValue(120);
     EXPECT_EQ(track->position(), 120);
     EXPECT_EQ(calls["ComboBox1Change"], 1);
     EXPECT_EQ(calls["ListBox1Click"], 2);
     EXPECT_EQ(calls["ListBox1DblClick"], 1);
     EXPECT_EQ(calls["TrackBar1Change"], 1);
+}
+
+// Real presses and releases through the window system: a double-click runs OnClick
+// (its first release) and OnDblClick on the line under the mouse, and the next
+// click or double-click on another line is that line's, however many came before.
+TEST_F(RealWidgets, MouseDoubleClicksTakeTheLineUnderTheMouse)
+{
+    w.setClientSize(320, 220);
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setBounds(8, 8, 300, 200);
+    list->setItems({"Дом", "Школа", "Больница"});
+    std::vector<QString> clicked;
+    std::vector<QString> doubleClicked;
+    list->OnClick = [&] { clicked.push_back(list->selectedText()); };
+    list->OnDblClick = [&] { doubleClicked.push_back(list->selectedText()); };
+
+    kvtest::mouseDoubleClick(*list, "Дом");
+    EXPECT_EQ(clicked, (std::vector<QString>{"Дом"}));
+    EXPECT_EQ(doubleClicked, (std::vector<QString>{"Дом"}));
+    kvtest::mouseDoubleClick(*list, "Больница");
+    kvtest::mouseDoubleClick(*list, "Школа");
+    EXPECT_EQ(doubleClicked, (std::vector<QString>{"Дом", "Больница", "Школа"}));
+    kvtest::mouseClick(*list, "Дом");
+    EXPECT_EQ(list->itemIndex(), 0);
+    EXPECT_EQ(clicked, (std::vector<QString>{"Дом", "Больница", "Школа", "Дом"}));
+    kvtest::mouseDoubleClick(*list, "Дом"); // the same line again
+    EXPECT_EQ(doubleClicked, (std::vector<QString>{"Дом", "Больница", "Школа", "Дом"}));
+    EXPECT_TRUE(sink().empty());
+}
+
+// Status panels never cut a text silently: a panel too narrow keeps the beginning it
+// is told to keep (a document's name) and gives up the middle of the rest (its folder),
+// or else its end; stacked panels each have the bar's whole width, one per line.
+TEST_F(RealWidgets, StatusPanelsKeepTheNameAndLoseTheMiddleOfTheFolder)
+{
+    w.setClientSize(760, 100); // two panels side by side, about 380 pixels each
+    auto* bar = new StatusBar(&w, "StatusBar1", 2);
+    const QString head = "Отчет ГВС.rtf записан в папку ";
+    const QString folder = "/home/auditor/Документы/Энергоаудит/Объекты/Казань/Жилые дома/KVETO/Doc";
+    const QString object = "Выбран потребитель - " + QString("Жилой дом ").repeated(12);
+    bar->setPanelText(0, object);
+    bar->setPanelText(1, head + folder, int(head.size()));
+    kvtest::processEvents();
+    const QList<QLabel*> labels = bar->widget()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    QLabel* note = labels[0]->toolTip() == object ? labels[1] : labels[0];
+    QLabel* first = note == labels[0] ? labels[1] : labels[0];
+    EXPECT_EQ(bar->panelText(1), head + folder);
+    EXPECT_EQ(note->toolTip(), head + folder);
+    EXPECT_TRUE(note->text().startsWith(head)) << note->text().toStdString();
+    EXPECT_TRUE(note->text().endsWith("KVETO/Doc")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(first->text().endsWith(QChar(0x2026))) << first->text().toStdString();
+    EXPECT_GE(note->width(), first->fontMetrics().horizontalAdvance(note->text()));
+
+    // Stacked, the note has a line of its own as wide as the bar.
+    Form stacked("Form7");
+    stacked.setClientSize(420, 100);
+    auto* two = new StatusBar(&stacked, "StatusBar1", 2);
+    two->setStacked(true);
+    two->setPanelText(0, "Выбран потребитель - Дом");
+    two->setPanelText(1, head + "/tmp/Doc", int(head.size()));
+    stacked.show();
+    kvtest::processEvents();
+    const QList<QLabel*> lines = two->widget()->findChildren<QLabel*>();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines[0]->y(), lines[1]->y());
+    EXPECT_EQ(lines[0]->x(), lines[1]->x());
+    EXPECT_EQ(lines[1]->text(), head + "/tmp/Doc");
 }
 
 // The focus entering a list with no chosen line chooses none: Qt marks the first
