@@ -1,5 +1,5 @@
 // The buttons that draw chart pictures, timed click by click against the 50 ms a
-// button may take: the heating analysis's "Расчет" (seven pictures, the potential
+// button may take (25 ms for the heating "Расчет" with changed data): the heating analysis's "Расчет" (seven pictures, the potential
 // curve and the degree loop) and the technical-economic window's "Расчет",
 // "Диаграммы" and "Графики" (five histograms; "Графики" also the cash-flow chart).
 //
@@ -33,6 +33,8 @@
 namespace {
 
 constexpr double kTargetMs = 50;
+// The heating "Расчет" that draws seven new pictures has room to keep under load.
+constexpr double kHeatingChangedTargetMs = 25;
 
 double cpuMs()
 {
@@ -160,12 +162,13 @@ int main(int argc, char** argv)
             cpu.push_back(t.cpuMs);
         }
         const double m = median(wall);
-        const bool met = m <= kTargetMs;
+        const double target = std::strcmp(c.name, "heating-calc-changed") == 0 ? kHeatingChangedTargetMs : kTargetMs;
+        const bool met = m <= target;
         allMet = allMet && met;
         // Padded by characters, not bytes: the button names are Cyrillic.
         std::printf("%-22s %s %6.1f ms %6.1f ms %6.1f ms %4.0f ms %s\n", c.name,
                     qPrintable(QString::fromUtf8(c.what).leftJustified(36)), m,
-                    *std::max_element(wall.begin(), wall.end()), median(cpu), kTargetMs, met ? "met" : "NOT MET");
+                    *std::max_element(wall.begin(), wall.end()), median(cpu), target, met ? "met" : "NOT MET");
         if (!program->messages().empty())
             std::printf("    messages: %s\n", qPrintable(program->messages().texts().join(QStringLiteral(" | "))));
     }

@@ -7,7 +7,7 @@
 // and the peak memory of one program (a child process starting on the largest
 // store, selecting, copying and deleting). Each figure is printed against its target:
 //   start-up at 10,000 <= 1.15 x the one-object start, at 32,766 <= 1.3 x;
-//   first and warm selection <= 20 ms; create / copy / delete <= 50 ms;
+//   first selection <= 5 ms, warm selection <= 20 ms; create / copy / delete <= 50 ms;
 //   peak memory of one program <= 100 MB.
 #include "app/objects.h"
 #include "app/sozd.h"
@@ -77,7 +77,9 @@ void BM_StartWithWholeList(benchmark::State& state)
 }
 BENCHMARK(BM_StartWithWholeList)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(7);
 
-// The first selection after start, of an object in the middle of the list.
+// The first selection after start, of an object in the middle of the list. The rest
+// of the object list is read before it, untimed, as the program reads it in idle time
+// once the window has painted (timed in BM_StartWithWholeList).
 void BM_FirstSelection(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -86,6 +88,10 @@ void BM_FirstSelection(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         p->start();
+        if (p->form1().ListBox1->count() != count) {
+            state.SkipWithError("wrong object count");
+            break;
+        }
         state.ResumeTiming();
         selectObject(p->form1(), worked::objectName(nom));
         state.PauseTiming();
@@ -260,7 +266,7 @@ void printSummary(const std::map<std::string, double>& t, double peak)
         const std::string n = std::to_string(count);
         line("start-up, " + n + " objects", get("BM_Start", count), "ms", factor * one,
              QStringLiteral("<= %1 x %2 ms = %3 ms").arg(factor).arg(one, 0, 'f', 1).arg(factor * one, 0, 'f', 1));
-        line("first selection, " + n, get("BM_FirstSelection", count), "ms", 20, QStringLiteral("<= 20 ms"));
+        line("first selection, " + n, get("BM_FirstSelection", count), "ms", 5, QStringLiteral("<= 5 ms"));
         line("warm selection, " + n, get("BM_WarmSelection", count), "ms", 20, QStringLiteral("<= 20 ms"));
         line("create, " + n, get("BM_CreateObject", count), "ms", 50, QStringLiteral("<= 50 ms"));
         line("copy, " + n, get("BM_CopyObject", count), "ms", 50, QStringLiteral("<= 50 ms"));

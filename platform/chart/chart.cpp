@@ -289,7 +289,26 @@ void setValueRange(QValueAxis* axis, double lo, double hi)
     axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimalsFor(interval)));
 }
 
+// The same on an axis already in a laid-out chart, where every change of its range
+// lays its labels out again at once: the range worked out on an axis of its own, then
+// set in one step.
+void setValueRangeInPlace(QValueAxis* axis, double lo, double hi)
+{
+    QValueAxis worked;
+    setValueRange(&worked, lo, hi);
+    axis->setTickCount(worked.tickCount());
+    axis->setLabelFormat(worked.labelFormat());
+    axis->setRange(worked.min(), worked.max());
+}
+
 } // namespace
+
+struct Chart::Parts {
+    QByteArray shape; // shape() when they were made
+    std::vector<QLineSeries*> lines;
+    QAbstractAxis* categoryAxis = nullptr; // X: a category or a value axis
+    QValueAxis* valueAxis = nullptr;       // Y
+};
 
 struct Chart::Impl {
     // Keeps an embedded view in step with the tables while it is visible.
@@ -328,6 +347,13 @@ struct Chart::Impl {
     std::unique_ptr<Keeper> keeper;
     bool dirty = true;
     std::map<const Database*, quint64> seen; // change counts when the view last read
+
+    // The scene pictures are drawn in, kept from picture to picture with its chart,
+    // series and axes: a picture of the same shape only replaces their data. Building
+    // and taking down a chart scene for each picture cost a fifth of drawing it.
+    std::unique_ptr<QGraphicsScene> scene;
+    QChart* sceneChart = nullptr; // owned by the scene
+    Parts sceneParts;
 };
 
 Chart::Chart() : titleFont_(defaultTitleFont()), d_(std::make_unique<Impl>()) {}
@@ -438,16 +464,49 @@ void Chart::updateView(bool force)
     drawView();
 }
 
-void Chart::populate(QChart* c) const
+QByteArray Chart::shape() const
+{
+    // Only line charts are given new data in place: bars changed in place were seen to
+    // keep a tick of the category axis that a new chart hides.
+    if (series_.empty() || series_.front()->kind() != SeriesKind::Line)
+        return {};
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << quint32(series_.size()) << fixedValueAxis_ << (axisStep_ > 0);
+    bool labelled = false;
+    for (const auto& s : series_)
+        labelled = labelled || !s->labelField().isEmpty();
+    out << labelled;
+    // Labels and where they stand: a category axis is not changed in place.
+    if (labelled) {
+        for (const auto& s : series_) {
+            out << quint32(s->points().size());
+            for (const auto& p : s->points())
+                out << p.x << p.label;
+        }
+    }
+    return key;
+}
+
+void Chart::populate(QChart* c, Parts* kept) const
 {
     for (QGraphicsItem* child : c->childItems()) {
         if (auto* marks = dynamic_cast<MarksItem*>(child))
             delete marks;
     }
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
+    // In place: the series and axes made for this shape stay and get the new data,
+    // set as the new ones would get it, so the picture comes out the same.
+    const bool inPlace = kept && !kept->shape.isNull() && kept->shape == shape();
+    if (!inPlace) {
+        c->removeAllSeries();
+        for (QAbstractAxis* axis : c->axes()) {
+            c->removeAxis(axis);
+            delete axis;
+        }
+        if (kept) {
+            *kept = Parts();
+            kept->shape = shape();
+        }
     }
 
     c->setAnimationOptions(QChart::NoAnimation);
@@ -460,8 +519,12 @@ void Chart::populate(QChart* c) const
     for (const QString& line : titleLines_)
         escaped << line.toHtmlEscaped();
     // Always as markup, so a "<" or "&" in a title shows as typed.
-    c->setTitle(u"<p align=\"center\">"_s + escaped.join(u"<br>"_s) + u"</p>"_s);
-    c->setTitleFont(titleFont_);
+    const QString title = u"<p align=\"center\">"_s + escaped.join(u"<br>"_s) + u"</p>"_s;
+    // A title or its font set again lays the text out again, even when it is the same.
+    if (!inPlace || c->title() != title)
+        c->setTitle(title);
+    if (!inPlace || c->titleFont() != titleFont_)
+        c->setTitleFont(titleFont_);
     c->setTitleBrush(titleColor_);
     c->legend()->setVisible(legendVisible_);
     c->legend()->setAlignment(Qt::AlignBottom);
@@ -482,6 +545,8 @@ void Chart::populate(QChart* c) const
                 axis->setTickInterval(axisStep_);
             }
             axis->setLabelFormat(u"%.%1f"_s.arg(decimalsFor(axisStep_)));
+        } else if (inPlace) {
+            setValueRangeInPlace(axis, lo, hi);
         } else {
             setValueRange(axis, lo, hi);
         }
@@ -510,26 +575,32 @@ void Chart::populate(QChart* c) const
         }
         QAbstractAxis* xAxis;
         if (labelled) {
-            auto* cat = new QCategoryAxis;
-            cat->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            const double pad = xhi > xlo ? (xhi - xlo) * 0.02 : 0.5;
-            cat->setRange(xlo - pad, xhi + pad);
-            cat->setStartValue(xlo - pad);
-            QStringList used;
-            for (const auto& [x, label] : labels) {
-                QString text = label;
-                while (used.contains(text))
-                    text += QLatin1Char(' '); // the axis needs distinct texts
-                used << text;
-                cat->append(text, x);
+            // In place the labels and where they stand are the same (see shape()).
+            auto* cat = inPlace ? static_cast<QCategoryAxis*>(kept->categoryAxis) : new QCategoryAxis;
+            if (!inPlace) {
+                cat->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+                const double pad = xhi > xlo ? (xhi - xlo) * 0.02 : 0.5;
+                cat->setRange(xlo - pad, xhi + pad);
+                cat->setStartValue(xlo - pad);
+                QStringList used;
+                for (const auto& [x, label] : labels) {
+                    QString text = label;
+                    while (used.contains(text))
+                        text += QLatin1Char(' '); // the axis needs distinct texts
+                    used << text;
+                    cat->append(text, x);
+                }
             }
             xAxis = cat;
         } else {
-            auto* val = new QValueAxis;
-            setValueRange(val, xlo, xhi);
+            auto* val = inPlace ? static_cast<QValueAxis*>(kept->categoryAxis) : new QValueAxis;
+            if (inPlace)
+                setValueRangeInPlace(val, xlo, xhi);
+            else
+                setValueRange(val, xlo, xhi);
             xAxis = val;
         }
-        auto* yAxis = new QValueAxis;
+        auto* yAxis = inPlace ? kept->valueAxis : new QValueAxis;
         const double span = yhi - ylo;
         bool anyMarks = false;
         for (const auto& s : series_)
@@ -537,21 +608,41 @@ void Chart::populate(QChart* c) const
         valueAxisFor(yAxis, ylo - (ylo < 0 ? span * 0.05 : 0), yhi + span * (anyMarks ? 0.1 : 0.03));
         styleAxis(xAxis, bottomAxisTitle_);
         styleAxis(yAxis, leftAxisTitle_);
-        c->addAxis(xAxis, Qt::AlignBottom);
-        c->addAxis(yAxis, Qt::AlignLeft);
-        for (const auto& s : series_) {
-            auto* line = new QLineSeries;
-            line->setName(s->title());
-            for (const auto& p : s->points())
-                line->append(p.x, p.value);
-            c->addSeries(line);
-            line->attachAxis(xAxis);
-            line->attachAxis(yAxis);
+        if (!inPlace) {
+            c->addAxis(xAxis, Qt::AlignBottom);
+            c->addAxis(yAxis, Qt::AlignLeft);
+        }
+        for (std::size_t i = 0; i < series_.size(); ++i) {
+            const ChartSeries* s = series_[i].get();
+            QLineSeries* line;
+            if (inPlace) {
+                line = kept->lines[i];
+                line->setName(s->title());
+                QList<QPointF> points;
+                points.reserve(qsizetype(s->points().size()));
+                for (const auto& p : s->points())
+                    points.append(QPointF(p.x, p.value));
+                line->replace(points);
+            } else {
+                line = new QLineSeries;
+                line->setName(s->title());
+                for (const auto& p : s->points())
+                    line->append(p.x, p.value);
+                c->addSeries(line);
+                line->attachAxis(xAxis);
+                line->attachAxis(yAxis);
+                if (kept)
+                    kept->lines.push_back(line);
+            }
             line->setPen(QPen(s->color(), s->penWidth()));
             if (s->marksVisible()) {
                 for (const auto& p : s->points())
                     marks.push_back({line, QPointF(p.x, p.value), Place::Above, p.markText});
             }
+        }
+        if (kept) {
+            kept->categoryAxis = xAxis;
+            kept->valueAxis = yAxis;
         }
     } else {
         const bool horizontal = kind == SeriesKind::HorizontalBar;
@@ -691,13 +782,23 @@ QImage Chart::draw() const
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw ProgramError(u"Диаграмма не может быть нарисована без графической среды программы"_s);
     const QSize size = bitmapSize_.isValid() && !bitmapSize_.isEmpty() ? bitmapSize_ : QSize(800, 500);
-    QGraphicsScene scene;
-    // Drawn once and thrown away: an item index would be built and kept up to date
-    // through the layout only to be asked once, for all items.
-    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
-    auto* c = new QChart;
-    scene.addItem(c);
-    populate(c);
+    // A chart of another shape gets a new scene: series and axes a chart drops are
+    // deleted only once the event loop runs, and would be drawn until then.
+    const QByteArray now = shape();
+    if (d_->scene && (now.isNull() || d_->sceneParts.shape != now))
+        d_->scene.reset();
+    if (!d_->scene) {
+        d_->scene = std::make_unique<QGraphicsScene>();
+        // Only ever drawn whole: an item index would be kept up to date through every
+        // layout only to be asked for all items.
+        d_->scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+        d_->sceneChart = new QChart;
+        d_->scene->addItem(d_->sceneChart);
+        d_->sceneParts = Parts();
+    }
+    QGraphicsScene& scene = *d_->scene;
+    QChart* c = d_->sceneChart;
+    populate(c, &d_->sceneParts);
     c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
     if (c->layout())
         c->layout()->activate();
@@ -715,6 +816,10 @@ QImage Chart::draw() const
     painter.setRenderHint(QPainter::TextAntialiasing);
     scene.render(&painter, QRectF(image.rect()), scene.sceneRect());
     painter.end();
+    // Laid out at the next picture, before it is drawn: the requests to lay the kept
+    // chart out again once the event loop runs would only repeat the work.
+    QCoreApplication::removePostedEvents(c, QEvent::LayoutRequest);
+    QCoreApplication::removePostedEvents(c->legend(), QEvent::LayoutRequest);
     return image;
 }
 

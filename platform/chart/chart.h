@@ -183,7 +183,11 @@ private:
     void readAll();
     void drawView();
     void updateView(bool force);
-    void populate(QChart* chart) const;
+    // The series, axes and marks a chart was given; with `kept`, a chart given them
+    // before for the same shape (see shape()) gets the new data in place.
+    struct Parts;
+    void populate(QChart* chart, Parts* kept = nullptr) const;
+    QByteArray shape() const;         // what decides which series and axes are made
     QImage draw() const;              // the points as last read
     QByteArray drawingState() const;  // all that draw() depends on
 

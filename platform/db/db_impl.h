@@ -233,6 +233,10 @@ struct Table::Impl {
     // The read of one memo by rowid, prepared once per column while the table is
     // open (a catalog's pictures are read one after another). Reset after each use.
     mutable std::vector<dbi::Stmt> memoReads;
+    // fetchWhere's reads by their condition, prepared once while the table is open (a
+    // selection locates the object in thirteen tables, and preparing the read of all
+    // their columns cost more than running it). Reset after each use.
+    std::map<QString, dbi::Stmt> whereReads;
 
     // Cache of every stored row in table order, and the view over it. A table in
     // rowid order (no key chosen) keeps the rowids of all its rows but reads their
@@ -241,6 +245,11 @@ struct Table::Impl {
     // current object needs, not what all of them hold.
     RowStore rows;
     bool loaded = false;
+    // The rows were taken as every rowid between the smallest and the largest without
+    // counting them (a locate's first look: the located row is real whatever lies
+    // between). Counted before anything else reads positions or the number of rows.
+    bool rangeAssumed = false;
+    bool locating = false; // inside locate: the range may be assumed
     quint64 stamp = 0;
     quint64 stampEpoch = 0; // the database's unknown changes when stamp was taken
     RowView view; // the rows the filter lets through
@@ -301,6 +310,11 @@ struct Table::Impl {
     Row decode(sqlite3_stmt* st) const; // one row of selectList()
     bool orderLess(const Row& a, const Row& b) const; // table order, as ORDER BY orderBy()
     void loadRows();       // from SQLite, when its rows changed since the last load
+    // Counts an assumed range; false when rows are missing from between, and the
+    // rowids are to be read again.
+    bool rangeCounted();
+    // As rangeCounted(), then reads the view again standing on the current row.
+    void settleRange();
     // Follows the rows written since the last load (a table in rowid order); false
     // when they are not all known, and the table is read again.
     bool followWrites(quint64 now);

@@ -303,9 +303,34 @@ bool Table::Impl::followWrites(quint64 now)
     Stmt c(db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(dbi::quoteIdent(storedName)));
     if (!c.step() || sqlite3_column_int64(c.get(), 0) != static_cast<long long>(rows.size()))
         return false;
+    rangeAssumed = false; // counted
     stamp = now;
     scopeCached = false;
     return true;
+}
+
+bool Table::Impl::rangeCounted()
+{
+    if (!rangeAssumed)
+        return true;
+    rangeAssumed = false;
+    Stmt c(db.handle(), QStringLiteral("SELECT count(*) FROM %1").arg(dbi::quoteIdent(storedName)));
+    if (c.step() && sqlite3_column_int64(c.get(), 0) == static_cast<long long>(rows.size()))
+        return true;
+    loaded = false;
+    return false;
+}
+
+void Table::Impl::settleRange()
+{
+    if (!rangeAssumed || rangeCounted())
+        return;
+    long long current = 0;
+    if (state == TableState::Edit)
+        current = buffer.rowid;
+    else if (state != TableState::Insert && pos >= 0 && pos < static_cast<int>(view.size()))
+        current = rows.rowid(static_cast<std::size_t>(view[static_cast<std::size_t>(pos)]));
+    readView(current, pos);
 }
 
 void Table::Impl::loadRows()
@@ -318,6 +343,33 @@ void Table::Impl::loadRows()
     if (loaded && lazy() && followWrites(now))
         return;
     stampEpoch = db.unknownChangeCount();
+    rangeAssumed = false;
+    if (lazy() && locating) {
+        // A locate needs the rows that match, found through an index, and their
+        // places: the two ends give a range without counting every row of the
+        // table (hundreds of page reads at thirty thousand objects).
+        long long low = 0, high = 0;
+        bool any = false;
+        {
+            const QString table = dbi::quoteIdent(storedName);
+            Stmt lo(db.handle(), QStringLiteral("SELECT min(rowid) FROM %1").arg(table));
+            if (lo.step() && sqlite3_column_type(lo.get(), 0) != SQLITE_NULL) {
+                low = sqlite3_column_int64(lo.get(), 0);
+                any = true;
+            }
+            Stmt hi(db.handle(), QStringLiteral("SELECT max(rowid) FROM %1").arg(table));
+            if (hi.step())
+                high = sqlite3_column_int64(hi.get(), 0);
+        }
+        if (any && high >= low) {
+            rows.assignRange(low, static_cast<std::size_t>(high - low + 1));
+            rangeAssumed = true;
+            stamp = now;
+            loaded = true;
+            scopeCached = false;
+            return;
+        }
+    }
     if (lazy()) {
         std::vector<long long> ids;
         // Rows added one after another and never removed from between hold every
@@ -436,7 +488,14 @@ void Table::Impl::fetchAll()
 
 std::vector<int> Table::Impl::fetchWhere(const QString& where, const QVariantList& params)
 {
-    Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY rowid"));
+    Stmt& s = whereReads[where];
+    if (!s)
+        s = Stmt(db.handle(), selectList() + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY rowid"));
+    // Reset however the read ends: a statement left stepping would hold the file.
+    struct Reset {
+        Stmt& s;
+        ~Reset() { s.reset(); }
+    } reset{s};
     for (qsizetype i = 0; i < params.size(); ++i)
         s.bind(static_cast<int>(i) + 1, params[i]);
     std::vector<int> found;
@@ -561,10 +620,17 @@ void Table::Impl::runFilter()
             std::optional<QVariantList> values;
             if (scope && columnOf(scopeColumn) >= 0)
                 values = scope();
-            if (values)
+            if (values) {
                 candidates = scopedRows(*values);
-            else
+            } else {
+                // The filter is shown every row: no rowid that is not there.
+                const bool wasLocating = locating;
+                locating = false;
+                if (!rangeCounted())
+                    loadRows();
+                locating = wasLocating;
                 fetchAll();
+            }
         }
         filtering = true;
         auto ask = [this](std::size_t i) {
@@ -618,6 +684,8 @@ void Table::Impl::readView(long long rowid, int fallback)
     if (filtering)
         return; // a filter that reads its own table sees the view as it stands
     viewPending = false;
+    if (!locating)
+        rangeCounted();
     loadRows();
     runFilter();
     pos = positionFor(rowid, fallback);
@@ -816,6 +884,7 @@ void Table::open()
     if (d.active)
         return;
     d.memoReads.clear(); // the stored columns may have changed since
+    d.whereReads.clear();
     sqlite3* h = db_.handle();
     if (!def_.withoutFields() && d.declaredColumnsStored(h)) {
         d.storedName = def_.name;
@@ -830,6 +899,7 @@ void Table::open()
     d.keyColumns = d.keyColumnsFor(d.indexName);
 
     d.loaded = false;
+    d.rangeAssumed = false;
     d.active = true;
     d.state = TableState::Browse;
     d.rows.clear();
@@ -861,11 +931,13 @@ void Table::close()
     d.active = false;
     d.state = TableState::Inactive;
     d.memoReads.clear();
+    d.whereReads.clear();
     d.buffer = Row();
     d.modified.clear();
     d.rows.clear();
     d.view.clear();
     d.loaded = false;
+    d.rangeAssumed = false;
     d.viewPending = false;
     d.pos = -1;
     d.bof = d.eof = true;
@@ -904,6 +976,7 @@ void Table::next()
     d.requireActive();
     d.checkBrowseMode();
     d.ensureView();
+    d.settleRange();
     if (d.pos + 1 < static_cast<int>(d.view.size())) {
         ++d.pos;
         d.bof = d.eof = false;
@@ -919,6 +992,7 @@ void Table::prior()
     d.requireActive();
     d.checkBrowseMode();
     d.ensureView();
+    d.settleRange();
     if (d.pos > 0) {
         --d.pos;
         d.bof = d.eof = false;
@@ -964,6 +1038,7 @@ int Table::recordCount()
 int Table::recNo() const
 {
     d_->ensureView();
+    d_->settleRange(); // the cache fills in lazily
     return d_->active && d_->pos >= 0 ? d_->pos + 1 : 0;
 }
 
@@ -1109,6 +1184,7 @@ void Table::deleteRecord()
         return;
     }
     d.ensureView();
+    d.settleRange(); // the neighbour is a row that is there
     if (d.view.empty() || d.pos < 0)
         throw ProgramError(QStringLiteral("Таблица %1 пуста: нечего удалять").arg(def_.name));
     const auto rowAt = [&d](int p) { return d.rows.rowid(static_cast<std::size_t>(d.view[static_cast<std::size_t>(p)])); };
@@ -1158,6 +1234,15 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, bool pa
         wanted.push_back(toFieldValue(d.columnDefs[static_cast<std::size_t>(c)], values[i]));
     }
     d.checkBrowseMode();
+    // The first look may take the rows as the range between the table's two ends:
+    // the matching rows are read through an index, and where they stand is all the
+    // locate needs. The range is counted when something reads more.
+    struct Locating {
+        bool& on;
+        const bool was;
+        ~Locating() { on = was; }
+    } locating{d.locating, d.locating};
+    d.locating = true;
     const long long before = d.currentRowId();
     d.readView(before, d.pos);
 

@@ -562,6 +562,70 @@ TEST_F(ChartTest, LinesWithFixedAxisAndMarkTextFromAField)
     EXPECT_GT(blue, 1000);
 }
 
+// A chart keeps the scene, series and axes of its last picture and gives them the
+// next picture's data; every picture must come out as a chart drawn anew would draw it.
+TEST_F(ChartTest, APictureDrawnAgainComesOutAsOneDrawnAnew)
+{
+    struct Look {
+        kv::SeriesKind kind;
+        QString title, bottom, xField, labelField;
+        bool fixedAxis;
+        std::vector<DdpRow> rows;
+    };
+    std::vector<DdpRow> few(kMonths.begin(), kMonths.begin() + 4), more = kMonths;
+    for (DdpRow& r : more)
+        r.fak *= 3.7; // other value axis labels
+    std::vector<DdpRow> negative = few;
+    negative[1].fak = -120;
+    const std::vector<Look> looks = {
+        {kv::SeriesKind::Bar, "Месяцы", "", "Nom", "Mes", false, kMonths},
+        {kv::SeriesKind::Bar, "Месяцы", "", "Nom", "Mes", false, more},      // values only
+        {kv::SeriesKind::Bar, "Другие месяцы", "", "Nom", "Mes", false, few}, // fewer bars
+        {kv::SeriesKind::Bar, "Другие месяцы", "", "Nom", "Mes", false, negative},
+        {kv::SeriesKind::Bar, "Месяцы", "", "Nom", "Mes", true, kMonths},    // fixed axis
+        {kv::SeriesKind::Line, "Кривая", "Гкал", "Nom", "", false, kMonths},
+        {kv::SeriesKind::Line, "Кривая", "%", "Nor", "", false, more},        // other X
+        {kv::SeriesKind::Line, "Кривая", "%", "Nor", "", false, negative},
+        {kv::SeriesKind::Line, "Кривая", "%", "Nor", "", true, more},
+        {kv::SeriesKind::Line, "Подписи", "", "Nom", "Mes", false, kMonths},  // category axis
+        {kv::SeriesKind::Line, "Подписи", "", "Nom", "Mes", false, few},
+        {kv::SeriesKind::Bar, "Снова столбцы", "", "Nom", "Mes", false, few},
+    };
+    const auto apply = [this](std::unique_ptr<kv::Chart>& made, const Look& look) {
+        if (!made || made->series(0).kind() != look.kind) { // a chart holds series of one kind
+            made = std::make_unique<kv::Chart>();
+            for (const char* field : {"Nor", "Fak"}) {
+                kv::ChartSeries& s = made->addSeries(look.kind);
+                s.setDataSource(&ddp1);
+                s.setValueField(field);
+                s.setTitle(field);
+                s.setColor(made->seriesCount() == 1 ? QColor(Qt::red) : QColor(Qt::darkGreen));
+                s.setMarksVisible(true);
+            }
+        }
+        kv::Chart& chart = *made;
+        chart.setTitle(look.title);
+        chart.setBottomAxisTitle(look.bottom);
+        if (look.fixedAxis)
+            chart.setValueAxisRange(-200, 2500, 250);
+        else
+            chart.setValueAxisAutomatic();
+        for (int i = 0; i < chart.seriesCount(); ++i) {
+            chart.series(i).setXField(look.xField);
+            chart.series(i).setLabelField(look.labelField);
+        }
+    };
+    std::unique_ptr<kv::Chart> kept;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        fillDdp(looks[i].rows);
+        apply(kept, looks[i]);
+        const QImage again = kept->render();
+        std::unique_ptr<kv::Chart> fresh;
+        apply(fresh, looks[i]);
+        EXPECT_TRUE(again == fresh->render()) << "picture " << i;
+    }
+}
+
 TEST_F(ChartTest, OneKindOfSeriesPerChart)
 {
     kv::Chart chart;

@@ -715,3 +715,40 @@ TEST_F(TableTest, RowsRemovedFromTheEndsAndFromBetweenAreSeenAtOnce)
     }
     EXPECT_EQ(stored(), (std::vector<QString>{"Дом!", "Школа", "Объект 7!", "Объект 10", "Объект 6"}));
 }
+
+// A locate at a table's first look takes its rows as the range between its two ends
+// without counting them; rows missing from between must never show as rows.
+TEST_F(TableTest, ALocateAtTheFirstLookNeverShowsRowsMissingFromBetween)
+{
+    for (int nom = 5; nom <= 9; ++nom)
+        add(*main, {nom, QStringLiteral("Объект %1").arg(nom), nom * 10});
+    db->exec("delete from main where Nom in (3, 6)"); // rowids 1 2 4 5 7 8 9 are left
+    const auto firstLook = [this](int nom) {
+        auto t = std::make_unique<Table>(*db, kvtest::mainDef());
+        t->open();
+        EXPECT_TRUE(t->locate("Nom", {nom}, false));
+        EXPECT_EQ(t->field("Soot").asInteger(), nom * 10);
+        return t;
+    };
+    auto t = firstLook(7);
+    EXPECT_EQ(t->recNo(), 5);
+    t = firstLook(5);
+    t->next();
+    EXPECT_EQ(t->field("Nom").asInteger(), 7);
+    t->prior();
+    t->prior();
+    EXPECT_EQ(t->field("Nom").asInteger(), 4);
+    t = firstLook(9);
+    EXPECT_EQ(t->recordCount(), 7);
+    EXPECT_EQ(t->field("Nom").asInteger(), 9);
+    t = firstLook(5);
+    t->deleteRecord();
+    EXPECT_EQ(t->field("Nom").asInteger(), 7);
+    t = firstLook(2);
+    EXPECT_EQ(names(*t), (std::vector<QString>{"Дом 2", "Дом", "Школа", "Объект 7", "Объект 8", "Объект 9"}));
+    // Without rows missing, the same answers.
+    t = firstLook(8);
+    EXPECT_EQ(t->recNo(), 5);
+    t->next();
+    EXPECT_EQ(t->field("Nom").asInteger(), 9);
+}
