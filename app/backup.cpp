@@ -16,6 +16,7 @@
 #include "platform/db/sqlite_util.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -403,7 +404,9 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedT
                                               "Освободите место на диске и повторите восстановление")
                                    .arg(native(liveFolder)));
         std::unique_ptr<kv::Database> out = kv::Database::create(fresh);
+        // A scratch file, thrown away whole on any failure: no sync, its journal in memory.
         out->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        out->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {db.path()});
         out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
         sqlite3* h = out->handle();
@@ -424,7 +427,9 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedT
             st.bind(1, table);
             return st.step() && st.integer(0) > 0;
         };
-        kv::Transaction transaction(*out);
+        // Each statement on its own: a read of the damaged file that fails inside a write
+        // transaction leaves that transaction unable to write anything more, while a
+        // statement of its own is rolled back alone and the next one goes on.
         for (const Item& item : schema) {
             out->exec(item.sql);
             if (item.type != QLatin1String("table"))
@@ -461,7 +466,6 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedT
                 copyFrom(QStringLiteral("\"kv_restore\""), QString());
             }
         }
-        transaction.commit();
         out->exec(QStringLiteral("DETACH DATABASE kv_live"));
         out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
         const QString problem = out->quickCheck();
@@ -556,6 +560,96 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile)
                     .arg(quoted(table), cols, where));
     }
     transaction.commit();
+}
+
+QString databaseDamage(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QString();
+    if (info.size() == 0)
+        return QStringLiteral("файл пуст");
+    try {
+        // Opened as the program opens it (its collation, a journal left behind rolled
+        // back), then every page read.
+        kv::Database db(path);
+        return db.quickCheck();
+    } catch (const ProgramError&) {
+    }
+    // Not opened: damage when the list of tables cannot be read for damage.
+    sqlite3* h = nullptr;
+    QString damage;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
+        const int rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+            damage = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(h);
+    return damage;
+}
+
+namespace {
+
+// A file that does not open at all is replaced whole: the archive's database is
+// copied beside it and checked, the damaged file (and its journal) moved aside, the
+// copy renamed into its place.
+QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile)
+{
+    const QString folder = QFileInfo(livePath).absolutePath();
+    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral("Database-XXXXXX")));
+    if (!scratch.isValid())
+        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(folder)));
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < QFileInfo(sourceFile).size())
+        throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
+                                          "Освободите место на диске и повторите восстановление")
+                               .arg(native(folder)));
+    const QString fresh = scratch.filePath(kDatabaseFile);
+    if (!QFile::copy(sourceFile, fresh))
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(native(fresh)));
+    verifyDatabaseFile(fresh);
+
+    const QString kept = livePath + QStringLiteral(".damaged");
+    const QString journal = livePath + QStringLiteral("-journal");
+    const QString keptJournal = kept + QStringLiteral("-journal");
+    QFile::remove(kept);
+    QFile::remove(keptJournal);
+    errno = 0;
+    if (!QFile::rename(livePath, kept)) {
+        const int error = errno;
+        throw ProgramError(QStringLiteral("Не удалось переименовать файл %1: %2").arg(native(livePath), kv::systemErrorReason(error)));
+    }
+    // A journal belongs to the file it was written for: left beside the new file, it
+    // would be rolled back into it.
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
+        QFile::remove(journal);
+    errno = 0;
+    if (!QFile::rename(fresh, livePath)) {
+        const int error = errno;
+        QFile::rename(kept, livePath);
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), kv::systemErrorReason(error)));
+    }
+    return kept;
+}
+
+} // namespace
+
+QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile)
+{
+    verifyDatabaseFile(sourceFile);
+    checkArchivedObjects(sourceFile);
+    std::unique_ptr<kv::Database> live;
+    try {
+        live = std::make_unique<kv::Database>(livePath);
+    } catch (const ProgramError&) {
+        // Not even the list of tables can be read.
+    }
+    if (live) {
+        replaceObjectTables(*live, sourceFile);
+        return QString();
+    }
+    return replaceDatabaseFile(livePath, sourceFile);
 }
 
 } // namespace backup

@@ -84,4 +84,16 @@ void removeStaleFolders(const QString& folder);
 // both tables; otherwise the live template rows stay and only object rows are replaced.
 void replaceObjectTables(kv::Database& db, const QString& sourceFile);
 
+// Empty when the database file is whole or cannot be told (missing, busy); otherwise
+// what is damaged: the file is empty, is no database, or fails SQLite's quick check.
+// Reads every page: for a start that has already failed, not for every start.
+QString databaseDamage(const QString& path);
+
+// The restore of a database file that no program has open (a start refused by its
+// damage): the same checks of the archive's database as replaceObjectTables. A file
+// that still opens gets the archive's objects and keeps every catalog it can read; a
+// file that does not open at all is replaced whole by the archive's database, and is
+// kept beside it under the returned name (empty when nothing was kept).
+QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile);
+
 } // namespace backup

@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/startup.h"
 #include "platform/files/files.h"
 #include "platform/files/heap.h"
 #include "platform/text/program_error.h"
@@ -16,11 +17,13 @@ int main(int argc, char** argv)
     QDir::setCurrent(kv::programFolder());
     std::unique_ptr<Program> prog;
     try {
-        prog = std::make_unique<Program>();
+        prog = startProgram();
     } catch (const ProgramError& e) {
         kv::messages().error(e.message());
         return 1;
     }
+    if (!prog)
+        return 1;
     prog->showMainWindow();
     return app.exec();
 }

@@ -27,12 +27,22 @@ TForm45::TForm45()
 
 void TForm45::Button1Click()
 {
+    // Before there is a program (a start refused for a damaged database) the start
+    // replaces the database itself once the answer is given.
+    if (!programExists()) {
+        setModalResult(kv::ModalResult::Yes);
+        return;
+    }
     program().form1().Button6Click();
     close();
 }
 
 void TForm45::Button2Click()
 {
+    if (!programExists()) {
+        setModalResult(kv::ModalResult::No);
+        return;
+    }
     program().form46().discardExtracted();
     close();
 }

@@ -61,7 +61,8 @@ void TForm46::Button1Click()
     }
 
     // The question about an archive unpacked before goes with it.
-    program().form45().close();
+    if (programExists())
+        program().form45().close();
     discardExtracted();
     auto folder = std::make_unique<QTemporaryDir>(QDir(record.workFolder).filePath(QStringLiteral("Database-XXXXXX")));
     if (!folder->isValid()) {
@@ -101,6 +102,12 @@ void TForm46::Button1Click()
     }
     extracted_ = std::move(folder);
     extractedDatabase_ = database;
+    // Shown by a start refused for a damaged database, before there is a program: the
+    // start asks the last question itself.
+    if (!programExists()) {
+        setModalResult(kv::ModalResult::Ok);
+        return;
+    }
     close();
     program().form45().show();
 }

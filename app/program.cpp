@@ -98,6 +98,7 @@ const char* const kProductTitle = "Энергоаудит зданий";
 
 namespace {
 Program* current = nullptr;
+void sayDatabaseDamaged(const kv::Database& db);
 }
 
 Program& program()
@@ -216,6 +217,8 @@ Program::Program()
         form87_ = std::make_unique<TForm87>();
         form88_ = std::make_unique<TForm88>();
         form89_ = std::make_unique<TForm89>();
+        if (damageFound_)
+            sayDatabaseDamaged(dm_->database());
     }
 }
 
@@ -266,9 +269,10 @@ void Program::checkDatabaseAtStart()
     kv::Database& db = dm_->database();
     // Before the window: the schema and every table's first pages, a cost that does
     // not grow with the file.
-    if (!db.rootCheck().isEmpty()) {
-        sayDatabaseDamaged(db);
-    } else {
+    // Said once every window is made: a start the damage stops offers the restore
+    // instead (startProgram), with no word of a menu that never showed.
+    damageFound_ = !db.rootCheck().isEmpty();
+    if (!damageFound_) {
         if (db.readOnly())
             kv::messages().showMessage(
                 QStringLiteral("База данных %1 открыта только для чтения: изменения не будут сохранены.\r"

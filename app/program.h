@@ -213,6 +213,7 @@ private:
     // until after it is closed.
     std::unique_ptr<kv::ProcessLock> lock_;
     bool wholeCheckDue_ = false;
+    bool damageFound_ = false; // by the start's check, said once the windows are made
     std::unique_ptr<QTimer> wholeCheck_;
     std::unique_ptr<TDM> dm_;
     // The windows, in the order of their numbers; destroyed in reverse order.

@@ -78,11 +78,13 @@ HeatingInput readInput()
     in.mk = f.ComboBox4->itemIndex();
     const std::array<kv::Edit*, 9> cons = f.consumptionFields();
     const std::array<kv::Edit*, 9> temps = f.temperatureFields();
+    // Checked as the input window checks them: consumption and load from 0 up, the
+    // temperatures within their own limits.
     for (int i = 0; i < 9; ++i) {
-        in.consumption[i] = kv::strToFloat(cons[i]->text());
-        in.temps[i] = kv::strToFloat(temps[i]->text());
+        in.consumption[i] = f.inputValue(*cons[i]);
+        in.temps[i] = f.inputValue(*temps[i]);
     }
-    in.rmn = kv::strToFloat(f.Edit19->text());
+    in.rmn = f.inputValue(*f.Edit19);
     return in;
 }
 

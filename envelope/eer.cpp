@@ -220,7 +220,7 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
     kv::CalcInputs in;
     const double r0 = in.read(Label4->caption(), Edit1->text());
     const double r1 = in.read(Label5->caption(), Edit2->text());
-    const double area = in.read(Label3->caption(), Edit5->text());
+    const double area = in.read(Label3->caption(), Edit5->text(), kv::Quantity::Amount);
     const ProgramValues& v = pv();
     if (r0 == 0) {
         kv::messages().showMessage(kNoOldWindows);
@@ -309,8 +309,9 @@ void TForm11::Button5Click()
     if (!w)
         return;
     kv::CalcInputs in;
-    const eer::Thicknesses delta{in.read(Label13->caption(), Edit8->text()), in.read(Label14->caption(), Edit9->text()),
-                                 in.read(Label15->caption(), Edit10->text())};
+    const eer::Thicknesses delta{in.read(Label13->caption(), Edit8->text(), kv::Quantity::Amount),
+                                 in.read(Label14->caption(), Edit9->text(), kv::Quantity::Amount),
+                                 in.read(Label15->caption(), Edit10->text(), kv::Quantity::Amount)};
     const double r1 = in.read(Label5->caption(), Edit2->text());
     const double qActual = in.read(QStringLiteral("Фактическая удельная отопительная характеристика здания"),
                                    program().form9().Edit29->text());

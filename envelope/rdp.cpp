@@ -272,9 +272,21 @@ kv::Label* TForm9::daysLabel(int i) const
 rdp::Months TForm9::readEdits(kv::Edit* (TForm9::*edit)(int) const) const
 {
     rdp::Months m{};
-    for (int i = 0; i < 9; ++i)
-        m[static_cast<std::size_t>(i)] = kv::strToFloat((this->*edit)(i)->text());
+    // The metered heat of a month is never below 0; the temperatures keep their own limits.
+    const bool metered = edit == &TForm9::meteredEdit;
+    for (int i = 0; i < 9; ++i) {
+        const QString text = (this->*edit)(i)->text();
+        m[static_cast<std::size_t>(i)] =
+            metered ? kv::inputToFloat(QStringLiteral("Фактическое количество тепла, %1").arg(QString::fromUtf8(kMonthNames[i])),
+                                       text, kv::Quantity::Amount)
+                    : kv::strToFloat(text);
+    }
     return m;
+}
+
+double TForm9::volume() const
+{
+    return kv::inputToFloat(QStringLiteral("Объем здания по наружному обмеру"), Edit22->text(), kv::Quantity::Amount);
 }
 
 rdp::Months TForm9::readLabels(kv::Label* (TForm9::*label)(int) const) const
@@ -445,7 +457,7 @@ void TForm9::Button10Click()
     in.indoorTemp = kv::strToFloat(Edit20->text());
     in.designOutdoorTemp = kv::strToFloat(Edit19->text());
     in.periodMeanTemp = kv::strToFloat(Edit21->text());
-    in.volume = kv::strToFloat(Edit22->text());
+    in.volume = volume();
     v.indoorTempMonthCount = 0;
     const rdp::Potential p = rdp::potential(in);
     const kv::CalcInputs inputs = calcInputs();
@@ -572,6 +584,9 @@ void TForm9::Button5Click()
 void TForm9::Button7Click()
 {
     ProgramValues& v = pv();
+    // Read and checked before any slot changes.
+    const rdp::Months metered = readEdits(&TForm9::meteredEdit);
+    volume();
     v.objectChoices[7] = ComboBox2->itemIndex();
     v.objectChoices[8] = ComboBox4->itemIndex();
     v.objectChoices[9] = ComboBox1->itemIndex();
@@ -579,7 +594,7 @@ void TForm9::Button7Click()
     v.objectChoices[11] = CheckBox1->checked() ? 1 : 0;
     for (int i = 0; i < 9; ++i) {
         v.objectState[77 + i] = kv::strToFloat(tempEdit(i)->text());
-        v.objectState[86 + i] = kv::strToFloat(meteredEdit(i)->text());
+        v.objectState[86 + i] = metered[static_cast<std::size_t>(i)];
         v.objectState[105 + i] = labelValue(normalLabel(i)->caption());
         v.objectState[114 + i] = labelValue(normLabel(i)->caption());
     }

@@ -103,6 +103,8 @@ private:
     kv::Label* normLabel(int i) const;   // Label13 … Label21
     kv::Label* daysLabel(int i) const;   // Label31 … Label39
     rdp::Months readEdits(kv::Edit* (TForm9::*edit)(int) const) const;
+    // The building volume typed in Edit22, refused below 0.
+    double volume() const;
     // Every number the calculations read, by caption, for the message that names the
     // input behind a result that is no finite number.
     kv::CalcInputs calcInputs() const;

@@ -9,6 +9,7 @@
 #include "envelope/wizard.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 TForm6::TForm6()
     : kv::Form("Form6")
@@ -203,6 +204,12 @@ void TForm6::Edit4Change()
     // number stops here and leaves the earlier ones published.
     double* published[] = {&v.wallArea, &v.floorArea, &v.atticFloorArea, &v.windowArea, &v.doorArea,
                            &v.skylightArea};
+    // An area below 0 is refused before any is published.
+    for (kv::Edit* e : edits) {
+        double x = 0;
+        if (kv::tryStrToFloat(e->text(), x))
+            kv::checkInput(kv::captionOf(*e), x, kv::Quantity::Amount);
+    }
     rost::Areas areas{};
     for (std::size_t i = 0; i < areas.size(); ++i) {
         areas[i] = kv::strToFloat(edits[i]->text());
@@ -287,6 +294,12 @@ bool TForm6::nextStep()
 {
     ProgramValues& v = pv();
     TDM& dm = *DM;
+    // A volume, floor count or area below 0 is refused before anything is published.
+    for (kv::Edit* e : {Edit11, Edit13, Edit10}) {
+        double x = 0;
+        if (kv::tryStrToFloat(e->text(), x))
+            kv::checkInput(kv::captionOf(*e), x, kv::Quantity::Amount);
+    }
     if (Edit3->text() == QLatin1String("0"))
         v.skylightResistance = 0.5;
     v.windowAirPermeability = kv::strToFloat(Edit2->text());
@@ -358,8 +371,14 @@ void TForm6::Button4Click()
 {
     ProgramValues& v = pv();
     kv::Edit* edits[] = {Edit11, Edit12, Edit13, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit1, Edit2, Edit3};
+    // Every value is read before a slot changes; the volume, floors and areas (the
+    // first ten) are never below 0.
+    double values[13];
     for (int i = 0; i < 13; ++i)
-        v.objectState[13 + i] = kv::strToFloat(edits[i]->text());
+        values[i] = i < 10 ? kv::inputToFloat(kv::captionOf(*edits[i]), edits[i]->text(), kv::Quantity::Amount)
+                           : kv::strToFloat(edits[i]->text());
+    for (int i = 0; i < 13; ++i)
+        v.objectState[13 + i] = values[i];
     v.objectChoices[5] = ComboBox1->itemIndex();
     v.objectChoices[6] = ComboBox2->itemIndex();
 }

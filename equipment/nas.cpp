@@ -6,6 +6,7 @@
 #include "equipment/ngr.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 namespace {
 
@@ -102,10 +103,10 @@ void TForm21::Button1Click()
             return;
         }
     }
-    const double q = kv::strToFloat(Edit1->text());
+    const double q = kv::inputToFloat(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
     const double t1 = kv::strToFloat(Edit2->text());
     const double t2 = kv::strToFloat(Edit3->text());
-    const double dh = kv::strToFloat(Edit4->text());
+    const double dh = kv::inputToFloat(kv::captionOf(*Edit4), Edit4->text(), kv::Quantity::Amount);
     const QString refusal = nas::temperatureRefusal(t1, t2);
     if (!refusal.isEmpty()) {
         kv::messages().showMessage(refusal);

@@ -9,6 +9,7 @@
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 #include <QFile>
 
@@ -154,8 +155,8 @@ void TForm19::Button6Click()
 {
     // The duty point is read first: a text that is not a number leaves the marks
     // and the filter as they were.
-    const double head = kv::strToFloat(Edit4->text());
-    const double flow = kv::strToFloat(Edit3->text());
+    const double head = kv::inputToFloat(kv::captionOf(*Edit4), Edit4->text(), kv::Quantity::Amount);
+    const double flow = kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
     ComboBox1->setItemIndex(-1);
     PumpDutyPointMatch(head, flow);
 }

@@ -3,6 +3,7 @@
 #include "equipment/opk_calc.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 TForm26::TForm26()
     : kv::Form("Form26")
@@ -77,8 +78,8 @@ void TForm26::Button2Click()
     const double t1 = kv::strToFloat(Edit5->text());
     const double t2 = kv::strToFloat(Edit4->text());
     const double tin = kv::strToFloat(Edit6->text());
-    const double load = kv::strToFloat(Edit1->text());
-    const double nominal = kv::strToFloat(Edit2->text());
+    const double load = kv::inputToFloat(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
+    const double nominal = kv::inputToFloat(kv::captionOf(*Edit2), Edit2->text(), kv::Quantity::Amount);
     const long long n = opk::sectionCount(t1, t2, tin, load, nominal, ComboBox2->itemIndex(), ComboBox1->itemIndex());
     Edit3->setText(kv::intToStr(n));
 }

@@ -7,6 +7,7 @@
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
 
 TForm31::TForm31()
     : kv::Form("Form31")
@@ -72,7 +73,7 @@ void TForm31::Button2Click()
         kv::messages().showMessage(QStringLiteral("Введены не все параметры"));
         return;
     }
-    const double g = kv::strToFloat(Edit1->text());
+    const double g = kv::inputToFloat(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
     const double p1 = kv::strToFloat(Edit5->text());
     const double p2 = kv::strToFloat(Edit6->text());
     const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());

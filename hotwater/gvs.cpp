@@ -652,7 +652,7 @@ void TForm59::Button2Click()
     TDM& dm = *DM;
     const HwsInputLink& in = input();
     const bool wholeYear = in.wholeYear();
-    double days = wholeYear ? v.heatingPeriodDays : kv::inputToFloat(Label22->caption(), Edit17->text());
+    double days = wholeYear ? v.heatingPeriodDays : kv::inputToFloat(Label22->caption(), Edit17->text(), kv::Quantity::Amount);
 
     gvs::MonthValues heat{};
     gvs::MonthValues water{};

@@ -8,6 +8,7 @@
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
 
 const QString TForm85::kOnlyGroup = QStringLiteral("Удалить единственную группу нельзя");
 const QString TForm85::kCalculateFirst = QStringLiteral("Произведите расчет перед созданием новой группы");
@@ -28,7 +29,16 @@ const QString kUndefined = QStringLiteral("Не определен");
 const QString kNotInCatalog = QStringLiteral("Потребитель не найден в справочнике норм расхода воды");
 
 QString num(double v) { return kv::floatToStr(v); }
-double numberOf(const kv::Edit* e) { return kv::strToFloat(e->text()); }
+// A typed or shown figure, refused under its caption when no system can have it: the
+// five temperatures of the schedule from −273 to 1000 °C, every count, flow, norm,
+// day count and heat from 0 up.
+double numberOf(const kv::Edit* e)
+{
+    static const QStringList temperatures{QStringLiteral("Edit23"), QStringLiteral("Edit24"), QStringLiteral("Edit27"),
+                                          QStringLiteral("Edit28"), QStringLiteral("Edit29")};
+    return kv::inputToFloat(kv::captionOf(*e), e->text(),
+                            temperatures.contains(e->name()) ? kv::Quantity::Temperature : kv::Quantity::Amount);
+}
 
 void setResultLook(kv::Edit& edit)
 {

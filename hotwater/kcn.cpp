@@ -4,6 +4,7 @@
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
 
 TForm89::TForm89()
     : kv::Form("Form89")
@@ -61,8 +62,8 @@ void TForm89::Button1Click()
     ProgramValues& v = pv();
     // Both texts are checked before anything is written, so a refused text leaves
     // neither table half-edited.
-    const double byContract = kv::strToFloat(Edit1->text());
-    const double byMeanFlow = kv::strToFloat(Edit2->text());
+    const double byContract = kv::inputToFloat(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
+    const double byMeanFlow = kv::inputToFloat(kv::captionOf(*Edit2), Edit2->text(), kv::Quantity::Amount);
     const bool hasContractRow = !dm.fo0g->isEmpty();
     const bool hasConsumerRows = !dm.gvsd->isEmpty();
     if (hasContractRow) {

@@ -5,6 +5,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 const QString TForm80::kNotCalculated =
     QStringLiteral("Расчет не произведен или произведен не корректно\rФормирование отчета не предоставляется возможным");
@@ -14,7 +15,14 @@ namespace {
 const QString kBadActualSaving =
     QStringLiteral("Не корректно указана фактическая экономия\rФормирование отчета не предоставляется возможным");
 
-double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+// A typed figure, refused under its caption when no scheme can have it: days, loads,
+// heat and coefficients from 0 up, temperatures from −273 to 1000 °C.
+double number(const kv::Edit& e, kv::Quantity q = kv::Quantity::Amount)
+{
+    return kv::inputToFloat(kv::captionOf(e), e.text(), q);
+}
+
+double temperature(const kv::Edit& e) { return number(e, kv::Quantity::Temperature); }
 
 const char* const kCaptions[12] = {
     "Температура холодной воды в зимний период",
@@ -192,32 +200,32 @@ void TForm80::Button1Click()
     hwm::SavingInputs in;
     in.mode = selectedMode();
     in.k3 = pv().hourlyNonuniformityCoefficients[3];
-    in.tw = number(*Edit6);
+    in.tw = temperature(*Edit6);
     switch (in.mode) {
     case 1:
         in.n = number(*Edit1);
         in.qmax = number(*Edit2);
         in.k = number(*Edit3);
-        in.t1 = number(*Edit4);
-        in.t2 = number(*Edit5);
+        in.t1 = temperature(*Edit4);
+        in.t2 = temperature(*Edit5);
         break;
     case 3:
-        in.ts = number(*Edit20);
+        in.ts = temperature(*Edit20);
         in.ny = number(*Edit9);
         in.nh = number(*Edit10);
         in.qmax = number(*Edit11);
         in.k = number(*Edit12);
         in.beta = number(*Edit13);
-        in.t1 = number(*Edit14);
-        in.t2 = number(*Edit15);
+        in.t1 = temperature(*Edit14);
+        in.t2 = temperature(*Edit15);
         break;
     default:
         if (in.mode == 4)
-            in.ts = number(*Edit20);
+            in.ts = temperature(*Edit20);
         in.qact = number(*Edit16);
         in.k = number(*Edit17);
-        in.t1 = number(*Edit18);
-        in.t2 = number(*Edit19);
+        in.t1 = temperature(*Edit18);
+        in.t2 = temperature(*Edit19);
         break;
     }
     const hwm::SavingResult r = hwm::schemeChangeSaving(in);

@@ -3,10 +3,16 @@
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 #include <tuple>
 
 namespace {
+
+// A price and a count of the sheet: refused under the field's caption below 0.
+double price(const kv::Edit& e) { return kv::inputToFloat(kv::captionOf(e), e.text(), kv::Quantity::Amount); }
+
+int quantity(const kv::Edit& e) { return kv::inputToCount(kv::captionOf(e), e.text()); }
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
 {
@@ -157,7 +163,7 @@ void TForm83::priceChanged(int row, const kv::Edit& field)
 {
     if (field.text().isEmpty())
         return;
-    pv().valveCostSheet.prices[std::size_t(row)] = kv::strToFloat(field.text());
+    pv().valveCostSheet.prices[std::size_t(row)] = price(field);
     showTotal();
 }
 
@@ -165,7 +171,7 @@ void TForm83::quantityChanged(int row, const kv::Edit& field)
 {
     if (field.text().isEmpty())
         return;
-    pv().valveCostSheet.quantities[std::size_t(row)] = kv::strToInt(field.text());
+    pv().valveCostSheet.quantities[std::size_t(row)] = quantity(field);
     showTotal();
 }
 
@@ -177,8 +183,8 @@ void TForm83::fillSheet()
     const std::array<kv::Edit*, 12> quantities = quantityFields();
     TCostSheet sheet(12);
     for (std::size_t i = 0; i < 12; ++i) {
-        sheet.quantities[i] = quantities[i] ? kv::strToInt(quantities[i]->text()) : 1;
-        sheet.prices[i] = kv::strToFloat(prices[i]->text());
+        sheet.quantities[i] = quantities[i] ? quantity(*quantities[i]) : 1;
+        sheet.prices[i] = price(*prices[i]);
         sheet.captions[i] = rowCaptions()[i];
     }
     pv().valveCostSheet = sheet;

@@ -10,6 +10,7 @@
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -222,8 +223,8 @@ void TForm81::Button4Click()
     // The duty point is read and checked before any mark changes: a text that is not
     // a number, or a flow not above 0 (the oversize test divides by it), leaves the
     // marks and the list as they were.
-    const double flow = kv::strToFloat(Edit1->text());
-    const double head = kv::strToFloat(Edit2->text());
+    const double flow = kv::inputToFloat(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Amount);
+    const double head = kv::inputToFloat(kv::captionOf(*Edit2), Edit2->text(), kv::Quantity::Amount);
     if (!(flow > 0))
         throw ProgramError(kBadDutyPoint);
     kv::Table& t = *DM->nga;

@@ -172,7 +172,7 @@ void TForm78::quantityChanged(int row, const kv::Edit& field)
 {
     if (field.text().isEmpty())
         return;
-    pv().closedSchemeCostSheet.quantities[std::size_t(row)] = kv::strToInt(field.text());
+    pv().closedSchemeCostSheet.quantities[std::size_t(row)] = kv::inputToCount(rowCaptions()[row], field.text());
     showTotal();
 }
 

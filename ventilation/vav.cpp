@@ -8,12 +8,14 @@
 #include "platform/text/program_error.h"
 #include "ventilation/vavchr.h"
 #include "ventilation/vavob.h"
+#include "platform/ui/pending.h"
 
 #include <vector>
 
 namespace {
 
-double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
+// Days, hours, capacities and percentages: refused under the field's caption below 0.
+double number(const kv::Edit& e) { return kv::inputToFloat(kv::captionOf(e), e.text(), kv::Quantity::Amount); }
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width,
                     int height = 30)

@@ -2,8 +2,12 @@
 
 #include "data/globals.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/pending.h"
 
 namespace {
+
+// A drive's actual price: refused under the field's caption below 0.
+double cost(const kv::Edit& e) { return kv::inputToFloat(kv::captionOf(e), e.text(), kv::Quantity::Amount); }
 
 kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, int x, int y, int width, int height)
 {
@@ -145,7 +149,7 @@ void TForm72::costChanged(bool exhaust, int line)
     if (e.text().isEmpty())
         return;
     ProgramValues& v = pv();
-    (exhaust ? v.exhaustDriveCosts : v.supplyDriveCosts)[std::size_t(line)] = kv::strToFloat(e.text());
+    (exhaust ? v.exhaustDriveCosts : v.supplyDriveCosts)[std::size_t(line)] = cost(e);
     showTotal(exhaust);
 }
 
@@ -153,9 +157,9 @@ void TForm72::readCosts()
 {
     ProgramValues& v = pv();
     for (int i = 0; i < 6; ++i)
-        v.supplyDriveCosts[std::size_t(i)] = kv::strToFloat(supply_[std::size_t(i)]->text());
+        v.supplyDriveCosts[std::size_t(i)] = cost(*supply_[std::size_t(i)]);
     for (int i = 0; i < 6; ++i)
-        v.exhaustDriveCosts[std::size_t(i)] = kv::strToFloat(exhaust_[std::size_t(i)]->text());
+        v.exhaustDriveCosts[std::size_t(i)] = cost(*exhaust_[std::size_t(i)]);
     showTotal(false);
     showTotal(true);
 }

@@ -248,7 +248,7 @@ void TForm71::quantityChanged(int row)
     const kv::Edit& e = *quantities_[std::size_t(row)];
     if (e.text().isEmpty())
         return;
-    pv().vavCostSheet.quantities[std::size_t(row)] = kv::strToInt(e.text());
+    pv().vavCostSheet.quantities[std::size_t(row)] = kv::inputToCount(rowCaption(row), e.text());
     showTotal();
 }
 

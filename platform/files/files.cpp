@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -147,9 +149,12 @@ WorkFolderRecord readWorkFolderRecord()
     if (!f.exists())
         return r;
     r.exists = true;
-    if (!f.open(QIODevice::ReadOnly))
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int error = errno;
         throw ProgramError(QStringLiteral("Не удалось прочитать файл настроек %1\r%2")
-                               .arg(native(f.fileName()), f.errorString()));
+                               .arg(native(f.fileName()), fileErrorReason(f, error)));
+    }
     const QString text = QString::fromUtf8(f.readAll());
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
@@ -184,9 +189,18 @@ void writeWorkFolderRecord(const QString& workFolder)
     const QByteArray data = lines.join(QStringLiteral("\r\n")).toUtf8();
     // Unbuffered, so a short write (disk full, size limit) shows in write()'s count:
     // a buffered short write is lost in the flush and the rename would still happen.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(data) != data.size() || !f.commit())
+    QString reason;
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        reason = fileErrorReason(f, errno);
+    else if (writeWholly(f, data, &reason)) {
+        errno = 0;
+        if (!f.commit())
+            reason = fileErrorReason(f, errno);
+    }
+    if (!reason.isEmpty())
         throw ProgramError(QStringLiteral("Не удалось записать файл настроек %1\r%2")
-                               .arg(native(settingsFilePath()), f.errorString()));
+                               .arg(native(settingsFilePath()), reason));
 }
 
 bool isInsideOrAround(const QString& a, const QString& b)
@@ -218,8 +232,12 @@ void makeFolder(const QString& path)
         throw ProgramError(QStringLiteral("Не указано название папки"));
     if (QFileInfo(path).isDir())
         return;
-    if (!QDir().mkdir(path))
-        throw ProgramError(QStringLiteral("Не удалось создать папку %1").arg(native(path)));
+    errno = 0;
+    if (!QDir().mkdir(path)) {
+        const int error = errno;
+        const QString failed = QStringLiteral("Не удалось создать папку %1").arg(native(path));
+        throw ProgramError(error != 0 ? failed + QStringLiteral(": ") + systemErrorReason(error) : failed);
+    }
 }
 
 bool removeFolderGuarded(const QString& path)
@@ -316,11 +334,12 @@ bool writeRegenerableFile(const QString& path, const QByteArray& data, QString* 
     const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                               QStringLiteral(".%1.%2.tmp").arg(QCoreApplication::applicationPid()).arg(++counter);
     QFile file(temporary);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+        return fail(fileErrorReason(file, errno));
     // Unbuffered: a short write (disk full) shows in the count, not in a later flush.
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
+    QString reason;
+    if (!writeWholly(file, data, &reason)) {
         file.close();
         file.remove();
         return fail(reason);
@@ -332,7 +351,7 @@ bool writeRegenerableFile(const QString& path, const QByteArray& data, QString* 
     std::filesystem::rename(fsPath(temporary), fsPath(target.absoluteFilePath()), ec);
     if (ec) {
         QFile::remove(temporary);
-        return fail(QString::fromLocal8Bit(ec.message().c_str()));
+        return fail(systemErrorReason(ec.value()));
     }
     return true;
 }
@@ -349,12 +368,14 @@ bool overwriteSameSizeFile(const QString& path, const QByteArray& data, QString*
         return fail(QStringLiteral("нет файла того же размера"));
     QFile file(path);
     // Read-write: opened for writing alone, the file would be cut to nothing first.
+    errno = 0;
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+        return fail(fileErrorReason(file, errno));
     if (file.size() != data.size())
         return fail(QStringLiteral("нет файла того же размера"));
-    if (file.write(data) != data.size())
-        return fail(file.errorString());
+    QString reason;
+    if (!writeWholly(file, data, &reason))
+        return fail(reason);
     file.close();
     return true;
 }
@@ -375,5 +396,83 @@ bool openWithDefaultProgram(const QString& path)
 }
 
 QString lastOpenedDocument() { return lastOpened(); }
+
+QString systemErrorReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("нет места на диске. Освободите место на диске и повторите действие");
+    case EFBIG:
+        return QStringLiteral("файл больше, чем допускает диск или система");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет доступа на запись. Разрешите запись в папку и повторите действие");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case ENOENT:
+        return QStringLiteral("файл или папка не найдены");
+    case ENOTDIR:
+        return QStringLiteral("часть пути не является папкой");
+    case EISDIR:
+        return QStringLiteral("это папка");
+    case EEXIST:
+        return QStringLiteral("файл уже существует");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя файла");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят другой программой");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case ENOMEM:
+        return QStringLiteral("недостаточно памяти");
+    case EXDEV:
+        return QStringLiteral("файл нельзя перенести на другой диск");
+    case EIO:
+        return QStringLiteral("ошибка чтения или записи диска. Проверьте диск и повторите действие");
+    default:
+        return QStringLiteral("ошибка ввода-вывода (код %1). Проверьте диск и повторите действие").arg(error);
+    }
+}
+
+QString fileErrorReason(const QFileDevice& file, int error)
+{
+    if (error != 0)
+        return systemErrorReason(error);
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return systemErrorReason(ENOSPC);
+    case QFileDevice::PermissionsError:
+        return systemErrorReason(EACCES);
+    case QFileDevice::ReadError:
+        return QStringLiteral("ошибка чтения файла. Проверьте диск и повторите действие");
+    case QFileDevice::OpenError:
+        return QStringLiteral("файл не удается открыть");
+    default:
+        return QStringLiteral("ошибка записи на диск. Проверьте диск и повторите действие");
+    }
+}
+
+bool writeWholly(QFileDevice& file, const QByteArray& data, QString* reason)
+{
+    errno = 0;
+    const qint64 written = file.write(data);
+    if (written == data.size())
+        return true;
+    int error = errno;
+    // Part written, no error reported: the disk took what it had room for.
+    if (error == 0 && written >= 0) {
+        const QStorageInfo disk(QFileInfo(file.fileName()).absolutePath());
+        if (disk.isValid() && disk.bytesAvailable() < data.size() - written)
+            error = ENOSPC;
+    }
+    if (reason)
+        *reason = fileErrorReason(file, error);
+    return false;
+}
 
 } // namespace kv

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+
 // The program folder, the settings file filem.txt, and file operations that refuse to
 // touch what the program cannot live without. Paths returned use '/' separators.
 namespace kv {
@@ -93,5 +95,17 @@ bool overwriteSameSizeFile(const QString& path, const QByteArray& data, QString*
 // False when the desktop found no program to open it.
 bool openWithDefaultProgram(const QString& path);
 QString lastOpenedDocument();
+
+// Why a file operation failed, in Russian, from the system's error number (errno): no
+// space left, no access, a read-only disk, no such file … An error without a text of
+// its own is named by its number. The system's and Qt's own texts are English (and a
+// short write leaves Qt's as "Unknown error"), so none of them reaches a message.
+QString systemErrorReason(int error);
+// The reason of a failed operation on the file: from the error number the failed call
+// left (`error`, 0 when none), otherwise from the kind of failure the file reports.
+QString fileErrorReason(const QFileDevice& file, int error);
+// Writes the whole of data to the open file; false with the Russian reason in *reason
+// when less was written (a full disk writes part of it and reports no error of its own).
+bool writeWholly(QFileDevice& file, const QByteArray& data, QString* reason);
 
 } // namespace kv

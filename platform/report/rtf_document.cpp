@@ -1,10 +1,13 @@
 #include "platform/report/rtf_document.h"
+#include "platform/files/files.h"
 #include "platform/text/program_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace kv {
 namespace {
@@ -72,11 +75,18 @@ void RtfDocument::save(const QString& path) const
     const QByteArray data = toRtf();
     // QSaveFile writes beside the target and renames only after everything is on disk.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ProgramError(QStringLiteral("Не удается сохранить файл \"%1\"").arg(shown(path)));
-    if (f.write(data) != data.size() || !f.commit()) {
+    QString reason;
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = fileErrorReason(f, errno);
+    } else if (writeWholly(f, data, &reason)) {
+        errno = 0;
+        if (!f.commit())
+            reason = fileErrorReason(f, errno);
+    }
+    if (!reason.isEmpty()) {
         f.cancelWriting();
-        throw ProgramError(QStringLiteral("Не удается сохранить файл \"%1\"").arg(shown(path)));
+        throw ProgramError(QStringLiteral("Не удается сохранить файл \"%1\": %2").arg(shown(path), reason));
     }
 }
 

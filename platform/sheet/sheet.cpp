@@ -1,11 +1,13 @@
 #include "platform/sheet/sheet.h"
 
+#include "platform/files/files.h"
 #include "platform/text/program_error.h"
 #include "platform/text/shared_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -103,6 +105,10 @@ double SheetWorkbook::rowHeight(int row) const
 void SheetWorkbook::save(const QString& path) const
 {
     const QString failed = QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path);
+    // With the system's reason, in Russian, where the failed call left one.
+    const auto failedBecause = [&failed](int error) {
+        return error != 0 ? failed + QStringLiteral(": ") + systemErrorReason(error) : failed;
+    };
     const QString temporary = path + QStringLiteral(".tmp");
     QFile::remove(temporary);
     const QByteArray tempName = QFile::encodeName(temporary);
@@ -161,18 +167,24 @@ void SheetWorkbook::save(const QString& path) const
             ok = xlsx().worksheet_write_number(sheet, row, col, *number, format) == LXW_NO_ERROR;
         }
     }
+    errno = 0;
     const bool closed = xlsx().workbook_close(book) == LXW_NO_ERROR;
     if (!ok || !closed) {
+        const int error = closed ? 0 : errno;
         QFile::remove(temporary);
-        throw ProgramError(failed);
+        throw ProgramError(failedBecause(error));
     }
+    errno = 0;
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        const int error = errno;
         QFile::remove(temporary);
-        throw ProgramError(failed);
+        throw ProgramError(failedBecause(error));
     }
+    errno = 0;
     if (!QFile::rename(temporary, path)) {
+        const int error = errno;
         QFile::remove(temporary);
-        throw ProgramError(failed);
+        throw ProgramError(failedBecause(error));
     }
 }
 

@@ -238,7 +238,7 @@ bool acceptableInput(double v, Quantity q)
     case Quantity::Temperature:
         return v >= -273.0 && v <= 1000.0;
     case Quantity::Amount:
-        return std::fabs(v) <= 1e9;
+        return v >= 0.0 && v <= 1e9;
     case Quantity::Number:
         break;
     }
@@ -260,6 +260,14 @@ double checkInput(const QString& caption, double v, Quantity q)
     if (!acceptableInput(v, q))
         throw ProgramError(inputRefusal(caption));
     return v;
+}
+
+int inputToCount(const QString& caption, const QString& text)
+{
+    const int n = strToInt(text);
+    if (n < 0)
+        throw ProgramError(inputRefusal(caption));
+    return n;
 }
 
 std::optional<double> storedFloat(const QString& text, Quantity q)

@@ -26,7 +26,8 @@ QString quoteInput(const QString& text);
 enum class Quantity {
     Number,      // finite, not denormal, at most 1E15 in magnitude (15 digits)
     Temperature, // °C, from -273 to 1000
-    Amount,      // a load, flow, area, volume, length, price or cost: at most 1E9 in magnitude
+    Amount,      // a load, norm, flow, area, volume, multiplicity, length, count, price or
+                 // cost: from 0 to 1E9 (none of them is below zero)
 };
 // True when v is a value of the quantity (finite, not denormal, within its range).
 bool acceptableInput(double v, Quantity q);
@@ -40,6 +41,9 @@ QString inputRefusal(const QString& caption);
 double inputToFloat(const QString& caption, const QString& text, Quantity q = Quantity::Number);
 // The same check of a number already converted (a data-aware field, a stored value).
 double checkInput(const QString& caption, double v, Quantity q = Quantity::Number);
+// A typed count (of devices, valves, regulators): a whole number as strToInt reads it,
+// refused with inputRefusal(caption) below 0.
+int inputToCount(const QString& caption, const QString& text);
 
 // A stored number text a window shows at opening: the number when the text is one
 // and acceptable, otherwise nullopt — the window shows the field empty (or its start

@@ -1,5 +1,6 @@
 #include "platform/ui/controls.h"
 
+#include "platform/files/files.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/rtf.h"
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -1659,18 +1661,24 @@ void Image::setStretch(bool on)
 void Image::saveToFile(const QString& path) const
 {
     const QImage img = picture();
-    const QString failed = QString::fromUtf8("Не удается создать файл \"%1\"").arg(QDir::toNativeSeparators(path));
+    const auto failed = [&path](const QString& reason) {
+        return ProgramError(QString::fromUtf8("Не удается создать файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    };
     // Written through a temporary file renamed into place: a failed write leaves the
     // older picture of that name whole instead of a truncated one.
     QSaveFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        throw ProgramError(failed);
+        throw failed(fileErrorReason(f, errno));
+    errno = 0;
     if (!img.isNull() && !img.save(&f, "BMP")) {
+        const int error = errno;
         f.cancelWriting();
-        throw ProgramError(failed);
+        throw failed(fileErrorReason(f, error));
     }
+    errno = 0;
     if (!f.commit())
-        throw ProgramError(failed);
+        throw failed(fileErrorReason(f, errno));
 }
 
 // ---- RichView ----------------------------------------------------------------------------

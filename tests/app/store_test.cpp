@@ -19,10 +19,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 using namespace kvtest;
@@ -456,6 +458,134 @@ TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
     p.messages().clear();
     p.restart();
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+}
+
+namespace {
+
+// Answers the restore's windows as a user does while a start waits on them: the
+// archive chosen and "Восстановить", then "ДА" (or "НЕТ").
+class RestoreWindowsAnswer {
+public:
+    RestoreWindowsAnswer(const QString& archive, bool confirm)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, archive, confirm] {
+            kv::Form* f = kv::Form::focusedForm();
+            if (!f || !f->visible() || !f->modal())
+                return;
+            if (auto* choice = dynamic_cast<TForm46*>(f)) {
+                shown << choice->caption();
+                choose(*choice->ComboBox1, archive);
+                click(*choice->Button1);
+            } else if (auto* question = dynamic_cast<TForm45*>(f)) {
+                shown << question->caption();
+                click(confirm ? *question->Button1 : *question->Button2);
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList shown; // the captions of the windows answered
+
+private:
+    QTimer timer_;
+};
+
+const QString kDamagedStart = QStringLiteral(" повреждена, программа не может начать работу.");
+
+} // namespace
+
+// Damage that stops the start (a catalog every window reads, the file's first page, a
+// file cut short) offers the restore at once, through the restore's windows and
+// checks; the program then starts on the archive's objects.
+TEST(DamagedDatabase, DamageThatStopsTheStartOffersTheRestoreAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& db)> spoil;
+        bool fileKept; // the file does not open at all: it is replaced whole and kept beside
+    };
+    const std::vector<Case> cases{
+        {"catalog page",
+         [](const QString& db) {
+             return spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt());
+         },
+         false},
+        {"page 1", [](const QString& db) { return spoilPage(db, 1); }, true},
+        {"cut short",
+         [](const QString& db) {
+             const int pageSize = scalarOf(db, "PRAGMA page_size").toInt();
+             return QFile::resize(db, qint64(pageSize) * 3);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        p.form1().N23Click();
+        const QStringList archives = backup::listArchives(p.workFolder());
+        ASSERT_EQ(archives.size(), 1) << p.messages().last().toStdString();
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        p.stop();
+        ASSERT_TRUE(c.spoil(db));
+        ASSERT_FALSE(backup::databaseDamage(db).isEmpty());
+
+        // Declined: the program does not start and the file stays as it was.
+        const QByteArray spoilt = fileBytes(db);
+        p.messages().clear();
+        p.messages().answer(kv::Answer::No);
+        EXPECT_THROW(p.start(), ProgramError);
+        ASSERT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
+        EXPECT_EQ(p.messages().texts().first(),
+                  "База данных " + QDir::toNativeSeparators(db) + kDamagedStart
+                      + "\rВосстановить базу данных из архива рабочей папки?");
+        EXPECT_EQ(fileBytes(db), spoilt);
+
+        // "НЕТ" at the last question asks again; declined then.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows(archives.first(), false);
+            EXPECT_THROW(p.start(), ProgramError);
+            EXPECT_EQ(windows.shown, (QStringList{"Восстановление", "Восстановление базы данных"}));
+        }
+        EXPECT_EQ(fileBytes(db), spoilt);
+
+        // Restored: the program starts on the archive's objects and the program's catalogs.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows(archives.first(), true);
+            p.start();
+        }
+        QString done = "Ранее сохраненная база данных восстановлена";
+        if (c.fileKept)
+            done += "\rПоврежденная база данных сохранена в файле " + QDir::toNativeSeparators(db + ".damaged");
+        EXPECT_EQ(p.messages().texts(), (QStringList{p.messages().texts().value(0), done}));
+        EXPECT_EQ(p.dm().database().quickCheck(), "");
+        EXPECT_EQ(storeProblem(db), "");
+        EXPECT_EQ(mainCount(db), "1");
+        EXPECT_EQ(p.form1().ListBox1->items().size(), 1);
+        EXPECT_GT(scalarOf(db, "select count(*) from trub").toInt(), 0);
+        EXPECT_EQ(QFileInfo::exists(db + ".damaged"), c.fileKept);
+        EXPECT_TRUE(QDir(p.path("Database")).entryList({"Database-*"}, QDir::Dirs).isEmpty());
+
+        p.messages().clear();
+        p.restart();
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    }
+}
+
+// With no archive to restore from, the start says so and ends.
+TEST(DamagedDatabase, DamageThatStopsTheStartWithoutAnArchiveSaysWhy)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true, .start = false});
+    const QString db = databaseOf(p);
+    ASSERT_TRUE(spoilPage(db, 1));
+    EXPECT_THROW(p.start(), ProgramError);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"База данных " + QDir::toNativeSeparators(db) + kDamagedStart + "\rВ рабочей папке "
+                          + QDir::toNativeSeparators(p.workFolder()) + " нет архивов базы данных"});
 }
 
 // The start looks at each table's first pages only; a small file is read whole once

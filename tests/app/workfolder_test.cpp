@@ -226,7 +226,8 @@ TEST(WorkFolder, AFolderThatCannotBeMadeKeepsThePreviousSettings)
     };
     const Case cases[] = {
         {"missing parent", outside.path() + "/нет/KVETO",
-         "Не удалось создать папку " + native(outside.path() + "/нет/KVETO") + "\rНастройки рабочей папки не изменены"},
+         "Не удалось создать папку " + native(outside.path() + "/нет/KVETO")
+             + ": файл или папка не найдены\rНастройки рабочей папки не изменены"},
         {"a file in its place", outside.path() + "/file",
          "На месте рабочей папки находится файл: " + native(outside.path() + "/file") +
              "\rНастройки рабочей папки не изменены"},

@@ -209,9 +209,11 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
         {"tiny existing resistance", [&] { paste(*f.Edit1, "1E-320"); }, [&] { type(*f.Edit1, "0,4"); },
          "Расчет не возможен: результат не является конечным числом.\r"
          "Проверьте значения: Сопротивление теплопередачи существующих окон = 1E-320"},
+        // An area is refused beyond 10^9 m² and below 0, before any calculation.
         {"huge area", [&] { paste(*f.Edit5, "1E308"); }, [&] { type(*f.Edit5, "300"); },
-         "Расчет не возможен: результат не является конечным числом.\r"
-         "Проверьте значения: Площадь заменяемых окон = 1E308"},
+         "Значение поля «Площадь заменяемых окон» задано не корректно"},
+        {"negative area", [&] { paste(*f.Edit5, "-300"); }, [&] { type(*f.Edit5, "300"); },
+         "Значение поля «Площадь заменяемых окон» задано не корректно"},
         {"skylights without resistance",
          [] { pv().skylightArea = 10; }, [] { pv().skylightArea = 0; },
          "Сопротивление теплопередаче ограждающей конструкции равно нулю.\rРасчет не возможен"},

@@ -354,6 +354,31 @@ TEST(WindowsAndAreas, ATypeWithoutANormGivesZero)
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
+// A volume, floor count or area is never below 0: refused under its caption before
+// any value is published.
+TEST(WindowsAndAreas, AVolumeOrAreaBelowZeroIsRefusedBeforeAnythingIsPublished)
+{
+    TestProgram p;
+    TForm6& f = reachWindows(p);
+    FakeConstructions next(true);
+    pv().heatedVolume = -1;
+    pv().windowAirPermeability = -1;
+    pv().wallArea = -1;
+    paste(*f.Edit11, "-5000"); // past the key filter, which takes no minus
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «объем здания, куб. м» задано не корректно"});
+    EXPECT_DOUBLE_EQ(pv().windowAirPermeability, -1);
+    EXPECT_DOUBLE_EQ(pv().heatedVolume, -1);
+    EXPECT_FALSE(next.window.visible());
+    paste(*f.Edit11, "5000");
+
+    p.messages().clear();
+    paste(*f.Edit9, "-10");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «площадь фонарей» задано не корректно"});
+    EXPECT_DOUBLE_EQ(pv().wallArea, -1);
+}
+
 TEST(WindowsAndAreas, AFieldThatIsNotANumberStopsNext)
 {
     TestProgram p;

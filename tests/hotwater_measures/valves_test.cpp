@@ -216,7 +216,12 @@ TEST(Valves, BaseNotAboveZero)
                                    "Произведите расчет еще раз с положительным значением нагрузки");
     EXPECT_EQ(pv().valveSaving.mode, 0);
     ASSERT_TRUE(valves().RadioButton4->userClick());
+    // Below 0 it is no metered use at all: refused as typed, under its caption.
     type(*valves().Edit16, "-5");
+    click(*valves().Button1);
+    EXPECT_EQ(p.messages().last(), "Значение поля «Фактическое потребление, Гкал» задано не корректно");
+    EXPECT_EQ(pv().valveSaving.mode, 0);
+    type(*valves().Edit16, "0");
     click(*valves().Button1);
     EXPECT_EQ(p.messages().last(), "Фактическое потребление должно быть больше нуля\r"
                                    "Произведите расчет еще раз с положительным значением фактического потребления");

@@ -1,8 +1,10 @@
 #include "tests/support/harness.h"
 
+#include "app/startup.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "platform/files/files.h"
+#include "platform/text/program_error.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +88,9 @@ TestProgram::~TestProgram()
 
 void TestProgram::start()
 {
-    program_ = std::make_unique<Program>();
+    program_ = startProgram();
+    if (!program_)
+        throw ProgramError(QStringLiteral("the program did not start"));
     program_->showMainWindow();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/chart/chart.h"
+#include "platform/text/program_error.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,9 +14,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -91,6 +94,17 @@ struct DdpRow {
     QString mes;
     double nor, fak;
 };
+
+// The message of the ProgramError the action throws; empty when it throws none.
+QString messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ProgramError& e) {
+        return e.message();
+    }
+    return QString();
+}
 
 const std::vector<DdpRow> kMonths = {
     {1, "сентябрь", 120.5, 98.25}, {2, "октябрь", 310.2, 287.9}, {3, "ноябрь", 480, 512.3},
@@ -269,8 +283,27 @@ TEST_F(ChartTest, SavingReplacesTheFileWholeAndReportsFailures)
     EXPECT_EQ(QImage(bmp).size(), QSize(1005, 513));
     EXPECT_EQ(QDir(dir.path()).entryList({"*.bmp*"}, QDir::Files), QStringList{"dinamika.bmp"});
 
-    EXPECT_THROW(chart.saveToBitmap(dir.filePath("no-such-folder/b.bmp")), ProgramError);
+    const QString nowhere = dir.filePath("no-such-folder/b.bmp");
+    EXPECT_EQ(messageOf([&] { chart.saveToBitmap(nowhere); }),
+              "Не удалось сохранить рисунок " + QDir::toNativeSeparators(nowhere) + ": файл или папка не найдены");
     EXPECT_FALSE(QFile::exists(dir.filePath("no-such-folder")));
+
+    // A disk that takes part of the picture and no more (a file-size limit stands for a
+    // full disk): the reason in Russian, never the "Unknown error" of a short write, and
+    // nothing is left of the part written.
+    const QString cut = dir.filePath("cut.bmp");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString message = messageOf([&] { chart.saveToBitmap(cut); });
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(message, "Не удалось сохранить рисунок " + QDir::toNativeSeparators(cut)
+                           + ": файл больше, чем допускает диск или система");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.bmp*"}, QDir::Files | QDir::Hidden), QStringList{"dinamika.bmp"});
 }
 
 // The file's identity and time: a picture left alone keeps both.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -153,15 +154,17 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldSettingsFile)
     struct rlimit small = old;
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool threw = false;
+    QString message;
     try {
         writeWorkFolderRecord(root + "/A much longer new working folder name");
-    } catch (const ProgramError&) {
-        threw = true;
+    } catch (const ProgramError& e) {
+        message = e.message();
     }
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_TRUE(threw);
+    // The reason in Russian, not the "Unknown error" a short write leaves in Qt.
+    EXPECT_EQ(message, "Не удалось записать файл настроек " + QDir::toNativeSeparators(prog + "/filem.txt")
+                           + "\rфайл больше, чем допускает диск или система");
     EXPECT_EQ(readFile(prog + "/filem.txt"), before);
     EXPECT_EQ(QDir(prog).entryList(QStringList() << "filem*").size(), 1) << "no temporary file left";
 }
@@ -338,3 +341,21 @@ TEST_F(FilesTest, OpeningDocumentsIsSuppressedInTests)
 }
 
 } // namespace
+
+// A failed file operation is said in Russian: the system's error numbers each have a
+// reason of their own, and a full disk (/dev/full answers every write with it) says so.
+TEST(FileErrors, ReasonsAreRussian)
+{
+    EXPECT_EQ(systemErrorReason(ENOSPC), "нет места на диске. Освободите место на диске и повторите действие");
+    EXPECT_EQ(systemErrorReason(EACCES), "нет доступа на запись. Разрешите запись в папку и повторите действие");
+    EXPECT_EQ(systemErrorReason(EROFS), "диск доступен только для чтения");
+    EXPECT_EQ(systemErrorReason(12345), "ошибка ввода-вывода (код 12345). Проверьте диск и повторите действие");
+
+    QFile full("/dev/full");
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full here";
+    QString reason;
+    EXPECT_FALSE(writeWholly(full, QByteArray(100000, 'x'), &reason));
+    EXPECT_EQ(reason, systemErrorReason(ENOSPC));
+    EXPECT_TRUE(writeWholly(full, QByteArray(), &reason));
+}

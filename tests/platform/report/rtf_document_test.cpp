@@ -103,7 +103,7 @@ TEST(RtfDocumentFiles, FailedSaveLeavesNoHalfWrittenFile)
     // the folder does not exist
     const QString nowhere = tmp.filePath("no/such/folder/M.rtf");
     EXPECT_EQ(errorOf([&] { d.save(nowhere); }),
-              QString(u"Не удается сохранить файл \"%1\""_qs).arg(QDir::toNativeSeparators(nowhere)));
+              QString(u"Не удается сохранить файл \"%1\": файл или папка не найдены"_qs).arg(QDir::toNativeSeparators(nowhere)));
     EXPECT_FALSE(QFile::exists(nowhere));
 
     // the disk refuses the write half-way (a file size limit stands for a full disk):
@@ -118,7 +118,9 @@ TEST(RtfDocumentFiles, FailedSaveLeavesNoHalfWrittenFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const QString err = errorOf([&] { d.save(path); });
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(err, QString(u"Не удается сохранить файл \"%1\""_qs).arg(QDir::toNativeSeparators(path)));
+    // The reason in Russian, not the "Unknown error" a short write leaves in Qt.
+    EXPECT_EQ(err, QString(u"Не удается сохранить файл \"%1\": файл больше, чем допускает диск или система"_qs)
+                       .arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(readFile(path), "{\\rtf1 old}");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"M.rtf"});
 

@@ -178,7 +178,10 @@ TEST(InputToFloat, RefusesWhatNoBuildingCanHaveNamingTheField)
         {"-273", Quantity::Temperature, true},     {"1000", Quantity::Temperature, true},
         {"-273,01", Quantity::Temperature, false}, {"1000,5", Quantity::Temperature, false},
         {"1E308", Quantity::Temperature, false},   {"-0", Quantity::Temperature, true},
-        {"1E9", Quantity::Amount, true},           {"-1E9", Quantity::Amount, true},
+        {"1E9", Quantity::Amount, true},           {"-1E9", Quantity::Amount, false},
+        {"0", Quantity::Amount, true},             {"-0", Quantity::Amount, true},
+        {"-273,1", Quantity::Amount, false},       {"-1E-300", Quantity::Amount, false},
+        {"-273,1", Quantity::Number, true},
         {"1000000001", Quantity::Amount, false},   {"-1E308", Quantity::Amount, false},
         {"99999999999999999999", Quantity::Amount, false},
         {"1E-320", Quantity::Amount, false},       {"1E-320", Quantity::Number, false},
@@ -203,6 +206,19 @@ TEST(InputToFloat, RefusesWhatNoBuildingCanHaveNamingTheField)
     EXPECT_FALSE(acceptableInput(INFINITY, Quantity::Number));
     EXPECT_EQ(storedFloat("INF"), std::nullopt);
     EXPECT_EQ(storedFloat(""), std::nullopt);
+}
+
+TEST(InputToCount, WholeNumbersFromZeroUp)
+{
+    EXPECT_EQ(inputToCount(QStringLiteral("Кол-во"), QStringLiteral("0")), 0);
+    EXPECT_EQ(inputToCount(QStringLiteral("Кол-во"), QStringLiteral("12")), 12);
+    try {
+        inputToCount(QStringLiteral("Кол-во"), QStringLiteral("-1"));
+        FAIL() << "a negative count accepted";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.message(), "Значение поля «Кол-во» задано не корректно");
+    }
+    EXPECT_THROW(inputToCount(QStringLiteral("Кол-во"), QStringLiteral("1,5")), ProgramError);
 }
 
 TEST(InputToFloat, MessagesQuoteAtMostFiftyCharactersOfTheText)

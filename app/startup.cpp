@@ -1,0 +1,114 @@
+#include "app/startup.h"
+
+#include "app/backup.h"
+#include "app/me2.h"
+#include "app/me3.h"
+#include "app/program.h"
+#include "platform/files/files.h"
+#include "platform/files/process_lock.h"
+#include "platform/text/program_error.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+enum class Outcome { NotDamaged, Restored, Declined };
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The archives a damaged database can be restored from; empty with the reason in
+// *why when there are none.
+QStringList archivesToRestoreFrom(QString* why)
+{
+    kv::WorkFolderRecord record;
+    try {
+        record = kv::readWorkFolderRecord();
+    } catch (const ProgramError& e) {
+        *why = e.message();
+        return {};
+    }
+    if (!record.ok) {
+        *why = QStringLiteral("Рабочая папка не создана: архивов базы данных нет");
+        return {};
+    }
+    const QString problem = backup::workFolderProblem(record.workFolder);
+    if (!problem.isEmpty()) {
+        *why = problem;
+        return {};
+    }
+    const QStringList archives = backup::listArchives(record.workFolder);
+    if (archives.isEmpty())
+        *why = QStringLiteral("В рабочей папке %1 нет архивов базы данных").arg(shown(record.workFolder));
+    return archives;
+}
+
+Outcome offerRestore()
+{
+    const QString database = QDir(kv::databaseFolder()).filePath(backup::kDatabaseFile);
+    // No other program may start on the file while it is looked at and replaced.
+    kv::ProcessLock lock(database + QStringLiteral(".lock"));
+    if (lock.state() == kv::ProcessLock::State::HeldElsewhere || backup::databaseDamage(database).isEmpty())
+        return Outcome::NotDamaged;
+
+    const QString damaged = QStringLiteral("База данных %1 повреждена, программа не может начать работу.").arg(shown(database));
+    for (;;) {
+        QString why;
+        const QStringList archives = archivesToRestoreFrom(&why);
+        if (archives.isEmpty()) {
+            kv::messages().error(damaged + QStringLiteral("\r") + why);
+            return Outcome::Declined;
+        }
+        if (kv::messages().ask(damaged + QStringLiteral("\rВосстановить базу данных из архива рабочей папки?"),
+                               kv::Answer::Yes | kv::Answer::No)
+            != kv::Answer::Yes)
+            return Outcome::Declined;
+        // The restore's own windows: the archive is chosen, unpacked and checked, then
+        // the last question is asked.
+        TForm46 choice;
+        choice.ComboBox1->setItems(archives);
+        choice.ComboBox1->setItemIndex(0);
+        if (choice.showModal() != kv::ModalResult::Ok)
+            continue;
+        TForm45 confirm;
+        if (confirm.showModal() != kv::ModalResult::Yes) {
+            choice.discardExtracted();
+            continue;
+        }
+        QString kept;
+        try {
+            kept = backup::restoreDamagedDatabase(database, choice.extractedDatabase());
+        } catch (const ProgramError& e) {
+            choice.discardExtracted();
+            kv::messages().showMessage(
+                QStringLiteral("База данных не восстановлена, данные существующей базы не изменены\r") + e.message());
+            continue;
+        }
+        choice.discardExtracted();
+        QString done = QStringLiteral("Ранее сохраненная база данных восстановлена");
+        if (!kept.isEmpty())
+            done += QStringLiteral("\rПоврежденная база данных сохранена в файле %1").arg(shown(kept));
+        kv::messages().showMessage(done);
+        return Outcome::Restored;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Program> startProgram()
+{
+    try {
+        return std::make_unique<Program>();
+    } catch (const ProgramError&) {
+        switch (offerRestore()) {
+        case Outcome::NotDamaged:
+            throw;
+        case Outcome::Declined:
+            return nullptr;
+        case Outcome::Restored:
+            break;
+        }
+    }
+    return std::make_unique<Program>();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The program's start, with the way out of a database too damaged to start on: the
+// restore from an archive of the working folder is offered at once, through the same
+// windows and checks as the settings menu's restore.
+#include <memory>
+
+class Program;
+
+// Creates the program. When the start is refused and the database file turns out
+// damaged, says so and offers the restore; once restored, the start is made again.
+// Returns nullptr when the user has been told why the program cannot start and it
+// ends (the restore declined, or no archive to restore from). Throws ProgramError
+// for any other refused start.
+std::unique_ptr<Program> startProgram();
