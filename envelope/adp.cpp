@@ -191,15 +191,16 @@ adp::Inputs TForm42::readInputs() const
     TForm9& f = program().form9();
     adp::Inputs in;
     in.designOutdoorTemp = kv::strToFloat(f.Edit19->text());
-    in.volume = kv::strToFloat(f.Edit22->text());
+    // The volume and the metered heat are never below 0; the temperatures keep their
+    // own limits.
+    in.volume = f.volume();
     const rdp::Months& days = f.monthDays();
+    const rdp::Months metered = f.meteredMonths();
     kv::Edit* const temps[] = {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
-    kv::Edit* const metered[] = {f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14,
-                                 f.Edit15, f.Edit16, f.Edit17, f.Edit18};
     for (std::size_t i = 0; i < 9; ++i) {
         in.days[i] = days[i];
         in.temps[i] = kv::strToFloat(temps[i]->text());
-        in.metered[i] = kv::strToFloat(metered[i]->text());
+        in.metered[i] = metered[i];
     }
     return in;
 }
@@ -384,7 +385,7 @@ void TForm42::Button10Click()
 {
     TForm9& f = program().form9();
     const double qn = kv::strToFloat(Edit45->text());
-    const double volume = kv::strToFloat(f.Edit22->text());
+    const double volume = f.volume();
     const double tvd = kv::strToFloat(f.Edit20->text());
     const double tn = kv::strToFloat(f.Edit19->text());
     const adp::Schedule schedule = adp::parseSchedule(ComboBox1->text());

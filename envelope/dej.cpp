@@ -6,6 +6,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 TForm34::TForm34()
     : kv::Form("Form34")
@@ -89,12 +90,14 @@ void TForm34::Button2Click()
     }
     dej::Inputs in;
     in.standbyTemp = kv::strToFloat(Edit1->text());
-    in.hours = kv::strToFloat(Edit2->text());
+    // The hours and the building volume are never below 0; the temperatures keep their
+    // own limits. The results of the dynamics tool are read-only.
+    in.hours = kv::inputToFloat(kv::captionOf(*Edit2), Edit2->text(), kv::Quantity::Amount);
     in.metered = kv::strToFloat(d.Edit42->text());
     in.normative = kv::strToFloat(d.Edit43->text());
     in.qn = kv::strToFloat(d.Edit45->text());
     in.indoorTemp = kv::strToFloat(d.Edit38->text());
-    in.volume = kv::strToFloat(d.Edit39->text());
+    in.volume = kv::inputToFloat(kv::captionOf(*d.Edit39), d.Edit39->text(), kv::Quantity::Amount);
     const dej::Standby s = dej::standby(in);
     Edit3->setText(kv::floatToStr(in.metered));
     Edit4->setText(kv::floatToStr(in.normative));

@@ -9,6 +9,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 #include <vector>
 
@@ -92,6 +93,12 @@ TForm32::TForm32()
         edit(temps[i], 10 + i, kDefaultTemps[i], xTemp, 96);
         edit(heat[i], 19 + i, kDefaultHeat[i], xCol3, 96);
         edit(indoor[i], 50 + i, "0", xCol3, 96);
+        // A refusal names the column and the month, not only the month of the row.
+        const QString month = QString::fromUtf8(kMonths[i]);
+        (*days[i])->setInputCaption(QStringLiteral("Дни, %1").arg(month));
+        (*temps[i])->setInputCaption(QStringLiteral("Сред. тем-ра нар.возд., %1").arg(month));
+        (*heat[i])->setInputCaption(QStringLiteral("Факт. кол-во тепла, %1").arg(month));
+        (*indoor[i])->setInputCaption(QStringLiteral("Сред. тем-ра вн.возд., %1").arg(month));
         edit(norm[i], 28 + i, "", xNorm, 96);
         (*norm[i])->setReadOnly(true);
         *computed[i] = new kv::Label(this, QStringLiteral("Label%1").arg(12 + i));
@@ -240,13 +247,18 @@ dpz::Inputs TForm32::readInputs(bool metered) const
     dpz::Inputs in;
     in.designOutdoorTemp = kv::strToFloat(Edit37->text());
     in.indoorTemp = kv::strToFloat(Edit38->text());
-    in.volume = kv::strToFloat(Edit39->text());
+    // The volume, the days and the metered heat are never below 0; the temperatures
+    // keep their own limits.
+    auto amount = [](const kv::Edit& e) {
+        return kv::inputToFloat(kv::captionOf(e), e.text(), kv::Quantity::Amount);
+    };
+    in.volume = amount(*Edit39);
     const auto days = column(1), temps = column(10), heat = column(19);
     for (std::size_t i = 0; i < 9; ++i) {
-        in.days[i] = kv::strToFloat(days[i]->text());
+        in.days[i] = amount(*days[i]);
         in.temps[i] = kv::strToFloat(temps[i]->text());
         if (metered)
-            in.metered[i] = kv::strToFloat(heat[i]->text());
+            in.metered[i] = amount(*heat[i]);
     }
     return in;
 }
@@ -300,7 +312,8 @@ void TForm32::Button6Click()
     const auto indoorEdits = column(50);
     for (std::size_t i = 0; i < 9; ++i)
         indoor[i] = kv::strToFloat(indoorEdits[i]->text());
-    const dpz::ByTemp t = dpz::byTemp(in, indoor, kv::strToFloat(Edit70->text()));
+    const double total = kv::inputToFloat(kv::captionOf(*Edit70), Edit70->text(), kv::Quantity::Amount);
+    const dpz::ByTemp t = dpz::byTemp(in, indoor, total);
     // The heat calculation runs on the months so filled; both are computed before
     // anything is shown.
     in.metered = t.metered;

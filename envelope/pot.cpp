@@ -427,7 +427,9 @@ void TForm2::Edit3Change()
     const QString t = Edit3->text();
     if (t.isEmpty())
         return;
-    if (kv::strToFloat(t) > 3) {
+    // An air speed is from 0 to 3 m/s.
+    const double speed = kv::strToFloat(t);
+    if (speed < 0 || speed > 3) {
         kv::messages().showMessage(QStringLiteral("Скорость движения воздуха введена не корректно"));
         Edit3->clear();
         return;

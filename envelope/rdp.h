@@ -92,6 +92,11 @@ public:
 
     // The days of each month in the period, as the day count last showed them.
     const rdp::Months& monthDays() const { return days_; }
+    // The building volume typed in Edit22, refused below 0 under its caption.
+    double volume() const;
+    // The metered heat of each month (Edit10 … Edit18), each refused below 0 under
+    // its month's caption.
+    rdp::Months meteredMonths() const { return readEdits(&TForm9::meteredEdit); }
 
     static const QString kNoMeteredHeat;
     static const QString kCalculationFailed;
@@ -103,8 +108,6 @@ private:
     kv::Label* normLabel(int i) const;   // Label13 … Label21
     kv::Label* daysLabel(int i) const;   // Label31 … Label39
     rdp::Months readEdits(kv::Edit* (TForm9::*edit)(int) const) const;
-    // The building volume typed in Edit22, refused below 0.
-    double volume() const;
     // Every number the calculations read, by caption, for the message that names the
     // input behind a result that is no finite number.
     kv::CalcInputs calcInputs() const;

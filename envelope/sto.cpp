@@ -8,6 +8,7 @@
 #include "envelope/sto_calc.h"
 #include "envelope/wizard.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/pending.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
 
@@ -102,7 +103,10 @@ bool TForm4::calculate()
     TDM& dm = *DM;
     const double indoor = kv::strToFloat(Edit1->text());
     const double outdoorMean = Edit2->text().isEmpty() ? dm.klts8->asFloat() : kv::strToFloat(Edit2->text());
-    const double days = Edit3->text().isEmpty() ? dm.klpr8->asFloat() : kv::strToFloat(Edit3->text());
+    // The days of the period are never below 0; the temperatures keep their own limits.
+    const double days = Edit3->text().isEmpty()
+        ? dm.klpr8->asFloat()
+        : kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
     const double d = sto::degreeDays(indoor, outdoorMean, days);
 
     const QString type = program().form2().chosenBuildingType();
@@ -206,6 +210,8 @@ bool TForm4::nextStep()
         reportCalculationFailure();
         return false;
     }
+    // The days are checked before anything is published.
+    kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
     ProgramValues& v = pv();
     TDM& dm = *DM;
     // The roof of the wizard is the attic floor, so the roof and the floor both
@@ -243,10 +249,14 @@ void TForm4::Button2Click()
 
 void TForm4::Button5Click()
 {
+    // Read and checked before any slot changes.
+    const double indoor = kv::strToFloat(Edit1->text());
+    const double outdoorMean = kv::strToFloat(Edit2->text());
+    const double days = kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
     ProgramValues& v = pv();
-    v.objectState[4] = kv::strToFloat(Edit1->text());
-    v.objectState[5] = kv::strToFloat(Edit2->text());
-    v.objectState[6] = kv::strToFloat(Edit3->text());
+    v.objectState[4] = indoor;
+    v.objectState[5] = outdoorMean;
+    v.objectState[6] = days;
     v.objectChoices[4] = CheckBox1->checked() ? 1 : 0;
     // A calculation without a norm leaves the resistances empty: stored as 0.
     kv::Label* labels[] = {Label1, Label2, Label3, Label4, Label5, Label6};

@@ -374,6 +374,8 @@ TEST(Microclimate, StoredDesignValuesOutOfRangeAreCorrected)
         {"Tvn", 5.5, "Температура введена не корректно", 1, "5"},
         {"Fio", 100, "Влажность введена не корректно", 2, "10"},
         {"Vel", 3.5, "Скорость движения воздуха введена не корректно", 3, ""},
+        {"Vel", -273.1, "Скорость движения воздуха введена не корректно", 3, ""},
+        {"Vel", -0.1, "Скорость движения воздуха введена не корректно", 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " " + c.stored.toString().toStdString());

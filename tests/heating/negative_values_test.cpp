@@ -2,10 +2,18 @@
 // typed into one is refused under the field's caption, and the refused action writes
 // no row and no result; 0 and temperatures below 0 stay accepted.
 #include "app/viz.h"
+#include "envelope/adp.h"
+#include "envelope/dej.h"
+#include "envelope/dpz.h"
+#include "envelope/gr1.h"
+#include "envelope/pot.h"
+#include "envelope/rdp.h"
+#include "envelope/sto.h"
 #include "hotwater/gvs.h"
 #include "measures/mr1.h"
 #include "measures/mr2.h"
 #include "tests/heating/heating_support.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/pending.h"
 #include "tests/support/hostile.h"
 #include "tests/support/hostile_input.h"
@@ -25,7 +33,31 @@ struct Case {
     QString caption;            // empty: the caption the field is known by in its window
     QStringList tables;         // what the refused press must leave as it was
     std::function<QStringList()> results; // what it must leave shown
+    // Where the window is reached from: empty for the audited-year input.
+    std::function<void(TestProgram&)> start = {};
+    // The press that goes through on the window's own values: empty for button.
+    std::function<kv::Button*()> first = {};
+    // The field is not typed in this window but filled by the step before it (or a
+    // stored object): its text is set as that step sets it.
+    bool filled = false;
 };
+
+void put(const Case& c, kv::Edit& field, const QString& text)
+{
+    if (c.filled)
+        field.setText(text);
+    else
+        paste(field, text);
+}
+
+// A hidden press (a step's calculation run by the wizard) is run as its caller runs it.
+void press(kv::Button& b)
+{
+    if (b.visible())
+        click(b);
+    else
+        kv::runUserAction([&b] { b.OnClick(); });
+}
 
 QStringList texts(std::initializer_list<const kv::Edit*> edits)
 {
@@ -33,6 +65,110 @@ QStringList texts(std::initializer_list<const kv::Edit*> edits)
     for (const kv::Edit* e : edits)
         out << e->text();
     return out;
+}
+
+QStringList captions(std::initializer_list<const kv::Label*> labels)
+{
+    QStringList out;
+    for (const kv::Label* l : labels)
+        out << l->caption();
+    return out;
+}
+
+QStringList numbers(std::initializer_list<double> values)
+{
+    QStringList out;
+    for (double v : values)
+        out << kv::floatToStr(v);
+    return out;
+}
+
+// The building calculation of the sample object at its normative-resistance step.
+void openNormStep(TestProgram& p)
+{
+    choose(*p.form1().ListBox1, sampleObject());
+    click(*p.form1().N10);
+    click(*p.program().form2().Button4);
+    EXPECT_TRUE(p.program().form4().visible());
+}
+
+// The consumption-dynamics analysis over a monthly step of 12000 m³ it reads its
+// volume and metered heat from.
+void openAnalysisOfMonths(TestProgram& p)
+{
+    ProgramValues& v = pv();
+    v.climateDesignOutdoorTemp = -28;
+    v.heatedVolume = 12000;
+    TForm9& f = p.program().form9();
+    const char* const temps[9] = {"10,7", "4,3", "-1,9", "-7,3", "-10,2", "-9,2", "-4,3", "4,4", "11,9"};
+    const char* const metered[9] = {"0", "95", "140", "180", "205", "180", "160", "110", "0"};
+    kv::Edit* tempEdits[] = {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
+    kv::Edit* meteredEdits[] = {f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14,
+                                f.Edit15, f.Edit16, f.Edit17, f.Edit18};
+    for (int i = 0; i < 9; ++i) {
+        tempEdits[i]->setText(temps[i]);
+        meteredEdits[i]->setText(metered[i]);
+    }
+    f.Edit19->setText("-28");
+    f.Edit20->setText("20");
+    f.Edit21->setText("-3,1");
+    f.Edit22->setText("12000");
+    f.Edit23->setText("0,4");
+    f.show();
+    click(*f.Button4);
+    p.program().form10().close();
+    f.Button9Click();
+    EXPECT_TRUE(p.program().form42().visible());
+}
+
+QStringList analysisResults()
+{
+    const TForm42& a = program().form42();
+    QStringList out = texts({a.Edit40, a.Edit41, a.Edit42, a.Edit43, a.Edit44, a.Edit45, a.Edit46, a.Edit47,
+                             a.Edit48, a.Edit49, a.Edit5, a.Edit6});
+    const ProgramValues& v = pv();
+    for (int i = 1; i <= 9; ++i)
+        out << kv::floatToStr(v.analysisNormMonthlyHeat[i]) << kv::floatToStr(v.analysisActualMonthlyHeat[i]);
+    return out;
+}
+
+// The stand-alone consumption dynamics from the tasks list, in the given mode.
+void openDynamics(TestProgram& p, int mode)
+{
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, "Составление динамики и определение удельных показателей эффективности");
+    TForm32& d = p.program().form32();
+    EXPECT_TRUE(d.visible());
+    d.RadioGroup1->setItemIndex(mode);
+    d.RadioGroup1Click();
+}
+
+QStringList dynamicsResults()
+{
+    const TForm32& d = program().form32();
+    return texts({d.Edit28, d.Edit29, d.Edit30, d.Edit31, d.Edit32, d.Edit33, d.Edit34, d.Edit35, d.Edit36,
+                  d.Edit40, d.Edit41, d.Edit42, d.Edit43, d.Edit44, d.Edit45, d.Edit46, d.Edit47, d.Edit48,
+                  d.Edit49, d.Edit59, d.Edit68, d.Edit71, d.Edit72, d.Edit10, d.Edit19})
+        << captions({d.Label12, d.Label28});
+}
+
+// Standby heating opened on the dynamics tool's results, with 10 °C for 500 hours.
+void openStandby(TestProgram& p)
+{
+    openDynamics(p, 0);
+    TForm32& d = p.program().form32();
+    click(*d.Button2);
+    click(*d.Button5);
+    TForm34& s = p.program().form34();
+    EXPECT_TRUE(s.visible());
+    type(*s.Edit1, "10");
+    type(*s.Edit2, "500");
+}
+
+QStringList standbyResults()
+{
+    const TForm34& s = program().form34();
+    return texts({s.Edit3, s.Edit4, s.Edit5, s.Edit6, s.Edit7}) << captions({s.Label9, s.Label10});
 }
 
 } // namespace
@@ -75,17 +211,66 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
              const TForm39& f = program().form39();
              return texts({f.Edit4, f.Edit5, f.Edit6, f.Edit7});
          }},
+        // The building calculation's windows.
+        {"days of the heating period, calculated", [](TestProgram&) { return program().form4().Edit3; },
+         [] { return program().form4().Button3; }, "Кол-во дней", {"fo4"},
+         [] {
+             const TForm4& f = program().form4();
+             return captions({f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6}) << f.Edit2->text();
+         },
+         openNormStep, {}, true},
+        {"days of the heating period, taken on", [](TestProgram&) { return program().form4().Edit3; },
+         [] { return program().form4().Button4; }, "Кол-во дней", {"fo4"},
+         [] {
+             const ProgramValues& v = pv();
+             return numbers({v.normWallResistance, v.normRoofResistance, v.normWindowResistance,
+                             v.normSkylightResistance, v.indoorDesignTemp, v.periodMeanOutdoorTemp,
+                             v.objectState[4], v.objectState[5], v.objectState[6]});
+         },
+         openNormStep, [] { return program().form4().Button3; }, true},
+        {"building volume of the analysis", [](TestProgram&) { return program().form9().Edit22; },
+         [] { return program().form42().Button2; }, "Объем здания по наружному обмеру", {"ddp"}, analysisResults,
+         openAnalysisOfMonths, {}, true},
+        {"metered heat of the analysis", [](TestProgram&) { return program().form9().Edit12; },
+         [] { return program().form42().Button2; }, "Фактическое количество тепла, Ноябрь", {"ddp"},
+         analysisResults, openAnalysisOfMonths, {}, true},
+        {"building volume of the dynamics tool", [](TestProgram&) { return program().form32().Edit39; },
+         [] { return program().form32().Button2; }, "Объем здания по наружному обмеру", {}, dynamicsResults,
+         [](TestProgram& p) { openDynamics(p, 0); }},
+        {"days of a month of the dynamics tool", [](TestProgram&) { return program().form32().Edit1; },
+         [] { return program().form32().Button2; }, "Дни, Январь", {}, dynamicsResults,
+         [](TestProgram& p) { openDynamics(p, 0); }},
+        {"metered heat of a month of the dynamics tool", [](TestProgram&) { return program().form32().Edit21; },
+         [] { return program().form32().Button2; }, "Факт. кол-во тепла, Март", {}, dynamicsResults,
+         [](TestProgram& p) { openDynamics(p, 0); }},
+        {"season's heat of the dynamics tool by temperature",
+         [](TestProgram&) {
+             TForm32& d = program().form32();
+             for (kv::Edit* e : {d.Edit50, d.Edit51, d.Edit52, d.Edit53, d.Edit56, d.Edit57, d.Edit58})
+                 type(*e, "18");
+             return d.Edit70;
+         },
+         [] { return program().form32().Button6; }, "Общее кол-во тепла за отопительный период", {},
+         dynamicsResults, [](TestProgram& p) { openDynamics(p, 1); }},
+        {"hours of standby heating", [](TestProgram&) { return program().form34().Edit2; },
+         [] { return program().form34().Button2; }, "Количество часов", {}, standbyResults, openStandby},
+        {"building volume under standby heating", [](TestProgram&) { return program().form32().Edit39; },
+         [] { return program().form34().Button2; }, "Объем здания по наружному обмеру", {}, standbyResults,
+         openStandby},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestProgram p;
-        openInput(p, true, true);
+        if (c.start)
+            c.start(p);
+        else
+            openInput(p, true, true);
         kv::Edit* field = c.open(p);
         ASSERT_NE(field, nullptr);
         kv::Button* button = c.button();
         // The window's own values go through.
         p.messages().clear();
-        click(*button);
+        press(c.first ? *c.first() : *button);
         for (const QString& m : p.messages().texts())
             EXPECT_FALSE(isRefusal(m)) << m.toStdString();
 
@@ -95,19 +280,19 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
         // A field that converts as it is typed refuses the paste at once; the press
         // refuses it again.
         p.messages().clear();
-        paste(*field, "-273,1");
+        put(c, *field, "-273,1");
         for (const QString& m : p.messages().texts())
             EXPECT_EQ(m, kv::inputRefusal(caption));
         p.messages().clear();
-        click(*button);
+        press(*button);
         EXPECT_EQ(p.messages().texts(), QStringList{kv::inputRefusal(caption)});
         EXPECT_EQ(tableDump(c.tables), rows);
         EXPECT_EQ(c.results(), shown);
 
         // 0 is a value such a field may have.
         p.messages().clear();
-        paste(*field, "0");
-        click(*button);
+        put(c, *field, "0");
+        press(*button);
         for (const QString& m : p.messages().texts())
             EXPECT_NE(m, kv::inputRefusal(caption));
     }
