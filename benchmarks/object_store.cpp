@@ -167,6 +167,8 @@ void objectOperation(benchmark::State& state, Operation op)
             p->program().form18().Button2Click();
             break;
         }
+        // The object list lays its lines out in the event loop after the click.
+        QCoreApplication::processEvents();
         state.PauseTiming();
         if (main.ListBox1->count() != before + (op == Operation::Delete ? -1 : 1)) {
             state.SkipWithError("the object list did not change");
