@@ -72,9 +72,13 @@ void TForm65::savePicturePair(const QString& first, const QString& second)
 {
     // The window keeps its view between runs; starting from the consumption view
     // makes each picture show the same view after every run.
+    // A picture without a file name is not drawn (nothing reads it); the views switch
+    // all the same, so the window ends each run in the same view.
     if (!consumptionView())
         Button2Click();
-    DBChart1->saveToBitmapFile(kv::resolveProgramPath(first));
+    if (!first.isEmpty())
+        DBChart1->saveToBitmapFile(kv::resolveProgramPath(first));
     Button2Click();
-    DBChart1->saveToBitmapFile(kv::resolveProgramPath(second));
+    if (!second.isEmpty())
+        DBChart1->saveToBitmapFile(kv::resolveProgramPath(second));
 }

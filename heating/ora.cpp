@@ -358,8 +358,9 @@ void TForm57::Button6Click()
         dm.prutS->setFloat(c.crossingSaving);
         dm.prutS2->setFloat(g / qf * c.specific);
     });
-    if (!picturesRedrawnLater_)
-        program().form64().savePicturePair(QStringLiteral("Doc\\nnot1.bmp"), QStringLiteral("Doc\\nnot2.bmp"));
+    // The potential curve's two pictures are read by nothing: the run leaves the curve
+    // window in the view a drawn run leaves it in and draws neither.
+    program().form64().savePicturePair(QString(), QString());
     transaction.commit();
 }
 
@@ -378,8 +379,9 @@ void TForm57::Button7Click()
         dm.pruS1->setFloat(p.degree);
         dm.pruS2->setFloat(p.saving);
     });
+    // Of the degree curve's two views only the second is read (the heating report inserts it).
     if (!picturesRedrawnLater_)
-        program().form65().savePicturePair(QStringLiteral("Doc\\naot1.bmp"), QStringLiteral("Doc\\naot2.bmp"));
+        program().form65().savePicturePair(QString(), QStringLiteral("Doc\\naot2.bmp"));
     transaction.commit();
 }
 

@@ -241,8 +241,8 @@ TEST(HeatingAnalysis, NewObjectIsSavedUnderItsName)
     EXPECT_EQ(rowsOf("fo9", 2), 0);
 }
 
-// The curve windows keep their view between runs; every run still saves its first
-// picture over the consumption and its second in the other view.
+// The curve windows keep their view between runs; every run draws the degree curve's
+// second view, the one the report inserts, and no picture that nothing reads.
 TEST(HeatingAnalysis, TwoRunsInARowSaveTheSameCurvePictures)
 {
     TestProgram p;
@@ -251,14 +251,11 @@ TEST(HeatingAnalysis, TwoRunsInARowSaveTheSameCurvePictures)
     TForm64& potential = program().form64();
     TForm65& degree = program().form65();
     click(*f.Button1);
-    const QStringList names{"Doc/nnot1.bmp", "Doc/nnot2.bmp", "Doc/naot1.bmp", "Doc/naot2.bmp"};
-    QList<QByteArray> first;
-    for (const QString& n : names)
-        first << fileBytes(p.path(n));
-    for (const QByteArray& b : first)
-        ASSERT_FALSE(b.isEmpty());
-    EXPECT_NE(first[0], first[1]);
-    EXPECT_NE(first[2], first[3]);
+    const QByteArray first = fileBytes(p.path("Doc/naot2.bmp"));
+    ASSERT_NE(first, "<missing>");
+    ASSERT_FALSE(first.isEmpty());
+    for (const char* unread : {"Doc/nnot1.bmp", "Doc/nnot2.bmp", "Doc/naot1.bmp"})
+        EXPECT_FALSE(QFile::exists(p.path(unread))) << unread;
     EXPECT_FALSE(potential.visible());
     EXPECT_FALSE(degree.visible());
     // The windows stand in the other view after the run.
@@ -268,8 +265,9 @@ TEST(HeatingAnalysis, TwoRunsInARowSaveTheSameCurvePictures)
               "Определение потенциала экономии в зависимости от степени авторегулирования");
 
     click(*f.Button1);
-    for (int i = 0; i < names.size(); ++i)
-        EXPECT_EQ(fileBytes(p.path(names[i])), first[i]) << names[i].toStdString();
+    EXPECT_EQ(fileBytes(p.path("Doc/naot2.bmp")), first);
+    EXPECT_EQ(potential.DBChart1->chart().bottomAxisTitle(), "ккал/ч м3 С");
+    EXPECT_EQ(degree.DBChart1->chart().bottomAxisTitle(), "%");
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
