@@ -1345,14 +1345,32 @@ public:
         text_ = text;
         keepFirst_ = keepFirst;
         setToolTip(text);
-        fit();
+        // A hidden panel shows the whole text and is fitted when it is shown: its
+        // width is not known before, and measuring text costs the start a font
+        // engine's first use.
+        if (isVisible()) {
+            fit();
+        } else {
+            unfitted_ = true;
+            if (QLabel::text() != text_)
+                setText(text_);
+        }
     }
 
 protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QLabel::resizeEvent(e);
-        fit();
+        if (isVisible())
+            fit();
+        else
+            unfitted_ = true;
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QLabel::showEvent(e);
+        if (unfitted_)
+            fit();
     }
 
 private:
@@ -1371,10 +1389,12 @@ private:
             else
                 shown = fm.elidedText(text_, Qt::ElideRight, room);
         }
+        unfitted_ = false;
         if (shown != text())
             setText(shown);
     }
     QString text_;
+    bool unfitted_ = false;
     int keepFirst_ = -1;
 };
 } // namespace

@@ -219,6 +219,19 @@ TEST_F(RealWidgets, StatusPanelsKeepTheNameAndLoseTheMiddleOfTheFolder)
     EXPECT_NE(lines[0]->y(), lines[1]->y());
     EXPECT_EQ(lines[0]->x(), lines[1]->x());
     EXPECT_EQ(lines[1]->text(), head + "/tmp/Doc");
+
+    // Text set before the window first shows is fitted when it shows.
+    Form later("Form8");
+    later.setClientSize(300, 100);
+    auto* hidden = new StatusBar(&later, "StatusBar1", 1);
+    hidden->setPanelText(0, head + folder, int(head.size()));
+    later.show();
+    kvtest::processEvents();
+    const QList<QLabel*> shown = hidden->widget()->findChildren<QLabel*>();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0]->text().startsWith(head)) << shown[0]->text().toStdString();
+    EXPECT_TRUE(shown[0]->text().contains(QChar(0x2026))) << shown[0]->text().toStdString();
+    EXPECT_GE(shown[0]->width(), shown[0]->fontMetrics().horizontalAdvance(shown[0]->text()));
 }
 
 // The focus entering a list with no chosen line chooses none: Qt marks the first
