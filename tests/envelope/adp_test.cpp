@@ -8,6 +8,7 @@
 #include "envelope/rdp.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/dispatch.h"
+#include "tests/envelope/monthly_step.h"
 #include "tests/envelope/wizard_support.h"
 #include "tests/support/report_templates.h"
 
@@ -23,34 +24,7 @@ namespace {
 TForm9& form9() { return program().form9(); }
 TForm42& form42() { return program().form42(); }
 
-const char* const kTemps[9] = {"10,7", "4,3", "-1,9", "-7,3", "-10,2", "-9,2", "-4,3", "4,4", "11,9"};
-const char* const kMetered[9] = {"0", "95", "140", "180", "205", "180", "160", "110", "0"};
-
-// The monthly step of a building of 12000 m³, t_n −28 °C, t_in 20 °C, period mean
-// −3,1 °C, 1 October … 30 April, as "Расчет" leaves it (its chart picture bn.bmp
-// written, its indoor temperature handed to the analysis).
-void fillMonthlyStep(TestProgram& p)
-{
-    ProgramValues& v = pv();
-    v.climateDesignOutdoorTemp = -28;
-    v.heatedVolume = 12000;
-    TForm9& f = form9();
-    kv::Edit* temps[] = {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
-    kv::Edit* metered[] = {f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17, f.Edit18};
-    for (int i = 0; i < 9; ++i) {
-        temps[i]->setText(kTemps[i]);
-        metered[i]->setText(kMetered[i]);
-    }
-    f.Edit19->setText("-28");
-    f.Edit20->setText("20");
-    f.Edit21->setText("-3,1");
-    f.Edit22->setText("12000");
-    f.Edit23->setText("0,4");
-    f.show();
-    click(*f.Button4);
-    p.messages().clear();
-    program().form10().close();
-}
+const auto& kMetered = kMonthlyStepMetered;
 
 // The analysis as the report window runs it, closed again afterwards.
 void runAnalysis()

@@ -12,6 +12,7 @@
 #include "hotwater/gvs.h"
 #include "measures/mr1.h"
 #include "measures/mr2.h"
+#include "tests/envelope/monthly_step.h"
 #include "tests/heating/heating_support.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/pending.h"
@@ -96,27 +97,8 @@ void openNormStep(TestProgram& p)
 // volume and metered heat from.
 void openAnalysisOfMonths(TestProgram& p)
 {
-    ProgramValues& v = pv();
-    v.climateDesignOutdoorTemp = -28;
-    v.heatedVolume = 12000;
+    fillMonthlyStep(p);
     TForm9& f = p.program().form9();
-    const char* const temps[9] = {"10,7", "4,3", "-1,9", "-7,3", "-10,2", "-9,2", "-4,3", "4,4", "11,9"};
-    const char* const metered[9] = {"0", "95", "140", "180", "205", "180", "160", "110", "0"};
-    kv::Edit* tempEdits[] = {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
-    kv::Edit* meteredEdits[] = {f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14,
-                                f.Edit15, f.Edit16, f.Edit17, f.Edit18};
-    for (int i = 0; i < 9; ++i) {
-        tempEdits[i]->setText(temps[i]);
-        meteredEdits[i]->setText(metered[i]);
-    }
-    f.Edit19->setText("-28");
-    f.Edit20->setText("20");
-    f.Edit21->setText("-3,1");
-    f.Edit22->setText("12000");
-    f.Edit23->setText("0,4");
-    f.show();
-    click(*f.Button4);
-    p.program().form10().close();
     f.Button9Click();
     EXPECT_TRUE(p.program().form42().visible());
 }
