@@ -6,6 +6,7 @@
 #include "platform/ui/widgets_p.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -100,6 +101,24 @@ private:
     }
 };
 
+// Qt names the generic family "Sans Serif" when no desktop theme gives a font, and
+// that name has no font file of its own: the first use of each font then sorts every
+// installed font to find the one standing for it. Where DejaVu Sans is installed (the
+// family fontconfig puts first for sans serif on Debian) it is named instead, and that
+// sort is skipped; a character it lacks still comes from another font.
+void preferInstalledSansFamily()
+{
+    QFont font = QApplication::font();
+    const QString generic = QStringLiteral("Sans Serif");
+    if (font.families() != QStringList{generic})
+        return;
+    const QString installed = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::hasFamily(installed))
+        return;
+    font.setFamilies({installed});
+    QApplication::setFont(font);
+}
+
 // Installed before the first window makes any widget.
 void useProgramStyle()
 {
@@ -107,6 +126,7 @@ void useProgramStyle()
         return;
     if (dynamic_cast<ProgramStyle*>(QApplication::style()))
         return;
+    preferInstalledSansFamily();
     QApplication::setStyle(new ProgramStyle(QApplication::style()));
 }
 
