@@ -194,6 +194,12 @@ public:
     {
         if (!index.isValid() || index.row() >= rows())
             return;
+        if (!isVisible()) {
+            // Measured once shown, in the font it is shown in.
+            scrollOnShow_ = index;
+            scrollHintOnShow_ = hint;
+            return;
+        }
         const int row = index.row();
         const int seen = linesInSight();
         const int first = firstLine();
@@ -292,11 +298,24 @@ protected:
 
     void updateGeometries() override
     {
-        const int seen = linesInSight();
-        verticalScrollBar()->setRange(0, std::max(0, rows() - seen));
-        verticalScrollBar()->setPageStep(seen);
-        verticalScrollBar()->setSingleStep(1);
+        // A hidden list is measured when it shows: before that its font may not be
+        // the one it is shown in.
+        if (isVisible()) {
+            const int seen = linesInSight();
+            verticalScrollBar()->setRange(0, std::max(0, rows() - seen));
+            verticalScrollBar()->setPageStep(seen);
+            verticalScrollBar()->setSingleStep(1);
+        }
         QAbstractItemView::updateGeometries();
+    }
+
+    void showEvent(QShowEvent* e) override
+    {
+        QAbstractItemView::showEvent(e);
+        updateGeometries();
+        if (scrollOnShow_.isValid())
+            scrollTo(scrollOnShow_, scrollHintOnShow_);
+        scrollOnShow_ = QPersistentModelIndex();
     }
 
     void scrollContentsBy(int, int dy) override
@@ -389,19 +408,24 @@ private:
     int firstLine() const { return verticalScrollBar()->value(); }
     int linesInSight() const { return std::max(1, viewport()->height() / lineHeight()); }
 
-    // Every line is one line of text in the list's font: one measured line of it gives
-    // the height of all, whatever the lines say.
+    // Every line is one line of text in the list's font: the first line measured
+    // gives the height of all (an empty list measures a space, and measures again
+    // once it has lines).
     int lineHeight() const
     {
-        if (lineHeight_ <= 0) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            option.features |= QStyleOptionViewItem::HasDisplay;
-            option.text = QStringLiteral("Ág");
-            lineHeight_ = std::max({1, fontMetrics().height(),
-                                    style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height()});
-        }
-        return lineHeight_;
+        if (lineHeight_ > 0)
+            return lineHeight_;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        const bool any = rows() > 0;
+        option.text = any ? model()->index(0, 0, rootIndex()).data().toString() : QString();
+        if (option.text.isEmpty())
+            option.text = QStringLiteral(" ");
+        const int h = std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+        if (any)
+            lineHeight_ = h;
+        return h;
     }
 
     int lineWidth(const QModelIndex& index) const
@@ -421,6 +445,8 @@ private:
     bool focusing_ = false;
     mutable int lineHeight_ = 0; // 0 until measured
     QModelIndex hovered_;
+    QPersistentModelIndex scrollOnShow_; // the line to bring into sight once shown
+    ScrollHint scrollHintOnShow_ = EnsureVisible;
 };
 
 class MemoWidget : public QPlainTextEdit {
@@ -1413,6 +1439,8 @@ void ListBox::sync()
     list_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     if (index_ < 0)
         list_->clearSelection();
+    else
+        list_->scrollTo(current); // a line chosen by the program is in sight too
 }
 
 void ListBox::setItems(const QStringList& items)
