@@ -133,6 +133,29 @@ BENCHMARK(BM_WarmSelection)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::k
 // before), each timed alone; the store is put back to its count afterwards.
 enum class Operation { Create, Copy, Delete };
 
+// The timed part: the click and the event loop after it (where the object list shows
+// the change). Kept out of line so callgrind can count it alone:
+//     valgrind --tool=callgrind --toggle-collect='*timedClick*' ./bench_object_store
+//         --benchmark_filter='BM_CopyObject/32766'
+[[gnu::noinline]] void timedClick(kvtest::TestProgram& p, TForm61& create, Operation op)
+{
+    TForm1& main = p.form1();
+    switch (op) {
+    case Operation::Create:
+        create.Button3Click();
+        break;
+    case Operation::Copy:
+        main.N29Click();
+        break;
+    case Operation::Delete:
+        main.N11Click();
+        p.program().form18().Button2Click();
+        break;
+    }
+    // The object list shows the change in the event loop after the click.
+    QCoreApplication::processEvents();
+}
+
 void objectOperation(benchmark::State& state, Operation op)
 {
     const int count = int(state.range(0));
@@ -155,20 +178,7 @@ void objectOperation(benchmark::State& state, Operation op)
             main.N29Click(); // the copy is the one deleted
         const int before = main.ListBox1->count();
         state.ResumeTiming();
-        switch (op) {
-        case Operation::Create:
-            create.Button3Click();
-            break;
-        case Operation::Copy:
-            main.N29Click();
-            break;
-        case Operation::Delete:
-            main.N11Click();
-            p->program().form18().Button2Click();
-            break;
-        }
-        // The object list lays its lines out in the event loop after the click.
-        QCoreApplication::processEvents();
+        timedClick(*p, create, op);
         state.PauseTiming();
         if (main.ListBox1->count() != before + (op == Operation::Delete ? -1 : 1)) {
             state.SkipWithError("the object list did not change");

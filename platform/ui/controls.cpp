@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
-#include <QListView>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -40,6 +39,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
@@ -139,14 +139,259 @@ private:
     bool longText_ = false;
 };
 
-// A list that keeps Qt's own choice of a current line to itself: when the focus
-// enters a list with no current line, Qt makes the first one current, which is
-// not the user choosing it.
-class ListWidget : public QListView {
+// A list of lines of one height, one line of text each: a line's place follows from
+// its number, so nothing is laid out when lines are added or removed, and painting
+// asks only for the lines in sight. Scrolled a line at a time; a line wider than the
+// list ends in "…" and shows whole in its tooltip.
+//
+// It also keeps Qt's own choice of a current line to itself: when the focus enters a
+// list with no current line, Qt makes the first one current, which is not the user
+// choosing it.
+class ListWidget : public QAbstractItemView {
 public:
+    ListWidget()
+    {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(ScrollPerItem);
+    }
+
     bool focusing() const { return focusing_; }
 
+    void setModel(QAbstractItemModel* model) override
+    {
+        if (model == this->model())
+            return;
+        if (this->model())
+            QObject::disconnect(this->model(), nullptr, this, nullptr);
+        QAbstractItemView::setModel(model);
+        if (!model)
+            return;
+        const auto changed = [this] { linesChanged(); };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        QObject::connect(model, &QAbstractItemModel::modelReset, this, changed);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+        linesChanged();
+    }
+
+    QRect visualRect(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || index.row() >= rows())
+            return QRect();
+        const int h = lineHeight();
+        return QRect(0, (index.row() - firstLine()) * h, viewport()->width(), h);
+    }
+
+    QModelIndex indexAt(const QPoint& p) const override
+    {
+        if (p.x() < 0 || p.x() >= viewport()->width() || p.y() < 0)
+            return QModelIndex();
+        const int row = firstLine() + p.y() / lineHeight();
+        return row < rows() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        if (!index.isValid() || index.row() >= rows())
+            return;
+        if (!isVisible()) {
+            // Measured once shown, in the font it is shown in.
+            scrollOnShow_ = index;
+            scrollHintOnShow_ = hint;
+            return;
+        }
+        const int row = index.row();
+        const int seen = linesInSight();
+        const int first = firstLine();
+        switch (hint) {
+        case PositionAtTop:
+            verticalScrollBar()->setValue(row);
+            break;
+        case PositionAtBottom:
+            verticalScrollBar()->setValue(row - seen + 1);
+            break;
+        case PositionAtCenter:
+            verticalScrollBar()->setValue(row - seen / 2);
+            break;
+        case EnsureVisible:
+            if (row < first)
+                verticalScrollBar()->setValue(row);
+            else if (row >= first + seen)
+                verticalScrollBar()->setValue(row - seen + 1);
+            break;
+        }
+    }
+
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override
+    {
+        const int count = rows();
+        if (count == 0)
+            return QModelIndex();
+        const QModelIndex current = currentIndex();
+        int row = current.isValid() ? current.row() : -1;
+        const int page = std::max(1, linesInSight() - 1);
+        switch (action) {
+        case MoveUp:
+        case MovePrevious:
+            row = row < 0 ? 0 : row - 1;
+            break;
+        case MoveDown:
+        case MoveNext:
+            ++row;
+            break;
+        case MovePageUp:
+            row = row < 0 ? 0 : row - page;
+            break;
+        case MovePageDown:
+            row = row < 0 ? 0 : row + page;
+            break;
+        case MoveHome:
+            row = 0;
+            break;
+        case MoveEnd:
+            row = count - 1;
+            break;
+        case MoveLeft:
+        case MoveRight:
+            row = std::max(row, 0);
+            break;
+        }
+        return model()->index(std::clamp(row, 0, count - 1), 0, rootIndex());
+    }
+
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override { return firstLine() * lineHeight(); }
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override
+    {
+        const QRect r = rect.normalized();
+        const int h = lineHeight();
+        const int count = rows();
+        const int top = std::max(0, firstLine() + floorDiv(r.top(), h));
+        const int bottom = std::min(count - 1, firstLine() + floorDiv(r.bottom(), h));
+        if (top > bottom || r.right() < 0 || r.left() >= viewport()->width()) {
+            selectionModel()->select(QItemSelection(), command);
+            return;
+        }
+        selectionModel()->select(QItemSelection(model()->index(top, 0, rootIndex()), model()->index(bottom, 0, rootIndex())),
+                                 command);
+    }
+
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override
+    {
+        // Only the lines in sight: a selection far away paints nothing.
+        const int first = firstLine();
+        const int last = first + linesInSight();
+        QRegion region;
+        for (const QItemSelectionRange& range : selection) {
+            if (!range.isValid() || range.parent() != rootIndex())
+                continue;
+            const int top = std::max(range.top(), first);
+            const int bottom = std::min(range.bottom(), last);
+            if (top <= bottom)
+                region += QRect(0, (top - first) * lineHeight(), viewport()->width(), (bottom - top + 1) * lineHeight());
+        }
+        return region;
+    }
+
+    void updateGeometries() override
+    {
+        // A hidden list is measured when it shows: before that its font may not be
+        // the one it is shown in.
+        if (isVisible()) {
+            const int seen = linesInSight();
+            verticalScrollBar()->setRange(0, std::max(0, rows() - seen));
+            verticalScrollBar()->setPageStep(seen);
+            verticalScrollBar()->setSingleStep(1);
+        }
+        QAbstractItemView::updateGeometries();
+    }
+
+    void showEvent(QShowEvent* e) override
+    {
+        QAbstractItemView::showEvent(e);
+        updateGeometries();
+        if (scrollOnShow_.isValid())
+            scrollTo(scrollOnShow_, scrollHintOnShow_);
+        scrollOnShow_ = QPersistentModelIndex();
+    }
+
+    void scrollContentsBy(int, int dy) override
+    {
+        viewport()->scroll(0, dy * lineHeight());
+    }
+
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!model())
+            return;
+        QPainter painter(viewport());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QStyle::State state = option.state;
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const int h = lineHeight();
+        const int first = firstLine();
+        const QRect area = e->rect();
+        const int top = first + std::max(0, area.top() / h);
+        const int bottom = std::min(rows() - 1, first + area.bottom() / h);
+        QAbstractItemDelegate* delegate = itemDelegate();
+        for (int row = top; row <= bottom; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            option.rect = QRect(0, (row - first) * h, viewport()->width(), h);
+            option.state = state;
+            if (selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (focus && index == current)
+                option.state |= QStyle::State_HasFocus;
+            if (index == hovered_)
+                option.state |= QStyle::State_MouseOver;
+            delegate->paint(&painter, option, index);
+        }
+    }
+
+    bool viewportEvent(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::ToolTip: {
+            // The whole line of a line cut short.
+            auto* help = static_cast<QHelpEvent*>(e);
+            const QModelIndex index = indexAt(help->pos());
+            if (index.isValid() && lineWidth(index) > viewport()->width())
+                QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::HoverLeave: {
+            const QModelIndex was = hovered_;
+            hovered_ = e->type() == QEvent::HoverLeave ? QModelIndex() : indexAt(static_cast<QHoverEvent*>(e)->position().toPoint());
+            if (hovered_ != was) {
+                viewport()->update(visualRect(was));
+                viewport()->update(visualRect(hovered_));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QAbstractItemView::viewportEvent(e);
+    }
+
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+            lineHeight_ = 0;
+            updateGeometries();
+        }
+        QAbstractItemView::changeEvent(e);
+    }
+
     void focusInEvent(QFocusEvent* e) override
     {
         focusing_ = true;
@@ -154,11 +399,54 @@ protected:
             bool& flag;
             ~Done() { flag = false; }
         } done{focusing_};
-        QListView::focusInEvent(e);
+        QAbstractItemView::focusInEvent(e);
     }
 
 private:
+    static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+    int rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+    int firstLine() const { return verticalScrollBar()->value(); }
+    int linesInSight() const { return std::max(1, viewport()->height() / lineHeight()); }
+
+    // Every line is one line of text in the list's font: the first line measured
+    // gives the height of all (an empty list measures a space, and measures again
+    // once it has lines).
+    int lineHeight() const
+    {
+        if (lineHeight_ > 0)
+            return lineHeight_;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        const bool any = rows() > 0;
+        option.text = any ? model()->index(0, 0, rootIndex()).data().toString() : QString();
+        if (option.text.isEmpty())
+            option.text = QStringLiteral(" ");
+        const int h = std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+        if (any)
+            lineHeight_ = h;
+        return h;
+    }
+
+    int lineWidth(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return itemDelegate()->sizeHint(option, index).width();
+    }
+
+    void linesChanged()
+    {
+        hovered_ = QModelIndex();
+        updateGeometries();
+        viewport()->update();
+    }
+
     bool focusing_ = false;
+    mutable int lineHeight_ = 0; // 0 until measured
+    QModelIndex hovered_;
+    QPersistentModelIndex scrollOnShow_; // the line to bring into sight once shown
+    ScrollHint scrollHintOnShow_ = EnsureVisible;
 };
 
 class MemoWidget : public QPlainTextEdit {
@@ -954,8 +1242,7 @@ public:
     {
         return parent.isValid() ? 0 : int(lines_.size());
     }
-    // Asked for every row when the view lays its rows out: answered without the
-    // general checks' virtual calls.
+    // Answered without the general checks' virtual calls.
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
     {
         return !parent.isValid() && column == 0 && row >= 0 && row < lines_.size() ? createIndex(row, 0) : QModelIndex();
@@ -967,6 +1254,25 @@ public:
         return lines_.at(index.row());
     }
     const QStringList& lines() const { return lines_; }
+    // One line put into the box's list `items` (which these lines share) before `row`,
+    // or taken out of it. The list is changed in place: these lines let go of it first,
+    // so thirty thousand names are not copied for one.
+    void insertLine(QStringList& items, int row, const QString& line)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        lines_ = QStringList();
+        items.insert(row, line);
+        lines_ = items;
+        endInsertRows();
+    }
+    void removeLine(QStringList& items, int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        lines_ = QStringList();
+        items.removeAt(row);
+        lines_ = items;
+        endRemoveRows();
+    }
     void replace(const QStringList& lines)
     {
         beginResetModel();
@@ -1033,6 +1339,11 @@ void ListBox::endRead() const
     more_ = nullptr;
     if (idle_)
         idle_->stop();
+    // Room before the first line as well as after the last (the block moved once, in
+    // idle time): a line put in later, first or anywhere, moves the lines within their
+    // block instead of all of them into a new one.
+    items_.prepend(QString());
+    items_.removeFirst();
     if (list_ && !itemsChanged_) {
         // Lines added at the end: the current line and the scroll stay, no click.
         QSignalBlocker b(list_);
@@ -1061,9 +1372,6 @@ QWidget* ListBox::createWidget()
     view->setModel(lines_);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every line is one line of text in one font: measuring one is enough, which keeps
-    // showing a list of ten thousand objects fast.
-    view->setUniformItemSizes(true);
     auto mouseDown = std::make_shared<bool>(false);
     watchEvents(this, view->viewport(), [this, mouseDown](QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
@@ -1131,6 +1439,8 @@ void ListBox::sync()
     list_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
     if (index_ < 0)
         list_->clearSelection();
+    else
+        list_->scrollTo(current); // a line chosen by the program is in sight too
 }
 
 void ListBox::setItems(const QStringList& items)
@@ -1183,15 +1493,16 @@ void ListBox::insertItem(int index, const QString& item)
 {
     readRest();
     index = std::clamp(index, 0, int(items_.size()));
-    items_.insert(index, item);
     index_ = -1;
     if (list_ && !itemsChanged_) {
         // Qt moves the current line along with the rows: that is no click.
         QSignalBlocker b(list_);
         QSignalBlocker bs(list_->selectionModel());
-        lines_->insert(index, items_);
-    } else
+        lines_->insertLine(items_, index, item);
+    } else {
+        items_.insert(index, item);
         itemsChanged_ = true;
+    }
     sync();
 }
 
@@ -1200,14 +1511,15 @@ void ListBox::removeItem(int index)
     readRest();
     if (index < 0 || index >= int(items_.size()))
         return;
-    items_.removeAt(index);
     index_ = -1;
     if (list_ && !itemsChanged_) {
         QSignalBlocker b(list_);
         QSignalBlocker bs(list_->selectionModel());
-        lines_->remove(index, items_);
-    } else
+        lines_->removeLine(items_, index);
+    } else {
+        items_.removeAt(index);
         itemsChanged_ = true;
+    }
     sync();
 }
 

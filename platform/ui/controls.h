@@ -29,7 +29,7 @@ class QCheckBox;
 class QRadioButton;
 class QGroupBox;
 class QComboBox;
-class QListView;
+class QAbstractItemView;
 class QPlainTextEdit;
 class QFrame;
 class QScrollArea;
@@ -302,8 +302,8 @@ public:
     // The first lines now and the rest as `more` gives them, piece by piece in idle
     // time once the list has been painted: more(lines) appends the next piece to
     // `lines` and is false once nothing follows. A refill (setItems, clear) drops
-    // what was not read yet. The widget shows the rest once it is all read, with
-    // one layout of its lines.
+    // what was not read yet. The widget shows the rest once it is all read, in one
+    // step.
     void setItems(const QStringList& first, std::function<bool(QStringList&)> more);
     void addItem(const QString& item);
     // The list with one line put in before `index` (count() puts it last) or taken
@@ -331,7 +331,7 @@ private:
     void endRead() const;   // nothing more to read: the widget shows every line
     void readInIdleTime();  // the pieces on a zero timer, once the list has been painted
     class Lines;
-    QListView* list_ = nullptr;
+    QAbstractItemView* list_ = nullptr;
     Lines* lines_ = nullptr; // the widget's model (owned by the widget)
     // The lines read so far; while a rest is read the widget shows the ones read
     // before it began.

@@ -7,8 +7,8 @@
 #include "tests/app/object_rows.h"
 #include "tests/support/harness.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QListView>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -985,7 +985,7 @@ QStringList storedNames()
 
 QStringList shownLines(const TForm1& f)
 {
-    const QAbstractItemModel* m = static_cast<QListView*>(f.ListBox1->widget())->model();
+    const QAbstractItemModel* m = static_cast<QAbstractItemView*>(f.ListBox1->widget())->model();
     QStringList out;
     for (int i = 0; i < m->rowCount(); ++i)
         out << m->index(i, 0).data().toString();

@@ -4,10 +4,10 @@
 
 #include "platform/text/program_error.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListView>
 
 using namespace kv;
 using kvtest::Calls;
@@ -214,7 +214,7 @@ TEST_F(Lists, AddingItemsSelectsNothing)
     EXPECT_EQ(static_cast<QComboBox*>(combo->widget())->currentIndex(), -1);
     EXPECT_EQ(combo->text(), "");
     EXPECT_EQ(list->itemIndex(), -1);
-    EXPECT_FALSE(static_cast<QListView*>(list->widget())->currentIndex().isValid());
+    EXPECT_FALSE(static_cast<QAbstractItemView*>(list->widget())->currentIndex().isValid());
 }
 
 TEST_F(Lists, RefillingForgetsTheSelection)
@@ -300,7 +300,7 @@ ListBox* shownList(Form& f)
     return list;
 }
 
-int shownRows(ListBox& list) { return static_cast<QListView*>(list.widget())->model()->rowCount(); }
+int shownRows(ListBox& list) { return static_cast<QAbstractItemView*>(list.widget())->model()->rowCount(); }
 
 TEST_F(Lists, TheRestIsReadInIdleTimeAndShownAtOnce)
 {
@@ -358,7 +358,7 @@ TEST_F(Lists, EveryAccessorAndChangeReadsTheRestFirst)
         EXPECT_EQ(p.asked, 3);
         EXPECT_EQ(shownRows(*list), list->count());
         for (int i = 0; i < list->count(); ++i)
-            ASSERT_EQ(static_cast<QListView*>(list->widget())->model()->index(i, 0).data().toString(), list->item(i)) << i;
+            ASSERT_EQ(static_cast<QAbstractItemView*>(list->widget())->model()->index(i, 0).data().toString(), list->item(i)) << i;
         QCoreApplication::processEvents();
         EXPECT_EQ(p.asked, 3);
     }

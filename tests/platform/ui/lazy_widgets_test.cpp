@@ -3,12 +3,12 @@
 // then show exactly that state, in the order the controls were made.
 #include "ui_test.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,7 +113,7 @@ TEST_F(LazyWidgets, StateSetWhileHiddenIsWhatTheWidgetsShow)
     auto* combo = qobject_cast<QComboBox*>(w.Combo->widget());
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->currentText(), "2013");
-    auto* list = qobject_cast<QListView*>(w.List->widget());
+    auto* list = qobject_cast<QAbstractItemView*>(w.List->widget());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->currentIndex().row(), 1);

@@ -4,6 +4,7 @@
 
 #include "tests/support/mouse.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,10 +12,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStringListModel>
+#include <QToolTip>
+#include <QtTest/QTest>
+#include <functional>
 
 using namespace kv;
 using kvtest::Calls;
@@ -138,7 +142,7 @@ TEST_F(RealWidgets, ListChoices)
 
     emit static_cast<QComboBox*>(combo->widget())->activated(1);
     EXPECT_EQ(combo->text(), "105/70");
-    auto* lw = static_cast<QListView*>(list->widget());
+    auto* lw = static_cast<QAbstractItemView*>(list->widget());
     emit lw->clicked(lw->model()->index(1, 0));
     EXPECT_EQ(list->itemIndex(), 1);
     lw->setCurrentIndex(lw->model()->index(0, 0)); // as the arrow keys move it
@@ -241,7 +245,7 @@ TEST_F(RealWidgets, FocusEnteringAListChoosesNoLine)
     auto* list = new ListBox(&w, "ListBox1");
     list->setItems({"Дом", "Школа"});
     list->OnClick = calls.count("ListBox1Click");
-    auto* lw = static_cast<QListView*>(list->widget());
+    auto* lw = static_cast<QAbstractItemView*>(list->widget());
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(lw, &in);
     EXPECT_EQ(list->itemIndex(), -1);
@@ -251,12 +255,119 @@ TEST_F(RealWidgets, FocusEnteringAListChoosesNoLine)
     EXPECT_EQ(calls["ListBox1Click"], 1);
 }
 
+// Keys move the chosen line as clicks do (each move runs OnClick) and the list scrolls
+// so the chosen line stays in sight.
+TEST_F(RealWidgets, KeysChooseLinesAndKeepThemInSight)
+{
+    w.setClientSize(320, 220);
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setBounds(8, 8, 300, 200);
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QString("Объект %1").arg(i);
+    list->setItems(lines);
+    list->OnClick = calls.count("ListBox1Click");
+    auto* lw = static_cast<QAbstractItemView*>(list->widget());
+    kvtest::processEvents();
+    list->setItemIndex(0);
+    int page = 0;
+    const std::pair<Qt::Key, std::function<bool(int)>> steps[] = {
+        {Qt::Key_Down, [](int i) { return i == 1; }},
+        {Qt::Key_Up, [](int i) { return i == 0; }},
+        {Qt::Key_End, [](int i) { return i == 99; }},
+        {Qt::Key_Up, [](int i) { return i == 98; }},
+        {Qt::Key_Home, [](int i) { return i == 0; }},
+        {Qt::Key_PageDown, [&page](int i) { page = i; return i > 1 && i < 20; }},
+        {Qt::Key_PageDown, [&page](int i) { return i == 2 * page; }},
+        {Qt::Key_PageUp, [&page](int i) { return i == page; }},
+    };
+    int moves = 0;
+    for (const auto& [k, expected] : steps) {
+        SCOPED_TRACE(k);
+        QTest::keyClick(lw, k);
+        EXPECT_EQ(calls["ListBox1Click"], ++moves);
+        const int i = list->itemIndex();
+        EXPECT_TRUE(expected(i)) << i;
+        EXPECT_EQ(lw->currentIndex().row(), i);
+        EXPECT_TRUE(lw->viewport()->rect().contains(lw->visualRect(lw->currentIndex()))) << i;
+    }
+    EXPECT_TRUE(sink().empty());
+}
+
+// A line wider than the list shows whole in its tooltip; a line that fits has none.
+TEST_F(RealWidgets, ALineTooLongForTheListShowsWholeInItsTooltip)
+{
+    w.setClientSize(220, 220);
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setBounds(8, 8, 200, 200);
+    const QString longName = "Жилой дом " + QString("на улице Ленина ").repeated(6) + "д. 5";
+    list->setItems({"Дом", longName});
+    auto* lw = static_cast<QAbstractItemView*>(list->widget());
+    kvtest::processEvents();
+    auto tooltipOf = [lw](int row) {
+        const QPoint at = lw->visualRect(lw->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, lw->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(lw->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipOf(0), "");
+    EXPECT_EQ(tooltipOf(1), longName);
+    QToolTip::hideText();
+}
+
+// A line's place follows from its number: putting a line in or taking one out of a
+// long list, and painting it again, asks the model about the lines in sight only,
+// as many times for thirty thousand lines as for three hundred.
+TEST_F(RealWidgets, AChangedListAsksOnlyAboutTheLinesInSight)
+{
+    class Counted : public QStringListModel {
+    public:
+        using QStringListModel::QStringListModel;
+        QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+        {
+            ++asked;
+            return QStringListModel::index(row, column, parent);
+        }
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            ++asked;
+            return QStringListModel::data(index, role);
+        }
+        mutable int asked = 0;
+    };
+    w.setClientSize(320, 220);
+    auto asked = [this](int count) {
+        auto* list = new ListBox(&w, QString("ListBox%1").arg(count));
+        list->setBounds(8, 8, 300, 200);
+        auto* lw = static_cast<QAbstractItemView*>(list->widget());
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << QString("Объект %1").arg(i);
+        Counted model(lines);
+        lw->setModel(&model);
+        kvtest::processEvents();
+        model.asked = 0;
+        model.insertRows(count / 2, 1);
+        model.removeRows(count / 3, 1);
+        model.insertRows(1, 1);
+        lw->viewport()->repaint();
+        kvtest::processEvents();
+        const int n = model.asked;
+        lw->hide();
+        return n;
+    };
+    const int few = asked(300);
+    EXPECT_GT(few, 0);
+    EXPECT_LT(few, 1000);
+    EXPECT_EQ(asked(30000), few);
+}
+
 // A list refilled with one line more or less shows exactly the new lines, whichever
 // line changed, also among equal neighbours; the chosen line is cleared as by any fill.
 TEST_F(RealWidgets, RefilledListShowsTheNewLines)
 {
     auto* list = new ListBox(&w, "ListBox1");
-    auto* lw = static_cast<QListView*>(list->widget());
+    auto* lw = static_cast<QAbstractItemView*>(list->widget());
     const QStringList fills[] = {
         {"Дом", "Школа"}, {"Баня", "Дом", "Школа"}, {"Баня", "Дом", "Клуб", "Школа"},
         {"Баня", "Дом", "Клуб", "Школа", "Ясли"}, {"Дом", "Клуб", "Школа", "Ясли"},
