@@ -16,8 +16,25 @@ using dbi::Stmt;
 
 int foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// The collation "KV" on UTF-8 text. Pure ASCII is compared in place; anything else
-// goes through QString so the order is exactly dbi::kvCompare.
+// The character of the basic plane (no surrogate) that a well-formed UTF-8 sequence of
+// two or three bytes at p encodes, and its length; 0 for anything else.
+int basicPlaneChar(const unsigned char* p, int n, char32_t& c)
+{
+    if (n >= 2 && (p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+        c = (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+        return c >= 0x80 ? 2 : 0;
+    }
+    if (n >= 3 && (p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        c = (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        // Surrogates are not characters; the byte-order mark and the two last code
+        // points are left to the full conversion.
+        return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) && c != 0xFEFF && c < 0xFFFE ? 3 : 0;
+    }
+    return 0;
+}
+
+// The collation "KV" on UTF-8 text. Text of the basic plane is compared in place;
+// anything else goes through QString so the order is exactly dbi::kvCompare.
 int collateKv(void*, int la, const void* a, int lb, const void* b)
 {
     const auto* pa = static_cast<const unsigned char*>(a);
@@ -29,33 +46,52 @@ int collateKv(void*, int la, const void* a, int lb, const void* b)
     const int common = std::min(la, lb);
     while (same < common && pa[same] == pb[same])
         ++same;
-    while (same > 0 && same < common && (pa[same] & 0xC0) == 0x80) // back to a character start
+    // Back to a character start in both (a text may go on where the other ends).
+    auto inside = [](const unsigned char* p, int n, int at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    while (same > 0 && (inside(pa, la, same) || inside(pb, lb, same)))
         --same;
     pa += same;
     pb += same;
     la -= same;
     lb -= same;
-    const int n = std::min(la, lb);
-    int tie = 0;
-    bool ascii = true;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char ca = pa[i], cb = pb[i];
-        if (ca >= 0x80 || cb >= 0x80) {
-            ascii = false;
-            break;
+    // Character by character while both texts hold only characters of the basic
+    // plane: there a character is one UTF-16 unit, folded by itself, so the first
+    // folded difference, the lengths and the first raw difference decide exactly as
+    // dbi::kvCompare does on the converted texts. Anything else is converted.
+    int i = 0, j = 0, tie = 0;
+    while (i < la && j < lb) {
+        char32_t ca = pa[i], cb = pb[j];
+        int na = 1, nb = 1;
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca != cb) {
+                const int fa = foldAscii(static_cast<unsigned char>(ca)), fb = foldAscii(static_cast<unsigned char>(cb));
+                if (fa != fb)
+                    return fa < fb ? -1 : 1;
+                if (tie == 0)
+                    tie = ca < cb ? -1 : 1;
+            }
+        } else {
+            if (ca >= 0x80)
+                na = basicPlaneChar(pa + i, la - i, ca);
+            if (cb >= 0x80)
+                nb = basicPlaneChar(pb + j, lb - j, cb);
+            if (na == 0 || nb == 0)
+                break;
+            if (ca != cb) {
+                const char32_t fa = QChar::toCaseFolded(ca), fb = QChar::toCaseFolded(cb);
+                if (fa != fb)
+                    return fa < fb ? -1 : 1;
+                if (tie == 0)
+                    tie = ca < cb ? -1 : 1;
+            }
         }
-        if (ca != cb) {
-            const int fa = foldAscii(ca), fb = foldAscii(cb);
-            if (fa != fb)
-                return fa < fb ? -1 : 1;
-            if (tie == 0)
-                tie = ca < cb ? -1 : 1;
-        }
+        i += na;
+        j += nb;
     }
-    if (ascii) {
+    if (i == la || j == lb) {
         // Equal when folded over the common length: the shorter text comes first.
-        if (la != lb)
-            return la < lb ? -1 : 1;
+        if (i != la || j != lb)
+            return i == la ? -1 : 1;
         return tie;
     }
     const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(pa), la);
