@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -166,6 +167,7 @@ int authorizer(void* p, int action, const char* arg1, const char*, const char*, 
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The declared type of a column; Database::createdAs() recognizes the same texts.
 QString sqlType(const FieldDef& f)
 {
     switch (f.type) {
@@ -348,6 +350,114 @@ QString Database::rootCheck()
     }
     reads.end();
     return problem;
+}
+
+void Database::keepSchema()
+{
+    forgetSchema();
+    try {
+        dbi::Stmt st(d_->db, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
+        while (st.step()) {
+            sqlite3_stmt* s = st.get();
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            if (!type || !name)
+                continue;
+            const QString n = QString::fromUtf8(name, sqlite3_column_bytes(s, 1));
+            if (std::strcmp(type, "table") == 0) {
+                const auto* sql = static_cast<const char*>(sqlite3_column_blob(s, 2));
+                d_->keptTables[n] = QByteArray(sql ? sql : "", sqlite3_column_bytes(s, 2));
+            } else if (std::strcmp(type, "index") == 0) {
+                d_->keptIndexes << n;
+            }
+        }
+    } catch (const ProgramError&) {
+        // Damaged: every table and index is asked of SQLite, which finds out for itself.
+        forgetSchema();
+        return;
+    }
+    d_->kept = true;
+    d_->keptEpoch = d_->epoch;
+}
+
+void Database::forgetSchema()
+{
+    d_->kept = false;
+    d_->keptTables.clear();
+    d_->keptIndexes.clear();
+}
+
+const QByteArray* Database::keptTableSql(const QString& table) const
+{
+    if (!d_->kept || d_->keptEpoch != d_->epoch)
+        return nullptr;
+    const auto it = d_->keptTables.find(table);
+    return it == d_->keptTables.end() ? nullptr : &it->second;
+}
+
+const QStringList* Database::keptIndexNames() const
+{
+    return d_->kept && d_->keptEpoch == d_->epoch ? &d_->keptIndexes : nullptr;
+}
+
+bool Database::createdAs(const QByteArray& sql, const TableDef& def)
+{
+    const char* p = sql.constData();
+    const char* const end = p + sql.size();
+    auto text = [&p, end](const char* s) {
+        const std::size_t n = std::strlen(s);
+        if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
+            return false;
+        p += n;
+        return true;
+    };
+    // A quoted name of ASCII characters without a quote (any other is left to the long way).
+    auto name = [&p, end](const QString& n) {
+        if (p == end || *p != '"')
+            return false;
+        ++p;
+        for (const QChar c : n) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u == '"' || p == end || *p != static_cast<char>(u))
+                return false;
+            ++p;
+        }
+        if (p == end || *p != '"')
+            return false;
+        ++p;
+        return true;
+    };
+    if (!text("CREATE TABLE ") || !name(def.name) || !text(" ("))
+        return false;
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        const FieldDef& f = def.fields[i];
+        if ((i > 0 && !text(", ")) || !name(f.name) || !text(" "))
+            return false;
+        bool ok = false;
+        switch (f.type) {
+        case FieldType::SmallInt:
+            ok = text("INTEGER");
+            break;
+        case FieldType::Number:
+            ok = text("REAL");
+            break;
+        case FieldType::Text:
+            if (f.size > 0) {
+                char size[16];
+                std::snprintf(size, sizeof size, "(%d)", f.size);
+                ok = text("TEXT") && text(size) && text(" COLLATE KV");
+            } else {
+                ok = text("TEXT COLLATE KV");
+            }
+            break;
+        case FieldType::Memo:
+            ok = text("BLOB");
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    return text(")") && p == end;
 }
 
 void Database::exec(const QString& sql, const QVariantList& params)

@@ -25,6 +25,11 @@ struct Database::Impl {
     std::unordered_map<QString, TableWrites> tableChanges; // by lower-case table name
     std::vector<Table*> tables;
     int depth = 0;
+    // What keepSchema() read, good while the epoch stays at keptEpoch.
+    bool kept = false;
+    quint64 keptEpoch = 0;
+    std::unordered_map<QString, QByteArray> keptTables; // exact table name -> CREATE text
+    QStringList keptIndexes;
 
     void open(const QString& file, bool create);
 };

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -765,32 +767,45 @@ void Table::Impl::moved(long long before)
         notify();
 }
 
-// Every declared field is a column of the stored table, asked of the schema SQLite
-// keeps in memory: no statement to prepare and run for each of the tables opened
-// at start. False sends open() the long way, which also names what is missing.
-// SQLite matches names without regard to ASCII case, as SQL then finds them.
+// Every declared field is a column of the stored table: the table's stored definition
+// is the one the program writes for it (kept from the start's one read of the schema),
+// or each field is asked of the schema SQLite keeps in memory. False sends open() the
+// long way, which also names what is missing. SQLite matches names without regard to
+// ASCII case, as SQL then finds them.
 bool Table::Impl::declaredColumnsStored(sqlite3* h) const
 {
+    const TableDef& def = table.def();
+    // The rowid names are found even where no such column is declared.
+    auto isRowidName = [](const QString& name) {
+        for (const char* r : {"rowid", "oid", "_rowid_"}) {
+            const auto n = static_cast<qsizetype>(std::strlen(r));
+            if (name.size() != n)
+                continue;
+            qsizetype i = 0;
+            while (i < n && name.at(i).unicode() < 0x80
+                   && std::tolower(static_cast<unsigned char>(name.at(i).unicode())) == r[i])
+                ++i;
+            if (i == n)
+                return true;
+        }
+        return false;
+    };
+    for (const FieldDef& f : def.fields)
+        if (isRowidName(f.name))
+            return false;
+    if (const QByteArray* sql = db.keptTableSql(def.name); sql && Database::createdAs(*sql, def))
+        return true;
     auto exists = [h](const QByteArray& tableName, const char* column) {
         return sqlite3_table_column_metadata(h, "main", tableName.constData(), column, nullptr, nullptr, nullptr,
                                              nullptr, nullptr)
                == SQLITE_OK;
     };
-    const TableDef& def = table.def();
     const QByteArray name = def.name.toUtf8();
     if (!exists(name, nullptr))
         return false;
-    for (const FieldDef& f : def.fields) {
-        // The rowid names are found even where no such column is declared.
-        const qsizetype n = f.name.size();
-        if ((n == 3 || n == 5 || n == 7)
-            && (f.name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
-                || f.name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
-                || f.name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0))
-            return false;
+    for (const FieldDef& f : def.fields)
         if (!exists(name, f.name.toUtf8().constData()))
             return false;
-    }
     return true;
 }
 
