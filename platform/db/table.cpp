@@ -443,10 +443,19 @@ void Table::Impl::fetch(std::size_t i) const
 {
     auto& d = const_cast<Impl&>(*this); // the cache fills in lazily
     constexpr std::size_t kBlock = 64;  // a window's next moves mostly stay inside it
+    const std::size_t block = blockReadDone ? kBlock : 1;
+    blockReadDone = true;
     std::size_t last = i;
-    while (last + 1 < rows.size() && last + 1 < i + kBlock && !rows.fetched(last + 1))
+    while (last + 1 < rows.size() && last + 1 < i + block && !rows.fetched(last + 1))
         ++last;
-    Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
+    Stmt& s = blockRead;
+    if (!s)
+        s = Stmt(db.handle(), selectList() + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
+    // Reset however the read ends: a statement left stepping would hold the file.
+    struct Reset {
+        Stmt& s;
+        ~Reset() { s.reset(); }
+    } reset{s};
     s.bind(1, rows.rowid(i));
     s.bind(2, rows.rowid(last));
     std::size_t k = i;
@@ -900,6 +909,8 @@ void Table::open()
         return;
     d.memoReads.clear(); // the stored columns may have changed since
     d.whereReads.clear();
+    d.blockRead = Stmt();
+    d.blockReadDone = false;
     sqlite3* h = db_.handle();
     if (!def_.withoutFields() && d.declaredColumnsStored(h)) {
         d.storedName = def_.name;
@@ -947,6 +958,8 @@ void Table::close()
     d.state = TableState::Inactive;
     d.memoReads.clear();
     d.whereReads.clear();
+    d.blockRead = Stmt();
+    d.blockReadDone = false;
     d.buffer = Row();
     d.modified.clear();
     d.rows.clear();
