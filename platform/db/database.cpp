@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -332,17 +333,41 @@ QString Database::rootCheck()
     ReadTransaction reads(*this);
     QString problem;
     try {
-        std::vector<QString> tables;
+        std::vector<QByteArray> tables;
         {
             dbi::Stmt st(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0"));
             while (st.step())
-                tables.push_back(st.column(0).toString());
+                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                                    sqlite3_column_bytes(st.get(), 0));
         }
+        // A column of each table the program knows, by its name as SQLite finds it
+        // (without regard to ASCII case).
+        std::unordered_map<QByteArray, QByteArray> columnOf;
+        for (const Table* t : d_->tables)
+            if (!t->fields().empty())
+                columnOf.emplace(t->name().toUtf8().toLower(), t->fields().front()->name().toUtf8());
         // Whether each table has a first row, asked of the table itself: its root
         // page and the pages down to its first row are read (and checked as they
         // are read); its columns are not.
-        for (const QString& t : tables) {
-            dbi::Stmt st(h, QStringLiteral("SELECT 1 FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(t)));
+        for (const QByteArray& t : tables) {
+            // Looking up the smallest rowid there can be goes the same way down, from
+            // the root to the first leaf, with no statement to compile. No row has that
+            // rowid ("no such rowid") or one has; any other refusal before the pages are
+            // read (a column or table not as the program knows it) leaves the question
+            // to the statement below.
+            const auto known = columnOf.find(t.toLower());
+            if (known != columnOf.end()) {
+                sqlite3_blob* blob = nullptr;
+                const int rc = sqlite3_blob_open(h, "main", t.constData(), known->second.constData(), LLONG_MIN, 0, &blob);
+                if (blob)
+                    sqlite3_blob_close(blob);
+                if (rc == SQLITE_OK
+                    || ((rc & 0xff) == SQLITE_ERROR && std::strncmp(sqlite3_errmsg(h), "no such rowid", 13) == 0))
+                    continue;
+                if ((rc & 0xff) != SQLITE_ERROR)
+                    dbi::throwSqlite(h);
+            }
+            dbi::Stmt st(h, QStringLiteral("SELECT 1 FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(QString::fromUtf8(t))));
             st.step();
         }
     } catch (const ProgramError& e) {
