@@ -151,8 +151,10 @@ TDM::TDM(const QString& databasePath)
     : db_(std::make_unique<kv::Database>(databasePath))
     , startReads_(std::make_unique<kv::ReadTransaction>(*db_))
 {
+    owned_.reserve(tableDefs().size());
+    tableList_.reserve(tableDefs().size());
     for (const auto& def : tableDefs()) {
-        db_->registerTableFile(def.file, def.name);
+        // Each table registers its own file name with the database.
         owned_.push_back(std::make_unique<kv::Table>(*db_, def));
         tableList_.push_back(owned_.back().get());
     }

@@ -889,6 +889,8 @@ Table::Table(Database& db, TableDef def)
 {
     if (!def_.file.isEmpty())
         db_.registerTableFile(def_.file, def_.name);
+    d_->columnDefs.reserve(def_.fields.size());
+    d_->fields.reserve(def_.fields.size());
     for (std::size_t i = 0; i < def_.fields.size(); ++i) {
         d_->columnDefs.push_back(def_.fields[i]);
         d_->fields.push_back(std::make_unique<Field>(*this, def_.fields[i], static_cast<int>(i)));
