@@ -220,6 +220,11 @@ void Database::Impl::open(const QString& file, bool create)
         throw ProgramError(QStringLiteral("Файл базы данных %1 пуст или поврежден.\rВосстановите его из архива")
                                .arg(nativePath(file)));
 
+    // SQLite's count of the memory it holds takes a lock on every allocation and
+    // release; nothing here reads it. Set before SQLite's first use, once (later
+    // it is refused, and the count stays).
+    static const bool noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(noMemoryCount);
     // A connection is used by the thread that opened it only, so SQLite's lock on
     // every call (each step, each column read) guards nothing here.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
