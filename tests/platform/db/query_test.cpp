@@ -83,6 +83,29 @@ TEST_F(QueryTest, DistinctTextsListWhatTheDistinctSelectLists)
     EXPECT_EQ(db->distinctTexts("main", "Nam"), distinct);
 }
 
+// A distinct list of several columns is ordered by each in turn; a faulty one is
+// refused with the same words as without the distinct.
+TEST_F(QueryTest, DistinctListsOfSeveralColumnsAndFaultyOnes)
+{
+    Query q(*db);
+    q.addSql("select distinct nam, 6 - nom as k");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows << q.asString("nam") + "/" + q.asString("k");
+    EXPECT_EQ(rows, (QStringList{"апрель/2", "Береза/0", "Дом/1", "Дом/3", "дом/5", "Яма/4"}));
+
+    for (const char* faulty : {"nowhere from main", "nam from nowhere", "nam from main where", "nam, nowhere from main"}) {
+        Query plain(*db), distinct(*db);
+        plain.addSql(QStringLiteral("select ") + faulty);
+        distinct.addSql(QStringLiteral("select distinct ") + faulty);
+        const QString error = errorOf([&] { plain.open(); });
+        EXPECT_FALSE(error.isEmpty()) << faulty;
+        EXPECT_EQ(errorOf([&] { distinct.open(); }), error) << faulty;
+    }
+}
+
 // Read a piece at a time, the list is the distinct select's whatever the size of a
 // piece: equal names and runs of nulls longer than a piece across the pieces' ends.
 // Each piece reads the names as they stand: one written past the last name read is
