@@ -490,6 +490,64 @@ bool Database::createdAs(const QByteArray& sql, const TableDef& def)
     return text(")") && p == end;
 }
 
+bool Database::columnsIn(const QByteArray& sql, std::vector<std::pair<QString, QString>>& columns)
+{
+    columns.clear();
+    const char* p = sql.constData();
+    const char* const end = p + sql.size();
+    auto text = [&p, end](const char* s) {
+        const std::size_t n = std::strlen(s);
+        if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
+            return false;
+        p += n;
+        return true;
+    };
+    // A quoted name without a quote inside (a doubled one is left to the long way).
+    auto name = [&p, end](QString* out) {
+        if (p == end || *p != '"')
+            return false;
+        const char* from = ++p;
+        while (p != end && *p != '"')
+            ++p;
+        if (p == end || p == from || (p + 1 != end && p[1] == '"'))
+            return false;
+        if (out)
+            *out = QString::fromUtf8(from, p - from);
+        ++p;
+        return true;
+    };
+    if (!text("CREATE TABLE ") || !name(nullptr) || !text(" ("))
+        return false;
+    do {
+        QString column;
+        if (!name(&column) || !text(" "))
+            return false;
+        QString declared;
+        if (text("INTEGER")) {
+            declared = QStringLiteral("INTEGER");
+        } else if (text("REAL")) {
+            declared = QStringLiteral("REAL");
+        } else if (text("BLOB")) {
+            declared = QStringLiteral("BLOB");
+        } else if (text("TEXT COLLATE KV")) {
+            declared = QStringLiteral("TEXT");
+        } else if (text("TEXT(")) {
+            const char* digits = p;
+            while (p != end && *p >= '0' && *p <= '9')
+                ++p;
+            if (p == digits || p - digits > 9 || *digits == '0')
+                return false;
+            declared = QStringLiteral("TEXT(") + QString::fromLatin1(digits, p - digits) + QLatin1Char(')');
+            if (!text(") COLLATE KV"))
+                return false;
+        } else {
+            return false;
+        }
+        columns.emplace_back(column, declared);
+    } while (text(", "));
+    return text(")") && p == end;
+}
+
 void Database::exec(const QString& sql, const QVariantList& params)
 {
     const QByteArray utf8 = sql.toUtf8();

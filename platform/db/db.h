@@ -242,6 +242,9 @@ public:
     // Whether `sql` is the text createTable() writes for `def` (so the stored table has
     // exactly the def's columns, in its order).
     static bool createdAs(const QByteArray& sql, const TableDef& def);
+    // The columns (name, declared type as SQLite gives it) of a CREATE text in the form
+    // createTable() writes; false for any other text.
+    static bool columnsIn(const QByteArray& sql, std::vector<std::pair<QString, QString>>& columns);
 
     void exec(const QString& sql, const QVariantList& params = {});
     // What `select distinct <column> from <table>` lists, in the column's order,

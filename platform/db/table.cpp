@@ -824,16 +824,21 @@ void Table::Impl::readStoredColumns(sqlite3* h)
 {
     Impl& d = *this;
     const TableDef& def = table.def();
-    // A table (not a view), found without regard to ASCII case as SQL finds it.
-    if (sqlite3_table_column_metadata(h, "main", def.name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr)
-        != SQLITE_OK)
-        throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
-                               .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
-    // Its name as SQLite keeps it and its columns with their declared types, from a
-    // statement prepared and never run: no read of the schema tables.
     std::vector<std::pair<QString, QString>> stored; // name, declared type
-    {
+    // A table whose kept definition is in the form the program writes: its columns
+    // read from it, with no statement to compile.
+    if (const QByteArray* sql = db.keptTableSql(def.name); sql && Database::columnsIn(*sql, stored)) {
+        d.storedName = def.name;
+    } else {
+        stored.clear();
+        // A table (not a view), found without regard to ASCII case as SQL finds it.
+        if (sqlite3_table_column_metadata(h, "main", def.name.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
+                                   .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
+        // Its name as SQLite keeps it and its columns with their declared types, from a
+        // statement prepared and never run: no read of the schema tables.
         Stmt s(h, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(dbi::quoteIdent(def.name)));
         const int n = sqlite3_column_count(s.get());
         for (int i = 0; i < n; ++i) {
