@@ -192,7 +192,7 @@ void Table::Impl::requireActive() const
 int Table::Impl::columnOf(const QString& name) const
 {
     for (std::size_t i = 0; i < columnDefs.size(); ++i)
-        if (columnDefs[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (columnDefs[i].name.size() == name.size() && columnDefs[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -1097,8 +1097,10 @@ Field& Table::field(const QString& name)
 
 Field* Table::findField(const QString& name)
 {
+    // Names of different lengths never match, folded or not: only names of the same
+    // length are compared.
     for (const auto& f : d_->fields)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (f->name().size() == name.size() && f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }
