@@ -237,13 +237,20 @@ QString Table::Impl::orderBy() const
 
 QString Table::Impl::selectList() const
 {
-    QString sql = QStringLiteral("SELECT rowid");
+    QString sql;
+    sql.reserve(32 + static_cast<qsizetype>(columns.size()) * 24 + storedName.size());
+    sql += QLatin1String("SELECT rowid");
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const QString col = dbi::quoteIdent(columns[c]);
         // A memo is fetched when first read; here only whether it holds anything.
-        sql += columnDefs[c].type == FieldType::Memo ? QStringLiteral(", (%1 IS NULL)").arg(col) : QStringLiteral(", ") + col;
+        const bool memo = columnDefs[c].type == FieldType::Memo;
+        sql += memo ? QLatin1String(", (") : QLatin1String(", ");
+        sql += dbi::quoteIdent(columns[c]);
+        if (memo)
+            sql += QLatin1String(" IS NULL)");
     }
-    return sql + QStringLiteral(" FROM ") + dbi::quoteIdent(storedName);
+    sql += QLatin1String(" FROM ");
+    sql += dbi::quoteIdent(storedName);
+    return sql;
 }
 
 Row Table::Impl::decode(sqlite3_stmt* st) const
