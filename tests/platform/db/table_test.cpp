@@ -553,15 +553,16 @@ TEST(DatabaseTest, StoredDefinitionsInTheProgramsFormGiveWhatSQLiteFinds)
     db->exec("ALTER TABLE two RENAME COLUMN \"T\" TO \"U\"");
     EXPECT_FALSE(Database::createdAs(sqlOf("two"), written[5]));
     db->exec("CREATE TABLE other (Nom INTEGER, \"Nam\" TEXT(5) COLLATE KV)");
-    db->exec("CREATE TABLE \"q\" (\"a\"\"b\" INTEGER)");
-    for (const char* table : {"one", "two", "other", "q"}) {
+    db->exec("CREATE TABLE \"q\"\"x\" (\"a\"\"b\" INTEGER)");
+    for (const char* table : {"one", "two", "other", "q\"x"}) {
         std::vector<std::pair<QString, QString>> columns;
         if (Database::columnsIn(sqlOf(table), columns))
             EXPECT_EQ(columns, sqliteColumns(table)) << table;
     }
     std::vector<std::pair<QString, QString>> columns;
     EXPECT_FALSE(Database::columnsIn(sqlOf("other"), columns));
-    EXPECT_FALSE(Database::columnsIn(sqlOf("q"), columns));
+    EXPECT_FALSE(Database::columnsIn(sqlOf("q\"x"), columns));
+    EXPECT_EQ(sqliteColumns("q\"x"), (std::vector<std::pair<QString, QString>>{{"a\"b", "INTEGER"}}));
 }
 
 TEST(DatabaseTest, TableDeclaredWithoutFieldsTakesTheStoredColumns)
