@@ -362,14 +362,20 @@ void removeStaleFolders(const QString& folder)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& fi : entries)
-        if (name.match(fi.fileName()).hasMatch())
+    // The patterns are matched only against names that could fit them: a start
+    // with nothing left behind compiles no pattern.
+    for (const QFileInfo& fi : entries) {
+        const QString n = fi.fileName();
+        if (n.startsWith(QLatin1String("Database-")) && name.match(n).hasMatch())
             removeQuietly(fi.absoluteFilePath());
+    }
     // An archive whose writing was broken off keeps its temporary name.
     static const QRegularExpression part(QStringLiteral("^arc.*\\.zip\\.[A-Za-z0-9]{6}\\.part$"), QRegularExpression::CaseInsensitiveOption);
-    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (part.match(fi.fileName()).hasMatch())
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString n = fi.fileName();
+        if (n.startsWith(QLatin1String("arc"), Qt::CaseInsensitive) && part.match(n).hasMatch())
             QFile::remove(fi.absoluteFilePath());
+    }
 }
 
 namespace {

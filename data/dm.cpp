@@ -80,14 +80,18 @@ const QString kSoot = QStringLiteral("Soot");
 void createIndexes(kv::Database& db)
 {
     QStringList present;
-    try {
-        kv::Query q(db);
-        q.addSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-        q.open();
-        for (; !q.eof(); q.next())
-            present << q.asString(QStringLiteral("name"));
-    } catch (const ProgramError&) {
-        // Damaged: each statement below finds out for itself.
+    if (const QStringList* kept = db.keptIndexNames()) {
+        present = *kept;
+    } else {
+        try {
+            kv::Query q(db);
+            q.addSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+            q.open();
+            for (; !q.eof(); q.next())
+                present << q.asString(QStringLiteral("name"));
+        } catch (const ProgramError&) {
+            // Damaged: each statement below finds out for itself.
+        }
     }
     auto missing = [&present](const QString& name) { return !present.contains(name, Qt::CaseInsensitive); };
     // One number, one object. A database whose objects already share a number still
@@ -147,14 +151,19 @@ TDM::TDM(const QString& databasePath)
     : db_(std::make_unique<kv::Database>(databasePath))
     , startReads_(std::make_unique<kv::ReadTransaction>(*db_))
 {
+    owned_.reserve(tableDefs().size());
+    tableList_.reserve(tableDefs().size());
     for (const auto& def : tableDefs()) {
-        db_->registerTableFile(def.file, def.name);
+        // Each table registers its own file name with the database.
         owned_.push_back(std::make_unique<kv::Table>(*db_, def));
         tableList_.push_back(owned_.back().get());
     }
+    // One read of the schema serves every table's columns and the indexes.
+    db_->keepSchema();
     for (kv::Table* t : tableList_)
         t->open();
     createIndexes(*db_);
+    db_->forgetSchema();
 
     std::size_t i = 0;
 #define KV_TABLE(t, file) t = tableList_[i++]; (t##1).dataSet = t;

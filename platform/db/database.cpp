@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,8 +18,25 @@ using dbi::Stmt;
 
 int foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// The collation "KV" on UTF-8 text. Pure ASCII is compared in place; anything else
-// goes through QString so the order is exactly dbi::kvCompare.
+// The character of the basic plane (no surrogate) that a well-formed UTF-8 sequence of
+// two or three bytes at p encodes, and its length; 0 for anything else.
+int basicPlaneChar(const unsigned char* p, int n, char32_t& c)
+{
+    if (n >= 2 && (p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
+        c = (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+        return c >= 0x80 ? 2 : 0;
+    }
+    if (n >= 3 && (p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        c = (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        // Surrogates are not characters; the byte-order mark and the two last code
+        // points are left to the full conversion.
+        return c >= 0x800 && (c < 0xD800 || c > 0xDFFF) && c != 0xFEFF && c < 0xFFFE ? 3 : 0;
+    }
+    return 0;
+}
+
+// The collation "KV" on UTF-8 text. Text of the basic plane is compared in place;
+// anything else goes through QString so the order is exactly dbi::kvCompare.
 int collateKv(void*, int la, const void* a, int lb, const void* b)
 {
     const auto* pa = static_cast<const unsigned char*>(a);
@@ -29,33 +48,52 @@ int collateKv(void*, int la, const void* a, int lb, const void* b)
     const int common = std::min(la, lb);
     while (same < common && pa[same] == pb[same])
         ++same;
-    while (same > 0 && same < common && (pa[same] & 0xC0) == 0x80) // back to a character start
+    // Back to a character start in both (a text may go on where the other ends).
+    auto inside = [](const unsigned char* p, int n, int at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    while (same > 0 && (inside(pa, la, same) || inside(pb, lb, same)))
         --same;
     pa += same;
     pb += same;
     la -= same;
     lb -= same;
-    const int n = std::min(la, lb);
-    int tie = 0;
-    bool ascii = true;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char ca = pa[i], cb = pb[i];
-        if (ca >= 0x80 || cb >= 0x80) {
-            ascii = false;
-            break;
+    // Character by character while both texts hold only characters of the basic
+    // plane: there a character is one UTF-16 unit, folded by itself, so the first
+    // folded difference, the lengths and the first raw difference decide exactly as
+    // dbi::kvCompare does on the converted texts. Anything else is converted.
+    int i = 0, j = 0, tie = 0;
+    while (i < la && j < lb) {
+        char32_t ca = pa[i], cb = pb[j];
+        int na = 1, nb = 1;
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca != cb) {
+                const int fa = foldAscii(static_cast<unsigned char>(ca)), fb = foldAscii(static_cast<unsigned char>(cb));
+                if (fa != fb)
+                    return fa < fb ? -1 : 1;
+                if (tie == 0)
+                    tie = ca < cb ? -1 : 1;
+            }
+        } else {
+            if (ca >= 0x80)
+                na = basicPlaneChar(pa + i, la - i, ca);
+            if (cb >= 0x80)
+                nb = basicPlaneChar(pb + j, lb - j, cb);
+            if (na == 0 || nb == 0)
+                break;
+            if (ca != cb) {
+                const char32_t fa = QChar::toCaseFolded(ca), fb = QChar::toCaseFolded(cb);
+                if (fa != fb)
+                    return fa < fb ? -1 : 1;
+                if (tie == 0)
+                    tie = ca < cb ? -1 : 1;
+            }
         }
-        if (ca != cb) {
-            const int fa = foldAscii(ca), fb = foldAscii(cb);
-            if (fa != fb)
-                return fa < fb ? -1 : 1;
-            if (tie == 0)
-                tie = ca < cb ? -1 : 1;
-        }
+        i += na;
+        j += nb;
     }
-    if (ascii) {
+    if (i == la || j == lb) {
         // Equal when folded over the common length: the shorter text comes first.
-        if (la != lb)
-            return la < lb ? -1 : 1;
+        if (i != la || j != lb)
+            return i == la ? -1 : 1;
         return tie;
     }
     const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(pa), la);
@@ -130,6 +168,7 @@ int authorizer(void* p, int action, const char* arg1, const char*, const char*, 
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The declared type of a column; Database::createdAs() recognizes the same texts.
 QString sqlType(const FieldDef& f)
 {
     switch (f.type) {
@@ -181,6 +220,11 @@ void Database::Impl::open(const QString& file, bool create)
         throw ProgramError(QStringLiteral("Файл базы данных %1 пуст или поврежден.\rВосстановите его из архива")
                                .arg(nativePath(file)));
 
+    // SQLite's count of the memory it holds takes a lock on every allocation and
+    // release; nothing here reads it. Set before SQLite's first use, once (later
+    // it is refused, and the count stays).
+    static const bool noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(noMemoryCount);
     // A connection is used by the thread that opened it only, so SQLite's lock on
     // every call (each step, each column read) guards nothing here.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
@@ -294,17 +338,41 @@ QString Database::rootCheck()
     ReadTransaction reads(*this);
     QString problem;
     try {
-        std::vector<QString> tables;
+        std::vector<QByteArray> tables;
         {
             dbi::Stmt st(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0"));
             while (st.step())
-                tables.push_back(st.column(0).toString());
+                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
+                                    sqlite3_column_bytes(st.get(), 0));
         }
+        // A column of each table the program knows, by its name as SQLite finds it
+        // (without regard to ASCII case).
+        std::unordered_map<QByteArray, QByteArray> columnOf;
+        for (const Table* t : d_->tables)
+            if (!t->fields().empty())
+                columnOf.emplace(t->name().toUtf8().toLower(), t->fields().front()->name().toUtf8());
         // Whether each table has a first row, asked of the table itself: its root
         // page and the pages down to its first row are read (and checked as they
         // are read); its columns are not.
-        for (const QString& t : tables) {
-            dbi::Stmt st(h, QStringLiteral("SELECT 1 FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(t)));
+        for (const QByteArray& t : tables) {
+            // Looking up the smallest rowid there can be goes the same way down, from
+            // the root to the first leaf, with no statement to compile. No row has that
+            // rowid ("no such rowid") or one has; any other refusal before the pages are
+            // read (a column or table not as the program knows it) leaves the question
+            // to the statement below.
+            const auto known = columnOf.find(t.toLower());
+            if (known != columnOf.end()) {
+                sqlite3_blob* blob = nullptr;
+                const int rc = sqlite3_blob_open(h, "main", t.constData(), known->second.constData(), LLONG_MIN, 0, &blob);
+                if (blob)
+                    sqlite3_blob_close(blob);
+                if (rc == SQLITE_OK
+                    || ((rc & 0xff) == SQLITE_ERROR && std::strncmp(sqlite3_errmsg(h), "no such rowid", 13) == 0))
+                    continue;
+                if ((rc & 0xff) != SQLITE_ERROR)
+                    dbi::throwSqlite(h);
+            }
+            dbi::Stmt st(h, QStringLiteral("SELECT 1 FROM %1 NOT INDEXED LIMIT 1").arg(dbi::quoteIdent(QString::fromUtf8(t))));
             st.step();
         }
     } catch (const ProgramError& e) {
@@ -312,6 +380,172 @@ QString Database::rootCheck()
     }
     reads.end();
     return problem;
+}
+
+void Database::keepSchema()
+{
+    forgetSchema();
+    try {
+        dbi::Stmt st(d_->db, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
+        while (st.step()) {
+            sqlite3_stmt* s = st.get();
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            if (!type || !name)
+                continue;
+            const QString n = QString::fromUtf8(name, sqlite3_column_bytes(s, 1));
+            if (std::strcmp(type, "table") == 0) {
+                const auto* sql = static_cast<const char*>(sqlite3_column_blob(s, 2));
+                d_->keptTables[n] = QByteArray(sql ? sql : "", sqlite3_column_bytes(s, 2));
+            } else if (std::strcmp(type, "index") == 0) {
+                d_->keptIndexes << n;
+            }
+        }
+    } catch (const ProgramError&) {
+        // Damaged: every table and index is asked of SQLite, which finds out for itself.
+        forgetSchema();
+        return;
+    }
+    d_->kept = true;
+    d_->keptEpoch = d_->epoch;
+}
+
+void Database::forgetSchema()
+{
+    d_->kept = false;
+    d_->keptTables.clear();
+    d_->keptIndexes.clear();
+}
+
+const QByteArray* Database::keptTableSql(const QString& table) const
+{
+    if (!d_->kept || d_->keptEpoch != d_->epoch)
+        return nullptr;
+    const auto it = d_->keptTables.find(table);
+    return it == d_->keptTables.end() ? nullptr : &it->second;
+}
+
+const QStringList* Database::keptIndexNames() const
+{
+    return d_->kept && d_->keptEpoch == d_->epoch ? &d_->keptIndexes : nullptr;
+}
+
+bool Database::createdAs(const QByteArray& sql, const TableDef& def)
+{
+    const char* p = sql.constData();
+    const char* const end = p + sql.size();
+    auto text = [&p, end](const char* s) {
+        const std::size_t n = std::strlen(s);
+        if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
+            return false;
+        p += n;
+        return true;
+    };
+    // A quoted name of ASCII characters without a quote (any other is left to the long way).
+    auto name = [&p, end](const QString& n) {
+        if (p == end || *p != '"')
+            return false;
+        ++p;
+        for (const QChar c : n) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u == '"' || p == end || *p != static_cast<char>(u))
+                return false;
+            ++p;
+        }
+        if (p == end || *p != '"')
+            return false;
+        ++p;
+        return true;
+    };
+    if (!text("CREATE TABLE ") || !name(def.name) || !text(" ("))
+        return false;
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+        const FieldDef& f = def.fields[i];
+        if ((i > 0 && !text(", ")) || !name(f.name) || !text(" "))
+            return false;
+        bool ok = false;
+        switch (f.type) {
+        case FieldType::SmallInt:
+            ok = text("INTEGER");
+            break;
+        case FieldType::Number:
+            ok = text("REAL");
+            break;
+        case FieldType::Text:
+            if (f.size > 0) {
+                char size[16];
+                std::snprintf(size, sizeof size, "(%d)", f.size);
+                ok = text("TEXT") && text(size) && text(" COLLATE KV");
+            } else {
+                ok = text("TEXT COLLATE KV");
+            }
+            break;
+        case FieldType::Memo:
+            ok = text("BLOB");
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    return text(")") && p == end;
+}
+
+bool Database::columnsIn(const QByteArray& sql, std::vector<std::pair<QString, QString>>& columns)
+{
+    columns.clear();
+    const char* p = sql.constData();
+    const char* const end = p + sql.size();
+    auto text = [&p, end](const char* s) {
+        const std::size_t n = std::strlen(s);
+        if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
+            return false;
+        p += n;
+        return true;
+    };
+    // A quoted name without a quote inside (a doubled one is left to the long way).
+    auto name = [&p, end](QString* out) {
+        if (p == end || *p != '"')
+            return false;
+        const char* from = ++p;
+        while (p != end && *p != '"')
+            ++p;
+        if (p == end || p == from || (p + 1 != end && p[1] == '"'))
+            return false;
+        if (out)
+            *out = QString::fromUtf8(from, p - from);
+        ++p;
+        return true;
+    };
+    if (!text("CREATE TABLE ") || !name(nullptr) || !text(" ("))
+        return false;
+    do {
+        QString column;
+        if (!name(&column) || !text(" "))
+            return false;
+        QString declared;
+        if (text("INTEGER")) {
+            declared = QStringLiteral("INTEGER");
+        } else if (text("REAL")) {
+            declared = QStringLiteral("REAL");
+        } else if (text("BLOB")) {
+            declared = QStringLiteral("BLOB");
+        } else if (text("TEXT COLLATE KV")) {
+            declared = QStringLiteral("TEXT");
+        } else if (text("TEXT(")) {
+            const char* digits = p;
+            while (p != end && *p >= '0' && *p <= '9')
+                ++p;
+            if (p == digits || p - digits > 9 || *digits == '0')
+                return false;
+            declared = QStringLiteral("TEXT(") + QString::fromLatin1(digits, p - digits) + QLatin1Char(')');
+            if (!text(") COLLATE KV"))
+                return false;
+        } else {
+            return false;
+        }
+        columns.emplace_back(column, declared);
+    } while (text(", "));
+    return text(")") && p == end;
 }
 
 void Database::exec(const QString& sql, const QVariantList& params)

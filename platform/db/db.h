@@ -230,6 +230,22 @@ public:
     // otherwise the error.
     QString rootCheck();
 
+    // The stored definitions of the tables and the names of the indexes, read in one
+    // statement and kept until the schema changes or forgetSchema(): a start opening
+    // every table asks the schema once instead of once for each column.
+    void keepSchema();
+    void forgetSchema();
+    // The kept CREATE text of the table named exactly so; null when none is kept.
+    const QByteArray* keptTableSql(const QString& table) const;
+    // The kept index names; null when none are kept.
+    const QStringList* keptIndexNames() const;
+    // Whether `sql` is the text createTable() writes for `def` (so the stored table has
+    // exactly the def's columns, in its order).
+    static bool createdAs(const QByteArray& sql, const TableDef& def);
+    // The columns (name, declared type as SQLite gives it) of a CREATE text in the form
+    // createTable() writes; false for any other text.
+    static bool columnsIn(const QByteArray& sql, std::vector<std::pair<QString, QString>>& columns);
+
     void exec(const QString& sql, const QVariantList& params = {});
     // What `select distinct <column> from <table>` lists, in the column's order,
     // each value as its text (null as ""): read straight from SQLite, with no row

@@ -25,6 +25,11 @@ struct Database::Impl {
     std::unordered_map<QString, TableWrites> tableChanges; // by lower-case table name
     std::vector<Table*> tables;
     int depth = 0;
+    // What keepSchema() read, good while the epoch stays at keptEpoch.
+    bool kept = false;
+    quint64 keptEpoch = 0;
+    std::unordered_map<QString, QByteArray> keptTables; // exact table name -> CREATE text
+    QStringList keptIndexes;
 
     void open(const QString& file, bool create);
 };
@@ -237,6 +242,11 @@ struct Table::Impl {
     // selection locates the object in thirteen tables, and preparing the read of all
     // their columns cost more than running it). Reset after each use.
     std::map<QString, dbi::Stmt> whereReads;
+    // fetch's read of a block of rows by rowid, prepared once while the table is open.
+    // The first read after open() takes only the row looked at (most tables opened at
+    // start are looked at once, on one row); later reads take a block. Reset after each use.
+    mutable dbi::Stmt blockRead;
+    mutable bool blockReadDone = false;
 
     // Cache of every stored row in table order, and the view over it. A table in
     // rowid order (no key chosen) keeps the rowids of all its rows but reads their

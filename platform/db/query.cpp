@@ -239,15 +239,29 @@ void Query::open()
     Impl& d = *d_;
     sqlite3* h = db_.handle();
     const Translated t = translate(d.lines.join(QLatin1Char('\n')), db_);
-    Stmt s(h, t.sql);
+    Stmt s;
     if (needsDistinctOrder(t.topWords)) {
-        const int n = sqlite3_column_count(s.get());
-        if (n > 0) {
-            QStringList order;
-            for (int i = 1; i <= n; ++i)
-                order << QString::number(i);
-            s = Stmt(h, t.sql + QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", ")));
+        // Ordered by every column. Most such lists have one column: tried first, so
+        // one statement is compiled instead of two.
+        try {
+            s = Stmt(h, t.sql + QStringLiteral("\nORDER BY 1"));
+            if (sqlite3_column_count(s.get()) != 1)
+                s = Stmt();
+        } catch (const ProgramError&) {
+            // Not one column, or not valid at all: said below as before.
         }
+        if (!s) {
+            s = Stmt(h, t.sql);
+            const int n = sqlite3_column_count(s.get());
+            if (n > 0) {
+                QStringList order;
+                for (int i = 1; i <= n; ++i)
+                    order << QString::number(i);
+                s = Stmt(h, t.sql + QStringLiteral("\nORDER BY ") + order.join(QStringLiteral(", ")));
+            }
+        }
+    } else {
+        s = Stmt(h, t.sql);
     }
     d.bindAll(s);
     const int n = sqlite3_column_count(s.get());

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -190,7 +192,7 @@ void Table::Impl::requireActive() const
 int Table::Impl::columnOf(const QString& name) const
 {
     for (std::size_t i = 0; i < columnDefs.size(); ++i)
-        if (columnDefs[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (columnDefs[i].name.size() == name.size() && columnDefs[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
@@ -235,13 +237,20 @@ QString Table::Impl::orderBy() const
 
 QString Table::Impl::selectList() const
 {
-    QString sql = QStringLiteral("SELECT rowid");
+    QString sql;
+    sql.reserve(32 + static_cast<qsizetype>(columns.size()) * 24 + storedName.size());
+    sql += QLatin1String("SELECT rowid");
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const QString col = dbi::quoteIdent(columns[c]);
         // A memo is fetched when first read; here only whether it holds anything.
-        sql += columnDefs[c].type == FieldType::Memo ? QStringLiteral(", (%1 IS NULL)").arg(col) : QStringLiteral(", ") + col;
+        const bool memo = columnDefs[c].type == FieldType::Memo;
+        sql += memo ? QLatin1String(", (") : QLatin1String(", ");
+        sql += dbi::quoteIdent(columns[c]);
+        if (memo)
+            sql += QLatin1String(" IS NULL)");
     }
-    return sql + QStringLiteral(" FROM ") + dbi::quoteIdent(storedName);
+    sql += QLatin1String(" FROM ");
+    sql += dbi::quoteIdent(storedName);
+    return sql;
 }
 
 Row Table::Impl::decode(sqlite3_stmt* st) const
@@ -441,10 +450,19 @@ void Table::Impl::fetch(std::size_t i) const
 {
     auto& d = const_cast<Impl&>(*this); // the cache fills in lazily
     constexpr std::size_t kBlock = 64;  // a window's next moves mostly stay inside it
+    const std::size_t block = blockReadDone ? kBlock : 1;
+    blockReadDone = true;
     std::size_t last = i;
-    while (last + 1 < rows.size() && last + 1 < i + kBlock && !rows.fetched(last + 1))
+    while (last + 1 < rows.size() && last + 1 < i + block && !rows.fetched(last + 1))
         ++last;
-    Stmt s(db.handle(), selectList() + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
+    Stmt& s = blockRead;
+    if (!s)
+        s = Stmt(db.handle(), selectList() + QStringLiteral(" WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
+    // Reset however the read ends: a statement left stepping would hold the file.
+    struct Reset {
+        Stmt& s;
+        ~Reset() { s.reset(); }
+    } reset{s};
     s.bind(1, rows.rowid(i));
     s.bind(2, rows.rowid(last));
     std::size_t k = i;
@@ -765,32 +783,45 @@ void Table::Impl::moved(long long before)
         notify();
 }
 
-// Every declared field is a column of the stored table, asked of the schema SQLite
-// keeps in memory: no statement to prepare and run for each of the tables opened
-// at start. False sends open() the long way, which also names what is missing.
-// SQLite matches names without regard to ASCII case, as SQL then finds them.
+// Every declared field is a column of the stored table: the table's stored definition
+// is the one the program writes for it (kept from the start's one read of the schema),
+// or each field is asked of the schema SQLite keeps in memory. False sends open() the
+// long way, which also names what is missing. SQLite matches names without regard to
+// ASCII case, as SQL then finds them.
 bool Table::Impl::declaredColumnsStored(sqlite3* h) const
 {
+    const TableDef& def = table.def();
+    // The rowid names are found even where no such column is declared.
+    auto isRowidName = [](const QString& name) {
+        for (const char* r : {"rowid", "oid", "_rowid_"}) {
+            const auto n = static_cast<qsizetype>(std::strlen(r));
+            if (name.size() != n)
+                continue;
+            qsizetype i = 0;
+            while (i < n && name.at(i).unicode() < 0x80
+                   && std::tolower(static_cast<unsigned char>(name.at(i).unicode())) == r[i])
+                ++i;
+            if (i == n)
+                return true;
+        }
+        return false;
+    };
+    for (const FieldDef& f : def.fields)
+        if (isRowidName(f.name))
+            return false;
+    if (const QByteArray* sql = db.keptTableSql(def.name); sql && Database::createdAs(*sql, def))
+        return true;
     auto exists = [h](const QByteArray& tableName, const char* column) {
         return sqlite3_table_column_metadata(h, "main", tableName.constData(), column, nullptr, nullptr, nullptr,
                                              nullptr, nullptr)
                == SQLITE_OK;
     };
-    const TableDef& def = table.def();
     const QByteArray name = def.name.toUtf8();
     if (!exists(name, nullptr))
         return false;
-    for (const FieldDef& f : def.fields) {
-        // The rowid names are found even where no such column is declared.
-        const qsizetype n = f.name.size();
-        if ((n == 3 || n == 5 || n == 7)
-            && (f.name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
-                || f.name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
-                || f.name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0))
-            return false;
+    for (const FieldDef& f : def.fields)
         if (!exists(name, f.name.toUtf8().constData()))
             return false;
-    }
     return true;
 }
 
@@ -800,16 +831,21 @@ void Table::Impl::readStoredColumns(sqlite3* h)
 {
     Impl& d = *this;
     const TableDef& def = table.def();
-    // A table (not a view), found without regard to ASCII case as SQL finds it.
-    if (sqlite3_table_column_metadata(h, "main", def.name.toUtf8().constData(), nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr)
-        != SQLITE_OK)
-        throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
-                               .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
-    // Its name as SQLite keeps it and its columns with their declared types, from a
-    // statement prepared and never run: no read of the schema tables.
     std::vector<std::pair<QString, QString>> stored; // name, declared type
-    {
+    // A table whose kept definition is in the form the program writes: its columns
+    // read from it, with no statement to compile.
+    if (const QByteArray* sql = db.keptTableSql(def.name); sql && Database::columnsIn(*sql, stored)) {
+        d.storedName = def.name;
+    } else {
+        stored.clear();
+        // A table (not a view), found without regard to ASCII case as SQL finds it.
+        if (sqlite3_table_column_metadata(h, "main", def.name.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            throw ProgramError(QStringLiteral("Не найдена таблица %1 (%2) в базе данных %3")
+                                   .arg(def.name, def.file, QDir::toNativeSeparators(db.path())));
+        // Its name as SQLite keeps it and its columns with their declared types, from a
+        // statement prepared and never run: no read of the schema tables.
         Stmt s(h, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(dbi::quoteIdent(def.name)));
         const int n = sqlite3_column_count(s.get());
         for (int i = 0; i < n; ++i) {
@@ -865,6 +901,8 @@ Table::Table(Database& db, TableDef def)
 {
     if (!def_.file.isEmpty())
         db_.registerTableFile(def_.file, def_.name);
+    d_->columnDefs.reserve(def_.fields.size());
+    d_->fields.reserve(def_.fields.size());
     for (std::size_t i = 0; i < def_.fields.size(); ++i) {
         d_->columnDefs.push_back(def_.fields[i]);
         d_->fields.push_back(std::make_unique<Field>(*this, def_.fields[i], static_cast<int>(i)));
@@ -885,6 +923,8 @@ void Table::open()
         return;
     d.memoReads.clear(); // the stored columns may have changed since
     d.whereReads.clear();
+    d.blockRead = Stmt();
+    d.blockReadDone = false;
     sqlite3* h = db_.handle();
     if (!def_.withoutFields() && d.declaredColumnsStored(h)) {
         d.storedName = def_.name;
@@ -932,6 +972,8 @@ void Table::close()
     d.state = TableState::Inactive;
     d.memoReads.clear();
     d.whereReads.clear();
+    d.blockRead = Stmt();
+    d.blockReadDone = false;
     d.buffer = Row();
     d.modified.clear();
     d.rows.clear();
@@ -1062,8 +1104,10 @@ Field& Table::field(const QString& name)
 
 Field* Table::findField(const QString& name)
 {
+    // Names of different lengths never match, folded or not: only names of the same
+    // length are compared.
     for (const auto& f : d_->fields)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (f->name().size() == name.size() && f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }

@@ -117,11 +117,16 @@ TEST(DatabaseFile, EmptyForeignAndDamagedFilesAreNamedAsSuch)
 }
 
 // The start's check of a large file reads each table's root page and the pages down
-// to its first row, all in one read transaction that it ends: damage there is found.
+// to its first row, all in one read transaction that it ends: damage there is found,
+// for a table the program knows (a table object of that name) and for any other.
 TEST(DatabaseFile, TheRootCheckFindsADamagedRootOrFirstLeafPage)
 {
-    for (const bool root : {true, false}) {
-        SCOPED_TRACE(root ? "root page" : "first leaf page");
+    for (const bool root : {true, false})
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(std::string(root ? "root page" : "first leaf page") + (known ? ", known table" : ""));
+        auto tableOf = [known](kv::Database& db) {
+            return known ? std::make_unique<kv::Table>(db, mainDef()) : std::unique_ptr<kv::Table>();
+        };
         QTemporaryDir dir;
         const QString path = dir.filePath("large.sqlite");
         {
@@ -129,6 +134,7 @@ TEST(DatabaseFile, TheRootCheckFindsADamagedRootOrFirstLeafPage)
             db->createTable(mainDef());
             db->exec("WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 2000) "
                      "INSERT INTO main (Nom, Nam) SELECT v, 'Объект № ' || v || ' (ул. Ленина)' FROM n");
+            const auto table = tableOf(*db);
             EXPECT_EQ(db->rootCheck(), "");
             EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
         }
@@ -161,6 +167,7 @@ TEST(DatabaseFile, TheRootCheckFindsADamagedRootOrFirstLeafPage)
         f.write(QByteArray(pageSize, '\xff'));
         f.close();
         kv::Database db(path);
+        const auto table = tableOf(db);
         EXPECT_NE(db.rootCheck(), "");
         EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0);
     }

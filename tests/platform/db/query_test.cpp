@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "platform/db/sqlite_util.h"
 
 using namespace kv;
 using kvtest::DbTest;
@@ -48,6 +49,29 @@ TEST_F(QueryTest, DistinctNamesComeInCollationOrder)
     EXPECT_EQ(column(q, "NAM"), (QStringList{"апрель", "Береза", "Дом", "дом", "Яма"}));
 }
 
+// SQLite's order of texts is the program's own comparison, whatever the texts hold:
+// Cyrillic and Latin case, ё, equal beginnings, one text the start of the other,
+// characters beyond the basic plane, a byte-order mark and bytes that are not UTF-8.
+TEST_F(QueryTest, DatabaseCollationAgreesWithTheProgramsComparison)
+{
+    const std::vector<QByteArray> texts = {
+        "", "a", "A", "ab", "aB", "Ab", "a b", "Дом", "дом", "ДОМ", "Дома", "дома", "Дом 2", "Дом2", "Дoм",
+        "ёлка", "Ёлка", "елка", "Ель", "яма", "Яма", "Школа № 12", "Школа № 15", "школа № 12", "Школа №12",
+        "Ǆ", "ǅ", "ǆ", "ß", "ẞ", "Σ", "ς", "σ", "ǅa", "\xef\xbb\xbfДом", "\xef\xbf\xbe", "Дом\xf0\x9f\x8f\xa0",
+        "Дом\xf0\x90\x90\x80", "Дом\xf0\x90\x90\xa8", "Дом\xd0", "Дом\xff", "a\xc0\x80", "a\xed\xa0\x80"};
+    for (const QByteArray& a : texts)
+        for (const QByteArray& b : texts) {
+            Query q(*db);
+            q.addSql("select case when cast(:a as text) = cast(:b as text) collate KV then 0"
+                     " when cast(:a as text) < cast(:b as text) collate KV then -1 else 1 end as c");
+            q.bind("a", a); // cast to text, the bytes reach the collation as they are
+            q.bind("b", b);
+            q.open();
+            const int expected = dbi::kvCompare(QString::fromUtf8(a), QString::fromUtf8(b));
+            EXPECT_EQ(q.value(0).toInt(), expected) << a.toHex().toStdString() << " " << b.toHex().toStdString();
+        }
+}
+
 // The list read straight from SQLite is the distinct select's, also for empty names,
 // names only a stored null or a blob gives, and names differing in case or length.
 TEST_F(QueryTest, DistinctTextsListWhatTheDistinctSelectLists)
@@ -57,6 +81,29 @@ TEST_F(QueryTest, DistinctTextsListWhatTheDistinctSelectLists)
     const QStringList distinct = distinctNames(*db);
     EXPECT_EQ(distinct.size(), 11);
     EXPECT_EQ(db->distinctTexts("main", "Nam"), distinct);
+}
+
+// A distinct list of several columns is ordered by each in turn; a faulty one is
+// refused with the same words as without the distinct.
+TEST_F(QueryTest, DistinctListsOfSeveralColumnsAndFaultyOnes)
+{
+    Query q(*db);
+    q.addSql("select distinct nam, 6 - nom as k");
+    q.addSql("FROM \":ZBQ:main.db\"");
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows << q.asString("nam") + "/" + q.asString("k");
+    EXPECT_EQ(rows, (QStringList{"апрель/2", "Береза/0", "Дом/1", "Дом/3", "дом/5", "Яма/4"}));
+
+    for (const char* faulty : {"nowhere from main", "nam from nowhere", "nam from main where", "nam, nowhere from main"}) {
+        Query plain(*db), distinct(*db);
+        plain.addSql(QStringLiteral("select ") + faulty);
+        distinct.addSql(QStringLiteral("select distinct ") + faulty);
+        const QString error = errorOf([&] { plain.open(); });
+        EXPECT_FALSE(error.isEmpty()) << faulty;
+        EXPECT_EQ(errorOf([&] { distinct.open(); }), error) << faulty;
+    }
 }
 
 // Read a piece at a time, the list is the distinct select's whatever the size of a

@@ -1,4 +1,7 @@
 #include "db_fixture.h"
+#include "platform/db/sqlite_util.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <algorithm>
@@ -504,6 +507,62 @@ TEST(DatabaseTest, MissingFileTableAndField)
     EXPECT_TRUE(c.active());
     Table none(*db, kvtest::rowsDef());
     EXPECT_TRUE(errorOf([&] { none.open(); }).startsWith("Не найдена таблица gvsd"));
+}
+
+// The start reads a table's columns from its stored definition when it is in the form
+// the program writes: then they are exactly what SQLite finds; any other form is
+// refused (and SQLite asked instead).
+TEST(DatabaseTest, StoredDefinitionsInTheProgramsFormGiveWhatSQLiteFinds)
+{
+    QTemporaryDir dir;
+    auto db = Database::create(dir.filePath("a.sqlite"));
+    using F = FieldDef;
+    const std::vector<TableDef> written = {
+        kvtest::mainDef(), kvtest::catDef(), kvtest::rowsDef(), kvtest::memoDef(),
+        TableDef{"one", "", {F{"Значение", FieldType::Text, 0}}, {}, {}},
+        TableDef{"two", "", {F{"a b", FieldType::Number, 0}, F{"T", FieldType::Text, 1234567}}, {}, {}}};
+    auto sqlOf = [&db](const QString& table) {
+        Query q(*db);
+        q.addSql("select sql from sqlite_master where name = :t");
+        q.bind("t", table);
+        q.open();
+        return q.asString("sql").toUtf8();
+    };
+    auto sqliteColumns = [&db](const QString& table) {
+        std::vector<std::pair<QString, QString>> out;
+        dbi::Stmt s(db->handle(), "SELECT * FROM " + dbi::quoteIdent(table) + " LIMIT 0");
+        for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+            out.emplace_back(QString::fromUtf8(sqlite3_column_name(s.get(), i)),
+                             QString::fromUtf8(sqlite3_column_decltype(s.get(), i)));
+        return out;
+    };
+    for (const TableDef& def : written) {
+        db->createTable(def);
+        const QByteArray sql = sqlOf(def.name);
+        // A name beyond ASCII is left to the long way.
+        EXPECT_EQ(Database::createdAs(sql, def), def.name != "one") << sql.toStdString();
+        std::vector<std::pair<QString, QString>> columns;
+        EXPECT_TRUE(Database::columnsIn(sql, columns)) << sql.toStdString();
+        EXPECT_EQ(columns, sqliteColumns(def.name)) << sql.toStdString();
+        TableDef fewer = def;
+        fewer.fields.pop_back();
+        EXPECT_FALSE(Database::createdAs(sql, fewer)) << sql.toStdString();
+    }
+    db->exec("ALTER TABLE one ADD COLUMN \"N\" INTEGER");
+    EXPECT_FALSE(Database::createdAs(sqlOf("one"), written[4]));
+    db->exec("ALTER TABLE two RENAME COLUMN \"T\" TO \"U\"");
+    EXPECT_FALSE(Database::createdAs(sqlOf("two"), written[5]));
+    db->exec("CREATE TABLE other (Nom INTEGER, \"Nam\" TEXT(5) COLLATE KV)");
+    db->exec("CREATE TABLE \"q\"\"x\" (\"a\"\"b\" INTEGER)");
+    for (const char* table : {"one", "two", "other", "q\"x"}) {
+        std::vector<std::pair<QString, QString>> columns;
+        if (Database::columnsIn(sqlOf(table), columns))
+            EXPECT_EQ(columns, sqliteColumns(table)) << table;
+    }
+    std::vector<std::pair<QString, QString>> columns;
+    EXPECT_FALSE(Database::columnsIn(sqlOf("other"), columns));
+    EXPECT_FALSE(Database::columnsIn(sqlOf("q\"x"), columns));
+    EXPECT_EQ(sqliteColumns("q\"x"), (std::vector<std::pair<QString, QString>>{{"a\"b", "INTEGER"}}));
 }
 
 TEST(DatabaseTest, TableDeclaredWithoutFieldsTakesTheStoredColumns)
