@@ -162,7 +162,7 @@ Component::~Component() = default;
 
 // ---- Place ----------------------------------------------------------------
 
-Place::Place(Form* f) : form(f), container(nullptr), widget(f->client()) {}
+Place::Place(Form* f) : form(f), container(nullptr), widget(f->client_) {}
 
 Place::Place(Container* c)
     : form(&c->form()), container(c), widget(c->realized() ? c->clientWidget() : nullptr)
@@ -551,13 +551,27 @@ void FormWidget::activated()
 Form::Form(const QString& name) : name_(name)
 {
     useProgramStyle();
-    widget_ = new FormWidget(this);
-    widget_->setObjectName(name);
+}
+
+void Form::makeWidget() const
+{
+    if (widget_)
+        return;
+    widget_ = new FormWidget(const_cast<Form*>(this));
+    widget_->setObjectName(name_);
     auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     client_ = new QWidget(widget_);
     layout->addWidget(client_, 1);
+    if (!caption_.isEmpty())
+        widget_->setWindowTitle(caption_);
+    for (const FrameChange& c : frameChanges_)
+        applyFrameChange(c);
+    frameChanges_.clear();
+    frameChanges_.shrink_to_fit();
+    if (!stretched_.empty())
+        watchResize();
 }
 
 Form::~Form()
@@ -574,31 +588,69 @@ Form::~Form()
         delete *it;
 }
 
-QWidget* Form::widget() const { return widget_; }
-QWidget* Form::client() const { return client_; }
+QWidget* Form::widget() const
+{
+    makeWidget();
+    return widget_;
+}
 
-QString Form::caption() const { return widget_->windowTitle(); }
-void Form::setCaption(const QString& caption) { widget_->setWindowTitle(caption); }
+QWidget* Form::client() const
+{
+    makeWidget();
+    return client_;
+}
+
+QString Form::caption() const { return caption_; }
+
+void Form::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    if (widget_)
+        widget_->setWindowTitle(caption);
+}
+
+void Form::applyFrameChange(const FrameChange& c) const
+{
+    switch (c.kind) {
+    case FrameChange::ClientSize:
+        client_->setMinimumSize(c.rect.size());
+        widget_->adjustSize();
+        break;
+    case FrameChange::Bounds:
+        widget_->setGeometry(c.rect);
+        break;
+    case FrameChange::Flags:
+        // Changing the flags of a shown window hides it: show it again.
+        widget_->setWindowFlags((widget_->windowFlags() | c.on) & ~c.off);
+        if (visible_)
+            widget_->show();
+        break;
+    }
+}
+
+void Form::changeFrame(const FrameChange& c)
+{
+    if (widget_)
+        applyFrameChange(c);
+    else
+        frameChanges_.push_back(c);
+}
 
 void Form::setClientSize(int width, int height)
 {
-    client_->setMinimumSize(width, height);
-    widget_->adjustSize();
+    changeFrame({FrameChange::ClientSize, QRect(0, 0, width, height), {}, {}});
 }
 
 void Form::setBounds(int x, int y, int width, int height)
 {
-    widget_->setGeometry(x, y, width, height);
+    changeFrame({FrameChange::Bounds, QRect(x, y, width, height), {}, {}});
 }
 
 void Form::setCentered(bool on) { centered_ = on; }
 
 void Form::setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off)
 {
-    // Changing the flags of a shown window hides it: show it again.
-    widget_->setWindowFlags((widget_->windowFlags() | on) & ~off);
-    if (visible_)
-        widget_->show();
+    changeFrame({FrameChange::Flags, QRect(), on, off});
 }
 
 void Form::setCloseIcon(bool on)
@@ -632,6 +684,7 @@ void Form::setStayOnTop(bool on)
 void Form::show()
 {
     const bool wasVisible = visible_;
+    makeWidget();
     visible_ = true;
     if (!wasVisible) {
         if (!allRealized_) {
@@ -716,15 +769,21 @@ private:
 void Form::stretchWithWindow(Control* control)
 {
     stretched_.emplace_back(control, control->bounds());
-    if (!resizeWatcher_) {
-        resizeWatcher_ = new ResizeWatcher(client_, [this] {
-            const QSize grow = client_->size() - client_->minimumSize();
-            for (const auto& [c, placed] : stretched_)
-                c->setBounds(placed.x(), placed.y(), placed.width() + std::max(0, grow.width()),
-                             placed.height() + std::max(0, grow.height()));
-        });
-        client_->installEventFilter(resizeWatcher_);
-    }
+    if (widget_)
+        watchResize();
+}
+
+void Form::watchResize() const
+{
+    if (resizeWatcher_)
+        return;
+    resizeWatcher_ = new ResizeWatcher(client_, [this] {
+        const QSize grow = client_->size() - client_->minimumSize();
+        for (const auto& [c, placed] : stretched_)
+            c->setBounds(placed.x(), placed.y(), placed.width() + std::max(0, grow.width()),
+                         placed.height() + std::max(0, grow.height()));
+    });
+    client_->installEventFilter(resizeWatcher_);
 }
 
 void Form::setDefaultButton(Button* button)
@@ -771,7 +830,7 @@ void Form::closeFromFrame(bool& accept)
 ModalResult Form::showModal()
 {
     modalResult_ = ModalResult::None;
-    widget_->setWindowModality(Qt::ApplicationModal);
+    widget()->setWindowModality(Qt::ApplicationModal);
     modals().push_back(this);
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -796,7 +855,7 @@ void Form::setModalResult(ModalResult r)
 void Form::release()
 {
     hide();
-    QPointer<QWidget> alive(widget_);
+    QPointer<QWidget> alive(widget());
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
         if (alive)
             delete this;
@@ -850,7 +909,7 @@ void Form::setActiveControl(Control* c)
 QMenuBar* Form::menuBar()
 {
     if (!menuBar_) {
-        menuBar_ = new QMenuBar(widget_);
+        menuBar_ = new QMenuBar(widget());
         static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menuBar_);
     }
     return menuBar_;
@@ -858,7 +917,7 @@ QMenuBar* Form::menuBar()
 
 void Form::setStatusBar(QStatusBar* bar)
 {
-    bar->setParent(widget_);
+    bar->setParent(widget());
     static_cast<QVBoxLayout*>(widget_->layout())->addWidget(bar);
 }
 

@@ -209,8 +209,13 @@ public:
     Form& operator=(const Form&) = delete;
 
     const QString& name() const { return name_; }
+    // The window's Qt widgets are made the first time anything needs them (the
+    // window is shown, a control's widget is made, code asks for them), with the
+    // caption, size and decoration set before; most windows of the program are
+    // never opened in a session, and their frames would only cost the start.
     QWidget* widget() const; // the top-level window
     QWidget* client() const; // the area controls are placed on
+    bool widgetMade() const { return widget_ != nullptr; }
 
     QString caption() const;
     void setCaption(const QString& caption);
@@ -283,6 +288,19 @@ public:
 
 private:
     friend class Control;
+    friend struct Place;
+    // Size, place and decoration set while there is no widget, in the order they
+    // were set (each acts on what the ones before left).
+    struct FrameChange {
+        enum Kind { ClientSize, Bounds, Flags } kind;
+        QRect rect;              // ClientSize: its size; Bounds
+        Qt::WindowFlags on, off; // Flags
+    };
+    // Makes the window's widgets and puts in what was set before.
+    void makeWidget() const;
+    void changeFrame(const FrameChange& c);
+    void applyFrameChange(const FrameChange& c) const;
+    void watchResize() const;
     // Makes the widgets of the controls up to `last` (all when nullptr), in the
     // order the controls were made.
     void realizeUpTo(const Control* last);
@@ -290,15 +308,17 @@ private:
     void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
 
     QString name_;
-    QWidget* widget_;
-    QWidget* client_;
+    mutable QWidget* widget_ = nullptr;
+    mutable QWidget* client_ = nullptr;
+    QString caption_;
+    mutable std::vector<FrameChange> frameChanges_; // kept until the widget is made
     QMenuBar* menuBar_ = nullptr;
     std::vector<Component*> components_;
     Control* active_ = nullptr;
     bool visible_ = false;
     bool closeIcon_ = true;
     std::vector<std::pair<Control*, QRect>> stretched_; // with the bounds they were placed at
-    QObject* resizeWatcher_ = nullptr;
+    mutable QObject* resizeWatcher_ = nullptr;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
     bool mainWindow_ = false;

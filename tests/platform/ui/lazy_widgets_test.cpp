@@ -187,4 +187,81 @@ TEST_F(LazyWidgets, UserGesturesOnAHiddenWindowNeedNoWidgets)
     EXPECT_FALSE(qobject_cast<QCheckBox*>(w.Check->widget())->isChecked());
 }
 
+// The window's own frame is made when first needed, with what was set before in
+// the order it was set: it ends as a frame made at once and then set alike.
+struct FrameCase {
+    const char* name;
+    std::function<void(Form&)> set;
+};
+
+class LazyFrame : public kvtest::UiTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(LazyFrame, SetBeforeTheFrameIsMadeIsWhatTheShownWindowHas)
+{
+    Window lazy;
+    Window eager;
+    eager.widget();
+    for (Window* w : {&lazy, &eager}) {
+        w->setCaption("Ввод данных");
+        GetParam().set(*w);
+        w->Edit1->setText("5");
+    }
+    EXPECT_FALSE(lazy.widgetMade());
+    EXPECT_EQ(lazy.caption(), "Ввод данных");
+    lazy.show();
+    eager.show();
+    EXPECT_EQ(lazy.widget()->windowTitle(), "Ввод данных");
+    EXPECT_EQ(lazy.widget()->windowFlags(), eager.widget()->windowFlags());
+    EXPECT_EQ(lazy.widget()->size(), eager.widget()->size());
+    EXPECT_EQ(lazy.widget()->pos(), eager.widget()->pos());
+    EXPECT_EQ(lazy.client()->minimumSize(), eager.client()->minimumSize());
+    EXPECT_EQ(lazy.client()->size(), eager.client()->size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LazyFrame,
+    ::testing::Values(
+        FrameCase{"SizeThenNoCloseIcon",
+                  [](Form& f) {
+                      f.setClientSize(420, 260);
+                      f.setCloseIcon(false);
+                  }},
+        FrameCase{"BoundsThenSize",
+                  [](Form& f) {
+                      f.setBounds(30, 40, 100, 80);
+                      f.setClientSize(300, 200);
+                  }},
+        FrameCase{"SizeThenBounds",
+                  [](Form& f) {
+                      f.setClientSize(300, 200);
+                      f.setBounds(30, 40, 500, 380);
+                  }},
+        FrameCase{"SplashFrame",
+                  [](Form& f) {
+                      f.setClientSize(300, 200);
+                      f.setBorderless(true);
+                      f.setStayOnTop(true);
+                      f.setCloseIcon(false);
+                      f.setCloseIcon(true);
+                  }}),
+    [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LazyWidgets, AWindowNeverShownMakesNoWidgetsAndGoesCleanly)
+{
+    const qsizetype before = QApplication::topLevelWidgets().size();
+    auto* w = new Window;
+    w->setCaption("Справка");
+    w->setClientSize(300, 200);
+    w->setCloseIcon(false);
+    w->Edit1->setText("7");
+    w->Status->setPanelText(0, "Готово");
+    w->hide();
+    EXPECT_FALSE(w->widgetMade());
+    EXPECT_FALSE(w->visible());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+    delete w;
+    kvtest::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
+
 } // namespace
