@@ -234,6 +234,10 @@ void Control::placeWidget(QWidget* w)
         applyPalette();
     if (!enabled_)
         widget_->setEnabled(false);
+    if (!hint_.isEmpty())
+        widget_->setToolTip(hint_);
+    if (cursor_ >= 0)
+        widget_->setCursor(Qt::CursorShape(cursor_));
     // Shown without Qt sizing it (see the pending size).
     const bool sized = widget_->testAttribute(Qt::WA_Resized);
     widget_->setAttribute(Qt::WA_Resized);
@@ -413,6 +417,20 @@ void Control::setFontSize(int points)
     QFont f = widget_->font();
     f.setPointSize(points);
     widget_->setFont(f);
+}
+
+void Control::setHint(const QString& text)
+{
+    hint_ = text;
+    if (widget_)
+        widget_->setToolTip(text);
+}
+
+void Control::setCursor(Qt::CursorShape shape)
+{
+    cursor_ = shape;
+    if (widget_)
+        widget_->setCursor(shape);
 }
 
 bool Control::userAction(const std::function<void()>& action, bool takeFocus)

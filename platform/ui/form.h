@@ -101,6 +101,9 @@ public:
     void setBold(bool on);
     bool bold() const { return bold_; }
     void setFontSize(int points);
+    // The tip shown while the mouse rests on the control, and the mouse pointer over it.
+    void setHint(const QString& text);
+    void setCursor(Qt::CursorShape shape);
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -179,6 +182,8 @@ private:
     bool geometrySet_ = false;
     bool boldSet_ = false;
     int fontSize_ = 0;
+    int cursor_ = -1; // Qt::CursorShape; -1: the widget's own
+    QString hint_;
     bool visible_ = true;
     bool enabled_ = true;
     bool bold_ = false;

@@ -64,6 +64,8 @@ TEST_F(LazyWidgets, StateSetWhileHiddenIsWhatTheWidgetsShow)
     w.Edit1->setReadOnly(true);
     w.Edit1->setBounds(5, 15, 80, 21);
     w.Label1->setCaption("Толщина, мм");
+    w.Label1->setHint("По проекту");
+    w.Label1->setCursor(Qt::PointingHandCursor);
     w.Edit1->setBold(true);
     w.Edit1->setFontSize(12);
     w.Check->setChecked(true);
@@ -107,6 +109,8 @@ TEST_F(LazyWidgets, StateSetWhileHiddenIsWhatTheWidgetsShow)
     auto* label = qobject_cast<QLabel*>(w.Label1->widget());
     EXPECT_EQ(label->text(), "Толщина, мм");
     EXPECT_EQ(label->size(), label->sizeHint()); // sized to its content when shown
+    EXPECT_EQ(label->toolTip(), "По проекту");
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(qobject_cast<QCheckBox*>(w.Check->widget())->isChecked());
     EXPECT_FALSE(qobject_cast<QRadioButton*>(w.Radio1->widget())->isChecked());
     EXPECT_TRUE(qobject_cast<QRadioButton*>(w.Radio2->widget())->isChecked());
