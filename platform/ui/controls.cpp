@@ -191,7 +191,7 @@ QString crlf(QString s)
 
 // ---- Edit ------------------------------------------------------------------------
 
-Edit::Edit(Place place, const QString& name, const QString& text) : Control(place, name), text_(text)
+Edit::Edit(Place place, const Name& name, const QString& text) : Control(place, name), text_(text)
 {
     realizeIfDue();
 }
@@ -354,7 +354,7 @@ void Edit::widgetEdited()
 
 // ---- Memo ------------------------------------------------------------------------
 
-Memo::Memo(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+Memo::Memo(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* Memo::createWidget()
 {
@@ -472,7 +472,7 @@ void Memo::widgetEdited()
 
 // ---- Label -------------------------------------------------------------------------
 
-Label::Label(Place place, const QString& name, const QString& caption) : Control(place, name), caption_(caption)
+Label::Label(Place place, const Name& name, const QString& caption) : Control(place, name), caption_(caption)
 {
     sizeToContentLater();
     realizeIfDue();
@@ -518,7 +518,7 @@ void Label::setAlignment(Qt::Alignment a)
 
 // ---- Button ------------------------------------------------------------------------
 
-Button::Button(Place place, const QString& name, const QString& caption) : Control(place, name), caption_(caption)
+Button::Button(Place place, const Name& name, const QString& caption) : Control(place, name), caption_(caption)
 {
     realizeIfDue();
 }
@@ -574,7 +574,7 @@ void Button::clickedByUser()
 
 // ---- CheckBox ----------------------------------------------------------------------
 
-CheckBox::CheckBox(Place place, const QString& name, const QString& caption)
+CheckBox::CheckBox(Place place, const Name& name, const QString& caption)
     : Control(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -622,7 +622,7 @@ void CheckBox::clickedByUser() { setChecked(!checked_); }
 
 // ---- RadioButton ---------------------------------------------------------------------
 
-RadioButton::RadioButton(Place place, const QString& name, const QString& caption)
+RadioButton::RadioButton(Place place, const Name& name, const QString& caption)
     : Control(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -687,7 +687,7 @@ void RadioButton::clickedByUser()
 
 // ---- RadioGroup ----------------------------------------------------------------------
 
-RadioGroup::RadioGroup(Place place, const QString& name, const QString& caption)
+RadioGroup::RadioGroup(Place place, const Name& name, const QString& caption)
     : Control(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -776,7 +776,7 @@ bool RadioGroup::userSelect(int index)
 
 // ---- ComboBox ------------------------------------------------------------------------
 
-ComboBox::ComboBox(Place place, const QString& name, ComboStyle style) : Control(place, name), style_(style)
+ComboBox::ComboBox(Place place, const Name& name, ComboStyle style) : Control(place, name), style_(style)
 {
     realizeIfDue();
 }
@@ -1000,7 +1000,7 @@ private:
     QStringList lines_;
 };
 
-ListBox::ListBox(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+ListBox::ListBox(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 ListBox::~ListBox()
 {
@@ -1245,7 +1245,7 @@ bool ListBox::userDoubleClick(int index)
 
 // ---- Containers ------------------------------------------------------------------------
 
-GroupBox::GroupBox(Place place, const QString& name, const QString& caption)
+GroupBox::GroupBox(Place place, const Name& name, const QString& caption)
     : Container(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -1265,7 +1265,7 @@ void GroupBox::setCaption(const QString& caption)
         box_->setTitle(caption);
 }
 
-Panel::Panel(Place place, const QString& name, const QString& caption) : Container(place, name), caption_(caption)
+Panel::Panel(Place place, const Name& name, const QString& caption) : Container(place, name), caption_(caption)
 {
     realizeIfDue();
 }
@@ -1290,7 +1290,7 @@ void Panel::setCaption(const QString& caption)
         label_->setText(caption);
 }
 
-ScrollBox::ScrollBox(Place place, const QString& name) : Container(place, name) { realizeIfDue(); }
+ScrollBox::ScrollBox(Place place, const Name& name) : Container(place, name) { realizeIfDue(); }
 
 QWidget* ScrollBox::createWidget()
 {
@@ -1399,7 +1399,7 @@ private:
 };
 } // namespace
 
-StatusBar::StatusBar(Form* form, const QString& name, int panels) : Control(form, name)
+StatusBar::StatusBar(Form* form, const Name& name, int panels) : Control(form, name)
 {
     setPanelCount(panels);
     realizeIfDue();
@@ -1473,7 +1473,7 @@ void StatusBar::setPanelText(int index, const QString& text, int keepFirst)
 
 // ---- TrackBar --------------------------------------------------------------------------
 
-TrackBar::TrackBar(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+TrackBar::TrackBar(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* TrackBar::createWidget()
 {
@@ -1540,7 +1540,7 @@ bool TrackBar::userSetPosition(int p)
 
 // ---- Image -------------------------------------------------------------------------------
 
-Image::Image(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+Image::Image(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 namespace {
 // A picture label that paints its picture itself while `drawn` says so, and shows
@@ -1703,7 +1703,7 @@ void Image::saveToFile(const QString& path) const
 
 // ---- RichView ----------------------------------------------------------------------------
 
-RichView::RichView(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+RichView::RichView(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* RichView::createWidget()
 {
@@ -1835,7 +1835,7 @@ void RichView::setWordWrap(bool on)
 
 // ---- DriveList ---------------------------------------------------------------------------
 
-DriveList::DriveList(Place place, const QString& name) : Control(place, name)
+DriveList::DriveList(Place place, const Name& name) : Control(place, name)
 {
     setDrives(writablePlaces());
     realizeIfDue();
@@ -1923,7 +1923,7 @@ bool DriveList::userSelect(int index)
 
 // ---- Timer -------------------------------------------------------------------------------
 
-Timer::Timer(Form* form, const QString& name, int intervalMs, bool enabled)
+Timer::Timer(Form* form, const Name& name, int intervalMs, bool enabled)
     : Component(*form, name), timer_(std::make_unique<QTimer>()), interval_(intervalMs), enabled_(enabled)
 {
     QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {

@@ -22,7 +22,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace kv {
 
@@ -151,9 +156,53 @@ private:
 
 } // namespace
 
+// ---- Name -----------------------------------------------------------------
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// Names given as text, each converted once.
+std::unordered_map<std::string, QString, TextHash, std::equal_to<>>& knownNames()
+{
+    static std::unordered_map<std::string, QString, TextHash, std::equal_to<>> names;
+    return names;
+}
+
+} // namespace
+
+QString numbered(const char* stem, int number)
+{
+    const qsizetype n = qsizetype(std::strlen(stem));
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    QString s(n + (end - digits), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < n; ++i)
+        *out++ = QLatin1Char(stem[i]);
+    for (const char* d = digits; d != end; ++d)
+        *out++ = QLatin1Char(*d);
+    return s;
+}
+
+Name::Name(const char* name)
+{
+    if (!name)
+        return;
+    auto& known = knownNames();
+    const std::string_view key(name);
+    auto it = known.find(key);
+    if (it == known.end())
+        it = known.emplace(std::string(key), QString::fromUtf8(key.data(), qsizetype(key.size()))).first;
+    text_ = it->second;
+}
+
 // ---- Component ------------------------------------------------------------
 
-Component::Component(Form& form, const QString& name) : form_(form), name_(name)
+Component::Component(Form& form, const Name& name) : form_(form), name_(name)
 {
     form.adopt(this);
 }
@@ -171,7 +220,7 @@ Place::Place(Container* c)
 
 // ---- Control --------------------------------------------------------------
 
-Control::Control(Place place, const QString& name, QWidget* widget)
+Control::Control(Place place, const Name& name, QWidget* widget)
     : Component(*place.form, name), container_(place.container)
 {
     // The widgets of the controls made before this one come first, as they would
@@ -184,7 +233,7 @@ Control::Control(Place place, const QString& name, QWidget* widget)
     placeWidget(widget);
 }
 
-Control::Control(Place place, const QString& name)
+Control::Control(Place place, const Name& name)
     : Component(*place.form, name), container_(place.container)
 {
     // Showing a widget that has no size yet makes Qt size it to its content there

@@ -32,10 +32,29 @@ class Form;
 class Container;
 class Button;
 
+// A component's name as the window's code gives it. The program's windows name
+// their controls alike ("Edit1", "Label1" in most of them): a name written as text
+// is converted once and shared by every component that bears it.
+class Name {
+public:
+    Name(const char* name);                                   // NOLINT: implicit on purpose
+    Name(const QString& name) : text_(name) {}                // NOLINT
+    Name(QLatin1StringView name) : text_(name) {}             // NOLINT
+    operator const QString&() const { return text_; }         // NOLINT
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// The name of a numbered control: numbered("Edit", 12) is "Edit12".
+QString numbered(const char* stem, int number);
+template <class T> QString numbered(const char*, T) = delete; // a whole number of type int only
+
 // Anything a window owns by name: controls, the main menu and its items, timers.
 class Component {
 public:
-    Component(Form& form, const QString& name);
+    Component(Form& form, const Name& name);
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -128,10 +147,10 @@ public:
 protected:
     // A control whose widget is given at once (the widgets of the controls made
     // before it on the window are made first).
-    Control(Place place, const QString& name, QWidget* widget);
+    Control(Place place, const Name& name, QWidget* widget);
     // A control whose widget createWidget() makes when it is first needed; the
     // constructor of the concrete control ends with realizeIfDue().
-    Control(Place place, const QString& name);
+    Control(Place place, const Name& name);
     // Makes the widget and puts the control's own state into it (text, items,
     // index, checked ...); the base puts in what it keeps itself (bounds,
     // visibility, enabled, fonts, colours) and sets the parent afterwards.

@@ -445,7 +445,14 @@ TEST_F(Windows, ComponentsAreFoundByName)
     EXPECT_EQ(w.find<Edit>("Edit2"), w.Edit2);
     EXPECT_EQ(w.find<Button>("Edit2"), nullptr);
     EXPECT_EQ(w.findComponent("Edit99"), nullptr);
+    EXPECT_EQ(w.find<Edit>(numbered("Edit", 2)), w.Edit2);
+    EXPECT_EQ(numbered("Label", 107), "Label107");
+    EXPECT_EQ(numbered("Edit", -3), "Edit-3");
     EXPECT_EQ(w.GroupBox1->children(), std::vector<Control*>{w.Button2});
+    // A name given as text is the same text whichever window gives it.
+    Window other;
+    EXPECT_EQ(other.Edit2->name(), w.Edit2->name());
+    EXPECT_EQ(w.Edit2->name(), "Edit2");
 }
 
 // ---- Timers -----------------------------------------------------------------------------
