@@ -671,8 +671,11 @@ void RadioButton::setChecked(bool on)
     if (!on)
         return;
     for (Component* c : form().components()) {
-        auto* r = dynamic_cast<RadioButton*>(c);
-        if (r && r != this && r->container() == container() && r->checked_)
+        // Only the buttons of the same group: the container is compared first.
+        Control* ctl = c->asControl();
+        if (!ctl || ctl == this || ctl->container() != container())
+            continue;
+        if (auto* r = dynamic_cast<RadioButton*>(ctl); r && r->checked_)
             r->setState(false);
     }
     if (OnClick)

@@ -227,7 +227,7 @@ Control::Control(Place place, const Name& name, QWidget* widget)
     // have been made first.
     Form& f = form();
     for (; f.realized_ + 1 < f.components_.size(); ++f.realized_)
-        if (auto* c = dynamic_cast<Control*>(f.components_[f.realized_]))
+        if (Control* c = f.components_[f.realized_]->asControl())
             c->realizeSelf();
     f.realized_ = f.components_.size();
     placeWidget(widget);
@@ -376,8 +376,7 @@ void Control::settleSizesBeforeFontChange()
         return;
     }
     for (Component* c : form().components())
-        if (auto* ctl = dynamic_cast<Control*>(c);
-            ctl && ctl->sizePending_ != PendingSize::None) {
+        if (Control* ctl = c->asControl(); ctl && ctl->sizePending_ != PendingSize::None) {
             bool inside = false;
             for (const Control* p = ctl; p && !inside; p = p->container_)
                 inside = p == this;
@@ -603,7 +602,7 @@ std::vector<Control*> Container::children() const
 {
     std::vector<Control*> out;
     for (Component* c : form().components())
-        if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->container() == this)
+        if (Control* ctl = c->asControl(); ctl && ctl->container() == this)
             out.push_back(ctl);
     return out;
 }
@@ -948,7 +947,7 @@ void Form::realizeUpTo(const Control* last)
 {
     while (realized_ < components_.size()) {
         Component* c = components_[realized_++];
-        if (auto* ctl = dynamic_cast<Control*>(c))
+        if (Control* ctl = c->asControl())
             ctl->realizeSelf();
         if (c == last)
             return;

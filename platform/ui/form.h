@@ -29,6 +29,7 @@ class QEventLoop;
 namespace kv {
 
 class Form;
+class Control;
 class Container;
 class Button;
 
@@ -61,6 +62,9 @@ public:
 
     const QString& name() const { return name_; }
     Form& form() const { return form_; }
+    // The component as a control (nullptr for a menu item, a timer): cheaper than a
+    // cast in the walks over a window's many components.
+    virtual Control* asControl() { return nullptr; }
 
 private:
     Form& form_;
@@ -81,6 +85,7 @@ struct Place {
 class Control : public Component {
 public:
     ~Control() override;
+    Control* asControl() final { return this; }
 
     // The control's Qt widget, made with the control's whole state the first time it
     // is needed (the window is shown, or code asks for the widget); the controls
