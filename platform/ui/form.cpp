@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -59,6 +60,42 @@ bool realDisplay()
     return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+// An icon made the first time it is drawn or measured: a menu bar asks for its
+// arrows when it is made, and shows them only when it is too narrow for its items.
+class LazyIcon : public QIconEngine {
+public:
+    explicit LazyIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new LazyIcon(*this); }
+
+private:
+    QIcon& icon()
+    {
+        if (icon_.isNull())
+            icon_ = make_();
+        return icon_;
+    }
+    std::function<QIcon()> make_;
+    QIcon icon_;
+};
+
 // The program's style: the platform's own, except that the arrows of a menu bar
 // too narrow for its items are drawn instead of read from an image. Reading the
 // first image makes Qt load every image format plugin it has (some milliseconds);
@@ -73,10 +110,13 @@ public:
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton) {
             const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
             const QColor ink = (option ? option->palette : QGuiApplication::palette()).color(QPalette::ButtonText);
-            QIcon icon;
-            for (int size : {16, 32})
-                icon.addPixmap(chevrons(size, which == SP_ToolBarVerticalExtensionButton, rtl, ink));
-            return icon;
+            const bool vertical = which == SP_ToolBarVerticalExtensionButton;
+            return QIcon(new LazyIcon([vertical, rtl, ink] {
+                QIcon icon;
+                for (int size : {16, 32})
+                    icon.addPixmap(chevrons(size, vertical, rtl, ink));
+                return icon;
+            }));
         }
         return QProxyStyle::standardIcon(which, option, widget);
     }

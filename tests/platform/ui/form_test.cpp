@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace kv;
 using kvtest::Calls;
@@ -520,6 +521,29 @@ protected:
     MainMenu* MainMenu1;
     MenuItem *N1, *N8, *N5, *N25, *N7;
 };
+
+TEST_F(Menus, ANarrowMenuBarShowsArrowsToItsHiddenItems)
+{
+    Form narrow("Form2");
+    auto* menu = new MainMenu(&narrow, "MainMenu1");
+    for (const char* caption : {"Потребитель", "Настройки", "Выход"})
+        new MenuItem(menu, caption, caption);
+    narrow.show();
+    narrow.widget()->resize(120, 100);
+    kvtest::processEvents();
+    QToolButton* arrows = nullptr;
+    for (QToolButton* b : narrow.widget()->findChildren<QToolButton*>())
+        if (b->isVisible())
+            arrows = b;
+    ASSERT_NE(arrows, nullptr);
+    const QImage drawn = arrows->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(drawn.isNull());
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ink += qAlpha(drawn.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 8);
+}
 
 TEST_F(Menus, ItemsAndSubmenus)
 {
