@@ -83,10 +83,10 @@ TForm32::TForm32()
     for (int i = 0; i < 9; ++i) {
         const int y = 166 + 28 * i;
         monthLabels[static_cast<std::size_t>(i)] =
-            new kv::Label(this, QStringLiteral("Label%1").arg(50 + i), QString::fromUtf8(kMonths[i]));
+            new kv::Label(this, kv::numbered("Label", 50 + i), QString::fromUtf8(kMonths[i]));
         monthLabels[static_cast<std::size_t>(i)]->setBounds(xMonth, y + 2, 90, 20);
         auto edit = [&](kv::Edit** e, int number, const char* text, int x, int w) {
-            *e = new kv::Edit(this, QStringLiteral("Edit%1").arg(number), QString::fromUtf8(text));
+            *e = new kv::Edit(this, kv::numbered("Edit", number), QString::fromUtf8(text));
             (*e)->setBounds(x, y, w, 22);
         };
         edit(days[i], 1 + i, kDefaultDays[i], xDays, 56);
@@ -101,7 +101,7 @@ TForm32::TForm32()
         (*indoor[i])->setInputCaption(QStringLiteral("Сред. тем-ра вн.возд., %1").arg(month));
         edit(norm[i], 28 + i, "", xNorm, 96);
         (*norm[i])->setReadOnly(true);
-        *computed[i] = new kv::Label(this, QStringLiteral("Label%1").arg(12 + i));
+        *computed[i] = new kv::Label(this, kv::numbered("Label", 12 + i));
         (*computed[i])->setBounds(xCol5, y + 2, 96, 20);
         edit(computedHeat[i], 59 + i, "", xCol5, 96);
         (*computedHeat[i])->setReadOnly(true);

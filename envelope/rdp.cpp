@@ -102,7 +102,7 @@ TForm9::TForm9()
                                 {"Факт. кол-во тепла", 384, 110}, {"Норм. кол-во тепла", 500, 110}};
     int headingNumber = 41;
     for (const Heading& h : headings) {
-        auto* l = new kv::Label(this, QStringLiteral("Label%1").arg(headingNumber++), QString::fromUtf8(h.text));
+        auto* l = new kv::Label(this, kv::numbered("Label", headingNumber++), QString::fromUtf8(h.text));
         l->setBounds(h.x, 80, h.width, 34);
         l->setWordWrap(true);
         l->setBold(true);
@@ -115,19 +115,19 @@ TForm9::TForm9()
     kv::Label** normLabels[] = {&Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20, &Label21};
     for (int i = 0; i < 9; ++i) {
         const int y = 120 + 30 * i;
-        *monthLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(22 + i), QString::fromUtf8(kMonthNames[i]));
+        *monthLabels[i] = new kv::Label(this, kv::numbered("Label", 22 + i), QString::fromUtf8(kMonthNames[i]));
         (*monthLabels[i])->setBounds(12, y + 2, 90, 20);
-        *dayLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(31 + i));
+        *dayLabels[i] = new kv::Label(this, kv::numbered("Label", 31 + i));
         (*dayLabels[i])->setBounds(108, y + 2, 60, 20);
-        *tempEdits[i] = new kv::Edit(this, QStringLiteral("Edit%1").arg(1 + i), QStringLiteral("0"));
+        *tempEdits[i] = new kv::Edit(this, kv::numbered("Edit", 1 + i), QStringLiteral("0"));
         (*tempEdits[i])->setBounds(172, y, 80, 22);
         (*tempEdits[i])->setEnabled(false);
-        *normalLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(4 + i));
+        *normalLabels[i] = new kv::Label(this, kv::numbered("Label", 4 + i));
         (*normalLabels[i])->setBounds(268, y + 2, 100, 20);
-        *meteredEdits[i] = new kv::Edit(this, QStringLiteral("Edit%1").arg(10 + i), QStringLiteral("0"));
+        *meteredEdits[i] = new kv::Edit(this, kv::numbered("Edit", 10 + i), QStringLiteral("0"));
         (*meteredEdits[i])->setBounds(384, y, 90, 22);
         (*meteredEdits[i])->setEnabled(false);
-        *normLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(13 + i));
+        *normLabels[i] = new kv::Label(this, kv::numbered("Label", 13 + i));
         (*normLabels[i])->setBounds(500, y + 2, 100, 20);
     }
 
@@ -154,11 +154,11 @@ TForm9::TForm9()
     };
     int y = 80;
     for (const Row& r : rows) {
-        auto* caption = new kv::Label(this, QStringLiteral("Label%1").arg(headingNumber++), QString::fromUtf8(r.caption));
+        auto* caption = new kv::Label(this, kv::numbered("Label", headingNumber++), QString::fromUtf8(r.caption));
         // Starts just past the month table so the longest captions fit before the edits.
         caption->setBounds(612, y + 2, 312, 20);
         if (r.edit) {
-            *r.edit = new kv::Edit(this, QStringLiteral("Edit%1").arg(r.number), QStringLiteral("0"));
+            *r.edit = new kv::Edit(this, kv::numbered("Edit", r.number), QStringLiteral("0"));
             (*r.edit)->setBounds(926, y, 100, 22);
             if (r.number == 27)
                 caption->hide(); // the under-supply is kept, not shown

@@ -56,7 +56,7 @@ struct GroupSpec {
 
 kv::Edit* zeroBox(kv::GroupBox* g, int number, int x, int y, int w)
 {
-    auto* e = new kv::Edit(g, QStringLiteral("Edit%1").arg(number), QStringLiteral("0"));
+    auto* e = new kv::Edit(g, kv::numbered("Edit", number), QStringLiteral("0"));
     e->setBounds(x, y, w, 22);
     e->setReadOnly(true);
     return e;
@@ -80,7 +80,7 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
         auto* n = new kv::Label(g, s.numberNames[i], QString::number(i + 1));
         n->setBounds(8, y + 4, 16, 18);
         *s.numbers[i] = n;
-        auto* m = new kv::Memo(g, QStringLiteral("Memo%1").arg(s.firstMemo + i));
+        auto* m = new kv::Memo(g, kv::numbered("Memo", s.firstMemo + i));
         m->setBounds(28, y, 158, 38);
         m->setFontSize(7); // two lines hold the longest catalog names
         m->setReadOnly(true);
@@ -89,11 +89,11 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
         *s.thickness[i] = zeroBox(g, s.firstConductivityEdit + 1 + 2 * i, 234, y, 42);
         *s.resistance[i] = zeroBox(g, s.firstResistanceEdit + i, 278, y, 42);
     }
-    *s.totalLabel = new kv::Label(g, QStringLiteral("Label%1").arg(s.totalLabelNumber),
+    *s.totalLabel = new kv::Label(g, kv::numbered("Label", s.totalLabelNumber),
                                   QStringLiteral("Сопротивление теплопередаче"));
     (*s.totalLabel)->setBounds(8, 250, 250, 18);
     *s.total = zeroBox(g, s.firstResistanceEdit + 5, 262, 248, 60);
-    *s.coefficientLabel = new kv::Label(g, QStringLiteral("Label%1").arg(s.totalLabelNumber + 1),
+    *s.coefficientLabel = new kv::Label(g, kv::numbered("Label", s.totalLabelNumber + 1),
                                         QStringLiteral("Коэффициент теплопередачи"));
     (*s.coefficientLabel)->setBounds(8, 282, 250, 18);
     *s.coefficient = zeroBox(g, s.firstResistanceEdit + 6, 262, 280, 60);

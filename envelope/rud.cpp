@@ -45,9 +45,9 @@ TForm7::TForm7()
     Label7 = new kv::Label(
         this, "Label7",
         QStringLiteral("Нормируемая удельная отопительная характеристика здания q_h(req) (по СНиП 23-02)"));
-    Label6->widget()->setToolTip(
+    Label6->setHint(
         QStringLiteral("СНиП 23-02, таблица 4: расчетная характеристика для класса энергетической эффективности «С»"));
-    Label7->widget()->setToolTip(
+    Label7->setHint(
         QStringLiteral("СНиП 23-02, таблица 9: нормируемая характеристика для класса энергетической эффективности «С»"));
     Edit1 = new kv::Edit(this, "Edit1");
     Edit2 = new kv::Edit(this, "Edit2");
@@ -68,8 +68,8 @@ TForm7::TForm7()
     }
     // The characteristic chosen for the monthly calculation: the bold caption.
     Label4->setBold(true);
-    Label4->widget()->setCursor(Qt::PointingHandCursor);
-    Label5->widget()->setCursor(Qt::PointingHandCursor);
+    Label4->setCursor(Qt::PointingHandCursor);
+    Label5->setCursor(Qt::PointingHandCursor);
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Далее"));
     Button3->setBounds(516, 318, 90, 28);

@@ -31,10 +31,10 @@ TForm25::TForm25()
 
     for (int m = 1; m <= 5; ++m) {
         const int x = 16 + (m - 1) * (kPictureW + 10);
-        kv::RadioButton* r = new kv::RadioButton(this, QStringLiteral("RadioButton%1").arg(m));
+        kv::RadioButton* r = new kv::RadioButton(this, kv::numbered("RadioButton", m));
         r->setBounds(x + kPictureW / 2 - 8, 12, 20, 20);
         radios[std::size_t(m - 1)] = r;
-        kv::Image* img = new kv::Image(this, QStringLiteral("Image%1").arg(6 + m));
+        kv::Image* img = new kv::Image(this, kv::numbered("Image", 6 + m));
         img->setBounds(x, 40, kPictureW, kPictureH);
         img->setPictureSource([m, text = methodCoefficientText(m)] {
             return devpics::installationPicture(m, text, kPictureW, kPictureH);
@@ -52,7 +52,7 @@ TForm25::TForm25()
     Button2 = new kv::Button(this, "Button2");
     Button2->hide();
     for (int m = 1; m <= 5; ++m) {
-        kv::Button* b = new kv::Button(this, QStringLiteral("Button%1").arg(m + 2));
+        kv::Button* b = new kv::Button(this, kv::numbered("Button", m + 2));
         b->hide();
         b->OnClick = [this, m] { radios[std::size_t(m - 1)]->setChecked(true); };
         selectButtons[std::size_t(m - 1)] = b;

@@ -131,22 +131,22 @@ TForm24::TForm24()
     for (int k = 1; k <= 13; ++k) {
         PipeRow& r = pipes[std::size_t(k - 1)];
         const int top = kPipeRowTop + kStep * (k - 1);
-        r.number = new kv::Label(GroupBox1, QStringLiteral("Label%1").arg(k), QString::number(k));
+        r.number = new kv::Label(GroupBox1, kv::numbered("Label", k), QString::number(k));
         r.number->setBounds(8, top + 3, 20, 18);
-        r.diameter = new kv::ComboBox(GroupBox1, QStringLiteral("ComboBox%1").arg(k), kv::ComboStyle::DropDownList);
+        r.diameter = new kv::ComboBox(GroupBox1, kv::numbered("ComboBox", k), kv::ComboStyle::DropDownList);
         r.diameter->setBounds(30, top, 60, 22);
         r.diameter->setItems(opr::pipeDiameters());
         r.diameter->setDropDownCount(13);
-        r.position = new kv::ComboBox(GroupBox1, QStringLiteral("ComboBox%1").arg(13 + k), kv::ComboStyle::DropDownList);
+        r.position = new kv::ComboBox(GroupBox1, kv::numbered("ComboBox", 13 + k), kv::ComboStyle::DropDownList);
         r.position->setBounds(94, top, 118, 22);
         r.position->setItems(opr::pipePositions());
         r.position->setItemIndex(0);
-        r.length = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(13 + k), QStringLiteral("1"));
+        r.length = new kv::Edit(GroupBox1, kv::numbered("Edit", 13 + k), QStringLiteral("1"));
         r.length->setBounds(216, top, 50, 22);
-        r.perMetre = result(GroupBox1, QStringLiteral("Edit%1").arg(k), 270, top, 54);
-        r.insulated = new kv::CheckBox(GroupBox1, QStringLiteral("CheckBox%1").arg(k));
+        r.perMetre = result(GroupBox1, kv::numbered("Edit", k), 270, top, 54);
+        r.insulated = new kv::CheckBox(GroupBox1, kv::numbered("CheckBox", k));
         r.insulated->setBounds(344, top + 2, 20, 18);
-        r.output = result(GroupBox1, QStringLiteral("Edit%1").arg(47 + k), 382, top, 78);
+        r.output = result(GroupBox1, kv::numbered("Edit", 47 + k), 382, top, 78);
         for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.position, r.length,
                                                                    r.perMetre, r.insulated, r.output})
             c->setVisible(k == 1);
@@ -173,21 +173,21 @@ TForm24::TForm24()
     for (int k = 1; k <= 5; ++k) {
         DeviceRow& r = devices[std::size_t(k - 1)];
         const int top = kDeviceRowTop + kStep * (k - 1);
-        r.number = new kv::Label(Panel1, QStringLiteral("Label%1").arg(28 + k), QString::number(k));
+        r.number = new kv::Label(Panel1, kv::numbered("Label", 28 + k), QString::number(k));
         r.number->setBounds(8, top + 3, 20, 18);
-        r.kind = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(26 + k), kv::ComboStyle::DropDownList);
+        r.kind = new kv::ComboBox(Panel1, kv::numbered("ComboBox", 26 + k), kv::ComboStyle::DropDownList);
         r.kind->setBounds(30, top, 170, 22);
         r.kind->setItems(opr::deviceKinds());
         r.kind->setDropDownCount(7);
-        r.connection = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(32 + k), kv::ComboStyle::DropDownList);
+        r.connection = new kv::ComboBox(Panel1, kv::numbered("ComboBox", 32 + k), kv::ComboStyle::DropDownList);
         r.connection->setBounds(206, top, 110, 22);
         r.connection->setItems(opr::deviceConnections());
         const int e = deviceEdits[k - 1];
-        r.power = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e), QStringLiteral("0"));
+        r.power = new kv::Edit(Panel1, kv::numbered("Edit", e), QStringLiteral("0"));
         r.power->setBounds(322, top, 66, 22);
-        r.count = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e + 1), QStringLiteral("1"));
+        r.count = new kv::Edit(Panel1, kv::numbered("Edit", e + 1), QStringLiteral("1"));
         r.count->setBounds(394, top, 46, 22);
-        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 446, top, 100);
+        r.output = result(Panel1, kv::numbered("Edit", e + 2), 446, top, 100);
         for (kv::Control* c :
              std::initializer_list<kv::Control*>{r.number, r.kind, r.connection, r.power, r.count, r.output})
             c->setVisible(k == 1);
@@ -213,19 +213,19 @@ TForm24::TForm24()
     for (int k = 1; k <= 5; ++k) {
         RegisterRow& r = registers[std::size_t(k - 1)];
         const int top = kRegisterRowTop + kStep * (k - 1);
-        r.number = new kv::Label(Panel1, QStringLiteral("Label%1").arg(50 + k), QString::number(k));
+        r.number = new kv::Label(Panel1, kv::numbered("Label", 50 + k), QString::number(k));
         r.number->setBounds(8, top + 3, 20, 18);
-        r.diameter = new kv::ComboBox(Panel1, QStringLiteral("ComboBox%1").arg(registerCombos[k - 1]),
+        r.diameter = new kv::ComboBox(Panel1, kv::numbered("ComboBox", registerCombos[k - 1]),
                                       kv::ComboStyle::DropDownList);
         r.diameter->setBounds(30, top, 70, 22);
         r.diameter->setItems(opr::registerDiameters());
         r.diameter->setDropDownCount(10);
         const int e = registerEdits[k - 1];
-        r.runs = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e), QStringLiteral("0"));
+        r.runs = new kv::Edit(Panel1, kv::numbered("Edit", e), QStringLiteral("0"));
         r.runs->setBounds(106, top, 84, 22);
-        r.length = new kv::Edit(Panel1, QStringLiteral("Edit%1").arg(e + 1), QStringLiteral("1"));
+        r.length = new kv::Edit(Panel1, kv::numbered("Edit", e + 1), QStringLiteral("1"));
         r.length->setBounds(204, top, 60, 22);
-        r.output = result(Panel1, QStringLiteral("Edit%1").arg(e + 2), 446, top, 100);
+        r.output = result(Panel1, kv::numbered("Edit", e + 2), 446, top, 100);
         for (kv::Control* c : std::initializer_list<kv::Control*>{r.number, r.diameter, r.runs, r.length, r.output})
             c->setVisible(k == 1);
         if (k <= 4)
@@ -245,9 +245,9 @@ TForm24::TForm24()
     kv::Edit** summary[5] = {&Edit77, &Edit78, &Edit79, &Edit80, &Edit81};
     for (int i = 0; i < 5; ++i) {
         const int x = 80 + 170 * i;
-        header(this, QStringLiteral("Label%1").arg(57 + i).toLatin1().constData(), QString::fromUtf8(captions[i]), x,
+        header(this, kv::numbered("Label", 57 + i).toLatin1().constData(), QString::fromUtf8(captions[i]), x,
                474, 164, 18);
-        *summary[i] = result(this, QStringLiteral("Edit%1").arg(77 + i), x, 494, 110, QString());
+        *summary[i] = result(this, kv::numbered("Edit", 77 + i), x, 494, 110, QString());
     }
 
     Label37 = new kv::Label(this, "Label37");

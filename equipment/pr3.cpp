@@ -44,7 +44,7 @@ TForm37::TForm37()
     const char* symbols[9] = {"G1,G2", "G0", "Gпод", "t1", "t2, t0", "tг", "P1", "P2, P0", "Pг"};
     kv::Label** symbolLabels[9] = {&Label8, &Label9, &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16};
     for (int i = 0; i < 9; ++i) {
-        *symbolLabels[i] = new kv::Label(this, QStringLiteral("Label%1").arg(8 + i), QString::fromUtf8(symbols[i]));
+        *symbolLabels[i] = new kv::Label(this, kv::numbered("Label", 8 + i), QString::fromUtf8(symbols[i]));
         (*symbolLabels[i])->setBounds(20 + 40 * i, 150, 38, 18);
         (*symbolLabels[i])->hide();
     }
@@ -57,7 +57,7 @@ TForm37::TForm37()
     int labelNo = 20;
     auto row = [&labelNo](kv::GroupBox* g, const char* editName, const QString& caption, int r, bool readOnly,
                           const QString& text = QString()) {
-        auto* l = new kv::Label(g, QStringLiteral("Label%1").arg(labelNo++), caption);
+        auto* l = new kv::Label(g, kv::numbered("Label", labelNo++), caption);
         l->setBounds(10, 22 + 30 * r, 300, 30);
         l->setWordWrap(true);
         auto* e = new kv::Edit(g, editName, text);

@@ -103,9 +103,9 @@ TForm57::TForm57()
                                       "Объем здания по наружному обмеру"};
     kv::Edit** climate[7] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
     for (int i = 0; i < 7; ++i) {
-        auto* l = new kv::Label(GroupBox1, QStringLiteral("Label%1").arg(10 + i), QString::fromUtf8(climateCaptions[i]));
+        auto* l = new kv::Label(GroupBox1, kv::numbered("Label", 10 + i), QString::fromUtf8(climateCaptions[i]));
         l->setBounds(8, 26 + i * 28, 280, 18);
-        *climate[i] = new kv::Edit(GroupBox1, QStringLiteral("Edit%1").arg(1 + i));
+        *climate[i] = new kv::Edit(GroupBox1, kv::numbered("Edit", 1 + i));
         (*climate[i])->setBounds(436, 24 + i * 28, 90, 21);
     }
     Edit7->setReadOnly(true);
@@ -125,10 +125,10 @@ TForm57::TForm57()
     int y = 24;
     for (int i = 0; i < 12; ++i) {
         const bool twoLines = i >= 10;
-        auto* l = new kv::Label(GroupBox2, QStringLiteral("Label%1").arg(20 + i), QString::fromUtf8(resultCaptions[i]));
+        auto* l = new kv::Label(GroupBox2, kv::numbered("Label", 20 + i), QString::fromUtf8(resultCaptions[i]));
         l->setBounds(8, y, 350, twoLines ? 36 : 18);
         l->setWordWrap(true);
-        *results[i] = new kv::Edit(GroupBox2, QStringLiteral("Edit%1").arg(8 + i));
+        *results[i] = new kv::Edit(GroupBox2, kv::numbered("Edit", 8 + i));
         (*results[i])->setBounds(370, y - 2, 96, 21);
         (*results[i])->setReadOnly(true);
         y += twoLines ? 44 : 28;

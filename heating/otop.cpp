@@ -43,9 +43,9 @@ TForm56::TForm56()
     for (int m = 0; m < 12; ++m) {
         const int x = 8 + (m % 6) * 90;
         const int y = 80 + (m / 6) * 56;
-        auto* l = new kv::Label(this, QStringLiteral("Label%1").arg(m + 1), QString::fromUtf8(kMonthCaptions[m]));
+        auto* l = new kv::Label(this, kv::numbered("Label", m + 1), QString::fromUtf8(kMonthCaptions[m]));
         l->setBounds(x, y, 80, 18);
-        months[m] = new kv::Edit(this, QStringLiteral("Edit%1").arg(m + 1));
+        months[m] = new kv::Edit(this, kv::numbered("Edit", m + 1));
         months[m]->setBounds(x, y + 20, 80, 21);
     }
     Label16 = new kv::Label(this, "Label16", QStringLiteral("по умолчанию"));

@@ -136,10 +136,10 @@ TForm55::TForm55()
     std::array<kv::Edit*, 9> temps{};
     for (int i = 0; i < 9; ++i) {
         const int y = 62 + i * 26;
-        label(GroupBox1, QStringLiteral("Label%1").arg(80 + i).toLatin1().constData(), kSeasonMonths[i], 8, y + 2, 78);
+        label(GroupBox1, kv::numbered("Label", 80 + i).toLatin1().constData(), kSeasonMonths[i], 8, y + 2, 78);
         days[i] = label(GroupBox1, dayNames[i], QString(), 90, y + 2, 30);
-        cons[i] = edit(GroupBox1, QStringLiteral("Edit%1").arg(i + 1), 126, y, 90);
-        temps[i] = edit(GroupBox1, QStringLiteral("Edit%1").arg(i + 10), 236, y, 80);
+        cons[i] = edit(GroupBox1, kv::numbered("Edit", i + 1), 126, y, 90);
+        temps[i] = edit(GroupBox1, kv::numbered("Edit", i + 10), 236, y, 80);
     }
     Label64 = days[0]; Label65 = days[1]; Label66 = days[2]; Label67 = days[3]; Label68 = days[4];
     Label59 = days[5]; Label60 = days[6]; Label61 = days[7]; Label63 = days[8];
@@ -245,9 +245,9 @@ TForm55::TForm55()
     label(Panel4, "Label71", QStringLiteral("тонн"), 210, 24, 80);
     for (int i = 0; i < 9; ++i) {
         const int y = 44 + i * 22;
-        label(Panel4, QStringLiteral("Label%1").arg(90 + i).toLatin1().constData(), kSeasonMonths[i], 6, y + 2, 90);
-        seasonGcal[i] = edit(Panel4, QStringLiteral("Edit%1").arg(66 + i), 110, y, 90);
-        seasonTonnes[i] = edit(Panel4, QStringLiteral("Edit%1").arg(75 + i), 210, y, 90);
+        label(Panel4, kv::numbered("Label", 90 + i).toLatin1().constData(), kSeasonMonths[i], 6, y + 2, 90);
+        seasonGcal[i] = edit(Panel4, kv::numbered("Edit", 66 + i), 110, y, 90);
+        seasonTonnes[i] = edit(Panel4, kv::numbered("Edit", 75 + i), 210, y, 90);
     }
     Panel3 = new kv::Panel(GroupBox3, "Panel3");
     Panel3->setBounds(6, 110, 326, 318);
@@ -256,9 +256,9 @@ TForm55::TForm55()
     label(Panel3, "Label74", QStringLiteral("т/ч"), 210, 24, 80);
     for (int i = 0; i < 12; ++i) {
         const int y = 44 + i * 22;
-        label(Panel3, QStringLiteral("Label%1").arg(100 + i).toLatin1().constData(), kYearMonths[i], 6, y + 2, 90);
-        yearGcal[i] = edit(Panel3, QStringLiteral("Edit%1").arg(29 + i), 110, y, 90);
-        yearTonnes[i] = edit(Panel3, QStringLiteral("Edit%1").arg(41 + i), 210, y, 90);
+        label(Panel3, kv::numbered("Label", 100 + i).toLatin1().constData(), kYearMonths[i], 6, y + 2, 90);
+        yearGcal[i] = edit(Panel3, kv::numbered("Edit", 29 + i), 110, y, 90);
+        yearTonnes[i] = edit(Panel3, kv::numbered("Edit", 41 + i), 210, y, 90);
     }
     Panel3->hide();
     label(GroupBox3, "Label75", QStringLiteral("Максимальная норма потребления, кг/ч"), 8, 426, 320);

@@ -67,7 +67,7 @@ TForm85::TForm85()
     Label61 = new kv::Label(this, "Label61", QStringLiteral("Группы потребителей"));
     Label61->setBounds(230, 10, 150, 18);
     for (int i = 0; i < 16; ++i) {
-        auto* l = new kv::Label(this, QStringLiteral("Label%1").arg(39 + i), QString::number(i + 1));
+        auto* l = new kv::Label(this, kv::numbered("Label", 39 + i), QString::number(i + 1));
         l->setBounds(390 + i * 30, 5, 26, 26);
         l->setAlignment(Qt::AlignCenter);
         l->setBold(true);
@@ -178,10 +178,10 @@ TForm85::TForm85()
     static const char* const kHidden[8] = {"Ph", "NPh", "alph", "qh", "Phr", "NPhr", "alphr", "qhr"};
     std::array<kv::Edit*, 8> hiddenEdits{};
     for (int i = 0; i < 8; ++i) {
-        auto* l = new kv::Label(this, QStringLiteral("Label%1").arg(62 + i), QString::fromLatin1(kHidden[i]));
+        auto* l = new kv::Label(this, kv::numbered("Label", 62 + i), QString::fromLatin1(kHidden[i]));
         l->hide();
         hiddenCaptions[static_cast<std::size_t>(i)] = l;
-        auto* e = new kv::Edit(this, QStringLiteral("Edit%1").arg(8 + i), QStringLiteral("0"));
+        auto* e = new kv::Edit(this, kv::numbered("Edit", 8 + i), QStringLiteral("0"));
         e->hide();
         hiddenEdits[static_cast<std::size_t>(i)] = e;
     }

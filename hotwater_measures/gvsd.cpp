@@ -66,7 +66,7 @@ TForm80::TForm80()
     int labelNo = 30;
     auto field = [&](kv::Place place, const QString& name, const QString& caption, const QString& text, int y,
                      bool readOnly = false) {
-        auto* l = new kv::Label(place, QStringLiteral("Label%1").arg(labelNo++), caption);
+        auto* l = new kv::Label(place, kv::numbered("Label", labelNo++), caption);
         l->setBounds(10, y, 470, 20);
         auto* e = new kv::Edit(place, name, text);
         e->setBounds(500, y - 2, 100, 22);
@@ -110,7 +110,7 @@ TForm80::TForm80()
 
     Edit8 = field(this, "Edit8", QStringLiteral("Указать фактическую экономию, %"), "1", 402);
     Edit8->hide();
-    if (auto* l = find<kv::Label>(QStringLiteral("Label%1").arg(labelNo - 1)))
+    if (auto* l = find<kv::Label>(kv::numbered("Label", labelNo - 1)))
         l->hide();
     Edit7 = field(this, "Edit7", QStringLiteral("Предполагаемая экономия , %"), "", 402, true);
     Edit21 = field(this, "Edit21", QStringLiteral("Предполагаемая экономия , Гкал"), "", 430, true);

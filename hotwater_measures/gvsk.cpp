@@ -122,7 +122,7 @@ TForm82::TForm82()
     };
     int labelNo = 30;
     auto field = [&](kv::GroupBox* g, const char* name, const QString& caption, const QString& text, int& y) {
-        addLabel(g, QStringLiteral("Label%1").arg(labelNo++), caption, gl, y, 284);
+        addLabel(g, kv::numbered("Label", labelNo++), caption, gl, y, 284);
         kv::Edit* e = addEdit(g, QString::fromLatin1(name), text, ge, y);
         y += 38;
         return e;

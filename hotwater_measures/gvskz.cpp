@@ -97,7 +97,7 @@ TForm83::TForm83()
         {Edit17, "Edit17", "", Edit18, "Edit18", nullptr, nullptr, rowCaptions()[11], false},
     };
     for (const Row& r : rows) {
-        kv::Label* l = addLabel(this, QStringLiteral("Label%1").arg(labelNo++), r.label, xLabel, y, 420);
+        kv::Label* l = addLabel(this, kv::numbered("Label", labelNo++), r.label, xLabel, y, 420);
         r.guide = addEdit(this, QString::fromLatin1(r.guideName), QString::fromLatin1(r.guideText), xGuide, y, 110,
                           true);
         r.price = addEdit(this, QString::fromLatin1(r.priceName), QStringLiteral("0"), xPrice, y, 110);

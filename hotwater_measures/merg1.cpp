@@ -80,7 +80,7 @@ TForm76::TForm76()
 
     const QStringList units{QStringLiteral("Гкал/ч"), QStringLiteral("МВт")};
     auto loadRow = [&](const QString& edit, const QString& combo, const QString& caption, int y, int labelNo) {
-        label(this, QStringLiteral("Label%1").arg(labelNo), caption, 12, y + 2, 300);
+        label(this, kv::numbered("Label", labelNo), caption, 12, y + 2, 300);
         auto* e = new kv::Edit(this, edit, QStringLiteral("1"));
         e->setBounds(320, y, 90, 22);
         auto* c = new kv::ComboBox(this, combo, kv::ComboStyle::DropDownList);
@@ -167,29 +167,29 @@ TForm76::TForm76()
                     const char* plates, const char* check, const char* button, const char* reserve, const char* area,
                     const char* estimate, const char* actual, const QString& priceCaption) {
         Half h;
-        auto* t = label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), title, x, 24, 200);
+        auto* t = label(GroupBox2, kv::numbered("Label", labelNo++), title, x, 24, 200);
         t->setBold(true);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("Предлагаемый к установке тип ТО"), x,
+        label(GroupBox2, kv::numbered("Label", labelNo++), QStringLiteral("Предлагаемый к установке тип ТО"), x,
               44, 200, 36);
         h.list = new kv::ComboBox(GroupBox2, list, kv::ComboStyle::DropDownList);
         h.list->setBounds(x + 206, 50, 250, 22);
         h.types = hiddenList(GroupBox2, types);
         h.channels = hiddenList(GroupBox2, channels);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("Кол-во пластин"), x, 84, 200);
+        label(GroupBox2, kv::numbered("Label", labelNo++), QStringLiteral("Кол-во пластин"), x, 84, 200);
         h.plates = edit(GroupBox2, plates, QString(), x + 206, 82, 70, true);
         h.change = new kv::CheckBox(GroupBox2, check, QStringLiteral("изменить"));
         h.change->setBounds(x + 284, 82, 84, 22);
         h.rerate = new kv::Button(GroupBox2, button, QStringLiteral("Перерасчет"));
         h.rerate->setBounds(x + 370, 80, 90, 26);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("Резерв мощности, %"), x, 116, 200);
+        label(GroupBox2, kv::numbered("Label", labelNo++), QStringLiteral("Резерв мощности, %"), x, 116, 200);
         h.reserve = edit(GroupBox2, reserve, QString(), x + 206, 114, 70, true);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("F теплообмена, м2"), x, 148, 200);
+        label(GroupBox2, kv::numbered("Label", labelNo++), QStringLiteral("F теплообмена, м2"), x, 148, 200);
         h.area = edit(GroupBox2, area, QString(), x + 206, 146, 70, true);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), priceCaption, x, 182, 200, 40);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("ориентировочная"), x + 206, 180,
+        label(GroupBox2, kv::numbered("Label", labelNo++), priceCaption, x, 182, 200, 40);
+        label(GroupBox2, kv::numbered("Label", labelNo++), QStringLiteral("ориентировочная"), x + 206, 180,
               120, 18);
         h.estimate = edit(GroupBox2, estimate, QString(), x + 206, 198, 110, true);
-        label(GroupBox2, QStringLiteral("Label%1").arg(labelNo++), QStringLiteral("фактическая"), x + 330, 180, 120,
+        label(GroupBox2, kv::numbered("Label", labelNo++), QStringLiteral("фактическая"), x + 330, 180, 120,
               18);
         h.actual = edit(GroupBox2, actual, QStringLiteral("0"), x + 330, 198, 110, false);
         return h;

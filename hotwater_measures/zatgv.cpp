@@ -90,7 +90,7 @@ TForm78::TForm78()
     for (int line = 0; line < 10; ++line) {
         const int row = order[line];
         const int y = 64 + line * 34;
-        auto* l = new kv::Label(box, QStringLiteral("Label%1").arg(10 + row), rowCaptions()[row]);
+        auto* l = new kv::Label(box, kv::numbered("Label", 10 + row), rowCaptions()[row]);
         l->setBounds(10, y + 2, row == 7 ? 150 : 360, 20);
         if (estimates[row]) {
             est[row] = new kv::Edit(box, QString::fromLatin1(estimates[row]), QString::fromLatin1(estimateTexts[row]));

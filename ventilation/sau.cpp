@@ -48,14 +48,14 @@ TForm74::TForm74()
     int y = 12;
     int labelNo = 100;
     auto field = [&](const QString& name, const QString& label) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 250);
+        addLabel(this, kv::numbered("Label", labelNo++), label, 12, y, 250);
         auto* e = new kv::Edit(this, name);
         e->setBounds(268, y + 4, 110, 22);
         y += 34;
         return e;
     };
     auto combo = [&](const QString& name, const QString& label, const QStringList& items) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 250);
+        addLabel(this, kv::numbered("Label", labelNo++), label, 12, y, 250);
         auto* c = new kv::ComboBox(this, name, kv::ComboStyle::DropDownList);
         c->setItems(items);
         c->setBounds(268, y + 4, 110, 22);
@@ -104,7 +104,7 @@ TForm74::TForm74()
     RadioButton4->setBounds(12, 48, 260, 22);
     RadioButton3->setChecked(true);
     auto result = [&](const QString& name, const QString& label, int top) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 396, top, 190);
+        addLabel(this, kv::numbered("Label", labelNo++), label, 396, top, 190);
         auto* e = new kv::Edit(this, name);
         e->setBounds(596, top + 4, 90, 22);
         e->setReadOnly(true);
@@ -131,7 +131,7 @@ TForm74::TForm74()
     kv::Edit* actual[6];
     for (int i = 0; i < 6; ++i) {
         const int top = 54 + 40 * i;
-        addLabel(costs, QStringLiteral("Label%1").arg(42 + i), QString::fromUtf8(captions[i]), 8, top, 192);
+        addLabel(costs, kv::numbered("Label", 42 + i), QString::fromUtf8(captions[i]), 8, top, 192);
         refs[i] = new kv::Edit(costs, QString::fromLatin1(refNames[i]), QString::fromLatin1(refPrices[i]));
         refs[i]->setBounds(206, top + 4, 88, 22);
         refs[i]->setReadOnly(true);

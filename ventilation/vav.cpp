@@ -59,29 +59,29 @@ PanelControls makePanel(kv::Form* form, const QString& panelName, const QString&
     PanelControls c{};
     c.panel = new kv::Panel(form, panelName);
     c.panel->setBounds(x, 12, 340, 330);
-    auto* title = addLabel(c.panel, QStringLiteral("Label%1").arg(labelBase), heading, 8, 6, 324, 22);
+    auto* title = addLabel(c.panel, kv::numbered("Label", labelBase), heading, 8, 6, 324, 22);
     title->setBold(true);
     title->setAlignment(Qt::AlignCenter);
     const char* captions[] = {"Мощн. двигат. вентилятора, кВт", "Напряжение, В", "Фирма производитель ЧРП",
                               "Серия ЧРП", "Тип ЧРП", "Степень защиты"};
     for (int i = 0; i < 6; ++i) {
         const int top = 36 + 34 * i;
-        addLabel(c.panel, QStringLiteral("Label%1").arg(labelBase + 1 + i), QString::fromUtf8(captions[i]), 8, top,
+        addLabel(c.panel, kv::numbered("Label", labelBase + 1 + i), QString::fromUtf8(captions[i]), 8, top,
                  150);
         // Pick-only: the chain reads the chosen item, and a typed text would choose none.
         c.boxes[i] = new kv::ComboBox(c.panel, QString::fromLatin1(names[i]), kv::ComboStyle::DropDownList);
         c.boxes[i]->setBounds(162, top + 4, 168, 22);
     }
-    addLabel(c.panel, QStringLiteral("Label%1").arg(labelBase + 7), QStringLiteral("Ориентировочная цена, руб.  от"),
+    addLabel(c.panel, kv::numbered("Label", labelBase + 7), QStringLiteral("Ориентировочная цена, руб.  от"),
              8, 244, 150);
     c.priceFrom = new kv::Edit(c.panel, QString::fromLatin1(names[6]));
     c.priceFrom->setBounds(162, 248, 70, 22);
     c.priceFrom->setReadOnly(true);
-    addLabel(c.panel, QStringLiteral("Label%1").arg(labelBase + 8), QStringLiteral("до"), 238, 244, 18);
+    addLabel(c.panel, kv::numbered("Label", labelBase + 8), QStringLiteral("до"), 238, 244, 18);
     c.priceTo = new kv::Edit(c.panel, QString::fromLatin1(names[7]));
     c.priceTo->setBounds(260, 248, 70, 22);
     c.priceTo->setReadOnly(true);
-    addLabel(c.panel, QStringLiteral("Label%1").arg(labelBase + 9), QStringLiteral("Фактическая цена, руб."), 8, 284,
+    addLabel(c.panel, kv::numbered("Label", labelBase + 9), QStringLiteral("Фактическая цена, руб."), 8, 284,
              150);
     c.actual = new kv::Edit(c.panel, QString::fromLatin1(names[8]), QStringLiteral("0"));
     c.actual->setBounds(162, 288, 168, 22);
@@ -100,14 +100,14 @@ TForm70::TForm70()
     int y = 12;
     int labelNo = 100;
     auto field = [&](const QString& name, const QString& label, const QString& text = QString()) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 272);
+        addLabel(this, kv::numbered("Label", labelNo++), label, 12, y, 272);
         auto* e = new kv::Edit(this, name, text);
         e->setBounds(296, y + 4, 120, 22);
         y += 34;
         return e;
     };
     auto combo = [&](const QString& name, const QString& label, const QStringList& items) {
-        addLabel(this, QStringLiteral("Label%1").arg(labelNo++), label, 12, y, 272);
+        addLabel(this, kv::numbered("Label", labelNo++), label, 12, y, 272);
         auto* c = new kv::ComboBox(this, name, kv::ComboStyle::DropDownList);
         c->setItems(items);
         c->setBounds(296, y + 4, 120, 22);

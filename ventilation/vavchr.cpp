@@ -40,33 +40,33 @@ Side makeSide(kv::Form* form, const QString& panelName, const QString& heading, 
     Side s{};
     s.panel = new kv::Panel(form, panelName);
     s.panel->setBounds(x, 12, 520, 330);
-    auto* title = addLabel(s.panel, QStringLiteral("Label%1").arg(labelBase), heading, 8, 6, 504, 22);
+    auto* title = addLabel(s.panel, kv::numbered("Label", labelBase), heading, 8, 6, 504, 22);
     title->setBold(true);
     title->setAlignment(Qt::AlignCenter);
-    addLabel(s.panel, QStringLiteral("Label%1").arg(labelBase + 1), QStringLiteral("Ориентир. цена, руб."), 290, 30,
+    addLabel(s.panel, kv::numbered("Label", labelBase + 1), QStringLiteral("Ориентир. цена, руб."), 290, 30,
              104, 34);
-    addLabel(s.panel, QStringLiteral("Label%1").arg(labelBase + 2), QStringLiteral("Фактическая цена, руб."), 404, 30,
+    addLabel(s.panel, kv::numbered("Label", labelBase + 2), QStringLiteral("Фактическая цена, руб."), 404, 30,
              108, 34);
     const char* captions[] = {"Проектирование (включая разработку МО, ПО)", "Преобразователь частоты",
                               "Шкаф силовой (управления)", "Кабельная продукция", "Строительно-монтажные работы",
                               "Пусконаладочные работы"};
     for (int i = 0; i < 6; ++i) {
         const int top = 68 + 36 * i;
-        addLabel(s.panel, QStringLiteral("Label%1").arg(labelBase + 3 + i), QString::fromUtf8(captions[i]), 8, top,
+        addLabel(s.panel, kv::numbered("Label", labelBase + 3 + i), QString::fromUtf8(captions[i]), 8, top,
                  278, i == 1 ? 18 : 30);
         if (i == 1) {
             s.drive = addLabel(s.panel, driveLabel, driveText, 8, top + 16, 278, 18);
             s.drive->setFontColor(QColor(0, 0, 160));
         }
-        s.references[std::size_t(i)] = new kv::Edit(s.panel, QStringLiteral("Edit%1").arg(firstReference + i),
+        s.references[std::size_t(i)] = new kv::Edit(s.panel, kv::numbered("Edit", firstReference + i),
                                                      QString::fromLatin1(references[i]));
         s.references[std::size_t(i)]->setBounds(290, top + 4, 104, 22);
         s.references[std::size_t(i)]->setReadOnly(true);
-        s.actual[std::size_t(i)] = new kv::Edit(s.panel, QStringLiteral("Edit%1").arg(firstActual + i),
+        s.actual[std::size_t(i)] = new kv::Edit(s.panel, kv::numbered("Edit", firstActual + i),
                                                 QStringLiteral("0"));
         s.actual[std::size_t(i)]->setBounds(404, top + 4, 108, 22);
     }
-    auto* total = addLabel(s.panel, QStringLiteral("Label%1").arg(labelBase + 9), QStringLiteral("ИТОГО"), 290, 292,
+    auto* total = addLabel(s.panel, kv::numbered("Label", labelBase + 9), QStringLiteral("ИТОГО"), 290, 292,
                            104, 22);
     total->setBold(true);
     s.total = new kv::Edit(s.panel, totalName, QStringLiteral("0"));

@@ -74,7 +74,7 @@ TForm58::TForm58()
 
     int labelNo = 100;
     auto field = [&](const QString& name, const QString& label, int x, int width, int editX, int& row) {
-        addCaption(this, QStringLiteral("Label%1").arg(labelNo++), label, x, row, width);
+        addCaption(this, kv::numbered("Label", labelNo++), label, x, row, width);
         auto* e = new kv::Edit(this, name);
         e->setBounds(editX, row + 4, 90, 22);
         row += 34;
@@ -136,7 +136,7 @@ TForm58::TForm58()
     const int x3 = 10, w3 = 280, e3 = 296;
     y = 22;
     auto result = [&](const QString& name, const QString& label, kv::Label** labelOut = nullptr) {
-        kv::Label* l = addCaption(GroupBox1, QStringLiteral("Label%1").arg(labelNo++), label, x3, y, w3);
+        kv::Label* l = addCaption(GroupBox1, kv::numbered("Label", labelNo++), label, x3, y, w3);
         if (labelOut)
             *labelOut = l;
         auto* e = new kv::Edit(GroupBox1, name);

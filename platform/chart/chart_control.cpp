@@ -4,12 +4,12 @@
 
 namespace kv {
 
-DBChart::DBChart(Place place, const QString& name)
+DBChart::DBChart(Place place, const Name& name)
     : DBChart(place, name, std::make_unique<Chart>())
 {
 }
 
-DBChart::DBChart(Place place, const QString& name, std::unique_ptr<Chart> chart)
+DBChart::DBChart(Place place, const Name& name, std::unique_ptr<Chart> chart)
     : Container(place, name), chart_(std::move(chart))
 {
     realizeIfDue();

@@ -15,7 +15,7 @@ namespace kv {
 
 class DBChart : public Container {
 public:
-    DBChart(Place place, const QString& name);
+    DBChart(Place place, const Name& name);
     ~DBChart() override;
 
     Chart& chart() { return *chart_; }
@@ -29,7 +29,7 @@ public:
     void saveToBitmapFile(const QString& path) { chart_->saveToBitmap(path); }
 
 private:
-    DBChart(Place place, const QString& name, std::unique_ptr<Chart> chart);
+    DBChart(Place place, const Name& name, std::unique_ptr<Chart> chart);
     QWidget* createWidget() override;
     std::unique_ptr<Chart> chart_;
 };

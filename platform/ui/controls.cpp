@@ -479,7 +479,7 @@ QString crlf(QString s)
 
 // ---- Edit ------------------------------------------------------------------------
 
-Edit::Edit(Place place, const QString& name, const QString& text) : Control(place, name), text_(text)
+Edit::Edit(Place place, const Name& name, const QString& text) : Control(place, name), text_(text)
 {
     realizeIfDue();
 }
@@ -642,7 +642,7 @@ void Edit::widgetEdited()
 
 // ---- Memo ------------------------------------------------------------------------
 
-Memo::Memo(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+Memo::Memo(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* Memo::createWidget()
 {
@@ -760,7 +760,7 @@ void Memo::widgetEdited()
 
 // ---- Label -------------------------------------------------------------------------
 
-Label::Label(Place place, const QString& name, const QString& caption) : Control(place, name), caption_(caption)
+Label::Label(Place place, const Name& name, const QString& caption) : Control(place, name), caption_(caption)
 {
     sizeToContentLater();
     realizeIfDue();
@@ -806,7 +806,7 @@ void Label::setAlignment(Qt::Alignment a)
 
 // ---- Button ------------------------------------------------------------------------
 
-Button::Button(Place place, const QString& name, const QString& caption) : Control(place, name), caption_(caption)
+Button::Button(Place place, const Name& name, const QString& caption) : Control(place, name), caption_(caption)
 {
     realizeIfDue();
 }
@@ -862,7 +862,7 @@ void Button::clickedByUser()
 
 // ---- CheckBox ----------------------------------------------------------------------
 
-CheckBox::CheckBox(Place place, const QString& name, const QString& caption)
+CheckBox::CheckBox(Place place, const Name& name, const QString& caption)
     : Control(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -910,7 +910,7 @@ void CheckBox::clickedByUser() { setChecked(!checked_); }
 
 // ---- RadioButton ---------------------------------------------------------------------
 
-RadioButton::RadioButton(Place place, const QString& name, const QString& caption)
+RadioButton::RadioButton(Place place, const Name& name, const QString& caption)
     : Control(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -959,8 +959,11 @@ void RadioButton::setChecked(bool on)
     if (!on)
         return;
     for (Component* c : form().components()) {
-        auto* r = dynamic_cast<RadioButton*>(c);
-        if (r && r != this && r->container() == container() && r->checked_)
+        // Only the buttons of the same group: the container is compared first.
+        Control* ctl = c->asControl();
+        if (!ctl || ctl == this || ctl->container() != container())
+            continue;
+        if (auto* r = dynamic_cast<RadioButton*>(ctl); r && r->checked_)
             r->setState(false);
     }
     if (OnClick)
@@ -975,7 +978,7 @@ void RadioButton::clickedByUser()
 
 // ---- RadioGroup ----------------------------------------------------------------------
 
-RadioGroup::RadioGroup(Place place, const QString& name, const QString& caption)
+RadioGroup::RadioGroup(Place place, const Name& name, const QString& caption)
     : Control(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -1064,7 +1067,7 @@ bool RadioGroup::userSelect(int index)
 
 // ---- ComboBox ------------------------------------------------------------------------
 
-ComboBox::ComboBox(Place place, const QString& name, ComboStyle style) : Control(place, name), style_(style)
+ComboBox::ComboBox(Place place, const Name& name, ComboStyle style) : Control(place, name), style_(style)
 {
     realizeIfDue();
 }
@@ -1306,7 +1309,7 @@ private:
     QStringList lines_;
 };
 
-ListBox::ListBox(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+ListBox::ListBox(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 ListBox::~ListBox()
 {
@@ -1557,7 +1560,7 @@ bool ListBox::userDoubleClick(int index)
 
 // ---- Containers ------------------------------------------------------------------------
 
-GroupBox::GroupBox(Place place, const QString& name, const QString& caption)
+GroupBox::GroupBox(Place place, const Name& name, const QString& caption)
     : Container(place, name), caption_(caption)
 {
     realizeIfDue();
@@ -1577,7 +1580,7 @@ void GroupBox::setCaption(const QString& caption)
         box_->setTitle(caption);
 }
 
-Panel::Panel(Place place, const QString& name, const QString& caption) : Container(place, name), caption_(caption)
+Panel::Panel(Place place, const Name& name, const QString& caption) : Container(place, name), caption_(caption)
 {
     realizeIfDue();
 }
@@ -1602,7 +1605,7 @@ void Panel::setCaption(const QString& caption)
         label_->setText(caption);
 }
 
-ScrollBox::ScrollBox(Place place, const QString& name) : Container(place, name) { realizeIfDue(); }
+ScrollBox::ScrollBox(Place place, const Name& name) : Container(place, name) { realizeIfDue(); }
 
 QWidget* ScrollBox::createWidget()
 {
@@ -1711,7 +1714,7 @@ private:
 };
 } // namespace
 
-StatusBar::StatusBar(Form* form, const QString& name, int panels) : Control(form, name)
+StatusBar::StatusBar(Form* form, const Name& name, int panels) : Control(form, name)
 {
     setPanelCount(panels);
     realizeIfDue();
@@ -1785,7 +1788,7 @@ void StatusBar::setPanelText(int index, const QString& text, int keepFirst)
 
 // ---- TrackBar --------------------------------------------------------------------------
 
-TrackBar::TrackBar(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+TrackBar::TrackBar(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* TrackBar::createWidget()
 {
@@ -1852,7 +1855,7 @@ bool TrackBar::userSetPosition(int p)
 
 // ---- Image -------------------------------------------------------------------------------
 
-Image::Image(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+Image::Image(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 namespace {
 // A picture label that paints its picture itself while `drawn` says so, and shows
@@ -2015,7 +2018,7 @@ void Image::saveToFile(const QString& path) const
 
 // ---- RichView ----------------------------------------------------------------------------
 
-RichView::RichView(Place place, const QString& name) : Control(place, name) { realizeIfDue(); }
+RichView::RichView(Place place, const Name& name) : Control(place, name) { realizeIfDue(); }
 
 QWidget* RichView::createWidget()
 {
@@ -2147,7 +2150,7 @@ void RichView::setWordWrap(bool on)
 
 // ---- DriveList ---------------------------------------------------------------------------
 
-DriveList::DriveList(Place place, const QString& name) : Control(place, name)
+DriveList::DriveList(Place place, const Name& name) : Control(place, name)
 {
     setDrives(writablePlaces());
     realizeIfDue();
@@ -2235,7 +2238,7 @@ bool DriveList::userSelect(int index)
 
 // ---- Timer -------------------------------------------------------------------------------
 
-Timer::Timer(Form* form, const QString& name, int intervalMs, bool enabled)
+Timer::Timer(Form* form, const Name& name, int intervalMs, bool enabled)
     : Component(*form, name), timer_(std::make_unique<QTimer>()), interval_(intervalMs), enabled_(enabled)
 {
     QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {

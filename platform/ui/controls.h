@@ -50,7 +50,7 @@ inline constexpr QChar noKey{};
 
 class Edit : public Control {
 public:
-    Edit(Place place, const QString& name, const QString& text = QString());
+    Edit(Place place, const Name& name, const QString& text = QString());
 
     const QString& text() const { return text_; }
     void setText(const QString& text); // runs OnChange when the text differs
@@ -105,7 +105,7 @@ private:
 
 class Memo : public Control {
 public:
-    Memo(Place place, const QString& name);
+    Memo(Place place, const Name& name);
 
     const QString& text() const { return text_; }
     void setText(const QString& text); // runs OnChange when the text differs
@@ -138,7 +138,7 @@ private:
 
 class Label : public Control {
 public:
-    Label(Place place, const QString& name, const QString& caption = QString());
+    Label(Place place, const Name& name, const QString& caption = QString());
     const QString& caption() const { return caption_; }
     void setCaption(const QString& caption);
     void setWordWrap(bool on);
@@ -156,7 +156,7 @@ private:
 
 class Button : public Control {
 public:
-    Button(Place place, const QString& name, const QString& caption = QString());
+    Button(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     // A modal window showing this button closes with this result when it is clicked.
@@ -182,7 +182,7 @@ private:
 
 class CheckBox : public Control {
 public:
-    CheckBox(Place place, const QString& name, const QString& caption = QString());
+    CheckBox(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     bool checked() const { return checked_; }
@@ -202,7 +202,7 @@ private:
 // form one group: checking one unchecks the others.
 class RadioButton : public Control {
 public:
-    RadioButton(Place place, const QString& name, const QString& caption = QString());
+    RadioButton(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     bool checked() const { return checked_; }
@@ -222,7 +222,7 @@ private:
 // A framed group of radio buttons made from a list of items.
 class RadioGroup : public Control {
 public:
-    RadioGroup(Place place, const QString& name, const QString& caption = QString());
+    RadioGroup(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     const QStringList& items() const { return items_; }
@@ -252,7 +252,7 @@ enum class ComboStyle { DropDown, DropDownList }; // editable text / choice from
 
 class ComboBox : public Control {
 public:
-    ComboBox(Place place, const QString& name, ComboStyle style = ComboStyle::DropDown);
+    ComboBox(Place place, const Name& name, ComboStyle style = ComboStyle::DropDown);
 
     ComboStyle style() const { return style_; }
     void setStyle(ComboStyle style);
@@ -292,7 +292,7 @@ private:
 
 class ListBox : public Control {
 public:
-    ListBox(Place place, const QString& name);
+    ListBox(Place place, const Name& name);
     ~ListBox() override;
 
     // Every accessor and mutator sees the whole list: a rest still being read (see
@@ -347,7 +347,7 @@ private:
 
 class GroupBox : public Container {
 public:
-    GroupBox(Place place, const QString& name, const QString& caption = QString());
+    GroupBox(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
@@ -359,7 +359,7 @@ private:
 
 class Panel : public Container {
 public:
-    Panel(Place place, const QString& name, const QString& caption = QString());
+    Panel(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
@@ -372,7 +372,7 @@ private:
 // A scrolled area: its content has a size of its own (the scroll ranges).
 class ScrollBox : public Container {
 public:
-    ScrollBox(Place place, const QString& name);
+    ScrollBox(Place place, const Name& name);
     QWidget* clientWidget() const override;
     void setRange(int width, int height);
     QSize range() const;
@@ -393,7 +393,7 @@ private:
 // A status bar at the bottom of its window, with text panels.
 class StatusBar : public Control {
 public:
-    StatusBar(Form* form, const QString& name, int panels = 1);
+    StatusBar(Form* form, const Name& name, int panels = 1);
     int panelCount() const { return int(texts_.size()); }
     void setPanelCount(int n);
     QString panelText(int index) const { return texts_.value(index); }
@@ -422,7 +422,7 @@ private:
 
 class TrackBar : public Control {
 public:
-    TrackBar(Place place, const QString& name);
+    TrackBar(Place place, const Name& name);
     int position() const { return position_; }
     void setPosition(int p); // clamped to the range; another position -> OnChange
     int min() const { return min_; }
@@ -447,7 +447,7 @@ private:
 // A picture: JPEG, BMP or PNG, from a file or from bytes.
 class Image : public Control {
 public:
-    Image(Place place, const QString& name);
+    Image(Place place, const Name& name);
 
     // ProgramError when the file is missing or is not a picture.
     void loadFromFile(const QString& path);
@@ -492,7 +492,7 @@ private:
 // Cyrillic as \uN or \'xx of code page 1251), HTML or plain text.
 class RichView : public Control {
 public:
-    RichView(Place place, const QString& name);
+    RichView(Place place, const Name& name);
     void setRtf(const QByteArray& rtf); // bytes that are not RTF are shown as plain text
     void setHtml(const QString& html);
     void setPlainText(const QString& text);
@@ -519,7 +519,7 @@ private:
 // writable volumes. The text is the place's path.
 class DriveList : public Control {
 public:
-    DriveList(Place place, const QString& name);
+    DriveList(Place place, const Name& name);
     static QStringList writablePlaces();
 
     const QStringList& drives() const { return drives_; }
@@ -545,7 +545,7 @@ private:
 
 class Timer : public Component {
 public:
-    Timer(Form* form, const QString& name, int intervalMs = 1000, bool enabled = true);
+    Timer(Form* form, const Name& name, int intervalMs = 1000, bool enabled = true);
     ~Timer() override;
     int interval() const { return interval_; }
     void setInterval(int ms); // restarts a running timer

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -23,7 +24,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace kv {
 
@@ -55,6 +61,42 @@ bool realDisplay()
     return QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
+// An icon made the first time it is drawn or measured: a menu bar asks for its
+// arrows when it is made, and shows them only when it is too narrow for its items.
+class LazyIcon : public QIconEngine {
+public:
+    explicit LazyIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new LazyIcon(*this); }
+
+private:
+    QIcon& icon()
+    {
+        if (icon_.isNull())
+            icon_ = make_();
+        return icon_;
+    }
+    std::function<QIcon()> make_;
+    QIcon icon_;
+};
+
 // The program's style: the platform's own, except that the arrows of a menu bar
 // too narrow for its items are drawn instead of read from an image. Reading the
 // first image makes Qt load every image format plugin it has (some milliseconds);
@@ -69,10 +111,13 @@ public:
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton) {
             const bool rtl = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
             const QColor ink = (option ? option->palette : QGuiApplication::palette()).color(QPalette::ButtonText);
-            QIcon icon;
-            for (int size : {16, 32})
-                icon.addPixmap(chevrons(size, which == SP_ToolBarVerticalExtensionButton, rtl, ink));
-            return icon;
+            const bool vertical = which == SP_ToolBarVerticalExtensionButton;
+            return QIcon(new LazyIcon([vertical, rtl, ink] {
+                QIcon icon;
+                for (int size : {16, 32})
+                    icon.addPixmap(chevrons(size, vertical, rtl, ink));
+                return icon;
+            }));
         }
         return QProxyStyle::standardIcon(which, option, widget);
     }
@@ -171,9 +216,53 @@ private:
 
 } // namespace
 
+// ---- Name -----------------------------------------------------------------
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// Names given as text, each converted once.
+std::unordered_map<std::string, QString, TextHash, std::equal_to<>>& knownNames()
+{
+    static std::unordered_map<std::string, QString, TextHash, std::equal_to<>> names;
+    return names;
+}
+
+} // namespace
+
+QString numbered(const char* stem, int number)
+{
+    const qsizetype n = qsizetype(std::strlen(stem));
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    QString s(n + (end - digits), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < n; ++i)
+        *out++ = QLatin1Char(stem[i]);
+    for (const char* d = digits; d != end; ++d)
+        *out++ = QLatin1Char(*d);
+    return s;
+}
+
+Name::Name(const char* name)
+{
+    if (!name)
+        return;
+    auto& known = knownNames();
+    const std::string_view key(name);
+    auto it = known.find(key);
+    if (it == known.end())
+        it = known.emplace(std::string(key), QString::fromUtf8(key.data(), qsizetype(key.size()))).first;
+    text_ = it->second;
+}
+
 // ---- Component ------------------------------------------------------------
 
-Component::Component(Form& form, const QString& name) : form_(form), name_(name)
+Component::Component(Form& form, const Name& name) : form_(form), name_(name)
 {
     form.adopt(this);
 }
@@ -182,7 +271,7 @@ Component::~Component() = default;
 
 // ---- Place ----------------------------------------------------------------
 
-Place::Place(Form* f) : form(f), container(nullptr), widget(f->client()) {}
+Place::Place(Form* f) : form(f), container(nullptr), widget(f->client_) {}
 
 Place::Place(Container* c)
     : form(&c->form()), container(c), widget(c->realized() ? c->clientWidget() : nullptr)
@@ -191,20 +280,20 @@ Place::Place(Container* c)
 
 // ---- Control --------------------------------------------------------------
 
-Control::Control(Place place, const QString& name, QWidget* widget)
+Control::Control(Place place, const Name& name, QWidget* widget)
     : Component(*place.form, name), container_(place.container)
 {
     // The widgets of the controls made before this one come first, as they would
     // have been made first.
     Form& f = form();
     for (; f.realized_ + 1 < f.components_.size(); ++f.realized_)
-        if (auto* c = dynamic_cast<Control*>(f.components_[f.realized_]))
+        if (Control* c = f.components_[f.realized_]->asControl())
             c->realizeSelf();
     f.realized_ = f.components_.size();
     placeWidget(widget);
 }
 
-Control::Control(Place place, const QString& name)
+Control::Control(Place place, const Name& name)
     : Component(*place.form, name), container_(place.container)
 {
     // Showing a widget that has no size yet makes Qt size it to its content there
@@ -254,6 +343,10 @@ void Control::placeWidget(QWidget* w)
         applyPalette();
     if (!enabled_)
         widget_->setEnabled(false);
+    if (!hint_.isEmpty())
+        widget_->setToolTip(hint_);
+    if (cursor_ >= 0)
+        widget_->setCursor(Qt::CursorShape(cursor_));
     // Shown without Qt sizing it (see the pending size).
     const bool sized = widget_->testAttribute(Qt::WA_Resized);
     widget_->setAttribute(Qt::WA_Resized);
@@ -343,8 +436,7 @@ void Control::settleSizesBeforeFontChange()
         return;
     }
     for (Component* c : form().components())
-        if (auto* ctl = dynamic_cast<Control*>(c);
-            ctl && ctl->sizePending_ != PendingSize::None) {
+        if (Control* ctl = c->asControl(); ctl && ctl->sizePending_ != PendingSize::None) {
             bool inside = false;
             for (const Control* p = ctl; p && !inside; p = p->container_)
                 inside = p == this;
@@ -433,6 +525,20 @@ void Control::setFontSize(int points)
     QFont f = widget_->font();
     f.setPointSize(points);
     widget_->setFont(f);
+}
+
+void Control::setHint(const QString& text)
+{
+    hint_ = text;
+    if (widget_)
+        widget_->setToolTip(text);
+}
+
+void Control::setCursor(Qt::CursorShape shape)
+{
+    cursor_ = shape;
+    if (widget_)
+        widget_->setCursor(shape);
 }
 
 bool Control::userAction(const std::function<void()>& action, bool takeFocus)
@@ -556,7 +662,7 @@ std::vector<Control*> Container::children() const
 {
     std::vector<Control*> out;
     for (Component* c : form().components())
-        if (auto* ctl = dynamic_cast<Control*>(c); ctl && ctl->container() == this)
+        if (Control* ctl = c->asControl(); ctl && ctl->container() == this)
             out.push_back(ctl);
     return out;
 }
@@ -571,13 +677,27 @@ void FormWidget::activated()
 Form::Form(const QString& name) : name_(name)
 {
     useProgramStyle();
-    widget_ = new FormWidget(this);
-    widget_->setObjectName(name);
+}
+
+void Form::makeWidget() const
+{
+    if (widget_)
+        return;
+    widget_ = new FormWidget(const_cast<Form*>(this));
+    widget_->setObjectName(name_);
     auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     client_ = new QWidget(widget_);
     layout->addWidget(client_, 1);
+    if (!caption_.isEmpty())
+        widget_->setWindowTitle(caption_);
+    for (const FrameChange& c : frameChanges_)
+        applyFrameChange(c);
+    frameChanges_.clear();
+    frameChanges_.shrink_to_fit();
+    if (!stretched_.empty())
+        watchResize();
 }
 
 Form::~Form()
@@ -594,31 +714,69 @@ Form::~Form()
         delete *it;
 }
 
-QWidget* Form::widget() const { return widget_; }
-QWidget* Form::client() const { return client_; }
+QWidget* Form::widget() const
+{
+    makeWidget();
+    return widget_;
+}
 
-QString Form::caption() const { return widget_->windowTitle(); }
-void Form::setCaption(const QString& caption) { widget_->setWindowTitle(caption); }
+QWidget* Form::client() const
+{
+    makeWidget();
+    return client_;
+}
+
+QString Form::caption() const { return caption_; }
+
+void Form::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    if (widget_)
+        widget_->setWindowTitle(caption);
+}
+
+void Form::applyFrameChange(const FrameChange& c) const
+{
+    switch (c.kind) {
+    case FrameChange::ClientSize:
+        client_->setMinimumSize(c.rect.size());
+        widget_->adjustSize();
+        break;
+    case FrameChange::Bounds:
+        widget_->setGeometry(c.rect);
+        break;
+    case FrameChange::Flags:
+        // Changing the flags of a shown window hides it: show it again.
+        widget_->setWindowFlags((widget_->windowFlags() | c.on) & ~c.off);
+        if (visible_)
+            widget_->show();
+        break;
+    }
+}
+
+void Form::changeFrame(const FrameChange& c)
+{
+    if (widget_)
+        applyFrameChange(c);
+    else
+        frameChanges_.push_back(c);
+}
 
 void Form::setClientSize(int width, int height)
 {
-    client_->setMinimumSize(width, height);
-    widget_->adjustSize();
+    changeFrame({FrameChange::ClientSize, QRect(0, 0, width, height), {}, {}});
 }
 
 void Form::setBounds(int x, int y, int width, int height)
 {
-    widget_->setGeometry(x, y, width, height);
+    changeFrame({FrameChange::Bounds, QRect(x, y, width, height), {}, {}});
 }
 
 void Form::setCentered(bool on) { centered_ = on; }
 
 void Form::setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off)
 {
-    // Changing the flags of a shown window hides it: show it again.
-    widget_->setWindowFlags((widget_->windowFlags() | on) & ~off);
-    if (visible_)
-        widget_->show();
+    changeFrame({FrameChange::Flags, QRect(), on, off});
 }
 
 void Form::setCloseIcon(bool on)
@@ -652,6 +810,7 @@ void Form::setStayOnTop(bool on)
 void Form::show()
 {
     const bool wasVisible = visible_;
+    makeWidget();
     visible_ = true;
     if (!wasVisible) {
         if (!allRealized_) {
@@ -736,15 +895,21 @@ private:
 void Form::stretchWithWindow(Control* control)
 {
     stretched_.emplace_back(control, control->bounds());
-    if (!resizeWatcher_) {
-        resizeWatcher_ = new ResizeWatcher(client_, [this] {
-            const QSize grow = client_->size() - client_->minimumSize();
-            for (const auto& [c, placed] : stretched_)
-                c->setBounds(placed.x(), placed.y(), placed.width() + std::max(0, grow.width()),
-                             placed.height() + std::max(0, grow.height()));
-        });
-        client_->installEventFilter(resizeWatcher_);
-    }
+    if (widget_)
+        watchResize();
+}
+
+void Form::watchResize() const
+{
+    if (resizeWatcher_)
+        return;
+    resizeWatcher_ = new ResizeWatcher(client_, [this] {
+        const QSize grow = client_->size() - client_->minimumSize();
+        for (const auto& [c, placed] : stretched_)
+            c->setBounds(placed.x(), placed.y(), placed.width() + std::max(0, grow.width()),
+                         placed.height() + std::max(0, grow.height()));
+    });
+    client_->installEventFilter(resizeWatcher_);
 }
 
 void Form::setDefaultButton(Button* button)
@@ -791,7 +956,7 @@ void Form::closeFromFrame(bool& accept)
 ModalResult Form::showModal()
 {
     modalResult_ = ModalResult::None;
-    widget_->setWindowModality(Qt::ApplicationModal);
+    widget()->setWindowModality(Qt::ApplicationModal);
     modals().push_back(this);
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -816,7 +981,7 @@ void Form::setModalResult(ModalResult r)
 void Form::release()
 {
     hide();
-    QPointer<QWidget> alive(widget_);
+    QPointer<QWidget> alive(widget());
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
         if (alive)
             delete this;
@@ -842,7 +1007,7 @@ void Form::realizeUpTo(const Control* last)
 {
     while (realized_ < components_.size()) {
         Component* c = components_[realized_++];
-        if (auto* ctl = dynamic_cast<Control*>(c))
+        if (Control* ctl = c->asControl())
             ctl->realizeSelf();
         if (c == last)
             return;
@@ -870,7 +1035,7 @@ void Form::setActiveControl(Control* c)
 QMenuBar* Form::menuBar()
 {
     if (!menuBar_) {
-        menuBar_ = new QMenuBar(widget_);
+        menuBar_ = new QMenuBar(widget());
         static_cast<QVBoxLayout*>(widget_->layout())->setMenuBar(menuBar_);
     }
     return menuBar_;
@@ -878,7 +1043,7 @@ QMenuBar* Form::menuBar()
 
 void Form::setStatusBar(QStatusBar* bar)
 {
-    bar->setParent(widget_);
+    bar->setParent(widget());
     static_cast<QVBoxLayout*>(widget_->layout())->addWidget(bar);
 }
 

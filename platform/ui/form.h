@@ -29,19 +29,42 @@ class QEventLoop;
 namespace kv {
 
 class Form;
+class Control;
 class Container;
 class Button;
+
+// A component's name as the window's code gives it. The program's windows name
+// their controls alike ("Edit1", "Label1" in most of them): a name written as text
+// is converted once and shared by every component that bears it.
+class Name {
+public:
+    Name(const char* name);                                   // NOLINT: implicit on purpose
+    Name(const QString& name) : text_(name) {}                // NOLINT
+    Name(QLatin1StringView name) : text_(name) {}             // NOLINT
+    operator const QString&() const { return text_; }         // NOLINT
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// The name of a numbered control: numbered("Edit", 12) is "Edit12".
+QString numbered(const char* stem, int number);
+template <class T> QString numbered(const char*, T) = delete; // a whole number of type int only
 
 // Anything a window owns by name: controls, the main menu and its items, timers.
 class Component {
 public:
-    Component(Form& form, const QString& name);
+    Component(Form& form, const Name& name);
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     const QString& name() const { return name_; }
     Form& form() const { return form_; }
+    // The component as a control (nullptr for a menu item, a timer): cheaper than a
+    // cast in the walks over a window's many components.
+    virtual Control* asControl() { return nullptr; }
 
 private:
     Form& form_;
@@ -62,6 +85,7 @@ struct Place {
 class Control : public Component {
 public:
     ~Control() override;
+    Control* asControl() final { return this; }
 
     // The control's Qt widget, made with the control's whole state the first time it
     // is needed (the window is shown, or code asks for the widget); the controls
@@ -101,6 +125,9 @@ public:
     void setBold(bool on);
     bool bold() const { return bold_; }
     void setFontSize(int points);
+    // The tip shown while the mouse rests on the control, and the mouse pointer over it.
+    void setHint(const QString& text);
+    void setCursor(Qt::CursorShape shape);
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -125,10 +152,10 @@ public:
 protected:
     // A control whose widget is given at once (the widgets of the controls made
     // before it on the window are made first).
-    Control(Place place, const QString& name, QWidget* widget);
+    Control(Place place, const Name& name, QWidget* widget);
     // A control whose widget createWidget() makes when it is first needed; the
     // constructor of the concrete control ends with realizeIfDue().
-    Control(Place place, const QString& name);
+    Control(Place place, const Name& name);
     // Makes the widget and puts the control's own state into it (text, items,
     // index, checked ...); the base puts in what it keeps itself (bounds,
     // visibility, enabled, fonts, colours) and sets the parent afterwards.
@@ -179,6 +206,8 @@ private:
     bool geometrySet_ = false;
     bool boldSet_ = false;
     int fontSize_ = 0;
+    int cursor_ = -1; // Qt::CursorShape; -1: the widget's own
+    QString hint_;
     bool visible_ = true;
     bool enabled_ = true;
     bool bold_ = false;
@@ -209,8 +238,13 @@ public:
     Form& operator=(const Form&) = delete;
 
     const QString& name() const { return name_; }
+    // The window's Qt widgets are made the first time anything needs them (the
+    // window is shown, a control's widget is made, code asks for them), with the
+    // caption, size and decoration set before; most windows of the program are
+    // never opened in a session, and their frames would only cost the start.
     QWidget* widget() const; // the top-level window
     QWidget* client() const; // the area controls are placed on
+    bool widgetMade() const { return widget_ != nullptr; }
 
     QString caption() const;
     void setCaption(const QString& caption);
@@ -283,6 +317,19 @@ public:
 
 private:
     friend class Control;
+    friend struct Place;
+    // Size, place and decoration set while there is no widget, in the order they
+    // were set (each acts on what the ones before left).
+    struct FrameChange {
+        enum Kind { ClientSize, Bounds, Flags } kind;
+        QRect rect;              // ClientSize: its size; Bounds
+        Qt::WindowFlags on, off; // Flags
+    };
+    // Makes the window's widgets and puts in what was set before.
+    void makeWidget() const;
+    void changeFrame(const FrameChange& c);
+    void applyFrameChange(const FrameChange& c) const;
+    void watchResize() const;
     // Makes the widgets of the controls up to `last` (all when nullptr), in the
     // order the controls were made.
     void realizeUpTo(const Control* last);
@@ -290,15 +337,17 @@ private:
     void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
 
     QString name_;
-    QWidget* widget_;
-    QWidget* client_;
+    mutable QWidget* widget_ = nullptr;
+    mutable QWidget* client_ = nullptr;
+    QString caption_;
+    mutable std::vector<FrameChange> frameChanges_; // kept until the widget is made
     QMenuBar* menuBar_ = nullptr;
     std::vector<Component*> components_;
     Control* active_ = nullptr;
     bool visible_ = false;
     bool closeIcon_ = true;
     std::vector<std::pair<Control*, QRect>> stretched_; // with the bounds they were placed at
-    QObject* resizeWatcher_ = nullptr;
+    mutable QObject* resizeWatcher_ = nullptr;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
     bool mainWindow_ = false;

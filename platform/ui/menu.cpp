@@ -8,9 +8,9 @@
 
 namespace kv {
 
-MainMenu::MainMenu(Form* form, const QString& name) : Component(*form, name), bar_(form->menuBar()) {}
+MainMenu::MainMenu(Form* form, const Name& name) : Component(*form, name), bar_(form->menuBar()) {}
 
-MenuItem::MenuItem(MainMenu* menu, const QString& name, const QString& caption)
+MenuItem::MenuItem(MainMenu* menu, const Name& name, const QString& caption)
     : Component(menu->form(), name), action_(new QAction(caption, menu->bar()))
 {
     menu->bar()->addAction(action_);
@@ -22,7 +22,7 @@ MenuItem::MenuItem(MainMenu* menu, const QString& name, const QString& caption)
     });
 }
 
-MenuItem::MenuItem(MenuItem* parent, const QString& name, const QString& caption)
+MenuItem::MenuItem(MenuItem* parent, const Name& name, const QString& caption)
     : Component(parent->form(), name), parent_(parent), action_(new QAction(caption, parent->action_))
 {
     parent->submenu()->addAction(action_);

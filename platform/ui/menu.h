@@ -15,7 +15,7 @@ class MenuItem;
 
 class MainMenu : public Component {
 public:
-    MainMenu(Form* form, const QString& name);
+    MainMenu(Form* form, const Name& name);
     const std::vector<MenuItem*>& items() const { return items_; }
     QMenuBar* bar() const { return bar_; }
 
@@ -27,8 +27,8 @@ private:
 
 class MenuItem : public Component {
 public:
-    MenuItem(MainMenu* menu, const QString& name, const QString& caption); // on the menu bar
-    MenuItem(MenuItem* parent, const QString& name, const QString& caption); // in a submenu
+    MenuItem(MainMenu* menu, const Name& name, const QString& caption); // on the menu bar
+    MenuItem(MenuItem* parent, const Name& name, const QString& caption); // in a submenu
 
     QString caption() const;
     void setCaption(const QString& caption); // "-" makes a separator line

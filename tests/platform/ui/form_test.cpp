@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace kv;
 using kvtest::Calls;
@@ -445,7 +446,14 @@ TEST_F(Windows, ComponentsAreFoundByName)
     EXPECT_EQ(w.find<Edit>("Edit2"), w.Edit2);
     EXPECT_EQ(w.find<Button>("Edit2"), nullptr);
     EXPECT_EQ(w.findComponent("Edit99"), nullptr);
+    EXPECT_EQ(w.find<Edit>(numbered("Edit", 2)), w.Edit2);
+    EXPECT_EQ(numbered("Label", 107), "Label107");
+    EXPECT_EQ(numbered("Edit", -3), "Edit-3");
     EXPECT_EQ(w.GroupBox1->children(), std::vector<Control*>{w.Button2});
+    // A name given as text is the same text whichever window gives it.
+    Window other;
+    EXPECT_EQ(other.Edit2->name(), w.Edit2->name());
+    EXPECT_EQ(w.Edit2->name(), "Edit2");
 }
 
 // ---- Timers -----------------------------------------------------------------------------
@@ -513,6 +521,29 @@ protected:
     MainMenu* MainMenu1;
     MenuItem *N1, *N8, *N5, *N25, *N7;
 };
+
+TEST_F(Menus, ANarrowMenuBarShowsArrowsToItsHiddenItems)
+{
+    Form narrow("Form2");
+    auto* menu = new MainMenu(&narrow, "MainMenu1");
+    for (const char* caption : {"Потребитель", "Настройки", "Выход"})
+        new MenuItem(menu, caption, caption);
+    narrow.show();
+    narrow.widget()->resize(120, 100);
+    kvtest::processEvents();
+    QToolButton* arrows = nullptr;
+    for (QToolButton* b : narrow.widget()->findChildren<QToolButton*>())
+        if (b->isVisible())
+            arrows = b;
+    ASSERT_NE(arrows, nullptr);
+    const QImage drawn = arrows->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(drawn.isNull());
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ink += qAlpha(drawn.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 8);
+}
 
 TEST_F(Menus, ItemsAndSubmenus)
 {

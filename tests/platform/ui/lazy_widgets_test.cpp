@@ -64,6 +64,8 @@ TEST_F(LazyWidgets, StateSetWhileHiddenIsWhatTheWidgetsShow)
     w.Edit1->setReadOnly(true);
     w.Edit1->setBounds(5, 15, 80, 21);
     w.Label1->setCaption("Толщина, мм");
+    w.Label1->setHint("По проекту");
+    w.Label1->setCursor(Qt::PointingHandCursor);
     w.Edit1->setBold(true);
     w.Edit1->setFontSize(12);
     w.Check->setChecked(true);
@@ -107,6 +109,8 @@ TEST_F(LazyWidgets, StateSetWhileHiddenIsWhatTheWidgetsShow)
     auto* label = qobject_cast<QLabel*>(w.Label1->widget());
     EXPECT_EQ(label->text(), "Толщина, мм");
     EXPECT_EQ(label->size(), label->sizeHint()); // sized to its content when shown
+    EXPECT_EQ(label->toolTip(), "По проекту");
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(qobject_cast<QCheckBox*>(w.Check->widget())->isChecked());
     EXPECT_FALSE(qobject_cast<QRadioButton*>(w.Radio1->widget())->isChecked());
     EXPECT_TRUE(qobject_cast<QRadioButton*>(w.Radio2->widget())->isChecked());
@@ -185,6 +189,83 @@ TEST_F(LazyWidgets, UserGesturesOnAHiddenWindowNeedNoWidgets)
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(w.Check->checked());
     EXPECT_FALSE(qobject_cast<QCheckBox*>(w.Check->widget())->isChecked());
+}
+
+// The window's own frame is made when first needed, with what was set before in
+// the order it was set: it ends as a frame made at once and then set alike.
+struct FrameCase {
+    const char* name;
+    std::function<void(Form&)> set;
+};
+
+class LazyFrame : public kvtest::UiTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(LazyFrame, SetBeforeTheFrameIsMadeIsWhatTheShownWindowHas)
+{
+    Window lazy;
+    Window eager;
+    eager.widget();
+    for (Window* w : {&lazy, &eager}) {
+        w->setCaption("Ввод данных");
+        GetParam().set(*w);
+        w->Edit1->setText("5");
+    }
+    EXPECT_FALSE(lazy.widgetMade());
+    EXPECT_EQ(lazy.caption(), "Ввод данных");
+    lazy.show();
+    eager.show();
+    EXPECT_EQ(lazy.widget()->windowTitle(), "Ввод данных");
+    EXPECT_EQ(lazy.widget()->windowFlags(), eager.widget()->windowFlags());
+    EXPECT_EQ(lazy.widget()->size(), eager.widget()->size());
+    EXPECT_EQ(lazy.widget()->pos(), eager.widget()->pos());
+    EXPECT_EQ(lazy.client()->minimumSize(), eager.client()->minimumSize());
+    EXPECT_EQ(lazy.client()->size(), eager.client()->size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LazyFrame,
+    ::testing::Values(
+        FrameCase{"SizeThenNoCloseIcon",
+                  [](Form& f) {
+                      f.setClientSize(420, 260);
+                      f.setCloseIcon(false);
+                  }},
+        FrameCase{"BoundsThenSize",
+                  [](Form& f) {
+                      f.setBounds(30, 40, 100, 80);
+                      f.setClientSize(300, 200);
+                  }},
+        FrameCase{"SizeThenBounds",
+                  [](Form& f) {
+                      f.setClientSize(300, 200);
+                      f.setBounds(30, 40, 500, 380);
+                  }},
+        FrameCase{"SplashFrame",
+                  [](Form& f) {
+                      f.setClientSize(300, 200);
+                      f.setBorderless(true);
+                      f.setStayOnTop(true);
+                      f.setCloseIcon(false);
+                      f.setCloseIcon(true);
+                  }}),
+    [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
+
+TEST_F(LazyWidgets, AWindowNeverShownMakesNoWidgetsAndGoesCleanly)
+{
+    const qsizetype before = QApplication::topLevelWidgets().size();
+    auto* w = new Window;
+    w->setCaption("Справка");
+    w->setClientSize(300, 200);
+    w->setCloseIcon(false);
+    w->Edit1->setText("7");
+    w->Status->setPanelText(0, "Готово");
+    w->hide();
+    EXPECT_FALSE(w->widgetMade());
+    EXPECT_FALSE(w->visible());
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+    delete w;
+    kvtest::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
 
 } // namespace
