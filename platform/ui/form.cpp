@@ -158,7 +158,9 @@ void preferInstalledSansFamily()
     if (font.families() != QStringList{generic})
         return;
     const QString installed = QStringLiteral("DejaVu Sans");
-    if (!QFontDatabase::hasFamily(installed))
+    // The list of installed families, not hasFamily(): that also has fontconfig
+    // resolve the name as an alias, at over half the cost of the sort it saves.
+    if (!QFontDatabase::families().contains(installed))
         return;
     font.setFamilies({installed});
     QApplication::setFont(font);

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,6 +305,17 @@ TEST_F(Windows, ShowHideAndClose)
     EXPECT_FALSE(w.widget()->isVisible());
     EXPECT_EQ(c["FormShow"], 2);
     EXPECT_EQ(c["FormClose"], 1);
+}
+
+// The windows name an installed family instead of the generic sans serif, only to
+// spare the font matching: the text must come out in the very font it did before.
+TEST_F(Windows, TextIsDrawnInTheFontTheGenericSansSerifStandsFor)
+{
+    Window w;
+    QFont generic = QApplication::font();
+    generic.setFamilies({QStringLiteral("Sans Serif")});
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QFontInfo(generic).family());
+    EXPECT_EQ(QFontInfo(QApplication::font()).pointSizeF(), QFontInfo(generic).pointSizeF());
 }
 
 TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
