@@ -203,6 +203,17 @@ QString normalizeFile(QString file)
     return file;
 }
 
+// Moves `p` past the literal `s` where the stored definition has it there; false, and
+// `p` unmoved, where it says something else.
+bool takeText(const char*& p, const char* end, const char* s)
+{
+    const std::size_t n = std::strlen(s);
+    if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
+        return false;
+    p += n;
+    return true;
+}
+
 } // namespace
 
 // --- Database::Impl ---------------------------------------------------------
@@ -434,13 +445,7 @@ bool Database::createdAs(const QByteArray& sql, const TableDef& def)
 {
     const char* p = sql.constData();
     const char* const end = p + sql.size();
-    auto text = [&p, end](const char* s) {
-        const std::size_t n = std::strlen(s);
-        if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
-            return false;
-        p += n;
-        return true;
-    };
+    auto text = [&p, end](const char* s) { return takeText(p, end, s); };
     // A quoted name of ASCII characters without a quote (any other is left to the long way).
     auto name = [&p, end](const QString& n) {
         if (p == end || *p != '"')
@@ -495,13 +500,7 @@ bool Database::columnsIn(const QByteArray& sql, std::vector<std::pair<QString, Q
     columns.clear();
     const char* p = sql.constData();
     const char* const end = p + sql.size();
-    auto text = [&p, end](const char* s) {
-        const std::size_t n = std::strlen(s);
-        if (static_cast<std::size_t>(end - p) < n || std::memcmp(p, s, n) != 0)
-            return false;
-        p += n;
-        return true;
-    };
+    auto text = [&p, end](const char* s) { return takeText(p, end, s); };
     // A quoted name without a quote inside (a doubled one is left to the long way).
     auto name = [&p, end](QString* out) {
         if (p == end || *p != '"')
