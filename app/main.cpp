@@ -25,5 +25,7 @@ int main(int argc, char** argv)
     if (!prog)
         return 1;
     prog->showMainWindow();
-    return app.exec();
+    const int code = app.exec();
+    Program::finish(std::move(prog));
+    return code;
 }

@@ -91,6 +91,7 @@
 #include "ventilation/vent.h"
 
 #include <QDir>
+#include <sqlite3.h>
 #include <QTimer>
 #include <QFileInfo>
 
@@ -98,6 +99,8 @@ const char* const kProductTitle = "Энергоаудит зданий";
 
 namespace {
 Program* current = nullptr;
+// The program left at the end, where a leak checker sees it still reachable.
+Program* volatile finished = nullptr;
 void sayDatabaseDamaged(const kv::Database& db);
 }
 
@@ -223,6 +226,24 @@ Program::Program()
 }
 
 Program::~Program() = default;
+
+void Program::finish(std::unique_ptr<Program> prog)
+{
+    if (!prog)
+        return;
+    if (sqlite3_get_autocommit(prog->dm_->database().handle()) == 0) {
+        prog.reset(); // closing the database rolls the write back, as at any end
+        return;
+    }
+    prog->wholeCheck_.reset();
+    prog->form46_->discardExtracted();
+    // The database is not written again: another program may take it at once.
+    prog->lock_.reset();
+    kv::Form::deleteFramesAtExit();
+    DM = nullptr;
+    current = nullptr;
+    finished = prog.release();
+}
 
 void Program::lockDatabase(const QString& database)
 {

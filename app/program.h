@@ -193,6 +193,14 @@ public:
     // Shows the main window (the splash closes on its own timer once the event loop
     // runs); a small database file is read whole for damage a second later.
     void showMainWindow();
+    // The end of a run once its event loop is over, in place of destroying the
+    // program. Taking some ninety windows and their thousands of controls apart one
+    // piece at a time changes nothing on disk and only delays the end: what does
+    // change something is done here (the folder of an unpacked archive goes, the lock
+    // file beside the database goes), the window frames are deleted, and the rest is
+    // left for the system to take back with the process. With a write still open the
+    // program is destroyed as before. Nothing may use the program afterwards.
+    static void finish(std::unique_ptr<Program> prog);
     // That read of the whole file, when it is still due; says when it finds damage.
     void checkWholeDatabase();
 

@@ -15,9 +15,11 @@ int main(int argc, char** argv)
     kv::preferLargeHeapPages();
     QApplication app(argc, argv);
     QDir::setCurrent(kv::programFolder());
-    Program prog;
-    QWidget* window = prog.form1().widget();
+    auto prog = std::make_unique<Program>();
+    QWidget* window = prog->form1().widget();
     QuitAfterFirstPaint quit(window);
-    prog.showMainWindow();
-    return app.exec();
+    prog->showMainWindow();
+    const int code = app.exec();
+    Program::finish(std::move(prog)); // as the program ends
+    return code;
 }

@@ -180,6 +180,7 @@ void useProgramStyle()
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(Form* form) : QWidget(nullptr, Qt::Window), form_(form) {}
+    Form* form() const { return form_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override
@@ -704,16 +705,35 @@ void Form::makeWidget() const
 
 Form::~Form()
 {
+    // The widgets go first, while the controls their event watchers point at still exist.
+    deleteFrame();
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        delete *it;
+}
+
+void Form::deleteFrame()
+{
     dying_ = true;
     removeFromActivation();
     modals().erase(std::remove(modals().begin(), modals().end(), this), modals().end());
     if (modalLoop_)
         modalLoop_->quit();
-    // The widgets go first, while the controls their event watchers point at still exist.
     delete widget_;
     widget_ = nullptr;
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-        delete *it;
+    client_ = nullptr;
+    menuBar_ = nullptr;
+}
+
+void Form::deleteFramesAtExit()
+{
+    // Gathered first: deleting a frame deletes the popups and dialogs that belong to
+    // it, which are on the list too. No frame belongs to another.
+    std::vector<Form*> framed;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = dynamic_cast<FormWidget*>(w))
+            framed.push_back(frame->form());
+    for (Form* f : framed)
+        f->deleteFrame();
 }
 
 QWidget* Form::widget() const

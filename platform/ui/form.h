@@ -293,6 +293,11 @@ public:
     // running now has ended.
     void release();
 
+    // The end of the process: every window frame made is deleted as a window's
+    // destructor deletes it, while the windows themselves are left for the system to
+    // take back with the process's memory. Nothing may use a window afterwards.
+    static void deleteFramesAtExit();
+
     Control* activeControl() const { return active_; }
     // The window that has the input focus: the last one shown or focused that is
     // still shown; nullptr when none is shown.
@@ -334,6 +339,7 @@ private:
     // order the controls were made.
     void realizeUpTo(const Control* last);
     void removeFromActivation();
+    void deleteFrame();
     void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
 
     QString name_;

@@ -154,6 +154,19 @@ TEST(StoreChild, DISABLED_Run)
     if (role == "hold")
         for (;;)
             QThread::msleep(100);
+    if (role == "finish") {
+        // A run ended the way the program ends one: an object made, two windows still
+        // up, then the end, the application object's destruction and the exit handlers.
+        objects::createObject(QStringLiteral("Перед выходом"), objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        prog->showMainWindow();
+        prog->form1().N32Click();
+        QCoreApplication::processEvents();
+        Program::finish(std::move(prog));
+        childSays(programExists() || DM ? "still current" : "finished");
+        delete QCoreApplication::instance();
+        std::fflush(stdout);
+        std::exit(0);
+    }
     prog.reset();
     std::fflush(stdout);
     std::_Exit(0);
@@ -610,6 +623,24 @@ TEST(DamagedDatabase, DamageDeepInASmallFileIsSaidOnceTheProgramIsUp)
     // Read once: a later event says nothing more.
     p.program().checkWholeDatabase();
     EXPECT_EQ(p.messages().texts().size(), 1);
+}
+
+// The end of a run leaves the windows to the process's end: what was written stays,
+// the lock file goes, and the next start finds nothing to say.
+TEST(TheEnd, KeepsWhatWasWrittenAndFreesTheDatabase)
+{
+    TestProgram p({.settingsFile = false, .start = false});
+    Child run("finish", p.folder());
+    EXPECT_EQ(run.finish(), 0) << run.output().join('\n').toStdString();
+    EXPECT_TRUE(run.output().contains("finished")) << run.output().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(databaseOf(p) + ".lock"));
+    p.start();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    kv::Query q(p.dm().database());
+    q.addSql("select count(*) as n from \":ZBQ:main.db\" where Nam = 'Перед выходом'");
+    q.open();
+    EXPECT_EQ(q.asInteger("n"), 1);
+    EXPECT_EQ(p.dm().database().quickCheck(), QString());
 }
 
 TEST(Litter, FoldersOfABrokenOffRestoreAreRemovedAtStart)
