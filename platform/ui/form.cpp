@@ -732,6 +732,10 @@ void Form::deleteFramesAtExit()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* frame = dynamic_cast<FormWidget*>(w))
             framed.push_back(frame->form());
+    // All are going before any frame goes: a window the system activates as another
+    // closes runs nothing.
+    for (Form* f : framed)
+        f->dying_ = true;
     for (Form* f : framed)
         f->deleteFrame();
 }
