@@ -91,9 +91,9 @@
 #include "ventilation/vent.h"
 
 #include <QDir>
-#include <sqlite3.h>
 #include <QTimer>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 const char* const kProductTitle = "Энергоаудит зданий";
 
