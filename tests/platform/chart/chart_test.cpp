@@ -1,5 +1,6 @@
 #include "platform/chart/chart.h"
 #include "platform/text/program_error.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,11 +15,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -292,15 +291,12 @@ TEST_F(ChartTest, SavingReplacesTheFileWholeAndReportsFailures)
     // full disk): the reason in Russian, never the "Unknown error" of a short write, and
     // nothing is left of the part written.
     const QString cut = dir.filePath("cut.bmp");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString message = messageOf([&] { chart.saveToBitmap(cut); });
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    QString message;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.set());
+        message = messageOf([&] { chart.saveToBitmap(cut); });
+    }
     EXPECT_EQ(message, "Не удалось сохранить рисунок " + QDir::toNativeSeparators(cut)
                            + ": файл больше, чем допускает диск или система");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.bmp*"}, QDir::Files | QDir::Hidden), QStringList{"dinamika.bmp"});

@@ -1,5 +1,6 @@
 #include "platform/files/files.h"
 #include "platform/text/program_error.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kv;
 
@@ -148,20 +147,16 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldSettingsFile)
     writeWorkFolderRecord(root + "/Old");
     const QByteArray before = readFile(prog + "/filem.txt");
     // A file-size limit makes the write fail part-way, even for the superuser.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
-    try {
-        writeWorkFolderRecord(root + "/A much longer new working folder name");
-    } catch (const ProgramError& e) {
-        message = e.message();
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.set());
+        try {
+            writeWorkFolderRecord(root + "/A much longer new working folder name");
+        } catch (const ProgramError& e) {
+            message = e.message();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
     // The reason in Russian, not the "Unknown error" a short write leaves in Qt.
     EXPECT_EQ(message, "Не удалось записать файл настроек " + QDir::toNativeSeparators(prog + "/filem.txt")
                            + "\rфайл больше, чем допускает диск или система");

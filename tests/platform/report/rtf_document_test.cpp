@@ -1,5 +1,6 @@
 #include "platform/report/rtf_document.h"
 #include "platform/text/program_error.h"
+#include "tests/support/file_size_limit.h"
 #include "rtf_fixtures.h"
 #include "rtf_test_util.h"
 
@@ -12,8 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kv;
 using rtftest::par;
@@ -110,14 +109,12 @@ TEST(RtfDocumentFiles, FailedSaveLeavesNoHalfWrittenFile)
     // the older file under the name stays as it was, and no temporary file is left
     const QString path = tmp.filePath("M.rtf");
     writeFile(path, "{\\rtf1 old}");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString err = errorOf([&] { d.save(path); });
-    setrlimit(RLIMIT_FSIZE, &old);
+    QString err;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.set());
+        err = errorOf([&] { d.save(path); });
+    }
     // The reason in Russian, not the "Unknown error" a short write leaves in Qt.
     EXPECT_EQ(err, QString(u"Не удается сохранить файл \"%1\": файл больше, чем допускает диск или система"_qs)
                        .arg(QDir::toNativeSeparators(path)));
