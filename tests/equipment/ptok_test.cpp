@@ -11,6 +11,21 @@
 
 using namespace kvtest;
 
+namespace {
+
+// Channel sizes in the chosen model's "TL" row, so the older models rate rather than
+// refuse.
+void giveChannelSizes(TForm68& f)
+{
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    DM->maint->edit();
+    DM->maintK->setFloat(3.5);
+    DM->maintS->setFloat(200);
+    DM->maint->post();
+}
+
+} // namespace
+
 TEST(CalibrationBench, LoadsReferenceCasesForTheChosenModelOnly)
 {
     TestProgram p;
@@ -62,11 +77,7 @@ TEST(CalibrationBench, Variant2MatchesTheExchangerWindowsSearch)
         EXPECT_EQ(p.messages().texts(), QStringList{refused});
     }
     // With sizes there they rate; "Нуссельт" shows the heating side's channels.
-    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
-    DM->maint->edit();
-    DM->maintK->setFloat(3.5);
-    DM->maintS->setFloat(200);
-    DM->maint->post();
+    giveChannelSizes(f);
     p.messages().clear();
     click(*f.Button1);
     EXPECT_FALSE(f.Edit12->text().isEmpty());
@@ -146,11 +157,7 @@ TEST(CalibrationBench, ThePlateCountIsReadAsEveryTypedNumber)
 {
     TestProgram p;
     TForm68& f = p.program().form68();
-    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
-    DM->maint->edit();
-    DM->maintK->setFloat(3.5);
-    DM->maintS->setFloat(200);
-    DM->maint->post();
+    giveChannelSizes(f);
     f.show();
     click(*f.Button7);
     f.Edit15->setText("0");
@@ -197,12 +204,7 @@ TEST(CalibrationBench, HostileValuesInEveryFieldChangeNothingWhenRefused)
 {
     TestProgram p;
     TForm68& f = p.program().form68();
-    // Channel sizes in the row, so the older models rate rather than refuse.
-    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
-    DM->maint->edit();
-    DM->maintK->setFloat(3.5);
-    DM->maintS->setFloat(200);
-    DM->maint->post();
+    giveChannelSizes(f);
     auto open = [&] {
         f.show();
         click(*f.Button7); // case 2
