@@ -523,6 +523,7 @@ TForm24::DeviceResults TForm24::computeDevices(int devicesRemovedFrom, int regis
         out.registerTotal += out.registerOut[k];
     }
 
+    const double load = shared.load * 1e6;
     auto lookup = [](const QString& kind, const QString& connection, double flow) {
         kv::Table& t = *DM->rkp;
         t.setIndexName(QStringLiteral("vn"));
@@ -550,6 +551,9 @@ TForm24::DeviceResults TForm24::computeDevices(int devicesRemovedFrom, int regis
         d.power = removed ? 0 : in.read(rowCaption("Мощность Вт", "прибор", row), r.power->text(), kv::Quantity::Amount);
         d.count = removed ? 1 : in.read(rowCaption("Кол-во", "прибор", row), r.count->text(), kv::Quantity::Amount);
         d.installCoef = v.deviceInstallCoef[row];
+        d.pipesCalculated = v.pipesCalculated == 1;
+        d.load = load;
+        d.pipeHeat = v.pipeHeatTotal;
         try {
             out.deviceOut[k] = opr::deviceOutput(d, lookup);
         } catch (const ProgramError& e) {

@@ -183,15 +183,23 @@ DeviceResult deviceOutput(const DeviceInput& in, const FlowCorrectionLookup& loo
     if (k.radiator && in.connection < 0)
         throw ProgramError(QStringLiteral("Для радиатора \"%1\" не выбрана схема движения теплоносителя")
                                .arg(deviceKinds()[in.kind]));
-    if (in.t1 <= in.t2)
-        throw ProgramError(QStringLiteral("Температура подачи должна быть выше температуры обратки"));
+    if (in.t1 - in.t2 <= 3)
+        throw ProgramError(QStringLiteral("Перепад температур подачи и обратки должен быть больше 3 °C"));
     const double dtd = (in.t1 + in.t2 - 3 * k.a) / 2 - in.tin;
     if (dtd <= 0)
         throw ProgramError(QStringLiteral("Средняя температура прибора должна быть выше температуры внутреннего воздуха"));
+    double share = 2.0 / 3.0;
+    if (in.pipesCalculated) {
+        if (in.load <= 0 || in.load <= in.pipeHeat)
+            throw ProgramError(QStringLiteral("Отопительная нагрузка должна быть больше теплоотдачи трубопроводов"));
+        share = (in.load - in.pipeHeat) / in.load;
+    }
     const double q0 = 0.86 * in.power * std::pow(dtd / 70, k.e) * in.installCoef;
-    // The water through the device carries its heat from supply to return: kcal/h over
-    // the temperature drop at 1 kcal/(kg·°C) gives kg/h (965 kcal/h over 25 °C: 38,6 kg/h).
-    double g = q0 / (in.t1 - in.t2);
+    // The devices hang on a one-pipe riser of seven: the whole riser's water passes each
+    // of them, and the devices take their part of the riser's drop (3 °C go to the pipes,
+    // and of the rest the devices' share of the load). The flow bands of the correction
+    // table are laid out for these flows.
+    double g = 7 * q0 / ((in.t1 - in.t2 - 3) * share);
     r.flow = g;
     FlowCorrection fc; // registers: no flow correction
     if (!k.registers) {

@@ -71,6 +71,10 @@ struct DeviceInput {
     double power = 0;    // nominal heat flow of one device, W
     double count = 1;
     double installCoef = 1;
+    // With pipesCalculated, the share of the load the pipes leave replaces 2/3.
+    bool pipesCalculated = false;
+    double load = 0;     // heating load, kcal/h
+    double pipeHeat = 0; // pipes' output, kcal/h
 };
 
 struct DeviceResult {
@@ -79,10 +83,12 @@ struct DeviceResult {
     double output = 0; // the row's output (all its devices), not rounded
 };
 
-// One device row. A row without power gives 0 and reads no table. Refused with a
-// message: power without a kind, a radiator without connection, a supply not above
-// the return, a mean temperature not above the air. The flow through one device is
-// its first estimate (without flow correction) over t1 − t2, kg/h.
+// One device row. A row without power gives 0 and reads no table. The flow that picks
+// the flow correction is that of a one-pipe riser of seven such devices over the
+// devices' part of its drop: 7 · Q0 / ((t1 − t2 − 3) · share), the share 2/3 until the
+// pipes were calculated. Refused with a message: power without a kind, a radiator
+// without connection, t1 − t2 ≤ 3, a mean temperature not above the air, a load not
+// above the pipes' output.
 DeviceResult deviceOutput(const DeviceInput& in, const FlowCorrectionLookup& lookup);
 
 } // namespace opr

@@ -11,6 +11,9 @@
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 QString num(double v)
@@ -104,6 +107,14 @@ TForm37::TForm37()
     Edit8->OnChange = [this] { Edit8Change(); };
     Edit9->OnChange = [this] { Edit9Change(); };
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    // The elevator figures belong to the inputs they were sized from: any change of
+    // one of them empties them until the next "Рассчитать".
+    Edit1->OnChange = [this] { clearSizing(); };
+    Edit5->OnChange = [this] { clearSizing(); };
+    Edit6->OnChange = [this] { clearSizing(); };
+    // The network temperatures typed by hand give the actual load as looked-up ones do.
+    Edit3->OnChange = [this] { networkTemperatureChange(); };
+    Edit4->OnChange = [this] { networkTemperatureChange(); };
     Edit2->OnKeyPress = [this](QChar& k) { Edit2KeyPress(k); };
     Edit8->OnKeyPress = [this](QChar& k) { Edit8KeyPress(k); };
     Edit9->OnKeyPress = [this](QChar& k) { Edit9KeyPress(k); };
@@ -142,7 +153,11 @@ void TForm37::Edit2Change()
         return;
     if (minusMisplaced(text))
         return;
-    const int designTemp = kv::strToInt(text);
+    const QString caption = kv::captionOf(*Edit2);
+    const double typed = kv::inputToFloat(caption, text, kv::Quantity::Temperature);
+    if (typed != std::trunc(typed)) // a pasted fraction: the schedule has whole degrees
+        throw ProgramError(kv::inputRefusal(caption));
+    const int designTemp = int(typed);
     // The schedule runs from +8 °C down to the design temperature: a warmer design
     // temperature leaves no schedule at all.
     if (designTemp >= 9) {
@@ -171,6 +186,7 @@ void TForm37::Edit2Change()
 // temperature does. A schedule being typed counts once its text reads as one.
 void TForm37::ComboBox1Change()
 {
+    clearSizing();
     try {
         elevator::parseSchedule(ComboBox1->text());
     } catch (const ProgramError&) {
@@ -190,7 +206,7 @@ void TForm37::Edit8Change()
         return;
     if (minusMisplaced(text))
         return;
-    const double t = kv::strToFloat(text);
+    const double t = kv::inputToFloat(kv::captionOf(*Edit8), text, kv::Quantity::Temperature);
     kv::Table& temgp = *DM->temgp;
     temgp.setIndexName(QStringLiteral("nv"));
     const bool found = temgp.findNearest({t});
@@ -200,8 +216,12 @@ void TForm37::Edit8Change()
     // An empty schedule (design temperature of 9 °C or warmer) has no temperatures to show.
     Edit3->setText(supply);
     Edit4->setText(ret);
-    if (!Edit9->text().isEmpty())
+    // A load refused when it was typed is not refused again here: the actual load
+    // that followed from it is simply not shown.
+    if (typedLoad())
         showFlowAndLoad(3);
+    else
+        Edit10->clear();
 }
 
 void TForm37::Edit9Change()
@@ -211,28 +231,72 @@ void TForm37::Edit9Change()
         Edit9->setText(text.left(4));
         return;
     }
-    if (text.isEmpty())
+    // Without a design load there is no actual load either.
+    if (text.isEmpty()) {
+        Edit10->clear();
         return;
+    }
+    // The load is checked before anything follows from it (a pasted load below zero
+    // would show a flow running backwards); refused, the figures stay as they were.
     showFlowAndLoad(4);
     Edit5->setText(QStringLiteral("6"));
     Edit6->setText(QStringLiteral("4,5"));
 }
 
-void TForm37::showFlowAndLoad(int decimals)
+std::optional<double> TForm37::typedLoad() const
 {
-    const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
-    const double qmax = kv::strToFloat(Edit9->text());
-    const double g = qmax * 1000 / (s.t1 - s.t2);
-    kv::PendingTexts shown;
-    shown.set(*Edit1, kv::roundExt2(g));
-    // The actual load needs both network temperatures; without them (or with ones no
-    // network has) it is left as it is.
+    double load = 0;
+    if (kv::tryStrToFloat(Edit9->text(), load) && kv::acceptableInput(load, kv::Quantity::Amount))
+        return load;
+    return std::nullopt;
+}
+
+void TForm37::networkTemperatureChange()
+{
+    clearSizing();
+    const std::optional<double> load = typedLoad();
+    std::optional<elevator::Schedule> schedule;
+    try {
+        schedule = elevator::parseSchedule(ComboBox1->text());
+    } catch (const ProgramError&) {
+        // said by the handlers that need the schedule
+    }
+    Edit10->setText(load && schedule ? actualLoad(networkFlow(*load, *schedule), 3) : QString());
+}
+
+double TForm37::networkFlow(double load, const elevator::Schedule& s)
+{
+    return load * 1000 / (s.t1 - s.t2);
+}
+
+QString TForm37::actualLoad(double flow, int decimals) const
+{
+    // The actual load needs both network temperatures, the supply not below the
+    // return; without them (or with ones no network has) there is none, and none is
+    // shown beside the flow.
     double t1 = 0;
     double t2 = 0;
     if (kv::tryStrToFloat(Edit3->text(), t1) && kv::tryStrToFloat(Edit4->text(), t2)
-        && kv::acceptableInput(t1, kv::Quantity::Temperature) && kv::acceptableInput(t2, kv::Quantity::Temperature))
-        shown.set(*Edit10, kv::roundExt((t1 - t2) * g / 1000, decimals));
+        && kv::acceptableInput(t1, kv::Quantity::Temperature) && kv::acceptableInput(t2, kv::Quantity::Temperature)
+        && t1 >= t2)
+        return kv::floatToStr(kv::roundExt((t1 - t2) * flow / 1000, decimals));
+    return QString();
+}
+
+void TForm37::showFlowAndLoad(int decimals)
+{
+    const double qmax = kv::inputToFloat(kv::captionOf(*Edit9), Edit9->text(), kv::Quantity::Amount);
+    const double g = networkFlow(qmax, elevator::parseSchedule(ComboBox1->text()));
+    kv::PendingTexts shown;
+    shown.set(*Edit1, kv::roundExt2(g));
+    shown.set(*Edit10, actualLoad(g, decimals));
     shown.apply();
+}
+
+void TForm37::clearSizing()
+{
+    for (kv::Edit* e : {Edit7, Edit11, Edit12, Edit13, Edit14, Edit15})
+        e->clear();
 }
 
 void TForm37::Button2Click()
@@ -250,8 +314,7 @@ void TForm37::Button2Click()
     const double t2 = in.read(kv::captionOf(*Edit4), Edit4->text(), kv::Quantity::Temperature);
     const elevator::Schedule s = elevator::parseSchedule(ComboBox1->text());
     if (p1 - p2 <= 0) {
-        for (kv::Edit* e : {Edit7, Edit11, Edit12, Edit13, Edit14, Edit15})
-            e->clear();
+        clearSizing();
         kv::messages().showMessage(QStringLiteral("Перепад давления должен быть больше нуля"));
         return;
     }

@@ -3,7 +3,10 @@
 // temperature schedule for the design outdoor temperature (table temgp), looks up
 // the network temperatures at an actual outdoor temperature with the network flow
 // and the actual load, and sizes the elevator for that flow and pressure difference.
+#include "equipment/elevator_calc.h"
 #include "platform/ui/ui.h"
+
+#include <optional>
 
 class TForm37 : public kv::Form {
 public:
@@ -59,4 +62,15 @@ public:
 private:
     // Network flow and actual load from Edit9, the load to `decimals`.
     void showFlowAndLoad(int decimals);
+    // A network temperature typed by hand: the actual load follows it.
+    void networkTemperatureChange();
+    // The design load in Edit9 when it is one; none otherwise (said where it was typed).
+    std::optional<double> typedLoad() const;
+    // The network flow of a design load (Gcal/h) on a schedule, t/h.
+    static double networkFlow(double load, const elevator::Schedule& s);
+    // The actual load of a network flow at the temperatures in Edit3 and Edit4, or
+    // empty when they are not both temperatures.
+    QString actualLoad(double flow, int decimals) const;
+    // Empties the elevator figures of the last "Рассчитать".
+    void clearSizing();
 };

@@ -9,6 +9,8 @@
 #include "platform/text/program_error.h"
 #include "platform/ui/pending.h"
 
+#include <cmath>
+
 namespace {
 
 ptok::OlderRow olderRow()
@@ -85,6 +87,17 @@ void searchAsOneChange(kv::Form& form, Search&& search)
         kept.restore();
         throw;
     }
+}
+
+// A typed plate count (the one rated, or a reference case's) is read as every typed
+// number is, so a refusal names the field; a count is whole and not below zero.
+int plateCount(const kv::Edit& e)
+{
+    const QString caption = kv::captionOf(e);
+    const double n = kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
+    if (n != std::trunc(n))
+        throw ProgramError(kv::inputRefusal(caption));
+    return int(n);
 }
 
 kv::Edit* field(kv::Form* form, const QString& name, const QString& text, int x, int y, int w = 70)
@@ -308,7 +321,7 @@ double TForm68::readExponent() const
 void TForm68::Button1Click()
 {
     const pto::Duty d = readDuty();
-    const int n = kv::strToInt(Edit6->text());
+    const int n = plateCount(*Edit6);
     const double m = readExponent();
     if (n < 3)
         throw ProgramError(QStringLiteral("Количество пластин должно быть не меньше 3"));
@@ -423,7 +436,7 @@ void TForm68::runButton5Click(double start)
     for (int i = 1; i <= 4; ++i) {
         prob.first();
         loadCase(i);
-        const int nRef = kv::strToInt(Edit18->text());
+        const int nRef = plateCount(*Edit18);
         for (int j = 1; j <= 2; ++j) {
             const double de = kv::roundExt(0.0075 - 0.0015 * j, 4);
             DM->maint->edit();
@@ -481,14 +494,14 @@ void TForm68::runButton11Click()
     // between rounds, so one round decides: a second would repeat it exactly.
     Edit22->setText(kv::floatToStr(kv::roundExt3(0.331)));
     loadCase(2);
-    int nRef = kv::strToInt(Edit18->text());
+    int nRef = plateCount(*Edit18);
     for (int step = 0; step <= 820; ++step) {
         postA(0.18 + 0.001 * step);
         if (variant2().n == nRef)
             break;
     }
     loadCase(3);
-    nRef = kv::strToInt(Edit18->text());
+    nRef = plateCount(*Edit18);
     if (variant2().n != nRef) {
         saved.restore();
         kv::messages().showMessage(kGaveUp);
@@ -500,8 +513,8 @@ void TForm68::runButton11Click()
 bool TForm68::correctA(bool roughStop)
 {
     loadCase(2);
-    const int nRef = kv::strToInt(Edit18->text());
-    const double kRef = kv::strToFloat(Edit17->text());
+    const int nRef = plateCount(*Edit18);
+    const double kRef = kv::inputToFloat(kv::captionOf(*Edit17), Edit17->text(), kv::Quantity::Amount);
     pto::PlateSearch r = variant2();
     double y = DM->maintA->asFloat();
     int steps = 0;
@@ -546,7 +559,7 @@ void TForm68::runButton12Click(double tuning)
         if (!correctA(false))
             break;
         loadCase(3);
-        const int nRef = kv::strToInt(Edit18->text());
+        const int nRef = plateCount(*Edit18);
         const int n = variant2().n;
         if (n == nRef)
             return;

@@ -96,6 +96,7 @@ namespace {
 struct LookupLog {
     QString kind, connection;
     double flow = -1;
+    double band = 0;
     int calls = 0;
 };
 
@@ -123,7 +124,7 @@ TEST(DeviceOutput, KindConnectionFlowAndCorrection)
     LookupLog log;
     opr::DeviceResult r = opr::deviceOutput(in, fixed(0, 1, &log));
     EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), "749,9");
-    EXPECT_EQ(floatToStr(kv::roundExt1(r.flow)), "30"); // 749,9 kcal/h over 95 − 70 °C
+    EXPECT_EQ(floatToStr(kv::roundExt1(r.flow)), "357,9");
     EXPECT_EQ(log.kind, "Радиатор");
     EXPECT_EQ(log.connection, "Сверху-вниз");
     EXPECT_DOUBLE_EQ(r.e, 1.3);
@@ -138,48 +139,74 @@ TEST(DeviceOutput, KindConnectionFlowAndCorrection)
     in.count = 2;
     in.installCoef = 0.78;
     r = opr::deviceOutput(in, fixed(0.04, 0.97));
-    EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), "1539,2"); // 34,8 kg/h: (34,8 / 360)^0,04 · 0,97
+    EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), "1699,6");
 
+    // The pipes' share of the load replaces 2/3 once the pipes were calculated.
     in = {};
     in.kind = 4;
     in.connection = 2;
     in.power = 1000;
+    in.pipesCalculated = true;
+    in.load = 100000;
+    in.pipeHeat = 25000;
     r = opr::deviceOutput(in, fixed(0, 1, &log));
     EXPECT_EQ(log.kind, "Конвектор с кожухом");
     EXPECT_EQ(log.connection, "Любая");
-    EXPECT_NEAR(r.flow, 0.86 * 1000 * std::pow(((165 - 2.1) / 2 - 18) / 70, 1.35) / 25, 1e-9);
+    EXPECT_NEAR(r.flow, 7 * 0.86 * 1000 * std::pow(((165 - 2.1) / 2 - 18) / 70, 1.35) / (22 * 0.75), 1e-9);
     EXPECT_NEAR(r.x, 1 - 20 * 0.002 * 2 / 3, 1e-15);
 }
 
-// The flow that chooses the flow correction is the device's heat over the water's
-// temperature drop: a cast-iron device of 1500 W at 90/65 °C in a room of 20 °C gives
-// 965 kcal/h and passes 38,6 kg/h, in the table's band up to 54 kg/h.
-TEST(DeviceOutput, TheFlowIsTheHeatOverTheTemperatureDrop)
+// The flow that picks the flow correction is the water of a one-pipe riser of seven
+// devices over the devices' part of its drop: 3 °C less for the pipes, times 2/3, or
+// times the share of the load the pipes leave once they were calculated. The table's
+// bands are laid out for those flows, and the nearest band at or above the flow serves.
+TEST(DeviceOutput, TheFlowIsTheOnePipeRisersOverTheDevicesPartOfItsDrop)
 {
+    // Bands of the shipped cast-iron top-down row: up to 54 kg/h, then up to 536.
+    auto bands = [](LookupLog* log) {
+        return [log](const QString& kind, const QString& connection, double flow) {
+            log->kind = kind;
+            log->connection = connection;
+            log->flow = flow;
+            ++log->calls;
+            log->band = flow <= 54 ? 54 : flow <= 536 ? 536 : 1e6;
+            return flow <= 54 ? opr::FlowCorrection{0.02, 1.039} : opr::FlowCorrection{0, 1};
+        };
+    };
     const struct {
-        double t1, t2, tin, power;
-        int kind, connection;
-        const char* flow;
+        double t1, t2, tin, power, load, pipeHeat;
+        bool pipes;
+        const char *q0, *flow, *output;
+        double band;
     } cases[] = {
-        {90, 65, 20, 1500, 0, 0, "38,6"},
-        {95, 70, 18, 1000, 0, 0, "30"},
-        {80, 60, 20, 2000, 3, 1, "54"},    // aluminium, bottom-bottom: 1080,4 kcal/h over 20 °C
-        {105, 70, 20, 500, 5, -1, "11,5"}, // convector without a casing: 404 kcal/h over 35 °C
+        // 749,9 kcal/h · 7 over 22 °C · 2/3
+        {95, 70, 18, 1000, 0, 0, false, "749,9", "357,92", "749,9", 536},
+        // 965,2 kcal/h · 7 over 22 °C · 2/3
+        {90, 65, 20, 1500, 0, 0, false, "965,2", "460,65", "965,2", 536},
+        // the pipes leave 3/4 of the load: 965,2 · 7 over 22 °C · 0,75
+        {90, 65, 20, 1500, 100000, 25000, true, "965,2", "409,47", "965,2", 536},
+        // a small device falls in the lowest band: (18,43 / 360)^0,02 · 1,039 of 38,6
+        {90, 65, 20, 60, 0, 0, false, "38,6", "18,43", "37,8", 54},
     };
     for (const auto& c : cases) {
         opr::DeviceInput in;
         in.t1 = c.t1;
         in.t2 = c.t2;
         in.tin = c.tin;
-        in.kind = c.kind;
-        in.connection = c.connection;
+        in.kind = 0;
+        in.connection = 0;
         in.power = c.power;
+        in.pipesCalculated = c.pipes;
+        in.load = c.load;
+        in.pipeHeat = c.pipeHeat;
         LookupLog log;
-        const opr::DeviceResult r = opr::deviceOutput(in, fixed(0, 1, &log));
-        EXPECT_EQ(floatToStr(kv::roundExt1(r.flow)), c.flow) << c.power << " W";
+        const opr::DeviceResult r = opr::deviceOutput(in, bands(&log));
+        const double q0 = 0.86 * c.power * std::pow(((c.t1 + c.t2 - 3) / 2 - c.tin) / 70, 1.3);
+        EXPECT_EQ(floatToStr(kv::roundExt1(q0)), c.q0) << c.power;
+        EXPECT_EQ(floatToStr(kv::roundExt2(r.flow)), c.flow) << c.power;
         EXPECT_DOUBLE_EQ(log.flow, r.flow);
-        // With P 0 and C 1 the output is the first estimate: the flow is that over the drop.
-        EXPECT_NEAR(r.flow * (c.t1 - c.t2), r.output, 1e-9);
+        EXPECT_EQ(log.band, c.band) << c.power;
+        EXPECT_EQ(floatToStr(kv::roundExt1(r.output)), c.output) << c.power;
     }
 }
 
@@ -229,11 +256,14 @@ TEST(DeviceOutput, RefusesInputsWithoutAFiniteResult)
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.kind = -1; }), "Для прибора мощностью 1000 Вт не выбран тип прибора");
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.kind = 3, in.connection = -1; }),
               "Для радиатора \"алюминиевые\" не выбрана схема движения теплоносителя");
-    EXPECT_EQ(run([](opr::DeviceInput& in) { in.t1 = 70; in.t2 = 70; }),
-              "Температура подачи должна быть выше температуры обратки");
-    EXPECT_EQ(run([](opr::DeviceInput& in) { in.t1 = 73; in.t2 = 70; }), "<no error>");
+    EXPECT_EQ(run([](opr::DeviceInput& in) { in.t1 = 73; in.t2 = 70; }),
+              "Перепад температур подачи и обратки должен быть больше 3 °C");
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.tin = 81.5; }),
               "Средняя температура прибора должна быть выше температуры внутреннего воздуха");
+    const std::string loadMessage = "Отопительная нагрузка должна быть больше теплоотдачи трубопроводов";
+    EXPECT_EQ(run([](opr::DeviceInput& in) { in.pipesCalculated = true; in.load = 0; }), loadMessage);
+    EXPECT_EQ(run([](opr::DeviceInput& in) { in.pipesCalculated = true; in.load = 500; in.pipeHeat = 500; }),
+              loadMessage);
     // A convector needs no connection.
     EXPECT_EQ(run([](opr::DeviceInput& in) { in.kind = 5; in.connection = -1; }), "<no error>");
 }

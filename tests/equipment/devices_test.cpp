@@ -218,7 +218,7 @@ TEST(HeatingDevices, DevicesWithInstallationMethodsAndTheSummary)
     EXPECT_EQ(pv().deviceInstallMethod[1], 4);
     EXPECT_DOUBLE_EQ(pv().deviceInstallCoef[1], 0.78);
     click(*g.Button2);
-    EXPECT_EQ(row.output->text(), "1539,2");
+    EXPECT_EQ(row.output->text(), "1699,6");
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
     // Reopened for row 1 the window shows method 4; for row 3 the start method.
@@ -248,7 +248,7 @@ TEST(HeatingDevices, DeviceRowsThatCannotBeCalculatedAreRefusedAndNothingChanges
     type(*row.power, "1000");
     click(*f.Button2);
     ASSERT_EQ(f.Edit75->text(), "749,9");
-    click(*f.Button4); // the pipes are calculated from now on
+    click(*f.Button4); // the pipes are calculated from now on: their share of the load counts
     ASSERT_EQ(pv().pipesCalculated, 1);
 
     const struct {
@@ -259,16 +259,18 @@ TEST(HeatingDevices, DeviceRowsThatCannotBeCalculatedAreRefusedAndNothingChanges
         std::function<void()> table;
         const char* message;
     } cases[] = {
-        {"0,1", "95", "чугунные", "Сверху-вниз", neutralRkp,
-         "Отопительный прибор 1: Температура подачи должна быть выше температуры обратки"},
+        {"0", "70", "чугунные", "Сверху-вниз", neutralRkp,
+         "Отопительный прибор 1: Отопительная нагрузка должна быть больше теплоотдачи трубопроводов"},
+        {"0,1", "93", "чугунные", "Сверху-вниз", neutralRkp,
+         "Отопительный прибор 1: Перепад температур подачи и обратки должен быть больше 3 °C"},
         {"0,1", "70", "", "", neutralRkp, "Отопительный прибор 1: Для прибора мощностью 1000 Вт не выбран тип прибора"},
         {"0,1", "70", "стальные", "", neutralRkp,
          "Отопительный прибор 1: Для радиатора \"стальные\" не выбрана схема движения теплоносителя"},
         // The only band of the pair ends below the flow: the next row belongs to another pair.
         {"0,1", "70", "чугунные", "Сверху-вниз",
-         [] { fillRkp({{"Радиатор", "Сверху-вниз", 20, 0, 1}, {"Радиатор", "Снизу-вниз", 1e6, 0.5, 3}}); },
+         [] { fillRkp({{"Радиатор", "Сверху-вниз", 100, 0, 1}, {"Радиатор", "Снизу-вниз", 1e6, 0.5, 3}}); },
          "Отопительный прибор 1: В таблице поправок на расход нет строки для прибора \"Радиатор\", движение "
-         "\"Сверху-вниз\", расход 30 кг/ч"},
+         "\"Сверху-вниз\", расход 238,6 кг/ч"},
     };
     for (const auto& c : cases) {
         p.messages().clear();
@@ -379,12 +381,50 @@ TEST(HeatingDevices, ShippedCatalogsServeEveryKindConnectionAndTheStartTemperatu
             click(*f.Button2);
             EXPECT_TRUE(p.messages().empty())
                 << kind << " " << connection << ": " << p.messages().texts().join("|").toStdString();
-            // 1000 W at 95/70/18 °C is 749,9 kcal/h before the flow correction; at the
-            // device's own 30 kg/h a bottom-up radiator keeps about 60 % of it.
-            EXPECT_GT(kv::strToFloat(row.output->text()), 400) << kind << " " << connection;
+            EXPECT_GT(kv::strToFloat(row.output->text()), 500) << kind << " " << connection;
             EXPECT_GT(kv::strToFloat(f.pipes[0].perMetre->text()), 0);
             click(*f.Button4);
         }
+}
+
+// With the shipped flow corrections: the flow of a one-pipe riser picks the band the
+// device works in. 90/65/20 °C cast iron 1500 W passes 460,65 kg/h, in the band up to
+// 536 kg/h (P 0, C 1); steel 1200 W ×3 fed from below, method 4, at 90/70/20 °C passes
+// 397,3 kg/h there as well (P 0,04, C 0,88, X 0,94).
+TEST(HeatingDevices, ShippedCatalogGivesTheOutputAtTheRisersFlow)
+{
+    TestProgram p;
+    const struct {
+        const char *t1, *t2, *tin, *kind, *connection, *power, *count;
+        int method;
+        const char* output;
+    } cases[] = {
+        {"95", "70", "18", "чугунные", "Сверху-вниз", "1000", "1", 1, "749,9"},
+        {"90", "65", "20", "чугунные", "Сверху-вниз", "1500", "1", 1, "965,2"},
+        {"90", "70", "20", "стальные", "Снизу-вверх", "1200", "3", 4, "1602,5"},
+    };
+    for (const auto& c : cases) {
+        TForm24& f = openDevices(p); // pipes not yet calculated: the devices' part is 2/3
+        ASSERT_EQ(pv().pipesCalculated, 0);
+        const DeviceRow& row = f.devices[0];
+        type(*f.Edit27, c.t1);
+        type(*f.Edit28, c.t2);
+        type(*f.Edit29, c.tin);
+        choose(*row.kind, c.kind);
+        choose(*row.connection, c.connection);
+        type(*row.power, c.power);
+        type(*row.count, c.count);
+        ASSERT_TRUE(row.number->userContextPopup());
+        TForm25& m = p.program().form25();
+        ASSERT_TRUE(m.images[std::size_t(c.method - 1)]->userClick());
+        click(*m.Button1);
+        click(*f.Button2);
+        EXPECT_EQ(row.output->text(), c.output) << c.power;
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        if (f.Button4->visible())
+            click(*f.Button4);
+        click(*f.Button3);
+    }
 }
 
 // Every typed field with every hostile value, then "Расчет ОП", "Новый расчет" and the

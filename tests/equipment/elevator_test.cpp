@@ -8,6 +8,7 @@
 #include "tests/support/hostile.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -338,6 +339,86 @@ TEST(ElevatorModes, AScheduleChangeRebuildsTheTableAndWhatFollowsIt)
     EXPECT_EQ(f.Edit3->text(), "99,1");
     EXPECT_EQ(f.Edit1->text(), "10");
     EXPECT_EQ(f.Edit10->text(), "0,471");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// A pasted load is checked where it is pasted, and a figure that followed from other
+// inputs never stays beside new ones: the actual load without the network
+// temperatures, the elevator figures after any of their inputs changed.
+TEST(ElevatorModes, InputsAreCheckedAndFiguresOfOldInputsEmptied)
+{
+    TestProgram p;
+    TForm37& f = openModes(p);
+    ASSERT_EQ(f.Edit10->text(), "0,52"); // the start load's, before any temperature
+    ASSERT_EQ(f.Edit3->text(), "");
+    type(*f.Edit9, "0,55");
+    EXPECT_EQ(f.Edit1->text(), "6,88");
+    EXPECT_EQ(f.Edit10->text(), ""); // no network temperatures yet: no actual load
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    // Pasted values past the key filters: one message each, naming the field; the
+    // flow never runs backwards.
+    const struct {
+        kv::Edit* field;
+        const char* text;
+        const char* message;
+    } refusals[] = {
+        {f.Edit9, "-5", "Значение поля «Максимальная нагрузка на отопление, Гкал/ч» задано не корректно"},
+        {f.Edit9, "1E20", "Значение поля «Максимальная нагрузка на отопление, Гкал/ч» задано не корректно"},
+        {f.Edit8, "1E300", "Значение поля «Фактическая тем-ра для расчета» задано не корректно"},
+        {f.Edit2, "1,5", "Значение поля «Расчетная температура наружного воздуха» задано не корректно"},
+    };
+    for (const auto& r : refusals) {
+        p.messages().clear();
+        paste(*r.field, r.text);
+        EXPECT_EQ(p.messages().texts(), QStringList{r.message}) << r.text;
+        EXPECT_EQ(f.Edit1->text(), "6,88") << r.text;
+        paste(*r.field, r.field == f.Edit9 ? "0,55" : r.field == f.Edit8 ? "-5" : "-28");
+    }
+
+    // With the schedule the temperatures come, and the actual load with them.
+    p.messages().clear();
+    type(*f.Edit2, "-28");
+    EXPECT_EQ(f.Edit3->text(), "88,7");
+    EXPECT_EQ(f.Edit4->text(), "47");
+    EXPECT_EQ(f.Edit10->text(), "0,287"); // 41,7 · 6,875 / 1000
+    click(*f.Button2);
+    ASSERT_EQ(f.Edit13->text(), "2,2");
+
+    const std::vector<kv::Edit*> sizing{f.Edit7, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15};
+    auto expectSizingEmpty = [&](const char* after) {
+        for (kv::Edit* e : sizing)
+            EXPECT_EQ(e->text(), "") << after << ": " << e->name().toStdString();
+    };
+    // A network temperature typed by hand: the actual load follows, the elevator
+    // figures go.
+    type(*f.Edit3, "90");
+    EXPECT_EQ(f.Edit10->text(), "0,296"); // 43 · 6,875 / 1000
+    expectSizingEmpty("t1");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"G1", [&] { type(*f.Edit1, "7"); }},
+        {"P1", [&] { type(*f.Edit5, "6,5"); }},
+        {"P2", [&] { type(*f.Edit6, "4"); }},
+        {"t2", [&] { type(*f.Edit4, "45"); }},
+        {"schedule", [&] { choose(*f.ComboBox1, "130/70"); }},
+        {"actual temperature", [&] { type(*f.Edit8, "-10"); }},
+        {"load", [&] { type(*f.Edit9, "0,6"); }},
+    };
+    for (const auto& c : changes) {
+        click(*f.Button2);
+        ASSERT_FALSE(f.Edit13->text().isEmpty()) << c.what;
+        c.change();
+        expectSizingEmpty(c.what);
+    }
+    EXPECT_EQ(f.Edit1->text(), "10"); // 0,6 on 130/70
+    // Without a load there is no actual load.
+    type(*f.Edit9, "");
+    EXPECT_EQ(f.Edit10->text(), "");
+    type(*f.Edit4, "40");
+    EXPECT_EQ(f.Edit10->text(), "");
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 

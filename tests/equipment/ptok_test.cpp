@@ -2,12 +2,29 @@
 #include "equipment/ptok.h"
 #include "equipment/ptok_calc.h"
 #include "equipment/pto.h"
+#include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
 #include "tests/support/harness.h"
 #include "tests/support/hostile.h"
 
 #include <gtest/gtest.h>
 
 using namespace kvtest;
+
+namespace {
+
+// Channel sizes in the chosen model's "TL" row, so the older models rate rather than
+// refuse.
+void giveChannelSizes(TForm68& f)
+{
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    DM->maint->edit();
+    DM->maintK->setFloat(3.5);
+    DM->maintS->setFloat(200);
+    DM->maint->post();
+}
+
+} // namespace
 
 TEST(CalibrationBench, LoadsReferenceCasesForTheChosenModelOnly)
 {
@@ -60,11 +77,7 @@ TEST(CalibrationBench, Variant2MatchesTheExchangerWindowsSearch)
         EXPECT_EQ(p.messages().texts(), QStringList{refused});
     }
     // With sizes there they rate; "Нуссельт" shows the heating side's channels.
-    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
-    DM->maint->edit();
-    DM->maintK->setFloat(3.5);
-    DM->maintS->setFloat(200);
-    DM->maint->post();
+    giveChannelSizes(f);
     p.messages().clear();
     click(*f.Button1);
     EXPECT_FALSE(f.Edit12->text().isEmpty());
@@ -137,6 +150,53 @@ TEST(CalibrationBench, TheSweepOfAStopsAtTheFirstCountBelowTheReferenceOrAtItsBo
     EXPECT_FALSE(ptok::sweepCoefficientA(0, 5, [](double) { return std::optional<pto::PlateSearch>(); }, 100));
 }
 
+// The plate count to rate is read as every typed number is: one message a click,
+// naming the field, however often the click is repeated; a fraction or a count below
+// zero is no plate count.
+TEST(CalibrationBench, ThePlateCountIsReadAsEveryTypedNumber)
+{
+    TestProgram p;
+    TForm68& f = p.program().form68();
+    giveChannelSizes(f);
+    f.show();
+    click(*f.Button7);
+    f.Edit15->setText("0");
+    auto checkedReading = [](const QString& text) {
+        try {
+            kv::inputToFloat(QStringLiteral("Кол-во пластин"), text, kv::Quantity::Amount);
+        } catch (const ProgramError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    const struct {
+        const char* text;
+        QString message;
+    } cases[] = {
+        {"-inf", checkedReading("-inf")},
+        {"", checkedReading("")},
+        {"2,5", "Значение поля «Кол-во пластин» задано не корректно"},
+        {"-3", "Значение поля «Кол-во пластин» задано не корректно"},
+        {"1E10", "Значение поля «Кол-во пластин» задано не корректно"},
+        {"2", "Количество пластин должно быть не меньше 3"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.message.isEmpty()) << c.text;
+        paste(*f.Edit6, c.text);
+        for (int press = 0; press < 2; ++press) {
+            p.messages().clear();
+            click(*f.Button1);
+            EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << c.text;
+            EXPECT_FALSE(p.messages().texts().join("").contains("целым")) << c.text;
+        }
+    }
+    paste(*f.Edit6, "20");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.Edit12->text().isEmpty());
+}
+
 // Every typed field of the bench with every hostile value, each button that reads it
 // pressed after: a refusal names the field and leaves the catalog, prob and every
 // other field as they were; nothing non-finite is shown.
@@ -144,12 +204,7 @@ TEST(CalibrationBench, HostileValuesInEveryFieldChangeNothingWhenRefused)
 {
     TestProgram p;
     TForm68& f = p.program().form68();
-    // Channel sizes in the row, so the older models rate rather than refuse.
-    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
-    DM->maint->edit();
-    DM->maintK->setFloat(3.5);
-    DM->maintS->setFloat(200);
-    DM->maint->post();
+    giveChannelSizes(f);
     auto open = [&] {
         f.show();
         click(*f.Button7); // case 2
