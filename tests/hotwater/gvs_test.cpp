@@ -201,9 +201,9 @@ TEST_F(HwsWindow, CalculationByTheDesignLoadChartsMeteredMonthsOnly)
     // days: the chart window says so under the chart, until another chart is drawn.
     TForm10& chart = t.program().form10();
     EXPECT_EQ(chart.Label1->caption(),
-              "Месяцы диаграммы — календарные: норматив месяца взят за все его дни (дни отопительного периода — по "
-              "суточному нормативу, остальные — с коэффициентом летнего периода), как и фактическое потребление по "
-              "учету. Норматив за период в окне «Расчет системы ГВС» взят за количество рабочих дней.");
+              "Месяцы диаграммы — календарные: норматив месяца взят за все его дни, как и факт по учету (дни вне "
+              "отопительного периода — с коэффициентом летнего периода). Норматив за период в окне «Расчет системы "
+              "ГВС» — за количество рабочих дней.");
     chart.show();
     const QRect note = chart.Label1->widget()->geometry();
     EXPECT_GE(note.top(), chart.DBChart1->widget()->geometry().bottom());
