@@ -49,6 +49,10 @@ TForm10::TForm10()
     Button1->setBounds(824, 472, 161, 25);
     Button1->setVisible(false);
     Button1->OnClick = [this] { Button1Click(); };
+
+    Label1 = new kv::Label(this, "Label1", QString());
+    Label1->setBounds(30, 540, 1005, 40);
+    Label1->setWordWrap(true);
 }
 
 TForm10::~TForm10() = default;
@@ -60,7 +64,8 @@ void TForm10::Button1Click()
     dialog.Edit1->setText("dinamika");
 }
 
-void TForm10::saveChartPicture(const QString& relativePath)
+void TForm10::saveChartPicture(const QString& relativePath, const QString& note)
 {
+    Label1->setCaption(note);
     DBChart1->saveToBitmapFile(kv::resolveProgramPath(relativePath));
 }

@@ -29,6 +29,9 @@ const QString TForm59::kNoGroups = QStringLiteral("Расчет ГВС по СН
 const QString TForm59::kNotCalculated = QStringLiteral("не произведен расчет. Составление отчета невозможно");
 const QString TForm59::kNoMeteredUse =
     QStringLiteral("Фактическое потребление не определено\rПостроение отчета не возможно");
+const QString TForm59::kMeasureBeforeCalculation =
+    QStringLiteral("Не произведен расчет системы ГВС объекта\rМероприятие берет количество дней работы ГВС из "
+                   "окна «Расчет системы ГВС»: сначала нажмите в нем «Расчет»");
 
 namespace {
 
@@ -73,6 +76,17 @@ void openingStep(Step&& step)
     } catch (const ProgramError& e) {
         kv::messages().showMessage(e.message());
     }
+}
+
+// Under the chart: its months are calendar months, the period's figure is not their sum.
+QString chartNote(bool wholeYear)
+{
+    const QString months = QStringLiteral(
+        "Месяцы диаграммы — календарные: норматив месяца взят за все его дни, как и факт по учету (дни вне "
+        "отопительного периода — с коэффициентом летнего периода).");
+    if (wholeYear)
+        return months;
+    return months + QStringLiteral(" Норматив за период в окне «Расчет системы ГВС» — за количество рабочих дней.");
 }
 
 // Results are shown, not typed: read-only on the window's face colour.
@@ -746,14 +760,37 @@ void TForm59::Button2Click()
     v.actualHwsHeat = sumG;
     meteredDays_ = meteredDays;
     shown.apply();
+    rememberCalculatedDays(days);
 
     TForm10& chart = program().form10();
     const QString picture = byDesignFlows ? QStringLiteral("Doc\\bbgv3.bmp")
                             : p.byDesignMax ? QStringLiteral("Doc\\bbgv2.bmp")
                                             : QStringLiteral("Doc\\bbgv1.bmp");
-    chart.saveChartPicture(picture);
+    chart.saveChartPicture(picture, chartNote(wholeYear));
     const int k = byDesignFlows ? 2 : p.byDesignMax ? 0 : 1;
     v.hourlyNonuniformityCoefficients[3] = v.hourlyNonuniformityCoefficients[k];
+}
+
+void TForm59::rememberCalculatedDays(double days)
+{
+    calculatedObject_ = DM->mainNom->asInteger();
+    calculatedDays_ = days;
+}
+
+std::optional<double> TForm59::calculatedDays() const
+{
+    // Another object's calculation says nothing of this one's days.
+    if (!calculatedObject_ || *calculatedObject_ != DM->mainNom->asInteger())
+        return std::nullopt;
+    return calculatedDays_;
+}
+
+std::optional<double> TForm59::calculatedDaysForMeasure() const
+{
+    const std::optional<double> days = calculatedDays();
+    if (!days)
+        kv::messages().showMessage(kMeasureBeforeCalculation);
+    return days;
 }
 
 void TForm59::Button4Click()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the hot-water window reads from the audited-year input window and the scheme
 // it mirrors back into it. The input window fills it when it opens this window.
@@ -131,6 +132,19 @@ public:
     static const QString kNoGroups; // "Расчет ГВС по СНиП 2.04.01 не произведен"
     static const QString kNotCalculated; // "не произведен расчет. Составление отчета невозможно"
     static const QString kNoMeteredUse;  // "Фактическое потребление не определено\rПостроение отчета не возможно"
+    // A hot-water measure opened before the object's hot water was calculated.
+    static const QString kMeasureBeforeCalculation;
+
+    // The days of use the last "Расчет" for the current object worked with (the
+    // working days; over the whole year the heating period's). The hot-water measures
+    // take their days from here, so that their base consumption is the one this
+    // window and its report print. None when the current object has not been
+    // calculated.
+    std::optional<double> calculatedDays() const;
+    // The same, or kMeasureBeforeCalculation said and none.
+    std::optional<double> calculatedDaysForMeasure() const;
+    // Records the days of a calculation for the current object ("Расчет" does it).
+    void rememberCalculatedDays(double days);
 
 private:
     const HwsInputLink& input() const;
@@ -152,4 +166,7 @@ private:
     QStringList unusableRowsShown_;
     // The calendar days the metered figures of the last "Расчет" cover.
     double meteredDays_ = 0;
+    // The object the last "Расчет" was made for (its number) and the days it used.
+    std::optional<int> calculatedObject_;
+    double calculatedDays_ = 0;
 };

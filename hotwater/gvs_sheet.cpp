@@ -46,6 +46,10 @@ std::optional<double> shortfall(double a, double b)
 // m³/h, loads to 0.00001 Gcal/h, tonnes and Gcal of the period and per cent to 0.1.
 const char* const kWaterFormats[6] = {"0.000", "0.000", "0.0", "0.0", "0.0", "0.0"};
 const char* const kHeatFormats[6] = {"0.00000", "0.00000", "0.000", "0.0", "0.0", "0.0"};
+// The metered column's per-hour and per-day figures are rounded (per hour to 0.001,
+// per day to 0.1, water and heat alike) and shown at that precision: more decimals
+// would show zeros the figure does not have (0,3 Gcal a day read as 0,300).
+const char* const kMeteredFormats[4] = {"0.000", "0.000", "0.0", "0.0"};
 
 void captions(kv::SheetWorkbook& sheet, int first, bool useDesignFlows)
 {
@@ -63,10 +67,14 @@ void captions(kv::SheetWorkbook& sheet, int first, bool useDesignFlows)
         sheet.setWrap(first + 3, c);
     sheet.setRowHeight(first + 3, 62);
     for (int i = 0; i < 6; ++i)
-        for (int c = 3; c <= 6; ++c) {
+        for (int c = 4; c <= 6; ++c) {
             sheet.setNumberFormat(w + i, c, QString::fromLatin1(kWaterFormats[i]));
             sheet.setNumberFormat(h + i, c, QString::fromLatin1(kHeatFormats[i]));
         }
+    for (int i = 0; i < 4; ++i) {
+        sheet.setNumberFormat(w + i, 3, QString::fromLatin1(kMeteredFormats[i]));
+        sheet.setNumberFormat(h + i, 3, QString::fromLatin1(kMeteredFormats[i]));
+    }
     const char* water[6] = {"Средний часовой расход воды, м³/ч", "Максимальный часовой расход воды, м³/ч",
                             "Суточный расход воды, м³", "Расход воды за период, т",
                             "Разница с фактическим расходом, т", "Отклонение от фактического расхода, %"};

@@ -11,6 +11,7 @@
 #include "platform/text/numtext.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -63,6 +64,10 @@ void TForm75::selectCoefficient()
 
 void TForm75::Button2Click()
 {
+    // Each measure works on the days of the hot-water calculation; without one there
+    // are none to work on.
+    if (!program().form59().calculatedDaysForMeasure())
+        return;
     selectCoefficient();
     ProgramValues& v = pv();
     v.hwsScheme = 0;
@@ -82,6 +87,9 @@ void TForm75::Button2Click()
 
 void TForm75::Button3Click()
 {
+    const std::optional<double> days = program().form59().calculatedDaysForMeasure();
+    if (!days)
+        return;
     selectCoefficient();
     TForm82& f82 = program().form82();
     const TForm55& f55 = program().form55();
@@ -92,10 +100,10 @@ void TForm75::Button3Click()
     f82.Edit23->setText(load);
     f82.Edit7->setText(QString());
     f82.Edit21->setText(QString());
-    // The days of use are the audited year's heating period, as in the other measures.
-    const QString days = kv::floatToStr(pv().heatingPeriodDays);
-    f82.Edit1->setText(days);
-    f82.Edit10->setText(days);
+    // The days of use are those of the hot-water calculation, as in the other
+    // measures: one base consumption in the window, its report and every measure.
+    f82.Edit1->setText(kv::floatToStr(*days));
+    f82.Edit10->setText(kv::floatToStr(*days));
     choose(f82.RadioButton3, [&f82] { f82.RadioButton3Click(); });
     if (f55.CheckBox2->checked())
         choose(f82.RadioButton2, [&f82] { f82.RadioButton2Click(); });
@@ -107,12 +115,15 @@ void TForm75::Button3Click()
 
 void TForm75::Button4Click()
 {
+    const std::optional<double> days = program().form59().calculatedDaysForMeasure();
+    if (!days)
+        return;
     selectCoefficient();
     ProgramValues& v = pv();
     TForm87& f87 = program().form87();
     const TForm59& f59 = program().form59();
     f87.Edit1->setText(kv::floatToStr(v.hourlyNonuniformityCoefficients[3]));
-    f87.Edit22->setText(f59.Edit17->text());
+    f87.Edit22->setText(kv::floatToStr(*days));
     // The mixer measure works from the hot-water load of the method chosen.
     f87.Edit23->setText(f59.Edit19->text());
     v.mixerHotWaterTemp = f59.ComboBox3->itemIndex() == 1 ? 55 : 65;

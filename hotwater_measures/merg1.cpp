@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -324,8 +325,13 @@ void TForm76::Button17Click()
     // The saving window's load fields are in Gcal/h: a load typed in MW is converted.
     const double w = load();
     const QString loadText = ComboBox1->itemIndex() == 1 ? kv::floatToStr(w * 0.86) : Edit5->text();
+    // The days of use are those of the hot-water calculation, so that the normative
+    // heat of the saving is the one the hot-water window printed.
+    const std::optional<double> calculated = program().form59().calculatedDaysForMeasure();
+    if (!calculated)
+        return;
     TForm80& f80 = program().form80();
-    const QString days = kv::floatToStr(pv().heatingPeriodDays);
+    const QString days = kv::floatToStr(*calculated);
     f80.Edit1->setText(days);
     f80.Edit10->setText(days);
     f80.Edit2->setText(loadText);

@@ -1,8 +1,14 @@
 // The comparison sheet's cells: both scheme blocks, the metered column, the
 // comparison with its direction, and the cells left empty by a zero divisor.
 #include "hotwater/gvs_sheet.h"
+#include "platform/archive/zip.h"
+#include "tests/support/harness.h"
 
+#include <QMap>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -94,11 +100,88 @@ TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
     for (const Case& k : {Case{5, 4, "0.000"}, Case{6, 3, "0.000"}, Case{8, 5, "0.0"}, Case{10, 5, "0.0"},
                           Case{12, 5, "0.00000"}, Case{13, 4, "0.00000"}, Case{14, 5, "0.000"},
                           Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.00000"}, Case{40, 3, "0.000"},
+                          Case{12, 3, "0.000"}, Case{13, 3, "0.000"}, Case{14, 3, "0.0"}, Case{7, 3, "0.0"},
                           Case{44, 4, "0.00000"}, Case{46, 3, "0.0"}, Case{44, 5, "0.0"}})
         EXPECT_EQ(sheet.look(k.row, k.column).numberFormat, k.format) << k.row << "," << k.column;
     // The stored heat load keeps all its digits.
     EXPECT_DOUBLE_EQ(number(sheet, 12, 5), 0.00296);
     EXPECT_DOUBLE_EQ(number(sheet, 14, 5), 24 * 0.00296);
+}
+
+// What a spreadsheet shows in the number cells of a saved workbook's first sheet:
+// "C12" → the value written with the decimals of the cell's number format.
+QMap<QString, QString> shownNumbers(const QString& path, const QString& folder)
+{
+    EXPECT_GT(kv::extractZip(path, folder), 0);
+    QMap<int, QString> formats{{0, QString()}, {1, "0"}, {2, "0.00"}};
+    std::vector<int> styleFormats;
+    {
+        QXmlStreamReader xml(kvtest::fileBytes(folder + "/xl/styles.xml"));
+        bool inCellStyles = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isEndElement() && xml.name() == QStringLiteral("cellXfs"))
+                inCellStyles = false;
+            if (!xml.isStartElement())
+                continue;
+            const auto a = xml.attributes();
+            if (xml.name() == QStringLiteral("numFmt"))
+                formats[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
+            else if (xml.name() == QStringLiteral("cellXfs"))
+                inCellStyles = true;
+            else if (inCellStyles && xml.name() == QStringLiteral("xf"))
+                styleFormats.push_back(a.value("numFmtId").toInt());
+        }
+    }
+    QMap<QString, QString> shown;
+    QXmlStreamReader xml(kvtest::fileBytes(folder + "/xl/worksheets/sheet1.xml"));
+    QString ref;
+    QString format;
+    bool number = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QStringLiteral("c")) {
+            ref = a.value("r").toString();
+            number = a.value("t").isEmpty() || a.value("t") == QStringLiteral("n");
+            const std::size_t style = a.value("s").toUInt();
+            format = style < styleFormats.size() ? formats.value(styleFormats[style]) : QString();
+        } else if (xml.name() == QStringLiteral("v") && number) {
+            const double v = xml.readElementText().toDouble();
+            const int point = format.indexOf('.');
+            shown[ref] = format.isEmpty() ? QString::number(v) : QString::number(v, 'f', point < 0 ? 0 : int(format.size()) - point - 1);
+        }
+    }
+    return shown;
+}
+
+// The metered figures per hour and per day are rounded, and shown at that precision:
+// 90 Gcal over 273 days is 0,3 Gcal a day (0,3297), not "0.300"; 0,014 and 0,033
+// Gcal an hour (0,013736 and 0,03297), not "0.01400" and "0.03300". The methods'
+// figures keep their digits under the window's decimals.
+TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
+{
+    gvs::SchemeFigures current = scheme(1, 0.05, 0.00296);
+    current.water = 1350;
+    current.heat = 90;
+    gvs::SchemeFigures other = current;
+    other.scheme = 0;
+    kv::SheetWorkbook sheet("Лист1");
+    gvs::fillComparisonSheet(sheet, current, other, 273, false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    sheet.save(dir.filePath("ГВС.xlsx"));
+    const QMap<QString, QString> shown = shownNumbers(dir.filePath("ГВС.xlsx"), dir.filePath("xlsx"));
+    const QMap<QString, QString> expected{
+        {"C12", "0.014"}, {"C13", "0.033"}, {"C14", "0.3"}, {"C15", "90.0"},      // heat
+        {"C5", "0.206"},  {"C6", "0.495"},  {"C7", "4.9"},  {"C8", "1350.0"},     // water
+        {"C30", "0.014"}, {"C32", "0.3"},                                        // the other scheme
+        {"E12", "0.00296"}, {"E14", "0.071"}, {"D13", "0.25000"}, {"E15", "15.2"}, // methods
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(shown.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 TEST(HwsSheet, DesignFlowsColumnWhenTheyTakePart)

@@ -197,6 +197,19 @@ TEST_F(HwsWindow, CalculationByTheDesignLoadChartsMeteredMonthsOnly)
     EXPECT_EQ(chartRows(), QStringList({"январь 77,5 50", "февраль 70 45", "март 77,5 48", "апрель 75 40",
                                         "май 70 20", "октябрь 70,5 25", "ноябрь 75 42", "декабрь 77,5 49"}));
     EXPECT_TRUE(QFileInfo(t.path("Doc/bbgv2.bmp")).size() > 0);
+    // The months are whole calendar months while the period's norm covers the working
+    // days: the chart window says so under the chart, until another chart is drawn.
+    TForm10& chart = t.program().form10();
+    EXPECT_EQ(chart.Label1->caption(),
+              "Месяцы диаграммы — календарные: норматив месяца взят за все его дни, как и факт по учету (дни вне "
+              "отопительного периода — с коэффициентом летнего периода). Норматив за период в окне «Расчет системы "
+              "ГВС» — за количество рабочих дней.");
+    chart.show();
+    const QRect note = chart.Label1->widget()->geometry();
+    EXPECT_GE(note.top(), chart.DBChart1->widget()->geometry().bottom());
+    EXPECT_LE(note.bottom(), chart.client()->height());
+    chart.saveChartPicture(QStringLiteral("Doc\\b.bmp"));
+    EXPECT_EQ(chart.Label1->caption(), "");
 }
 
 TEST_F(HwsWindow, SchemeSwitchRewritesRowsAndMirrorsIntoTheInputWindow)
@@ -407,6 +420,9 @@ TEST_F(HwsWindow, ReportOfBothMethodsAgainstTheMeteredUse)
                      "По расчетно-максимальной нагрузке\t1757,2\t42,2\t10248\t104166,7\t2,5\t607,5\t-288,5\n"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*'));
+    // Under the charts: their months are calendar months.
+    EXPECT_TRUE(text.contains("Месяцы диаграмм — календарные: норматив месяца взят за все его дни")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Норматив за период в таблице взят за количество рабочих дней"));
     // The report leaves the window on the user's method, here the design load.
     EXPECT_TRUE(f().RadioButton1->checked());
 
@@ -562,6 +578,11 @@ TEST(HwsSheetWholeYear, MeteredPerDayFiguresOverTheYear)
     EXPECT_EQ(cells.value("C7").toDouble(), 21.1);   // 7700 / 365
     EXPECT_EQ(cells.value("C5").toDouble(), 0.879);  // 7700 / 365 / 24
     EXPECT_EQ(cells.value("C14").toDouble(), 1.2);   // 440 / 365
+    // Over the year the period's norm is no sum of working days: the note under the
+    // chart names the calendar months only.
+    const QString note = t.program().form10().Label1->caption();
+    EXPECT_TRUE(note.startsWith("Месяцы диаграммы — календарные")) << note.toStdString();
+    EXPECT_FALSE(note.contains("рабочих дней"));
 }
 
 // A desktop without a program for spreadsheets: the sheet is written and a message

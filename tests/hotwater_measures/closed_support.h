@@ -27,7 +27,8 @@ inline TForm79& form79() { return program().form79(); }
 inline TForm80& form80() { return program().form80(); }
 
 // The menu's closed-scheme button with heating H, ventilation V and hot-water W
-// loads (Gcal/h), the design-load method and K0 = 2,4, 214 days of the period.
+// loads (Gcal/h), the design-load method and K0 = 2,4, the hot-water window having
+// calculated the object over 214 days.
 inline void openClosedScheme(const QString& heating, const QString& ventilation, const QString& hotWater)
 {
     ProgramValues& v = pv();
@@ -37,6 +38,7 @@ inline void openClosedScheme(const QString& heating, const QString& ventilation,
     program().form55().Edit19->setText(heating);
     program().form55().Edit62->setText(ventilation);
     TForm59& f59 = program().form59();
+    f59.rememberCalculatedDays(214);
     f59.RadioButton1->setChecked(true);
     f59.Edit19->setText(hotWater);
     form75().show();

@@ -25,6 +25,8 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     TForm87& mixers = program().form87();
     f59.RadioButton2->setChecked(true); // the method's own handler fills the loads first
     f55.Edit63->setText("0,5");
+    // The window calculated over 243 days; its field was changed afterwards.
+    f59.rememberCalculatedDays(243);
     f59.Edit17->setText("212");
     f59.Edit19->setText("0,1");
     v.heatingPeriodDays = 230;
@@ -51,9 +53,10 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
         EXPECT_EQ(valves.Edit21->text(), "");
         EXPECT_EQ(valves.RadioButton2->checked(), c.year);
         EXPECT_EQ(valves.RadioButton1->checked(), !c.year);
-        // The days of use are the heating period's, not the window's 214 by default.
-        EXPECT_EQ(valves.Edit1->text(), "230");
-        EXPECT_EQ(valves.Edit10->text(), "230");
+        // The days of use are those of the hot-water calculation, neither the heating
+        // period's nor the window's 214 by default.
+        EXPECT_EQ(valves.Edit1->text(), "243");
+        EXPECT_EQ(valves.Edit10->text(), "243");
         valves.close();
 
         menu.show();
@@ -62,7 +65,7 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
         EXPECT_FALSE(menu.visible());
         EXPECT_TRUE(mixers.visible());
         EXPECT_EQ(mixers.Edit1->text(), "3");
-        EXPECT_EQ(mixers.Edit22->text(), "212");
+        EXPECT_EQ(mixers.Edit22->text(), "243");
         EXPECT_EQ(mixers.Edit23->text(), "0,1");
         EXPECT_EQ(mixers.Edit7->text(), "");
         EXPECT_EQ(v.mixerHotWaterTemp, c.hotWaterTemp);
