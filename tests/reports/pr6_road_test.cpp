@@ -255,9 +255,7 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
 {
     TestProgram p;
     KazanDocuments docs;
-    walkKazanBlock(p, docs);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs));
     const QString& heatingDoc = docs.heating;
     const QString& analysis = docs.analysis;
     const QString& classification = docs.classification;
@@ -334,9 +332,7 @@ TEST(ReportRoad, EachLoadUnderItsOwnNameWithOneFigure)
 {
     TestProgram p;
     KazanDocuments docs;
-    walkKazanBlock(p, docs);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs));
 
     // The contract load the auditor typed for the audited year: "Отопление" only.
     EXPECT_EQ(after(docs.heating, "Договорная нагрузка на отопление (заданная в исходных данных года обследования): "),
