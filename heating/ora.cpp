@@ -517,6 +517,7 @@ void TForm57::Button5Click()
     in.loadNorm = number(*Edit11);
     in.loadMaxLoad = number(*Edit12);
     in.actualSpecific = number(*Edit13);
+    in.actualSpecificExact = last_.actualSpecific;
     in.loadSpecific = number(*Edit14);
     in.loadOver = v.overConsumption;
     in.loadUnder = v.underConsumption;
@@ -525,8 +526,8 @@ void TForm57::Button5Click()
     if (!runAnalysis())
         return;
     readResults();
-    in.autoMaxLoad = number(*Edit12);
     in.over = v.overConsumption;
+    in.overExact = last_.over;
     in.misregulation = number(*Edit17);
     in.effectiveTemp = v.effectiveIndoorTemp;
 

@@ -105,8 +105,16 @@ ReportFigures reportFigures(const ReportInputs& in)
     f.misregGcal = roundDbl(in.misregulation / 100 * qf, 1);
     f.overGcal = roundDbl(in.over, 1);
     f.savingGcal = f.etaGcal + f.misregGcal + f.overGcal;
-    f.correctedSpecific = roundDbl(in.actualSpecific - f.savingPercent * in.actualSpecific / 100, 3);
-    f.correctedMaxLoad = roundDbl(in.autoMaxLoad - f.savingPercent * in.autoMaxLoad / 100, 3);
+    // Each load is its characteristic's at the design temperatures, the characteristic
+    // as shown: the same figure the building calculation's documents give for it.
+    const double span = in.volume * (in.tv - in.tn) / 1000000;
+    f.actualMaxLoad = roundDbl(in.actualSpecific * span, 3);
+    // The corrected characteristic as the building calculation finds it (its
+    // "расчетно-нормативная" characteristic): the unrounded actual one less the three
+    // potentials taken at 0.01 %, so that every document prints one figure for it.
+    f.potentialExact = roundDbl(100 * f.eta, 2) + roundDbl(in.misregulation, 2) + roundDbl(100 * in.overExact / qf, 2);
+    f.correctedSpecific = roundDbl((1 - f.potentialExact / 100) * in.actualSpecificExact, 3);
+    f.correctedMaxLoad = roundDbl(f.correctedSpecific * span, 3);
 
     for (double v : {f.eta, f.savingPercent, f.savingGcal, f.correctedSpecific, f.correctedMaxLoad, f.periodMeanTemp})
         if (!std::isfinite(v)) {
@@ -176,7 +184,7 @@ ReportScript reportScript(const ReportInputs& in, const ReportFigures& f)
     text("2*", num(in.potential));
     text("3*", num(in.over));
     text("31*", rounded(f.overPercent, 1));
-    text("5*", num(in.autoMaxLoad));
+    text("5*", num(f.actualMaxLoad));
     text("6*", num(in.actualSpecific));
     text("61*", rounded(ksi * in.actualSpecific, 3));
     text("7*", rounded(in.potentialSpecific, 3));
@@ -195,7 +203,7 @@ ReportScript reportScript(const ReportInputs& in, const ReportFigures& f)
 
     // The four variants: actual, by the design load, the auto-regulation potential,
     // corrected. The actual row saves nothing: two plain zeros.
-    const double actualLoad = roundDbl(in.actualSpecific * span, 3);
+    const double actualLoad = f.actualMaxLoad;
     const double potentialLoad = roundDbl(in.potentialSpecific * span, 3);
     table("11*", byColumns({
                      {num(qf), num(in.loadNorm), num(in.potential), num(qf - f.savingGcal)},

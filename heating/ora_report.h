@@ -25,14 +25,15 @@ struct ReportInputs {
     double actual = 0;          // Qf, Gcal (the same in both modes)
     double loadNorm = 0;        // SQnL, Gcal
     double loadMaxLoad = 0;     // QmL, Gcal/h
-    double actualSpecific = 0;  // qf, kcal/(h·m³·°C) (the same in both modes)
+    double actualSpecific = 0;  // qf, kcal/(h·m³·°C) (the same in both modes), as shown (0.001)
+    double actualSpecificExact = 0; // qf before it is rounded for the window
     double loadSpecific = 0;    // qnL
     double loadOver = 0;        // overL, Gcal
     double loadUnder = 0;       // underL, Gcal
 
     // The run in the auto-regulation mode.
-    double autoMaxLoad = 0;     // QmA, Gcal/h
-    double over = 0;            // over-consumption, Gcal
+    double over = 0;            // over-consumption, Gcal, as the window keeps it (0.1)
+    double overExact = 0;       // the same before rounding
     double misregulation = 0;   // Kf, %
     double effectiveTemp = 0;   // te, °C
     // The second marker row of the potential curve as that run left it.
@@ -61,8 +62,10 @@ struct ReportFigures {
     double misregGcal = 0;       // KG
     double overGcal = 0;         // OG
     double savingGcal = 0;       // SG = ηG + KG + OG
-    double correctedSpecific = 0; // qc
-    double correctedMaxLoad = 0;  // Qmc
+    double actualMaxLoad = 0;     // the actual characteristic's load at the design temperatures, 0.001
+    double potentialExact = 0;    // η, K and the over-consumption in per cent at 0.01 each, summed
+    double correctedSpecific = 0; // qc: the actual characteristic less that potential
+    double correctedMaxLoad = 0;  // Qmc: the corrected characteristic's load, 0.001
     double periodMeanTemp = 0;    // tA, day-weighted over the audited heating period
 };
 

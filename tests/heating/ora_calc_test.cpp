@@ -205,7 +205,9 @@ TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
     ri.tv = tv;
     ri.actual = heating.fields[2];
     ri.actualSpecific = heating.fields[5];
+    ri.actualSpecificExact = heating.actualSpecific;
     ri.over = kv::roundDbl(heating.over, 1);
+    ri.overExact = heating.over;
     ri.misregulation = heating.fields[9];
     ri.effectiveTemp = heating.potential.effectiveTemp;
     ri.heatingPeriodDays = 212;
@@ -267,4 +269,12 @@ TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
                                              analysis.overPercent, analysis.totalPotential));
     // η was 4,7 % and the total 7,5 % with the nine-row average.
     EXPECT_EQ(heatingPercents, (QStringList{"0,9", "0,9", "1,9", "3,7"}));
+
+    // The corrected characteristic is the building calculation's calculated-normative
+    // one, and the actual maximum load the consumption analysis's load.
+    EXPECT_EQ(kv::floatToStr(report.correctedSpecific), kv::floatToStr(building.normativeCharacteristic));
+    EXPECT_EQ(kv::floatToStr(report.actualMaxLoad),
+              kv::floatToStr(kv::roundExt3(adp::designLoad(fitted.final.qn, volume, tv, tn))));
+    EXPECT_EQ(kv::floatToStr(report.correctedMaxLoad),
+              kv::floatToStr(kv::roundDbl(report.correctedSpecific * volume * (tv - tn) / 1000000, 3)));
 }

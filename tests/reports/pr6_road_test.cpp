@@ -21,7 +21,9 @@
 #include "tests/support/roads.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -142,18 +144,43 @@ QString after(const QString& text, const QString& label)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-} // namespace
-
 // The sample object given a building in Казань (14 000 m³, walls 2 110 m², attic and
 // basement floors 1 000 m² each, windows 470 m², doors 10 m², 21 °C) and walked as an
 // auditor walks it: the audited year (the settlement's monthly temperatures from the
 // archive, 1 000 Gcal from October to April, design load 0,33 Gcal/h) with its heating
 // analysis and its document "Отопление", saved; then the building calculation up to
-// the report documents. Where "Отопление", "Анализ" and "Классификация" name the same
-// quantity, they print one figure, and each differing figure carries its own name.
-TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
+// the report documents, with the automation of the heat unit ticked. The documents'
+// texts, for tests that compare what they print.
+// The cells after `label` on the `occurrence`-th line (0 = first) that starts with
+// it in a document's text: a table row's figures ({} when there is no such row).
+QStringList rowCells(const QString& text, const QString& label, int occurrence = 0)
 {
-    TestProgram p;
+    for (const QString& line : text.split('\n'))
+        if (line.startsWith(label + '\t') && occurrence-- == 0)
+            return line.mid(label.size() + 1).split('\t');
+    return {};
+}
+
+// A figure as the documents print it, read back as a number (NaN when it is none).
+double figure(const QString& printed)
+{
+    bool ok = false;
+    const double v = QLocale(QLocale::Russian).toDouble(printed, &ok);
+    return ok ? v : std::nan("");
+}
+
+struct KazanDocuments {
+    QString heating;        // "Отопление"
+    QString analysis;       // "Анализ"
+    QString classification; // "Классификация"
+    QString calculation;    // "Расчет"
+    QString automation;     // "Мероприятие 3 Автоматизация теплового узла"
+};
+
+// Fails the test (and leaves the texts found so far) when a window or a document is
+// missing on the way.
+void walkKazanBlock(TestProgram& p, KazanDocuments& docs)
+{
     setObjectRow(*p.dm().fo6, {{"Vol", 14000}, {"Fst", 2110}, {"Fpo", 1000}, {"Fch", 1000}, {"Fok", 470},
                                {"Fdv", 10}, {"Ffo", 0}, {"Fob", 4590}});
     setObjectRow(*p.dm().fo2, {{"Tvn", 21}, {"Klz", QStringLiteral("Казань")}});
@@ -183,7 +210,7 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
     click(*heating.Button1);
     click(*heating.Button5);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
-    const QString heatingDoc = readText(p.path("Doc/Отопление.rtf"));
+    docs.heating = readText(p.path("Doc/Отопление.rtf"));
     click(*heating.Button2);
     click(*input.Button4);
     click(*program().form60().Button1);
@@ -193,21 +220,46 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
     p.restart();
     walkToMeasuresList(p);
     Program& prog = p.program();
-    ASSERT_TRUE(prog.form12().visible()) << p.messages().texts().join("|").toStdString();
-    click(*prog.form12().Button8);
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    if (!list.CheckBox2->checked()) {
+        ASSERT_TRUE(list.CheckBox2->userClick()); // measure 3, the automation of the heat unit
+    }
+    click(*list.Button2);
+    p.messages().clear();
+    click(*list.Button8);
     TForm15& teo = prog.form15();
     ASSERT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+    type(*teo.Edit1, "1480");
+    type(*teo.row(3).cost, "250");
+    click(*teo.Button3);
     click(*teo.Button9);
     TForm52& w = prog.form52();
     ASSERT_TRUE(w.visible());
+    ASSERT_TRUE(w.measureButton(3)->enabled());
     p.messages().clear();
-    for (kv::Button* b : {w.Button8, w.Button9, w.Button10})
+    for (kv::Button* b : {w.Button8, w.Button9, w.Button10, w.measureButton(3)})
         click(*b);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
-    const QString analysis = readText(p.path("Doc/Анализ.rtf"));
-    const QString classification = readText(p.path("Doc/Классификация.rtf"));
-    const QString calculation = readText(p.path("Doc/Расчет.rtf"));
+    docs.analysis = readText(p.path("Doc/Анализ.rtf"));
+    docs.classification = readText(p.path("Doc/Классификация.rtf"));
+    docs.calculation = readText(p.path("Doc/Расчет.rtf"));
+    docs.automation = readText(p.path("Doc/Мероприятие 3 Автоматизация теплового узла.rtf"));
+}
 
+} // namespace
+
+// Where the documents of the Казань block name the same quantity, they print one
+// figure, and each differing figure carries its own name.
+TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
+{
+    TestProgram p;
+    KazanDocuments docs;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs));
+    const QString& heatingDoc = docs.heating;
+    const QString& analysis = docs.analysis;
+    const QString& classification = docs.classification;
+    const QString& calculation = docs.calculation;
     // One figure wherever the documents name the same quantity.
     EXPECT_EQ(after(heatingDoc, "Фактическое потребление тепловой энергии: "), "1000");
     EXPECT_EQ(after(analysis, "Фактическое потребление тепловой энергии за отопительный период: "), "1000");
@@ -243,9 +295,14 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
     EXPECT_EQ(after(calculation, "Продолжительность отопительного периода года обследования: "), "212");
     EXPECT_EQ(after(analysis, "Продолжительность отопительного периода года обследования: "), "212");
     EXPECT_EQ(after(heatingDoc, "градусо-сутки отопительного периода года обследования: "), "5639,2");
-    EXPECT_EQ(after(analysis, "(при средней температуре наружного воздуха по климатическим данным): "), "5554,4");
-    EXPECT_EQ(after(heatingDoc, "Нормативное потребление по расчетной нагрузке, Гкал"), "159,8");
-    EXPECT_TRUE(heatingDoc.contains("Нормативный по расчетной нагрузке\t843,4\t0,33\t"));
+    // The second is not the audited year's degree-days: the audited days at the
+    // climate's mean temperature, named so.
+    EXPECT_EQ(after(analysis, "Градусо-сутки по суткам года обследования при средней температуре наружного воздуха "
+                              "по климатическим данным: "),
+              "5554,4");
+    EXPECT_FALSE(analysis.contains("градусо-сутки отопительного периода года обследования", Qt::CaseInsensitive));
+    EXPECT_EQ(after(heatingDoc, "Нормативное потребление по договорной нагрузке, Гкал"), "159,8");
+    EXPECT_TRUE(heatingDoc.contains("Нормативный по договорной нагрузке\t843,4\t0,33\t"));
     EXPECT_TRUE(heatingDoc.contains("При потенциале авторегулирования\t976,2\t"));
     EXPECT_TRUE(heatingDoc.contains("Скорректированный\t962\t"));
     EXPECT_EQ(after(analysis, "Расчетно-нормативное потребление тепловой энергии (по расчетно-нормативной удельной "
@@ -257,4 +314,73 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
     EXPECT_EQ(after(analysis, "не разность фактического и расчетно-нормативного потребления): "), "19,5");
     EXPECT_EQ(after(heatingDoc, "при авторегулировании (сумма месячных превышений): "), "19,5");
     EXPECT_TRUE(classification.contains("Нормируемый удельный расход тепловой энергии: 42 кДж/(м³·°С·сут)"));
+
+    // The period's calculated-normative (corrected) consumption: one figure, and the
+    // analysis's period column says it is no sum of the rounded months.
+    EXPECT_EQ(rowCells(heatingDoc, "Скорректированный").value(0), "962");
+    EXPECT_TRUE(analysis.contains("За период: средняя температура, расчетно-нормативное потребление (фактическое за "
+                                  "вычетом общего потенциала экономии)"));
+    // The under-supply of "Расчет" is the sum of the months that used less than their
+    // share by the calculated characteristic, and says so.
+    EXPECT_EQ(after(calculation, "фактическое потребление было меньше; не разность годовых значений): "), "0");
+}
+
+// Each heating load is named for what it is wherever it is printed, and a load of one
+// name has one figure in "Отопление", "Анализ", "Расчет" and the automation of the
+// heat unit that sizes its pumps on it; the corrected characteristic is one figure too.
+TEST(ReportRoad, EachLoadUnderItsOwnNameWithOneFigure)
+{
+    TestProgram p;
+    KazanDocuments docs;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs));
+
+    // The contract load the auditor typed for the audited year: "Отопление" only.
+    EXPECT_EQ(after(docs.heating, "Договорная нагрузка на отопление (заданная в исходных данных года обследования): "),
+              "0,33");
+    EXPECT_EQ(rowCells(docs.heating, "Нормативный по договорной нагрузке", 0).value(1), "0,33");
+    EXPECT_EQ(rowCells(docs.heating, "Нормативный по договорной нагрузке", 1).value(0), "0,33");
+
+    // The load the actual characteristic gives (0,392 on page 5 of "Отопление" beside
+    // 0,391 in its tables, when page 5 printed the auto-regulated run's load).
+    const QString actualLoad = after(docs.analysis, "Максимальная нагрузка на отопление по фактическому потреблению "
+                                                    "(не договорная): ");
+    EXPECT_EQ(actualLoad, "0,391");
+    EXPECT_EQ(after(docs.heating, "Фактическая максимальная нагрузка на отопление (по фактической удельной "
+                                  "характеристике): "),
+              actualLoad);
+    EXPECT_EQ(rowCells(docs.heating, "Фактический", 0).value(1), actualLoad); // table 5
+    EXPECT_EQ(rowCells(docs.heating, "Фактический", 1).value(0), actualLoad); // table 7
+    EXPECT_EQ(after(docs.automation, "Максимальная нагрузка на отопление по фактической удельной характеристике: "),
+              actualLoad);
+    EXPECT_EQ(after(docs.automation, "Qф = "), actualLoad);
+    // The network flow of that load: to 0,01 in "Анализ", to 0,1 in the measure.
+    const double analysisFlow = figure(after(docs.analysis, "Расход сетевой воды по максимальной нагрузке из "
+                                                            "фактического потребления (см. результаты анализа): "));
+    EXPECT_NEAR(figure(after(docs.automation, "Расход сетевой воды по этой нагрузке: ")), analysisFlow, 0.05);
+    // The actual characteristic the measure's load is taken of.
+    EXPECT_EQ(after(docs.automation, "Удельная отопительная характеристика фактическая: "),
+              after(docs.analysis, "Удельная отопительная характеристика фактическая: "));
+
+    // The loads of the normative and calculated characteristics: "Расчет" only, under
+    // their own heading, none of them called the design load.
+    EXPECT_EQ(after(docs.calculation, "По нормативной удельной характеристике МДС 41-4.2000: "), "0,249");
+    EXPECT_TRUE(docs.calculation.contains(
+        "Максимальная нагрузка на отопление по удельным характеристикам (нормативной и расчетным), Гкал/ч"));
+    for (const QString* text : {&docs.heating, &docs.analysis, &docs.calculation, &docs.automation}) {
+        EXPECT_FALSE(text->contains("Расчетно-максимальная нагрузка")) << text->left(60).toStdString();
+        EXPECT_FALSE(text->contains("Расчетная тепловая нагрузка")) << text->left(60).toStdString();
+        EXPECT_FALSE(text->contains("Расчетная максимальная нагрузка")) << text->left(60).toStdString();
+    }
+
+    // The corrected characteristic: the actual one less the potential, as the
+    // building calculation finds it (0,508 in "Отопление" beside 0,507 elsewhere,
+    // when it was taken of the characteristic rounded for the window).
+    const QString corrected = after(docs.analysis, "Удельная отопительная характеристика расчетно-нормативная: ");
+    EXPECT_EQ(corrected, "0,507");
+    EXPECT_EQ(after(docs.calculation, "Расчетно-нормативная удельная отопительная характеристика: "), corrected);
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(2), corrected); // table 5
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 1).value(2), corrected); // table 7
+    // Its load is the corrected characteristic's, in both tables.
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(1), "0,376");
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 1).value(0), "0,376");
 }
