@@ -268,7 +268,8 @@ FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const Q
         for (const auto& [name, value] : {std::pair{"Mn", 1}, {"Mk", 3}, {"Dn", 0}, {"Dk", 29}, {"Ind", 0}})
             row.emplace_back(name, value);
         addNumbers(row, numbered("St", 1, 9), std::vector<double>(kCreatedMonthTemps.begin(), kCreatedMonthTemps.end()));
-        addNumbers(row, numbered("Qf", 1, 9), {0, 1, 1, 1, 1, 1, 1, 1, 0});
+        addNumbers(row, numbered("Qf", 1, 9),
+                   std::vector<double>(kCreatedMeteredHeat.begin(), kCreatedMeteredHeat.end()));
         addNumbers(row, {"Rtn", "Rtv", "Stn", "Vzd", "Udn", "Qf", "Qn", "Qp", "Qo", "Kr"},
                    {-28, 18, -3.1, 0, 0, 0, 0, 0, 0, 0});
         addNumbers(row, numbered("Sn", 1, 9), {10.7, 4.3, -1.9, -7.3, -10.2, -9.2, -4.3, 4.4, 11.9});

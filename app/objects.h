@@ -64,6 +64,10 @@ FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const Q
 // is created with: those of the default settlement, Moscow, whose October … April
 // normals they are.
 inline constexpr std::array<double, 9> kCreatedMonthTemps{8.0, 4.3, -1.9, -7.3, -10.2, -9.2, -4.3, 4.4, 8.0};
+// The metered heat September … May (fo9 Qf1 … Qf9, Gcal) a new object is created with:
+// 1 Gcal for each month of the default period, standing until the audited year's
+// months are entered and saved in the systems analysis.
+inline constexpr std::array<double, 9> kCreatedMeteredHeat{0, 1, 1, 1, 1, 1, 1, 1, 0};
 
 // Adds main's row for a new object and a default row in each of the nine wizard
 // tables; returns the new number. The current records stand on the new rows.

@@ -125,8 +125,8 @@ void TForm42::reportBody()
     }
     in.tn = kv::strToFloat(f9.Edit19->text());
     in.tavg = kv::strToFloat(f9.Edit21->text());
-    in.calculatedNormative = kv::strToFloat(f9.Edit30->text());
-    in.calculatedCharacteristic = kv::strToFloat(f9.Edit26->text());
+    in.calculatedNormative = f9.normativeConsumption();
+    in.calculatedCharacteristic = f9.normativeCharacteristic();
     in.tv = kv::strToFloat(Edit4->text());
     in.Q = kv::strToFloat(Edit42->text());
     in.over = kv::strToFloat(Edit46->text());

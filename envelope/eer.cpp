@@ -15,14 +15,21 @@ const QString kNoOldWindows = QStringLiteral("Сопротивление теп�
                                              "Расчет не возможен");
 const QString kNoNewWindows = QStringLiteral("Сопротивление теплопередаче нового стеклопакета не может быть равно "
                                              "нулю.\rВыберите стеклопакет или введите его сопротивление");
-const QString kNoAnnual = QStringLiteral("Годовое фактическое потребление тепла равно нулю: экономию от замены окон "
-                                         "определить нельзя.\rВведите фактическое кол-во тепла по месяцам");
-// A new object's metered year holds placeholders of a few Gcal until the audited
-// year is entered: a saving of the whole year or more shows that, not a share.
-const QString kAnnualNotEntered = QStringLiteral("Экономия от замены окон (%1 Гкал) не меньше годового фактического "
-                                                 "потребления тепла (%2 Гкал): фактическое потребление тепла по "
-                                                 "месяцам еще не введено.\rВведите фактическое кол-во тепла по "
-                                                 "месяцам");
+// The refusals that ask for the metered months say where those are entered.
+QString noAnnualMessage()
+{
+    return TForm9::askForMeteredMonths(QStringLiteral(
+        "Годовое фактическое потребление тепла равно нулю: экономию от замены окон определить нельзя."));
+}
+// A typed year can still be a placeholder of a few Gcal: a saving of the whole year
+// or more shows that, not a share.
+QString annualNotEnteredMessage(double saving, double annual)
+{
+    return TForm9::askForMeteredMonths(
+        QStringLiteral("Экономия от замены окон (%1 Гкал) не меньше годового фактического потребления тепла "
+                       "(%2 Гкал): фактическое потребление тепла по месяцам еще не введено.")
+            .arg(kv::floatToStr(kv::roundExt2(saving)), kv::floatToStr(kv::roundExt1(annual))));
+}
 const QString kZeroResistance = QStringLiteral("Сопротивление теплопередаче ограждающей конструкции равно нулю.\r"
                                                "Расчет не возможен");
 const QString kNoGeometry = QStringLiteral("Не заданы площади ограждающих конструкций или отапливаемый объем "
@@ -213,7 +220,13 @@ void TForm11::ComboBox1Change()
     Button3Click();
 }
 
-std::optional<TForm11::WindowPart> TForm11::windowPart()
+void TForm11::refuse(Refusal r, const QString& message)
+{
+    if (r == Refusal::Told)
+        kv::messages().showMessage(message);
+}
+
+std::optional<TForm11::WindowPart> TForm11::windowPart(Refusal refusal)
 {
     // The typed values by their captions, and those of the earlier steps, so that a
     // result that is no finite number names what it came from.
@@ -223,11 +236,11 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
     const double area = in.read(Label3->caption(), Edit5->text(), kv::Quantity::Amount);
     const ProgramValues& v = pv();
     if (r0 == 0) {
-        kv::messages().showMessage(kNoOldWindows);
+        refuse(refusal, kNoOldWindows);
         return std::nullopt;
     }
     if (r1 == 0) {
-        kv::messages().showMessage(kNoNewWindows);
+        refuse(refusal, kNoNewWindows);
         return std::nullopt;
     }
     in.add(QStringLiteral("Воздухопроницаемость существующих окон"), v.windowAirPermeability);
@@ -237,13 +250,13 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
     const std::optional<eer::WindowSaving> s = eer::windowSaving(
         r0, r1, area, v.windowAirPermeability, v.heatingPeriodDays, v.indoorDesignTemp - v.periodMeanOutdoorTemp);
     if (!s) {
-        kv::messages().showMessage(kNoOldWindows);
+        refuse(refusal, kNoOldWindows);
         return std::nullopt;
     }
     // The saving is set against the annual metered consumption of the monthly step.
     const double annual = in.add(QStringLiteral("Годовое фактическое потребление тепла"), v.objectState[100]);
     if (annual == 0) {
-        kv::messages().showMessage(kNoAnnual);
+        refuse(refusal, noAnnualMessage());
         return std::nullopt;
     }
     WindowPart w;
@@ -254,8 +267,7 @@ std::optional<TForm11::WindowPart> TForm11::windowPart()
               kv::roundExt2(s->efficiency), kv::roundExt2(s->transmission), kv::roundExt2(s->infiltration),
               kv::roundExt2(s->total())});
     if (s->total() >= annual) {
-        kv::messages().showMessage(kAnnualNotEntered.arg(kv::floatToStr(kv::roundExt2(s->total())),
-                                                         kv::floatToStr(kv::roundExt1(annual))));
+        refuse(refusal, annualNotEnteredMessage(s->total(), annual));
         return std::nullopt;
     }
     return w;
@@ -275,7 +287,8 @@ void TForm11::showWindowPart(const WindowPart& w)
 
 void TForm11::Button3Click()
 {
-    if (const std::optional<WindowPart> w = windowPart())
+    // Run by the choice of a glazing unit: a refusal waits for "Расчет".
+    if (const std::optional<WindowPart> w = windowPart(Refusal::Quiet))
         showWindowPart(*w);
 }
 
@@ -303,9 +316,14 @@ void TForm11::Button4Click()
 
 void TForm11::Button5Click()
 {
+    calculate(Refusal::Told);
+}
+
+void TForm11::calculate(Refusal refusal)
+{
     // Everything is read and checked before anything is shown or published, so a
     // refused calculation leaves the previous results whole.
-    const std::optional<WindowPart> w = windowPart();
+    const std::optional<WindowPart> w = windowPart(refusal);
     if (!w)
         return;
     kv::CalcInputs in;
@@ -313,8 +331,8 @@ void TForm11::Button5Click()
                                  in.read(Label14->caption(), Edit9->text(), kv::Quantity::Amount),
                                  in.read(Label15->caption(), Edit10->text(), kv::Quantity::Amount)};
     const double r1 = in.read(Label5->caption(), Edit2->text());
-    const double qActual = in.read(QStringLiteral("Фактическая удельная отопительная характеристика здания"),
-                                   program().form9().Edit29->text());
+    const double qActual = in.add(QStringLiteral("Фактическая удельная отопительная характеристика здания"),
+                                  program().form9().actualCharacteristic());
     ProgramValues& v = pv();
     eer::Envelope e;
     e.wallArea = v.wallArea;
@@ -344,16 +362,16 @@ void TForm11::Button5Click()
     const eer::Evaluation ev = eer::evaluate(e, delta, r1, v.specificHeatCharCalculated, qActual, w->fraction);
     switch (ev.fault) {
     case eer::Fault::ZeroResistance:
-        kv::messages().showMessage(kZeroResistance);
+        refuse(refusal, kZeroResistance);
         return;
     case eer::Fault::NoGeometry:
-        kv::messages().showMessage(kNoGeometry);
+        refuse(refusal, kNoGeometry);
         return;
     case eer::Fault::NoCalculated:
-        kv::messages().showMessage(kNoCalculated);
+        refuse(refusal, kNoCalculated);
         return;
     case eer::Fault::NoActual:
-        kv::messages().showMessage(kNoActual);
+        refuse(refusal, kNoActual);
         return;
     case eer::Fault::None:
         break;
@@ -467,5 +485,7 @@ void TForm11::refillFromObject()
     } else {
         Button4Click();
     }
-    Button5Click();
+    // Entering the step calculates without a word of refusal: the user's "Расчет"
+    // says it.
+    calculate(Refusal::Quiet);
 }

@@ -7,7 +7,7 @@
 // Entry from the monthly step's "Далее": prepareEntry() (glazing list, replaced
 // area and existing resistance), show the step, Button4Click() (thicknesses), and
 // for a stored object wizard::refillStep(6), which loads the stored choice and
-// inputs and runs "Расчет".
+// inputs and calculates as "Расчет" does, saying no refusal.
 #include "envelope/eer_calc.h"
 #include "platform/ui/ui.h"
 
@@ -97,7 +97,8 @@ public:
     // "Далее"; true once it has run (the window checks nothing itself).
     bool nextStep();
     // The stored glazing unit, new resistance and thicknesses of the current
-    // object's fo11 row, then "Расчет". Another object's row is never loaded.
+    // object's fo11 row, then the calculation of "Расчет" (its refusals unsaid).
+    // Another object's row is never loaded.
     void refillFromObject();
 
 private:
@@ -107,6 +108,13 @@ private:
         double percent = 0;  // of the annual metered consumption, 0,1
         double fraction = 0; // 0,001
     };
-    std::optional<WindowPart> windowPart();
+    // How a refusal is told: by a message for the user's "Расчет"; not at all when
+    // the step is entered or a glazing unit is chosen, so that the one "Расчет"
+    // that asks for the calculation says it once.
+    enum class Refusal { Told, Quiet };
+    static void refuse(Refusal r, const QString& message);
+    std::optional<WindowPart> windowPart(Refusal refusal);
     void showWindowPart(const WindowPart& w);
+    // The whole evaluation ("Расчет").
+    void calculate(Refusal refusal);
 };

@@ -325,8 +325,11 @@ void TForm2::Button3Click()
     } else {
         ComboBox2->hide();
     }
-    // A kind chosen after its settlement takes the settlement's variant too.
-    if (!Edit4->text().isEmpty() && !DM->kl->isEmpty() && DM->klnas->asString() == Edit4->text())
+    // A kind chosen after its settlement takes the settlement's variant too. A stored
+    // object takes it from its own settlement, set after its choices.
+    const bool settlementChosen =
+        !Edit4->text().isEmpty() && !DM->kl->isEmpty() && DM->klnas->asString() == Edit4->text();
+    if (settlementChosen && !loadingObject_)
         takeSettlementVariant();
 }
 
@@ -358,12 +361,18 @@ void TForm2::ComboBox2Change()
 
 void TForm2::Label25Click()
 {
+    switchNormVariant(true);
+}
+
+void TForm2::switchNormVariant(bool proposeTemperature)
+{
     const std::optional<pot::NormVariant> variant = pot::switchNormVariant(Label25->caption(), ComboBox1->itemIndex());
     if (!variant)
         return;
     Label25->setCaption(variant->caption);
     showNorms(variant->norms);
-    Edit1->setText(variant->temperature);
+    if (proposeTemperature)
+        Edit1->setText(variant->temperature);
 }
 
 QString TForm2::chosenBuildingType()
@@ -476,17 +485,17 @@ void TForm2::Edit4Change()
 void TForm2::takeSettlementVariant()
 {
     // The norm of flats, hostels and hotels differs for regions whose coldest
-    // five-day period (0,92) is -31 °C or below. A stored object keeps the design
-    // temperature it was saved with.
+    // five-day period (0,92) is -31 °C or below. A stored object shows its
+    // settlement's variant beside the design temperature it was saved with.
     const int kind = ComboBox1->itemIndex();
-    if (loadingObject_ || industrialPremises == 1 || (kind != 1 && kind != 2))
+    if (industrialPremises == 1 || (kind != 1 && kind != 2))
         return;
     const QString caption = Label25->caption();
     if (caption != pot::kWarmCaption && caption != pot::kColdCaption)
         return;
     const bool cold = DM->kltxp92->asFloat() <= -31;
     if (cold != (caption == pot::kColdCaption))
-        Label25Click();
+        switchNormVariant(!loadingObject_);
 }
 
 bool TForm2::locateSettlement()

@@ -107,8 +107,12 @@ private:
     bool locateSettlement();
     void determineOperatingConditions();
     // Residential kinds 1 and 2: the norm variant the settlement kl stands on calls
-    // for, taken through the caption's own click (none while an object is loaded).
+    // for, taken as the caption's own click takes it (while an object is loaded, its
+    // stored design temperature stays).
     void takeSettlementVariant();
+    // The other norm variant of the kind (caption and norms), and its design
+    // temperature unless a stored one stands.
+    void switchNormVariant(bool proposeTemperature);
     bool loadingObject_ = false;
     // Back to the state the window opens in, without running any handler.
     void resetToStart();

@@ -17,7 +17,23 @@
 #include <algorithm>
 #include <functional>
 
-const QString TForm9::kNoMeteredHeat = QStringLiteral("Необходимо ввести фактическое кол-во тепла по месяцам");
+namespace {
+const QString kWhereMeteredIsEntered = QStringLiteral(
+    "Его вводят в окне «Ввод исходных данных» (меню «Потребитель» — «Расчет Отопление Вентиляция ГВС "
+    "(анализ)» — кнопка «Ввод исходных данных»), группа «Отопление», столбец «Потребление Гкал», и сохраняют "
+    "кнопкой «Сохранить» этой группы; в окнах расчета здания оно только показывается.");
+} // namespace
+
+QString TForm9::askForMeteredMonths(const QString& lead)
+{
+    return lead + QStringLiteral("\r") + kWhereMeteredIsEntered;
+}
+
+const QString TForm9::kNoMeteredHeat =
+    askForMeteredMonths(QStringLiteral("Необходимо ввести фактическое кол-во тепла по месяцам."));
+const QString TForm9::kMeteredNotEntered =
+    askForMeteredMonths(QStringLiteral("Фактическое потребление тепла по месяцам еще не введено: фактическая и "
+                                       "расчетно-нормативная характеристики и потенциал экономии не определены."));
 const QString TForm9::kCalculationFailed =
     QStringLiteral("Расчет не выполнен\rИсправьте исходные данные и повторите расчет");
 
@@ -35,9 +51,18 @@ QStringList dayItems(int count)
 }
 
 // A label that has shown nothing yet counts as 0.
-double labelValue(const QString& caption)
+double labelValue(const QString& text)
 {
-    return caption.isEmpty() ? 0.0 : kv::strToFloat(caption);
+    return text.isEmpty() ? 0.0 : kv::strToFloat(text);
+}
+
+// True when the metered months hold no audited year yet: nothing at all, or what a
+// new object is created with.
+bool noMeteredYear(const rdp::Months& metered)
+{
+    const bool none = std::all_of(metered.begin(), metered.end(), [](double a) { return a == 0; });
+    const bool created = std::equal(metered.begin(), metered.end(), objects::kCreatedMeteredHeat.begin());
+    return none || created;
 }
 
 // An item index taken from the stored row, kept inside the list it selects from.
@@ -174,6 +199,13 @@ TForm9::TForm9()
     for (kv::Edit* e : {Edit19, Edit22, Edit24, Edit25, Edit30, Edit29, Edit26, Edit28, Edit27})
         e->setReadOnly(true);
     Edit27->hide();
+    // Under the month table, where the empty results are explained.
+    Label60 = new kv::Label(this, "Label60",
+                            QString(kMeteredNotEntered).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    Label60->setBounds(12, 404, 590, 120);
+    Label60->setWordWrap(true);
+    Label60->setFontColor(Qt::red);
+    Label60->hide();
 
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Расчет"));
     Button4->setBounds(576, 556, 84, 28);
@@ -384,6 +416,36 @@ void TForm9::setDefaultPeriod()
 
 // ---- Calculations ------------------------------------------------------------------
 
+double TForm9::shownOrComputed(const kv::Edit& e) const
+{
+    if (!e.text().isEmpty() || !meteredYearMissing_)
+        return kv::strToFloat(e.text());
+    if (&e == Edit29)
+        return computed_.shownCharacteristic;
+    if (&e == Edit28)
+        return computed_.totalPotential;
+    if (&e == Edit30)
+        return computed_.normativeConsumption;
+    if (&e == Edit26)
+        return computed_.normativeCharacteristic;
+    return kv::strToFloat(e.text());
+}
+
+double TForm9::actualCharacteristic() const
+{
+    return shownOrComputed(*Edit29);
+}
+
+double TForm9::normativeConsumption() const
+{
+    return shownOrComputed(*Edit30);
+}
+
+double TForm9::normativeCharacteristic() const
+{
+    return shownOrComputed(*Edit26);
+}
+
 void TForm9::Button1Click()
 {
     ProgramValues& v = pv();
@@ -443,7 +505,7 @@ void TForm9::Button4Click()
     }
     calculationFailed_ = false;
     if (v.calcDoneMessage == 1)
-        kv::messages().showMessage(QStringLiteral("Расчет произведен"));
+        kv::messages().showMessage(meteredYearMissing_ ? kMeteredNotEntered : QStringLiteral("Расчет произведен"));
     v.calcDoneMessage = 1;
 }
 
@@ -470,12 +532,20 @@ void TForm9::Button10Click()
     v.excessUsePercentP1 = p.p1;
     v.excessUsePercentP2 = p.p2;
     v.excessUsePercentP3 = p.p3;
-    Edit29->setText(kv::floatToStr(p.shownCharacteristic));
     // The permissible deviation of the measures' correction proposes T_eff − t_in.
     program().form48().Edit1->setText(kv::floatToStr(kv::roundExt1(p.effectiveIndoorTemp - in.indoorTemp)));
-    Edit28->setText(kv::floatToStr(p.totalPotential));
-    Edit30->setText(kv::floatToStr(p.normativeConsumption));
-    Edit26->setText(kv::floatToStr(p.normativeCharacteristic));
+    // A characteristic of a few Gcal (0,004 for a new object's year) and a potential
+    // that is a share of nothing are not shown as the building's: the fields stay
+    // empty under the note until the audited year's months are entered.
+    computed_ = p;
+    meteredYearMissing_ = noMeteredYear(in.metered);
+    Label60->setVisible(meteredYearMissing_);
+    const std::pair<kv::Edit*, double> shown[] = {{Edit29, p.shownCharacteristic},
+                                                  {Edit28, p.totalPotential},
+                                                  {Edit30, p.normativeConsumption},
+                                                  {Edit26, p.normativeCharacteristic}};
+    for (const auto& [edit, value] : shown)
+        edit->setText(meteredYearMissing_ ? QString() : kv::floatToStr(value));
     for (int i = 0; i < 9; ++i)
         v.normMonthlyHeat[i + 1] = p.normMonthlyHeat[static_cast<std::size_t>(i)];
 }
@@ -554,7 +624,7 @@ bool TForm9::nextStep()
         kv::messages().showMessage(kCalculationFailed);
         return false;
     }
-    const double specific = kv::strToFloat(Edit29->text());
+    const double specific = actualCharacteristic();
     const double indoor = kv::strToFloat(Edit20->text());
     const double periodMean = kv::strToFloat(Edit21->text());
     v.specificConsumption = specific;
@@ -600,9 +670,9 @@ void TForm9::Button7Click()
     }
     kv::Edit* results[] = {Edit19, Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28};
     for (int i = 0; i < 10; ++i)
-        v.objectState[95 + i] = kv::strToFloat(results[i]->text());
+        v.objectState[95 + i] = shownOrComputed(*results[i]);
     v.objectState[123] = v.heatingPeriodDays;
-    v.objectState[169] = kv::strToFloat(Edit30->text());
+    v.objectState[169] = shownOrComputed(*Edit30);
 }
 
 // ---- The object's load -----------------------------------------------------------------

@@ -98,8 +98,27 @@ public:
     // its month's caption.
     rdp::Months meteredMonths() const { return readEdits(&TForm9::meteredEdit); }
 
+    // The months of the audited year are not metered yet: all of them 0, or still the
+    // 1 Gcal a month a new object is created with. The last "Расчет" then left the
+    // actual and calculated-normative characteristics, the calculated-normative
+    // consumption and the savings potential empty, and the note says so.
+    bool meteredYearMissing() const { return meteredYearMissing_; }
+    // The actual characteristic (Edit29), the calculated-normative consumption
+    // (Edit30) and characteristic (Edit26) as the last "Расчет" gave them: the field's
+    // number, or while the year is not metered the figure the field does not show.
+    // The later steps, the state copy and the reports go on from these.
+    double actualCharacteristic() const;
+    double normativeConsumption() const;
+    double normativeCharacteristic() const;
+
+    // A refusal that asks for the metered months: `lead`, then on a line of its own
+    // where they are entered and saved, since this step's column only shows them.
+    static QString askForMeteredMonths(const QString& lead);
     static const QString kNoMeteredHeat;
+    static const QString kMeteredNotEntered; // the note of a year not metered yet
     static const QString kCalculationFailed;
+
+    kv::Label* Label60; // the note of a year not metered yet, hidden otherwise
 
 private:
     kv::Edit* tempEdit(int i) const;     // Edit1 … Edit9
@@ -120,4 +139,8 @@ private:
     // The last "Расчет" stopped part-way: its result fields still hold the run
     // before, so "Далее" must not pass them on.
     bool calculationFailed_ = false;
+    bool meteredYearMissing_ = false;
+    rdp::Potential computed_{}; // the last "Расчет"'s results, shown or not
+    // A result field's number, or the computed one it does not show.
+    double shownOrComputed(const kv::Edit& e) const;
 };

@@ -2,6 +2,7 @@
 
 #include "data/globals.h"
 #include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
 
 TForm23::TForm23()
     : kv::Form("Form23")
@@ -57,15 +58,28 @@ kv::Edit* TForm23::savingEdit(int k) const
     return edits[k - 1];
 }
 
+QString TForm23::savingCaption(int k) const
+{
+    const QString name = nameEdit(k)->text().trimmed();
+    return QStringLiteral("Экономия, % (%1)")
+        .arg(name.isEmpty() ? QStringLiteral("строка %1").arg(k) : kv::quoteInput(name));
+}
+
 void TForm23::Button1Click()
 {
     // The savings of the ticked rows are converted before any is stored: a text
-    // that is not a number keeps the five savings as they were and the window open.
+    // that is not a number, or a saving of the whole heat use or more, keeps the
+    // five savings as they were and the window open.
     double values[5] = {0, 0, 0, 0, 0};
-    for (int k = 1; k <= 5; ++k)
-        if (rowBox(k)->checked())
-            values[k - 1] = kv::inputToFloat(QStringLiteral("Экономия, % (%1)").arg(nameEdit(k)->text().left(50)),
-                                             savingEdit(k)->text(), kv::Quantity::Amount);
+    for (int k = 1; k <= 5; ++k) {
+        if (!rowBox(k)->checked())
+            continue;
+        values[k - 1] = kv::inputToFloat(savingCaption(k), savingEdit(k)->text(), kv::Quantity::Amount);
+        // One measure cannot save all the heat the building uses, let alone more.
+        if (values[k - 1] >= 100)
+            throw ProgramError(kv::inputRefusal(savingCaption(k)) +
+                               QStringLiteral(": экономия одного мероприятия должна быть меньше 100 %"));
+    }
     ProgramValues& v = pv();
     v.otherMeasureSavings.fill(0);
     for (int k = 1; k <= 5; ++k) {

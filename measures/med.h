@@ -33,4 +33,6 @@ public:
     kv::CheckBox* rowBox(int k) const;   // 1 … 5
     kv::Edit* nameEdit(int k) const;
     kv::Edit* savingEdit(int k) const;
+    // The caption a refusal names row k's saving by: its measure's name, or the row.
+    QString savingCaption(int k) const;
 };

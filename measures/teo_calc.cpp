@@ -176,15 +176,20 @@ double combinedSavingFraction(const TMeasureSavings& s, const std::array<double,
     return a + b - a * b;
 }
 
+bool claimsWholeUse(double combinedFraction)
+{
+    return kv::roundDbl1(combinedFraction * 100) >= 100;
+}
+
 std::optional<ClassAfterMeasures> classAfterMeasures(double combinedFraction, double specificConsumption,
                                                      double normativeSpecific)
 {
-    if (normativeSpecific == 0)
+    if (normativeSpecific == 0 || claimsWholeUse(combinedFraction))
         return std::nullopt;
     ClassAfterMeasures c;
     // The measures act together as the report's line of all measures says: each saves
-    // on what the others leave, so the characteristic never falls below zero.
-    c.specific = kv::roundDbl3((1 - std::min(1.0, combinedFraction)) * specificConsumption);
+    // on what the others leave.
+    c.specific = kv::roundDbl3((1 - combinedFraction) * specificConsumption);
     c.deviation = kv::roundDbl1(100 * c.specific / normativeSpecific - 100);
     c.energyClass = adp::energyClass(c.deviation);
     return c;

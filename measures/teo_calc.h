@@ -90,10 +90,16 @@ namespace teo {
 // to them (B); together A + B − A·B.
 double combinedSavingFraction(const TMeasureSavings& s, const std::array<double, 5>& others);
 
+// True when the measures together claim the whole heat use: their combined saving,
+// as the report's line of all measures prints it (per cent, 0,1), is 100 % or more.
+// The user-named measures and facade regulation add to the others uncapped, so the
+// sum can pass the whole; no consumption, characteristic or class is left after them.
+bool claimsWholeUse(double combinedFraction);
+
 // Specific consumption after the measures acting together (`combinedFraction`, the
-// saving of the report's line of all measures, at most the whole), 0,001, and the
-// building's energy class by its deviation from the normative specific consumption
-// (0,1). Empty when the normative value is 0.
+// saving of the report's line of all measures), 0,001, and the building's energy
+// class by its deviation from the normative specific consumption (0,1). Empty when
+// the normative value is 0 or the measures claim the whole heat use.
 struct ClassAfterMeasures {
     double specific = 0;
     double deviation = 0;

@@ -54,6 +54,17 @@ void dropUntickedFixedSavings()
             *saving = 0;
 }
 
+// The line that stands for the characteristic and the class after the measures when
+// together they claim the whole heat use (`percent`, the combined saving).
+QString wholeUseClaimed(double percent)
+{
+    return QStringLiteral("Мероприятия при совместном внедрении претендуют на все теплопотребление здания "
+                          "(экономия %1 %): удельная отопительная характеристика и класс энергетической "
+                          "эффективности здания после внедрения мероприятий не определяются. Проверьте экономию "
+                          "мероприятий, прежде всего дополнительных.")
+        .arg(kv::floatToStr(percent));
+}
+
 } // namespace
 
 void TForm15::Button7Click()
@@ -164,9 +175,20 @@ void TForm15::Button7Click()
         ReportStep::picture("6*", "c4", home),
         ReportStep::marker("61*", tenth(totals[4])),
         ReportStep::marker("62*", tenth(totals[9])),
-        ReportStep::marker("7*", ReportValue::rounded(after->specific, 3, kv::RoundRule::Double)),
-        ReportStep::marker("8*", after->energyClass),
     };
+    if (after) {
+        report.script.push_back(
+            ReportStep::marker("7*", ReportValue::rounded(after->specific, 3, kv::RoundRule::Double)));
+        report.script.push_back(ReportStep::marker("8*", after->energyClass));
+    } else {
+        // Nothing is left to characterise: the lines of the characteristic and the
+        // class give way to one that says so.
+        // The class's line is the document's last: its paragraph stays, empty, and
+        // takes the sentence.
+        report.script.push_back(ReportStep::lineRemoved("7*"));
+        report.script.push_back(ReportStep::lineRemoved("8*"));
+        report.script.push_back(ReportStep::keys({ReportOp::text(wholeUseClaimed(totals[7]))}));
+    }
     ProduceReport(report);
 }
 

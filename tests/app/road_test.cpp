@@ -179,8 +179,19 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
               abakan);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     click(*monthly.Button4); // "Расчет"
-    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
-    const QStringList monthlyResults{"7", "784,1", "0,004", "4,9", "0,003", "29,7"};
+    // The metered months are still the new object's placeholder (1 Gcal a month): no
+    // actual characteristic, calculated-normative figures or potential, and a note
+    // where the metered months are entered and saved.
+    const QString where = "Его вводят в окне «Ввод исходных данных» (меню «Потребитель» — «Расчет Отопление "
+                          "Вентиляция ГВС (анализ)» — кнопка «Ввод исходных данных»), группа «Отопление», "
+                          "столбец «Потребление Гкал», и сохраняют кнопкой «Сохранить» этой группы; в окнах "
+                          "расчета здания оно только показывается.";
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Фактическое потребление тепла по месяцам еще не введено: фактическая и "
+                          "расчетно-нормативная характеристики и потенциал экономии не определены.\r" +
+                          where});
+    EXPECT_TRUE(monthly.Label60->visible());
+    const QStringList monthlyResults{"7", "784,1", "", "", "", ""};
     EXPECT_EQ(texts({monthly.Edit24, monthly.Edit25, monthly.Edit29, monthly.Edit30, monthly.Edit26,
                      monthly.Edit28}),
               monthlyResults);
@@ -193,17 +204,14 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     EXPECT_FALSE(monthly.visible());
     EXPECT_EQ(texts({measures.Edit5, measures.Edit1}), (QStringList{"320", "0,42"}));
     // The metered year is still the new object's placeholder of 7 Gcal: the windows'
-    // saving (by the stored unit on entry, then by the chosen one) is no share of it,
-    // and no share or characteristic is shown.
+    // saving is no share of it. Neither entering the step nor choosing a unit says so,
+    // the one "Расчет" does, and no share or characteristic is shown.
     choose(*measures.ComboBox1, kGlazing);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     click(*measures.Button5); // "Расчет"
-    const auto notEntered = [](const char* saving) {
-        return QStringLiteral("Экономия от замены окон (%1 Гкал) не меньше годового фактического потребления "
-                              "тепла (7 Гкал): фактическое потребление тепла по месяцам еще не введено.\r"
-                              "Введите фактическое кол-во тепла по месяцам")
-            .arg(QString::fromUtf8(saving));
-    };
-    EXPECT_EQ(p.messages().texts(), (QStringList{notEntered("77,08"), notEntered("50,04"), notEntered("50,04")}));
+    const QString notEntered = "Экономия от замены окон (50,04 Гкал) не меньше годового фактического потребления "
+                               "тепла (7 Гкал): фактическое потребление тепла по месяцам еще не введено.\r" + where;
+    EXPECT_EQ(p.messages().texts(), QStringList{notEntered});
     const QStringList results = texts({measures.Edit2, measures.Edit7, measures.Edit14, measures.Edit15});
     EXPECT_EQ(results, (QStringList{"0,59", "", "", ""}));
     EXPECT_EQ(captions({measures.Label29, measures.Label25, measures.Label28}), (QStringList{"", "", ""}));
@@ -233,6 +241,7 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     EXPECT_EQ(fo5.value("Dp1").toDouble(), 0.25);
     EXPECT_EQ(fo7.value("Udr").toDouble(), 0.491);
     EXPECT_EQ(fo9.value("Qf").toDouble(), 7);
+    // The figures the window does not show for a year not metered are stored as computed.
     EXPECT_EQ(fo9.value("Kr").toDouble(), 29.7);
     EXPECT_EQ(fo9.value("St5").toDouble(), -19);
     EXPECT_EQ(fo11.value("Ind").toInt(), measures.ComboBox1->indexOf(kGlazing));
@@ -254,7 +263,8 @@ TEST(AuditorRoad, NewObjectThroughTheBuildingCalculationAndBack)
     for (kv::Form* earlier : std::initializer_list<kv::Form*>{&again.form2(), &again.form4(), &again.form6(),
                                                               &again.form5(), &again.form7(), &again.form9()})
         EXPECT_FALSE(earlier->visible()) << earlier->name().toStdString();
-    EXPECT_EQ(p.messages().texts(), QStringList{notEntered("50,04")});
+    // Entering the step again refuses without a word.
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
     EXPECT_EQ(again.form2().Edit4->text(), kSettlement);
     EXPECT_EQ(again.form2().Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");

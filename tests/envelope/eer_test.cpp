@@ -67,6 +67,13 @@ QStringList insulationResults(const TForm11& f)
             f.Label24->caption(), f.Label25->caption(), f.Label28->caption()};
 }
 
+// Where the metered months are entered and saved, as the refusals that ask for
+// them say.
+const QString kWhere = "Его вводят в окне «Ввод исходных данных» (меню «Потребитель» — «Расчет Отопление "
+                       "Вентиляция ГВС (анализ)» — кнопка «Ввод исходных данных»), группа «Отопление», столбец "
+                       "«Потребление Гкал», и сохраняют кнопкой «Сохранить» этой группы; в окнах расчета здания "
+                       "оно только показывается.";
+
 const QStringList kWindowResults{"0,59", "0,36", "23,69", "17,66", "41,35", "4,4 %"};
 const QStringList kInsulationResults{"0,348", "0,386", "0,381", "0,289", "0,35", "0,226", "0,412",
                                      "15,5 %", "6,2 %", "7,6 %", "29,9 %", "34,3 %"};
@@ -191,12 +198,12 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
          "Сопротивление теплопередаче нового стеклопакета не может быть равно нулю.\r"
          "Выберите стеклопакет или введите его сопротивление"},
         {"no annual consumption", [] { pv().objectState[100] = 0; }, [] { pv().objectState[100] = 950; },
-         "Годовое фактическое потребление тепла равно нулю: экономию от замены окон определить нельзя.\r"
-         "Введите фактическое кол-во тепла по месяцам"},
-        // A new object's placeholder year (7 Gcal): no share of it is shown.
+         "Годовое фактическое потребление тепла равно нулю: экономию от замены окон определить нельзя.\r" +
+             kWhere},
+        // A year of a few Gcal: no share of it is shown.
         {"metered year not entered", [] { pv().objectState[100] = 7; }, [] { pv().objectState[100] = 950; },
          "Экономия от замены окон (41,35 Гкал) не меньше годового фактического потребления тепла (7 Гкал): "
-         "фактическое потребление тепла по месяцам еще не введено.\rВведите фактическое кол-во тепла по месяцам"},
+         "фактическое потребление тепла по месяцам еще не введено.\r" + kWhere},
         {"no actual characteristic", [] { program().form9().Edit29->setText("0"); },
          [] { program().form9().Edit29->setText("0,412"); },
          "Фактическая удельная отопительная характеристика здания равна нулю.\rРасчет не возможен"},
@@ -229,6 +236,38 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
         EXPECT_DOUBLE_EQ(pv().specificConsumptionAfterMeasures, 0.226) << c.name;
         c.mend();
     }
+}
+
+// A year of a few Gcal (a new object's, 1 Gcal a month) is refused once for each
+// "Расчет" the user clicks: never on entering the step (nor entering it again), never
+// on choosing a glazing unit.
+TEST(InsulationWindow, AYearNotMeteredIsRefusedOncePerCalculationClick)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo11, {{"Ind", 1}, {"Sno", 0.59}, {"Uts", 0.143}, {"Utc", 0.097}, {"Utp", 0.106}});
+    selectSample(p);
+    publishEarlierSteps();
+    pv().objectState[100] = 7;
+    pv().objectOpen = 1;
+    pv().calcDoneMessage = 0;
+    TForm11& f = form11();
+    enter();
+    wizard::refillStep(6); // entering a stored object's step calculates it
+    choose(*f.ComboBox1, "4М1-16-К4");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    click(*f.Button5); // "Расчет"
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Экономия от замены окон (41,35 Гкал) не меньше годового фактического потребления тепла "
+                          "(7 Гкал): фактическое потребление тепла по месяцам еще не введено.\r" + kWhere});
+    EXPECT_EQ(f.Edit7->text(), "");
+    EXPECT_EQ(f.Edit14->text(), "");
+    EXPECT_EQ(pv().measureSavings.windowReplacement, 0);
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().texts().size(), 2);
+    // Entering the step again says nothing more.
+    p.messages().clear();
+    wizard::refillStep(6);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(InsulationWindow, ExitStoresTheWindowsRow)

@@ -26,6 +26,15 @@ QString katDescription(int record)
     return DM->katnam->asString();
 }
 
+// Back from the sample's public building to flats (the kind whose norm variant
+// follows the settlement).
+void chooseFlats(TForm2& f)
+{
+    ASSERT_TRUE(f.Label19->userClick());
+    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+    choose(*f.ComboBox1, "Жилые здания (многоквартирные и частные дома)");
+}
+
 } // namespace
 
 TEST(Microclimate, OpensWithOnlyThePremisesKindAndTheSettlements)
@@ -139,9 +148,7 @@ TEST(Microclimate, SettlementTakesItsNormVariant)
     TestProgram p;
     openSample(p);
     TForm2& f = form2();
-    ASSERT_TRUE(f.Label19->userClick());
-    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
-    choose(*f.ComboBox1, "Жилые здания (многоквартирные и частные дома)");
+    chooseFlats(f);
     ASSERT_EQ(f.Label25->caption(), pot::kWarmCaption);
 
     struct Step {
@@ -174,13 +181,57 @@ TEST(Microclimate, SettlementTakesItsNormVariant)
     }
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
-    // Stored flats in Казань at 20 °C reopen at 20 °C.
+    // Stored flats in Казань at 20 °C reopen at 20 °C, beside Казань's variant.
     setStoredRow(*DM->fo2, {{"Lst", 0}, {"Co1", 2}, {"Co2", 0}, {"Tvn", 20}, {"Klz", "Казань"}});
     click(*f.Button2); // "Выход"
     click(*form63().Button1); // "НЕТ"
     openSample(p);
     EXPECT_EQ(f.Edit4->text(), "Казань");
     EXPECT_EQ(f.Edit1->text(), "20");
+    EXPECT_EQ(f.Label25->caption(), pot::kColdCaption);
+    EXPECT_EQ(norms(f), flatsCold);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// Flats stored in Казань (21 °C, the "−31 °C и ниже" variant) reopen on another day
+// with that variant's caption and norms, and the stored temperature; then flats in
+// Москва reopen with the other variant, whatever the object before showed.
+TEST(Microclimate, StoredObjectReopensWithItsSettlementsVariant)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    chooseFlats(f);
+    ASSERT_TRUE(f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Казань")));
+    const QStringList flatsCold{"21-22", "24", "20", "45-30", "60", "0,15", "0,2"};
+    ASSERT_EQ(f.Label25->caption(), pot::kColdCaption);
+    ASSERT_EQ(f.Edit1->text(), "21");
+    click(*f.Button2);        // "Выход"
+    click(*form63().Button2); // "ДА"
+    ASSERT_FALSE(f.visible());
+
+    p.restart();
+    p.messages().clear();
+    openSample(p);
+    TForm2& again = form2();
+    ASSERT_TRUE(again.visible());
+    EXPECT_EQ(again.Edit4->text(), "Казань");
+    EXPECT_EQ(again.Label25->caption(), pot::kColdCaption);
+    EXPECT_EQ(norms(again), flatsCold);
+    EXPECT_EQ(design(again), (QStringList{"21", "45", "0,15"}));
+    EXPECT_EQ(form4().Edit1->text(), "21");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    // The same flats stored in Москва at 20 °C: the warm variant, with no trace of
+    // the object shown before.
+    click(*again.Button2);
+    click(*form63().Button1); // "НЕТ"
+    setStoredRow(*DM->fo2, {{"Tvn", 20}, {"Klz", "Москва"}});
+    openSample(p);
+    EXPECT_EQ(again.Label25->caption(), pot::kWarmCaption);
+    EXPECT_EQ(norms(again), (QStringList{"20-22", "24", "18", "45-30", "60", "0,15", "0,2"}));
+    EXPECT_EQ(again.Edit1->text(), "20");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(Microclimate, PublicRoomKindsShowTheirCategory)

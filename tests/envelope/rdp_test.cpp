@@ -201,6 +201,13 @@ TEST(MonthlyConsumption, ChartShowsTheMonthsWithMeteredHeat)
     EXPECT_EQ(rows.last(), "7 декабрь 55,8 55,8");
 }
 
+// Where the metered months are entered and saved, as every refusal that asks for
+// them says: this step's column only shows them.
+const QString kWhere = "Его вводят в окне «Ввод исходных данных» (меню «Потребитель» — «Расчет Отопление "
+                       "Вентиляция ГВС (анализ)» — кнопка «Ввод исходных данных»), группа «Отопление», столбец "
+                       "«Потребление Гкал», и сохраняют кнопкой «Сохранить» этой группы; в окнах расчета здания "
+                       "оно только показывается.";
+
 TEST(MonthlyConsumption, NextNeedsMeteredHeat)
 {
     TestProgram p;
@@ -208,14 +215,73 @@ TEST(MonthlyConsumption, NextNeedsMeteredHeat)
     TForm9& f = form9();
     click(*f.Button4);
     EXPECT_EQ(f.Edit24->text(), "0");
-    EXPECT_EQ(f.Edit29->text(), "0");
+    EXPECT_EQ(f.Edit29->text(), "");
     pv().specificConsumption = 0.25;
     pv().calcDoneMessage = 1;
     click(*f.Button6); // "Далее"
-    EXPECT_EQ(p.messages().last(), "Необходимо ввести фактическое кол-во тепла по месяцам");
+    EXPECT_EQ(p.messages().last(), "Необходимо ввести фактическое кол-во тепла по месяцам.\r" + kWhere);
     EXPECT_TRUE(f.visible());
     EXPECT_DOUBLE_EQ(pv().specificConsumption, 0.25);
     EXPECT_EQ(pv().calcDoneMessage, 0);
+}
+
+// A year not metered yet (the 1 Gcal a month a new object is created with, or no
+// heat at all) shows no actual characteristic, calculated-normative figures or
+// potential: those fields stay empty under the note, and "Расчет" says it once. The
+// figures are still computed and handed on as before (the state copy, the next
+// steps). The metered year's results come back with its months.
+TEST(MonthlyConsumption, AYearNotMeteredYetLeavesItsResultsEmptyUnderTheNote)
+{
+    TestProgram p;
+    fillWindow(kMetered);
+    TForm9& f = form9();
+    pv().calcDoneMessage = 1;
+    click(*f.Button4);
+    ASSERT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    ASSERT_EQ(f.Edit29->text(), "0,3");
+    EXPECT_FALSE(f.Label60->visible());
+    EXPECT_FALSE(f.meteredYearMissing());
+
+    const QString note = "Фактическое потребление тепла по месяцам еще не введено: фактическая и "
+                         "расчетно-нормативная характеристики и потенциал экономии не определены.\r" + kWhere;
+    struct Year {
+        std::vector<QString> months;
+        const char* total;
+        bool figures; // the hidden figures are not 0
+    };
+    const Year years[] = {
+        {{"0", "1", "1", "1", "1", "1", "1", "1", "0"}, "7", true},
+        {{"0", "0", "0", "0", "0", "0", "0", "0", "0"}, "0", false},
+    };
+    for (const Year& y : years) {
+        SCOPED_TRACE(y.total);
+        for (int i = 0; i < 9; ++i)
+            metered(f)[static_cast<std::size_t>(i)]->setText(y.months[static_cast<std::size_t>(i)]);
+        p.messages().clear();
+        click(*f.Button4); // "Расчет"
+        EXPECT_EQ(p.messages().texts(), QStringList{note});
+        EXPECT_EQ(f.Edit24->text(), y.total);
+        for (kv::Edit* e : {f.Edit29, f.Edit30, f.Edit26, f.Edit28})
+            EXPECT_EQ(e->text(), "") << e->name().toStdString();
+        EXPECT_TRUE(f.meteredYearMissing());
+        EXPECT_TRUE(f.Label60->visible());
+        EXPECT_EQ(f.Label60->caption(), QString(note).replace('\r', '\n'));
+        EXPECT_EQ(f.actualCharacteristic() > 0, y.figures);
+        // The state copy keeps what was computed.
+        f.Button7Click();
+        const ProgramValues& v = pv();
+        EXPECT_EQ(v.objectState[102], f.normativeCharacteristic());
+        EXPECT_EQ(v.objectState[169], f.normativeConsumption());
+    }
+
+    for (int i = 0; i < 9; ++i)
+        metered(f)[static_cast<std::size_t>(i)]->setText(kMetered[static_cast<std::size_t>(i)]);
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+    EXPECT_EQ(f.Edit29->text(), "0,3");
+    EXPECT_EQ(f.Edit28->text(), "3,2");
+    EXPECT_FALSE(f.Label60->visible());
 }
 
 TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)

@@ -429,6 +429,57 @@ TEST(OtherMeasures, TickedRowsBecomeNamedSavings)
               (std::vector<double>{0, 0.04, 0, 0.025, 0}));
 }
 
+// One measure cannot save the whole heat use: a saving of 100 % or more is refused
+// at "Выход", naming its measure (or its row when it has no name), and nothing of
+// the five is stored; just below 100 % is taken.
+TEST(OtherMeasures, ASavingOfTheWholeHeatUseIsRefusedWhereItIsTyped)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    f.show();
+    press(*f.Label13);
+    TForm23& o = form23();
+    tick(*o.CheckBox1);
+    type(*o.Edit1, "Промывка системы отопления");
+    type(*o.Edit6, "40");
+    click(*o.Button1);
+    ASSERT_EQ(pv().otherMeasureSavings[1], 0.4);
+
+    press(*f.Label13);
+    tick(*o.CheckBox3);
+    const QString tail = ": экономия одного мероприятия должна быть меньше 100 %";
+    struct Case {
+        const char* name;
+        const char* saving;
+        QString message; // empty: taken
+    };
+    const Case cases[] = {
+        {"Замена теплообменника", "100",
+         "Значение поля «Экономия, % (Замена теплообменника)» задано не корректно" + tail},
+        {"Замена теплообменника", "104,1",
+         "Значение поля «Экономия, % (Замена теплообменника)» задано не корректно" + tail},
+        {"", "250", "Значение поля «Экономия, % (строка 3)» задано не корректно" + tail},
+        {"Замена теплообменника", "99,9", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saving);
+        type(*o.Edit3, c.name);
+        type(*o.Edit8, c.saving);
+        p.messages().clear();
+        click(*o.Button1);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+            EXPECT_FALSE(o.visible());
+            EXPECT_DOUBLE_EQ(pv().otherMeasureSavings[3], 0.999);
+            break;
+        }
+        EXPECT_EQ(p.messages().texts(), QStringList{c.message});
+        EXPECT_TRUE(o.visible());
+        EXPECT_EQ((std::vector<double>(pv().otherMeasureSavings.begin(), pv().otherMeasureSavings.end())),
+                  (std::vector<double>{0.4, 0, 0, 0, 0}));
+    }
+}
+
 TEST(EnergyBalance, RowsOfTheTickedMeasuresAndTheChart)
 {
     TestProgram p;

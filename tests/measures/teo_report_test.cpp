@@ -86,6 +86,61 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
     EXPECT_EQ(convertDocument(p.path(kDocument), out.path()), out.path() + "/Отчет по мероприятиям.pdf");
 }
 
+// Two user-named measures typed at 60 % and 36,7 % beside the automation's 7,4 %: the
+// combined saving adds them uncapped to 104,1 %. The report prints that sum and says
+// the measures claim the whole heat use; it shows no characteristic (0) or class ("A")
+// after them.
+TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass)
+{
+    TestProgram p;
+    ProgramValues& v = pv();
+    fillEconomicIndexTables(v);
+    program().form15().resetYears();
+    v.objectState[100] = 1100;
+    v.measureSavings.heatPointAutomation = 0.074;
+    TForm12& list = program().form12();
+    list.CheckBox2->setChecked(true);
+    list.show();
+    ASSERT_TRUE(list.Label13->userClick()); // "8. Другие мероприятия:"
+    TForm23& named = program().form23();
+    ASSERT_TRUE(named.visible());
+    ASSERT_TRUE(named.CheckBox1->userClick());
+    type(*named.Edit1, "Промывка системы отопления");
+    type(*named.Edit6, "60");
+    ASSERT_TRUE(named.CheckBox2->userClick());
+    type(*named.Edit2, "Балансировка стояков");
+    type(*named.Edit7, "36,7");
+    click(*named.Button1);
+    ASSERT_FALSE(named.visible()) << p.messages().texts().join("|").toStdString();
+    click(*list.Button8); // "Далее"
+    TForm15& f = program().form15();
+    type(*f.Edit1, "1300");
+    type(*f.row(3).cost, "350");
+    type(*f.row(8).cost, "100");
+    type(*f.row(9).cost, "200");
+    v.specificConsumption = 0.412;
+    v.objectState[164] = 0.35;
+    click(*f.Button3);
+    p.messages().clear();
+    f.Button7Click();
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(kv::floatToStr(v.teoReportTotals[7]), "104,1");
+    const QString text = kv::RtfDocument::load(p.path(kDocument)).plainText();
+    EXPECT_TRUE(text.contains("при совместном внедрении: 104,1 %.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Мероприятия при совместном внедрении претендуют на все теплопотребление здания "
+                              "(экономия 104,1 %): удельная отопительная характеристика и класс энергетической "
+                              "эффективности здания после внедрения мероприятий не определяются."))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("характеристика здания после внедрения мероприятий:"));
+    EXPECT_FALSE(text.contains("Класс энергетической эффективности"));
+    EXPECT_FALSE(text.contains('*'));
+    // The whole document still converts as a word processor reads it.
+    if (officeConverter().isEmpty())
+        return;
+    QTemporaryDir out;
+    EXPECT_EQ(convertDocument(p.path(kDocument), out.path()), out.path() + "/Отчет по мероприятиям.pdf");
+}
+
 TEST(MeasuresReport, OnlyTheTickedRowsNumberedFromOne)
 {
     TestProgram p;
@@ -185,8 +240,14 @@ TEST(MeasuresReportTotals, CombinedSavingAndClassAfterTheMeasures)
         ASSERT_TRUE(c);
         EXPECT_EQ(kv::floatToStr(c->specific), a.expected) << a.expected;
     }
-    // Never below zero, whatever the user-named measures add.
-    EXPECT_EQ(teo::classAfterMeasures(1.3, 0.5, 1)->specific, 0);
+    // Measures that together claim the whole heat use (their combined percentage, as the
+    // report prints it at 0,1, reaches 100) leave no characteristic and no class.
+    for (double combined : {1.3, 1.041, 1.0, 0.9996})
+        EXPECT_FALSE(teo::classAfterMeasures(combined, 0.5, 1)) << combined;
+    EXPECT_TRUE(teo::claimsWholeUse(0.9996));
+    EXPECT_FALSE(teo::claimsWholeUse(0.9994));
+    ASSERT_TRUE(teo::classAfterMeasures(0.9994, 0.5, 1));
+    EXPECT_EQ(teo::classAfterMeasures(0.9994, 0.5, 1)->energyClass, "A");
 }
 
 TEST(MeasuresReportTotals, MeanAndCombinedPaybacks)
