@@ -80,6 +80,30 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// Whether `schema` holds a table (not a view) of that name, found as SQL finds it.
+bool holdsTable(sqlite3* h, const QString& schema, const QString& table)
+{
+    Statement st(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
+                        .arg(quoted(schema)));
+    st.bind(1, table);
+    return st.step() && st.integer(0) > 0;
+}
+
+// The columns of a table of `schema`, in stored order; their declared types into *types.
+QStringList tableColumns(sqlite3* h, const QString& schema, const QString& table, QStringList* types = nullptr)
+{
+    Statement info(h, QStringLiteral("SELECT name, type FROM pragma_table_info(?1, ?2)"));
+    info.bind(1, table);
+    info.bind(2, schema);
+    QStringList columns;
+    while (info.step()) {
+        columns << info.text(0);
+        if (types)
+            *types << info.text(1);
+    }
+    return columns;
+}
+
 QString fieldList(const kv::TableDef& def)
 {
     QStringList cols;
@@ -278,11 +302,10 @@ void verifyDatabaseFile(const QString& path)
     }
     for (const QString& table : objectTables()) {
         const kv::TableDef& def = objectTableDef(table);
-        Statement info(h, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-        info.bind(1, table);
-        QStringList columns;
-        while (info.step())
-            columns << info.text(0);
+        // A view standing for an object table is no table of ours.
+        const QStringList columns = holdsTable(h, QStringLiteral("main"), table)
+            ? tableColumns(h, QStringLiteral("main"), table)
+            : QStringList();
         if (columns.isEmpty())
             throw ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(path), table));
         for (const kv::FieldDef& f : def.fields)
@@ -380,104 +403,131 @@ void removeStaleFolders(const QString& folder)
 
 namespace {
 
-QStringList tableColumns(sqlite3* h, const QString& schema, const QString& table)
+// Writes the file `fresh` anew in the program's own tables and indexes, made from the
+// data module's definitions: the archive's object rows, and every other table's rows
+// from the live file where they can be read (liveFile empty: it does not open at all)
+// or else from the archive. Rows are copied table by table into the program's columns;
+// nothing else of either file comes along: no trigger, no view, no table the program
+// does not know. The file is then opened as the program opens it, which adds the
+// program's own indexes.
+void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const QString& sourceFile, bool archivedTemplates)
 {
-    Statement info(h, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"));
-    info.bind(1, table);
-    info.bind(2, schema);
-    QStringList columns;
-    while (info.step())
-        columns << quoted(info.text(0));
-    return columns;
-}
-
-// A damaged live file cannot have its rows deleted, so the restore writes a new file:
-// the live file's tables and indexes, the archive's object rows, every catalog from the
-// live file (from the archive where the live one cannot be read), and puts it in place
-// whole through SQLite's backup onto the open connection, in one write transaction.
-void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedTemplates)
-{
-    const QString liveFolder = QFileInfo(db.path()).absolutePath();
-    QTemporaryDir scratch(QDir(liveFolder).filePath(QStringLiteral("Database-XXXXXX")));
-    if (!scratch.isValid())
-        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(liveFolder)));
-    const QString fresh = scratch.filePath(kDatabaseFile);
+    const QString kLive = QStringLiteral("kv_live");
+    const QString kRestore = QStringLiteral("kv_restore");
+    const bool live = !liveFile.isEmpty();
     {
-        const qint64 need = QFileInfo(db.path()).size() + QFileInfo(sourceFile).size();
-        const QStorageInfo disk(liveFolder);
-        if (disk.isValid() && disk.bytesAvailable() < need)
-            throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
-                                              "Освободите место на диске и повторите восстановление")
-                                   .arg(native(liveFolder)));
         std::unique_ptr<kv::Database> out = kv::Database::create(fresh);
         // A scratch file, thrown away whole on any failure: no sync, its journal in memory.
         out->exec(QStringLiteral("PRAGMA synchronous=OFF"));
         out->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-        out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {db.path()});
+        // The archive's schema is read, never trusted to run anything.
+        out->exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+        if (live)
+            out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
         out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
         sqlite3* h = out->handle();
 
-        struct Item {
-            QString type, name, sql;
+        // The rows of `from`'s table: the program's columns that table has.
+        const auto copyFrom = [&](const kv::TableDef& def, const QString& from, const QString& where) {
+            const QStringList stored = tableColumns(h, from, def.name);
+            QStringList cols;
+            for (const kv::FieldDef& f : def.fields)
+                if (stored.contains(f.name, Qt::CaseInsensitive))
+                    cols << quoted(f.name);
+            if (cols.isEmpty())
+                return;
+            out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1%4 ORDER BY rowid")
+                          .arg(quoted(def.name), cols.join(QStringLiteral(", ")), quoted(from), where));
         };
-        std::vector<Item> schema;
-        {
-            Statement list(h, QStringLiteral("SELECT type, name, sql FROM \"kv_live\".sqlite_master WHERE sql IS NOT NULL "
-                                             "AND type IN ('table', 'index') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                             "ORDER BY type = 'index', rowid"));
-            while (list.step())
-                schema.push_back({list.text(0), list.text(1), list.text(2)});
-        }
-        const auto archiveHas = [&](const QString& table) {
-            Statement st(h, QStringLiteral("SELECT count(*) FROM \"kv_restore\".sqlite_master WHERE type = 'table' AND name = ?1"));
-            st.bind(1, table);
-            return st.step() && st.integer(0) > 0;
+        const auto missing = [&](const QString& table) {
+            if (live)
+                return ProgramError(QStringLiteral("Таблица %1 базы данных %2 повреждена, и в архиве ее нет")
+                                        .arg(table, native(liveFile)));
+            return ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(sourceFile), table));
         };
+
         // Each statement on its own: a read of the damaged file that fails inside a write
         // transaction leaves that transaction unable to write anything more, while a
         // statement of its own is rolled back alone and the next one goes on.
-        for (const Item& item : schema) {
-            out->exec(item.sql);
-            if (item.type != QLatin1String("table"))
-                continue;
-            const QString t = quoted(item.name);
-            const QString cols = tableColumns(h, QStringLiteral("main"), item.name).join(QStringLiteral(", "));
-            const auto copyFrom = [&](const QString& from, const QString& where) {
-                out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1%4 ORDER BY rowid")
-                              .arg(t, cols, from, where));
-            };
-            const bool objectTable = objectTables().contains(item.name, Qt::CaseInsensitive);
-            const bool templateTable = item.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
-                || item.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
-            if (objectTable && (archivedTemplates || !templateTable)) {
-                copyFrom(QStringLiteral("\"kv_restore\""), QString());
+        for (const kv::TableDef& declared : TDM::tableDefs()) {
+            const bool liveTable = live && holdsTable(h, kLive, declared.name);
+            const bool archivedTable = holdsTable(h, kRestore, declared.name);
+            kv::TableDef def = declared;
+            if (def.withoutFields()) {
+                // Such a table takes its columns from the file it stands in.
+                if (!liveTable && !archivedTable)
+                    throw missing(declared.name);
+                QStringList types;
+                const QStringList columns = tableColumns(h, liveTable ? kLive : kRestore, declared.name, &types);
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    def.fields.push_back(kv::storedFieldDef(columns.at(i), types.at(i)));
+            }
+            out->createTable(def);
+
+            const bool objectTable = objectTables().contains(def.name, Qt::CaseInsensitive);
+            const bool templateTable = def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
+                || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
+            if (objectTable && (archivedTemplates || !live || !templateTable)) {
+                copyFrom(def, kRestore, QString());
                 continue;
             }
             if (objectTable) {
-                copyFrom(QStringLiteral("\"kv_restore\""), QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
+                copyFrom(def, kRestore, QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
                 try {
-                    copyFrom(QStringLiteral("\"kv_live\""), QStringLiteral(" WHERE \"Soot\" = 0"));
+                    if (liveTable)
+                        copyFrom(def, kLive, QStringLiteral(" WHERE \"Soot\" = 0"));
                 } catch (const ProgramError&) {
                     // The live template rows cannot be read: the table starts without them.
                 }
                 continue;
             }
-            try {
-                copyFrom(QStringLiteral("\"kv_live\""), QString());
-            } catch (const ProgramError&) {
-                // A failed statement leaves none of its rows: the catalog comes whole from the archive.
-                if (!archiveHas(item.name))
-                    throw ProgramError(QStringLiteral("Таблица %1 базы данных %2 повреждена, и в архиве ее нет")
-                                           .arg(item.name, native(db.path())));
-                copyFrom(QStringLiteral("\"kv_restore\""), QString());
+            if (liveTable) {
+                try {
+                    copyFrom(def, kLive, QString());
+                    continue;
+                } catch (const ProgramError&) {
+                    // A failed statement leaves none of its rows: the table comes whole from the archive.
+                }
             }
+            if (!archivedTable)
+                throw missing(def.name);
+            copyFrom(def, kRestore, QString());
         }
-        out->exec(QStringLiteral("DETACH DATABASE kv_live"));
+        if (live)
+            out->exec(QStringLiteral("DETACH DATABASE kv_live"));
         out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
         const QString problem = out->quickCheck();
         if (!problem.isEmpty())
             throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(problem));
     }
+    // The program must start on what was written.
+    TDM opened(fresh);
+}
+
+// A temporary folder beside the live file for the file written anew, with room for
+// `need` bytes on its disk.
+std::unique_ptr<QTemporaryDir> scratchBeside(const QString& folder, qint64 need)
+{
+    auto scratch = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral("Database-XXXXXX")));
+    if (!scratch->isValid())
+        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(folder)));
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < need)
+        throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
+                                          "Освободите место на диске и повторите восстановление")
+                               .arg(native(folder)));
+    return scratch;
+}
+
+// A damaged live file cannot have its rows deleted, so the restore writes a new file
+// (writeRebuiltDatabase) and puts it in place whole through SQLite's backup onto the
+// open connection, in one write transaction.
+void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedTemplates)
+{
+    const auto scratch = scratchBeside(QFileInfo(db.path()).absolutePath(),
+                                       QFileInfo(db.path()).size() + QFileInfo(sourceFile).size());
+    const QString fresh = scratch->filePath(kDatabaseFile);
+    writeRebuiltDatabase(fresh, db.path(), sourceFile, archivedTemplates);
     verifyDatabaseFile(fresh);
 
     // Every page of the new file replaces the live file's in one write transaction:
@@ -597,23 +647,14 @@ QString databaseDamage(const QString& path)
 
 namespace {
 
-// A file that does not open at all is replaced whole: the archive's database is
-// copied beside it and checked, the damaged file (and its journal) moved aside, the
-// copy renamed into its place.
+// A file that does not open at all is written anew beside it from the archive's
+// database (writeRebuiltDatabase), the damaged file (and its journal) moved aside, the
+// new file renamed into its place.
 QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile)
 {
-    const QString folder = QFileInfo(livePath).absolutePath();
-    QTemporaryDir scratch(QDir(folder).filePath(QStringLiteral("Database-XXXXXX")));
-    if (!scratch.isValid())
-        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(folder)));
-    const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.bytesAvailable() < QFileInfo(sourceFile).size())
-        throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
-                                          "Освободите место на диске и повторите восстановление")
-                               .arg(native(folder)));
-    const QString fresh = scratch.filePath(kDatabaseFile);
-    if (!QFile::copy(sourceFile, fresh))
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(native(fresh)));
+    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
+    const QString fresh = scratch->filePath(kDatabaseFile);
+    writeRebuiltDatabase(fresh, QString(), sourceFile, true);
     verifyDatabaseFile(fresh);
 
     const QString kept = livePath + QStringLiteral(".damaged");

@@ -52,7 +52,7 @@ QStringList listArchives(const QString& workFolder);
 const QStringList& objectTables();
 
 // Opens the database file and checks that it is whole (SQLite's quick check) and
-// holds every object table with all its fields.
+// holds every object table, as a table (not a view), with all its fields.
 void verifyDatabaseFile(const QString& path);
 
 // The largest database a restore unpacks: far above any real one, far below what a
@@ -78,10 +78,12 @@ void removeStaleFolders(const QString& folder);
 
 // Replaces every row of the object tables by the rows of the database file, in one
 // transaction: on any failure the live tables keep all their rows. A live file that
-// fails SQLite's quick check is written anew instead (its catalogs, from the archive
-// where they cannot be read, and the archive's objects) and put in place whole. The template rows
-// of gvss and gvso (Soot = 0) are taken from the file as a pair when it holds them in
-// both tables; otherwise the live template rows stay and only object rows are replaced.
+// fails SQLite's quick check is written anew instead, in the program's own tables and
+// indexes (its catalogs, from the archive where they cannot be read, and the archive's
+// objects), and put in place whole. Only rows are ever taken from the archive: its
+// triggers, views and other tables stay behind. The template rows of gvss and gvso
+// (Soot = 0) are taken from the file as a pair when it holds them in both tables;
+// otherwise the live template rows stay and only object rows are replaced.
 void replaceObjectTables(kv::Database& db, const QString& sourceFile);
 
 // Empty when the database file is whole or cannot be told (missing, busy); otherwise
@@ -92,8 +94,10 @@ QString databaseDamage(const QString& path);
 // The restore of a database file that no program has open (a start refused by its
 // damage): the same checks of the archive's database as replaceObjectTables. A file
 // that still opens gets the archive's objects and keeps every catalog it can read; a
-// file that does not open at all is replaced whole by the archive's database, and is
-// kept beside it under the returned name (empty when nothing was kept).
+// file that does not open at all is written anew, in the program's own tables and
+// indexes, with every row of the archive's tables (nothing else of the archive's file),
+// and the damaged file is kept beside it under the returned name (empty when nothing
+// was kept).
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile);
 
 } // namespace backup

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,10 @@ int main(int argc, char** argv)
         prog = startProgram();
     } catch (const ProgramError& e) {
         kv::messages().error(e.message());
+        return 1;
+    } catch (const kv::UnexpectedQuestion& e) {
+        // A question of the start without a display to put it on: said, and the start ends.
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     if (!prog)

@@ -184,10 +184,11 @@ void TForm1::objectListAdded(const QString& name)
     // The list read after the write may hold the name already: it shows each name once.
     const QStringList& lines = ListBox1->items();
     const int at = objectLinePosition(lines, name);
-    if (at < lines.size() && lines.at(at) == name)
-        ListBox1->setItemIndex(-1);
-    else
+    if (at >= lines.size() || lines.at(at) != name)
         ListBox1->insertItem(at, name);
+    // The object just made is the selected one: its line is the list's current line,
+    // in sight, as the status line names it.
+    ListBox1->setItemIndex(at);
 }
 
 void TForm1::objectListRemoved(const QString& name)

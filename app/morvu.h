@@ -47,8 +47,9 @@ public:
     void FillObjectList();
     // The object list after one object was stored under `name` (a name no object had)
     // or after the object named `name` was deleted: that line alone put in or taken
-    // out where the names' order has it, giving the list a refill would read. No
-    // line is chosen afterwards, as after a refill.
+    // out where the names' order has it, giving the list a refill would read. The
+    // added line becomes the current one, scrolled into sight (the object just made is
+    // the selected one); after a removal no line is chosen, as after a refill.
     void objectListAdded(const QString& name);
     void objectListRemoved(const QString& name);
     void ListBox1Click();

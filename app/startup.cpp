@@ -60,9 +60,18 @@ Outcome offerRestore()
             kv::messages().error(damaged + QStringLiteral("\r") + why);
             return Outcome::Declined;
         }
-        if (kv::messages().ask(damaged + QStringLiteral("\rВосстановить базу данных из архива рабочей папки?"),
-                               kv::Answer::Yes | kv::Answer::No)
-            != kv::Answer::Yes)
+        kv::Answer answer = kv::Answer::No;
+        try {
+            answer = kv::messages().ask(damaged + QStringLiteral("\rВосстановить базу данных из архива рабочей папки?"),
+                                        kv::Answer::Yes | kv::Answer::No);
+        } catch (const kv::UnexpectedQuestion&) {
+            // Without a display nobody can answer: the damage is said (on standard
+            // error) and the start ends as if the restore were declined.
+            kv::messages().error(damaged + QStringLiteral("\rВосстановить базу данных из архива рабочей папки можно, "
+                                                          "запустив программу на экране"));
+            return Outcome::Declined;
+        }
+        if (answer != kv::Answer::Yes)
             return Outcome::Declined;
         // The restore's own windows: the archive is chosen, unpacked and checked, then
         // the last question is asked.

@@ -51,6 +51,10 @@ struct TableDef {
     bool withoutFields() const { return fields.empty(); }
 };
 
+// The field a stored column of a table declared without fields stands for, from the
+// column's declared SQL type ("TEXT(30) COLLATE KV" -> Text, 30).
+FieldDef storedFieldDef(const QString& name, const QString& declaredType);
+
 class Database;
 class Table;
 

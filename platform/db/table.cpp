@@ -12,13 +12,7 @@
 
 namespace kv {
 
-namespace {
-
-using dbi::Stmt;
-
-// Field type of a stored column of a table declared without fields, from its
-// declared SQL type ("TEXT(30) COLLATE KV" -> Text, 30).
-FieldDef columnDef(const QString& name, const QString& declared)
+FieldDef storedFieldDef(const QString& name, const QString& declared)
 {
     FieldDef f;
     f.name = name;
@@ -54,6 +48,10 @@ FieldDef columnDef(const QString& name, const QString& declared)
     }
     return f;
 }
+
+namespace {
+
+using dbi::Stmt;
 
 bool isEditing(TableState s) { return s == TableState::Edit || s == TableState::Insert; }
 
@@ -866,7 +864,7 @@ void Table::Impl::readStoredColumns(sqlite3* h)
     if (def.withoutFields()) {
         std::vector<FieldDef> defs;
         for (const auto& [n, t] : stored)
-            defs.push_back(columnDef(n, t));
+            defs.push_back(storedFieldDef(n, t));
         bool same = defs.size() == d.columnDefs.size();
         for (std::size_t i = 0; same && i < defs.size(); ++i)
             same = defs[i].name == d.columnDefs[i].name && defs[i].type == d.columnDefs[i].type

@@ -353,6 +353,13 @@ TEST(Backup, DamagedArchivesAndDatabasesAreRefusedWithTheLiveDatabaseUnchanged)
         auto small = kv::Database::create(scratch.path() + "/zbq.sqlite");
         small->createTable(*TDM::tableDef("main"));
     }
+    // The program's database with a view standing where its table main should be.
+    writeFileBytes(scratch.path() + "/view.sqlite", database);
+    {
+        kv::Database viewed(scratch.path() + "/view.sqlite");
+        viewed.exec("alter table main rename to main_kept");
+        viewed.exec("create view main as select * from main_kept");
+    }
     struct Case {
         const char* what;
         std::function<void(const QString&)> make;
@@ -365,6 +372,7 @@ TEST(Backup, DamagedArchivesAndDatabasesAreRefusedWithTheLiveDatabaseUnchanged)
         {"not a database", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", QByteArray(8192, 'x')}}); }, "не является базой данных"},
         {"no database", [&](const QString& path) { craftZip(path, {{"readme.txt", "x"}}); }, "нет базы данных"},
         {"tables missing", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", fileBytes(scratch.path() + "/zbq.sqlite")}}); }, "нет таблицы fo2"},
+        {"main a view", [&](const QString& path) { craftZip(path, {{"zbq.sqlite", fileBytes(scratch.path() + "/view.sqlite")}}); }, "нет таблицы main"},
     };
     const Snapshot saved = liveSnapshot();
     int second = 0;

@@ -296,7 +296,7 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(listed(p.form1()), (QStringList{"Гимназия № 2", kSample}));
-    EXPECT_EQ(p.form1().ListBox1->itemIndex(), -1);
+    EXPECT_EQ(p.form1().ListBox1->itemIndex(), 0);
     EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Гимназия № 2");
     EXPECT_EQ(v.hwsObjectMode, 1);
     EXPECT_EQ(DM->mainNom->asInteger(), 2);
@@ -911,8 +911,9 @@ TEST(ObjectDelete, AnObjectWithoutWizardRowsLosesOnlyItsOwnRows)
 }
 
 // Create, copy and delete leave the object list as a refill reads it, the line in its
-// place among the names (case, Latin, a name stored twice), no line chosen; and every
-// object then shows its own rows, also once rows went from between others.
+// place among the names (case, Latin, a name stored twice), the line of the object made
+// current (no line after a delete); and every object then shows its own rows, also once
+// rows went from between others.
 TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
 {
     TestProgram p;
@@ -923,10 +924,10 @@ TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
     }
     TForm1& f = p.form1();
     f.FillObjectList();
-    auto expectAsRefilled = [&](const QString& step) {
+    auto expectAsRefilled = [&](const QString& step, const QString& made = QString()) {
         SCOPED_TRACE(step.toStdString());
         const QStringList shown = listed(f);
-        EXPECT_EQ(f.ListBox1->itemIndex(), -1);
+        EXPECT_EQ(f.ListBox1->itemIndex(), made.isEmpty() ? -1 : int(shown.indexOf(made)));
         f.FillObjectList();
         EXPECT_EQ(shown, listed(f));
         for (const QString& line : shown) {
@@ -937,10 +938,10 @@ TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
         }
     };
     createObject(p, kSchools, "Дом 4", "5000");
-    expectAsRefilled("create");
+    expectAsRefilled("create", "Дом 4");
     choose(*f.ListBox1, "Баня");
     click(*f.N29);
-    expectAsRefilled("copy");
+    expectAsRefilled("copy", "Копия Баня");
     for (const QString& gone : {QStringLiteral("дом 5"), QStringLiteral("Клуб")}) {
         choose(*f.ListBox1, gone);
         click(*f.N11);
@@ -952,8 +953,44 @@ TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
     createObject(p, kSchools, "Ясли 2", "100");
     choose(*f.ListBox1, "Копия Баня");
     click(*f.N29);
-    expectAsRefilled("create and copy after deletes");
+    expectAsRefilled("create and copy after deletes", "Копия Копия Баня");
     EXPECT_EQ(listed(f).size(), 11);
+}
+
+// The object just made (created or copied) is the list's current line, marked and
+// scrolled into sight, the one the status line names; wherever it falls in a list
+// longer than the window shows.
+TEST(ObjectList, TheObjectJustMadeIsTheCurrentLineInSight)
+{
+    TestProgram p;
+    p.dm().database().exec("WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 80) "
+                           "INSERT INTO main (Nom, Nam) SELECT v + 1, 'Дом ' || substr('00' || v, -3) FROM n");
+    p.restart();
+    TForm1& f = p.form1();
+    auto* view = static_cast<QAbstractItemView*>(f.ListBox1->widget());
+    ASSERT_NE(view, nullptr);
+    const auto expectCurrent = [&](const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.StatusBar1->panelText(0), "Выбран потребитель - " + name);
+        const int line = int(listed(f).indexOf(name));
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(f.ListBox1->itemIndex(), line);
+        EXPECT_EQ(view->currentIndex().row(), line);
+        EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 1);
+        EXPECT_TRUE(view->selectionModel()->isSelected(view->currentIndex()));
+        EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+    };
+    // The last line, the first, one in the middle: the list scrolls to each.
+    for (const QString& name : {QStringLiteral("Ясли"), QStringLiteral("Аист"), QStringLiteral("Дом 040а")}) {
+        createObject(p, kSchools, name, "500");
+        expectCurrent(name);
+    }
+    // A copy of the first line lands near the end of the list: the list follows it.
+    choose(*f.ListBox1, "Аист");
+    click(*f.N29);
+    expectCurrent("Копия Аист");
+    EXPECT_GT(f.ListBox1->itemIndex(), 60);
 }
 
 namespace {
@@ -1100,7 +1137,8 @@ TEST(ObjectList, ChangesBeforeTheRestIsReadListWhatTheStoreHolds)
         }
         EXPECT_EQ(stored.size(), before.size() + (c.added.isEmpty() ? 0 : 1) - (c.removed.isEmpty() ? 0 : 1));
         EXPECT_FALSE(f.ListBox1->reading());
-        EXPECT_EQ(f.ListBox1->itemIndex(), -1);
+        // The line of an object made is the current one; none after a delete.
+        EXPECT_EQ(f.ListBox1->itemIndex(), c.added.isEmpty() ? -1 : int(stored.indexOf(c.added)));
         EXPECT_EQ(listed(f), stored);
         EXPECT_EQ(shownLines(f), stored);
         for (int round = 0; round < 5; ++round)

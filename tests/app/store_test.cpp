@@ -7,6 +7,7 @@
 #include "app/me3.h"
 #include "app/objects.h"
 #include "app/saf.h"
+#include "app/sozd.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "tests/support/harness.h"
@@ -476,18 +477,24 @@ TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
 namespace {
 
 // Answers the restore's windows as a user does while a start waits on them: the
-// archive chosen and "Восстановить", then "ДА" (or "НЕТ").
+// archive chosen and "Восстановить", then "ДА" (or "НЕТ"). When the list window stays
+// up (the archive refused), the next archive is chosen; when none is left, "Отмена".
 class RestoreWindowsAnswer {
 public:
-    RestoreWindowsAnswer(const QString& archive, bool confirm)
+    RestoreWindowsAnswer(const QStringList& archives, bool confirm)
+        : archives_(archives)
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this, archive, confirm] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, confirm] {
             kv::Form* f = kv::Form::focusedForm();
             if (!f || !f->visible() || !f->modal())
                 return;
             if (auto* choice = dynamic_cast<TForm46*>(f)) {
                 shown << choice->caption();
-                choose(*choice->ComboBox1, archive);
+                if (archives_.isEmpty()) {
+                    click(*choice->Button2);
+                    return;
+                }
+                choose(*choice->ComboBox1, archives_.takeFirst());
                 click(*choice->Button1);
             } else if (auto* question = dynamic_cast<TForm45*>(f)) {
                 shown << question->caption();
@@ -499,6 +506,7 @@ public:
     QStringList shown; // the captions of the windows answered
 
 private:
+    QStringList archives_;
     QTimer timer_;
 };
 
@@ -558,7 +566,7 @@ TEST(DamagedDatabase, DamageThatStopsTheStartOffersTheRestoreAtOnce)
         p.messages().answer(kv::Answer::Yes);
         p.messages().answer(kv::Answer::No);
         {
-            RestoreWindowsAnswer windows(archives.first(), false);
+            RestoreWindowsAnswer windows({archives.first()}, false);
             EXPECT_THROW(p.start(), ProgramError);
             EXPECT_EQ(windows.shown, (QStringList{"Восстановление", "Восстановление базы данных"}));
         }
@@ -568,7 +576,7 @@ TEST(DamagedDatabase, DamageThatStopsTheStartOffersTheRestoreAtOnce)
         p.messages().clear();
         p.messages().answer(kv::Answer::Yes);
         {
-            RestoreWindowsAnswer windows(archives.first(), true);
+            RestoreWindowsAnswer windows({archives.first()}, true);
             p.start();
         }
         QString done = "Ранее сохраненная база данных восстановлена";
@@ -599,6 +607,141 @@ TEST(DamagedDatabase, DamageThatStopsTheStartWithoutAnArchiveSaysWhy)
     EXPECT_EQ(p.messages().texts(),
               QStringList{"База данных " + QDir::toNativeSeparators(db) + kDamagedStart + "\rВ рабочей папке "
                           + QDir::toNativeSeparators(p.workFolder()) + " нет архивов базы данных"});
+}
+
+namespace {
+
+// "Создать объект", the first building type, the name and the volume, then
+// "Сохранить и выйти без заполнения форм".
+void createObjectAsUser(TestProgram& p, const QString& name, const QString& volume)
+{
+    click(*p.form1().N8);
+    TForm61& f = p.program().form61();
+    ASSERT_TRUE(f.visible());
+    choose(*f.ComboBox1, f.ComboBox1->item(0));
+    type(*f.Edit1, name);
+    type(*f.Edit2, volume);
+    click(*f.Button3);
+}
+
+// An archive of the live database as it is now, its copy first changed by `sql`.
+QString archiveChangedBy(TestProgram& p, const QStringList& sql, const QDateTime& when)
+{
+    const QString copy = backup::copyDatabaseToWorkFolder(p.dm().database(), p.workFolder());
+    {
+        kv::Database db(copy);
+        for (const QString& statement : sql)
+            db.exec(statement);
+    }
+    return QFileInfo(backup::archiveDatabaseCopy(p.workFolder(), when)).fileName();
+}
+
+} // namespace
+
+// Archives that bring more than rows: a trigger on main that empties fo2 (with a view
+// and a table of their own), and a view standing where main should be. The restore at
+// start, whether the damaged file still opens or not, takes the archive's rows alone
+// into the program's own tables: objects made afterwards keep their rows. The view is
+// refused when it is chosen, and the next start offers the restore again.
+TEST(DamagedDatabase, ARestoreAtStartTakesOnlyTheArchivesRows)
+{
+    struct Road {
+        const char* name;
+        std::function<bool(const QString& db)> spoil;
+        bool fileKept;
+    };
+    const std::vector<Road> roads{
+        {"the file opens",
+         [](const QString& db) {
+             return spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt());
+         },
+         false},
+        {"the file does not open", [](const QString& db) { return spoilPage(db, 1); }, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        const QString trigger = archiveChangedBy(
+            p,
+            {"create trigger kv_lose after insert on main begin delete from fo2; end",
+             "create view kv_names as select Nam from main", "create table kv_stranger (x)"},
+            QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)));
+        const QString view = archiveChangedBy(p, {"alter table main rename to main_kept", "create view main as select * from main_kept"},
+                                              QDateTime(QDate(2024, 1, 2), QTime(0, 0, 0)));
+        p.stop();
+        ASSERT_TRUE(road.spoil(db));
+        const QByteArray spoilt = fileBytes(db);
+
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows({view}, true);
+            EXPECT_THROW(p.start(), ProgramError);
+        }
+        const QStringList refused = p.messages().texts();
+        ASSERT_EQ(refused.size(), 3) << refused.join('\n').toStdString();
+        EXPECT_TRUE(refused.at(1).startsWith("Архив " + view + " не может быть восстановлен\r")) << refused.at(1).toStdString();
+        EXPECT_TRUE(refused.at(1).contains("нет таблицы main")) << refused.at(1).toStdString();
+        EXPECT_EQ(fileBytes(db), spoilt);
+
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({trigger}, true);
+            p.start();
+        }
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(0).endsWith("\rВосстановить базу данных из архива рабочей папки?"));
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+        EXPECT_EQ(QFileInfo::exists(db + ".damaged"), road.fileKept);
+        EXPECT_EQ(scalarOf(db, "select count(*) from sqlite_master where type in ('trigger', 'view') or name = 'kv_stranger'"), "0");
+        EXPECT_GT(scalarOf(db, "select count(*) from trub").toInt(), 0);
+
+        p.messages().clear();
+        createObjectAsUser(p, "Баня", "500");
+        createObjectAsUser(p, "Склад", "800");
+        EXPECT_EQ(p.messages().texts(), (QStringList{"объект сохранен", "объект сохранен"}));
+        EXPECT_EQ(mainCount(db), "3");
+        EXPECT_EQ(scalarOf(db, "select count(*) from fo2"), "3");
+        EXPECT_EQ(storeProblem(db), "");
+
+        p.messages().clear();
+        p.restart();
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    }
+}
+
+// Without a display nobody can answer whether to restore: the built program says the
+// damage on standard error and ends with status 1, the file as it was.
+TEST(DamagedDatabase, AStartWithoutADisplaySaysTheDamageAndEnds)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    p.form1().N23Click();
+    ASSERT_EQ(backup::listArchives(p.workFolder()).size(), 1) << p.messages().last().toStdString();
+    p.stop();
+    const QString db = databaseOf(p);
+    ASSERT_TRUE(spoilPage(db, 1));
+    const QByteArray spoilt = fileBytes(db);
+
+    // The program finds its database beside itself: it runs from the test's folder
+    // (linked there where the disk allows, copied otherwise).
+    const QString built = QStringLiteral(KV_PROGRAM_DIR) + "/energoaudit";
+    const QString program = p.path("energoaudit");
+    ASSERT_TRUE(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
+                || QFile::copy(built, program));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(program, {});
+    ASSERT_TRUE(run.waitForFinished(60000 * kSlowerBy));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(said.contains("База данных " + QDir::toNativeSeparators(db) + kDamagedStart + "\n")) << said.toStdString();
+    EXPECT_EQ(fileBytes(db), spoilt);
 }
 
 // The start looks at each table's first pages only; a small file is read whole once
