@@ -16,6 +16,19 @@ TForm58& form58() { return program().form58(); }
 
 const char* const kSchool = "Учебные заведения (школы, училища, техникумы)";
 
+// What the auditor types of the sample school: location, rooms, people and hours.
+void typeRoomsAndPeople(TForm58& f)
+{
+    choose(*f.ComboBox4, "небольшой город");
+    type(*f.Edit4, "1300");
+    type(*f.Edit5, "200");
+    type(*f.Edit6, "3");
+    type(*f.Edit8, "2");
+    type(*f.Edit9, "20");
+    type(*f.Edit10, "10");
+    type(*f.Edit23, "12");
+}
+
 TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart)
 {
     TestProgram p;
@@ -38,14 +51,7 @@ TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart
     EXPECT_EQ(form55().Edit86->text(), f.Edit7->text());
     EXPECT_FALSE(form55().Edit62->text().isEmpty());
 
-    choose(*f.ComboBox4, "небольшой город");
-    type(*f.Edit4, "1300");
-    type(*f.Edit5, "200");
-    type(*f.Edit6, "3");
-    type(*f.Edit8, "2");
-    type(*f.Edit9, "20");
-    type(*f.Edit10, "10");
-    type(*f.Edit23, "12");
+    typeRoomsAndPeople(f);
     click(*f.Button2);
     ASSERT_FALSE(f.Edit24->text().isEmpty()) << p.messages().texts().join("|").toStdString();
     click(*f.Button4);
@@ -139,14 +145,7 @@ TEST(VentilationRoad, TheVerdictSaysWhereTheActualHeatComesFrom)
         QFile::remove(path);
         if (f.Edit13->text().isEmpty()) {
             choose(*f.ComboBox1, kSchool);
-            choose(*f.ComboBox4, "небольшой город");
-            type(*f.Edit4, "1300");
-            type(*f.Edit5, "200");
-            type(*f.Edit6, "3");
-            type(*f.Edit8, "2");
-            type(*f.Edit9, "20");
-            type(*f.Edit10, "10");
-            type(*f.Edit23, "12");
+            typeRoomsAndPeople(f);
             type(*f.Edit28, "2000");
             click(*f.Button2);
         }
