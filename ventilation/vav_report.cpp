@@ -33,9 +33,11 @@ ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent:
     const double air = number(*Edit16);
     const double reduction = number(*Edit10);
 
-    // Before and after the measure: heat capacity, air capacity, heat of the year.
+    // Before and after the measure: heat capacity, air capacity, heat of the year. The
+    // heat capacity after it is a load like the one before: to the thousandth of a
+    // Gcal/h, not to a tenth that makes 0,245 of 0,35 read 0,2.
     ReportCells block;
-    block.put(num(heat)).down().put(num(kv::roundExt1((100 - reduction) * heat / 100)));
+    block.put(num(heat)).down().put(num(kv::roundExt3((100 - reduction) * heat / 100)));
     block.right().up().put(num(air)).down().put(num(kv::roundExt1(air * (100 - reduction) / 100)));
     block.right().up().put(num(s.before)).down().put(num(s.after)).right();
 

@@ -18,15 +18,9 @@
 
 namespace {
 
-// A typed value, refused under its caption when no building can have it: the three
-// temperatures from −273 to 1000 °C, every other figure (volume, area, people, flow,
-// load, days, hours) at most 10^9.
-double number(const kv::Edit& e)
-{
-    static const QStringList temperatures{QStringLiteral("Edit1"), QStringLiteral("Edit2"), QStringLiteral("Edit25")};
-    return kv::inputToFloat(kv::captionOf(e), e.text(),
-                            temperatures.contains(e.name()) ? kv::Quantity::Temperature : kv::Quantity::Amount);
-}
+// The most days a period of one year can have, and hours a day.
+constexpr double kMaxPeriodDays = 366;
+constexpr double kMaxHoursPerDay = 24;
 
 kv::Label* addCaption(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
 {
@@ -186,6 +180,7 @@ TForm58::TForm58()
     ComboBox3->OnChange = [this] { ComboBox3Change(); };
     Edit3->OnChange = [this] { Edit3Change(); };
     Edit7->OnChange = [this] { Edit7Change(); };
+    Edit27->OnChange = [this] { Edit27Change(); };
     // The report judges the metered heat by q_v, the working days and the hours as
     // they stand then: results of other values would contradict the document's own
     // figures, so they go and "Расчет" is needed again.
@@ -275,6 +270,33 @@ void TForm58::Edit7Change()
     f55.Edit62->setText(kv::floatToStr(kv::roundDbl3(load)));
 }
 
+double TForm58::typedValue(const kv::Edit& e) const
+{
+    const QString caption = kv::captionOf(e);
+    const bool temperature = &e == Edit1 || &e == Edit2 || &e == Edit25;
+    const double v = kv::inputToFloat(caption, e.text(), temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
+    if ((&e == Edit21 || &e == Edit22) && v > kMaxPeriodDays)
+        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": дней в году не более 366"));
+    if (&e == Edit23 && v > kMaxHoursPerDay)
+        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": часов в сутках не более 24"));
+    return v;
+}
+
+void TForm58::Edit27Change()
+{
+    if (pv().ventOpenedFromInput == 0) {
+        actualHeatSource_ = vent::ActualHeatSource::Metered;
+        return;
+    }
+    const TForm55& f55 = program().form55();
+    if (!f55.RadioButton8->checked())
+        actualHeatSource_ = vent::ActualHeatSource::Metered;
+    else if (f55.RadioButton5->checked())
+        actualHeatSource_ = vent::ActualHeatSource::ByHours;
+    else
+        actualHeatSource_ = vent::ActualHeatSource::ByLoadShare;
+}
+
 void TForm58::clearResults()
 {
     for (kv::Edit* e : {Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit24, Edit26})
@@ -306,13 +328,13 @@ vent::Co2Inputs co2Inputs(const TForm58& f)
     // Every field the balance could read must hold a number.
     for (const kv::Edit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9,
                               f.Edit10, f.Edit11, f.Edit12})
-        number(*e);
+        f.typedValue(*e);
     vent::Co2Inputs in;
-    in.heatedArea = number(*f.Edit4);
-    in.mainArea = number(*f.Edit5);
-    in.height = number(*f.Edit6);
-    in.periodicPeople = number(*f.Edit9);
-    in.shortPeople = number(*f.Edit10);
+    in.heatedArea = f.typedValue(*f.Edit4);
+    in.mainArea = f.typedValue(*f.Edit5);
+    in.height = f.typedValue(*f.Edit6);
+    in.periodicPeople = f.typedValue(*f.Edit9);
+    in.shortPeople = f.typedValue(*f.Edit10);
     in.locationIndex = f.ComboBox4->itemIndex();
     in.activityIndex = f.ComboBox3->itemIndex();
     return in;
@@ -324,24 +346,24 @@ void TForm58::Button2Click()
 {
     clearResults();
     vent::ChainInputs in;
-    in.airPerPerson = number(*Edit29);
-    in.airPerShortStay = number(*Edit30);
-    in.indoorTemp = number(*Edit1);
-    in.outdoorTemp = number(*Edit2);
-    in.volume = number(*Edit3);
-    in.heatedArea = number(*Edit4);
-    in.mainArea = number(*Edit5);
-    in.height = number(*Edit6);
-    in.qv = number(*Edit7);
-    in.exchangeRate = number(*Edit8);
-    in.periodicPeople = number(*Edit9);
-    in.shortPeople = number(*Edit10);
-    number(*Edit11);
-    number(*Edit12);
-    in.meanTemp = number(*Edit25);
-    number(*Edit21);
-    in.workDays = number(*Edit22);
-    in.hoursPerDay = number(*Edit23);
+    in.airPerPerson = typedValue(*Edit29);
+    in.airPerShortStay = typedValue(*Edit30);
+    in.indoorTemp = typedValue(*Edit1);
+    in.outdoorTemp = typedValue(*Edit2);
+    in.volume = typedValue(*Edit3);
+    in.heatedArea = typedValue(*Edit4);
+    in.mainArea = typedValue(*Edit5);
+    in.height = typedValue(*Edit6);
+    in.qv = typedValue(*Edit7);
+    in.exchangeRate = typedValue(*Edit8);
+    in.periodicPeople = typedValue(*Edit9);
+    in.shortPeople = typedValue(*Edit10);
+    typedValue(*Edit11);
+    typedValue(*Edit12);
+    in.meanTemp = typedValue(*Edit25);
+    typedValue(*Edit21);
+    in.workDays = typedValue(*Edit22);
+    in.hoursPerDay = typedValue(*Edit23);
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ChainResults r = vent::chain(in);
     // Formatted before anything is shown: a figure that is no number leaves no half
@@ -384,7 +406,7 @@ void TForm58::Button4Click()
     // What is saved could have been typed: every field is checked before the row changes.
     for (const auto& [name, edit] : fields)
         if (!edit->text().trimmed().isEmpty())
-            number(*edit);
+            typedValue(*edit);
     try {
         for (const auto& [name, edit] : fields)
             t.field(QString::fromLatin1(name)).setString(edit->text());

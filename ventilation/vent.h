@@ -7,6 +7,7 @@
 // filled, by the audited-year input window.
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
+#include "ventilation/vent_calc.h"
 
 #include <QString>
 
@@ -81,6 +82,13 @@ public:
     // for such an object.
     void clearObjectInputs();
 
+    // A number typed into one of the window's fields, as every handler reads it: an
+    // empty field, a text that is no number or a value no building has is refused
+    // under the field's caption. Temperatures lie from −273 to 1000 °C, the days of
+    // the period and its working days at most 366, the hours a day at most 24, every
+    // other figure from 0 to 10^9.
+    double typedValue(const kv::Edit& e) const;
+
     // The fill script of the ventilation report from the window's fields. Throws
     // ProgramError for a field that is not a number, no activity or location chosen,
     // or a zero divisor, so nothing is opened for such input.
@@ -88,4 +96,9 @@ public:
 
 private:
     void clearResults();
+    void Edit27Change();
+
+    // Where the heat in Edit27 comes from: set as the input window writes it, from
+    // what that window was told; a figure typed here is the auditor's metered one.
+    vent::ActualHeatSource actualHeatSource_ = vent::ActualHeatSource::Metered;
 };

@@ -32,6 +32,19 @@ double recirculatedAir(double totalAir, double supplyAir)
     return totalAir > supplyAir ? totalAir - supplyAir : 0;
 }
 
+double heaterPower(double indoorTemp, double outdoorTemp, double supplyAir)
+{
+    return kv::roundDbl((indoorTemp - outdoorTemp) / 2.8 * 1.5 * supplyAir / 1000, 0);
+}
+
+double periodHeat(double designLoad, double indoorTemp, double meanTemp, double outdoorTemp, double workDays,
+                  double hoursPerDay)
+{
+    return (indoorTemp - meanTemp) * designLoad / (indoorTemp - outdoorTemp) * workDays * hoursPerDay;
+}
+
+double shownPeriodHeat(double heat) { return kv::roundDbl1(heat); }
+
 ChainResults chain(const ChainInputs& in)
 {
     const double dt = in.indoorTemp - in.outdoorTemp;
@@ -47,9 +60,10 @@ ChainResults chain(const ChainInputs& in)
     r.designLoad = kv::roundDbl3(in.volume * in.qv * dt / 1000000);
     r.qvFlow = kv::roundDbl(r.designLoad / 0.31 / dt * 1000000, 0);
     r.recirculated = recirculatedAir(r.exchangeFlow, r.qvFlow);
-    r.heaterPower = kv::roundDbl(dt / 2.8 * 1.5 * r.qvFlow / 1000, 0);
+    r.heaterPower = heaterPower(in.indoorTemp, in.outdoorTemp, r.qvFlow);
     r.waterFlow = kv::roundDbl1(r.designLoad * 1000 * 1.5 / (in.supplyTemp - in.returnTemp));
-    r.periodHeat = kv::roundDbl1((in.indoorTemp - in.meanTemp) * r.designLoad / dt * in.workDays * in.hoursPerDay);
+    r.periodHeat = shownPeriodHeat(
+        periodHeat(r.designLoad, in.indoorTemp, in.meanTemp, in.outdoorTemp, in.workDays, in.hoursPerDay));
     for (double v : {r.exchangeFlow, r.peopleFlow, r.areaFlow, r.designLoad, r.qvFlow, r.recirculated,
                      r.heaterPower, r.waterFlow, r.periodHeat})
         if (!std::isfinite(v))
@@ -150,6 +164,20 @@ double r0(double x) { return kv::roundExt(x, 0); }
 double r1(double x) { return kv::roundExt1(x); }
 double r3(double x) { return kv::roundExt3(x); }
 
+// Where the actual heat of the verdict comes from, in its parentheses.
+QString actualHeatOrigin(ActualHeatSource source)
+{
+    switch (source) {
+    case ActualHeatSource::ByHours:
+        return QStringLiteral("(данных учета нет: рассчитано по количеству часов работы вентустановок)");
+    case ActualHeatSource::ByLoadShare:
+        return QStringLiteral("(данных учета нет: рассчитано по загруженности вентустановок в году)");
+    case ActualHeatSource::Metered:
+        break;
+    }
+    return QStringLiteral("(по данным учета)");
+}
+
 } // namespace
 
 ReportFigures reportFigures(const ReportInputs& in)
@@ -166,16 +194,21 @@ ReportFigures reportFigures(const ReportInputs& in)
     const double periodFactor = (in.indoorTemp - in.meanTemp) * in.workDays * in.hoursPerDay;
     const double qU = dt * (0.31 * in.unitsAir) / 1000000;
     const double specificU = qU / in.volume / dt * 1000000;
+    // The units' power as the table shows it: what their air needs, without reserve.
     const double pU1 = r1(dt / 2800 * in.unitsAir);
     const double wU = qU * 1000 / (in.supplyTemp - in.returnTemp);
     const double hU = (in.indoorTemp - in.meanTemp) * qU / dt * in.workDays * in.hoursPerDay;
     auto specific = [&](double l) { return 0.31 * l / in.volume; };
     auto load = [&](double l) { return dt * (0.31 * l) / 1000000; };
-    auto power = [&](double l) { return r0(dt * (0.536 * l) / 1000); };
+    auto power = [&](double l) { return heaterPower(in.indoorTemp, in.outdoorTemp, l); };
     auto water = [&](double l) { return dt * (0.536 * l) / (in.supplyTemp - in.returnTemp) * 0.86 / 1000; };
     auto heat = [&](double l) { return 0.31 * l / 1000000 * periodFactor; };
-    const double hQv = in.qv * in.volume * periodFactor / 1000000;
-    const double loadQv = in.qv * in.volume * dt / 1000000;
+    // The q_v variant is the window's own: its design load as shown (3 decimals) and
+    // the heat of that load over the period, so the table, the differences and the
+    // verdict take the figures the document prints among the results.
+    const double loadQv = in.designLoad;
+    const double hQv =
+        periodHeat(in.designLoad, in.indoorTemp, in.meanTemp, in.outdoorTemp, in.workDays, in.hoursPerDay);
     const double hRec = heat(in.recommended);
     requireNonZero(hU, "потребление тепла вентустановками за отопительный период");
     requireNonZero(hQv, "потребление тепла по уд. хар-ке за отопительный период");
@@ -196,8 +229,7 @@ ReportFigures reportFigures(const ReportInputs& in)
     const double tX = total(optimalNeed, lX);
 
     ReportFigures f;
-    // The design heater power scaled to the optimal row's own supply air.
-    f.co2HeaterPower = r1(in.heaterPower * lX / lQv);
+    f.co2HeaterPower = power(lX);
 
     auto& v = f.variants;
     v[0][0] = r3(specificU);
@@ -205,9 +237,9 @@ ReportFigures reportFigures(const ReportInputs& in)
     v[0][2] = r3(specific(lRec));
     v[0][3] = qvOptimal ? in.qv : r3(specific(lCo2));
     v[1][0] = r3(qU);
-    v[1][1] = r3(loadQv);
+    v[1][1] = loadQv;
     v[1][2] = r3(load(lRec));
-    v[1][3] = qvOptimal ? r3(loadQv) : r3(load(lCo2));
+    v[1][3] = qvOptimal ? loadQv : r3(load(lCo2));
     v[2][0] = pU1;
     v[2][1] = power(lQv);
     v[2][2] = power(lRec);
@@ -229,12 +261,15 @@ ReportFigures reportFigures(const ReportInputs& in)
     v[6][2] = r1(water(lRec));
     v[6][3] = r1(water(lX));
     v[7][0] = r1(hU);
-    v[7][1] = r1(hQv);
+    v[7][1] = shownPeriodHeat(hQv);
     v[7][2] = r1(hRec);
-    v[7][3] = qvOptimal ? r1(hQv) : r1(heat(lCo2));
+    v[7][3] = qvOptimal ? shownPeriodHeat(hQv) : r1(heat(lCo2));
 
+    // A power difference takes both powers with the reserve factor, as the variants'
+    // rows print them; the units' power, printed without it, is taken with it here.
+    const double pU = power(in.unitsAir);
     auto& o = f.optimalDifferences;
-    o[0][0] = pU1 - power(lX);
+    o[0][0] = pU - power(lX);
     o[1][0] = in.unitsAir - lX;
     o[2][0] = r1((in.unitsAir - lX) * 100 / in.unitsAir);
     o[3][0] = in.unitsAir - tX;
@@ -242,7 +277,7 @@ ReportFigures reportFigures(const ReportInputs& in)
     o[5][0] = r1(hU - hX);
     o[6][0] = r1((hU - hX) * 100 / hU);
     if (!qvOptimal) {
-        o[0][1] = r0((lQv - lCo2) * 0.536 * dt / 1000);
+        o[0][1] = power(lQv) - power(lCo2);
         o[1][1] = lQv - lCo2;
         o[2][1] = r1((lQv - lCo2) * 100 / lQv);
         o[5][1] = r1(hQv - heat(lCo2));
@@ -250,7 +285,7 @@ ReportFigures reportFigures(const ReportInputs& in)
     }
     o[3][1] = tQv - tX;
     o[4][1] = r1((tQv - tX) * 100 / tQv);
-    o[0][2] = r0((lRec - lX) * 0.536 * dt / 1000);
+    o[0][2] = power(lRec) - power(lX);
     o[1][2] = lRec - lX;
     o[2][2] = r1((lRec - lX) * 100 / lRec);
     o[3][2] = tRec - tX;
@@ -261,14 +296,14 @@ ReportFigures reportFigures(const ReportInputs& in)
     o[6][2] = r1((hRec - hX) * 100 / hRec);
 
     auto& d = f.recommendedDifferences;
-    d[0][0] = pU1 - power(lRec);
+    d[0][0] = pU - power(lRec);
     d[1][0] = in.unitsAir - lRec;
     d[2][0] = r1((in.unitsAir - lRec) * 100 / in.unitsAir);
     d[3][0] = in.unitsAir - tRec;
     d[4][0] = r1((in.unitsAir - tRec) * 100 / in.unitsAir);
     d[5][0] = r1(hU - hRec);
     d[6][0] = r1((hU - hRec) * 100 / hU);
-    d[0][1] = r0((lQv - lRec) * 0.536 * dt / 1000);
+    d[0][1] = power(lQv) - power(lRec);
     d[1][1] = lQv - lRec;
     d[2][1] = r1((lQv - lRec) * 100 / lQv);
     d[3][1] = tQv - tRec;
@@ -276,31 +311,31 @@ ReportFigures reportFigures(const ReportInputs& in)
     d[5][1] = r1(hQv - hRec);
     d[6][1] = r1((hQv - hRec) * 100 / hQv);
 
-    const double perMillion = (in.indoorTemp - in.meanTemp) / 1000000 * in.workDays * in.hoursPerDay;
-    f.recommendedSaving = r1(perMillion * (in.qv * in.volume - lRec * 0.31));
+    // The conclusions repeat the differences of the tables: the same figures.
+    f.recommendedSaving = d[5][1];
     if (!qvOptimal)
-        f.co2Saving = r1(perMillion * (in.qv * in.volume - 0.31 * lCo2));
-    f.unitsAgainstRecommended = r1(hU - hRec);
-    f.unitsAgainstOptimal = r1(hU - hX);
+        f.co2Saving = o[5][1];
+    f.unitsAgainstRecommended = d[5][0];
+    f.unitsAgainstOptimal = o[5][0];
     f.actualAgainstRecommended = r1(in.actualHeat - hRec);
 
-    const double c = r1(hQv);
-    const QString actual = kv::floatToStr(in.actualHeat);
+    const double c = shownPeriodHeat(hQv);
+    const QString actual = kv::floatToStr(in.actualHeat) + QStringLiteral(" Гкал ") + actualHeatOrigin(in.actualHeatSource);
     if (c * 0.8 > in.actualHeat)
         f.verdict = QStringLiteral("Ввиду заниженного потребления тепловой энергии в системе вентиляции, равного ")
                     + actual
-                    + QStringLiteral(" Гкал можно заключить, что система вентиляции не работает должным образом. "
+                    + QStringLiteral(", можно заключить, что система вентиляции не работает должным образом. "
                                      "Имеются значительные потери тепла в системе подогрева приточного воздуха.");
     else if (c * 1.2 < in.actualHeat)
         f.verdict = QStringLiteral("Ввиду завышенного потребления тепловой энергии в системе вентиляции, равного ")
                     + actual
-                    + QStringLiteral(" Гкал можно заключить, что система вентиляции не работает должным образом. "
+                    + QStringLiteral(", можно заключить, что система вентиляции не работает должным образом. "
                                      "Большие потери тепла вызваны, в первую очередь, завышенным объемом приточного "
                                      "воздуха.");
     else
         f.verdict = QStringLiteral("Расчетные данные нормативного потребления тепловой энергии согласно договорных "
                                    "нагрузок в целом согласуются с фактическим теплопотреблением, равного ")
-                    + actual + QStringLiteral(" Гкал.");
+                    + actual + QStringLiteral(".");
 
     // A figure that is not finite never reaches the document.
     std::vector<double> all = {f.co2HeaterPower, f.recommendedSaving, f.unitsAgainstRecommended,

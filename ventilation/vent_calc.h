@@ -61,6 +61,19 @@ struct ChainResults {
 // 0 when the supply covers the whole flow.
 double recirculatedAir(double totalAir, double supplyAir);
 
+// The heater power, kW, that heats a supply air from the design outdoor temperature
+// to the indoor one, with the reserve factor 1,5, to a whole kW. The window's design
+// power and every variant of the report are this one figure of their supply air.
+double heaterPower(double indoorTemp, double outdoorTemp, double supplyAir);
+
+// The heat, Gcal, of a design load Q (Gcal/h) over the period: the load at the
+// period's mean outdoor temperature for D_w working days of H_d hours. Unrounded.
+double periodHeat(double designLoad, double indoorTemp, double meanTemp, double outdoorTemp, double workDays,
+                  double hoursPerDay);
+// That heat as the window shows it, to one decimal; the report prints the q_v
+// variant's heat with the same figure.
+double shownPeriodHeat(double heat);
+
 // Throws ProgramError when the indoor and design outdoor temperatures are equal
 // or the schedule's two temperatures are.
 ChainResults chain(const ChainInputs& in);
@@ -106,6 +119,11 @@ int co2Supply(const Co2Inputs& in);
 
 namespace vent {
 
+// Where the heat actually used by ventilation comes from: the meters, or, where the
+// input window was told it is not known, its estimate by the units' hours or by
+// their load over the year.
+enum class ActualHeatSource { Metered, ByHours, ByLoadShare };
+
 // What the ventilation report reads from the calculation window.
 struct ReportInputs {
     double volume = 0;         // V
@@ -115,6 +133,7 @@ struct ReportInputs {
     double workDays = 0;       // D_w
     double hoursPerDay = 0;    // H_d
     double qv = 0;             // q_v
+    double designLoad = 0;     // Q, the window's design load by q_v (3 decimals)
     double unitsAir = 0;       // L_u
     double exchangeFlow = 0;   // L_n
     double peopleFlow = 0;     // L_p
@@ -122,8 +141,8 @@ struct ReportInputs {
     double qvFlow = 0;         // L_qv
     double co2Flow = 0;        // L_co2
     double recommended = 0;    // L_rec
-    double heaterPower = 0;    // P
     double actualHeat = 0;     // Q_f
+    ActualHeatSource actualHeatSource = ActualHeatSource::Metered;
     double supplyTemp = 0;     // t1
     double returnTemp = 0;     // t2
 };
@@ -131,7 +150,7 @@ struct ReportInputs {
 // The figures of the report, rounded as it prints them. A cell without a value
 // keeps the template's content.
 struct ReportFigures {
-    double co2HeaterPower = 0;                     // "28*": P at the optimal row's supply air
+    double co2HeaterPower = 0;                     // "28*": the heater power of the optimal row
     std::optional<double> variants[8][4];          // "29*": [column][row]
     double optimalDifferences[7][3] = {};          // "291*"
     double recommendedDifferences[7][2] = {};      // "292*"

@@ -43,13 +43,15 @@ ReportCells columns(const std::vector<std::vector<std::optional<double>>>& cols)
 
 ReportScript TForm58::reportScript() const
 {
-    // Every quantity is read before anything else happens.
-    const double fields[] = {number(*Edit3),  number(*Edit4),  number(*Edit5),  number(*Edit6),  number(*Edit9),
-                             number(*Edit10), number(*Edit2),  number(*Edit1),  number(*Edit25), number(*Edit21),
-                             number(*Edit22), number(*Edit8),  number(*Edit23), number(*Edit16), number(*Edit7),
-                             number(*Edit12), number(*Edit11), number(*Edit13), number(*Edit14), number(*Edit15),
-                             number(*Edit17), number(*Edit24), number(*Edit28), number(*Edit26), number(*Edit19),
-                             number(*Edit27)};
+    // Every quantity is read before anything else happens: what was typed as every
+    // handler of the window reads it, the results as the calculation wrote them.
+    auto typed = [this](const kv::Edit* e) { return typedValue(*e); };
+    const double fields[] = {typed(Edit3),    typed(Edit4),    typed(Edit5),    typed(Edit6),    typed(Edit9),
+                             typed(Edit10),   typed(Edit2),    typed(Edit1),    typed(Edit25),   typed(Edit21),
+                             typed(Edit22),   typed(Edit8),    typed(Edit23),   number(*Edit16), typed(Edit7),
+                             typed(Edit12),   typed(Edit11),   number(*Edit13), number(*Edit14), number(*Edit15),
+                             number(*Edit17), number(*Edit24), typed(Edit28),   number(*Edit26), number(*Edit19),
+                             typed(Edit27)};
     enum { V, Ah, Am, H, Np, Ns, Tout, Tin, Tm, Days, Dw, N, Hd, Q, Qv, Heat, Lu, Ln, Lp, La, Lqv, Lco2, Lrec, Qper,
            P, Qf };
     const QString activity = chosen(*ComboBox3, "характер деятельности человека");
@@ -63,6 +65,7 @@ ReportScript TForm58::reportScript() const
     in.workDays = fields[Dw];
     in.hoursPerDay = fields[Hd];
     in.qv = fields[Qv];
+    in.designLoad = fields[Q];
     in.unitsAir = fields[Lu];
     in.exchangeFlow = fields[Ln];
     in.peopleFlow = fields[Lp];
@@ -70,8 +73,8 @@ ReportScript TForm58::reportScript() const
     in.qvFlow = fields[Lqv];
     in.co2Flow = fields[Lco2];
     in.recommended = fields[Lrec];
-    in.heaterPower = fields[P];
     in.actualHeat = fields[Qf];
+    in.actualHeatSource = actualHeatSource_;
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ReportFigures f = vent::reportFigures(in);
 

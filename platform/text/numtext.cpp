@@ -250,8 +250,15 @@ QString inputRefusal(const QString& caption)
     return QStringLiteral("Значение поля «%1» задано не корректно").arg(caption);
 }
 
+QString emptyInputRefusal(const QString& caption)
+{
+    return QStringLiteral("Не заполнено поле «%1»").arg(caption);
+}
+
 double inputToFloat(const QString& caption, const QString& text, Quantity q)
 {
+    if (text.trimmed().isEmpty())
+        throw ProgramError(emptyInputRefusal(caption));
     return checkInput(caption, strToFloat(text), q);
 }
 

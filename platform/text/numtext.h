@@ -34,10 +34,13 @@ bool acceptableInput(double v, Quantity q);
 // "Значение поля «<caption>» задано не корректно"
 QString inputRefusal(const QString& caption);
 
-// The checked conversion of a typed input. A text that is no number throws as
-// strToFloat does ("'…' не является правильным числом", quoted by quoteInput); a
-// number the quantity cannot be throws inputRefusal(caption). An empty text is no
-// number.
+// "Не заполнено поле «<caption>»"
+QString emptyInputRefusal(const QString& caption);
+
+// The checked conversion of a typed input. An empty text (or only spaces) throws
+// emptyInputRefusal(caption); a text that is no number throws as strToFloat does
+// ("'…' не является правильным числом", quoted by quoteInput); a number the
+// quantity cannot be throws inputRefusal(caption).
 double inputToFloat(const QString& caption, const QString& text, Quantity q = Quantity::Number);
 // The same check of a number already converted (a data-aware field, a stored value).
 double checkInput(const QString& caption, double v, Quantity q = Quantity::Number);

@@ -316,7 +316,7 @@ TEST(SystemsAnalysis, SaveWithAnEmptyFieldWritesNothing)
     type(*f.Edit10, "");
     click(*f.Button4);
     click(*form60().Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Не заполнено поле «Средняя тем-ра (январь)»"});
     EXPECT_EQ(storedRow("fo9", 1), before);
     EXPECT_EQ(rowsOf("fo0t", 1), 0);
 }

@@ -10,7 +10,7 @@ namespace kvtest {
 bool isRefusal(const QString& message)
 {
     static const QStringList words{QStringLiteral("не корректно"), QStringLiteral("не является правильным"),
-                                   QStringLiteral("не является конечным числом")};
+                                   QStringLiteral("не является конечным числом"), QStringLiteral("Не заполнено поле")};
     for (const QString& w : words)
         if (message.contains(w))
             return true;

@@ -2,8 +2,10 @@
 // opens it, the q_v it finds goes back into the input window, and what was saved
 // returns after a restart.
 #include "tests/heating/heating_support.h"
+#include "platform/report/rtf_document.h"
 #include "ventilation/vent.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -13,6 +15,19 @@ namespace {
 TForm58& form58() { return program().form58(); }
 
 const char* const kSchool = "Учебные заведения (школы, училища, техникумы)";
+
+// What the auditor types of the sample school: location, rooms, people and hours.
+void typeRoomsAndPeople(TForm58& f)
+{
+    choose(*f.ComboBox4, "небольшой город");
+    type(*f.Edit4, "1300");
+    type(*f.Edit5, "200");
+    type(*f.Edit6, "3");
+    type(*f.Edit8, "2");
+    type(*f.Edit9, "20");
+    type(*f.Edit10, "10");
+    type(*f.Edit23, "12");
+}
 
 TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart)
 {
@@ -36,14 +51,7 @@ TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart
     EXPECT_EQ(form55().Edit86->text(), f.Edit7->text());
     EXPECT_FALSE(form55().Edit62->text().isEmpty());
 
-    choose(*f.ComboBox4, "небольшой город");
-    type(*f.Edit4, "1300");
-    type(*f.Edit5, "200");
-    type(*f.Edit6, "3");
-    type(*f.Edit8, "2");
-    type(*f.Edit9, "20");
-    type(*f.Edit10, "10");
-    type(*f.Edit23, "12");
+    typeRoomsAndPeople(f);
     click(*f.Button2);
     ASSERT_FALSE(f.Edit24->text().isEmpty()) << p.messages().texts().join("|").toStdString();
     click(*f.Button4);
@@ -117,6 +125,61 @@ TEST(VentilationRoad, DaysAreThoseOfThePeriodJustSet)
             click(*f.Button1);
         }
     }
+}
+
+// The heat the ventilation actually used comes from the meters or, told "не известно",
+// from the input window's estimate: the report's verdict says which, and a figure
+// typed in the calculation window is the auditor's own metered one.
+TEST(VentilationRoad, TheVerdictSaysWhereTheActualHeatComesFrom)
+{
+    TestProgram p;
+    openInput(p, true);
+    TForm55& input = form55();
+    type(*input.Edit89, "5000");
+    type(*input.Edit90, "0,25");
+    ASSERT_TRUE(input.RadioButton8->userClick());
+    type(*input.Edit65, "1000");
+    TForm58& f = form58();
+    const QString path = p.path("Doc/Вентиляция.rtf");
+    auto report = [&] {
+        QFile::remove(path);
+        if (f.Edit13->text().isEmpty()) {
+            choose(*f.ComboBox1, kSchool);
+            typeRoomsAndPeople(f);
+            type(*f.Edit28, "2000");
+            click(*f.Button2);
+        }
+        click(*f.Button5);
+        return kv::RtfDocument::load(path).plainText();
+    };
+    const QString estimated = "(данных учета нет: рассчитано по количеству часов работы вентустановок)";
+    const QString byLoad = "(данных учета нет: рассчитано по загруженности вентустановок в году)";
+    const QString metered = "(по данным учета)";
+
+    click(*input.Button8);
+    ASSERT_TRUE(f.visible());
+    ASSERT_FALSE(f.Edit27->text().isEmpty());
+    QString text = report();
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(text.contains(f.Edit27->text() + " Гкал " + estimated)) << text.toStdString();
+    EXPECT_FALSE(text.contains(metered)) << text.toStdString();
+
+    ASSERT_TRUE(input.RadioButton6->userClick());
+    type(*input.Edit65, "30");
+    click(*input.Button8);
+    text = report();
+    EXPECT_TRUE(text.contains(f.Edit27->text() + " Гкал " + byLoad)) << text.toStdString();
+
+    type(*f.Edit27, "40");
+    text = report();
+    EXPECT_TRUE(text.contains("40 Гкал " + metered)) << text.toStdString();
+    EXPECT_FALSE(text.contains("данных учета нет")) << text.toStdString();
+
+    ASSERT_TRUE(input.RadioButton7->userClick());
+    type(*input.Edit64, "55");
+    click(*input.Button8);
+    text = report();
+    EXPECT_TRUE(text.contains("55 Гкал " + metered)) << text.toStdString();
 }
 
 } // namespace

@@ -291,10 +291,10 @@ TEST(VavWindow, RegulatorsAreCountedAndPricedForThePressureClass)
     EXPECT_EQ(pv().vavSelectionParams.flowScheme, 2);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
-    // An empty field stops the hand-over with the conversion error.
+    // An empty field stops the hand-over, naming the field.
     type(*f.Edit17, "");
     click(*f.Button3);
-    EXPECT_EQ(p.messages().last(), "'' не является правильным числом");
+    EXPECT_EQ(p.messages().last(), "Не заполнено поле «Производит. вентустановки по теплу, Гкал/ч»");
 }
 
 TEST(VavWindow, AClassWithoutALargeEnoughRegulatorSaysSo)
@@ -467,6 +467,21 @@ TEST(VavReport, WritesTheMeasureWithItsPayback)
         return;
     QTemporaryDir out;
     EXPECT_EQ(convertDocument(path, out.path()), out.path() + "/Мероприятие_В1.pdf");
+}
+
+// The heat capacity after the measure is a load like the one before it: 0,35 Gcal/h
+// reduced by 30 % prints 0,245, not 0,2.
+TEST(VavReport, TheLoadAfterTheMeasureKeepsTheLoadsPrecision)
+{
+    TestProgram p;
+    fillReportCase(p);
+    type(*form70().Edit17, "0,35");
+    type(*form70().Edit10, "30");
+    click(*form70().Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString text = kv::RtfDocument::load(p.path("Doc/Мероприятие_В1.rtf")).plainText();
+    EXPECT_TRUE(text.contains("До внедрения\t0,35\t5000\t")) << text.toStdString();
+    EXPECT_TRUE(text.contains("После внедрения\t0,245\t3500\t")) << text.toStdString();
 }
 
 TEST(VavReport, RefusalsWriteNothing)

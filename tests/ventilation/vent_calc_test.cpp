@@ -224,6 +224,7 @@ vent::ReportInputs sampleReport()
     in.workDays = 150;
     in.hoursPerDay = 12;
     in.qv = 0.1;
+    in.designLoad = 0.044;
     in.unitsAir = 5000;
     in.exchangeFlow = 1200;
     in.peopleFlow = 900;
@@ -231,7 +232,6 @@ vent::ReportInputs sampleReport()
     in.qvFlow = 3226;
     in.co2Flow = 293;
     in.recommended = 2000;
-    in.heaterPower = 76;
     in.actualHeat = 40;
     in.supplyTemp = 130;
     in.returnTemp = 70;
@@ -249,7 +249,7 @@ QStringList texts(const std::optional<double> (&col)[4], int row0, int rows)
 TEST(VentilationReport, SampleFigures)
 {
     const vent::ReportFigures f = vent::reportFigures(sampleReport());
-    EXPECT_EQ(kv::floatToStr(f.co2HeaterPower), "6,9");
+    EXPECT_EQ(kv::floatToStr(f.co2HeaterPower), "7");
     QStringList row1;
     for (const auto& col : f.variants)
         row1 << texts(col, 0, 1);
@@ -259,7 +259,7 @@ TEST(VentilationReport, SampleFigures)
     EXPECT_EQ(kv::floatToStr(f.unitsAgainstOptimal), "55,4");
     EXPECT_EQ(kv::floatToStr(f.actualAgainstRecommended), "16,5");
     EXPECT_TRUE(f.verdict.startsWith("Расчетные данные нормативного потребления")) << f.verdict.toStdString();
-    EXPECT_TRUE(f.verdict.endsWith("равного 40 Гкал.")) << f.verdict.toStdString();
+    EXPECT_TRUE(f.verdict.endsWith("равного 40 Гкал (по данным учета).")) << f.verdict.toStdString();
     // The optimal row is the CO2 variant: its supply air, and the area flow above the people's.
     EXPECT_EQ(kv::floatToStr(*f.variants[3][3]), "293");
     EXPECT_EQ(kv::floatToStr(*f.variants[4][3]), "2707");
@@ -313,7 +313,7 @@ TEST(VentilationReport, TotalAirIsSupplyPlusRecirculationInEveryRow)
     in.areaFlow = 6000;
     in.recommended = 5000;
     in.unitsAir = 24000;
-    in.heaterPower = 97;
+    in.designLoad = 0.055;
     const vent::ReportFigures f = vent::reportFigures(in);
     struct Row {
         int row;
@@ -327,7 +327,7 @@ TEST(VentilationReport, TotalAirIsSupplyPlusRecirculationInEveryRow)
     }
     // The optimal row's heater: the power at its own supply, in the row and at "28*".
     EXPECT_EQ(*f.variants[2][3], *f.variants[2][1]);
-    EXPECT_EQ(f.co2HeaterPower, 97);
+    EXPECT_EQ(f.co2HeaterPower, *f.variants[2][1]);
     // Total-air differences from the printed totals.
     EXPECT_EQ(f.optimalDifferences[3][0], 24000 - 19800);
     EXPECT_EQ(f.optimalDifferences[3][1], 4201 - 19800);
@@ -358,6 +358,93 @@ TEST(VentilationReport, Verdicts)
     }
 }
 
+TEST(VentilationReport, TheVerdictSaysWhereTheActualHeatComesFrom)
+{
+    const struct {
+        vent::ActualHeatSource source;
+        const char* said;
+    } cases[] = {
+        {vent::ActualHeatSource::Metered, "равного 40 Гкал (по данным учета)."},
+        {vent::ActualHeatSource::ByHours,
+         "равного 40 Гкал (данных учета нет: рассчитано по количеству часов работы вентустановок)."},
+        {vent::ActualHeatSource::ByLoadShare,
+         "равного 40 Гкал (данных учета нет: рассчитано по загруженности вентустановок в году)."},
+    };
+    for (const auto& c : cases) {
+        vent::ReportInputs in = sampleReport();
+        in.actualHeatSource = c.source;
+        EXPECT_TRUE(vent::reportFigures(in).verdict.endsWith(QString::fromUtf8(c.said))) << c.said;
+        in.actualHeat = 10;
+        EXPECT_TRUE(vent::reportFigures(in).verdict.contains("равного 10 Гкал (")) << c.said;
+    }
+}
+
+// The q_v variant of the report is the window's: its design load, heater power and
+// heat over the period are the calculation's own figures, in the table, at "28*" for
+// the optimal row and in the conclusions, which repeat the tables' differences.
+TEST(VentilationReport, TheQvVariantIsTheCalculationsOwn)
+{
+    // Казань, a block of flats with q_v 0,17: the load 0,09282 Gcal/h shows 0,093.
+    vent::ChainInputs c = sampleChain();
+    c.volume = 14000;
+    c.qv = 0.17;
+    c.indoorTemp = 21;
+    c.outdoorTemp = -18;
+    c.meanTemp = -5.2;
+    c.workDays = 149;
+    c.hoursPerDay = 24;
+    c.supplyTemp = 95;
+    c.returnTemp = 70;
+    const vent::ChainResults r = vent::chain(c);
+    ASSERT_EQ(kv::floatToStr(r.designLoad), "0,093");
+    ASSERT_EQ(kv::floatToStr(r.periodHeat), "223,4");
+    for (double co2 : {2500.0, 9000.0}) {
+        vent::ReportInputs in = sampleReport();
+        in.volume = c.volume;
+        in.qv = c.qv;
+        in.indoorTemp = c.indoorTemp;
+        in.outdoorTemp = c.outdoorTemp;
+        in.meanTemp = c.meanTemp;
+        in.workDays = c.workDays;
+        in.hoursPerDay = c.hoursPerDay;
+        in.supplyTemp = c.supplyTemp;
+        in.returnTemp = c.returnTemp;
+        in.designLoad = r.designLoad;
+        in.qvFlow = r.qvFlow;
+        in.exchangeFlow = 4050;
+        in.co2Flow = co2;
+        in.unitsAir = 12000;
+        in.recommended = 6000;
+        in.actualHeat = 230;
+        const vent::ReportFigures f = vent::reportFigures(in);
+        EXPECT_EQ(*f.variants[1][1], r.designLoad);
+        EXPECT_EQ(*f.variants[2][1], r.heaterPower);
+        EXPECT_EQ(*f.variants[7][1], r.periodHeat); // 223,0 from q_v × V unrounded before
+        EXPECT_EQ(f.co2HeaterPower, *f.variants[2][3]);
+        EXPECT_EQ(f.recommendedSaving, f.recommendedDifferences[5][1]);
+        EXPECT_EQ(kv::floatToStr(f.recommendedSaving), "49,2"); // 48,7 before
+        EXPECT_EQ(f.unitsAgainstRecommended, f.recommendedDifferences[5][0]);
+        EXPECT_EQ(f.unitsAgainstOptimal, f.optimalDifferences[5][0]);
+        if (co2 < r.qvFlow) {
+            ASSERT_TRUE(f.co2Saving);
+            EXPECT_EQ(*f.co2Saving, f.optimalDifferences[5][1]);
+            EXPECT_EQ(kv::floatToStr(f.co2HeaterPower), "52"); // 52,3 at "28*" beside 52 in the row before
+        } else {
+            EXPECT_EQ(*f.variants[7][3], r.periodHeat);
+            EXPECT_EQ(f.co2HeaterPower, r.heaterPower);
+        }
+        // Both powers of a difference with the reserve factor: the units' 167,1 kW
+        // printed without it are 251 kW with it, 126 kW above the recommended air's
+        // 125 kW (not 167,1 − 125 = 42,1), and more air is more power in every row.
+        EXPECT_EQ(*f.variants[2][0], 167.1);
+        EXPECT_EQ(f.recommendedDifferences[0][0], 126);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(f.optimalDifferences[0][row] > 0, f.optimalDifferences[1][row] > 0) << co2 << " " << row;
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(f.recommendedDifferences[0][row] > 0, f.recommendedDifferences[1][row] > 0) << row;
+    }
+}
+
 TEST(VentilationReport, ZeroDivisorsAreNamed)
 {
     struct Case {
@@ -373,7 +460,7 @@ TEST(VentilationReport, ZeroDivisorsAreNamed)
         {&vent::ReportInputs::recommended, 0, "рекомендуемый объем приточного воздуха"},
         {&vent::ReportInputs::exchangeFlow, 0, "расход воздуха по кратности воздухообмена"},
         {&vent::ReportInputs::hoursPerDay, 0, "потребление тепла вентустановками за отопительный период"},
-        {&vent::ReportInputs::qv, 0, "потребление тепла по уд. хар-ке за отопительный период"},
+        {&vent::ReportInputs::designLoad, 0, "потребление тепла по уд. хар-ке за отопительный период"},
     };
     for (const Case& c : cases) {
         vent::ReportInputs in = sampleReport();

@@ -5,6 +5,7 @@
 #include "heating/vvo.h"
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/pending.h"
 #include "tests/support/report_templates.h"
 #include "tests/envelope/wizard_support.h"
 #include "tests/support/hostile.h"
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -189,7 +191,7 @@ TEST(VentilationWindow, RefusalsLeaveNoResultOrOnlyTheFlowsBeforeTheCo2Search)
          "60|900|3000|0,044|3226|0|76|1,1|38|"},
         {"no heated area", &TForm58::Edit4, "0", "Расчет не возможен\rНе указана площадь отапливаемых помещений",
          "1200|900|0|0,044|3226|0|76|1,1|38|"},
-        {"empty field", &TForm58::Edit9, "", "'' не является правильным числом", ""},
+        {"empty field", &TForm58::Edit9, "", "Не заполнено поле «Кол-во чел. (периодическое пребывание)»", ""},
     };
     for (const Case& c : cases) {
         TestProgram p;
@@ -205,6 +207,97 @@ TEST(VentilationWindow, RefusalsLeaveNoResultOrOnlyTheFlowsBeforeTheCo2Search)
         EXPECT_EQ(left == QString(9, '|') ? QString() : left, QString::fromUtf8(c.shown)) << c.what;
     }
     // The schedule's equal temperatures cannot be chosen; the chain refuses them (calculation tests).
+}
+
+// The people fields of a new object are empty: one click says once which field is
+// empty, under its caption, and shows no result.
+TEST(VentilationWindow, AnEmptyFieldIsNamedOncePerClick)
+{
+    for (kv::Edit* TForm58::*field : {&TForm58::Edit9, &TForm58::Edit10}) {
+        TestProgram p;
+        prepare(p);
+        typeSample();
+        TForm58& f = form58();
+        (f.*field)->clear();
+        const QString expected = "Не заполнено поле «" + kv::captionOf(*(f.*field)) + "»";
+        for (kv::Button* button : {f.Button2, f.Button5}) {
+            const std::size_t before = p.messages().shown().size();
+            click(*button);
+            ASSERT_EQ(p.messages().shown().size(), before + 1) << p.messages().texts().join("|").toStdString();
+            EXPECT_EQ(p.messages().last(), button == f.Button2 ? expected : "не произведен расчет. Составление "
+                                                                          "отчета невозможно");
+            EXPECT_TRUE(f.Edit13->text().isEmpty());
+        }
+        // After a calculation the report reads the field as the calculation did.
+        (f.*field)->setText("5");
+        click(*f.Button2);
+        type(*f.Edit28, "2000");
+        (f.*field)->clear();
+        const std::size_t before = p.messages().shown().size();
+        click(*f.Button5);
+        ASSERT_EQ(p.messages().shown().size(), before + 1);
+        EXPECT_EQ(p.messages().last(), expected);
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf")));
+    }
+}
+
+// The heating period has at most 366 days (and working days) and a day 24 hours: a
+// figure beyond is refused under its field's caption by the calculation, the save
+// and the report, and stored nowhere; the largest values pass.
+TEST(VentilationWindow, DaysAndHoursBeyondAYearOrADayAreRefused)
+{
+    struct Case {
+        kv::Edit* TForm58::*field;
+        const char* text;
+        const char* message; // nullptr: accepted
+    } cases[] = {
+        {&TForm58::Edit21, "1000,1",
+         "Значение поля «Кол-во дней отопит. периода» задано не корректно: дней в году не более 366"},
+        {&TForm58::Edit21, "366,5",
+         "Значение поля «Кол-во дней отопит. периода» задано не корректно: дней в году не более 366"},
+        {&TForm58::Edit22, "1000,1",
+         "Значение поля «Кол-во раб. дней в отопит. периоде» задано не корректно: дней в году не более 366"},
+        {&TForm58::Edit23, "1000,1",
+         "Значение поля «Кол-во часов работы вентсистемы в сутки» задано не корректно: часов в сутках не более 24"},
+        {&TForm58::Edit23, "24,1",
+         "Значение поля «Кол-во часов работы вентсистемы в сутки» задано не корректно: часов в сутках не более 24"},
+        {&TForm58::Edit21, "366", nullptr},
+        {&TForm58::Edit22, "366", nullptr},
+        {&TForm58::Edit23, "24", nullptr},
+    };
+    for (const Case& c : cases) {
+        TestProgram p;
+        prepare(p);
+        typeSample();
+        TForm58& f = form58();
+        const QString what = kv::captionOf(*(f.*c.field)) + " = " + c.text;
+        type(*f.Edit28, "2000");
+        paste(*(f.*c.field), c.text);
+        p.messages().clear();
+        const QStringList stored = tableRows(*DM->fo0v);
+        click(*f.Button2);
+        click(*f.Button4);
+        if (!c.message) {
+            EXPECT_FALSE(f.Edit13->text().isEmpty()) << what.toStdString();
+            EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы вентиляции сохранены"})
+                << what.toStdString();
+            continue;
+        }
+        EXPECT_EQ(p.messages().texts(), QStringList({c.message, c.message})) << what.toStdString();
+        EXPECT_TRUE(f.Edit13->text().isEmpty()) << what.toStdString();
+        EXPECT_EQ(tableRows(*DM->fo0v), stored) << what.toStdString();
+        // Typed after a calculation, the period's days reach no document either.
+        (f.*c.field)->setText(c.field == &TForm58::Edit23 ? "12" : "150");
+        click(*f.Button2);
+        ASSERT_FALSE(f.Edit13->text().isEmpty()) << what.toStdString();
+        paste(*(f.*c.field), c.text);
+        p.messages().clear();
+        click(*f.Button5);
+        EXPECT_EQ(p.messages().texts(), QStringList{c.field == &TForm58::Edit21 ? c.message : "не произведен расчет. "
+                                                                                      "Составление отчета невозможно"})
+            << what.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf"))) << what.toStdString();
+    }
 }
 
 TEST(VentilationWindow, HostileValuesInEveryField)
@@ -302,14 +395,15 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
     const QString text = kv::RtfDocument::load(path).plainText();
     for (const QString& expected : QStringList{
              "Объем здания: 10000 м³", "деятельности человека: спокойный", "Расположение объекта: небольшой город",
-             "запаса 1,5): 6,9 кВт", "Вентустановки\t0,155\t0,068\t78,6\t5000\t0\t5000\t1,1\t58,9\n",
+             "запаса 1,5): 7 кВт", "Вентустановки\t0,155\t0,068\t78,6\t5000\t0\t5000\t1,1\t58,9\n",
              "По уд. характеристике\t0,1\t0,044\t76\t3226\t0\t3226\t",
              "Рекомендуемый\t0,062\t0,027\t47\t2000\t0\t2000\t",
              "Оптимальный (по СО2)\t0,009\t0,004\t7\t293\t2707\t3000\t0,1\t3,4\n",
-             "по данным учета) по сравнению с расчетным по удельной характеристике:",
+             "Вентустановки — рекомендуемый\t71\t3000\t",
+             "системой вентиляции сопоставлено с расчетным по удельной характеристике.",
              "концентрации СО2: 34,5 Гкал", "при оптимальном: 55,4 Гкал",
-             "согласуются с фактическим теплопотреблением, равного 40 Гкал.", "рекомендуемом объеме приточного "
-                                                                             "воздуха: 16,5 Гкал."})
+             "согласуются с фактическим теплопотреблением, равного 40 Гкал (по данным учета).",
+             "рекомендуемом объеме приточного воздуха: 16,5 Гкал."})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();
 
@@ -350,6 +444,117 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
     click(*f.Button5);
     QTemporaryDir out;
     EXPECT_EQ(convertDocument(path, out.path()), out.path() + "/Вентиляция.pdf");
+}
+
+// The cells of the table row that starts with `label`.
+QStringList rowCells(const QString& text, const QString& label)
+{
+    const qsizetype at = text.indexOf(label + "\t");
+    if (at < 0)
+        return {};
+    const qsizetype end = text.indexOf('\n', at);
+    return text.mid(at + label.size() + 1, end - at - label.size() - 1).split('\t');
+}
+
+// The number printed right after the label, at its occurrence `skip` + 1.
+QString numberAfter(const QString& text, const QString& label, int skip = 0)
+{
+    qsizetype at = text.indexOf(label);
+    for (; skip > 0 && at >= 0; --skip)
+        at = text.indexOf(label, at + 1);
+    if (at < 0)
+        return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression("^\\s*(-?[0-9]+(?:,[0-9]+)?)").match(text.mid(at + label.size()));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// A block of flats in Казань (14 000 m³, 21 °C, ventilation design −18 °C, period mean
+// −5,2 °C, 149 working days of 24 hours) with q_v 0,17 typed. Its design load
+// 0,0928 Gcal/h shows as 0,093, whose heat over the period is 223,4 Gcal where q_v × V
+// unrounded gives 223,0: the document prints the first on its first page, in the table
+// and in the verdict, and takes its differences from it. Every figure the document
+// names twice is one value, and the heater powers of a difference both carry the
+// reserve factor.
+TEST(VentilationReportWindow, EachFigureTheDocumentNamesTwiceIsOneValue)
+{
+    TestProgram p;
+    prepare(p, 14000);
+    TForm58& f = form58();
+    pv().ventOpenedFromInput = 1;
+    f.Edit1->setText("21");
+    f.Edit2->setText("-18");
+    f.Edit25->setText("-5,2");
+    f.Edit21->setText("215");
+    f.Edit22->setText("149");
+    f.Edit11->setText("12000");
+    f.Edit12->setText("0,15");
+    f.Edit27->setText("230");
+    pv().ventOpenedFromInput = 0;
+    choose(*f.ComboBox3, "спокойный");
+    choose(*f.ComboBox4, "крупный мегаполис");
+    choose(*f.ComboBox2, "95/70");
+    type(*f.Edit4, "4000");
+    type(*f.Edit5, "3000");
+    type(*f.Edit6, "2,7");
+    type(*f.Edit8, "0,5");
+    type(*f.Edit7, "0,17");
+    type(*f.Edit9, "60");
+    type(*f.Edit10, "20");
+    type(*f.Edit23, "24");
+    click(*f.Button2);
+    type(*f.Edit28, "6000");
+    click(*f.Button5);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    ASSERT_EQ(f.Edit16->text(), "0,093");
+    ASSERT_EQ(f.Edit26->text(), "223,4");
+    ASSERT_EQ(f.Edit19->text(), "161");
+    const QString text = kv::RtfDocument::load(p.path("Doc/Вентиляция.rtf")).plainText();
+
+    const QStringList units = rowCells(text, "Вентустановки");
+    const QStringList byQv = rowCells(text, "По уд. характеристике");
+    const QStringList recommended = rowCells(text, "Рекомендуемый");
+    const QStringList optimal = rowCells(text, "Оптимальный (по СО2)");
+    const QStringList unitsOptimal = rowCells(text, "Вентустановки — оптимальный");
+    const QStringList qvCo2 = rowCells(text, "По уд. характеристике — по СО2");
+    const QStringList unitsRecommended = rowCells(text, "Вентустановки — рекомендуемый");
+    const QStringList qvRecommended = rowCells(text, "По уд. характеристике — рекомендуемый");
+    for (const QStringList* row : {&units, &byQv, &recommended, &optimal})
+        ASSERT_EQ(row->size(), 8) << text.toStdString();
+    for (const QStringList* row : {&unitsOptimal, &qvCo2, &unitsRecommended, &qvRecommended})
+        ASSERT_EQ(row->size(), 7) << text.toStdString();
+
+    // The q_v variant: load, heater power and heat as the results print them.
+    EXPECT_EQ(byQv.mid(0, 6), QStringList({"0,17", "0,093", "161", "7692", "0", "7692"}));
+    EXPECT_EQ(byQv[7], "223,4");
+    EXPECT_EQ(numberAfter(text, "Расчетная нагрузка по удельной вентиляционной характеристике:"), byQv[1]);
+    EXPECT_EQ(numberAfter(text, "Расчетная мощность калорифера (с коэффициентом запаса 1,5):"), byQv[2]);
+    EXPECT_EQ(numberAfter(text, "Потребление тепла за отопительный период:"), byQv[7]);
+    // The optimal variant's heater, on its own line and in its row.
+    EXPECT_EQ(numberAfter(text, "с коэффициентом запаса 1,5):", 1), optimal[2]);
+    // The conclusions are the heat differences of the tables.
+    EXPECT_EQ(numberAfter(text, "по сравнению с расчетом по удельной характеристике:"), qvRecommended[5]);
+    EXPECT_EQ(qvRecommended[5], "49,2");
+    EXPECT_EQ(numberAfter(text, "при объеме приточного воздуха по концентрации СО2:"), qvCo2[5]);
+    EXPECT_EQ(numberAfter(text, "при рекомендуемом объеме приточного воздуха:"), unitsRecommended[5]);
+    EXPECT_EQ(numberAfter(text, "при оптимальном:"), unitsOptimal[5]);
+
+    // Units against the recommended air: 12 000 m³/h against 6 000 is more power, not
+    // less, like the air and the heat: 251 kW with the reserve (167,1 kW printed
+    // without it) against 125 kW.
+    EXPECT_EQ(units[2], "167,1");
+    EXPECT_EQ(recommended[2], "125");
+    EXPECT_EQ(unitsRecommended[0], "126");
+    EXPECT_EQ(unitsRecommended[1], "6000");
+    EXPECT_FALSE(unitsRecommended[5].startsWith('-'));
+    EXPECT_FALSE(unitsOptimal[0].startsWith('-'));
+    // The verdict says where the actual heat comes from, after a lead that is a
+    // sentence of its own.
+    EXPECT_TRUE(text.contains("сопоставлено с расчетным по удельной характеристике.\nРасчетные данные нормативного "
+                              "потребления тепловой энергии согласно договорных нагрузок в целом согласуются с "
+                              "фактическим теплопотреблением, равного 230 Гкал (по данным учета)."))
+        << text.toStdString();
+    EXPECT_FALSE(QRegularExpression(":\\s*\\n").match(text).hasMatch()) << text.toStdString();
 }
 
 } // namespace

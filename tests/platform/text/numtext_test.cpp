@@ -208,6 +208,18 @@ TEST(InputToFloat, RefusesWhatNoBuildingCanHaveNamingTheField)
     EXPECT_EQ(storedFloat(""), std::nullopt);
 }
 
+TEST(InputToFloat, AnEmptyFieldIsNamed)
+{
+    for (const char* text : {"", "   "}) {
+        try {
+            inputToFloat(QStringLiteral("Кол-во чел."), QString::fromUtf8(text), Quantity::Amount);
+            ADD_FAILURE() << "'" << text << "' accepted";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "Не заполнено поле «Кол-во чел.»") << "'" << text << "'";
+        }
+    }
+}
+
 TEST(InputToCount, WholeNumbersFromZeroUp)
 {
     EXPECT_EQ(inputToCount(QStringLiteral("Кол-во"), QStringLiteral("0")), 0);
