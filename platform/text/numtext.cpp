@@ -255,11 +255,20 @@ QString emptyInputRefusal(const QString& caption)
     return QStringLiteral("Не заполнено поле «%1»").arg(caption);
 }
 
+QString notANumberRefusal(const QString& caption, const QString& text, bool whole)
+{
+    return QStringLiteral("Поле «%1»: '%2' не является правильным %3числом")
+        .arg(caption, quoteInput(text), whole ? QStringLiteral("целым ") : QString());
+}
+
 double inputToFloat(const QString& caption, const QString& text, Quantity q)
 {
     if (text.trimmed().isEmpty())
         throw ProgramError(emptyInputRefusal(caption));
-    return checkInput(caption, strToFloat(text), q);
+    double v = 0;
+    if (!parseFloat(text, v))
+        throw ProgramError(notANumberRefusal(caption, text, false));
+    return checkInput(caption, v, q);
 }
 
 double checkInput(const QString& caption, double v, Quantity q)
@@ -271,7 +280,11 @@ double checkInput(const QString& caption, double v, Quantity q)
 
 int inputToCount(const QString& caption, const QString& text)
 {
-    const int n = strToInt(text);
+    if (text.trimmed().isEmpty())
+        throw ProgramError(emptyInputRefusal(caption));
+    int n = 0;
+    if (!parseInt(text, n))
+        throw ProgramError(notANumberRefusal(caption, text, true));
     if (n < 0)
         throw ProgramError(inputRefusal(caption));
     return n;

@@ -36,16 +36,20 @@ QString inputRefusal(const QString& caption);
 
 // "Не заполнено поле «<caption>»"
 QString emptyInputRefusal(const QString& caption);
+// "Поле «<caption>»: '…' не является правильным числом" (with "целым" for a count),
+// the typed text quoted by quoteInput.
+QString notANumberRefusal(const QString& caption, const QString& text, bool whole);
 
 // The checked conversion of a typed input. An empty text (or only spaces) throws
-// emptyInputRefusal(caption); a text that is no number throws as strToFloat does
-// ("'…' не является правильным числом", quoted by quoteInput); a number the
-// quantity cannot be throws inputRefusal(caption).
+// emptyInputRefusal(caption); a text that is no number throws
+// notANumberRefusal(caption, text, false); a number the quantity cannot be throws
+// inputRefusal(caption). Every refusal names the field.
 double inputToFloat(const QString& caption, const QString& text, Quantity q = Quantity::Number);
 // The same check of a number already converted (a data-aware field, a stored value).
 double checkInput(const QString& caption, double v, Quantity q = Quantity::Number);
-// A typed count (of devices, valves, regulators): a whole number as strToInt reads it,
-// refused with inputRefusal(caption) below 0.
+// A typed count (of devices, valves, regulators): a whole number as strToInt reads it;
+// empty or no whole number refused as inputToFloat refuses, below 0 with
+// inputRefusal(caption).
 int inputToCount(const QString& caption, const QString& text);
 
 // A stored number text a window shows at opening: the number when the text is one

@@ -191,7 +191,7 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
         {"no new unit", [&] { type(*f.Edit2, ""); }, [&] { type(*f.Edit2, "0,59"); },
          "'' не является правильным числом"},
         {"letters", [&] { type(*f.Edit5, "сто"); }, [&] { type(*f.Edit5, "300"); },
-         "'сто' не является правильным числом"},
+         "Поле «Площадь заменяемых окон»: 'сто' не является правильным числом"},
         {"zero existing", [&] { type(*f.Edit1, "0"); }, [&] { type(*f.Edit1, "0,4"); },
          "Сопротивление теплопередаче существующих окон не может быть равно нулю.\rРасчет не возможен"},
         {"zero new", [&] { type(*f.Edit2, "0"); }, [&] { type(*f.Edit2, "0,59"); },

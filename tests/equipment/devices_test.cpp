@@ -480,7 +480,7 @@ TEST(HeatingDevices, HostileValuesInEveryFieldChangeNothingWhenRefused)
     paste(*f.Edit73, "nan");
     p.messages().clear();
     f.pipes[1].number->userDoubleClick();
-    EXPECT_EQ(p.messages().texts(), QStringList{"'nan' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Отопительная нагрузка, Гкал»: 'nan' не является правильным числом"});
     EXPECT_TRUE(f.pipes[1].number->visible());
     EXPECT_TRUE(f.pipes[1].length->visible());
     EXPECT_EQ(f.Edit77->text(), "0,1");

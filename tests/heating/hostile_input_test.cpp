@@ -163,7 +163,7 @@ TEST(HostileInputMessages, RefusalsNameTheFieldAndStoredValuesDoNotLockTheWindow
     paste(*f.Edit10, QString(10000, QLatin1Char('x')));
     p.messages().clear();
     click(*f.Button8);
-    EXPECT_EQ(p.messages().last(), "'" + QString(50, QLatin1Char('x')) + QChar(0x2026) + "' не является правильным числом");
+    EXPECT_EQ(p.messages().last(), "Поле «Средняя тем-ра (январь)»: '" + QString(50, QLatin1Char('x')) + QChar(0x2026) + "' не является правильным числом");
     click(*f.Button1);
 
     // Values stored before such values were refused where typed.

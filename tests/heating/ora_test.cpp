@@ -153,7 +153,7 @@ TEST(HeatingAnalysis, AnotherSettlementAndTheSave)
     type(*f.Edit2, "x");
     p.messages().clear();
     click(*f.Button4);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'x' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Средн. тем-ра за отопит. сезон»: 'x' не является правильным числом"});
     EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 215);
 }
 

@@ -80,7 +80,7 @@ TEST(TemperatureArchive, SaveWritesTheChosenYear)
     type(*f.months[0], "-16");
     type(*f.months[5], "abc");
     click(*f.Button3);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'abc' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Средняя температура (июнь)»: 'abc' не является правильным числом"});
     EXPECT_EQ(stored("trub", "Казань", 1, "G11"), -15.2);
 }
 

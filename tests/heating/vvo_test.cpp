@@ -206,7 +206,7 @@ TEST(AuditedYearInput, ZeroDivisorsLeaveThePartnerAlone)
     // A text that is no number is reported; the partner keeps its text.
     type(*f.Edit84, "abc");
     type(*f.seasonGcal[0], "5");
-    EXPECT_EQ(p.messages().texts(), QStringList{"'abc' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «факт. тем-ра»: 'abc' не является правильным числом"});
     EXPECT_EQ(f.seasonTonnes[0]->text(), "54,5");
 }
 
@@ -363,7 +363,7 @@ TEST(AuditedYearInput, VentilationSaveStoresTheActualUse)
     type(*f.Edit90, "0,07");
     f.Edit86->setText("x");
     click(*f.Button10);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'x' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Уд. вентиляционная хар-ка, ккал/ч м2 С»: 'x' не является правильным числом"});
     EXPECT_EQ(storedRow("fo0v", 1)["Qt"].toDouble(), 0.05);
 }
 

@@ -298,8 +298,9 @@ TEST_F(HwsWindow, RefusedRowIsNeverStoredAndTheWindowOpensAgain)
         {f().Edit4, "-1E308", units},
         {f().Edit4, "1E-320", units},
         // A page of digits is no number; the message quotes its first 50 characters.
-        {f().Edit2, QString(10000, '9'), "'" + QString(50, '9') + "…' не является правильным числом"},
-        {f().Edit4, "nan", "'nan' не является правильным числом"},
+        {f().Edit2, QString(10000, '9'),
+         "Поле «Норма расхода воды, л/сут»: '" + QString(50, '9') + "…' не является правильным числом"},
+        {f().Edit4, "nan", "Поле «Кол-во ед.изм»: 'nan' не является правильным числом"},
     };
     for (const Case& c : cases) {
         const QStringList rows = tableRows(*t.dm().gvsd);

@@ -375,7 +375,7 @@ TEST(ClosedScheme, RefusedCalculationLeavesTheSelectionAsItWas)
     } cases[] = {
         {"1E308", 0, "Значение поля «Расчетно-максимальная нагрузка ГВС» задано не корректно"},
         {"1E-320", 0, "Значение поля «Расчетно-максимальная нагрузка ГВС» задано не корректно"},
-        {"nan", 0, "'nan' не является правильным числом"},
+        {"nan", 0, "Поле «Расчетно-максимальная нагрузка ГВС»: 'nan' не является правильным числом"},
         // 0,0001 MW is no power in Gcal/h to three decimals: the selection would refuse it.
         {"0,0001", 1, kBadInput},
     };
@@ -428,7 +428,8 @@ TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
     EXPECT_EQ(c.Edit25->text(), "102000");
     p.messages().clear();
     paste(*c.Edit7, "nan");
-    EXPECT_EQ(p.messages().texts(), QStringList({"'nan' не является правильным числом"}));
+    EXPECT_EQ(p.messages().texts(),
+              QStringList({"Поле «Проектирование (включая разработку МО, ПО)»: 'nan' не является правильным числом"}));
     EXPECT_EQ(pv().closedSchemeCostSheet.prices[0], 0);
     // A tariff the payback could not read is no tariff: the window stays open.
     paste(*c.Edit19, "nan");

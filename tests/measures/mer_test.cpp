@@ -216,7 +216,7 @@ TEST(MeasuresList, RefusedCalculationChangesNoSaving)
     tick(*f.CheckBox3);
     p.messages().clear();
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'abc' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «доля ОП от общего кол-ва установленных приборов»: 'abc' не является правильным числом"});
     EXPECT_EQ(pv().measureSavings, before);
     EXPECT_EQ(pv().silentRecalc, 0);
     // The balance still opens its window.
@@ -248,7 +248,7 @@ TEST(MeasuresList, StateCopyConvertsEveryFieldFirst)
     v.objectChoices[14] = 7;
     v.objectState[141] = 5;
     click(*f.Button6); // "Выход"
-    EXPECT_EQ(p.messages().texts(), QStringList{"'abc' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «доля ОП от общего кол-ва установленных приборов»: 'abc' не является правильным числом"});
     EXPECT_TRUE(f.visible());
     EXPECT_FALSE(program().form63().visible());
     EXPECT_EQ(v.objectChoices[14], 7);
@@ -388,7 +388,7 @@ TEST(ManualSavings, SavesAllSevenOrNone)
     type(*m.Edit1, "10");
     type(*m.Edit7, "x");
     click(*m.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'x' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Экономия, % (мероприятие 7)»: 'x' не является правильным числом"});
     EXPECT_EQ(pv().measureSavings.insulation, 0);
 }
 

@@ -140,7 +140,7 @@ TEST(TechnicalEconomic, RefusalsAndRowsThatDoNotPayBack)
     f.row(5).cost->setText("9x");
     p.messages().clear();
     click(*f.Button3);
-    EXPECT_EQ(p.messages().texts(), QStringList{"'9x' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Затраты, тыс. руб. (Внедрение системы дежурного отопления)»: '9x' не является правильным числом"});
     EXPECT_EQ(pv().objectState[154], 7);
 
     // No saving with a cost, a cost of 0, and a payback past the tabulated years.

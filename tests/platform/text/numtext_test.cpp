@@ -241,7 +241,7 @@ TEST(InputToFloat, MessagesQuoteAtMostFiftyCharactersOfTheText)
             inputToFloat(QStringLiteral("Q"), typed, Quantity::Amount);
             ADD_FAILURE();
         } catch (const ProgramError& e) {
-            EXPECT_EQ(e.message(), "'" + typed.left(50) + QChar(0x2026) + "' не является правильным числом");
+            EXPECT_EQ(e.message(), "Поле «Q»: '" + typed.left(50) + QChar(0x2026) + "' не является правильным числом");
         }
     }
     try {
