@@ -591,7 +591,26 @@ bool Edit::userPaste(const QString& text)
 {
     if (readOnly_ || !reachable())
         return false;
-    return userAction([&] { setText(text); }, true);
+    const QString before = text_;
+    bool accepted = false;
+    userAction([&] {
+        setText(text);
+        accepted = true;
+    }, true);
+    if (!accepted)
+        putBack(before);
+    return true;
+}
+
+void Edit::putBack(const QString& before)
+{
+    if (text_ == before)
+        return;
+    text_ = before;
+    if (line_) {
+        QSignalBlocker b(line_);
+        line_->setText(before);
+    }
 }
 
 void Edit::widgetKey(QKeyEvent* e)
@@ -620,6 +639,11 @@ void Edit::widgetKey(QKeyEvent* e)
         && line_->text().size() - line_->selectedText().size() >= maxLength_)
         return;
     static_cast<LineEditWidget*>(line_)->takeLongText();
+    typing_ = true;
+    struct Typed {
+        bool& flag;
+        ~Typed() { flag = false; }
+    } typedDone{typing_};
     if (key == typed)
         w->baseKey(e);
     else
@@ -632,12 +656,19 @@ void Edit::widgetEdited()
     const QString t = line_->text();
     if (t == text_)
         return;
+    const QString before = text_;
     text_ = t;
-    runUserAction([this] {
+    const bool accepted = runUserAction([this] {
         changed();
         if (OnChange)
             OnChange();
     });
+    // A typed character stays when refused (a number is typed through texts that
+    // are none yet, "-" before "-5"); text put in whole (a paste, a drop) that its
+    // handler refuses is taken out again, so the refusal is said once, not again
+    // by every later button that reads the field.
+    if (!accepted && !typing_)
+        putBack(before);
 }
 
 // ---- Memo ------------------------------------------------------------------------
