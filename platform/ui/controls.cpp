@@ -509,13 +509,7 @@ void Edit::setText(const QString& text)
 {
     if (text == text_)
         return;
-    text_ = text;
-    if (line_) {
-        QSignalBlocker b(line_);
-        if (text.size() > LineEditWidget::qtLimit)
-            static_cast<LineEditWidget*>(line_)->takeLongText();
-        line_->setText(text);
-    }
+    showText(text);
     changed();
     if (OnChange)
         OnChange();
@@ -597,19 +591,19 @@ bool Edit::userPaste(const QString& text)
         setText(text);
         accepted = true;
     }, true);
-    if (!accepted)
-        putBack(before);
+    if (!accepted && text_ != before)
+        showText(before);
     return true;
 }
 
-void Edit::putBack(const QString& before)
+void Edit::showText(const QString& text)
 {
-    if (text_ == before)
-        return;
-    text_ = before;
+    text_ = text;
     if (line_) {
         QSignalBlocker b(line_);
-        line_->setText(before);
+        if (text.size() > LineEditWidget::qtLimit)
+            static_cast<LineEditWidget*>(line_)->takeLongText();
+        line_->setText(text);
     }
 }
 
@@ -667,8 +661,8 @@ void Edit::widgetEdited()
     // are none yet, "-" before "-5"); text put in whole (a paste, a drop) that its
     // handler refuses is taken out again, so the refusal is said once, not again
     // by every later button that reads the field.
-    if (!accepted && !typing_)
-        putBack(before);
+    if (!accepted && !typing_ && text_ != before)
+        showText(before);
 }
 
 // ---- Memo ------------------------------------------------------------------------

@@ -97,8 +97,9 @@ protected:
 
 private:
     QWidget* createWidget() override;
-    // Shows `before` again without running OnChange: what a refused paste leaves.
-    void putBack(const QString& before);
+    // Sets the text and the widget's without running a handler: setText's first
+    // half, and what puts a refused paste's previous text back.
+    void showText(const QString& text);
     QLineEdit* line_ = nullptr;
     bool typing_ = false; // a typed character is changing the widget's text
     QString text_;
