@@ -43,13 +43,16 @@ TForm60::~TForm60() = default;
 
 void TForm60::Button1Click()
 {
-    if (pv().objectOpen != 0) {
-        saveExistingObject();
-        close();
-        return;
-    }
-    saveNewObject();
+    save();
     close();
+}
+
+bool TForm60::save()
+{
+    const bool saved = pv().objectOpen != 0 ? saveExistingObject() : saveNewObject();
+    if (saved)
+        program().form55().markSaved(TForm55::Group::Heating);
+    return saved;
 }
 
 void TForm60::Button2Click()
@@ -101,12 +104,12 @@ void editObjectRow(kv::Table& t, int nom)
 
 } // namespace
 
-void TForm60::saveExistingObject()
+bool TForm60::saveExistingObject()
 {
     TDM& dm = *DM;
     const HeatingInput in = readInput();
     if (dm.main->isEmpty())
-        return;
+        return false;
     const int nom = dm.mainNom->asInteger();
     const ProgramValues& v = pv();
 
@@ -151,19 +154,20 @@ void TForm60::saveExistingObject()
     }
     fo0t.post();
     transaction.commit();
+    return true;
 }
 
-void TForm60::saveNewObject()
+bool TForm60::saveNewObject()
 {
     TDM& dm = *DM;
     const QString name = Edit1->text();
     if (name.isEmpty()) {
         kv::messages().showMessage(QStringLiteral("Наименование здание не определено\rСохранение не возможно"));
-        return;
+        return false;
     }
     if (objects::nameTaken(name)) {
         kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
-        return;
+        return false;
     }
     // Every field is read before the object is added.
     const HeatingInput in = readInput();
@@ -208,4 +212,5 @@ void TForm60::saveNewObject()
     TForm1& main = program().form1();
     main.FillObjectList();
     dm.main->locate(QStringLiteral("Nom"), {nom}, false);
+    return true;
 }

@@ -21,7 +21,11 @@ public:
     void Button1Click();
     void Button2Click();
 
+    // What "ДА" stores: the open object's rows, or a new object under the name typed
+    // here. False when nothing was stored (a name refused, no object).
+    bool save();
+
 private:
-    void saveExistingObject();
-    void saveNewObject();
+    bool saveExistingObject();
+    bool saveNewObject();
 };

@@ -237,6 +237,9 @@ void TForm54::Button2Click()
     f.Label77->setVisible(!CheckBox2->checked());
     f.GroupBox3->setVisible(CheckBox3->checked());
     f.Label78->setVisible(!CheckBox3->checked());
+    // What the window shows now is the object's own: only what is changed after this
+    // is asked about on leaving.
+    f.markSaved();
     f.show();
 }
 

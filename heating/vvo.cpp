@@ -425,7 +425,114 @@ std::array<kv::Label*, 9> TForm55::dayLabels() const
 
 void TForm55::Button1Click()
 {
+    // Typed data are never lost without a word: leaving with a group changed and not
+    // saved asks whether to save it, as the wizard asks for the object's data.
+    const std::vector<Group> unsaved = unsavedGroups();
+    if (!unsaved.empty()
+        && kv::messages().ask(unsavedQuestion(unsaved), kv::Answer::Yes | kv::Answer::No) == kv::Answer::Yes
+        && !saveGroups(unsaved))
+        return;
     close();
+}
+
+QStringList TForm55::storedState(Group group) const
+{
+    QStringList state;
+    const auto add = [&state](const kv::Edit* e) { state << e->text(); };
+    const auto choice = [&state](bool on) { state << (on ? QStringLiteral("1") : QStringLiteral("0")); };
+    switch (group) {
+    case Group::Heating:
+        for (const kv::ComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
+            state << QString::number(c->itemIndex());
+        for (const kv::Edit* e : consumptionFields())
+            add(e);
+        for (const kv::Edit* e : temperatureFields())
+            add(e);
+        add(Edit19);
+        break;
+    case Group::Ventilation:
+        for (const kv::Edit* e : {Edit89, Edit90, Edit64, Edit65, Edit86, Edit62})
+            add(e);
+        choice(RadioButton7->checked());
+        choice(RadioButton5->checked());
+        break;
+    case Group::HotWater:
+        for (const kv::Edit* e : {Edit84, Edit85, Edit88, Edit63})
+            add(e);
+        state << QString::number(ComboBox5->itemIndex());
+        choice(RadioButton1->checked());
+        choice(CheckBox2->checked());
+        for (const auto* fields : {&seasonGcal, &seasonTonnes})
+            for (const kv::Edit* e : *fields)
+                add(e);
+        for (const auto* fields : {&yearGcal, &yearTonnes})
+            for (const kv::Edit* e : *fields)
+                add(e);
+        break;
+    }
+    return state;
+}
+
+void TForm55::markSaved()
+{
+    for (Group g : {Group::Heating, Group::Ventilation, Group::HotWater})
+        markSaved(g);
+}
+
+void TForm55::markSaved(Group group)
+{
+    saved_[group] = storedState(group);
+}
+
+std::vector<TForm55::Group> TForm55::unsavedGroups() const
+{
+    std::vector<Group> out;
+    for (Group g : {Group::Heating, Group::Ventilation, Group::HotWater}) {
+        // A system the analysis leaves out shows no group and stores nothing here.
+        if ((g == Group::Ventilation && !GroupBox2->visible()) || (g == Group::HotWater && !GroupBox3->visible()))
+            continue;
+        // A window the systems window never filled holds no object's data.
+        const auto it = saved_.find(g);
+        if (it != saved_.end() && it->second != storedState(g))
+            out.push_back(g);
+    }
+    return out;
+}
+
+QString TForm55::unsavedQuestion(const std::vector<Group>& groups)
+{
+    QStringList names;
+    for (Group g : groups)
+        names << (g == Group::Heating ? QStringLiteral("отопление")
+                  : g == Group::Ventilation ? QStringLiteral("вентиляция")
+                                            : QStringLiteral("ГВС"));
+    return QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
+                          "Подтвердите сохранение новых введенных данных объекта")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+bool TForm55::saveGroups(const std::vector<Group>& groups)
+{
+    for (Group g : groups) {
+        switch (g) {
+        case Group::Heating:
+            // An object created after this window was filled is stored under the
+            // name its save window asks for: the window stays open meanwhile.
+            if (pv().objectOpen == 0) {
+                Button4Click();
+                return false;
+            }
+            program().form60().save();
+            break;
+        case Group::Ventilation:
+            Button10Click();
+            break;
+        case Group::HotWater:
+            Button9Click();
+            break;
+        }
+    }
+    return true;
 }
 
 void TForm55::Button2Click()
@@ -1029,6 +1136,7 @@ void TForm55::Button10Click()
         dm.fo0vm->post();
         transaction.commit();
     }
+    markSaved(Group::Ventilation);
     if (!ventilationRow)
         kv::messages().showMessage(QStringLiteral("Производительность по воздуху и теплу не сохранены.\rСначала "
                                                   "сохранение необходимо произвести в расчетной части."));
@@ -1081,5 +1189,6 @@ void TForm55::Button9Click()
         if (created)
             pv().hourlyNonuniformityCoefficients[0] = 2.4;
     }
+    markSaved(Group::HotWater);
     kv::messages().showMessage(QStringLiteral("Общие данные системы ГВС сохранены"));
 }

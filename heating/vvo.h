@@ -177,6 +177,18 @@ public:
     // is not empty.
     QString checkedText(const kv::Edit& e) const;
 
+    // The three groups, each stored by its own "Сохранить".
+    enum class Group { Heating, Ventilation, HotWater };
+    // What the group's stored fields hold now is what the object has stored: after
+    // the systems window filled the window (all groups) and after a group's save.
+    void markSaved();
+    void markSaved(Group group);
+    // The groups in use whose stored fields differ from what was last loaded or
+    // saved, in the order of the window.
+    std::vector<Group> unsavedGroups() const;
+    // Leaving asks about this, with "Да" and "Нет".
+    static QString unsavedQuestion(const std::vector<Group>& groups);
+
 private:
     struct InputInfo {
         QString caption;
@@ -195,6 +207,12 @@ private:
     };
     void convertMonth(const MonthConverter& c);
     void rebuildDayList(kv::ComboBox& list, int count);
+    // The texts and choices a group's "Сохранить" stores.
+    QStringList storedState(Group group) const;
+    std::map<Group, QStringList> saved_;
+    // Saves the groups as their own "Сохранить" buttons do; false when the heating
+    // data of an object not yet stored wait for its name (the save window is shown).
+    bool saveGroups(const std::vector<Group>& groups);
     void applyInputUnit(bool gcal);
     std::vector<MonthConverter> converters_;
 };

@@ -457,6 +457,12 @@ QString fileErrorReason(const QFileDevice& file, int error)
     }
 }
 
+QString fileSaveFailure(const QString& path, const QString& reason)
+{
+    const QString failed = QStringLiteral("Не удалось сохранить файл %1").arg(QDir::toNativeSeparators(path));
+    return reason.isEmpty() ? failed : failed + QStringLiteral(": ") + reason;
+}
+
 bool writeWholly(QFileDevice& file, const QByteArray& data, QString* reason)
 {
     errno = 0;

@@ -104,6 +104,9 @@ QString systemErrorReason(int error);
 // The reason of a failed operation on the file: from the error number the failed call
 // left (`error`, 0 when none), otherwise from the kind of failure the file reports.
 QString fileErrorReason(const QFileDevice& file, int error);
+// The message of a document (a report, a workbook) that could not be saved: one
+// wording whichever writer failed, with the reason when one is known.
+QString fileSaveFailure(const QString& path, const QString& reason);
 // Writes the whole of data to the open file; false with the Russian reason in *reason
 // when less was written (a full disk writes part of it and reports no error of its own).
 bool writeWholly(QFileDevice& file, const QByteArray& data, QString* reason);

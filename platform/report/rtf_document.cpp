@@ -86,7 +86,7 @@ void RtfDocument::save(const QString& path) const
     }
     if (!reason.isEmpty()) {
         f.cancelWriting();
-        throw ProgramError(QStringLiteral("Не удается сохранить файл \"%1\": %2").arg(shown(path), reason));
+        throw ProgramError(fileSaveFailure(path, reason));
     }
 }
 

@@ -104,10 +104,11 @@ double SheetWorkbook::rowHeight(int row) const
 
 void SheetWorkbook::save(const QString& path) const
 {
-    const QString failed = QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path);
-    // With the system's reason, in Russian, where the failed call left one.
-    const auto failedBecause = [&failed](int error) {
-        return error != 0 ? failed + QStringLiteral(": ") + systemErrorReason(error) : failed;
+    const QString failed = fileSaveFailure(path, QString());
+    // Worded as every document's failed save, with the system's reason in Russian
+    // where the failed call left one.
+    const auto failedBecause = [&path](int error) {
+        return fileSaveFailure(path, error != 0 ? systemErrorReason(error) : QString());
     };
     const QString temporary = path + QStringLiteral(".tmp");
     QFile::remove(temporary);

@@ -509,13 +509,7 @@ void Edit::setText(const QString& text)
 {
     if (text == text_)
         return;
-    text_ = text;
-    if (line_) {
-        QSignalBlocker b(line_);
-        if (text.size() > LineEditWidget::qtLimit)
-            static_cast<LineEditWidget*>(line_)->takeLongText();
-        line_->setText(text);
-    }
+    showText(text);
     changed();
     if (OnChange)
         OnChange();
@@ -591,7 +585,26 @@ bool Edit::userPaste(const QString& text)
 {
     if (readOnly_ || !reachable())
         return false;
-    return userAction([&] { setText(text); }, true);
+    const QString before = text_;
+    bool accepted = false;
+    userAction([&] {
+        setText(text);
+        accepted = true;
+    }, true);
+    if (!accepted && text_ != before)
+        showText(before);
+    return true;
+}
+
+void Edit::showText(const QString& text)
+{
+    text_ = text;
+    if (line_) {
+        QSignalBlocker b(line_);
+        if (text.size() > LineEditWidget::qtLimit)
+            static_cast<LineEditWidget*>(line_)->takeLongText();
+        line_->setText(text);
+    }
 }
 
 void Edit::widgetKey(QKeyEvent* e)
@@ -620,6 +633,11 @@ void Edit::widgetKey(QKeyEvent* e)
         && line_->text().size() - line_->selectedText().size() >= maxLength_)
         return;
     static_cast<LineEditWidget*>(line_)->takeLongText();
+    typing_ = true;
+    struct Typed {
+        bool& flag;
+        ~Typed() { flag = false; }
+    } typedDone{typing_};
     if (key == typed)
         w->baseKey(e);
     else
@@ -632,12 +650,19 @@ void Edit::widgetEdited()
     const QString t = line_->text();
     if (t == text_)
         return;
+    const QString before = text_;
     text_ = t;
-    runUserAction([this] {
+    const bool accepted = runUserAction([this] {
         changed();
         if (OnChange)
             OnChange();
     });
+    // A typed character stays when refused (a number is typed through texts that
+    // are none yet, "-" before "-5"); text put in whole (a paste, a drop) that its
+    // handler refuses is taken out again, so the refusal is said once, not again
+    // by every later button that reads the field.
+    if (!accepted && !typing_ && text_ != before)
+        showText(before);
 }
 
 // ---- Memo ------------------------------------------------------------------------

@@ -78,6 +78,7 @@ public:
     bool userRetype(const QString& keys);
     // Selects the whole text and pastes `text` over it: no key reaches OnKeyPress
     // (a paste passes the key filters by), the text changes and OnChange runs.
+    // When OnChange refuses the text, the field's previous text is put back.
     // False when the field is not reachable or read-only.
     bool userPaste(const QString& text);
     // The text a typed character keeps: the whole text, less the part selected in the
@@ -96,7 +97,11 @@ protected:
 
 private:
     QWidget* createWidget() override;
+    // Sets the text and the widget's without running a handler: setText's first
+    // half, and what puts a refused paste's previous text back.
+    void showText(const QString& text);
     QLineEdit* line_ = nullptr;
+    bool typing_ = false; // a typed character is changing the widget's text
     QString text_;
     QString inputCaption_;
     bool readOnly_ = false;

@@ -54,6 +54,15 @@ inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = 
     ASSERT_TRUE(form55().visible());
 }
 
+// Leaves the input window with "Выход", answering "Нет" when it asks whether to
+// save what was changed.
+inline void leaveInputUnsaved(TestProgram& p)
+{
+    if (!form55().unsavedGroups().empty())
+        p.messages().answer(kv::Answer::No);
+    click(*form55().Button1);
+}
+
 // The road's metered year (January … May, September … December), then the
 // analysis window.
 inline void openAnalysis(TestProgram& p)

@@ -88,7 +88,7 @@ TEST_P(HostileInput, AuditedYearInput)
             e->setText(before);
         }
     }
-    click(*f.Button1);
+    leaveInputUnsaved(p);
 
     // Whatever was saved, the window opens again, and after a restart.
     for (bool restart : {false, true}) {
@@ -127,7 +127,7 @@ TEST_P(HostileInput, HeatingAnalysis)
         e->setText(before);
     }
     click(*a.Button2);
-    click(*f.Button1);
+    leaveInputUnsaved(p);
     for (bool restart : {false, true}) {
         if (restart)
             p.restart();
@@ -151,11 +151,18 @@ TEST(HostileInputMessages, RefusalsNameTheFieldAndStoredValuesDoNotLockTheWindow
     TestProgram p;
     openInput(p, true, true);
     TForm55& f = form55();
+    // The paste is refused once and taken out again: the save that follows has
+    // nothing to refuse.
+    const QString load = f.Edit63->text();
+    p.messages().clear();
     paste(*f.Edit63, "1E308");
-    EXPECT_EQ(p.messages().last(), "Значение поля «Расчетно-максимальная нагрузка ГВС, Гкал/ч» задано не корректно");
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Значение поля «Расчетно-максимальная нагрузка ГВС, Гкал/ч» задано не корректно"});
+    EXPECT_EQ(f.Edit63->text(), load);
     p.messages().clear();
     click(*f.Button9);
-    EXPECT_EQ(p.messages().last(), "Значение поля «Расчетно-максимальная нагрузка ГВС, Гкал/ч» задано не корректно");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Общие данные системы ГВС сохранены"});
+    // A field without a change handler takes the paste; what reads it refuses it.
     paste(*f.Edit10, "-300");
     p.messages().clear();
     click(*f.Button8);
@@ -163,8 +170,9 @@ TEST(HostileInputMessages, RefusalsNameTheFieldAndStoredValuesDoNotLockTheWindow
     paste(*f.Edit10, QString(10000, QLatin1Char('x')));
     p.messages().clear();
     click(*f.Button8);
-    EXPECT_EQ(p.messages().last(), "Поле «Средняя тем-ра (январь)»: '" + QString(50, QLatin1Char('x')) + QChar(0x2026) + "' не является правильным числом");
-    click(*f.Button1);
+    EXPECT_EQ(p.messages().last(), "Поле «Средняя тем-ра (январь)»: '" + QString(50, QLatin1Char('x')) + QChar(0x2026) +
+                                       "' не является правильным числом");
+    leaveInputUnsaved(p);
 
     // Values stored before such values were refused where typed.
     DM->database().exec("delete from fo0g where Soot = 1");

@@ -259,15 +259,24 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
         const QString rows = tableDump(c.tables);
         const QStringList shown = c.results();
         const QString caption = c.caption.isEmpty() ? kv::captionOf(*field) : c.caption;
-        // A field that converts as it is typed refuses the paste at once; the press
-        // refuses it again.
+        // A field that converts as it is typed refuses the paste at once and shows its
+        // previous text again, so the press has nothing to refuse; any other field
+        // takes the paste and the press refuses it. Either way it is said once.
+        const QString before = field->text();
         p.messages().clear();
         put(c, *field, "-273,1");
-        for (const QString& m : p.messages().texts())
+        const QStringList onPaste = p.messages().texts();
+        for (const QString& m : onPaste)
             EXPECT_EQ(m, kv::inputRefusal(caption));
         p.messages().clear();
         press(*button);
-        EXPECT_EQ(p.messages().texts(), QStringList{kv::inputRefusal(caption)});
+        if (onPaste.isEmpty()) {
+            EXPECT_EQ(p.messages().texts(), QStringList{kv::inputRefusal(caption)});
+        } else {
+            EXPECT_EQ(field->text(), before);
+            for (const QString& m : p.messages().texts())
+                EXPECT_FALSE(isRefusal(m)) << m.toStdString();
+        }
         EXPECT_EQ(tableDump(c.tables), rows);
         EXPECT_EQ(c.results(), shown);
 

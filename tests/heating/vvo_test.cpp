@@ -413,3 +413,110 @@ TEST(AuditedYearInput, HotWaterSaveStoresTheInputUnitAndPanel)
     EXPECT_EQ(p.messages().texts().size(), 1);
     EXPECT_EQ(storedRow("fo0g", 1)["G7"].toDouble(), 100);
 }
+
+// Leaving with "Выход" never loses what was typed without a word: changed data ask
+// whether to save them ("Да" stores each changed group as its own "Сохранить" does,
+// "Нет" leaves them), untouched data leave without a question.
+TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
+{
+    TestProgram p;
+    const QString question = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
+                                            "Подтвердите сохранение новых введенных данных объекта");
+
+    // Untouched: no question (the recording sink fails the test on one).
+    openInput(p, true, true);
+    const QString january = form55().Edit1->text();
+    const QString load = form55().Edit63->text();
+    p.messages().clear();
+    click(*form55().Button1);
+    EXPECT_TRUE(p.messages().empty());
+    EXPECT_FALSE(form55().visible());
+
+    // Typed, answered "Нет": the window closes and nothing is stored.
+    openInput(p, true, true);
+    type(*form55().Edit1, "77");
+    type(*form55().Edit63, "0,2");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    click(*form55().Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{question.arg("отопление, ГВС")});
+    EXPECT_FALSE(form55().visible());
+    p.restart();
+    openInput(p, true, true);
+    EXPECT_EQ(form55().Edit1->text(), january);
+    EXPECT_EQ(form55().Edit63->text(), load);
+
+    // Typed the same text back: nothing changed, nothing asked.
+    type(*form55().Edit1, "77");
+    type(*form55().Edit1, january);
+    p.messages().clear();
+    click(*form55().Button1);
+    EXPECT_TRUE(p.messages().empty());
+
+    // Typed in all three groups, answered "Да": each group saved as by its button,
+    // and the metered months are there after a restart.
+    openInput(p, true, true);
+    TForm55& f = form55();
+    type(*f.Edit1, "77");
+    type(*f.Edit10, "-12,5");
+    type(*f.Edit64, "120,5");
+    type(*f.Edit63, "0,2");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(),
+              (QStringList{question.arg("отопление, вентиляция, ГВС"),
+                           "Производительность по воздуху и теплу не сохранены.\rСначала сохранение необходимо "
+                           "произвести в расчетной части.",
+                           "Общие данные системы вентиляции сохранены", "Общие данные системы ГВС сохранены"}));
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedRow("fo9", 1)["Qf5"].toDouble(), 77);
+    EXPECT_EQ(storedRow("fo0t", 1)["G1"].toDouble(), 77);
+    p.restart();
+    openInput(p, true, true);
+    EXPECT_EQ(form55().Edit1->text(), "77");
+    EXPECT_EQ(form55().Edit10->text(), "-12,5");
+    EXPECT_EQ(form55().Edit64->text(), "120,5");
+    EXPECT_EQ(form55().Edit63->text(), "0,2");
+    p.messages().clear();
+    click(*form55().Button1);
+    EXPECT_TRUE(p.messages().empty());
+}
+
+// A group saved by its own button is not asked about again; a save that refuses a
+// field keeps the window open with the field to correct.
+TEST(AuditedYearInput, SavedGroupsAreNotAskedAboutARefusedSaveStays)
+{
+    TestProgram p;
+    openInput(p, false, true);
+    TForm55& f = form55();
+    type(*f.Edit2, "55");
+    click(*f.Button4);
+    ASSERT_TRUE(form60().visible());
+    click(*form60().Button1);
+    EXPECT_EQ(storedRow("fo9", 1)["Qf6"].toDouble(), 55);
+    type(*f.Edit63, "0,2");
+    click(*f.Button9);
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty());
+    EXPECT_FALSE(f.visible());
+
+    // "Да" with a field that is no number: the refusal, the window stays, nothing
+    // stored; corrected, the next "Выход" asks again and saves.
+    openInput(p, false, true);
+    type(*f.Edit2, "66");
+    f.Edit11->setText("x");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts().size(), 2);
+    EXPECT_EQ(p.messages().last(), "'x' не является правильным числом");
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(storedRow("fo9", 1)["Qf6"].toDouble(), 55);
+    type(*f.Edit11, "-8");
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedRow("fo9", 1)["Qf6"].toDouble(), 66);
+}

@@ -421,16 +421,24 @@ TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
     TForm78& c = form78();
     ASSERT_TRUE(c.visible());
     ASSERT_EQ(c.Edit25->text(), "102000");
-    // A price no fitting has, typed or pasted, is refused and the sheet keeps its total.
+    // A price no fitting has, typed or pasted, is refused and the sheet keeps its total;
+    // a refused paste leaves the field as it was.
+    const QString regulator = c.Edit10->text();
+    const QString design = c.Edit7->text();
     p.messages().clear();
     paste(*c.Edit10, "1E308");
     EXPECT_EQ(p.messages().texts(), QStringList({"Значение поля «Регулятор расхода (РР)» задано не корректно"}));
     EXPECT_EQ(c.Edit25->text(), "102000");
+    EXPECT_EQ(c.Edit10->text(), regulator);
     p.messages().clear();
     paste(*c.Edit7, "nan");
     EXPECT_EQ(p.messages().texts(),
               QStringList({"Поле «Проектирование (включая разработку МО, ПО)»: 'nan' не является правильным числом"}));
+    EXPECT_EQ(c.Edit7->text(), design);
     EXPECT_EQ(pv().closedSchemeCostSheet.prices[0], 0);
+    // Texts set from code are not taken out again: the fields now hold what was refused.
+    kv::runUserAction([&] { c.Edit10->setText("1E308"); });
+    kv::runUserAction([&] { c.Edit7->setText("nan"); });
     // A tariff the payback could not read is no tariff: the window stays open.
     paste(*c.Edit19, "nan");
     click(*c.Button1);
@@ -439,7 +447,7 @@ TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
     type(*c.Edit19, "1200");
     click(*c.Button1);
     EXPECT_FALSE(c.visible());
-    // The fields still hold what was refused; "Затараты" opens the sheet all the same.
+    // "Затараты" opens the sheet all the same.
     p.messages().clear();
     click(*f.Button13);
     EXPECT_TRUE(c.visible());

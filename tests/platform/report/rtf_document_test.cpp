@@ -102,7 +102,7 @@ TEST(RtfDocumentFiles, FailedSaveLeavesNoHalfWrittenFile)
     // the folder does not exist
     const QString nowhere = tmp.filePath("no/such/folder/M.rtf");
     EXPECT_EQ(errorOf([&] { d.save(nowhere); }),
-              QString(u"Не удается сохранить файл \"%1\": файл или папка не найдены"_qs).arg(QDir::toNativeSeparators(nowhere)));
+              QString(u"Не удалось сохранить файл %1: файл или папка не найдены"_qs).arg(QDir::toNativeSeparators(nowhere)));
     EXPECT_FALSE(QFile::exists(nowhere));
 
     // the disk refuses the write half-way (a file size limit stands for a full disk):
@@ -116,7 +116,7 @@ TEST(RtfDocumentFiles, FailedSaveLeavesNoHalfWrittenFile)
         err = errorOf([&] { d.save(path); });
     }
     // The reason in Russian, not the "Unknown error" a short write leaves in Qt.
-    EXPECT_EQ(err, QString(u"Не удается сохранить файл \"%1\": файл больше, чем допускает диск или система"_qs)
+    EXPECT_EQ(err, QString(u"Не удалось сохранить файл %1: файл больше, чем допускает диск или система"_qs)
                        .arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(readFile(path), "{\\rtf1 old}");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"M.rtf"});

@@ -87,6 +87,29 @@ TEST_F(Dispatch, AnErrorWhileTypingLeavesTheTypedText)
     EXPECT_EQ(sink().texts(), QStringList{"Температура введена не корректно"});
 }
 
+// A pasted text the change handler refuses is taken out again: the field shows what
+// it held before, so only the paste says the refusal, not every later reading.
+TEST_F(Dispatch, AnErrorOnAPastePutsThePreviousTextBack)
+{
+    int runs = 0;
+    w.Edit1->OnChange = [&] {
+        ++runs;
+        if (w.Edit1->text().startsWith('-'))
+            throw ProgramError("Значение поля «Нагрузка» задано не корректно");
+    };
+    w.Edit1->setText("0,25");
+    runs = 0;
+    EXPECT_TRUE(w.Edit1->userPaste("-62,5"));
+    EXPECT_EQ(w.Edit1->text(), "0,25");
+    EXPECT_EQ(runs, 1); // the previous text is put back without running the handler again
+    EXPECT_EQ(sink().texts(), QStringList{"Значение поля «Нагрузка» задано не корректно"});
+
+    // An accepted paste stays.
+    EXPECT_TRUE(w.Edit1->userPaste("0,5"));
+    EXPECT_EQ(w.Edit1->text(), "0,5");
+    EXPECT_EQ(sink().texts().size(), 1);
+}
+
 TEST_F(Dispatch, AChangeHandlerMaySetItsOwnFieldAgain)
 {
     // Cutting the text to two characters runs the handler once more, with the cut text.

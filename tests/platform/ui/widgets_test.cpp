@@ -2,12 +2,15 @@
 // sent to a line edit, clicks on buttons, choices in lists and menus.
 #include "ui_test.h"
 
+#include "platform/text/program_error.h"
 #include "tests/support/mouse.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,6 +61,39 @@ TEST_F(RealWidgets, KeysGoThroughTheKeyHandlerIntoTheText)
     key(line, Qt::Key_Return, "\r");
     EXPECT_TRUE(e2->focused());
     EXPECT_EQ(e1->text(), "1,");
+}
+
+// Ctrl+V passes the key handler by; a pasted text the change handler refuses is put
+// back in the control and in the widget, while a refused typed character stays.
+TEST_F(RealWidgets, ARefusedPasteIsPutBackATypedCharacterStays)
+{
+    auto* e1 = new Edit(&w, "Edit1", "12");
+    e1->OnChange = [e1] {
+        if (e1->text().contains('x'))
+            throw ProgramError("'" + e1->text() + "' не является правильным числом");
+    };
+    auto* line = static_cast<QLineEdit*>(e1->widget());
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason); // the user clicks into the field
+    QCoreApplication::sendEvent(line, &focusIn);
+    QGuiApplication::clipboard()->setText("1x");
+    line->selectAll();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(line, &paste);
+    EXPECT_EQ(e1->text(), "12");
+    EXPECT_EQ(line->text(), "12");
+    EXPECT_EQ(sink().texts(), QStringList{"'1x' не является правильным числом"});
+
+    QGuiApplication::clipboard()->setText("34");
+    line->selectAll();
+    QCoreApplication::sendEvent(line, &paste);
+    EXPECT_EQ(e1->text(), "34");
+
+    sink().clear();
+    line->end(false);
+    key(line, Qt::Key_X, "x");
+    EXPECT_EQ(e1->text(), "34x");
+    EXPECT_EQ(line->text(), "34x");
+    EXPECT_EQ(sink().texts(), QStringList{"'34x' не является правильным числом"});
 }
 
 // A line edit holds text of any length, whether it comes from code or from the keys.
