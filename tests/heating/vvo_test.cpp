@@ -511,7 +511,7 @@ TEST(AuditedYearInput, SavedGroupsAreNotAskedAboutARefusedSaveStays)
     p.messages().answer(kv::Answer::Yes);
     click(*f.Button1);
     EXPECT_EQ(p.messages().texts().size(), 2);
-    EXPECT_EQ(p.messages().last(), "'x' не является правильным числом");
+    EXPECT_EQ(p.messages().last(), "Поле «Средняя тем-ра (февраль)»: 'x' не является правильным числом");
     EXPECT_TRUE(f.visible());
     EXPECT_EQ(storedRow("fo9", 1)["Qf6"].toDouble(), 55);
     type(*f.Edit11, "-8");
