@@ -11,10 +11,12 @@
 #include "envelope/rost.h"
 #include "envelope/rud.h"
 #include "envelope/sto.h"
+#include "hotwater/gvs.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
 #include "reports/otc.h"
 #include "reports/pr6.h"
+#include "ventilation/vent.h"
 #include "tests/heating/heating_support.h"
 #include "tests/reports/report_fixtures.h"
 #include "tests/support/harness.h"
@@ -383,4 +385,82 @@ TEST(ReportRoad, EachLoadUnderItsOwnNameWithOneFigure)
     // Its load is the corrected characteristic's, in both tables.
     EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(1), "0,376");
     EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 1).value(0), "0,376");
+}
+
+// The same block's ventilation and hot water, opened from its stored audited year:
+// where their documents name a quantity the heating documents name, they print the
+// same figure.
+TEST(ReportRoad, VentilationAndHotWaterOfTheBlockAgreeWithItsHeatingDocuments)
+{
+    TestProgram p;
+    KazanDocuments docs;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs));
+    p.restart();
+    openInput(p, true, true);
+    TForm55& input = form55();
+
+    type(*input.Edit89, "12000");
+    click(*input.Button8);
+    TForm58& vent = program().form58();
+    ASSERT_TRUE(vent.visible());
+    choose(*vent.ComboBox3, "спокойный");
+    choose(*vent.ComboBox4, "крупный мегаполис");
+    choose(*vent.ComboBox2, "95/70");
+    type(*vent.Edit4, "4000");
+    type(*vent.Edit5, "3000");
+    type(*vent.Edit6, "2,7");
+    type(*vent.Edit8, "0,5");
+    type(*vent.Edit7, "0,17");
+    type(*vent.Edit9, "60");
+    type(*vent.Edit10, "20");
+    type(*vent.Edit23, "24");
+    p.messages().clear();
+    click(*vent.Button2);
+    type(*vent.Edit28, "6000");
+    click(*vent.Button5);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString ventilation = readText(p.path("Doc/Вентиляция.rtf"));
+    vent.close();
+
+    choose(*input.ComboBox5, "закрытая");
+    type(*input.Edit63, "0,12");
+    for (std::size_t i = 0; i < 9; ++i) {
+        input.seasonGcal[i]->setText("10");
+        input.seasonTonnes[i]->setText("150");
+    }
+    click(*input.Button3);
+    TForm59& hotWaterWindow = program().form59();
+    ASSERT_TRUE(hotWaterWindow.visible());
+    click(*hotWaterWindow.Button2);
+    click(*hotWaterWindow.Button6);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString hotWater = readText(p.path("Doc/ГВС.rtf"));
+
+    // The building and its climate as the heating documents give them.
+    EXPECT_EQ(after(ventilation, "Объем здания: "), after(docs.classification, "Объем здания: "));
+    EXPECT_EQ(after(ventilation, "Температура внутреннего воздуха: "),
+              after(docs.classification, "Расчетная температура внутреннего воздуха: "));
+    for (const QString* text : {&docs.analysis, &docs.classification, &docs.calculation})
+        EXPECT_EQ(after(ventilation, "Продолжительность отопительного периода года обследования: "),
+                  after(*text, "Продолжительность отопительного периода года обследования: "));
+    EXPECT_EQ(after(ventilation, "Средняя температура наружного воздуха за отопительный период года обследования: "),
+              after(docs.heating, "средняя температура наружного воздуха за этот период: "));
+    // The ventilation's design outdoor temperature is its own (−25 °C beside the
+    // heating's −32 °C), so it carries its own name; every document that prints the
+    // plain name prints the heating's.
+    EXPECT_EQ(after(ventilation, "Расчетная температура наружного воздуха для вентиляции: "), "-25");
+    EXPECT_EQ(after(ventilation, "Расчетная температура наружного воздуха: "), "");
+    for (const QString* text : {&docs.heating, &docs.analysis, &docs.classification, &docs.calculation})
+        EXPECT_EQ(after(*text, "Расчетная температура наружного воздуха: "), "-32");
+    // The ventilation load is the one its characteristic gives, not a contract load.
+    EXPECT_FALSE(ventilation.contains("по договору"));
+    EXPECT_EQ(after(ventilation, "Расчетная нагрузка на вентиляцию (по удельной вентиляционной характеристике, как в "
+                                 "результатах расчета): "),
+              after(ventilation, "Расчетная нагрузка по удельной вентиляционной характеристике: "));
+
+    // The hot water's base of the period over the days the window calculated with,
+    // which the hot-water measures take too.
+    EXPECT_EQ(hotWaterWindow.calculatedDays(), std::optional<double>(273));
+    EXPECT_EQ(rowCells(hotWater, "По расчетно-максимальной нагрузке").value(5), hotWaterWindow.Edit11->text());
+    EXPECT_EQ(hotWaterWindow.Edit11->text(), "327,6");
 }
