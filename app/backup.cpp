@@ -63,6 +63,15 @@ QString russian(const QString& message)
     return kUnreadable;
 }
 
+// What SQLite's check of a file found, for the user; its own words go to the log.
+QString damageFound(const QString& verdict)
+{
+    if (!engineWords(verdict))
+        return verdict;
+    qWarning("SQLite quick_check: %s", qPrintable(verdict));
+    return QStringLiteral("проверка файла нашла в нем ошибки");
+}
+
 QString sqliteMessage(sqlite3* h)
 {
     return russian(kv::dbi::errorMessage(h, h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM));
@@ -117,6 +126,7 @@ public:
     }
     long long integer(int column) const { return sqlite3_column_int64(st_, column); }
     double number(int column) const { return sqlite3_column_double(st_, column); }
+    sqlite3_stmt* get() const { return st_; }
 
 private:
     sqlite3* h_;
@@ -352,7 +362,7 @@ void verifyDatabaseFile(const QString& path)
         Statement check(h, QStringLiteral("PRAGMA quick_check"));
         const QString verdict = check.step() ? check.text(0) : QString();
         if (verdict != QLatin1String("ok"))
-            throw ProgramError(russian(verdict));
+            throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
         throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
     }
@@ -408,40 +418,109 @@ void checkObjectRows(sqlite3* h)
                 refuse(QStringLiteral("номер %1 носят несколько объектов").arg(static_cast<long long>(v)));
         }
     }
+    // Each per-object table read once in its stored order, its numbers looked up in a
+    // table of all the numbers there can be.
+    std::vector<char> isObject(kMaxObjectNumber + 1, 0);
+    for (const long long n : numbers)
+        isObject[std::size_t(n)] = 1;
     for (const QString& table : objectTables()) {
         if (table == QLatin1String("main"))
             continue;
         const bool templates = table == QLatin1String("gvss") || table == QLatin1String("gvso");
-        Statement rows(h, QStringLiteral("SELECT DISTINCT \"Soot\", typeof(\"Soot\") FROM %1 NOT INDEXED").arg(quoted(table)));
+        Statement rows(h, QStringLiteral("SELECT \"Soot\" FROM %1 NOT INDEXED").arg(quoted(table)));
+        sqlite3_stmt* st = rows.get();
         while (rows.step()) {
-            const QString type = rows.text(1);
-            const double v = rows.number(0);
-            if (type == QLatin1String("null"))
+            const int type = sqlite3_column_type(st, 0);
+            if (type == SQLITE_INTEGER) {
+                const long long v = sqlite3_column_int64(st, 0);
+                if ((v >= 1 && v <= kMaxObjectNumber && isObject[std::size_t(v)]) || (v == 0 && templates))
+                    continue;
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(st, 0);
+                if ((v >= 1 && v <= kMaxObjectNumber && v == std::floor(v) && isObject[std::size_t(v)]) || (v == 0 && templates))
+                    continue;
+            } else if (type == SQLITE_NULL) {
                 refuse(QStringLiteral("в таблице %1 есть строки без номера объекта").arg(table));
-            const bool whole = (type == QLatin1String("integer") || type == QLatin1String("real")) && v == std::floor(v)
-                && std::abs(v) <= INT_MAX;
-            if (whole && v == 0 && templates)
-                continue; // the template rows, which belong to no object
-            if (!whole || !numbers.count(static_cast<long long>(v)))
-                refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main").arg(table, shownValue(type, v, rows.text(0))));
+            }
+            const QString typeName = type == SQLITE_INTEGER ? QStringLiteral("integer")
+                : type == SQLITE_FLOAT                     ? QStringLiteral("real")
+                                                           : QStringLiteral("text");
+            refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main")
+                       .arg(table, shownValue(typeName, rows.number(0), rows.text(0))));
         }
     }
 }
 
-// The condition under which a stored value does not fit its field; empty for a field
-// any value fits (a memo). Comparisons are made in the plain byte order, so no ordering
-// the file names for a column is needed.
-QString misfitCondition(const kv::FieldDef& f)
+// Characters of a UTF-8 text: its bytes that do not continue a character.
+qsizetype utf8Characters(const unsigned char* p, int bytes)
 {
-    const QString c = quoted(f.name);
+    qsizetype n = 0;
+    for (int i = 0; i < bytes; ++i)
+        n += (p[i] & 0xC0) != 0x80;
+    return n;
+}
+
+// Whether the value in column i of the current row fits field f; memo fields take any.
+bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL)
+        return true;
     switch (f.type) {
     case kv::FieldType::SmallInt:
-        return QStringLiteral("NOT (typeof(%1) = 'null' OR (typeof(%1) IN ('integer', 'real') AND %1 COLLATE BINARY BETWEEN -32768 AND 32767))")
-            .arg(c);
+        if (type == SQLITE_INTEGER) {
+            const long long v = sqlite3_column_int64(st, i);
+            return v >= -32768 && v <= 32767;
+        }
+        if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(st, i);
+            return v >= -32768 && v <= 32767;
+        }
+        return false;
     case kv::FieldType::Number:
-        return QStringLiteral("NOT (typeof(%1) IN ('null', 'integer') OR (typeof(%1) = 'real' AND abs(%1) COLLATE BINARY < 9e999))").arg(c);
+        return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i)));
+    case kv::FieldType::Text: {
+        if (type != SQLITE_TEXT)
+            return false;
+        const auto* p = sqlite3_column_text(st, i);
+        const int bytes = sqlite3_column_bytes(st, i);
+        return bytes <= f.size || utf8Characters(p, bytes) <= f.size;
+    }
+    case kv::FieldType::Memo:
+        break;
+    }
+    return true;
+}
+
+// What a value that does not fit its field is, for the message.
+QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString& table)
+{
+    const int type = sqlite3_column_type(st, i);
+    const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    const QString typeName = type == SQLITE_INTEGER ? QStringLiteral("integer")
+        : type == SQLITE_FLOAT                     ? QStringLiteral("real")
+                                                   : QStringLiteral("text");
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    const QString value = shownValue(typeName, sqlite3_column_double(st, i),
+                                     text ? QString::fromUtf8(text, sqlite3_column_bytes(st, i)) : QString());
+    const QString stored = type == SQLITE_BLOB ? QStringLiteral("записаны двоичные данные")
+                                               : QStringLiteral("записано «%1»").arg(value);
+    switch (f.type) {
+    case kv::FieldType::SmallInt:
+        if (number)
+            return QStringLiteral("в таблице %1 записано число %2, а целые поля программы вмещают числа от -32768 до 32767")
+                .arg(table, value);
+        return QStringLiteral("в таблице %1 в целочисленном поле %2, а не число").arg(table, stored);
+    case kv::FieldType::Number:
+        if (number)
+            return QStringLiteral("в таблице %1 в числовом поле записана бесконечность").arg(table);
+        return QStringLiteral("в таблице %1 в числовом поле %2, а не число").arg(table, stored);
     case kv::FieldType::Text:
-        return QStringLiteral("NOT (typeof(%1) = 'null' OR (typeof(%1) = 'text' AND length(%1) <= %2))").arg(c).arg(f.size);
+        if (type == SQLITE_TEXT)
+            return QStringLiteral("в таблице %1 записан текст длиннее %2 символов, а его поле вмещает не больше %2")
+                .arg(table)
+                .arg(f.size);
+        return QStringLiteral("в таблице %1 в текстовом поле %2, а не текст").arg(table, stored);
     case kv::FieldType::Memo:
         break;
     }
@@ -450,8 +529,8 @@ QString misfitCondition(const kv::FieldDef& f)
 
 // What keeps the program from reading the table of `schema` as its own `def` (empty
 // when nothing): no such table (or a view instead), a field missing, a value not of its
-// field's type or beyond its range or size. Reads every row of the table once, in no
-// index's order.
+// field's type or beyond its range or size. Reads every row of the table once, in its
+// stored order (no index, no ordering the file names for a column).
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def)
 {
     if (!holdsTable(h, schema, def.name))
@@ -460,53 +539,23 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def)
     for (const kv::FieldDef& f : def.fields)
         if (!stored.contains(f.name, Qt::CaseInsensitive))
             return QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(def.name);
-    QStringList conditions, picks;
+    QStringList columns;
     std::vector<const kv::FieldDef*> checked;
     for (const kv::FieldDef& f : def.fields) {
-        const QString misfit = misfitCondition(f);
-        if (misfit.isEmpty())
+        if (f.type == kv::FieldType::Memo)
             continue;
-        conditions << QLatin1Char('(') + misfit + QLatin1Char(')');
-        picks << misfit << QStringLiteral("typeof(%1)").arg(quoted(f.name)) << quoted(f.name);
+        columns << quoted(f.name);
         checked.push_back(&f);
     }
     if (checked.empty())
         return QString();
-    Statement row(h, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED WHERE %4 LIMIT 1")
-                         .arg(picks.join(QStringLiteral(", ")), quoted(schema), quoted(def.name),
-                              conditions.join(QStringLiteral(" OR "))));
-    if (!row.step())
-        return QString();
-    for (std::size_t i = 0; i < checked.size(); ++i) {
-        const int at = int(3 * i);
-        if (row.integer(at) == 0)
-            continue;
-        const kv::FieldDef& f = *checked[i];
-        const QString type = row.text(at + 1);
-        const bool number = type == QLatin1String("integer") || type == QLatin1String("real");
-        const QString value = shownValue(type, row.number(at + 2), row.text(at + 2));
-        const QString stored = type == QLatin1String("blob") ? QStringLiteral("записаны двоичные данные")
-                                                             : QStringLiteral("записано «%1»").arg(value);
-        switch (f.type) {
-        case kv::FieldType::SmallInt:
-            if (number)
-                return QStringLiteral("в таблице %1 записано число %2, а целые поля программы вмещают числа от -32768 до 32767")
-                    .arg(def.name, value);
-            return QStringLiteral("в таблице %1 в целочисленном поле %2, а не число").arg(def.name, stored);
-        case kv::FieldType::Number:
-            if (number)
-                return QStringLiteral("в таблице %1 в числовом поле записана бесконечность").arg(def.name);
-            return QStringLiteral("в таблице %1 в числовом поле %2, а не число").arg(def.name, stored);
-        case kv::FieldType::Text:
-            if (type == QLatin1String("text"))
-                return QStringLiteral("в таблице %1 записан текст длиннее %2 символов, а его поле вмещает не больше %2")
-                    .arg(def.name)
-                    .arg(f.size);
-            return QStringLiteral("в таблице %1 в текстовом поле %2, а не текст").arg(def.name, stored);
-        case kv::FieldType::Memo:
-            break;
-        }
-    }
+    Statement rows(h, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED")
+                          .arg(columns.join(QStringLiteral(", ")), quoted(schema), quoted(def.name)));
+    sqlite3_stmt* st = rows.get();
+    while (rows.step())
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            if (!fits(st, int(i), *checked[i]))
+                return misfitSaid(st, int(i), *checked[i], def.name);
     return QString();
 }
 
@@ -624,7 +673,7 @@ void checkArchivedDatabase(const QString& path, const Progress& progress)
         Statement check(h, QStringLiteral("PRAGMA quick_check(1)"));
         const QString verdict = check.step() ? check.text(0) : QString();
         if (verdict != QLatin1String("ok"))
-            throw ProgramError(russian(verdict));
+            throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
         throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
     }
@@ -806,7 +855,7 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
             QStringLiteral("Не удалось записать базу данных заново из архива"));
         const QString problem = out->quickCheck();
         if (!problem.isEmpty())
-            throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(russian(problem)));
+            throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(damageFound(problem)));
     }
     syncToDisk(fresh);
     // The program must start on what was written (its indexes are there: it writes nothing).

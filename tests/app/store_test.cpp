@@ -1150,6 +1150,12 @@ TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWin
     EXPECT_EQ(scalarOf(db, "select max(Nom) from main"), "32767");
     EXPECT_GE(waiting, 2) << looks;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // No number is left for a new object, and the refusal says so in words the user reads.
+    p.messages().clear();
+    createObjectAsUser(p, "Баня", "500");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Номера объектов исчерпаны: наибольший номер 32767"});
+    EXPECT_EQ(mainCount(db), "32767");
 }
 
 namespace {
