@@ -1,6 +1,7 @@
 #include "app/backup.h"
 
 #include "data/dm.h"
+#include "data/seedload.h"
 #include "platform/archive/zip.h"
 #include "platform/files/files.h"
 #include "platform/text/program_error.h"
@@ -15,8 +16,12 @@
 
 #include "platform/db/sqlite_util.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <climits>
 #include <cmath>
 #include <set>
@@ -37,7 +42,54 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString sqliteMessage(sqlite3* h) { return kv::dbi::errorMessage(h, h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM); }
+// SQLite's own words (English) name a statement it refused: a table, column or ordering
+// a file does not have as the program expects, a file in another text encoding. They
+// help the developer, so they go to the log; the user reads what is wrong in Russian.
+bool engineWords(const QString& message)
+{
+    for (const QChar c : message)
+        if (c.script() == QChar::Script_Cyrillic)
+            return false;
+    return true;
+}
+
+const QString kUnreadable = QStringLiteral("база данных записана не так, как ее читает программа");
+
+QString russian(const QString& message)
+{
+    if (!engineWords(message))
+        return message;
+    qWarning("SQLite: %s", qPrintable(message));
+    return kUnreadable;
+}
+
+// What SQLite's check of a file found, for the user; its own words go to the log.
+QString damageFound(const QString& verdict)
+{
+    if (!engineWords(verdict))
+        return verdict;
+    qWarning("SQLite quick_check: %s", qPrintable(verdict));
+    return QStringLiteral("проверка файла нашла в нем ошибки");
+}
+
+QString sqliteMessage(sqlite3* h)
+{
+    return russian(kv::dbi::errorMessage(h, h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM));
+}
+
+// Runs `work`; a refusal in SQLite's own words is logged and said as `said`.
+template <class Work>
+void inRussian(Work&& work, const QString& said)
+{
+    try {
+        work();
+    } catch (const ProgramError& e) {
+        if (!engineWords(e.message()) && e.message() != kUnreadable)
+            throw;
+        qWarning("SQLite: %s", qPrintable(e.message()));
+        throw ProgramError(said + QStringLiteral(": ") + kUnreadable);
+    }
+}
 
 // A statement of our own on a raw connection, finalized whatever happens.
 class Statement {
@@ -74,6 +126,7 @@ public:
     }
     long long integer(int column) const { return sqlite3_column_int64(st_, column); }
     double number(int column) const { return sqlite3_column_double(st_, column); }
+    sqlite3_stmt* get() const { return st_; }
 
 private:
     sqlite3* h_;
@@ -281,6 +334,18 @@ const QStringList& objectTables()
     return tables;
 }
 
+const std::vector<kv::TableDef>& programTables()
+{
+    static const std::vector<kv::TableDef> defs = [] {
+        std::vector<kv::TableDef> v;
+        v.reserve(TDM::tableDefs().size());
+        for (const kv::TableDef& declared : TDM::tableDefs())
+            v.push_back(kv::seed::storedDefinition(declared, nullptr));
+        return v;
+    }();
+    return defs;
+}
+
 void verifyDatabaseFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
@@ -289,14 +354,15 @@ void verifyDatabaseFile(const QString& path)
     try {
         db = std::make_unique<kv::Database>(path);
     } catch (const ProgramError& e) {
-        throw ProgramError(QStringLiteral("База данных %1 повреждена или не является базой данных программы\r%2").arg(native(path), e.message()));
+        throw ProgramError(QStringLiteral("База данных %1 повреждена или не является базой данных программы\r%2")
+                               .arg(native(path), russian(e.message())));
     }
     sqlite3* h = db->handle();
     try {
         Statement check(h, QStringLiteral("PRAGMA quick_check"));
         const QString verdict = check.step() ? check.text(0) : QString();
         if (verdict != QLatin1String("ok"))
-            throw ProgramError(verdict);
+            throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
         throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
     }
@@ -310,72 +376,340 @@ void verifyDatabaseFile(const QString& path)
             throw ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(path), table));
         for (const kv::FieldDef& f : def.fields)
             if (!columns.contains(f.name, Qt::CaseInsensitive))
-                throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет поля %3").arg(table, native(path), f.name));
+                throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет всех полей, которые читает программа")
+                                       .arg(table, native(path)));
     }
 }
 
 namespace {
 
-// A stored value as the message shows it: numbers with the decimal comma.
+// A stored value as the message shows it: numbers with the decimal comma, a long text
+// cut short.
 QString shownValue(const QString& type, double v, const QString& text)
 {
     if (type == QLatin1String("integer") || type == QLatin1String("real"))
         return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
+}
+
+void checkObjectRows(sqlite3* h)
+{
+    const auto refuse = [](const QString& why) {
+        throw ProgramError(QStringLiteral("Объекты в архиве записаны с ошибкой: %1.\rВыберите другой архив").arg(why));
+    };
+    std::set<long long> numbers;
+    {
+        // In the table's own order, whatever its key: the first of two objects
+        // sharing a number is named as the user knows it.
+        Statement rows(h, QStringLiteral("SELECT \"Nom\", typeof(\"Nom\"), \"Nam\" FROM \"main\" NOT INDEXED"));
+        while (rows.step()) {
+            const QString type = rows.text(1);
+            const QString name = shownValue(QStringLiteral("text"), 0, rows.text(2));
+            if (type == QLatin1String("null"))
+                refuse(QStringLiteral("у объекта «%1» нет номера").arg(name));
+            const double v = rows.number(0);
+            if ((type != QLatin1String("integer") && type != QLatin1String("real")) || v != std::floor(v) || v <= 0)
+                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число").arg(name, shownValue(type, v, rows.text(0))));
+            if (v > kMaxObjectNumber)
+                refuse(QStringLiteral("номер объекта «%1» — %2, а номера объектов не больше %3")
+                           .arg(name, shownValue(type, v, rows.text(0)))
+                           .arg(kMaxObjectNumber));
+            if (!numbers.insert(static_cast<long long>(v)).second)
+                refuse(QStringLiteral("номер %1 носят несколько объектов").arg(static_cast<long long>(v)));
+        }
+    }
+    // Each per-object table read once in its stored order, its numbers looked up in a
+    // table of all the numbers there can be.
+    std::vector<char> isObject(kMaxObjectNumber + 1, 0);
+    for (const long long n : numbers)
+        isObject[std::size_t(n)] = 1;
+    for (const QString& table : objectTables()) {
+        if (table == QLatin1String("main"))
+            continue;
+        const bool templates = table == QLatin1String("gvss") || table == QLatin1String("gvso");
+        Statement rows(h, QStringLiteral("SELECT \"Soot\" FROM %1 NOT INDEXED").arg(quoted(table)));
+        sqlite3_stmt* st = rows.get();
+        while (rows.step()) {
+            const int type = sqlite3_column_type(st, 0);
+            if (type == SQLITE_INTEGER) {
+                const long long v = sqlite3_column_int64(st, 0);
+                if ((v >= 1 && v <= kMaxObjectNumber && isObject[std::size_t(v)]) || (v == 0 && templates))
+                    continue;
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(st, 0);
+                if ((v >= 1 && v <= kMaxObjectNumber && v == std::floor(v) && isObject[std::size_t(v)]) || (v == 0 && templates))
+                    continue;
+            } else if (type == SQLITE_NULL) {
+                refuse(QStringLiteral("в таблице %1 есть строки без номера объекта").arg(table));
+            }
+            const QString typeName = type == SQLITE_INTEGER ? QStringLiteral("integer")
+                : type == SQLITE_FLOAT                     ? QStringLiteral("real")
+                                                           : QStringLiteral("text");
+            refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main")
+                       .arg(table, shownValue(typeName, rows.number(0), rows.text(0))));
+        }
+    }
+}
+
+// Characters of a UTF-8 text: its bytes that do not continue a character.
+qsizetype utf8Characters(const unsigned char* p, int bytes)
+{
+    qsizetype n = 0;
+    for (int i = 0; i < bytes; ++i)
+        n += (p[i] & 0xC0) != 0x80;
+    return n;
+}
+
+// Whether the value in column i of the current row fits field f; memo fields take any.
+bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL)
+        return true;
+    switch (f.type) {
+    case kv::FieldType::SmallInt:
+        if (type == SQLITE_INTEGER) {
+            const long long v = sqlite3_column_int64(st, i);
+            return v >= -32768 && v <= 32767;
+        }
+        if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(st, i);
+            return v >= -32768 && v <= 32767;
+        }
+        return false;
+    case kv::FieldType::Number:
+        return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i)));
+    case kv::FieldType::Text: {
+        if (type != SQLITE_TEXT)
+            return false;
+        const auto* p = sqlite3_column_text(st, i);
+        const int bytes = sqlite3_column_bytes(st, i);
+        return bytes <= f.size || utf8Characters(p, bytes) <= f.size;
+    }
+    case kv::FieldType::Memo:
+        break;
+    }
+    return true;
+}
+
+// What a value that does not fit its field is, for the message.
+QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString& table)
+{
+    const int type = sqlite3_column_type(st, i);
+    const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    const QString typeName = type == SQLITE_INTEGER ? QStringLiteral("integer")
+        : type == SQLITE_FLOAT                     ? QStringLiteral("real")
+                                                   : QStringLiteral("text");
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    const QString value = shownValue(typeName, sqlite3_column_double(st, i),
+                                     text ? QString::fromUtf8(text, sqlite3_column_bytes(st, i)) : QString());
+    const QString stored = type == SQLITE_BLOB ? QStringLiteral("записаны двоичные данные")
+                                               : QStringLiteral("записано «%1»").arg(value);
+    switch (f.type) {
+    case kv::FieldType::SmallInt:
+        if (number)
+            return QStringLiteral("в таблице %1 записано число %2, а целые поля программы вмещают числа от -32768 до 32767")
+                .arg(table, value);
+        return QStringLiteral("в таблице %1 в целочисленном поле %2, а не число").arg(table, stored);
+    case kv::FieldType::Number:
+        if (number)
+            return QStringLiteral("в таблице %1 в числовом поле записана бесконечность").arg(table);
+        return QStringLiteral("в таблице %1 в числовом поле %2, а не число").arg(table, stored);
+    case kv::FieldType::Text:
+        if (type == SQLITE_TEXT)
+            return QStringLiteral("в таблице %1 записан текст длиннее %2 символов, а его поле вмещает не больше %2")
+                .arg(table)
+                .arg(f.size);
+        return QStringLiteral("в таблице %1 в текстовом поле %2, а не текст").arg(table, stored);
+    case kv::FieldType::Memo:
+        break;
+    }
+    return QString();
+}
+
+// What keeps the program from reading the table of `schema` as its own `def` (empty
+// when nothing): no such table (or a view instead), a field missing, a value not of its
+// field's type or beyond its range or size. Reads every row of the table once, in its
+// stored order (no index, no ordering the file names for a column).
+QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def)
+{
+    if (!holdsTable(h, schema, def.name))
+        return QStringLiteral("нет таблицы %1").arg(def.name);
+    const QStringList stored = tableColumns(h, schema, def.name);
+    for (const kv::FieldDef& f : def.fields)
+        if (!stored.contains(f.name, Qt::CaseInsensitive))
+            return QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(def.name);
+    QStringList columns;
+    std::vector<const kv::FieldDef*> checked;
+    for (const kv::FieldDef& f : def.fields) {
+        if (f.type == kv::FieldType::Memo)
+            continue;
+        columns << quoted(f.name);
+        checked.push_back(&f);
+    }
+    if (checked.empty())
+        return QString();
+    Statement rows(h, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED")
+                          .arg(columns.join(QStringLiteral(", ")), quoted(schema), quoted(def.name)));
+    sqlite3_stmt* st = rows.get();
+    while (rows.step())
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            if (!fits(st, int(i), *checked[i]))
+                return misfitSaid(st, int(i), *checked[i], def.name);
+    return QString();
+}
+
+// Calls `progress` every few thousand steps of SQLite on one connection while it lives.
+class Ticking {
+public:
+    Ticking(sqlite3* h, const Progress& progress)
+        : h_(h)
+        , progress_(progress)
+    {
+        if (progress_)
+            sqlite3_progress_handler(h_, 20000, &Ticking::tick, this);
+    }
+    ~Ticking()
+    {
+        if (progress_)
+            sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    }
+    Ticking(const Ticking&) = delete;
+    Ticking& operator=(const Ticking&) = delete;
+
+private:
+    static int tick(void* self)
+    {
+        const Progress& p = static_cast<Ticking*>(self)->progress_;
+        try {
+            p();
+        } catch (...) {
+            // A window that fails to repaint does not stop the restore.
+        }
+        return 0;
+    }
+    sqlite3* h_;
+    const Progress& progress_;
+};
+
+void told(const Progress& progress)
+{
+    if (progress)
+        progress();
+}
+
+// The archive databases checked whole, by path, size and time of the last change: the
+// restore that follows the check reads them once; a file changed since is read again.
+std::set<QString>& checkedFiles()
+{
+    static std::set<QString> files;
+    return files;
+}
+
+QString fileStamp(const QString& path)
+{
+    const QFileInfo fi(path);
+    return QStringLiteral("%1|%2|%3").arg(fi.absoluteFilePath()).arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
+}
+
+void checkOnce(const QString& sourceFile, const Progress& progress)
+{
+    if (checkedFiles().count(fileStamp(sourceFile)) == 0)
+        checkArchivedDatabase(sourceFile, progress);
+}
+
+// Orderings SQLite and the program know; an index by any other cannot be read.
+bool knownCollation(const QString& name)
+{
+    for (const char* known : {"BINARY", "NOCASE", "RTRIM", "KV"})
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
 
 void checkArchivedObjects(const QString& path)
 {
-    const auto refuse = [](const QString& why) {
-        throw ProgramError(QStringLiteral("Объекты в архиве записаны с ошибкой: %1.\rВыберите другой архив").arg(why));
-    };
     kv::Database db(path);
-    sqlite3* h = db.handle();
-    std::set<long long> numbers;
-    {
-        Statement rows(h, QStringLiteral("SELECT \"Nom\", typeof(\"Nom\"), \"Nam\" FROM \"main\" ORDER BY rowid"));
-        while (rows.step()) {
-            const QString type = rows.text(1);
-            const QString name = rows.text(2);
-            if (type == QLatin1String("null"))
-                refuse(QStringLiteral("у объекта «%1» нет номера").arg(name));
-            const double v = rows.number(0);
-            if ((type != QLatin1String("integer") && type != QLatin1String("real")) || v != std::floor(v) || v <= 0 || v > INT_MAX)
-                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число").arg(name, shownValue(type, v, rows.text(0))));
-            if (!numbers.insert(static_cast<long long>(v)).second)
-                refuse(QStringLiteral("номер %1 носят несколько объектов").arg(static_cast<long long>(v)));
-        }
+    inRussian([&] { checkObjectRows(db.handle()); }, QStringLiteral("Объекты в архиве не читаются программой"));
+}
+
+void checkArchivedDatabase(const QString& path, const Progress& progress)
+{
+    if (!QFileInfo(path).isFile())
+        throw ProgramError(QStringLiteral("Не найден файл базы данных %1").arg(native(path)));
+    std::unique_ptr<kv::Database> db;
+    try {
+        db = std::make_unique<kv::Database>(path);
+    } catch (const ProgramError& e) {
+        throw ProgramError(QStringLiteral("База данных %1 повреждена или не является базой данных программы\r%2")
+                               .arg(native(path), russian(e.message())));
     }
-    for (const QString& table : objectTables()) {
-        if (table == QLatin1String("main"))
-            continue;
-        const bool templates = table == QLatin1String("gvss") || table == QLatin1String("gvso");
-        Statement rows(h, QStringLiteral("SELECT DISTINCT \"Soot\", typeof(\"Soot\") FROM %1").arg(quoted(table)));
-        while (rows.step()) {
-            const QString type = rows.text(1);
-            const double v = rows.number(0);
-            if (type == QLatin1String("null"))
-                refuse(QStringLiteral("в таблице %1 есть строки без номера объекта").arg(table));
-            const bool whole = (type == QLatin1String("integer") || type == QLatin1String("real")) && v == std::floor(v)
-                && std::abs(v) <= INT_MAX;
-            if (whole && v == 0 && templates)
-                continue; // the template rows, which belong to no object
-            if (!whole || !numbers.count(static_cast<long long>(v)))
-                refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main").arg(table, shownValue(type, v, rows.text(0))));
-        }
+    sqlite3* h = db->handle();
+    const Ticking ticking(h, progress);
+    const auto refuse = [](const QString& why) {
+        throw ProgramError(QStringLiteral("База данных архива не подходит программе: %1.\rВыберите другой архив").arg(why));
+    };
+    inRussian(
+        [&] {
+            {
+                Statement encoding(h, QStringLiteral("PRAGMA encoding"));
+                const QString name = encoding.step() ? encoding.text(0) : QString();
+                if (name.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                    refuse(QStringLiteral("она записана в кодировке %1, а программа читает только базы данных в кодировке UTF-8").arg(name));
+            }
+            {
+                Statement orders(h, QStringLiteral("SELECT m.tbl_name, x.coll FROM sqlite_master AS m, pragma_index_xinfo(m.name) AS x "
+                                                   "WHERE m.type = 'index' AND x.coll IS NOT NULL"));
+                while (orders.step())
+                    if (!knownCollation(orders.text(1)))
+                        refuse(QStringLiteral("индекс таблицы %1 упорядочен по правилу сравнения «%2», которого программа не знает")
+                                   .arg(orders.text(0), orders.text(1)));
+            }
+        },
+        QStringLiteral("База данных архива %1 не читается программой").arg(native(path)));
+    try {
+        Statement check(h, QStringLiteral("PRAGMA quick_check(1)"));
+        const QString verdict = check.step() ? check.text(0) : QString();
+        if (verdict != QLatin1String("ok"))
+            throw ProgramError(damageFound(verdict));
+    } catch (const ProgramError& e) {
+        throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
     }
+    told(progress);
+    inRussian(
+        [&] {
+            // The object tables first: their structure, then their rows as objects, then
+            // every table's values.
+            for (const QString& table : objectTables()) {
+                if (!holdsTable(h, QStringLiteral("main"), table))
+                    throw ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(path), table));
+                const QStringList columns = tableColumns(h, QStringLiteral("main"), table);
+                for (const kv::FieldDef& f : objectTableDef(table).fields)
+                    if (!columns.contains(f.name, Qt::CaseInsensitive))
+                        throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет всех полей, которые читает программа")
+                                               .arg(table, native(path)));
+            }
+            checkObjectRows(h);
+            for (const kv::TableDef& def : programTables()) {
+                const QString misfit = tableMisfit(h, QStringLiteral("main"), def);
+                if (!misfit.isEmpty())
+                    refuse(misfit);
+                told(progress);
+            }
+        },
+        QStringLiteral("База данных архива %1 не читается программой").arg(native(path)));
+    checkedFiles().insert(fileStamp(path));
 }
 
 QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress,
-                        qint64 maxBytes)
+                        qint64 maxBytes, const Progress& checking)
 {
     const QString target = QDir(destFolder).filePath(kDatabaseFile);
     if (!kv::extractOneFile(archivePath, kDatabaseFile, target, maxBytes, progress))
         throw ProgramError(QStringLiteral("В архиве %1 нет базы данных %2").arg(native(archivePath), kDatabaseFile));
-    verifyDatabaseFile(target);
-    checkArchivedObjects(target);
+    checkArchivedDatabase(target, checking);
     return target;
 }
 
@@ -403,104 +737,128 @@ void removeStaleFolders(const QString& folder)
 
 namespace {
 
-// Writes the file `fresh` anew in the program's own tables and indexes, made from the
-// data module's definitions: the archive's object rows, and every other table's rows
-// from the live file where they can be read (liveFile empty: it does not open at all)
-// or else from the archive. Rows are copied table by table into the program's columns;
-// nothing else of either file comes along: no trigger, no view, no table the program
-// does not know. The file is then opened as the program opens it, which adds the
-// program's own indexes.
-void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const QString& sourceFile, bool archivedTemplates)
+bool isCatalog(const kv::TableDef& def) { return !objectTables().contains(def.name, Qt::CaseInsensitive); }
+
+// The catalogs of the attached live file the program can read as its own, each read
+// whole here, before anything is written: a read of a damaged file that fails inside
+// the write would end it.
+std::set<QString> readableLiveCatalogs(sqlite3* h, const QString& schema)
+{
+    std::set<QString> readable;
+    for (const kv::TableDef& def : programTables()) {
+        if (!isCatalog(def))
+            continue;
+        try {
+            if (tableMisfit(h, schema, def).isEmpty())
+                readable.insert(def.name);
+        } catch (const ProgramError&) {
+            // Damaged beyond reading: the catalog comes from the archive.
+        }
+    }
+    return readable;
+}
+
+// Writes the file to the disk before it is put anywhere a start would take it.
+void syncToDisk(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0)
+        throw ProgramError(QStringLiteral("Не удалось записать на диск файл %1: %2").arg(native(path), kv::systemErrorReason(errno)));
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the file `fresh` anew in the program's own tables and indexes (programTables,
+// TDM::createProgramIndexes): the archive's object rows, and every catalog from the
+// live file where it can be read as the program's (liveFile empty: it does not open at
+// all) or else from the archive, whose every table was checked to fit. Rows are copied
+// table by table into the program's columns, in each table's stored order; nothing else
+// of either file comes along: no trigger, no view, no table the program does not know.
+// All of it is one transaction on a connection that does not sync; the file is checked
+// once, written to the disk once, and opened as the program opens it.
+void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const QString& sourceFile, bool archivedTemplates,
+                          const Progress& progress)
 {
     const QString kLive = QStringLiteral("kv_live");
     const QString kRestore = QStringLiteral("kv_restore");
     const bool live = !liveFile.isEmpty();
     {
         std::unique_ptr<kv::Database> out = kv::Database::create(fresh);
-        // A scratch file, thrown away whole on any failure: no sync, its journal in memory.
-        out->exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        out->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
-        // The archive's schema is read, never trusted to run anything.
-        out->exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
-        if (live)
-            out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
-        out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
         sqlite3* h = out->handle();
+        const Ticking ticking(h, progress);
+        inRussian(
+            [&] {
+                // A scratch file, thrown away whole on any failure: no sync, its journal in memory.
+                out->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+                out->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+                // The archive's schema is read, never trusted to run anything.
+                out->exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+                if (live)
+                    out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
+                out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
 
-        // The rows of `from`'s table: the program's columns that table has.
-        const auto copyFrom = [&](const kv::TableDef& def, const QString& from, const QString& where) {
-            const QStringList stored = tableColumns(h, from, def.name);
-            QStringList cols;
-            for (const kv::FieldDef& f : def.fields)
-                if (stored.contains(f.name, Qt::CaseInsensitive))
-                    cols << quoted(f.name);
-            if (cols.isEmpty())
-                return;
-            out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1%4 ORDER BY rowid")
-                          .arg(quoted(def.name), cols.join(QStringLiteral(", ")), quoted(from), where));
-        };
-        const auto missing = [&](const QString& table) {
-            if (live)
-                return ProgramError(QStringLiteral("Таблица %1 базы данных %2 повреждена, и в архиве ее нет")
-                                        .arg(table, native(liveFile)));
-            return ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(sourceFile), table));
-        };
+                const std::set<QString> liveCatalogs = live ? readableLiveCatalogs(h, kLive) : std::set<QString>();
+                told(progress);
 
-        // Each statement on its own: a read of the damaged file that fails inside a write
-        // transaction leaves that transaction unable to write anything more, while a
-        // statement of its own is rolled back alone and the next one goes on.
-        for (const kv::TableDef& declared : TDM::tableDefs()) {
-            const bool liveTable = live && holdsTable(h, kLive, declared.name);
-            const bool archivedTable = holdsTable(h, kRestore, declared.name);
-            kv::TableDef def = declared;
-            if (def.withoutFields()) {
-                // Such a table takes its columns from the file it stands in.
-                if (!liveTable && !archivedTable)
-                    throw missing(declared.name);
-                QStringList types;
-                const QStringList columns = tableColumns(h, liveTable ? kLive : kRestore, declared.name, &types);
-                for (qsizetype i = 0; i < columns.size(); ++i)
-                    def.fields.push_back(kv::storedFieldDef(columns.at(i), types.at(i)));
-            }
-            out->createTable(def);
+                // The rows of `from`'s table, in its stored order whatever its key.
+                const auto copyFrom = [&](const kv::TableDef& def, const QString& from, const QString& where) {
+                    const QString cols = fieldList(def);
+                    out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1 NOT INDEXED%4")
+                                  .arg(quoted(def.name), cols, quoted(from), where));
+                };
+                // Rows of the live file taken where they read; a failed read leaves none of them.
+                const auto tryLive = [&](const kv::TableDef& def, const QString& where) {
+                    kv::Transaction piece(*out);
+                    try {
+                        copyFrom(def, kLive, where);
+                        piece.commit();
+                        return true;
+                    } catch (const ProgramError&) {
+                        if (sqlite3_get_autocommit(h))
+                            throw ProgramError(QStringLiteral("Таблица %1 поврежденной базы данных не читается").arg(def.name));
+                        return false;
+                    }
+                };
 
-            const bool objectTable = objectTables().contains(def.name, Qt::CaseInsensitive);
-            const bool templateTable = def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
-                || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
-            if (objectTable && (archivedTemplates || !live || !templateTable)) {
-                copyFrom(def, kRestore, QString());
-                continue;
-            }
-            if (objectTable) {
-                copyFrom(def, kRestore, QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
-                try {
-                    if (liveTable)
-                        copyFrom(def, kLive, QStringLiteral(" WHERE \"Soot\" = 0"));
-                } catch (const ProgramError&) {
-                    // The live template rows cannot be read: the table starts without them.
+                kv::Transaction all(*out);
+                for (const kv::TableDef& def : programTables()) {
+                    out->createTable(def);
+                    const bool templateTable = def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
+                        || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
+                    if (!isCatalog(def)) {
+                        if (archivedTemplates || !live || !templateTable) {
+                            copyFrom(def, kRestore, QString());
+                        } else {
+                            copyFrom(def, kRestore, QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
+                            // The live template rows, where they read as the program's.
+                            if (tableMisfit(h, kLive, def).isEmpty())
+                                tryLive(def, QStringLiteral(" WHERE \"Soot\" = 0"));
+                        }
+                    } else if (!liveCatalogs.count(def.name) || !tryLive(def, QString())) {
+                        copyFrom(def, kRestore, QString());
+                    }
+                    told(progress);
                 }
-                continue;
-            }
-            if (liveTable) {
-                try {
-                    copyFrom(def, kLive, QString());
-                    continue;
-                } catch (const ProgramError&) {
-                    // A failed statement leaves none of its rows: the table comes whole from the archive.
-                }
-            }
-            if (!archivedTable)
-                throw missing(def.name);
-            copyFrom(def, kRestore, QString());
-        }
-        if (live)
-            out->exec(QStringLiteral("DETACH DATABASE kv_live"));
-        out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
+                TDM::createProgramIndexes(*out, true);
+                all.commit();
+                if (live)
+                    out->exec(QStringLiteral("DETACH DATABASE kv_live"));
+                out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
+            },
+            QStringLiteral("Не удалось записать базу данных заново из архива"));
         const QString problem = out->quickCheck();
         if (!problem.isEmpty())
-            throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(problem));
+            throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(damageFound(problem)));
     }
-    // The program must start on what was written.
+    syncToDisk(fresh);
+    // The program must start on what was written (its indexes are there: it writes nothing).
     TDM opened(fresh);
 }
 
@@ -519,16 +877,26 @@ std::unique_ptr<QTemporaryDir> scratchBeside(const QString& folder, qint64 need)
     return scratch;
 }
 
-// A damaged live file cannot have its rows deleted, so the restore writes a new file
-// (writeRebuiltDatabase) and puts it in place whole through SQLite's backup onto the
-// open connection, in one write transaction.
-void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedTemplates)
+bool archiveHoldsTemplates(const QString& sourceFile)
 {
+    kv::Database source(sourceFile);
+    const auto count = [&](const QString& table) {
+        Statement st(source.handle(), QStringLiteral("SELECT count(*) FROM %1 WHERE \"Soot\" = 0").arg(quoted(table)));
+        return st.step() ? st.integer(0) : 0;
+    };
+    return count(QStringLiteral("gvss")) > 0 && count(QStringLiteral("gvso")) > 0;
+}
+
+// A live file that cannot keep its rows as they are (damaged, or a catalog the program
+// cannot read as its own) gets a new file (writeRebuiltDatabase) put in place whole
+// through SQLite's backup onto the open connection, in one write transaction.
+void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Progress& progress)
+{
+    const bool archivedTemplates = archiveHoldsTemplates(sourceFile);
     const auto scratch = scratchBeside(QFileInfo(db.path()).absolutePath(),
                                        QFileInfo(db.path()).size() + QFileInfo(sourceFile).size());
     const QString fresh = scratch->filePath(kDatabaseFile);
-    writeRebuiltDatabase(fresh, db.path(), sourceFile, archivedTemplates);
-    verifyDatabaseFile(fresh);
+    writeRebuiltDatabase(fresh, db.path(), sourceFile, archivedTemplates, progress);
 
     // Every page of the new file replaces the live file's in one write transaction:
     // after a failure or a crash the journal brings the old file back.
@@ -560,62 +928,72 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, bool archivedT
         throw ProgramError(failure);
 }
 
+// Whether every catalog of the open live file reads as the program's own.
+bool catalogsReadAsOurs(kv::Database& db)
+{
+    try {
+        for (const kv::TableDef& def : programTables())
+            if (isCatalog(def) && !tableMisfit(db.handle(), QStringLiteral("main"), def).isEmpty())
+                return false;
+    } catch (const ProgramError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-void replaceObjectTables(kv::Database& db, const QString& sourceFile)
+void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Progress& progress)
 {
     if (db.transactionDepth() > 0)
         throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
-    verifyDatabaseFile(sourceFile);
-    checkArchivedObjects(sourceFile);
+    checkOnce(sourceFile, progress);
+    told(progress);
 
-    if (!db.quickCheck().isEmpty()) {
-        bool archivedTemplates = false;
-        {
-            kv::Database source(sourceFile);
-            const auto count = [&](const QString& table) {
-                Statement st(source.handle(), QStringLiteral("SELECT count(*) FROM %1 WHERE \"Soot\" = 0").arg(quoted(table)));
-                return st.step() ? st.integer(0) : 0;
-            };
-            archivedTemplates = count(QStringLiteral("gvss")) > 0 && count(QStringLiteral("gvso")) > 0;
-        }
-        rebuildDatabase(db, sourceFile, archivedTemplates);
+    if (!db.quickCheck().isEmpty() || !catalogsReadAsOurs(db)) {
+        rebuildDatabase(db, sourceFile, progress);
         return;
     }
+    told(progress);
 
-    db.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
-    struct Detach {
-        kv::Database& db;
-        ~Detach()
-        {
-            try {
-                db.exec(QStringLiteral("DETACH DATABASE kv_restore"));
-            } catch (...) {
-                // Nothing of the live data depends on it; the connection drops it when it closes.
+    inRussian(
+        [&] {
+            db.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
+            struct Detach {
+                kv::Database& db;
+                ~Detach()
+                {
+                    try {
+                        db.exec(QStringLiteral("DETACH DATABASE kv_restore"));
+                    } catch (...) {
+                        // Nothing of the live data depends on it; the connection drops it when it closes.
+                    }
+                }
+            } detach{db};
+
+            auto templateRows = [&](const QString& table) {
+                Statement count(db.handle(),
+                                QStringLiteral("SELECT count(*) FROM \"kv_restore\".%1 WHERE \"Soot\" = 0").arg(quoted(table)));
+                return count.step() ? count.integer(0) : 0;
+            };
+            // The template groups and their summary row belong together: both from the
+            // archive, or both kept as they are.
+            const bool archivedTemplates = templateRows(QStringLiteral("gvss")) > 0 && templateRows(QStringLiteral("gvso")) > 0;
+
+            kv::Transaction transaction(db);
+            for (const QString& table : objectTables()) {
+                const kv::TableDef& def = objectTableDef(table);
+                const bool keepTemplates = !archivedTemplates && (table == QLatin1String("gvss") || table == QLatin1String("gvso"));
+                const QString where = keepTemplates ? QStringLiteral(" WHERE \"Soot\" IS NOT 0") : QString();
+                const QString cols = fieldList(def);
+                db.exec(QStringLiteral("DELETE FROM \"main\".%1%2").arg(quoted(table), where));
+                db.exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM \"kv_restore\".%1 NOT INDEXED%3")
+                            .arg(quoted(table), cols, where));
+                told(progress);
             }
-        }
-    } detach{db};
-
-    auto templateRows = [&](const QString& table) {
-        Statement count(db.handle(),
-                        QStringLiteral("SELECT count(*) FROM \"kv_restore\".%1 WHERE \"Soot\" = 0").arg(quoted(table)));
-        return count.step() ? count.integer(0) : 0;
-    };
-    // The template groups and their summary row belong together: both from the
-    // archive, or both kept as they are.
-    const bool archivedTemplates = templateRows(QStringLiteral("gvss")) > 0 && templateRows(QStringLiteral("gvso")) > 0;
-
-    kv::Transaction transaction(db);
-    for (const QString& table : objectTables()) {
-        const kv::TableDef& def = objectTableDef(table);
-        const bool keepTemplates = !archivedTemplates && (table == QLatin1String("gvss") || table == QLatin1String("gvso"));
-        const QString where = keepTemplates ? QStringLiteral(" WHERE \"Soot\" IS NOT 0") : QString();
-        const QString cols = fieldList(def);
-        db.exec(QStringLiteral("DELETE FROM \"main\".%1%2").arg(quoted(table), where));
-        db.exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM \"kv_restore\".%1%3 ORDER BY rowid")
-                    .arg(quoted(table), cols, where));
-    }
-    transaction.commit();
+            transaction.commit();
+        },
+        QStringLiteral("Не удалось перенести объекты из базы данных архива"));
 }
 
 QString databaseDamage(const QString& path)
@@ -645,58 +1023,84 @@ QString databaseDamage(const QString& path)
     return damage;
 }
 
+QString rebuiltFile(const QString& livePath) { return livePath + QStringLiteral(".rebuilt"); }
+
+QString keptDamagedFile(const QString& livePath) { return livePath + QStringLiteral(".damaged"); }
+
+QString putRebuiltInPlace(const QString& livePath)
+{
+    namespace fs = std::filesystem;
+    const QString rebuilt = rebuiltFile(livePath);
+    const QString kept = keptDamagedFile(livePath);
+    const QString journal = livePath + QStringLiteral("-journal");
+    const QString keptJournal = kept + QStringLiteral("-journal");
+    const auto path = [](const QString& p) { return fs::path(QFile::encodeName(p).toStdString()); };
+    std::error_code ec;
+    if (QFileInfo::exists(livePath)) {
+        // The damaged file is kept first, under a second name of its own: the live name
+        // goes on naming it until the new file takes that name in one step.
+        QFile::remove(kept);
+        QFile::remove(keptJournal);
+        fs::create_hard_link(path(livePath), path(kept), ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(path(livePath), path(kept), ec);
+            if (ec)
+                throw ProgramError(QStringLiteral("Не удалось сохранить поврежденную базу данных в файле %1: %2")
+                                       .arg(native(kept), QString::fromStdString(ec.message())));
+        }
+        // A journal belongs to the file it was written for: left beside the new file, it
+        // would be rolled back into it.
+        if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
+            QFile::remove(journal);
+    }
+    fs::rename(path(rebuilt), path(livePath), ec);
+    if (ec)
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), QString::fromStdString(ec.message())));
+    syncFolder(QFileInfo(livePath).absolutePath());
+    return QFileInfo::exists(kept) ? kept : QString();
+}
+
 namespace {
 
-// A file that does not open at all is written anew beside it from the archive's
-// database (writeRebuiltDatabase), the damaged file (and its journal) moved aside, the
-// new file renamed into its place.
-QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile)
+// A file that does not open at all (or is missing) is written anew from the archive's
+// database (writeRebuiltDatabase), moved beside the live file once finished and on the
+// disk, and put in its place (putRebuiltInPlace).
+QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, const Progress& progress)
 {
     const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
     const QString fresh = scratch->filePath(kDatabaseFile);
-    writeRebuiltDatabase(fresh, QString(), sourceFile, true);
-    verifyDatabaseFile(fresh);
-
-    const QString kept = livePath + QStringLiteral(".damaged");
-    const QString journal = livePath + QStringLiteral("-journal");
-    const QString keptJournal = kept + QStringLiteral("-journal");
-    QFile::remove(kept);
-    QFile::remove(keptJournal);
+    writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
+    const QString rebuilt = rebuiltFile(livePath);
+    QFile::remove(rebuilt);
     errno = 0;
-    if (!QFile::rename(livePath, kept)) {
+    if (!QFile::rename(fresh, rebuilt)) {
         const int error = errno;
-        throw ProgramError(QStringLiteral("Не удалось переименовать файл %1: %2").arg(native(livePath), kv::systemErrorReason(error)));
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(rebuilt), kv::systemErrorReason(error)));
     }
-    // A journal belongs to the file it was written for: left beside the new file, it
-    // would be rolled back into it.
-    if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
-        QFile::remove(journal);
-    errno = 0;
-    if (!QFile::rename(fresh, livePath)) {
-        const int error = errno;
-        QFile::rename(kept, livePath);
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), kv::systemErrorReason(error)));
-    }
-    return kept;
+    syncFolder(QFileInfo(livePath).absolutePath());
+    return putRebuiltInPlace(livePath);
 }
 
 } // namespace
 
-QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile)
+QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress)
 {
-    verifyDatabaseFile(sourceFile);
-    checkArchivedObjects(sourceFile);
+    checkOnce(sourceFile, progress);
     std::unique_ptr<kv::Database> live;
-    try {
-        live = std::make_unique<kv::Database>(livePath);
-    } catch (const ProgramError&) {
-        // Not even the list of tables can be read.
+    if (QFileInfo(livePath).isFile()) {
+        try {
+            live = std::make_unique<kv::Database>(livePath);
+        } catch (const ProgramError&) {
+            // Not even the list of tables can be read.
+        }
     }
     if (live) {
-        replaceObjectTables(*live, sourceFile);
+        // Known to be damaged (the start found it so): written anew, keeping what reads.
+        rebuildDatabase(*live, sourceFile, progress);
         return QString();
     }
-    return replaceDatabaseFile(livePath, sourceFile);
+    return replaceDatabaseFile(livePath, sourceFile, progress);
 }
 
 } // namespace backup

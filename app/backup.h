@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace backup {
 
 // The file of the live database, of its copy and inside every archive.
@@ -51,6 +54,15 @@ QStringList listArchives(const QString& workFolder);
 // The tables a restore replaces: main and every per-object table.
 const QStringList& objectTables();
 
+// Told now and then while a restore reads or writes (every few thousand steps of
+// SQLite and between tables), so a window can repaint. May be empty.
+using Progress = std::function<void()>;
+
+// The program's own definition of every table: the declared one, or, for a table
+// declared without fields, the columns the shipped database gives it. A restore
+// writes every table in these columns and takes rows only from a table that has them.
+const std::vector<kv::TableDef>& programTables();
+
 // Opens the database file and checks that it is whole (SQLite's quick check) and
 // holds every object table, as a table (not a view), with all its fields.
 void verifyDatabaseFile(const QString& path);
@@ -59,18 +71,31 @@ void verifyDatabaseFile(const QString& path);
 // crafted archive could inflate to.
 constexpr qint64 kMaxDatabaseBytes = qint64(1) << 30;
 
+// The largest object number: object numbers are stored as small integers.
+constexpr int kMaxObjectNumber = 32767;
+
 // Checks the object rows of a database file before they may replace the live ones:
-// every main.Nom a whole positive number, no number twice, every Soot of the
-// per-object tables the number of an object in main (or 0 for the template rows of
-// gvss and gvso). Throws ProgramError saying what is wrong.
+// every main.Nom a whole number from 1 to kMaxObjectNumber, no number twice, every
+// Soot of the per-object tables the number of an object in main (or 0 for the
+// template rows of gvss and gvso). Throws ProgramError saying what is wrong.
 void checkArchivedObjects(const QString& path);
 
+// Everything a restore needs of an archive's database, read once: a whole SQLite file
+// in UTF-8 whose indexes use no ordering the program does not know; every table of the
+// program (programTables()) present as a table with all its fields; the object rows as
+// checkArchivedObjects says; every value of its field's type and within its range
+// (small integers from -32768 to 32767) and size (texts of at most their field's
+// characters). Throws ProgramError in Russian naming the table and what is wrong;
+// SQLite's own words go to the log only. A file that passed is not read again by
+// replaceObjectTables or restoreDamagedDatabase unless it has changed since.
+void checkArchivedDatabase(const QString& path, const Progress& progress = {});
+
 // Unpacks only the database of the archive into destFolder, once, refusing one
-// larger than maxBytes or than the free space there; checks it (verifyDatabaseFile,
-// checkArchivedObjects). progress is told how far the unpacking has come and may stop
+// larger than maxBytes or than the free space there; checks it (checkArchivedDatabase,
+// told to `checking`). progress is told how far the unpacking has come and may stop
 // it. Returns the database's path.
 QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress = {},
-                        qint64 maxBytes = kMaxDatabaseBytes);
+                        qint64 maxBytes = kMaxDatabaseBytes, const Progress& checking = {});
 
 // Removes the "Database-XXXXXX" folders a restore broken off (the program killed)
 // left in `folder`, and archives whose writing was broken off ("arc….zip.XXXXXX.part").
@@ -78,26 +103,42 @@ void removeStaleFolders(const QString& folder);
 
 // Replaces every row of the object tables by the rows of the database file, in one
 // transaction: on any failure the live tables keep all their rows. A live file that
-// fails SQLite's quick check is written anew instead, in the program's own tables and
-// indexes (its catalogs, from the archive where they cannot be read, and the archive's
-// objects), and put in place whole. Only rows are ever taken from the archive: its
-// triggers, views and other tables stay behind. The template rows of gvss and gvso
-// (Soot = 0) are taken from the file as a pair when it holds them in both tables;
-// otherwise the live template rows stay and only object rows are replaced.
-void replaceObjectTables(kv::Database& db, const QString& sourceFile);
+// fails SQLite's quick check, or one of whose catalogs the program cannot read as its
+// own (a field missing, a value not of its type), is written anew instead, in the
+// program's own tables and indexes (each catalog from the live file where it can be
+// read as the program's, otherwise from the archive; the archive's objects), and put
+// in place whole. Only rows are ever taken from the archive: its triggers, views and
+// other tables stay behind. The template rows of gvss and gvso (Soot = 0) are taken
+// from the file as a pair when it holds them in both tables; otherwise the live
+// template rows stay and only object rows are replaced.
+void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Progress& progress = {});
 
 // Empty when the database file is whole or cannot be told (missing, busy); otherwise
 // what is damaged: the file is empty, is no database, or fails SQLite's quick check.
 // Reads every page: for a start that has already failed, not for every start.
 QString databaseDamage(const QString& path);
 
-// The restore of a database file that no program has open (a start refused by its
-// damage): the same checks of the archive's database as replaceObjectTables. A file
-// that still opens gets the archive's objects and keeps every catalog it can read; a
-// file that does not open at all is written anew, in the program's own tables and
-// indexes, with every row of the archive's tables (nothing else of the archive's file),
-// and the damaged file is kept beside it under the returned name (empty when nothing
-// was kept).
-QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile);
+// The restore of a damaged database file that no program has open (a start refused by
+// its damage): the same checks of the archive's database as replaceObjectTables. A
+// file that still opens gets the archive's objects and keeps every catalog it can read
+// as the program's; a file that does not open at all (or is missing) is written anew,
+// in the program's own tables and indexes, with every row of the archive's tables
+// (nothing else of the archive's file), and the damaged file is kept beside it under
+// the returned name (empty when nothing was kept).
+QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress = {});
+
+// A file written anew for a database that did not open waits, finished and on disk,
+// under this name beside the live file until it is put in its place.
+QString rebuiltFile(const QString& livePath);  // livePath + ".rebuilt"
+// Where the damaged file is kept when a file written anew takes its place.
+QString keptDamagedFile(const QString& livePath); // livePath + ".damaged"
+
+// Puts the finished file rebuiltFile(livePath) in the place of the live file by one
+// rename over it, the live file (and its journal) first kept as keptDamagedFile (a
+// hard link where the disk allows, else a copy), so at every moment there is a
+// database file under the live name once there was one. With no live file the kept
+// damaged file from before stays as it is. Returns the kept file's name (empty when
+// there is none).
+QString putRebuiltInPlace(const QString& livePath);
 
 } // namespace backup

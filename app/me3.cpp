@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "platform/files/files.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,9 +92,34 @@ void TForm46::Button1Click()
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };
+    // The checks of the unpacked database read all of it: the same window says so and
+    // repaints, and cannot stop them half way.
+    bool checking = false;
+    const backup::Progress check = [&] {
+        if (!checking) {
+            checking = true;
+            progress.setLabelText(QStringLiteral("Проверка базы данных архива %1").arg(name));
+            progress.setCancelButton(nullptr);
+            progress.setRange(0, 0);
+        }
+        if (clock.elapsed() - shownAt < 50)
+            return;
+        shownAt = clock.elapsed();
+        if (clock.elapsed() > 300 && !progress.isVisible())
+            progress.show();
+        progress.setValue(0);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    // The wait cursor through the unpacking and the checks, not over the message after them.
+    struct WaitCursor {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    };
     QString database;
     try {
-        database = backup::extractDatabase(QDir(record.workFolder).filePath(name), folder->path(), step);
+        const WaitCursor cursor;
+        database = backup::extractDatabase(QDir(record.workFolder).filePath(name), folder->path(), step,
+                                           backup::kMaxDatabaseBytes, check);
         progress.close();
     } catch (const ProgramError& e) {
         progress.close();

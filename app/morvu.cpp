@@ -2,6 +2,7 @@
 
 #include "app/about.h"
 #include "app/backup.h"
+#include "app/restore_progress.h"
 #include "app/me1.h"
 #include "app/me2.h"
 #include "app/me3.h"
@@ -534,7 +535,8 @@ void TForm1::N19Click()
     QString failure;
     DM->closeTables(TDM::TableGroup::Backup);
     try {
-        backup::replaceObjectTables(DM->database(), source);
+        RestoreProgress progress(QStringLiteral("Восстановление базы данных из архива"));
+        backup::replaceObjectTables(DM->database(), source, progress.tick());
     } catch (const ProgramError& e) {
         failure = e.message();
     } catch (...) {

@@ -154,7 +154,8 @@ int nextObjectNumber()
     const double largest = std::floor(top.toDouble());
     if (largest < 0)
         return 1;
-    if (largest >= std::numeric_limits<int>::max())
+    // Object numbers are small integers: the next one must still fit.
+    if (largest >= 32767)
         throw ProgramError(QStringLiteral("Номера объектов исчерпаны: наибольший номер %1").arg(top.toString()));
     return int(largest) + 1;
 }

@@ -4,6 +4,7 @@
 #include "app/me2.h"
 #include "app/me3.h"
 #include "app/program.h"
+#include "app/restore_progress.h"
 #include "platform/files/files.h"
 #include "platform/files/process_lock.h"
 #include "platform/text/program_error.h"
@@ -44,15 +45,70 @@ QStringList archivesToRestoreFrom(QString* why)
     return archives;
 }
 
+// A restore broken off between writing the new file and putting it in place leaves it
+// finished beside the live file: offered to be put in place. Declined: nothing changes.
+bool offerFinishing(const QString& database, const QString& lead)
+{
+    const QString rebuilt = backup::rebuiltFile(database);
+    if (!QFileInfo(rebuilt).isFile() || !backup::databaseDamage(rebuilt).isEmpty())
+        return false;
+    kv::Answer answer = kv::Answer::No;
+    const QString question = lead
+        + QStringLiteral("\rНайдена база данных, восстановленная из архива, но не поставленная на место: %1."
+                         "\rПоставить ее на место базы данных?")
+              .arg(shown(rebuilt));
+    try {
+        answer = kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No);
+    } catch (const kv::UnexpectedQuestion&) {
+        kv::messages().error(lead + QStringLiteral("\rВосстановление из архива не завершено (файл %1). Завершить его можно, "
+                                                   "запустив программу на экране")
+                                        .arg(shown(rebuilt)));
+        return false;
+    }
+    if (answer != kv::Answer::Yes)
+        return false;
+    QString kept;
+    try {
+        backup::verifyDatabaseFile(rebuilt);
+        kept = backup::putRebuiltInPlace(database);
+    } catch (const ProgramError& e) {
+        kv::messages().showMessage(QStringLiteral("Восстановление базы данных не завершено\r") + e.message());
+        return false;
+    }
+    QString done = QStringLiteral("Восстановление базы данных завершено");
+    if (!kept.isEmpty())
+        done += QStringLiteral("\rПоврежденная база данных сохранена в файле %1").arg(shown(kept));
+    kv::messages().showMessage(done);
+    return true;
+}
+
 Outcome offerRestore()
 {
     const QString database = QDir(kv::databaseFolder()).filePath(backup::kDatabaseFile);
     // No other program may start on the file while it is looked at and replaced.
     kv::ProcessLock lock(database + QStringLiteral(".lock"));
-    if (lock.state() == kv::ProcessLock::State::HeldElsewhere || backup::databaseDamage(database).isEmpty())
+    if (lock.state() == kv::ProcessLock::State::HeldElsewhere)
         return Outcome::NotDamaged;
 
-    const QString damaged = QStringLiteral("База данных %1 повреждена, программа не может начать работу.").arg(shown(database));
+    // No database file at all, after a restore that was broken off (the damaged file
+    // kept, or the new one written): said, and the restore offered.
+    QString damaged;
+    if (!QFileInfo::exists(database)) {
+        const QString kept = backup::keptDamagedFile(database);
+        const bool keptThere = QFileInfo(kept).isFile();
+        if (!keptThere && !QFileInfo(backup::rebuiltFile(database)).isFile())
+            return Outcome::NotDamaged;
+        damaged = QStringLiteral("Не найден файл базы данных %1, программа не может начать работу.").arg(shown(database));
+        if (keptThere)
+            damaged += QStringLiteral("\rПоврежденная база данных сохранена в файле %1.").arg(shown(kept));
+    } else if (backup::databaseDamage(database).isEmpty()) {
+        return Outcome::NotDamaged;
+    } else {
+        damaged = QStringLiteral("База данных %1 повреждена, программа не может начать работу.").arg(shown(database));
+    }
+    if (offerFinishing(database, damaged))
+        return Outcome::Restored;
+
     for (;;) {
         QString why;
         const QStringList archives = archivesToRestoreFrom(&why);
@@ -87,7 +143,8 @@ Outcome offerRestore()
         }
         QString kept;
         try {
-            kept = backup::restoreDamagedDatabase(database, choice.extractedDatabase());
+            RestoreProgress progress(QStringLiteral("Восстановление базы данных из архива"));
+            kept = backup::restoreDamagedDatabase(database, choice.extractedDatabase(), progress.tick());
         } catch (const ProgramError& e) {
             choice.discardExtracted();
             kv::messages().showMessage(

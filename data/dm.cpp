@@ -77,7 +77,7 @@ const QString kSoot = QStringLiteral("Soot");
 // The indexes the program adds to a database made before them. Those present are
 // found in the schema, so a start on a current file writes nothing (and the start's
 // read transaction is not ended by a statement that might write).
-void createIndexes(kv::Database& db)
+void createIndexes(kv::Database& db, bool strict)
 {
     QStringList present;
     if (const QStringList* kept = db.keptIndexNames()) {
@@ -102,6 +102,8 @@ void createIndexes(kv::Database& db)
             db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"main_nom\" ON \"main\" (\"Nom\")"));
         } catch (const ProgramError&) {
             // Read-only or damaged: said at start by the program.
+            if (strict)
+                throw;
         }
     }
     // The object list is read in name order and an object is chosen by its name:
@@ -114,6 +116,8 @@ void createIndexes(kv::Database& db)
                                    "CREATE INDEX IF NOT EXISTS \"main_nam_binary\" ON \"main\" (\"Nam\" COLLATE BINARY)"));
         } catch (const ProgramError&) {
             // Read-only or damaged, as above.
+            if (strict)
+                throw;
         }
     }
     // The per-object tables are searched by object number on every selection, create,
@@ -126,6 +130,8 @@ void createIndexes(kv::Database& db)
         try {
             db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (\"Soot\")").arg(name, QLatin1String(t)));
         } catch (const ProgramError&) {
+            if (strict)
+                throw;
             break; // read-only or damaged, as above
         }
     }
@@ -138,6 +144,8 @@ const std::vector<kv::TableDef>& TDM::tableDefs()
     static const std::vector<kv::TableDef> defs = buildDefs();
     return defs;
 }
+
+void TDM::createProgramIndexes(kv::Database& db, bool strict) { createIndexes(db, strict); }
 
 const kv::TableDef* TDM::tableDef(const QString& name)
 {
@@ -162,7 +170,7 @@ TDM::TDM(const QString& databasePath)
     db_->keepSchema();
     for (kv::Table* t : tableList_)
         t->open();
-    createIndexes(*db_);
+    createIndexes(*db_, false);
     db_->forgetSchema();
 
     std::size_t i = 0;

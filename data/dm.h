@@ -47,6 +47,11 @@ public:
     // named secondary indexes. The same list builds the sample database.
     static const std::vector<kv::TableDef>& tableDefs();
     static const kv::TableDef* tableDef(const QString& name); // case-insensitive
+    // The indexes the program adds to its tables beyond their keys (object numbers,
+    // names, the per-object tables' object number), each made where it is missing.
+    // `strict`: a failure throws (a file being written); otherwise it is left for the
+    // start to say (a read-only or damaged file still opens).
+    static void createProgramIndexes(kv::Database& db, bool strict = false);
 
     // Tables closed while their data are copied or replaced.
     enum class TableGroup {

@@ -8,11 +8,16 @@
 #include "app/objects.h"
 #include "app/saf.h"
 #include "app/sozd.h"
+#include "envelope/pot.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "tests/support/harness.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -886,4 +891,381 @@ TEST(ReadOnlyDatabase, IsSaidAtStartAndAWriteSaysWhy)
                                "Разрешите запись в файл базы данных и его папку и запустите программу заново");
     }
     p.stop();
+}
+
+namespace {
+
+// "Расчет здания" on the object, then the premises kind chosen anew: the building kinds
+// are read from their catalog. Empty when the window worked; otherwise what it said.
+QString buildingKindsAfterRestore(TestProgram& p, const QString& object)
+{
+    p.messages().clear();
+    doubleClick(*p.form1().ListBox1, object);
+    TForm2& f = p.program().form2();
+    if (!f.visible())
+        return "the building calculation did not open: " + p.messages().texts().join('\n');
+    if (!f.Label19->userClick())
+        return "no premises kind to choose again";
+    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+    if (!f.ComboBox1->items().contains("Жилые здания (многоквартирные и частные дома)"))
+        return "building kinds: " + f.ComboBox1->items().join(", ") + " " + p.messages().texts().join('\n');
+    f.close();
+    return p.messages().texts().join('\n');
+}
+
+// A UTF-16 database holding a table named main (nothing the program could read).
+QByteArray utf16Database()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zbq.sqlite");
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(h, "PRAGMA encoding = 'UTF-16le'; CREATE TABLE main (Nom INTEGER, Nam TEXT, Soot INTEGER);"
+                    "INSERT INTO main VALUES (1, 'Школа', 0);", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    return fileBytes(file);
+}
+
+// An archive holding the given database file.
+QString archiveOfFile(TestProgram& p, const QByteArray& database, const QDateTime& when)
+{
+    const QString copy = backup::copyDatabaseToWorkFolder(p.dm().database(), p.workFolder());
+    QFile::remove(copy);
+    writeFileBytes(copy, database);
+    return QFileInfo(backup::archiveDatabaseCopy(p.workFolder(), when)).fileName();
+}
+
+struct Doctored {
+    const char* what;
+    QStringList sql;        // on the program's own backup
+    const char* reason;     // in the refusal; empty: the archive restores
+};
+
+// The program's own backup changed as a hand or another program could change it.
+const std::vector<Doctored>& doctoredArchives()
+{
+    static const std::vector<Doctored> cases{
+        {"building kinds in other columns",
+         {"alter table nto rename to nto_old", "create table nto (kind text)", "insert into nto select zdn from nto_old"},
+         "База данных архива не подходит программе: в таблице nto нет всех полей, которые читает программа"},
+        {"a climate column dropped", {"alter table kl drop column txp92"},
+         "База данных архива не подходит программе: в таблице kl нет всех полей, которые читает программа"},
+        {"text in a number column", {"update kl set txs92 = '4,1 ед.' where rowid = 1"},
+         "База данных архива не подходит программе: в таблице kl в числовом поле записано «4,1 ед.», а не число"},
+        {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
+         "База данных архива не подходит программе: в таблице kl в числовом поле записана бесконечность"},
+        {"bytes in a text column of a catalog", {"update ntp set opv = x'00ff' where rowid = 1"},
+         "База данных архива не подходит программе: в таблице ntp в текстовом поле записаны двоичные данные, а не текст"},
+        {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
+         "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
+        {"object number 2147483647", {"insert into main (Nom, Nam) values (2147483647, 'Гараж')"},
+         "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 2147483647, а номера объектов не больше 32767"},
+        {"a small number beyond its field", {"update fo4 set Ind = 70000"},
+         "База данных архива не подходит программе: в таблице fo4 записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
+        {"an object name of 100,000 characters", {"update main set Nam = Nam || printf('%.*c', 100000, 'z')"},
+         "База данных архива не подходит программе: в таблице main записан текст длиннее 50 символов, а его поле вмещает не больше 50"},
+        {"an index in an unknown order",
+         {"create index kv_odd on main (Nam collate nocase)", "PRAGMA writable_schema = ON",
+          "update sqlite_master set sql = replace(sql, 'nocase', 'NOSUCH') where name = 'kv_odd'"},
+         "База данных архива не подходит программе: индекс таблицы main упорядочен по правилу сравнения «NOSUCH», которого программа не знает"},
+        {"main without rowid",
+         {"create table main_keyed (Nom INTEGER PRIMARY KEY, Nam TEXT(50) COLLATE KV, Soot INTEGER) WITHOUT ROWID",
+          "insert into main_keyed select Nom, Nam, Soot from main", "alter table main rename to main_rowid",
+          "alter table main_keyed rename to main"},
+         ""},
+        {"fo2 without rowid",
+         {"alter table fo2 rename to fo2_rowid",
+          "create table fo2 (Soot INTEGER, Tvn REAL, Fio REAL, Vel REAL, Klz TEXT(25) COLLATE KV, Lst INTEGER, Co1 INTEGER, Co2 INTEGER, "
+          "PRIMARY KEY (Soot)) WITHOUT ROWID",
+          "insert into fo2 select Soot, Tvn, Fio, Vel, Klz, Lst, Co1, Co2 from fo2_rowid"},
+         ""},
+    };
+    return cases;
+}
+
+// Nothing of SQLite's own words or of the program's field names in what the user reads.
+void expectRussianOnly(const QString& message)
+{
+    for (const char* word : {"no such", "rowid", "attached", "collation sequence", "Nom", "Soot", "zdn", "txp92"})
+        EXPECT_FALSE(message.contains(word)) << message.toStdString();
+}
+
+} // namespace
+
+// Archives made by the program and changed afterwards, restored at start on a file
+// that does not open: those the program cannot read as its own are refused before
+// anything is replaced, in Russian, naming the table; the rest restore, and the
+// building calculation reads its catalog afterwards.
+TEST(DamagedDatabase, ARestoreAtStartTakesOnlyWhatTheProgramReadsAsItsOwn)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    QStringList archives;
+    int second = 0;
+    for (const Doctored& c : doctoredArchives())
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 5, 1), QTime(0, 0, second++)));
+    archives << archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 5, 1), QTime(0, 0, second++)));
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 5, 2), QTime(0, 0, 0)));
+    p.stop();
+
+    std::vector<Doctored> cases = doctoredArchives();
+    cases.push_back({"a UTF-16 file", {},
+                     "База данных архива не подходит программе: она записана в кодировке UTF-16le, а программа читает "
+                     "только базы данных в кодировке UTF-8"});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Doctored& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(spoilPage(db, 1));
+        const QByteArray spoilt = fileBytes(db);
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        if (QString(c.reason).isEmpty()) {
+            {
+                RestoreWindowsAnswer windows({archives.at(int(i))}, true);
+                p.start();
+            }
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+            EXPECT_EQ(storeProblem(db), "");
+            EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+            p.stop();
+            continue;
+        }
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows({archives.at(int(i))}, true);
+            EXPECT_THROW(p.start(), ProgramError);
+        }
+        const QStringList said = p.messages().texts();
+        ASSERT_EQ(said.size(), 3) << said.join('\n').toStdString();
+        EXPECT_TRUE(said.at(1).startsWith("Архив " + archives.at(int(i)) + " не может быть восстановлен\r" + c.reason))
+            << said.at(1).toStdString();
+        expectRussianOnly(said.at(1));
+        EXPECT_EQ(fileBytes(db), spoilt);
+    }
+
+    // A good archive restores, and every catalog reads as the program's own.
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    {
+        RestoreWindowsAnswer windows({good}, true);
+        p.start();
+    }
+    EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+}
+
+// The same archives by the settings menu, on a whole live file: refused with the live
+// data unchanged, or restored. A live file whose catalog an earlier restore left in
+// other columns is written anew by the next restore of a good archive.
+TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    QStringList archives;
+    int second = 0;
+    for (const Doctored& c : doctoredArchives())
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 6, 1), QTime(0, 0, second++)));
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 6, 2), QTime(0, 0, 0)));
+    const std::vector<Doctored>& cases = doctoredArchives();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Doctored& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString before = scalarOf(db, "select group_concat(Nom || Nam) from main");
+        p.messages().clear();
+        click(*p.form1().N24);
+        TForm46& w = p.program().form46();
+        choose(*w.ComboBox1, archives.at(int(i)));
+        click(*w.Button1);
+        if (QString(c.reason).isEmpty()) {
+            ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+            click(*p.program().form45().Button1);
+            EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+            EXPECT_EQ(storeProblem(db), "");
+            EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+            continue;
+        }
+        ASSERT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().last().startsWith("Архив " + archives.at(int(i)) + " не может быть восстановлен\r" + c.reason))
+            << p.messages().last().toStdString();
+        expectRussianOnly(p.messages().last());
+        EXPECT_FALSE(p.program().form45().visible());
+        click(*w.Button2);
+        EXPECT_EQ(scalarOf(db, "select group_concat(Nom || Nam) from main"), before);
+    }
+
+    // The building kinds in other columns, as an earlier restore left them.
+    p.stop();
+    {
+        kv::Database live(db);
+        for (const QString& sql : doctoredArchives().front().sql)
+            live.exec(sql);
+    }
+    p.start();
+    EXPECT_NE(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, good);
+    click(*p.program().form46().Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+    click(*p.program().form45().Button1);
+    EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(p.dm().database().quickCheck(), "");
+    EXPECT_EQ(scalarOf(db, "select group_concat(name) from pragma_table_info('nto')"), "zdn");
+    EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+    p.messages().clear();
+    p.restart();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+}
+
+// The largest archive there can be (object numbers up to 32767) restores by the menu;
+// the windows repaint under the wait cursor meanwhile.
+TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWindowAlive)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString archive = archiveChangedBy(
+        p,
+        {"WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < 32767) "
+         "INSERT INTO main (Nom, Nam) SELECT v, 'Объект ' || v FROM n",
+         "WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < 32767) "
+         "INSERT INTO fo2 (Soot, Tvn) SELECT v, 20 FROM n"},
+        QDateTime(QDate(2024, 7, 1), QTime(0, 0, 0)));
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, archive);
+    click(*p.program().form46().Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+
+    int looks = 0, waiting = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++looks;
+        if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            ++waiting;
+    });
+    watch.start(0);
+    click(*p.program().form45().Button1);
+    watch.stop();
+    EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(mainCount(db), "32767");
+    EXPECT_EQ(scalarOf(db, "select max(Nom) from main"), "32767");
+    EXPECT_GE(waiting, 2) << looks;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // No number is left for a new object, and the refusal says so in words the user reads.
+    p.messages().clear();
+    createObjectAsUser(p, "Баня", "500");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Номера объектов исчерпаны: наибольший номер 32767"});
+    EXPECT_EQ(mainCount(db), "32767");
+}
+
+namespace {
+
+// A database folder as a restore broken off between its steps leaves it, built by hand.
+struct BrokenOff {
+    const char* what;
+    bool liveThere;    // the live file (damaged) still stands
+    bool keptThere;    // zbq.sqlite.damaged
+    bool rebuiltThere; // zbq.sqlite.rebuilt, finished
+};
+
+} // namespace
+
+// A start that finds the live file missing or damaged beside what a broken-off restore
+// left says so: a finished new file is offered to be put in place; otherwise the
+// restore from an archive is offered, the kept damaged file left as it is.
+TEST(DamagedDatabase, AStartAfterABrokenOffRestoreSaysSoAndFinishesIt)
+{
+    const BrokenOff states[] = {
+        {"the damaged file kept, no database", false, true, false},
+        {"the new file finished, no database", false, true, true},
+        {"the new file finished beside the damaged database", true, false, true},
+    };
+    for (const BrokenOff& s : states) {
+        SCOPED_TRACE(s.what);
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        const QString archive = archiveChangedBy(p, {}, QDateTime(QDate(2024, 8, 1), QTime(0, 0, 0)));
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        p.stop();
+        const QString kept = backup::keptDamagedFile(db), rebuilt = backup::rebuiltFile(db);
+        if (s.rebuiltThere) {
+            ASSERT_TRUE(QFile::copy(db, rebuilt)); // the whole database, two objects
+        }
+        ASSERT_TRUE(spoilPage(db, 1));
+        const QByteArray spoilt = fileBytes(db);
+        if (s.keptThere) {
+            ASSERT_TRUE(QFile::rename(db, kept));
+        }
+        const QString lead = s.liveThere
+            ? "База данных " + QDir::toNativeSeparators(db) + kDamagedStart
+            : "Не найден файл базы данных " + QDir::toNativeSeparators(db) + ", программа не может начать работу."
+                  + "\rПоврежденная база данных сохранена в файле " + QDir::toNativeSeparators(kept) + ".";
+
+        if (s.rebuiltThere) {
+            // Declined first: nothing changes, and the archive is offered.
+            p.messages().clear();
+            p.messages().answer(kv::Answer::No);
+            p.messages().answer(kv::Answer::No);
+            EXPECT_THROW(p.start(), ProgramError);
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_EQ(p.messages().texts().at(0),
+                      lead + "\rНайдена база данных, восстановленная из архива, но не поставленная на место: "
+                          + QDir::toNativeSeparators(rebuilt) + ".\rПоставить ее на место базы данных?");
+            EXPECT_EQ(p.messages().texts().at(1), lead + "\rВосстановить базу данных из архива рабочей папки?");
+            EXPECT_TRUE(QFileInfo::exists(rebuilt));
+
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            p.start();
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_EQ(p.messages().texts().at(1), "Восстановление базы данных завершено\rПоврежденная база данных сохранена в файле "
+                                                      + QDir::toNativeSeparators(kept));
+            EXPECT_EQ(mainCount(db), "2");
+            EXPECT_FALSE(QFileInfo::exists(rebuilt));
+            EXPECT_EQ(fileBytes(kept), spoilt);
+            continue;
+        }
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({archive}, true);
+            p.start();
+        }
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_EQ(p.messages().texts().at(0), lead + "\rВосстановить базу данных из архива рабочей папки?");
+        EXPECT_EQ(p.messages().texts().at(1), "Ранее сохраненная база данных восстановлена\rПоврежденная база данных сохранена в файле "
+                                                  + QDir::toNativeSeparators(kept));
+        EXPECT_EQ(mainCount(db), "1");
+        EXPECT_EQ(fileBytes(kept), spoilt);
+        EXPECT_EQ(storeProblem(db), "");
+    }
+}
+
+// The restore of a file that does not open never leaves the live name without a file:
+// the damaged file is kept under a second name, then the new one takes the live name
+// in one rename; the kept file holds the damaged bytes.
+TEST(DamagedDatabase, TheLiveNameAlwaysNamesAFile)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString copy = backup::copyDatabaseToWorkFolder(p.dm().database(), p.workFolder());
+    p.stop();
+    ASSERT_TRUE(spoilPage(db, 1));
+    const QByteArray spoilt = fileBytes(db);
+    writeFileBytes(db + "-journal", "a journal of the damaged file");
+    backup::checkArchivedDatabase(copy);
+    bool alwaysThere = true;
+    int looks = 0;
+    const QString kept = backup::restoreDamagedDatabase(db, copy, [&] {
+        ++looks;
+        alwaysThere = alwaysThere && QFileInfo::exists(db);
+    });
+    EXPECT_TRUE(alwaysThere);
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(kept, backup::keptDamagedFile(db));
+    EXPECT_EQ(fileBytes(kept), spoilt);
+    EXPECT_FALSE(QFileInfo::exists(db + "-journal"));
+    EXPECT_FALSE(QFileInfo::exists(backup::rebuiltFile(db)));
+    EXPECT_EQ(backup::databaseDamage(db), "");
+    EXPECT_EQ(mainCount(db), "1");
 }

@@ -1,0 +1,177 @@
+// The restore of a damaged database from an archive's database at 1, 10,000 and 32,766
+// objects (worked stores, see worked_store.h), against a plain copy of the same file,
+// the way the restore once replaced the live file whole:
+//   copy          the archive's file copied over the live file and written to the disk;
+//   check         the archive's database checked once, as the unpacking does (every
+//                 table's structure and values, the object rows, SQLite's quick check);
+//   rebuild       a live file that does not open written anew from the archive's file
+//                 and put in its place (restoreDamagedDatabase);
+//   rebuild-opens a live file that opens with one catalog damaged: written anew,
+//                 keeping the catalogs that read, and copied onto the open file.
+// Printed against the aim: the restore after the unpacking (check + rebuild) at most
+// 1.3 x the same with a plain copy (check + copy).
+#include "app/backup.h"
+#include "benchmarks/worked_store.h"
+#include "tests/support/harness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kTen = 10000;
+
+void copyOver(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw std::runtime_error("cannot copy");
+    QFile f(to);
+    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0)
+        throw std::runtime_error("cannot sync");
+}
+
+int rootPage(const QString& file, const char* table)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "select rootpage from sqlite_master where name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return page;
+}
+
+// Page `page` (1-based) of the file overwritten with bytes no page holds.
+void spoil(const QString& file, int page)
+{
+    QFile f(file);
+    if (page < 1 || !f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * 4096) || f.write(QByteArray(4096, '\xff')) != 4096)
+        throw std::runtime_error("cannot spoil");
+}
+
+// The archive's database (a copy of the worked store) and a folder for the live file.
+struct Setting {
+    explicit Setting(int count)
+    {
+        store = worked::storeFile(count);
+        source = folder.filePath(QStringLiteral("archive.sqlite"));
+        copyOver(store, source);
+        QDir(folder.path()).mkdir(QStringLiteral("Database"));
+        live = folder.filePath(QStringLiteral("Database/zbq.sqlite"));
+    }
+    void freshLive(int spoiltPage)
+    {
+        for (const QString& f : {live, backup::keptDamagedFile(live), live + QStringLiteral("-journal")})
+            QFile::remove(f);
+        copyOver(store, live);
+        if (spoiltPage > 0)
+            spoil(live, spoiltPage);
+    }
+    QTemporaryDir folder;
+    QString store, source, live;
+};
+
+void BM_Copy(benchmark::State& state)
+{
+    Setting s(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.freshLive(1);
+        state.ResumeTiming();
+        copyOver(s.source, s.live);
+    }
+}
+
+void BM_Check(benchmark::State& state)
+{
+    Setting s(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A file checked before is not read again: each round checks a file of its own.
+        QFile::remove(s.source);
+        copyOver(s.store, s.source);
+        state.ResumeTiming();
+        backup::checkArchivedDatabase(s.source);
+    }
+}
+
+void rebuild(benchmark::State& state, bool opens)
+{
+    Setting s(int(state.range(0)));
+    backup::checkArchivedDatabase(s.source);
+    const int page = opens ? rootPage(s.store, "trub") : 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.freshLive(page);
+        state.ResumeTiming();
+        backup::restoreDamagedDatabase(s.live, s.source);
+    }
+}
+
+void BM_Rebuild(benchmark::State& state) { rebuild(state, false); }
+void BM_RebuildOpens(benchmark::State& state) { rebuild(state, true); }
+
+BENCHMARK(BM_Copy)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Check)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Rebuild)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RebuildOpens)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class Collect : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+void printSummary(const std::map<std::string, double>& t)
+{
+    auto get = [&t](const std::string& name, int count) {
+        const auto it = t.find(name + "/" + std::to_string(count) + "/iterations:5");
+        return it == t.end() ? -1.0 : it->second;
+    };
+    std::printf("\nRestore against a plain copy (ms; the aim: check + rebuild <= 1.3 x check + copy)\n");
+    std::printf("%8s %8s %8s %8s %8s %14s %14s %s\n", "objects", "copy", "check", "rebuild", "opens", "rebuild/copy",
+                "road ratio", "");
+    for (const int count : {1, kTen, worked::kLargest}) {
+        const double copy = get("BM_Copy", count), check = get("BM_Check", count), rebuilt = get("BM_Rebuild", count),
+                     opens = get("BM_RebuildOpens", count);
+        if (copy < 0 || check < 0 || rebuilt < 0)
+            continue;
+        const double road = (check + rebuilt) / (check + copy);
+        const double roadOpens = opens < 0 ? -1 : (check + opens) / (check + copy);
+        std::printf("%8d %8.1f %8.1f %8.1f %8.1f %14.2f %8.2f / %4.2f %s\n", count, copy, check, rebuilt, opens,
+                    rebuilt / copy, road, roadOpens, road <= 1.3 && roadOpens <= 1.3 ? "met" : "MISSED");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kvtest::ensureApplication();
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter.times);
+    benchmark::Shutdown();
+    return 0;
+}
