@@ -454,7 +454,7 @@ TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
     EXPECT_TRUE(p.messages().empty());
 
     // Typed in all three groups, answered "Да": each group saved as by its button,
-    // and the metered months are there after a restart.
+    // said once, and the metered months are there after a restart.
     openInput(p, true, true);
     TForm55& f = form55();
     type(*f.Edit1, "77");
@@ -466,9 +466,7 @@ TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
     click(*f.Button1);
     EXPECT_EQ(p.messages().texts(),
               (QStringList{question.arg("отопление, вентиляция, ГВС"),
-                           "Производительность по воздуху и теплу не сохранены.\rСначала сохранение необходимо "
-                           "произвести в расчетной части.",
-                           "Общие данные системы вентиляции сохранены", "Общие данные системы ГВС сохранены"}));
+                           "Исходные данные (отопление, вентиляция, ГВС) сохранены"}));
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(storedRow("fo9", 1)["Qf5"].toDouble(), 77);
     EXPECT_EQ(storedRow("fo0t", 1)["G1"].toDouble(), 77);
