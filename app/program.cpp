@@ -80,6 +80,7 @@
 #include "hotwater_measures/smk.h"
 #include "platform/files/files.h"
 #include "platform/files/process_lock.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
 #include "reports/pr6.h"
@@ -128,6 +129,18 @@ Program::Program()
         lockDatabase(database);
         dm_ = std::make_unique<TDM>(database);
         DM = dm_.get();
+        // A refused user action leaves no table in edit or insert state: what it
+        // began and did not post is dropped, so no later move writes a half-made
+        // record. Changes pending before the action began stay.
+        kv::setUserActionGuard([]() -> std::function<void()> {
+            if (!DM)
+                return {};
+            kv::Database* db = &DM->database();
+            return [db, before = db->editingTables()] {
+                if (DM && &DM->database() == db)
+                    db->cancelEditsExcept(before);
+            };
+        });
         // The start's reads share one read transaction (begun by the data module);
         // it ends here however the start ends, before the event loop runs.
         struct EndStartReads {
@@ -314,6 +327,7 @@ void Program::checkDatabaseAtStart()
 
 Program::Cleanup::~Cleanup()
 {
+    kv::setUserActionGuard({});
     DM = nullptr;
     current = nullptr;
 }

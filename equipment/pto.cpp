@@ -5,6 +5,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 namespace {
 
@@ -236,18 +237,25 @@ bool TForm69::inputsPresent()
 
 namespace {
 
-// The duty typed into the window, converted to Gcal/h; a text that is not a number
-// stops the handler with the conversion error. Nothing when the duty is refused (the
-// message has been shown).
+// A typed field read through the checked conversion: a text that is no number, or a
+// value no duty can have ("-inf", "1e400"), stops the handler naming the field.
+double typed(const kv::Edit& e, kv::Quantity q)
+{
+    return kv::inputToFloat(kv::captionOf(e), e.text(), q);
+}
+
+// The duty typed into the window, converted to Gcal/h; a field refused by the
+// checked conversion stops the handler naming it. Nothing when the duty as a whole
+// is refused (the message has been shown).
 std::optional<pto::Duty> readDuty(const TForm69& f)
 {
     pto::Duty d;
-    d.t1in = kv::strToFloat(f.Edit1->text());
-    d.t1out = kv::strToFloat(f.Edit2->text());
-    d.t2in = kv::strToFloat(f.Edit4->text());
-    d.t2out = kv::strToFloat(f.Edit3->text());
-    d.q = pto::powerInGcal(kv::strToFloat(f.Edit5->text()), f.ComboBox2->itemIndex() == 1);
-    d.efficiency = kv::strToFloat(f.Edit26->text());
+    d.t1in = typed(*f.Edit1, kv::Quantity::Temperature);
+    d.t1out = typed(*f.Edit2, kv::Quantity::Temperature);
+    d.t2in = typed(*f.Edit4, kv::Quantity::Temperature);
+    d.t2out = typed(*f.Edit3, kv::Quantity::Temperature);
+    d.q = pto::powerInGcal(typed(*f.Edit5, kv::Quantity::Amount), f.ComboBox2->itemIndex() == 1);
+    d.efficiency = typed(*f.Edit26, kv::Quantity::Amount);
     const QString refusal = pto::dutyRefusal(d);
     if (!refusal.isEmpty()) {
         kv::messages().showMessage(refusal);
@@ -321,7 +329,7 @@ void TForm69::Button1Click()
     const std::optional<pto::Duty> duty = readDuty(*this);
     if (!duty)
         return;
-    const int n = kv::strToInt(Edit6->text());
+    const int n = kv::inputToCount(kv::captionOf(*Edit6), Edit6->text());
     if (n < 3) {
         kv::messages().showMessage(QStringLiteral("Количество пластин должно быть не меньше 3"));
         return;

@@ -14,6 +14,8 @@
 #include "platform/ui/pending.h"
 #include "ventilation/vent.h"
 
+#include <algorithm>
+
 const QString TForm55::kNotAllData = QStringLiteral("Расчет не возможен\rВведены не все данные");
 
 namespace {
@@ -310,6 +312,8 @@ TForm55::TForm55()
     };
 
     describeInputs();
+    for (Group g : {Group::Heating, Group::Ventilation, Group::HotWater})
+        saved_.emplace(g, kv::SavedState([this, g] { return storedState(g); }));
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -428,11 +432,8 @@ void TForm55::Button1Click()
     // Typed data are never lost without a word: leaving with a group changed and not
     // saved asks whether to save it, as the wizard asks for the object's data.
     const std::vector<Group> unsaved = unsavedGroups();
-    if (!unsaved.empty()
-        && kv::messages().ask(unsavedQuestion(unsaved), kv::Answer::Yes | kv::Answer::No) == kv::Answer::Yes
-        && !saveGroups(unsaved))
-        return;
-    close();
+    if (kv::mayLeave(groupNames(unsaved), [&] { return saveGroups(unsaved); }))
+        close();
 }
 
 QStringList TForm55::storedState(Group group) const
@@ -481,7 +482,7 @@ void TForm55::markSaved()
 
 void TForm55::markSaved(Group group)
 {
-    saved_[group] = storedState(group);
+    saved_.at(group).mark();
 }
 
 std::vector<TForm55::Group> TForm55::unsavedGroups() const
@@ -492,46 +493,58 @@ std::vector<TForm55::Group> TForm55::unsavedGroups() const
         if ((g == Group::Ventilation && !GroupBox2->visible()) || (g == Group::HotWater && !GroupBox3->visible()))
             continue;
         // A window the systems window never filled holds no object's data.
-        const auto it = saved_.find(g);
-        if (it != saved_.end() && it->second != storedState(g))
+        if (saved_.at(g).changed())
             out.push_back(g);
     }
     return out;
 }
 
-QString TForm55::unsavedQuestion(const std::vector<Group>& groups)
+QStringList TForm55::groupNames(const std::vector<Group>& groups)
 {
     QStringList names;
     for (Group g : groups)
         names << (g == Group::Heating ? QStringLiteral("отопление")
                   : g == Group::Ventilation ? QStringLiteral("вентиляция")
                                             : QStringLiteral("ГВС"));
-    return QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
-                          "Подтвердите сохранение новых введенных данных объекта")
-        .arg(names.join(QStringLiteral(", ")));
+    return names;
 }
 
 bool TForm55::saveGroups(const std::vector<Group>& groups)
 {
+    const auto has = [&groups](Group g) { return std::find(groups.begin(), groups.end(), g) != groups.end(); };
+    // An object created after this window was filled is stored under the name its
+    // save window asks for: the window stays open meanwhile.
+    if (has(Group::Heating) && pv().objectOpen == 0) {
+        Button4Click();
+        return false;
+    }
+    // The units' capacities are kept with the ventilation calculation's inputs: an
+    // object without them stored cannot keep the capacities typed here. Said once,
+    // before anything is saved, and the window stays with everything typed.
+    if (has(Group::Ventilation) && capacitiesWaitForCalculation()) {
+        kv::messages().showMessage(
+            QStringLiteral("Производительность вентустановок по воздуху и теплу хранится с исходными данными "
+                           "расчета системы вентиляции, а у объекта их еще нет.\rНажмите «Расчет и анализ» в группе "
+                           "«Вентиляция», в окне расчета — «Сохранить», затем снова «Выход».\r"
+                           "Ничего не сохранено, введенные данные остались в окне."));
+        return false;
+    }
+    // Each group stored as its own "Сохранить" stores it; one message says so.
     for (Group g : groups) {
         switch (g) {
         case Group::Heating:
-            // An object created after this window was filled is stored under the
-            // name its save window asks for: the window stays open meanwhile.
-            if (pv().objectOpen == 0) {
-                Button4Click();
-                return false;
-            }
             program().form60().save();
             break;
         case Group::Ventilation:
-            Button10Click();
+            saveVentilation();
             break;
         case Group::HotWater:
-            Button9Click();
+            saveHotWater();
             break;
         }
     }
+    kv::messages().showMessage(
+        QStringLiteral("Исходные данные (%1) сохранены").arg(groupNames(groups).join(QStringLiteral(", "))));
     return true;
 }
 
@@ -813,6 +826,8 @@ void TForm55::Button8Click()
         f.Edit27->setText(knownUse);
     }
     v.ventOpenedFromInput = 0;
+    f.lockGivenInputs();
+    f.markSaved();
     f.show();
 }
 
@@ -1096,6 +1111,30 @@ QVariant TForm55::numberOrEmpty(const kv::Edit& e) const
 
 void TForm55::Button10Click()
 {
+    const std::optional<bool> capacitiesStored = saveVentilation();
+    if (!capacitiesStored)
+        return;
+    if (!*capacitiesStored)
+        kv::messages().showMessage(QStringLiteral("Производительность по воздуху и теплу не сохранены.\rСначала "
+                                                  "сохранение необходимо произвести в расчетной части."));
+    kv::messages().showMessage(QStringLiteral("Общие данные системы вентиляции сохранены"));
+}
+
+bool TForm55::capacitiesWaitForCalculation()
+{
+    // "0" is what a window without them shows: nothing typed, nothing to lose.
+    const auto given = [](const kv::Edit& e) {
+        const QString text = e.text().trimmed();
+        double v = 0;
+        return !text.isEmpty() && (!kv::tryStrToFloat(text, v) || v != 0);
+    };
+    if (!given(*Edit89) && !given(*Edit90))
+        return false;
+    return !DM->main->isEmpty() && !locateObjectRow(*DM->fo0v);
+}
+
+std::optional<bool> TForm55::saveVentilation()
+{
     TDM& dm = *DM;
     // Every field is read before a row is touched: a field that is no number stops
     // the save with nothing written.
@@ -1106,7 +1145,7 @@ void TForm55::Button10Click()
     const double ud = inputValue(*Edit86);
     const double qm = inputValue(*Edit62);
     if (dm.main->isEmpty())
-        return;
+        return std::nullopt;
     const int nom = dm.mainNom->asInteger();
 
     const bool ventilationRow = locateObjectRow(*dm.fo0v);
@@ -1137,13 +1176,16 @@ void TForm55::Button10Click()
         transaction.commit();
     }
     markSaved(Group::Ventilation);
-    if (!ventilationRow)
-        kv::messages().showMessage(QStringLiteral("Производительность по воздуху и теплу не сохранены.\rСначала "
-                                                  "сохранение необходимо произвести в расчетной части."));
-    kv::messages().showMessage(QStringLiteral("Общие данные системы вентиляции сохранены"));
+    return ventilationRow;
 }
 
 void TForm55::Button9Click()
+{
+    if (saveHotWater())
+        kv::messages().showMessage(QStringLiteral("Общие данные системы ГВС сохранены"));
+}
+
+bool TForm55::saveHotWater()
 {
     TDM& dm = *DM;
     const double sn = inputValue(*Edit88);
@@ -1161,7 +1203,7 @@ void TForm55::Button9Click()
             months.push_back(inputValue(*e));
     }
     if (dm.main->isEmpty())
-        return;
+        return false;
     const int nom = dm.mainNom->asInteger();
 
     kv::Table& fo0g = *dm.fo0g;
@@ -1190,5 +1232,5 @@ void TForm55::Button9Click()
             pv().hourlyNonuniformityCoefficients[0] = 2.4;
     }
     markSaved(Group::HotWater);
-    kv::messages().showMessage(QStringLiteral("Общие данные системы ГВС сохранены"));
+    return true;
 }

@@ -186,8 +186,8 @@ public:
     // The groups in use whose stored fields differ from what was last loaded or
     // saved, in the order of the window.
     std::vector<Group> unsavedGroups() const;
-    // Leaving asks about this, with "Да" and "Нет".
-    static QString unsavedQuestion(const std::vector<Group>& groups);
+    // The groups as leaving names them in its question (kv::mayLeave).
+    static QStringList groupNames(const std::vector<Group>& groups);
 
 private:
     struct InputInfo {
@@ -209,10 +209,19 @@ private:
     void rebuildDayList(kv::ComboBox& list, int count);
     // The texts and choices a group's "Сохранить" stores.
     QStringList storedState(Group group) const;
-    std::map<Group, QStringList> saved_;
+    std::map<Group, kv::SavedState> saved_;
     // Saves the groups as their own "Сохранить" buttons do; false when the heating
     // data of an object not yet stored wait for its name (the save window is shown).
     bool saveGroups(const std::vector<Group>& groups);
+    // The two group saves without their messages: every field is read first, so a
+    // refusal throws with nothing written. The ventilation save gives whether the
+    // capacities were stored too (false: the object has no calculation record),
+    // nullopt when there is no object; the hot-water save false when there is none.
+    std::optional<bool> saveVentilation();
+    bool saveHotWater();
+    // Capacities typed (not empty, not 0) for an object without the ventilation
+    // calculation's record, which is where they are kept.
+    bool capacitiesWaitForCalculation();
     void applyInputUnit(bool gcal);
     std::vector<MonthConverter> converters_;
 };

@@ -104,6 +104,11 @@ void runOp(kv::Selection& sel, const ReportOp& op)
         sel.typeParagraph();
         break;
     case K::DeleteLine:
+        // In a table the line is the row: deleted whole, the table with its last row.
+        if (sel.inTable()) {
+            sel.deleteRows();
+            break;
+        }
         sel.homeKey();
         // From the line's start to the next line's start; the last line of the
         // document keeps its (now empty) paragraph.

@@ -79,7 +79,8 @@ struct ReportOp {
     static ReportOp insertRowsBelow() { return {Kind::InsertRowsBelow, {}, {}, 1}; }
     static ReportOp typeParagraph() { return {Kind::TypeParagraph, {}, {}, 1}; }
     // The whole line of the cursor taken out, its paragraph mark with it; the cursor
-    // then stands at the start of the line that followed.
+    // then stands at the start of the line that followed. In a table the line is the
+    // table row (the table goes with its last row).
     static ReportOp deleteLine() { return {Kind::DeleteLine, {}, {}, 1}; }
 };
 using ReportOps = std::vector<ReportOp>;

@@ -72,7 +72,7 @@ ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent:
     // Without a row to print the marker is cleared rather than left in the document.
     const QString firstCaption = rows.empty() ? QString() : sheet.captions[rows.front()];
 
-    return {
+    ReportScript script{
         ReportStep::marker("1*", Edit18->text()),
         ReportStep::marker("2*", num(heat)),
         ReportStep::marker("3*", num(air)),
@@ -101,14 +101,28 @@ ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent:
         ReportStep::marker("56*", num(v.supplyDriveCosts[4])),
         ReportStep::marker("57*", num(v.supplyDriveCosts[5])),
         ReportStep::marker("58*", f72.Edit25->text()),
-        ReportStep::marker("611*", v.exhaustDriveCaption),
-        ReportStep::marker("62*", num(v.exhaustDriveCosts[0])),
-        ReportStep::marker("63*", num(v.exhaustDriveCosts[1])),
-        ReportStep::marker("64*", num(v.exhaustDriveCosts[2])),
-        ReportStep::marker("65*", num(v.exhaustDriveCosts[3])),
-        ReportStep::marker("66*", num(v.exhaustDriveCosts[4])),
-        ReportStep::marker("67*", num(v.exhaustDriveCosts[5])),
-        ReportStep::marker("68*", f72.Edit26->text()),
+    };
+    // A one-flow scheme has no exhaust drive: its heading, caption and cost table are
+    // taken out rather than printed with a total of 0. An exhaust cost left from a
+    // two-flow choice is part of the total, so its table stays to show it.
+    const bool exhaust = !RadioButton1->checked() || number(*f72.Edit26) != 0;
+    if (exhaust) {
+        script.push_back(ReportStep::marker("61*", QString()));
+        script.push_back(ReportStep::marker("611*", v.exhaustDriveCaption));
+        for (int i = 0; i < 6; ++i)
+            script.push_back(ReportStep::marker(QStringLiteral("%1*").arg(62 + i), num(v.exhaustDriveCosts[i])));
+        script.push_back(ReportStep::marker("68*", f72.Edit26->text()));
+    } else {
+        script.push_back(ReportStep::lineRemoved("61*"));
+        // The table's header row below the drive's line, then each row of the table
+        // (the table goes with its last), then the drive's line, which no longer
+        // stands before a table.
+        script.push_back(ReportStep::marker("611*", QString(), {ReportOp::down(), ReportOp::deleteLine()}));
+        for (int i = 0; i < 7; ++i)
+            script.push_back(ReportStep::lineRemoved(QStringLiteral("%1*").arg(62 + i)));
+        script.push_back(ReportStep::keys({ReportOp::up(), ReportOp::deleteLine()}));
+    }
+    const ReportStep tail[] = {
         ReportStep::marker("69*", num(cost.totalThousand)),
         ReportStep::marker("70*", num(cost.totalThousand)),
         ReportStep::marker("71*", num(s.saving)),
@@ -117,6 +131,8 @@ ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent:
         ReportStep::marker("74*", payback),
         ReportStep::picture("75*", QStringLiteral("bbm"), {ReportOp::end()}),
     };
+    script.insert(script.end(), std::begin(tail), std::end(tail));
+    return script;
 }
 
 void TForm70::Button1Click()

@@ -85,8 +85,7 @@ TForm58::TForm58()
     Edit8 = field(QStringLiteral("Edit8"), QStringLiteral("Кратность воздухообмена"), x1, w1, e1, y);
     Edit7 = field(QStringLiteral("Edit7"), QStringLiteral("Удельная вентиляционная характеристика"), x1, w1, e1, y);
     Edit27 = field(QStringLiteral("Edit27"), QStringLiteral("Факт. кол-во затраченного тепла"), x1, w1, e1, y);
-    for (kv::Edit* e : {Edit1, Edit25, Edit2, Edit3})
-        e->setReadOnly(true);
+    lockGivenInputs();
 
     // Column 2: people, units and the period.
     const int x2 = 384, w2 = 280, e2 = 670;
@@ -152,8 +151,8 @@ TForm58::TForm58()
 
     // Enter walks through the fields the auditor types and ends on "Расчет".
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет"));
-    kv::Edit* typed[] = {Edit4, Edit5, Edit6, Edit8, Edit7, Edit27, Edit9, Edit10, Edit11,
-                         Edit12, Edit21, Edit22, Edit23, Edit29, Edit30, Edit28};
+    kv::Edit* typed[] = {Edit1,  Edit25, Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit8,  Edit7,  Edit27,
+                         Edit9,  Edit10, Edit11, Edit12, Edit21, Edit22, Edit23, Edit29, Edit30, Edit28};
     const int typedCount = int(std::size(typed));
     for (int i = 0; i < typedCount; ++i) {
         kv::Control* next = i + 1 < typedCount ? static_cast<kv::Control*>(typed[i + 1]) : Button2;
@@ -186,6 +185,7 @@ TForm58::TForm58()
     // figures, so they go and "Расчет" is needed again.
     Edit22->OnChange = [this] { clearResults(); };
     Edit23->OnChange = [this] { clearResults(); };
+    OnShow = [this] { lockGivenInputs(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
@@ -282,6 +282,14 @@ double TForm58::typedValue(const kv::Edit& e) const
     return v;
 }
 
+void TForm58::checkWorkDays(double days, double workDays) const
+{
+    if (workDays > days)
+        throw ProgramError(kv::inputRefusal(kv::captionOf(*Edit22))
+                           + QStringLiteral(": рабочих дней (%1) больше, чем дней в поле «%2» (%3)")
+                                 .arg(kv::floatToStr(workDays), kv::captionOf(*Edit21), kv::floatToStr(days)));
+}
+
 void TForm58::Edit27Change()
 {
     if (pv().ventOpenedFromInput == 0) {
@@ -315,11 +323,46 @@ void TForm58::clearObjectInputs()
     clearResults();
 }
 
+void TForm58::lockGivenInputs()
+{
+    for (kv::Edit* e : {Edit1, Edit25, Edit2, Edit3})
+        e->setReadOnly(!e->text().trimmed().isEmpty());
+}
+
 void TForm58::Button1Click()
 {
+    // Leaving never drops typed inputs without a word, as the input window asks:
+    // "Да" saves them (a refused field keeps the window open), "Нет" leaves.
+    if (!kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы вентиляции")} : QStringList(), [this] {
+            Button4Click();
+            return true;
+        }))
+        return;
     clearResults();
     close();
 }
+
+std::vector<std::pair<const char*, kv::Edit*>> TForm58::storedFields() const
+{
+    return {{"Tv", Edit1},  {"Ts", Edit25}, {"Tr", Edit2},  {"V", Edit3},   {"Sp", Edit4},  {"Sl", Edit5},
+            {"Hp", Edit6},  {"Ud", Edit7},  {"Qf", Edit27}, {"Kv", Edit8},  {"Kp", Edit9},  {"Ks", Edit10},
+            {"Qv", Edit11}, {"Qt", Edit12}, {"Kd", Edit21}, {"Kr", Edit22}, {"Kc", Edit23}};
+}
+
+QStringList TForm58::storedState() const
+{
+    QStringList state;
+    for (const auto& [name, edit] : storedFields())
+        state << edit->text();
+    state << Edit28->text();
+    for (const kv::ComboBox* c : {ComboBox2, ComboBox1, ComboBox3, ComboBox4})
+        state << QString::number(c->itemIndex());
+    return state;
+}
+
+void TForm58::markSaved() { saved_.mark(); }
+
+bool TForm58::unsaved() const { return saved_.changed(); }
 
 namespace {
 
@@ -361,8 +404,9 @@ void TForm58::Button2Click()
     typedValue(*Edit11);
     typedValue(*Edit12);
     in.meanTemp = typedValue(*Edit25);
-    typedValue(*Edit21);
+    const double days = typedValue(*Edit21);
     in.workDays = typedValue(*Edit22);
+    checkWorkDays(days, in.workDays);
     in.hoursPerDay = typedValue(*Edit23);
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ChainResults r = vent::chain(in);
@@ -391,6 +435,14 @@ void TForm58::Button3Click()
 
 void TForm58::Button4Click()
 {
+    const auto fields = storedFields();
+    // What is saved could have been typed: every field is checked before the table is
+    // touched, so a refusal leaves no row begun for a later move to write.
+    for (const auto& [name, edit] : fields)
+        if (!edit->text().trimmed().isEmpty())
+            typedValue(*edit);
+    if (!Edit21->text().trimmed().isEmpty() && !Edit22->text().trimmed().isEmpty())
+        checkWorkDays(typedValue(*Edit21), typedValue(*Edit22));
     kv::Table& t = *DM->fo0v;
     const int nom = DM->mainNom->asInteger();
     if (t.locate(QStringLiteral("Soot"), {nom}, false)) {
@@ -399,14 +451,6 @@ void TForm58::Button4Click()
         t.append();
         t.field(QStringLiteral("Soot")).setInteger(nom);
     }
-    const std::pair<const char*, kv::Edit*> fields[] = {
-        {"Tv", Edit1},  {"Ts", Edit25}, {"Tr", Edit2},  {"V", Edit3},   {"Sp", Edit4},  {"Sl", Edit5},
-        {"Hp", Edit6},  {"Ud", Edit7},  {"Qf", Edit27}, {"Kv", Edit8},  {"Kp", Edit9},  {"Ks", Edit10},
-        {"Qv", Edit11}, {"Qt", Edit12}, {"Kd", Edit21}, {"Kr", Edit22}, {"Kc", Edit23}};
-    // What is saved could have been typed: every field is checked before the row changes.
-    for (const auto& [name, edit] : fields)
-        if (!edit->text().trimmed().isEmpty())
-            typedValue(*edit);
     try {
         for (const auto& [name, edit] : fields)
             t.field(QString::fromLatin1(name)).setString(edit->text());
@@ -420,6 +464,7 @@ void TForm58::Button4Click()
         t.cancel();
         throw;
     }
+    markSaved();
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы вентиляции сохранены"));
 }
 

@@ -10,6 +10,10 @@
 #include "ventilation/vent_calc.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 class TForm58 : public kv::Form {
 public:
@@ -20,10 +24,10 @@ public:
     kv::ComboBox* ComboBox4; // location
     kv::ComboBox* ComboBox2; // temperature schedule "t1/t2"
 
-    kv::Edit* Edit1;  // t_in, read-only
-    kv::Edit* Edit25; // t_m, read-only
-    kv::Edit* Edit2;  // t_out, read-only
-    kv::Edit* Edit3;  // V, read-only
+    kv::Edit* Edit1;  // t_in, read-only when given (lockGivenInputs)
+    kv::Edit* Edit25; // t_m, read-only when given
+    kv::Edit* Edit2;  // t_out, read-only when given
+    kv::Edit* Edit3;  // V, read-only when given
     kv::Edit* Edit4;  // A_h
     kv::Edit* Edit5;  // A_m
     kv::Edit* Edit6;  // h
@@ -82,12 +86,27 @@ public:
     // for such an object.
     void clearObjectInputs();
 
+    // The climate and the volume come from the object: each of those fields is
+    // read-only while it holds a value and editable while empty, so a stored row
+    // without them (or an object without them) never leaves "Расчет" refused for
+    // a field the auditor cannot fill. Run by the opener and at every showing.
+    void lockGivenInputs();
+
+    // What "Сохранить" stores (and the recommended air) is what the object has: run
+    // by the opener once the window is filled, and by a save. "Выход" asks before
+    // anything changed since is lost.
+    void markSaved();
+    bool unsaved() const;
+
     // A number typed into one of the window's fields, as every handler reads it: an
     // empty field, a text that is no number or a value no building has is refused
     // under the field's caption. Temperatures lie from −273 to 1000 °C, the days of
     // the period and its working days at most 366, the hours a day at most 24, every
     // other figure from 0 to 10^9.
     double typedValue(const kv::Edit& e) const;
+    // Working days of the period no more than its days: more are refused naming
+    // both fields.
+    void checkWorkDays(double days, double workDays) const;
 
     // The fill script of the ventilation report from the window's fields. Throws
     // ProgramError for a field that is not a number, no activity or location chosen,
@@ -95,6 +114,10 @@ public:
     ReportScript reportScript() const;
 
 private:
+    // The fields "Сохранить" writes, with the stored row's field names.
+    std::vector<std::pair<const char*, kv::Edit*>> storedFields() const;
+    QStringList storedState() const;
+    kv::SavedState saved_{[this] { return storedState(); }};
     void clearResults();
     void Edit27Change();
 

@@ -54,6 +54,7 @@ ReportScript TForm58::reportScript() const
                              typed(Edit27)};
     enum { V, Ah, Am, H, Np, Ns, Tout, Tin, Tm, Days, Dw, N, Hd, Q, Qv, Heat, Lu, Ln, Lp, La, Lqv, Lco2, Lrec, Qper,
            P, Qf };
+    checkWorkDays(fields[Days], fields[Dw]);
     const QString activity = chosen(*ComboBox3, "характер деятельности человека");
     const QString location = chosen(*ComboBox4, "расположение объекта");
 

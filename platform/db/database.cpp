@@ -747,6 +747,22 @@ void Database::detach(Table* t)
     d_->tables.erase(std::remove(d_->tables.begin(), d_->tables.end(), t), d_->tables.end());
 }
 
+std::vector<Table*> Database::editingTables() const
+{
+    std::vector<Table*> out;
+    for (Table* t : d_->tables)
+        if (t->state() == TableState::Edit || t->state() == TableState::Insert)
+            out.push_back(t);
+    return out;
+}
+
+void Database::cancelEditsExcept(const std::vector<Table*>& keep)
+{
+    for (Table* t : editingTables())
+        if (std::find(keep.begin(), keep.end(), t) == keep.end())
+            t->cancel();
+}
+
 void Database::refreshAll()
 {
     const std::vector<Table*> tables = d_->tables;

@@ -280,6 +280,12 @@ public:
     void detach(Table* t);
     void refreshAll();
 
+    // The tables holding a change not yet posted (in edit or insert state).
+    std::vector<Table*> editingTables() const;
+    // Drops the change not yet posted of every table in edit or insert state except
+    // those of `keep`: what a refused action began is not written by the next move.
+    void cancelEditsExcept(const std::vector<Table*>& keep);
+
     int transactionDepth() const;
 
     struct Impl;

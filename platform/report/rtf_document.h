@@ -67,6 +67,11 @@ public:
     // first new row, so text set next goes into its first cell. Throws ProgramError
     // outside a table.
     void insertRowsBelow(int count = 1);
+    // Deletes the table rows the selection stands in (from its start's row to its
+    // end's); a table left without rows goes with them. The insertion point goes to
+    // the start of the row that followed, or of what followed the table. Throws
+    // ProgramError outside a table.
+    void deleteRows();
     // Replaces the selection by a paragraph break; the insertion point goes to the start
     // of the new paragraph. On an end-of-row mark a new row is added below instead.
     void typeParagraph();

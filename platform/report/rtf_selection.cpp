@@ -580,6 +580,24 @@ public:
         return {indexOf(r.section, r.block, r.row + 1, 0, 0), indexOf(r.section, r.block, r.row + 1, lastCell, 0)};
     }
 
+    // Deletes the rows of the table holding paragraph i, from i's row to j's (j's
+    // when it stands in the same table, else i's row alone); the table goes with its
+    // last row. Returns the flat index of the paragraph that now stands where the
+    // first deleted row began: the row that followed, or what followed the table.
+    int deleteRows(int i, int j)
+    {
+        const ParaRef a = ref(i);
+        const ParaRef b = ref(j);
+        const int first = indexOf(a.section, a.block, a.row, 0, 0);
+        Table& t = tableOf(a);
+        const int last = b.inCell() && b.section == a.section && b.block == a.block ? qMax(a.row, b.row) : a.row;
+        t.rows.erase(t.rows.begin() + a.row, t.rows.begin() + last + 1);
+        if (t.rows.isEmpty())
+            m_.sections[a.section].blocks.removeAt(a.block);
+        refresh();
+        return qBound(0, first, count() - 1);
+    }
+
 private:
     Model& m_;
     std::vector<ParaRef> refs_;
@@ -790,6 +808,17 @@ void Selection::insertRowsBelow(int count)
     const auto [first, last] = ed.insertRowsBelow(e.para, count);
     doc_->anchor_ = TextPos{first, 0};
     doc_->active_ = TextPos{last, 0};
+}
+
+void Selection::deleteRows()
+{
+    Editor ed(doc_->model_);
+    const TextPos s = ed.clamp(start());
+    const TextPos e = ed.clamp(end());
+    if (!ed.ref(s.para).inCell())
+        throw ProgramError(QStringLiteral("Строки можно удалить только в таблице"));
+    const int at = ed.deleteRows(s.para, e.para);
+    doc_->anchor_ = doc_->active_ = TextPos{at, 0};
 }
 
 void Selection::typeParagraph()

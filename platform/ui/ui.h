@@ -7,3 +7,4 @@
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/unsaved.h"

@@ -383,3 +383,49 @@ TEST(PlateExchanger, TheSmallestModelsServeTheToolsOwnSmallDuty)
             EXPECT_TRUE(models.contains(TForm69::modelNames()[m])) << power << " " << m;
     }
 }
+
+namespace {
+
+// Every typed field is read through the checked conversion: a text that is no number
+// or a value no exchanger has is refused naming the field, by the rating, the plate
+// count search and the selection alike, and nothing is rated.
+TEST(PlateExchanger, AFieldThatIsNoNumberIsRefusedNamingIt)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    const QString first = "Греющая среда: температура на входе, °C";
+    struct Case {
+        kv::Edit* field;
+        const char* text;
+        QString message;
+        std::vector<kv::Button*> buttons;
+    } cases[] = {
+        {f.Edit6, "-inf", "Поле «Кол-во пластин»: '-inf' не является правильным целым числом", {f.Button1}},
+        {f.Edit6, "1,5", "Поле «Кол-во пластин»: '1,5' не является правильным целым числом", {f.Button1}},
+        {f.Edit1, "-inf", "Поле «" + first + "»: '-inf' не является правильным числом",
+         {f.Button1, f.Button17, f.Button4}},
+        {f.Edit1, "1E300", "Значение поля «" + first + "» задано не корректно", {f.Button1, f.Button17, f.Button4}},
+        {f.Edit5, "nan", "Поле «Мощность»: 'nan' не является правильным числом", {f.Button1, f.Button17, f.Button4}},
+        {f.Edit26, "", "Не заполнено поле «Эффективность теплообменника»", {f.Button1, f.Button17, f.Button4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const QString before = c.field->text();
+        paste(*c.field, c.text);
+        for (kv::Button* b : c.buttons) {
+            p.messages().clear();
+            click(*b);
+            EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << b->name().toStdString();
+            EXPECT_EQ(f.Edit7->text(), "");
+            EXPECT_TRUE(f.Edit6->visible()); // no mode change
+        }
+        c.field->setText(before);
+    }
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.Edit7->text().isEmpty());
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // ventilation and hot-water saves.
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
+#include "ventilation/vent.h"
 
 using namespace kvtest;
 
@@ -454,7 +455,7 @@ TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
     EXPECT_TRUE(p.messages().empty());
 
     // Typed in all three groups, answered "Да": each group saved as by its button,
-    // and the metered months are there after a restart.
+    // said once, and the metered months are there after a restart.
     openInput(p, true, true);
     TForm55& f = form55();
     type(*f.Edit1, "77");
@@ -466,9 +467,7 @@ TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
     click(*f.Button1);
     EXPECT_EQ(p.messages().texts(),
               (QStringList{question.arg("отопление, вентиляция, ГВС"),
-                           "Производительность по воздуху и теплу не сохранены.\rСначала сохранение необходимо "
-                           "произвести в расчетной части.",
-                           "Общие данные системы вентиляции сохранены", "Общие данные системы ГВС сохранены"}));
+                           "Исходные данные (отопление, вентиляция, ГВС) сохранены"}));
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(storedRow("fo9", 1)["Qf5"].toDouble(), 77);
     EXPECT_EQ(storedRow("fo0t", 1)["G1"].toDouble(), 77);
@@ -481,6 +480,57 @@ TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
     p.messages().clear();
     click(*form55().Button1);
     EXPECT_TRUE(p.messages().empty());
+}
+
+// Leaving with "Да" where the ventilation capacities cannot be kept (the object has
+// no ventilation calculation record to hold them): one message saying what to do,
+// the window stays, nothing is saved and nothing lost; after the calculation's
+// "Сохранить" the same "Выход" saves every group, said once.
+TEST(AuditedYearInput, LeavingStaysWhenTheCapacitiesWaitForTheCalculation)
+{
+    TestProgram p;
+    openInput(p, true, true);
+    TForm55& f = form55();
+    ASSERT_EQ(rowsOf("fo0v", 1), 0);
+    const int hotWaterRows = rowsOf("fo0g", 1);
+    type(*f.Edit89, "5000");
+    type(*f.Edit90, "0,25");
+    type(*f.Edit64, "120,5");
+    type(*f.Edit63, "0,2");
+    const QString question = "Исходные данные (вентиляция, ГВС) изменены и не сохранены\r"
+                             "Подтвердите сохранение новых введенных данных объекта";
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(p.messages().texts()[0], question);
+    EXPECT_TRUE(p.messages().texts()[1].startsWith("Производительность вентустановок по воздуху и теплу хранится с "
+                                                   "исходными данными расчета системы вентиляции"))
+        << p.messages().texts()[1].toStdString();
+    EXPECT_TRUE(p.messages().texts()[1].contains("«Расчет и анализ»")) << p.messages().texts()[1].toStdString();
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit89->text(), "5000");
+    EXPECT_EQ(rowsOf("fo0vm", 1), 0);
+    EXPECT_EQ(rowsOf("fo0g", 1), hotWaterRows);
+
+    // The calculation's record made, the same "Выход" keeps everything.
+    click(*f.Button8);
+    TForm58& vent = program().form58();
+    ASSERT_TRUE(vent.visible());
+    EXPECT_EQ(vent.Edit11->text(), "5000");
+    type(*vent.Edit23, "12");
+    click(*vent.Button4);
+    click(*vent.Button1);
+    EXPECT_FALSE(vent.visible());
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList({question, "Исходные данные (вентиляция, ГВС) сохранены"}));
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 5000);
+    EXPECT_EQ(storedRow("fo0v", 1)["Qt"].toDouble(), 0.25);
+    EXPECT_EQ(storedRow("fo0vm", 1)["Qf"].toDouble(), 120.5);
+    EXPECT_EQ(storedRow("fo0g", 1)["Rm"].toDouble(), 0.2);
 }
 
 // A group saved by its own button is not asked about again; a save that refuses a

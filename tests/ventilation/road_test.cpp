@@ -2,8 +2,13 @@
 // opens it, the q_v it finds goes back into the input window, and what was saved
 // returns after a restart.
 #include "tests/heating/heating_support.h"
+#include "data/dm.h"
 #include "platform/report/rtf_document.h"
+#include "platform/text/program_error.h"
+#include "tests/support/hostile.h"
 #include "ventilation/vent.h"
+
+#include <stdexcept>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -180,6 +185,217 @@ TEST(VentilationRoad, TheVerdictSaysWhereTheActualHeatComesFrom)
     click(*input.Button8);
     text = report();
     EXPECT_TRUE(text.contains("55 Гкал " + metered)) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The object's ventilation rows as stored.
+int storedVentilationRows()
+{
+    kv::Query q(DM->database());
+    q.addSql("select count(*) as n from fo0v where Soot = :soot");
+    q.bind("soot", DM->mainNom->asInteger());
+    q.open();
+    return q.asInteger("n");
+}
+
+// The climate and volume fields as the auditor can use them: each holds a value
+// (read-only) or is empty and can be typed into.
+void expectNoLockedEmptyField(TForm58& f)
+{
+    for (kv::Edit* e : {f.Edit1, f.Edit25, f.Edit2, f.Edit3})
+        EXPECT_TRUE(!e->readOnly() || !e->text().isEmpty()) << e->name().toStdString() << " empty and read-only";
+}
+
+// A refused "Сохранить" touches no row: the input window's save of its ventilation
+// group that follows writes no half-made ventilation record, and the window opened
+// again is the one of an object without a record, every field usable.
+TEST(VentilationRoad, ARefusedSaveLeavesNoHalfMadeRecord)
+{
+    TestProgram p;
+    openInput(p, true);
+    type(*form55().Edit89, "5000");
+    type(*form55().Edit90, "0,25");
+    click(*form55().Button8);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.visible());
+    ASSERT_EQ(storedVentilationRows(), 0);
+    choose(*f.ComboBox1, kSchool);
+    typeRoomsAndPeople(f);
+    const QString days = f.Edit21->text();
+    paste(*f.Edit21, "367");
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «Кол-во дней отопит. периода» задано не корректно: "
+                                                "дней в году не более 366"});
+    EXPECT_EQ(DM->fo0v->state(), kv::TableState::Browse);
+
+    // The input window's save of its ventilation group: no record to take the
+    // capacities, and none made.
+    p.messages().clear();
+    click(*form55().Button10);
+    EXPECT_EQ(p.messages().last(), "Общие данные системы вентиляции сохранены");
+    EXPECT_EQ(storedVentilationRows(), 0);
+
+    // Opened again: the object's climate and volume, every field usable, and the
+    // calculation and the save go through.
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No); // leaving the typed inputs unsaved
+    click(*f.Button1);
+    click(*form55().Button8);
+    ASSERT_TRUE(f.visible());
+    expectNoLockedEmptyField(f);
+    EXPECT_FALSE(f.Edit1->text().isEmpty());
+    EXPECT_FALSE(f.Edit3->text().isEmpty());
+    EXPECT_EQ(f.Edit21->text(), days);
+    choose(*f.ComboBox1, kSchool);
+    typeRoomsAndPeople(f);
+    click(*f.Button2);
+    click(*f.Button4);
+    EXPECT_FALSE(f.Edit13->text().isEmpty());
+    EXPECT_EQ(p.messages().texts(), QStringList({"Исходные данные (расчет системы вентиляции) изменены и не "
+                                                 "сохранены\rПодтвердите сохранение новых введенных данных объекта",
+                                                 "Исходные данные для расчета системы вентиляции сохранены"}));
+    EXPECT_EQ(storedVentilationRows(), 1);
+}
+
+// Whatever a handler refused, no table stays in edit or insert state for a later
+// move to write; a change pending before the action began is left to its owner.
+TEST(VentilationRoad, ARefusedActionLeavesNoTableEditing)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, sampleObject());
+    kv::Table& vent = *DM->fo0v;
+    kv::Table& objects = *DM->main;
+    const QStringList stored = tableRows(vent);
+    EXPECT_FALSE(kv::runUserAction([&] {
+        vent.append();
+        vent.field("Soot").setInteger(DM->mainNom->asInteger());
+        throw ProgramError("Значение поля «Кол-во дней отопит. периода» задано не корректно");
+    }));
+    EXPECT_EQ(vent.state(), kv::TableState::Browse);
+    vent.first(); // a move that would have written the row begun
+    EXPECT_EQ(tableRows(vent), stored);
+
+    objects.edit();
+    EXPECT_FALSE(kv::runUserAction([&] {
+        vent.append();
+        throw std::runtime_error("disk full");
+    }));
+    EXPECT_EQ(vent.state(), kv::TableState::Browse);
+    EXPECT_EQ(objects.state(), kv::TableState::Edit);
+    objects.cancel();
+    EXPECT_TRUE(kv::runUserAction([&] { vent.first(); }));
+}
+
+// A record with empty fields, as the refused save used to leave behind: its empty
+// climate and volume fields can be typed into, so the calculation is never refused
+// for good; once saved they are the object's again.
+TEST(VentilationRoad, AStoredRecordWithEmptyFieldsLocksNothing)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, sampleObject());
+    {
+        kv::Table& t = *DM->fo0v;
+        t.append();
+        t.field("Soot").setInteger(DM->mainNom->asInteger());
+        t.field("Qv").setFloat(5000);
+        t.field("Qt").setFloat(0.25);
+        t.post();
+    }
+    openInput(p, true);
+    click(*form55().Button8);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.visible());
+    EXPECT_TRUE(f.Edit1->text().isEmpty());
+    EXPECT_TRUE(f.Edit3->text().isEmpty());
+    expectNoLockedEmptyField(f);
+    p.messages().clear();
+    click(*f.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Не заполнено поле «Тем-ра внутреннего воздуха»"});
+    for (kv::Edit* e : {f.Edit1, f.Edit25, f.Edit2, f.Edit3})
+        if (e->text().isEmpty())
+            type(*e, e == f.Edit1 ? "18" : e == f.Edit3 ? "10000" : "-20");
+    paste(*f.Edit22, "150");
+    choose(*f.ComboBox1, kSchool);
+    typeRoomsAndPeople(f);
+    p.messages().clear();
+    click(*f.Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.Edit24->text().isEmpty());
+    click(*f.Button4);
+    click(*f.Button1);
+    click(*form55().Button8);
+    EXPECT_EQ(f.Edit1->text(), "18");
+    EXPECT_EQ(f.Edit3->text(), "10000");
+    EXPECT_TRUE(f.Edit1->readOnly());
+    EXPECT_TRUE(f.Edit3->readOnly());
+}
+
+} // namespace
+
+namespace {
+
+// "Выход" never drops typed inputs without a word, as the input window's "Выход":
+// untouched, it leaves; changed, it asks — "Нет" leaves them, "Да" saves them, and a
+// save refused keeps the window open with everything typed.
+TEST(VentilationRoad, LeavingWithTypedInputsAsksFirst)
+{
+    TestProgram p;
+    openInput(p, true);
+    TForm58& f = form58();
+    const QString question = "Исходные данные (расчет системы вентиляции) изменены и не сохранены\r"
+                             "Подтвердите сохранение новых введенных данных объекта";
+    click(*form55().Button8);
+    ASSERT_TRUE(f.visible());
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.visible());
+
+    // Typed, calculated and answered "Нет": gone, as the object has no record.
+    click(*form55().Button8);
+    choose(*f.ComboBox1, kSchool);
+    typeRoomsAndPeople(f);
+    type(*f.Edit28, "2000");
+    click(*f.Button2);
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{question});
+    EXPECT_FALSE(f.visible());
+    click(*form55().Button8);
+    EXPECT_TRUE(f.Edit4->text().isEmpty());
+
+    // "Да" with a field refused: the refusal, the window stays, nothing stored.
+    typeRoomsAndPeople(f);
+    paste(*f.Edit21, "367");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList({question, "Значение поля «Кол-во дней отопит. периода» задано не корректно: дней в году не "
+                                     "более 366"}));
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit4->text(), "1300");
+    EXPECT_EQ(storedVentilationRows(), 0);
+
+    // Corrected and answered "Да": saved, and back with the window.
+    type(*f.Edit21, "200");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList({question, "Исходные данные для расчета системы вентиляции сохранены"}));
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedVentilationRows(), 1);
+    click(*form55().Button8);
+    EXPECT_EQ(f.Edit4->text(), "1300");
+    EXPECT_EQ(f.Edit23->text(), "12");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 } // namespace

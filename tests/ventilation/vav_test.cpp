@@ -423,6 +423,38 @@ void fillReportCase(TestProgram& p)
     click(*c.Button1);
 }
 
+// A two-flow scheme prints its exhaust drive's heading, line and cost table; so does
+// a one-flow choice made after exhaust costs were given, whose total counts them.
+TEST(VavReport, TheExhaustDriveTableStandsWhenItsCostsCount)
+{
+    TestProgram p;
+    fillReportCase(p);
+    TForm70& f = form70();
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    type(*f.Edit8, "90000");
+    click(*f.Button4);
+    TForm72& c = form72();
+    type(*c.Edit21, "40000");
+    ASSERT_EQ(c.Edit26->text(), "130000");
+    click(*c.Button1);
+    const QString path = p.path("Doc/Мероприятие_В1.rtf");
+    for (const bool twoFlow : {true, false}) {
+        SCOPED_TRACE(twoFlow ? "two-flow" : "one-flow chosen after the exhaust costs");
+        if (!twoFlow)
+            ASSERT_TRUE(f.RadioButton1->userClick());
+        p.messages().clear();
+        QFile::remove(path);
+        click(*f.Button1);
+        ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        const QString text = kv::RtfDocument::load(path).plainText();
+        for (const char* expected : {"Затраты по установке ЧРП на вытяжную установку\nЧРП: ", "ИТОГО\t130000\n",
+                                     "Шкаф силовой (управления)\t40000"})
+            EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+        EXPECT_EQ(text.count("Статья затрат"), 2) << text.toStdString();
+        EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    }
+}
+
 TEST(VavReport, WritesTheMeasureWithItsPayback)
 {
     TestProgram p;
@@ -449,13 +481,19 @@ TEST(VavReport, WritesTheMeasureWithItsPayback)
              "Затраты на оборудование VAV-системы (итог таблицы): 109,3 тыс. руб.",
              "Монтаж оборудования VAV-системы (80 % стоимости оборудования): 87,4 тыс. руб.",
              "Оборудование VAV-системы с монтажом: 196,7 тыс. руб.", "Преобразователь частоты\t100000", "ИТОГО\t600000",
-             "Пусконаладочные работы\t0\nИТОГО\t0", "Капитальные затраты: 796,7 тыс. руб.",
+             "Капитальные затраты: 796,7 тыс. руб.",
              "Затраты на внедрение: 796,7", "115,1 тыс. руб. в год", "Простой срок окупаемости: 6,9 лет",
              "с учетом роста тарифов: " + payback + " лет"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     // Rows that cost nothing (the regulators at price 0, the free row) are left out.
     EXPECT_FALSE(text.contains("Регулятор переменного расхода")) << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();
+    // A one-flow scheme has no exhaust drive: no heading, drive line or cost table of
+    // one (it printed a table of zeros), and the supply table ends the costs.
+    for (const char* absent : {"вытяжную установку", "ИТОГО\t0", "ЧРП: \n"})
+        EXPECT_FALSE(text.contains(absent)) << absent << "\n" << text.toStdString();
+    EXPECT_EQ(text.count("Статья затрат"), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("ИТОГО\t600000\nТехнико-экономическая оценка")) << text.toStdString();
 
     const vent::AutoControlSaving s = vent::vavSaving(0.5, 200, 12, 20, 18, -3.1, -26);
     const ReportScript script = form70().reportScript(s, vent::vavCost(109300, 600000, s.saving, 1000), 1000, "7,1");

@@ -262,7 +262,9 @@ TEST(VentilationWindow, DaysAndHoursBeyondAYearOrADayAreRefused)
         {&TForm58::Edit23, "24,1",
          "Значение поля «Кол-во часов работы вентсистемы в сутки» задано не корректно: часов в сутках не более 24"},
         {&TForm58::Edit21, "366", nullptr},
-        {&TForm58::Edit22, "366", nullptr},
+        // Working days up to the period's days (214 here) pass; more are refused naming
+        // both fields (WorkingDaysAboveThePeriodsDaysAreRefusedNamingBoth).
+        {&TForm58::Edit22, "214", nullptr},
         {&TForm58::Edit23, "24", nullptr},
     };
     for (const Case& c : cases) {
@@ -298,6 +300,50 @@ TEST(VentilationWindow, DaysAndHoursBeyondAYearOrADayAreRefused)
             << what.toStdString();
         EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf"))) << what.toStdString();
     }
+}
+
+// Working days above the days of the period (300 of 214) are refused by the
+// calculation, the save and the report, naming both fields; as many as the period
+// has pass.
+TEST(VentilationWindow, WorkingDaysAboveThePeriodsDaysAreRefusedNamingBoth)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    TForm58& f = form58();
+    type(*f.Edit28, "2000");
+    click(*f.Button2);
+    ASSERT_FALSE(f.Edit13->text().isEmpty());
+    const QString refusal = "Значение поля «Кол-во раб. дней в отопит. периоде» задано не корректно: рабочих дней "
+                            "(300) больше, чем дней в поле «Кол-во дней отопит. периода» (214)";
+    const QStringList stored = tableRows(*DM->fo0v);
+    paste(*f.Edit22, "300");
+    p.messages().clear();
+    for (kv::Button* b : {f.Button2, f.Button4})
+        click(*b);
+    EXPECT_EQ(p.messages().texts(), QStringList({refusal, refusal}));
+    EXPECT_TRUE(f.Edit13->text().isEmpty());
+    EXPECT_EQ(tableRows(*DM->fo0v), stored);
+    EXPECT_EQ(DM->fo0v->state(), kv::TableState::Browse);
+
+    // Calculated first, then the period shortened under the working days: the report
+    // refuses too, and writes nothing.
+    type(*f.Edit22, "150");
+    click(*f.Button2);
+    ASSERT_FALSE(f.Edit13->text().isEmpty());
+    paste(*f.Edit21, "140");
+    p.messages().clear();
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «Кол-во раб. дней в отопит. периоде» задано не "
+                                                "корректно: рабочих дней (150) больше, чем дней в поле «Кол-во дней "
+                                                "отопит. периода» (140)"});
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf")));
+
+    type(*f.Edit22, "140");
+    p.messages().clear();
+    click(*f.Button2);
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы вентиляции сохранены"});
 }
 
 TEST(VentilationWindow, HostileValuesInEveryField)
@@ -400,6 +446,10 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
              "Рекомендуемый\t0,062\t0,027\t47\t2000\t0\t2000\t",
              "Оптимальный (по СО2)\t0,009\t0,004\t7\t293\t2707\t3000\t0,1\t3,4\n",
              "Вентустановки — рекомендуемый\t71\t3000\t",
+             // The units' power and water are without the reserve, the variants' with it.
+             "Мощность калорифера и расход воды вентустановок — по их производительности по воздуху, без запаса; "
+             "вариантов 2–4 — с коэффициентом запаса 1,5",
+             "а расход воды больше, чем по этой нагрузке.",
              "системой вентиляции сопоставлено с расчетным по удельной характеристике.",
              "концентрации СО2: 34,5 Гкал", "при оптимальном: 55,4 Гкал",
              "согласуются с фактическим теплопотреблением, равного 40 Гкал (по данным учета).",

@@ -811,3 +811,33 @@ TEST_F(TableTest, ALocateAtTheFirstLookNeverShowsRowsMissingFromBetween)
     t->next();
     EXPECT_EQ(t->field("Nom").asInteger(), 9);
 }
+
+namespace {
+
+// The tables with a change not yet posted, and dropping those a refused action
+// began: the pending row is never written, a change kept stays pending.
+TEST_F(TableTest, PendingChangesAreListedAndDroppedExceptThoseKept)
+{
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    EXPECT_TRUE(db->editingTables().empty());
+    main->first();
+    main->edit();
+    main->field("Nam").setString("Дом 5");
+    const std::vector<Table*> before = db->editingTables();
+    EXPECT_EQ(before, std::vector<Table*>{main.get()});
+    rows.append();
+    rows.field("Soot").setInteger(7);
+    EXPECT_EQ(db->editingTables().size(), 2u);
+    db->cancelEditsExcept(before);
+    EXPECT_EQ(rows.state(), kv::TableState::Browse);
+    EXPECT_EQ(main->state(), kv::TableState::Edit);
+    rows.first();
+    EXPECT_EQ(rows.recordCount(), 0);
+    main->post();
+    EXPECT_EQ(names(*main).front(), "Дом 5");
+    db->cancelEditsExcept({});
+    EXPECT_TRUE(db->editingTables().empty());
+}
+
+} // namespace

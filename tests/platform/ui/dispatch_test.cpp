@@ -242,3 +242,37 @@ TEST(MessageLines, CarriageReturnsBreakLines)
 }
 
 } // namespace
+
+namespace {
+
+// The guard the program registers: asked as every user action starts, its undo run
+// only when the action ends with an error, before the message is shown, and an
+// undo that fails itself hides nothing.
+TEST_F(Dispatch, AGuardUndoesWhatARefusedActionBegan)
+{
+    QStringList log;
+    setUserActionGuard([&]() -> std::function<void()> {
+        log << "begin";
+        return [&] {
+            log << QStringLiteral("undo before %1 message(s)").arg(sink().shown().size());
+        };
+    });
+    struct Reset {
+        ~Reset() { setUserActionGuard({}); }
+    } reset;
+    EXPECT_TRUE(runUserAction([] {}));
+    EXPECT_FALSE(runUserAction([] { throw ProgramError("Ошибка"); }));
+    EXPECT_FALSE(runUserAction([] { throw std::runtime_error("disk full"); }));
+    EXPECT_EQ(log, (QStringList{"begin", "begin", "undo before 0 message(s)", "begin", "undo before 1 message(s)"}));
+
+    setUserActionGuard([]() -> std::function<void()> { return [] { throw ProgramError("отмена"); }; });
+    EXPECT_FALSE(runUserAction([] { throw ProgramError("Расчет не возможен"); }));
+    EXPECT_EQ(sink().last(), "Расчет не возможен");
+
+    setUserActionGuard({});
+    log.clear();
+    EXPECT_FALSE(runUserAction([] { throw ProgramError("Ошибка"); }));
+    EXPECT_TRUE(log.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "platform/ui/unsaved.h"
+
+#include "platform/ui/messages.h"
+
+namespace kv {
+
+SavedState::SavedState(std::function<QStringList()> read)
+    : read_(std::move(read))
+{
+}
+
+void SavedState::mark() { saved_ = read_(); }
+
+void SavedState::forget() { saved_.reset(); }
+
+bool SavedState::changed() const { return saved_ && *saved_ != read_(); }
+
+QString unsavedDataQuestion(const QStringList& names)
+{
+    return QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
+                          "Подтвердите сохранение новых введенных данных объекта")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+bool mayLeave(const QStringList& changedNames, const std::function<bool()>& save)
+{
+    if (changedNames.isEmpty())
+        return true;
+    if (messages().ask(unsavedDataQuestion(changedNames), Answer::Yes | Answer::No) != Answer::Yes)
+        return true;
+    return save();
+}
+
+} // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+// Leaving a window never loses typed data without a word. A window remembers what
+// its "Сохранить" stores as it stood when the window was filled or last saved;
+// "Выход" asks whether to save what changed since ("Да" saves and leaves, "Нет"
+// leaves), and stays when the save is refused.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+// The stored state of one group of fields (their texts and choices, read by the
+// function given), as last loaded or saved.
+class SavedState {
+public:
+    explicit SavedState(std::function<QStringList()> read);
+    // What the fields hold now is what is stored.
+    void mark();
+    // Nothing loaded: nothing to ask about until the next mark().
+    void forget();
+    // The fields differ from what was last marked; false while nothing is marked.
+    bool changed() const;
+
+private:
+    std::function<QStringList()> read_;
+    std::optional<QStringList> saved_;
+};
+
+// "Исходные данные (<names>) изменены и не сохранены\rПодтвердите сохранение новых
+// введенных данных объекта"; the names joined with ", ".
+QString unsavedDataQuestion(const QStringList& names);
+
+// The question of "Выход": with nothing changed (names empty) true at once;
+// otherwise asks unsavedDataQuestion(names) with "Да" and "Нет". "Нет": true. "Да":
+// what save returns (false keeps the window open; an error it throws passes up
+// and stops the caller too). True means the window may close.
+bool mayLeave(const QStringList& changedNames, const std::function<bool()>& save);
+
+} // namespace kv
