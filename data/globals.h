@@ -132,6 +132,9 @@ struct THwsSavingRecord {
     int mode = 0;
     double paybackSaving = 0;
     double paybackCost = 0;
+    // Where the base consumption (slot 11) comes from, as the measure's document says
+    // it: the metered use, or the hot-water calculation's method, or a typed load.
+    QString base;
 };
 
 struct ProgramValues : TTeoTables {

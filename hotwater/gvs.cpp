@@ -771,6 +771,11 @@ void TForm59::Button2Click()
     v.hourlyNonuniformityCoefficients[3] = v.hourlyNonuniformityCoefficients[k];
 }
 
+int TForm59::selectedMethod() const
+{
+    return RadioButton3->checked() ? gvs::kByDesignFlows : RadioButton2->checked() ? gvs::kByMeanFlow : gvs::kByDesignMax;
+}
+
 void TForm59::rememberCalculatedDays(double days)
 {
     calculatedObject_ = DM->mainNom->asInteger();
@@ -822,10 +827,21 @@ void TForm59::Button1Click()
 
 namespace {
 
+// A method has figures of its own when its mean heat load is above 0: the mean heat
+// flow needs a consumer entered, the design load a load. Without one "Расчет" gives
+// zero norms, and the whole metered use would read as its saving.
+bool methodHasLoad(const TForm59& f)
+{
+    double load = 0;
+    return kv::tryStrToFloat(f.Edit16->text(), load) && load > 0;
+}
+
 gvs::ReportRow shownRow(const TForm59& f)
 {
     auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
-    return {n(f.Edit6), n(f.Edit7), n(f.Edit8), n(f.Edit9), n(f.Edit10), n(f.Edit11), n(f.Edit14)};
+    gvs::ReportRow row{n(f.Edit6), n(f.Edit7), n(f.Edit8), n(f.Edit9), n(f.Edit10), n(f.Edit11), n(f.Edit14)};
+    row.calculated = methodHasLoad(f);
+    return row;
 }
 
 } // namespace
@@ -900,7 +916,9 @@ namespace {
 gvs::MethodFigures shownFigures(const TForm59& f)
 {
     auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
-    return {n(f.Edit15), n(f.Edit18), n(f.Edit8), n(f.Edit16), n(f.Edit19), n(f.Edit11)};
+    gvs::MethodFigures m{n(f.Edit15), n(f.Edit18), n(f.Edit8), n(f.Edit16), n(f.Edit19), n(f.Edit11)};
+    m.calculated = methodHasLoad(f);
+    return m;
 }
 
 } // namespace

@@ -135,6 +135,9 @@ public:
     // A hot-water measure opened before the object's hot water was calculated.
     static const QString kMeasureBeforeCalculation;
 
+    // The method selected (gvs::kByDesignMax, kByMeanFlow, kByDesignFlows).
+    int selectedMethod() const;
+
     // The days of use the last "Расчет" for the current object worked with (the
     // working days; over the whole year the heating period's). The hot-water measures
     // take their days from here, so that their base consumption is the one this

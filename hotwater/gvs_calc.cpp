@@ -3,6 +3,8 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
+#include <cmath>
+
 namespace gvs {
 
 const QString kBadInput = QStringLiteral("Ввод исходных параметров задан не корректно!");
@@ -166,6 +168,34 @@ MeteredRow meteredRow(double water, double heat, double n)
     m.dayHeat = r1(heat / n);
     m.hourHeat = r1(heat / n / 24 * 1000000);
     return m;
+}
+
+QString methodName(int method)
+{
+    switch (method) {
+    case kByDesignMax:
+        return QStringLiteral("по расчетно-максимальной нагрузке");
+    case kByMeanFlow:
+        return QStringLiteral("по среднему тепловому потоку");
+    case kByDesignFlows:
+        return QStringLiteral("по расчетным расходам (СНиП 2.04.01)");
+    default:
+        return QString();
+    }
+}
+
+QString baseSentence(const MeasureBase& handed, bool metered, double loadUsed)
+{
+    if (metered)
+        return QStringLiteral("При расчете экономии общее потребление тепловой энергии взято по факту потребления "
+                              "ГВС.");
+    // The loads are shown to 0.00001 Gcal/h: a load equal at that step is the one handed over.
+    const bool handedLoad = handed.method >= 0 && std::abs(loadUsed - handed.load) < 0.000005;
+    if (handedLoad)
+        return QStringLiteral("Нормативное потребление рассчитано по максимальной нагрузке ГВС, полученной в окне "
+                              "«Расчет системы ГВС» методом «%1».")
+            .arg(methodName(handed.method));
+    return QStringLiteral("Нормативное потребление рассчитано по нагрузке ГВС, заданной в окне мероприятия.");
 }
 
 } // namespace gvs

@@ -108,4 +108,23 @@ struct MeteredRow {
 // n not above 0 throws ProgramError kBadInput.
 MeteredRow meteredRow(double water, double heat, double n);
 
+// The methods of the hot-water window, as its radio buttons name them.
+constexpr int kByDesignMax = 0;  // "по расчетно-максимальной нагрузке"
+constexpr int kByMeanFlow = 1;   // "по среднему тепловому потоку"
+constexpr int kByDesignFlows = 2; // "по расчетным расходам (СНиП 2.04.01)"
+QString methodName(int method);
+
+// The base the hot-water measures menu hands a measure: the method of the hot-water
+// window's calculation and the maximum load it gave, Gcal/h. No method (−1) when the
+// measure was not opened from the menu.
+struct MeasureBase {
+    int method = -1;
+    double load = 0;
+};
+// The sentence a measure's document prints beside its base consumption, so that each
+// document names where its base comes from: the metered use (metered), the load of
+// the hot-water window's method when the load the saving used (loadUsed, Gcal/h) is
+// the one handed over, else a load typed in the measure's own window.
+QString baseSentence(const MeasureBase& handed, bool metered, double loadUsed);
+
 } // namespace gvs

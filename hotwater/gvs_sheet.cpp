@@ -2,7 +2,9 @@
 
 #include "platform/text/numtext.h"
 
+#include <array>
 #include <optional>
+#include <tuple>
 
 namespace gvs {
 
@@ -42,26 +44,33 @@ std::optional<double> shortfall(double a, double b)
     return kv::roundExt((1 - *q) * 100, 1);
 }
 
-// Shown decimals of the rows of a block, as the window rounds them: flows to 0.001
-// m³/h, loads to 0.00001 Gcal/h, tonnes and Gcal of the period and per cent to 0.1.
-const char* const kWaterFormats[6] = {"0.000", "0.000", "0.0", "0.0", "0.0", "0.0"};
-const char* const kHeatFormats[6] = {"0.00000", "0.00000", "0.000", "0.0", "0.0", "0.0"};
+// Shown decimals of the rows of a method column. Each figure shows the digits it
+// has, up to the step the window rounds it to, and no padding zeros: a mean load of
+// 0,05 Gcal/h reads "0.05" beside the metered "0.046", not "0.05000", and a day's 1,2
+// Gcal "1.2", not "1.200". Flows are rounded to 0.001 m³/h, loads to 0.00001 Gcal/h
+// (a day's figure is 24 times the hour's); the period, the difference and the
+// deviation to 0.1.
+const char* const kWaterFormats[6] = {"0.0##", "0.0##", "0.0##", "0.0", "0.0", "0.0"};
+const char* const kHeatFormats[6] = {"0.0####", "0.0####", "0.0####", "0.0", "0.0", "0.0"};
 // The metered column's per-hour and per-day figures are rounded (per hour to 0.001,
 // per day to 0.1, water and heat alike) and shown at that precision: more decimals
 // would show zeros the figure does not have (0,3 Gcal a day read as 0,300).
 const char* const kMeteredFormats[4] = {"0.000", "0.000", "0.0", "0.0"};
 
-void captions(kv::SheetWorkbook& sheet, int first, bool useDesignFlows)
+const QString kMethodCaptions[3] = {QStringLiteral("По расчетно-максимальной нагрузке"),
+                                    QStringLiteral("По среднему тепловому потоку"),
+                                    QStringLiteral("По расчетным расходам (СНиП 2.04.01)")};
+const QString kNotCalculatedCell = QStringLiteral("не рассчитывалось");
+const QString kNotCalculated = QStringLiteral(": ") + kNotCalculatedCell;
+
+void captions(kv::SheetWorkbook& sheet, int first, const std::array<bool, 3>& calculated)
 {
     const int w = first + 4;  // water block
     const int h = first + 11; // heat block
     sheet.setText(first + 3, 3, QStringLiteral("Фактически"));
-    sheet.setText(first + 3, 4, QStringLiteral("По расчетно-максимальной нагрузке"));
-    sheet.setText(first + 3, 5, QStringLiteral("По среднему тепловому потоку"));
     // An empty column says why it is empty.
-    sheet.setText(first + 3, 6, useDesignFlows
-                                    ? QStringLiteral("По расчетным расходам (СНиП 2.04.01)")
-                                    : QStringLiteral("По расчетным расходам (СНиП 2.04.01): не рассчитывалось"));
+    for (int m = 0; m < 3; ++m)
+        sheet.setText(first + 3, 4 + m, kMethodCaptions[m] + (calculated[m] ? QString() : kNotCalculated));
     // Four lines of wrapped caption.
     for (int c = 3; c <= 6; ++c)
         sheet.setWrap(first + 3, c);
@@ -91,16 +100,21 @@ void captions(kv::SheetWorkbook& sheet, int first, bool useDesignFlows)
 
 void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, double days, bool useDesignFlows)
 {
-    captions(sheet, first, useDesignFlows);
+    const MethodFigures* methods[3] = {&s.designMax, &s.meanFlow, &s.designFlows};
+    // A method without figures of its own (the design flows not taking part, the mean
+    // heat flow without a consumer) leaves its column empty: zeros there would read as
+    // a method that found no consumption at all, the whole metered use its difference
+    // and 100 % its deviation.
+    const std::array<bool, 3> calculated{s.designMax.calculated, s.meanFlow.calculated,
+                                         useDesignFlows && s.designFlows.calculated};
+    captions(sheet, first, calculated);
     const int w = first + 4;
     const int h = first + 11;
     const double waterBase = s.water == 0 ? 1 : s.water;
     const double heatBase = s.heat == 0 ? 1 : s.heat;
-    const MethodFigures* methods[3] = {&s.designMax, &s.meanFlow, &s.designFlows};
-    // Without the design-flow calculation its column stays empty: zeros there would
-    // read as a method that found no consumption at all, 100 % below the metered use.
-    const int methodCount = useDesignFlows ? 3 : 2;
-    for (int m = 0; m < methodCount; ++m) {
+    for (int m = 0; m < 3; ++m) {
+        if (!calculated[std::size_t(m)])
+            continue;
         const MethodFigures& f = *methods[m];
         const int c = 4 + m;
         sheet.setNumber(w, c, f.meanFlow);
@@ -155,6 +169,8 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         sheet.setWrap(38, c);
     const MethodFigures& a = useDesignFlows ? current.designFlows : current.meanFlow;
     const MethodFigures& b = useDesignFlows ? other.designFlows : other.meanFlow;
+    // The method the two schemes are compared by.
+    sheet.setText(38, 2, kMethodCaptions[useDesignFlows ? 2 : 1]);
     struct Row {
         int row;
         const char* caption;
@@ -163,11 +179,11 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         const char* format;
     };
     const Row rows[6] = {
-        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true, "0.000"},
-        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true, "0.000"},
+        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true, "0.0##"},
+        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true, "0.0##"},
         {42, "Расход воды за период, т", &MethodFigures::periodWater, true, "0.0"},
-        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false, "0.00000"},
-        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false, "0.00000"},
+        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false, "0.0####"},
+        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false, "0.0####"},
         {46, "Расход тепла за период, Гкал", &MethodFigures::periodHeat, false, "0.0"},
     };
     // The direction of every ratio is fixed once, by the two mean hourly flows; the
@@ -180,6 +196,16 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         sheet.setNumberFormat(r.row, 3, QString::fromLatin1(r.format));
         sheet.setNumberFormat(r.row, 4, QString::fromLatin1(r.format));
         sheet.setNumberFormat(r.row, 5, QStringLiteral("0.0"));
+        // A scheme whose method was not calculated has nothing to compare.
+        if (!a.calculated || !b.calculated) {
+            for (const auto& [c, f, v] : {std::tuple{3, &a, va}, std::tuple{4, &b, vb}}) {
+                if (f->calculated)
+                    sheet.setNumber(r.row, c, v);
+                else
+                    sheet.setText(r.row, c, kNotCalculatedCell);
+            }
+            continue;
+        }
         sheet.setNumber(r.row, 3, va);
         sheet.setNumber(r.row, 4, vb);
         const bool bOverA = currentLarger == r.water;

@@ -16,6 +16,10 @@ struct MethodFigures {
     double meanHeat = 0;    // Edit16, Gcal/h
     double maxHeat = 0;     // Edit19, Gcal/h
     double periodHeat = 0;  // Edit11, Gcal
+    // False when the method had nothing to work from (no consumer for the mean heat
+    // flow, no design load): its column is left empty under a caption that says it
+    // was not calculated, with no difference or deviation from the metered use.
+    bool calculated = true;
 };
 
 // One scheme's calculations.
@@ -23,7 +27,7 @@ struct SchemeFigures {
     int scheme = 0; // 0 open, 1 closed
     MethodFigures designMax;
     MethodFigures meanFlow;
-    MethodFigures designFlows; // zeros unless the design flows take part
+    MethodFigures designFlows; // not calculated unless the design flows take part
     double water = 0; // metered water of the period, t
     double heat = 0;  // metered heat of the period, Gcal
 };

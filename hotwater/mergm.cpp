@@ -25,6 +25,20 @@ void choose(kv::RadioButton* button, const std::function<void()>& handler)
         button->setChecked(true); // runs the handler on the change
 }
 
+// The base of the hot-water window's calculation the measures take: its method and
+// the maximum load it gave.
+gvs::MeasureBase calculatedBase()
+{
+    const TForm59& f59 = program().form59();
+    gvs::MeasureBase base;
+    double load = 0;
+    if (kv::tryStrToFloat(f59.Edit19->text(), load)) {
+        base.method = f59.selectedMethod();
+        base.load = load;
+    }
+    return base;
+}
+
 } // namespace
 
 TForm75::TForm75()
@@ -77,6 +91,7 @@ void TForm75::Button2Click()
     f76.Edit10->setText(f55.Edit19->text());
     f76.Edit42->setText(f55.Edit62->text());
     f76.Edit5->setText(program().form59().Edit19->text());
+    f76.handedBase = calculatedBase();
     f76.ComboBox1->setItemIndex(0);
     f76.ComboBox1Change();
     v.closedSchemeState = 0;
@@ -93,11 +108,14 @@ void TForm75::Button3Click()
     selectCoefficient();
     TForm82& f82 = program().form82();
     const TForm55& f55 = program().form55();
-    // The valve measure works from the load typed in the input window.
-    const QString load = f55.Edit63->text();
+    // The valve measure works from the load of the hot-water window's method, as the
+    // other two measures do: the coefficient selected above is that method's, and a
+    // load of another method divided by it would be neither method's base.
+    const QString load = program().form59().Edit19->text();
     f82.Edit2->setText(load);
     f82.Edit11->setText(load);
     f82.Edit23->setText(load);
+    f82.handedBase = calculatedBase();
     f82.Edit7->setText(QString());
     f82.Edit21->setText(QString());
     // The days of use are those of the hot-water calculation, as in the other
@@ -126,6 +144,7 @@ void TForm75::Button4Click()
     f87.Edit22->setText(kv::floatToStr(*days));
     // The mixer measure works from the hot-water load of the method chosen.
     f87.Edit23->setText(f59.Edit19->text());
+    f87.handedBase = calculatedBase();
     v.mixerHotWaterTemp = f59.ComboBox3->itemIndex() == 1 ? 55 : 65;
     f87.Edit7->setText(QString());
     f87.Edit21->setText(QString());

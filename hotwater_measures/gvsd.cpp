@@ -251,6 +251,7 @@ void TForm80::Button1Click()
                   kv::roundExt1(r.qn)};
     if (!byLoad)
         rec.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
+    rec.base = gvs::baseSentence(handedBase, !byLoad, in.qmax);
     // A share that saves nothing leaves no valid calculation; a heat that is not
     // positive is said whatever the share.
     const bool saves = percent > 0;

@@ -4,6 +4,7 @@
 // (t_before − t_after)/(55 − t_cold) × k of the heat — in four modes (heating period
 // or whole year, by the design load or by the metered use). Fills the closed
 // scheme's own saving record, which only its report reads.
+#include "hotwater/gvs_calc.h"
 #include "platform/ui/ui.h"
 
 class TForm80 : public kv::Form {
@@ -58,6 +59,10 @@ public:
     void Button2Click();
 
     static const QString kNotCalculated; // "Расчет не произведен или произведен не корректно …"
+
+    // The base the closed-scheme window handed over with the load: the hot-water
+    // calculation's method and its load, named in the document when the saving uses it.
+    gvs::MeasureBase handedBase;
 
 private:
     void showGroupOfMode();

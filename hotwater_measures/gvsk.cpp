@@ -318,6 +318,7 @@ void TForm82::Button1Click()
     record.values = v;
     if (in.mode == 2 || in.mode == 4)
         record.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
+    record.base = gvs::baseSentence(handedBase, in.mode == 2 || in.mode == 4, in.load);
     if (!(s.slotPercent > 0))
         record.mode = 0;
     if (!(s.base > 0)) {
@@ -345,8 +346,18 @@ void TForm82::Button4Click()
     pumps.show();
 }
 
+const QString TForm82::kNoPumpChosen =
+    QStringLiteral("Необходимо осуществить подбор циркуляционного насоса\rНажмите «Подбор насоса» и выберите насос "
+                   "в каталоге кнопкой «Выбор»");
+
 void TForm82::Button5Click()
 {
+    // The pump is a row of the costs, and its further saving is part of the measure:
+    // the costs wait for it, as the closed scheme's wait for its pump step.
+    if (!pumpChosen) {
+        kv::messages().showMessage(kNoPumpChosen);
+        return;
+    }
     program().form83().fillSheet();
 }
 

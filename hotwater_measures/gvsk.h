@@ -6,6 +6,7 @@
 // metered consumption) into valveSaving, hands the pump's duty point to the pump
 // catalog, opens the cost sheet and makes the measure's report with its payback.
 // Filled and opened by the hot-water measures menu.
+#include "hotwater/gvs_calc.h"
 #include "hotwater_measures/gvsk_calc.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
@@ -61,9 +62,16 @@ public:
     kv::Button* Button7; // "Срок", hidden: the payback run of the report
     kv::ListBox* ListBox1; // hidden: the documents open in the word processor
 
+    // The hot-water calculation's method and load the measures menu put into Edit23.
+    gvs::MeasureBase handedBase;
+
     // A pump has been chosen in the catalog since this window was opened: only then
-    // does the report show the pump's picture and name.
+    // do the costs and the report go on, the report with the pump's picture and name.
     bool pumpChosen = false;
+
+    // The costs and the report without a chosen pump: they would count the further
+    // 8,4 % the pump saves and leave its price out of the costs.
+    static const QString kNoPumpChosen;
 
     void RadioButton1Click();
     void RadioButton2Click();

@@ -81,10 +81,11 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
     s.insert(s.end(), {
         ReportStep::marker("23*", pumpName),
         ReportStep::marker("24*", num(record.values[11])),
-        ReportStep::marker("25*", mode == 2 || mode == 4
-                                      ? QStringLiteral("При расчете экономии общее потребление тепловой энергии "
-                                                       "взято по факту потребления ГВС.")
-                                      : QString()),
+        // Where the base comes from: the metered use, or the hot-water calculation's
+        // method, or a load typed here.
+        ReportStep::marker("25*", record.base.isEmpty() && (mode == 2 || mode == 4)
+                                      ? gvs::baseSentence({}, true, 0)
+                                      : record.base),
         ReportStep::marker("30*", num(record.values[11])),
         ReportStep::marker("31*", num(record.values[10])),
         ReportStep::marker("311*", num(f.further)),
@@ -94,6 +95,12 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
         ReportStep::marker("34*", num(valves)),
         ReportStep::marker("50*", firstCell, costOps),
         ReportStep::marker("51*", num(f.costThousand)),
+        // A chosen pump without its price leaves the costs and the payback without it:
+        // the document says so rather than let a short payback speak for the measure.
+        ReportStep::marker("52*", sheet.quantities[5] * sheet.prices[5] > 0
+                                      ? QString()
+                                      : QStringLiteral("Цена циркуляционного насоса не задана: затраты и срок "
+                                                       "окупаемости рассчитаны без стоимости насоса.")),
         ReportStep::marker("70*", num(f.costThousand)),
         ReportStep::marker("71*", num(f.saving)),
         ReportStep::marker("72*", num(f.savingThousand)),
@@ -107,6 +114,12 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
 void TForm82::Button6Click()
 {
     const TForm83& costs = program().form83();
+    // Without a chosen pump the document would count the pump's further 8,4 % and a
+    // payback on costs without the pump.
+    if (!pumpChosen) {
+        kv::messages().showMessage(kNoPumpChosen);
+        return;
+    }
     if (costs.Edit25->text() == QStringLiteral("0")) {
         kv::messages().showMessage(QStringLiteral("Не определены затраты на оборудование"));
         return;

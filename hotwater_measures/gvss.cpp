@@ -281,6 +281,8 @@ void TForm87::RadioButton8Click()
         f59.RadioButton3->setChecked(true);
     f59.Button2Click();
     Edit23->setText(f59.Edit19->text());
+    // The load is now the design flows' one: the document names that method.
+    handedBase = {gvs::kByDesignFlows, kv::strToFloat(f59.Edit19->text())};
 }
 
 gvss::MixerSavingInputs TForm87::savingInputs() const
@@ -330,6 +332,7 @@ void TForm87::Button1Click()
     }
     r.mode = s.mode;
     r.values = slotValues;
+    r.base = gvs::baseSentence(handedBase, in.metered, in.load);
     Edit7->setText(kv::floatToStr(s.percent));
     Edit21->setText(kv::floatToStr(s.gcal));
 }

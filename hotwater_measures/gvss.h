@@ -6,6 +6,7 @@
 // the catalog, builds the cost sheet from the mixer and its accessories, and makes
 // the measure's report with its payback. Filled and opened by the hot-water measures
 // menu.
+#include "hotwater/gvs_calc.h"
 #include "hotwater_measures/gvss_calc.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
@@ -75,6 +76,10 @@ public:
     // The fill script of the report for the saving record, tariff T, cost C (roubles,
     // as the cost sheet shows it) and the payback text of the calculator at "74*".
     ReportScript reportScript(double tariff, const QString& cost, const QString& payback) const;
+
+    // The hot-water calculation's method and load Edit23 was given: by the measures
+    // menu, or by "по расчетным расходам", which calculates the hot water by them.
+    gvs::MeasureBase handedBase;
 
 private:
     void clearResults();

@@ -50,9 +50,9 @@ ReportScript TForm87::reportScript(double tariff, const QString& cost, const QSt
         ReportStep::picture("2*", QStringLiteral("sme"), {ReportOp::end()}),
         ReportStep::marker("3*", f88.Label3->caption()),
         ReportStep::marker("24*", num(rec.values[11])),
-        ReportStep::marker("25*", metered ? QStringLiteral("При расчете экономии общее потребление тепловой энергии "
-                                                           "взято по факту потребления ГВС.")
-                                          : QString()),
+        // Where the base comes from: the metered use, or the hot-water calculation's
+        // method, or a load typed here.
+        ReportStep::marker("25*", rec.base.isEmpty() && metered ? gvs::baseSentence({}, true, 0) : rec.base),
         ReportStep::marker("30*", num(rec.values[9])),
         ReportStep::marker("31*", num(saving)),
         ReportStep::marker("32*", num(tariff)),

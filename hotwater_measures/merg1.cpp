@@ -336,6 +336,7 @@ void TForm76::Button17Click()
     f80.Edit10->setText(days);
     f80.Edit2->setText(loadText);
     f80.Edit11->setText(loadText);
+    f80.handedBase = handedBase;
     pv().closedSchemeSaving.mode = 0;
     f80.show();
 }

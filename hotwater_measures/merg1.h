@@ -5,6 +5,7 @@
 // applied scheme through the exchanger window TForm69 (one stage, or stages I and II),
 // then leads through the circulation pump (TForm77), the costs (TForm78) and the
 // report with its payback. closedSchemeState records how far the user has come.
+#include "hotwater/gvs_calc.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 
@@ -107,6 +108,9 @@ public:
 
     // The fill script of the report for the payback text given.
     ReportScript reportScript(const QString& payback) const;
+
+    // The hot-water calculation's method and load the measures menu put into Edit5.
+    gvs::MeasureBase handedBase;
 
     // A candidate of a stage: a row of the exchanger window's selection.
     struct Candidate {

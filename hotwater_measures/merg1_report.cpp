@@ -141,10 +141,11 @@ ReportScript TForm76::reportScript(const QString& payback) const
                  : ReportStep::marker("22*", QString()),
         ReportStep::marker("23*", pump),
         ReportStep::marker("24*", num(rec.values[11])),
-        ReportStep::marker("25*", rec.mode == 2 || rec.mode == 4
-                                      ? QStringLiteral("При расчете экономии общее потребление тепловой энергии взято "
-                                                       "по факту потребления ГВС.")
-                                      : QString()),
+        // Where the base comes from: the metered use, or the hot-water calculation's
+        // method, or a load typed here.
+        ReportStep::marker("25*", rec.base.isEmpty() && (rec.mode == 2 || rec.mode == 4)
+                                      ? gvs::baseSentence({}, true, 0)
+                                      : rec.base),
         ReportStep::marker("30*", num(rec.values[11])),
         ReportStep::marker("31*", num(saving)),
         ReportStep::marker("32*", num(tariff)),

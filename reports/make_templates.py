@@ -103,11 +103,13 @@ def payback_block(pt, sp, with_capital=False):
 
 
 def alternatives_note(pt, sp):
-    """The hot-water measures Г1, Г2 and Г3 each save on the same hot-water heat: a
-    reader must not add their savings up."""
+    """The hot-water measures Г1, Г2 and Г3 each save on the building's hot-water heat:
+    a reader must not add their savings up. Each document names its own base (the
+    line of 25*), which the user may have taken differently in each measure, so the
+    note claims no common figure."""
     return para(esc('Мероприятия Г1, Г2 и Г3 — альтернативные варианты снижения потребления тепловой энергии '
-                    'на ГВС: экономия каждого рассчитана от одного и того же потребления, поэтому их экономия '
-                    'не суммируется.'), pt, '\\qj', space=sp)
+                    'на ГВС здания, поэтому их экономия не суммируется. Базовое потребление этого мероприятия и '
+                    'способ его расчета указаны выше.'), pt, '\\qj', space=sp)
 
 
 def title_page(pt):
@@ -422,6 +424,7 @@ def valves(pt):
     b += table_row([marker('50*'), '', '', ''], pt, edges)
     b += table_row([esc('ИТОГО'), '', '', ''], pt, edges, '\\b')
     b += para(esc('Затраты на мероприятие: ') + marker('51*') + esc(' тыс. руб.'), pt, space='\\sb120\\sa120')
+    b += para(marker('52*'), pt, '\\qj', space=sp)  # said when the pump's price is not given
     b += payback_block(pt, sp)
     return document('Мероприятие_G2', b)
 
@@ -897,14 +900,18 @@ def closed_scheme(pt):
     b += table_row([esc('Показатель'), esc('Значение')], pt, edges, '\\b')
     b += table_row([marker('1*'), ''], pt, edges)
     b += para(esc('Подбор циркуляционного насоса'), pt, '\\qc', '\\b', '\\sb240\\sa120')
-    b += para(esc('Длина системы ГВС L = ') + marker('10*') + esc(' м; объем циркуляции по длине системы ')
-              + marker('11*') + esc(' м³/ч на 6 л/ч на метр.'), pt, '\\qj', space=sp)
+    b += para(esc('Длина системы ГВС L = ') + marker('10*') + esc(' м; объем циркуляции по длине системы '
+                  '(6 л/ч на метр) ') + marker('11*') + esc(' м³/ч.'), pt, '\\qj', space=sp)
     b += para(esc('Длина самой неблагоприятной линии Lн = ') + marker('12*') + esc(' м; требуемый напор насоса ')
               + marker('13*') + esc(' м.'), pt, '\\qj', space=sp)
-    b += para(esc('Расход циркуляции по длине системы: ') + marker('14*') + esc(' т/ч; напор: ') + marker('15*')
-              + esc(' м; по расходу нагреваемой воды: ') + marker('16*') + esc(' т/ч.'), pt, '\\qj', space=sp)
-    b += para(esc('Расчетный расход циркуляционного насоса: ') + marker('17*') + esc(' т/ч. Выбран насос ')
-              + marker('18*') + esc('.'), pt, '\\qj', space=sp)
+    # The two figures "по длине системы" differ by the reserve factor 1,5 (6 and 9 l/h
+    # a metre); a cubic metre of water is taken as a tonne.
+    b += para(esc('Расход циркуляции по длине системы с коэффициентом запаса 1,5 (объем циркуляции × 1,5, '
+                  'т. е. 9 л/ч на метр; 1 м³ воды принят за 1 т): ') + marker('14*') + esc(' т/ч; напор: ')
+              + marker('15*') + esc(' м; по расходу нагреваемой воды (1,4 × максимальный расход нагреваемой воды): ')
+              + marker('16*') + esc(' т/ч.'), pt, '\\qj', space=sp)
+    b += para(esc('Расчетный расход циркуляционного насоса (больший из двух расходов): ') + marker('17*')
+              + esc(' т/ч. Выбран насос ') + marker('18*') + esc('.'), pt, '\\qj', space=sp)
     b += para(esc('Схема присоединения подогревателей ГВС: ') + marker('19*') + esc(' (схема № ') + marker('20*')
               + esc(').'), pt, '\\qj', space=sp)
     b += para(esc('Фактическая цена насоса: ') + marker('21*') + esc(' руб.'), pt, space=sp)

@@ -75,8 +75,8 @@ TEST(HwsSheet, SchemeBlocksAndMeteredColumn)
     EXPECT_DOUBLE_EQ(number(sheet, 23, 5), 0.043);
 }
 
-// Captions are read whole and the figures shown at the window's decimals; the values
-// themselves are not rounded further.
+// Captions are read whole and the figures shown with the digits they have, up to the
+// window's decimals; the values themselves are not rounded further.
 TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
 {
     kv::SheetWorkbook sheet("Лист1");
@@ -97,11 +97,11 @@ TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
         int row, column;
         const char* format;
     };
-    for (const Case& k : {Case{5, 4, "0.000"}, Case{6, 3, "0.000"}, Case{8, 5, "0.0"}, Case{10, 5, "0.0"},
-                          Case{12, 5, "0.00000"}, Case{13, 4, "0.00000"}, Case{14, 5, "0.000"},
-                          Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.00000"}, Case{40, 3, "0.000"},
-                          Case{12, 3, "0.000"}, Case{13, 3, "0.000"}, Case{14, 3, "0.0"}, Case{7, 3, "0.0"},
-                          Case{44, 4, "0.00000"}, Case{46, 3, "0.0"}, Case{44, 5, "0.0"}})
+    for (const Case& k : {Case{5, 4, "0.0##"}, Case{6, 3, "0.000"}, Case{7, 5, "0.0##"}, Case{8, 5, "0.0"},
+                          Case{10, 5, "0.0"}, Case{12, 5, "0.0####"}, Case{13, 4, "0.0####"},
+                          Case{14, 5, "0.0####"}, Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.0####"},
+                          Case{40, 3, "0.0##"}, Case{12, 3, "0.000"}, Case{13, 3, "0.000"}, Case{14, 3, "0.0"},
+                          Case{7, 3, "0.0"}, Case{44, 4, "0.0####"}, Case{46, 3, "0.0"}, Case{44, 5, "0.0"}})
         EXPECT_EQ(sheet.look(k.row, k.column).numberFormat, k.format) << k.row << "," << k.column;
     // The stored heat load keeps all its digits.
     EXPECT_DOUBLE_EQ(number(sheet, 12, 5), 0.00296);
@@ -149,9 +149,15 @@ QMap<QString, QString> shownNumbers(const QString& path, const QString& folder)
             const std::size_t style = a.value("s").toUInt();
             format = style < styleFormats.size() ? formats.value(styleFormats[style]) : QString();
         } else if (xml.name() == QStringLiteral("v") && number) {
+            // "0" after the point is a digit always shown, "#" one shown when not a
+            // trailing zero.
             const double v = xml.readElementText().toDouble();
             const int point = format.indexOf('.');
-            shown[ref] = format.isEmpty() ? QString::number(v) : QString::number(v, 'f', point < 0 ? 0 : int(format.size()) - point - 1);
+            const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+            QString text = format.isEmpty() ? QString::number(v) : QString::number(v, 'f', int(decimals.size()));
+            for (qsizetype i = decimals.size() - 1; i >= 0 && decimals[i] == '#' && text.endsWith('0'); --i)
+                text.chop(1);
+            shown[ref] = text;
         }
     }
     return shown;
@@ -160,7 +166,9 @@ QMap<QString, QString> shownNumbers(const QString& path, const QString& folder)
 // The metered figures per hour and per day are rounded, and shown at that precision:
 // 90 Gcal over 273 days is 0,3 Gcal a day (0,3297), not "0.300"; 0,014 and 0,033
 // Gcal an hour (0,013736 and 0,03297), not "0.01400" and "0.03300". The methods'
-// figures keep their digits under the window's decimals.
+// figures show the digits they have up to the window's decimals, with no padding
+// zeros: beside the metered 0,014 Gcal/h a mean load of 0,05 reads "0.05", not
+// "0.05000", and its day's 1,2 Gcal "1.2", not "1.200".
 TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
 {
     gvs::SchemeFigures current = scheme(1, 0.05, 0.00296);
@@ -178,10 +186,66 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
         {"C12", "0.014"}, {"C13", "0.033"}, {"C14", "0.3"}, {"C15", "90.0"},      // heat
         {"C5", "0.206"},  {"C6", "0.495"},  {"C7", "4.9"},  {"C8", "1350.0"},     // water
         {"C30", "0.014"}, {"C32", "0.3"},                                        // the other scheme
-        {"E12", "0.00296"}, {"E14", "0.071"}, {"D13", "0.25000"}, {"E15", "15.2"}, // methods
+        {"E12", "0.00296"}, {"E14", "0.07104"}, {"D13", "0.25"}, {"E15", "15.2"},  // methods
+        {"D12", "0.10417"}, {"D5", "1.757"}, {"D7", "42.168"}, {"E6", "0.12"},
+        {"E30", "0.00296"}, {"C40", "0.05"}, {"C44", "0.00296"},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(shown.value(it.key()), it.value()) << it.key().toStdString();
+
+    // The issue's row: a mean load of 0,05 Gcal/h and its day's 1,2 Gcal.
+    gvs::SchemeFigures round = scheme(1, 0.05, 0.05);
+    round.water = 1350;
+    round.heat = 300;
+    gvs::SchemeFigures roundOther = round;
+    roundOther.scheme = 0;
+    kv::SheetWorkbook sheet2("Лист1");
+    gvs::fillComparisonSheet(sheet2, round, roundOther, 273, false);
+    sheet2.save(dir.filePath("ГВС2.xlsx"));
+    const QMap<QString, QString> shown2 = shownNumbers(dir.filePath("ГВС2.xlsx"), dir.filePath("xlsx2"));
+    const QMap<QString, QString> expected2{{"C12", "0.046"}, {"E12", "0.05"}, {"C14", "1.1"}, {"E14", "1.2"},
+                                           {"E5", "0.05"},   {"E7", "1.2"},   {"E13", "0.12"}};
+    for (auto it = expected2.begin(); it != expected2.end(); ++it)
+        EXPECT_EQ(shown2.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// A method not calculated (the mean heat flow without a consumer, the design flows
+// that found nothing) leaves its column empty under a caption that says so, in both
+// blocks, and the comparison by it says so in place of its figures.
+TEST(HwsSheet, MethodNotCalculatedLeavesItsColumnAndTheComparisonUnclaimed)
+{
+    struct Case {
+        bool useDesignFlows;
+        int column;
+        QString caption;
+    } cases[] = {{false, 5, "По среднему тепловому потоку: не рассчитывалось"},
+                 {true, 6, "По расчетным расходам (СНиП 2.04.01): не рассчитывалось"}};
+    for (const Case& c : cases) {
+        gvs::SchemeFigures current = scheme(1, 0, 0);
+        gvs::SchemeFigures other = scheme(0, 0, 0);
+        for (gvs::SchemeFigures* s : {&current, &other}) {
+            s->meanFlow = {};
+            s->designFlows = {};
+            (c.useDesignFlows ? s->designFlows : s->meanFlow).calculated = false;
+        }
+        kv::SheetWorkbook sheet("Лист1");
+        gvs::fillComparisonSheet(sheet, current, other, 214, c.useDesignFlows);
+        EXPECT_EQ(text(sheet, 4, c.column), c.caption);
+        EXPECT_EQ(text(sheet, 22, c.column), c.caption);
+        for (int first : {5, 23})
+            for (int row = first; row < first + 13; ++row)
+                EXPECT_TRUE(empty(sheet, row, c.column)) << row << "," << c.column;
+        // The design load is calculated: its column keeps its figures and its caption.
+        EXPECT_EQ(text(sheet, 4, 4), "По расчетно-максимальной нагрузке");
+        EXPECT_DOUBLE_EQ(number(sheet, 17, 4), -67.7);
+        EXPECT_EQ(text(sheet, 38, 2), c.useDesignFlows ? "По расчетным расходам (СНиП 2.04.01)"
+                                                       : "По среднему тепловому потоку");
+        for (int row : {40, 41, 42, 44, 45, 46}) {
+            EXPECT_EQ(text(sheet, row, 3), "не рассчитывалось") << row;
+            EXPECT_EQ(text(sheet, row, 4), "не рассчитывалось") << row;
+            EXPECT_TRUE(empty(sheet, row, 5)) << row;
+        }
+    }
 }
 
 TEST(HwsSheet, DesignFlowsColumnWhenTheyTakePart)

@@ -490,6 +490,50 @@ TEST_F(HwsWindow, ReportRefusals)
     EXPECT_FALSE(QFileInfo::exists(t.path("Doc/ГВС.rtf")));
 }
 
+QMap<QString, QString> readSheet(const QString& path, const QString& folder);
+
+// Without a consumer the mean heat flow has nothing to work from: the report and the
+// sheet say it was not calculated, with no saving, difference, deviation or chart
+// (before, its row was all zeros with the whole metered 319 Gcal as "Экономия" and a
+// chart of zero norms; the sheet's column said "Разница 319" and "Отклонение 100 %").
+TEST_F(HwsWindow, MethodWithoutConsumersIsNotCalculatedInTheReportAndTheSheet)
+{
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    click(*f().Button2);
+    click(*f().Button6);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const QString text = kv::RtfDocument::load(t.path("Doc/ГВС.rtf")).plainText();
+    QString none = "По среднему тепловому потоку";
+    for (int i = 0; i < 7; ++i)
+        none += "\tне рассчитывалось";
+    for (const QString& expected :
+         QStringList{"Фактическое потребление\t925,9\t22,2\t5400\t54698,2\t1,3\t319\t-\n", none + "\n",
+                     "По расчетно-максимальной нагрузке\t1757,2\t42,2\t10248\t104166,7\t2,5\t607,5\t-288,5\n",
+                     "Не рассчитывалось: в окне «Расчет системы ГВС» не введены потребители для расчета по "
+                     "среднему тепловому потоку."})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QChar(0xFFFC)), 1) << "the design load's chart only";
+    EXPECT_FALSE(text.contains('*'));
+
+    click(*f().Button9);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const auto cells = readSheet(t.path("Doc/ГВС.xlsx"), t.path("xlsx"));
+    for (const char* caption : {"E4", "E22"})
+        EXPECT_EQ(cells.value(caption), "По среднему тепловому потоку: не рассчитывалось") << caption;
+    EXPECT_EQ(cells.value("D4"), "По расчетно-максимальной нагрузке");
+    for (int first : {5, 23})
+        for (int row = first; row < first + 13; ++row)
+            EXPECT_FALSE(cells.contains(QStringLiteral("E%1").arg(row))) << row;
+    EXPECT_EQ(cells.value("D5").toDouble(), 1.757);
+    // The schemes are compared by the mean heat flow, which has nothing to compare.
+    EXPECT_EQ(cells.value("B38"), "По среднему тепловому потоку");
+    for (int row : {40, 41, 42, 44, 45, 46}) {
+        EXPECT_EQ(cells.value(QStringLiteral("C%1").arg(row)), "не рассчитывалось") << row;
+        EXPECT_EQ(cells.value(QStringLiteral("D%1").arg(row)), "не рассчитывалось") << row;
+        EXPECT_FALSE(cells.contains(QStringLiteral("E%1").arg(row))) << row;
+    }
+}
+
 // The cells of the first worksheet of an .xlsx: "D5" → its text or number text.
 QMap<QString, QString> readSheet(const QString& path, const QString& folder)
 {

@@ -95,6 +95,12 @@ TEST(ClosedSchemeReport, OneStageReportWithItsPayback)
     EXPECT_TRUE(text.contains("Цена теплообменников не задана: затраты и срок окупаемости рассчитаны без "
                               "стоимости теплообменников.")) << text.toStdString();
     EXPECT_TRUE(text.contains("их экономия не суммируется")) << text.toStdString();
+    // The two circulation figures "по длине системы" name the factor between them:
+    // 0,9 m³/h at 6 l/h a metre, and with the reserve 1,5 (9 l/h a metre) 1,4 t/h.
+    EXPECT_TRUE(text.contains("объем циркуляции по длине системы (6 л/ч на метр) 0,9 м³/ч.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Расход циркуляции по длине системы с коэффициентом запаса 1,5 (объем циркуляции × 1,5, "
+                              "т. е. 9 л/ч на метр; 1 м³ воды принят за 1 т): 1,4 т/ч"))
+        << text.toStdString();
     // A zero input is left out of the inputs table (mode 2 has no days).
     EXPECT_FALSE(text.contains("Количество дней работы ГВС")) << text.toStdString();
     const ReportScript script = form76().reportScript(calc.Edit6->text());

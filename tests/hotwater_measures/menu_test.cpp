@@ -47,8 +47,12 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
         EXPECT_FALSE(menu.visible());
         EXPECT_TRUE(valves.visible());
         EXPECT_EQ(v.hourlyNonuniformityCoefficients[3], 3);
+        // The load of the window's method, as the other measures take it, not the
+        // design load of the input window (0,5): the coefficient is that method's.
         EXPECT_EQ(QStringList({valves.Edit2->text(), valves.Edit11->text(), valves.Edit23->text()}),
-                  QStringList({"0,5", "0,5", "0,5"}));
+                  QStringList({"0,1", "0,1", "0,1"}));
+        EXPECT_EQ(valves.handedBase.method, gvs::kByMeanFlow);
+        EXPECT_EQ(valves.handedBase.load, 0.1);
         EXPECT_EQ(valves.Edit7->text(), "");
         EXPECT_EQ(valves.Edit21->text(), "");
         EXPECT_EQ(valves.RadioButton2->checked(), c.year);
@@ -67,6 +71,7 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
         EXPECT_EQ(mixers.Edit1->text(), "3");
         EXPECT_EQ(mixers.Edit22->text(), "243");
         EXPECT_EQ(mixers.Edit23->text(), "0,1");
+        EXPECT_EQ(mixers.handedBase.method, gvs::kByMeanFlow);
         EXPECT_EQ(mixers.Edit7->text(), "");
         EXPECT_EQ(v.mixerHotWaterTemp, c.hotWaterTemp);
         EXPECT_EQ(mixers.RadioButton2->checked(), c.year);

@@ -18,8 +18,8 @@ inline TForm87& form87() { return program().form87(); }
 inline TForm88& form88() { return program().form88(); }
 
 // What the measures menu hands over: coefficient [3] 2,4, the hot-water window's
-// working days and maximum heat, the scheme's hot-water temperature (65 open, 55
-// closed), the results emptied, the maximum-load basis and the period.
+// working days and maximum heat with its method, the scheme's hot-water temperature
+// (65 open, 55 closed), the results emptied, the maximum-load basis and the period.
 inline void openMixerMeasure(double hotWaterTemp, bool wholeYear, const QString& load = QStringLiteral("0,1"),
                              double coefficient = 2.4)
 {
@@ -31,6 +31,7 @@ inline void openMixerMeasure(double hotWaterTemp, bool wholeYear, const QString&
     f.Edit1->setText(kv::floatToStr(coefficient));
     f.Edit22->setText(f59.Edit17->text());
     f.Edit23->setText(f59.Edit19->text());
+    f.handedBase = {f59.selectedMethod(), kv::strToFloat(load)};
     pv().mixerHotWaterTemp = hotWaterTemp;
     f.Edit7->clear();
     f.Edit21->clear();

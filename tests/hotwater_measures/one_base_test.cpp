@@ -1,9 +1,12 @@
 // One base hot-water consumption for the window, its report and the three measure
-// documents: every measure takes its days of use from the hot-water window's last
-// calculation of the object, and refuses when there is none.
+// documents: every measure takes its days of use and its load from the hot-water
+// window's last calculation of the object, by whichever method, names that method in
+// its document, and refuses when there is no calculation.
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
 #include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
 #include "tests/heating/heating_support.h"
 #include "tests/hotwater_measures/closed_support.h"
 #include "tests/hotwater_measures/mixer_support.h"
@@ -49,32 +52,23 @@ void openHotWaterOfTheBlock(TestProgram& t)
     ASSERT_TRUE(program().form59().visible());
 }
 
-// Before, the closed scheme and the valves took the heating period's 212 days (254,4
-// Gcal) while the window, its report and the mixers took the 273 (327,6 Gcal).
-TEST(HwsOneBase, WindowReportAndTheThreeMeasuresPrintOneBase)
+// The three measure documents made from the hot-water window's calculation as it
+// stands: the closed scheme, the valves (with their pump) and the mixers, each
+// saving calculated by the load of the window's method over its days.
+void theThreeMeasureDocuments(TestProgram& t, double base)
 {
-    TestProgram t;
-    openHotWaterOfTheBlock(t);
     TForm59& f59 = program().form59();
-    EXPECT_EQ(f59.Edit17->text(), "273");
-    click(*f59.Button2);
-    EXPECT_EQ(f59.Edit11->text(), "327,6");
-    click(*f59.Button6);
-    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
-    const QString hotWater = documentText(t, "ГВС");
-    EXPECT_TRUE(hotWater.contains("\t327,6\t")) << hotWater.toStdString();
-    EXPECT_TRUE(f59.RadioButton1->checked());
-
     // "Мероприятие Г1": the closed scheme.
     click(*f59.Button7);
     click(*form75().Button2);
     ASSERT_TRUE(form76().visible());
+    EXPECT_EQ(form76().Edit5->text(), f59.Edit19->text());
     click(*form76().Button17);
     ASSERT_TRUE(form80().visible());
     EXPECT_EQ(form80().Edit1->text(), "273");
     click(*form80().Button1);
     click(*form80().Button2);
-    EXPECT_EQ(pv().closedSchemeSaving.values[11], 327.6);
+    EXPECT_EQ(pv().closedSchemeSaving.values[11], base);
     click(*form76().Button16);
     click(*form79().Button1);
     exchangersAndPump("400", "250");
@@ -83,17 +77,23 @@ TEST(HwsOneBase, WindowReportAndTheThreeMeasuresPrintOneBase)
     ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     click(*form76().Button4);
 
-    // "Мероприятие Г2": the valves.
+    // "Мероприятие Г2": the valves, on the load of the same method.
     click(*f59.Button7);
     click(*form75().Button3);
     TForm82& valves = program().form82();
     ASSERT_TRUE(valves.visible());
+    EXPECT_EQ(valves.Edit23->text(), f59.Edit19->text());
     EXPECT_EQ(valves.Edit1->text(), "273");
     click(*valves.Button1);
-    EXPECT_EQ(pv().valveSaving.values[11], 327.6);
+    EXPECT_EQ(pv().valveSaving.values[11], base);
+    click(*valves.Button4);
+    ASSERT_TRUE(program().form81().visible());
+    click(*program().form81().Button12);
+    ASSERT_TRUE(valves.pumpChosen) << "no pump of the catalog fits " << program().form81().Edit1->text().toStdString();
     click(*valves.Button5);
     TForm83& valveCosts = program().form83();
     type(*valveCosts.Edit7, "20000");
+    type(*valveCosts.Edit12, "60000");
     type(*valveCosts.Edit32, "1200");
     click(*valveCosts.Button1);
     click(*valves.Button6);
@@ -107,7 +107,7 @@ TEST(HwsOneBase, WindowReportAndTheThreeMeasuresPrintOneBase)
     ASSERT_TRUE(mixers.visible());
     EXPECT_EQ(mixers.Edit22->text(), "273");
     click(*mixers.Button1);
-    EXPECT_EQ(pv().mixerSaving.values[11], 327.6);
+    EXPECT_EQ(pv().mixerSaving.values[11], base);
     chooseMixer();
     click(*mixers.Button5);
     type(*form88().Edit19, "6000");
@@ -115,12 +115,87 @@ TEST(HwsOneBase, WindowReportAndTheThreeMeasuresPrintOneBase)
     click(*form88().Button1);
     click(*mixers.Button6);
     ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+}
 
-    for (const char* title : {"Мероприятие_G1", "Мероприятие_G2", "Мероприятие_G3"}) {
-        const QString text = documentText(t, QString::fromUtf8(title));
-        EXPECT_TRUE(text.contains("327,6")) << title << "\n" << text.toStdString();
-        EXPECT_FALSE(text.contains("254,4")) << title;
+// One base on both roads: by the design load (the default) and by the mean heat flow
+// of the block's consumers (120 l a day, 100 flats: 0,07114 Gcal/h at most, 194,2
+// Gcal over the 273 days). The window, its report and all three measure documents
+// print the base the window calculated, and every document names the method. Before,
+// on the mean-flow road the valves took the input window's design load (327,6 Gcal)
+// while the closed scheme and the mixers took the window's base, and all three said
+// their savings came "от одного и того же потребления"; before that the closed scheme
+// and the valves took the heating period's 212 days (254,4 Gcal on the design load).
+TEST(HwsOneBase, WindowReportAndTheThreeMeasuresPrintOneBase)
+{
+    struct Road {
+        const char* method;
+        bool consumers;
+        QString base;  // the window's figure and the documents'
+        QString other; // the other road's figure, which no document may print
+    } roads[] = {{"по расчетно-максимальной нагрузке", false, "327,6", "194,2"},
+                 {"по среднему тепловому потоку", true, "194,2", "327,6"}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.method);
+        TestProgram t;
+        openHotWaterOfTheBlock(t);
+        TForm59& f59 = program().form59();
+        EXPECT_EQ(f59.Edit17->text(), "273");
+        if (road.consumers) {
+            type(*f59.Edit2, "120");
+            type(*f59.Edit4, "100");
+            click(*f59.Button3);
+            ASSERT_TRUE(f59.RadioButton2->userClick());
+            EXPECT_EQ(f59.Edit19->text(), "0,07114");
+        }
+        click(*f59.Button2);
+        EXPECT_EQ(f59.Edit11->text(), road.base);
+        click(*f59.Button6);
+        ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        const QString hotWater = documentText(t, "ГВС");
+        EXPECT_TRUE(hotWater.contains("\t" + road.base + "\t")) << hotWater.toStdString();
+        EXPECT_EQ(f59.RadioButton2->checked(), road.consumers);
+
+        theThreeMeasureDocuments(t, kv::strToFloat(road.base));
+        const QString named = QStringLiteral("Нормативное потребление рассчитано по максимальной нагрузке ГВС, "
+                                             "полученной в окне «Расчет системы ГВС» методом «%1».")
+                                  .arg(QString::fromUtf8(road.method));
+        for (const char* title : {"Мероприятие_G1", "Мероприятие_G2", "Мероприятие_G3"}) {
+            const QString text = documentText(t, QString::fromUtf8(title));
+            EXPECT_TRUE(text.contains(road.base + " Гкал")) << title << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(named)) << title << "\n" << text.toStdString();
+            EXPECT_FALSE(text.contains(road.other)) << title << "\n" << text.toStdString();
+            EXPECT_FALSE(text.contains("254,4")) << title;
+            // No document claims a base it does not show.
+            EXPECT_FALSE(text.contains("одного и того же потребления")) << title;
+            EXPECT_TRUE(text.contains("их экономия не суммируется")) << title;
+        }
     }
+}
+
+// A load typed in the measure's own window is named as such, not as the window's.
+TEST(HwsOneBase, LoadTypedInTheMeasureIsNamedAsTyped)
+{
+    TestProgram t;
+    openHotWaterOfTheBlock(t);
+    TForm59& f59 = program().form59();
+    click(*f59.Button2);
+    click(*f59.Button7);
+    click(*form75().Button3);
+    TForm82& valves = program().form82();
+    type(*valves.Edit23, "0,2");
+    click(*valves.Button1);
+    EXPECT_EQ(pv().valveSaving.base,
+              "Нормативное потребление рассчитано по нагрузке ГВС, заданной в окне мероприятия.");
+    type(*valves.Edit23, "0,12");
+    click(*valves.Button1);
+    EXPECT_TRUE(pv().valveSaving.base.contains("методом «по расчетно-максимальной нагрузке»"))
+        << pv().valveSaving.base.toStdString();
+    // By the metered use the base is the metered heat, and the document says so.
+    ASSERT_TRUE(valves.RadioButton4->userClick());
+    click(*valves.Button1);
+    EXPECT_EQ(pv().valveSaving.base,
+              "При расчете экономии общее потребление тепловой энергии взято по факту потребления ГВС.");
+    valves.close();
 }
 
 // A measure asked for before the object's hot water was calculated, or after another

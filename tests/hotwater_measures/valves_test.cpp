@@ -28,12 +28,14 @@ TForm82& valves() { return program().form82(); }
 TForm83& costs() { return program().form83(); }
 
 // What the hot-water measures menu does before it shows the window: the coefficient,
-// the load typed in the input window, the results cleared, the basis and the period.
+// the load of the hot-water window's method (here the design load), the results
+// cleared, the basis and the period.
 void openValves(const QString& load, bool year, double kcn = 2.4)
 {
     pv().hourlyNonuniformityCoefficients[3] = kcn;
     TForm82& f = valves();
     f.Edit23->setText(load);
+    f.handedBase = {gvs::kByDesignMax, kv::strToFloat(load)};
     f.Edit7->setText("");
     f.Edit21->setText("");
     f.RadioButton3->setChecked(true);
@@ -256,15 +258,25 @@ TEST(Valves, PumpSelectionHandsTheDutyPointToTheCatalog)
     EXPECT_FALSE(pumps().visible());
 }
 
+// "Подбор насоса", the first pump the catalog offers, "Выбор".
+void choosePump()
+{
+    click(*valves().Button4);
+    ASSERT_TRUE(pumps().visible());
+    click(*pumps().Button12);
+    ASSERT_FALSE(pumps().visible());
+}
+
 TEST(ValveCosts, SheetTotalAndTariff)
 {
     TestProgram p;
     openValves("0,1", false);
-    click(*valves().Button5);
     TForm83& c = costs();
+    EXPECT_EQ(c.Label10->caption(), "(не определен)");
+    choosePump();
+    click(*valves().Button5);
     ASSERT_TRUE(c.visible());
     EXPECT_EQ(c.Edit25->text(), "0");
-    EXPECT_EQ(c.Label10->caption(), "(не определен)");
     EXPECT_FALSE(c.Edit10->visible());
     type(*c.Edit7, "20000");
     EXPECT_EQ(c.Edit25->text(), "20000");
@@ -300,18 +312,16 @@ TEST(ValveCosts, SheetTotalAndTariff)
 }
 
 // The year measure of 0,5 Gcal/h with costs of 220000 roubles and a tariff of 1100.
-void yearMeasureWithCosts(TestProgram& p, bool choosePump)
+void yearMeasureWithCosts(TestProgram& p)
 {
     openValves("0,5", true);
     TForm82& f = valves();
     click(*f.Button1);
-    if (choosePump) {
-        click(*f.Button4);
-        ASSERT_TRUE(pumps().visible());
-        ASSERT_EQ(pumps().DBEdit1->text(), "ЭЦН-2Ф 40-120");
-        click(*pumps().Button12);
-        ASSERT_FALSE(pumps().visible());
-    }
+    click(*f.Button4);
+    ASSERT_TRUE(pumps().visible());
+    ASSERT_EQ(pumps().DBEdit1->text(), "ЭЦН-2Ф 40-120");
+    click(*pumps().Button12);
+    ASSERT_FALSE(pumps().visible());
     click(*f.Button5);
     TForm83& c = costs();
     type(*c.Edit7, "20000");
@@ -331,7 +341,7 @@ void yearMeasureWithCosts(TestProgram& p, bool choosePump)
 TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
 {
     TestProgram p;
-    yearMeasureWithCosts(p, true);
+    yearMeasureWithCosts(p);
     EXPECT_EQ(costs().Label10->caption(), "ЭЦН-2Ф 40-120");
     EXPECT_EQ(costs().Edit6->text(), "89700");
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/nga.bmp")));
@@ -370,22 +380,60 @@ TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
     }
 }
 
-TEST(ValveReport, PumpOnlyWhenChosenSinceTheWindowOpened)
+// Without "Подбор насоса" in this opening of the window the costs and the report are
+// refused, naming that step: before, the document said "Выбран насос (не определен)
+// стоимостью 0 руб.", still added the pump's further 8,4 % and gave a payback on
+// costs without the pump. A pump chosen from the main menu's catalog before the
+// measure was opened does not count.
+TEST(ValveReport, CostsAndReportWaitForThePumpStep)
 {
     TestProgram p;
-    // A pump chosen from the main menu's catalog before the measure was opened.
     click(*p.form1().N32);
     ASSERT_TRUE(pumps().visible());
     click(*pumps().Button12);
     ASSERT_TRUE(QFileInfo::exists(p.path("Doc/nga.bmp")));
     ASSERT_EQ(costs().Label10->caption(), "ЭЦН-1 25-40");
-    yearMeasureWithCosts(p, false);
+    openValves("0,5", true);
+    click(*valves().Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    auto refused = [&p](const char* when) {
+        for (kv::Button* step : {valves().Button5, valves().Button6}) {
+            p.messages().clear();
+            click(*step);
+            EXPECT_EQ(p.messages().texts(), QStringList{TForm82::kNoPumpChosen})
+                << when << ": " << step->caption().toStdString();
+            EXPECT_FALSE(costs().visible()) << when;
+        }
+    };
+    refused("the pump of the main menu's catalog");
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_G2.rtf")));
+    EXPECT_TRUE(TForm82::kNoPumpChosen.contains("«Подбор насоса»"));
+
+    // The pump chosen: the costs open and the report is written with the pump.
+    choosePump();
+    p.messages().clear();
+    click(*valves().Button5);
+    ASSERT_TRUE(costs().visible());
+    type(*costs().Edit7, "20000");
+    type(*costs().Edit32, "1100");
+    click(*costs().Button1);
     click(*valves().Button6);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     const QString text = kv::RtfDocument::load(p.path("Doc/Мероприятие_G2.rtf")).plainText();
-    EXPECT_TRUE(text.contains("Выбран насос (не определен) стоимостью")) << text.toStdString();
-    EXPECT_FALSE(text.contains("ЭЦН-1")) << text.toStdString();
-    EXPECT_EQ(text.count(QChar(0xFFFC)), 1) << "the chart only";
+    EXPECT_FALSE(text.contains("(не определен)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Выбран насос " + costs().Label10->caption() + " стоимостью 0 руб.")) << text.toStdString();
+    // Its price not typed in the costs: the document says the costs are without it.
+    EXPECT_TRUE(text.contains("Цена циркуляционного насоса не задана: затраты и срок окупаемости рассчитаны без "
+                              "стоимости насоса."))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QChar(0xFFFC)), 2) << "the pump's picture and the chart";
+
+    // The window opened again forgets the pump of its earlier opening, though the
+    // cost sheet keeps its rows.
+    valves().close();
+    openValves("0,5", true);
+    click(*valves().Button1);
+    refused("opened again");
 }
 
 TEST(ValveReport, HeatingPeriodFlowOfTheReport)
@@ -393,6 +441,7 @@ TEST(ValveReport, HeatingPeriodFlowOfTheReport)
     TestProgram p;
     openValves("0,3", false);
     click(*valves().Button1);
+    choosePump();
     click(*valves().Button5);
     type(*costs().Edit7, "20000");
     type(*costs().Edit32, "1000");
@@ -431,7 +480,7 @@ TEST(ValveReport, RefusalsWriteNothing)
     };
     for (const Case& c : cases) {
         TestProgram p;
-        yearMeasureWithCosts(p, true);
+        yearMeasureWithCosts(p);
         c.change();
         p.messages().clear();
         click(*valves().Button6);
@@ -450,7 +499,7 @@ TEST(ValveReport, LibreOfficeConvertsTheReport)
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     TestProgram p;
-    yearMeasureWithCosts(p, true);
+    yearMeasureWithCosts(p);
     click(*valves().Button6);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     QTemporaryDir tmp;
