@@ -60,11 +60,13 @@ QString printed(double x)
 }
 
 // What the line of all measures together says of itself when the measures claim the
-// whole heat use: its saving is the separate savings added up, and more than the
-// building uses (`use`, Gcal).
+// whole heat use: part of its saving is the separate savings added up, and it is more
+// than the building uses (`use`, Gcal). It is not the line of sums above it: the
+// regulating measures still save each on what the others leave.
 QString sumBeyondUse(double use)
 {
-    return QStringLiteral(" (сложением экономий отдельных мероприятий; больше теплопотребления здания, %1 Гкал)")
+    return QStringLiteral(" (часть экономий сложена без учета взаимного влияния; больше теплопотребления здания, "
+                          "%1 Гкал)")
         .arg(printed(use));
 }
 
@@ -74,10 +76,13 @@ QString sumBeyondUse(double use)
 QString wholeUseClaimed(double heat, double percent, double use)
 {
     return QStringLiteral("Экономия всех мероприятий совместно (строка «Все мероприятия совместно» и значения «при "
-                          "совместном внедрении») получена сложением экономий отдельных мероприятий: %1 Гкал, или "
-                          "%2 %, больше теплопотребления здания (%3 Гкал). Удельная отопительная характеристика и "
-                          "класс энергетической эффективности здания после внедрения всех выбранных мероприятий "
-                          "поэтому не определяются. Проверьте экономию мероприятий, прежде всего дополнительных.")
+                          "совместном внедрении»), %1 Гкал, или %2 %, больше теплопотребления здания (%3 Гкал): "
+                          "экономии пофасадного регулирования и дополнительных мероприятий прибавляются к экономии "
+                          "остальных, а экономия утепления — к экономии замены окон, без учета того, что каждое "
+                          "мероприятие экономит лишь от потребления, оставленного другими. Удельная отопительная "
+                          "характеристика и класс энергетической эффективности здания после внедрения всех "
+                          "выбранных мероприятий поэтому не определяются. Проверьте экономию мероприятий, прежде "
+                          "всего дополнительных.")
         .arg(printed(heat), printed(percent), printed(use));
 }
 

@@ -93,8 +93,8 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
 
 // Two user-named measures typed at 60 % and 36,7 % beside the automation's 7,4 %: the
 // combined saving adds them uncapped to 104,1 % of the 1100 Gcal the building uses. The
-// line of all together is named the sum of the separate savings and says it exceeds the
-// use (it printed 1145,1 Gcal and 104,1 % under the plain name); the report shows no
+// line of all together says that part of its savings is added up and that it exceeds
+// the use (it printed 1145,1 Gcal and 104,1 % under the plain name); the report shows no
 // characteristic (0) or class ("A") after the measures.
 TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass)
 {
@@ -135,14 +135,16 @@ TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass
     EXPECT_TRUE(text.contains("при совместном внедрении: 104,1 %.")) << text.toStdString();
     const QStringList lines = tableLines(p.path(kDocument));
     ASSERT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
-    EXPECT_EQ(lines.at(5), "|Все мероприятия совместно (сложением экономий отдельных мероприятий; больше "
+    EXPECT_EQ(lines.at(5), "|Все мероприятия совместно (часть экономий сложена без учета взаимного влияния; больше "
                            "теплопотребления здания, 1100 Гкал)|1145,1|1488,6|104,1|650|0,4")
         << lines.at(5).toStdString();
     EXPECT_TRUE(text.contains("Экономия всех мероприятий совместно (строка «Все мероприятия совместно» и значения «при "
-                              "совместном внедрении») получена сложением экономий отдельных мероприятий: 1145,1 Гкал, "
-                              "или 104,1 %, больше теплопотребления здания (1100 Гкал). Удельная отопительная "
-                              "характеристика и класс энергетической эффективности здания после внедрения всех "
-                              "выбранных мероприятий поэтому не определяются."))
+                              "совместном внедрении»), 1145,1 Гкал, или 104,1 %, больше теплопотребления здания (1100 "
+                              "Гкал): экономии пофасадного регулирования и дополнительных мероприятий прибавляются к "
+                              "экономии остальных"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Удельная отопительная характеристика и класс энергетической эффективности здания после "
+                              "внедрения всех выбранных мероприятий поэтому не определяются."))
         << text.toStdString();
     EXPECT_FALSE(text.contains("характеристика здания после внедрения"));
     EXPECT_FALSE(text.contains("Класс энергетической эффективности"));

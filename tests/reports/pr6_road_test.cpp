@@ -486,7 +486,8 @@ QStringList unnamedPeriodMeans(const QString& text)
 {
     static const QRegularExpression unnamed(QStringLiteral(
         "средн[а-я]* (температур[а-я]* )?(наружного воздуха )?(за отопительный период|отопительного периода)"
-        "(?! (года обследования|по климатическим данным))"));
+        "(?! (года обследования|по климатическим данным))"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (auto it = unnamed.globalMatch(text); it.hasNext();)
         out << it.next().captured(0);
@@ -560,9 +561,9 @@ TEST(ReportRoad, EachClassLoadAndTemperatureOfTheMeasuresNamedForItsBasis)
 
     // Item: a class after measures names its basis. "Классификация" gives the class
     // after insulation and windows; the measures report, its measures together past the
-    // whole use, gives none and names its line of all together the separate savings
-    // added up, more than the building uses. (The report printed no class while
-    // "Классификация" printed "после внедрения мероприятий: A".)
+    // whole use, gives none and says of its line of all together that part of its
+    // savings is added up and that it is more than the building uses. (The report
+    // printed no class while "Классификация" printed "после внедрения мероприятий: A".)
     const QString afterEnvelope = QStringLiteral("Класс энергетической эффективности здания после утепления и замены "
                                                  "окон: ");
     const int at = classification.indexOf(afterEnvelope);
@@ -574,8 +575,8 @@ TEST(ReportRoad, EachClassLoadAndTemperatureOfTheMeasuresNamedForItsBasis)
     bool sumNamed = false;
     for (const QString& line : measures.split('\n'))
         if (line.startsWith("\tВсе мероприятия совместно")) {
-            sumNamed = line.contains("(сложением экономий отдельных мероприятий; больше теплопотребления здания, "
-                                  "1000 Гкал)");
+            sumNamed = line.contains("(часть экономий сложена без учета взаимного влияния; больше "
+                                     "теплопотребления здания, 1000 Гкал)");
             EXPECT_GT(figure(line.split('\t').value(2)), 1000) << line.toStdString();
         }
     EXPECT_TRUE(sumNamed) << measures.toStdString();
