@@ -120,6 +120,26 @@ DegreeCurve degreeCurve(double qf, double pc)
     return d;
 }
 
+double totalPotentialPercent(double eta, double misregulationPercent, double over, double consumption)
+{
+    return roundDbl(100 * eta, 2) + roundDbl(misregulationPercent, 2) + roundDbl(100 * over / consumption, 2);
+}
+
+double correctedConsumption(double potentialPercent, double consumption)
+{
+    return roundDbl((1 - potentialPercent / 100) * consumption, 1);
+}
+
+double correctedSpecific(double potentialPercent, double actualSpecificExact)
+{
+    return roundDbl((1 - potentialPercent / 100) * actualSpecificExact, 3);
+}
+
+double maxLoadOf(double specific, double volume, double tv, double tn)
+{
+    return roundDbl(specific * volume * (tv - tn) / 1000000, 3);
+}
+
 Result analyse(const Inputs& in)
 {
     Result r;
@@ -174,6 +194,7 @@ Result analyse(const Inputs& in)
     }
     r.eta = 1 - (tv - ts) * (te - tn) / (te - ts) / (tv - tn);
     r.c = 1 - r.k - r.over / qf - r.eta;
+    r.potentialPercent = totalPotentialPercent(r.eta, roundDbl(100 * r.k, 2), r.over, qf);
     for (size_t i = 0; i < 9; ++i) {
         const MonthRow& m = r.rows[i];
         r.correctedSeries[i] = roundDbl((tv - m.temp) * r.c * r.actualMaxLoad / (tv - tn) * m.days * 24, 1);
@@ -184,11 +205,17 @@ Result analyse(const Inputs& in)
     f[1] = roundDbl(tm, 1);
     f[2] = qf;
     f[3] = in.loadMode ? roundDbl(r.normSum, 1) : roundDbl(pc, 1);
-    f[4] = roundDbl(r.normSum / z / 24 * (tv - tn) / (tv - tm), 3);
     f[5] = roundDbl(r.actualSpecific, 3);
+    // The actual maximum load as every document prints it: the characteristic as
+    // shown at the design temperatures, not the sum of the months' rounded norms
+    // brought back to a load (0,001 more or less). The load mode's field is the load
+    // its norms give, which the report reads as such.
+    f[4] = in.loadMode ? roundDbl(r.normSum / z / 24 * (tv - tn) / (tv - tm), 3) : maxLoadOf(f[5], v, tv, tn);
     f[6] = in.loadMode ? r.normSpecific : r.potentialSpecific;
-    f[7] = roundDbl(r.c * r.actualSpecific, 3);
-    f[8] = roundDbl(r.c * qf, 1);
+    // The actual characteristic and consumption less the total potential, as the
+    // building calculation takes them ("Анализ", the wizard, "Отопление").
+    f[7] = correctedSpecific(r.potentialPercent, r.actualSpecific);
+    f[8] = correctedConsumption(r.potentialPercent, qf);
     f[9] = roundDbl(100 * r.k, 2);
     f[10] = in.loadMode ? roundDbl(100 * (1 - pc / qf) * (r.normSum - pc) / (qf - pc), 1)
                         : roundDbl(100 * (1 - pc / qf), 1);

@@ -79,6 +79,20 @@ struct DegreeCurve {
 // Qf > 0.
 DegreeCurve degreeCurve(double qf, double potentialConsumption);
 
+// The figures of the analysis that the building calculation's documents print too,
+// taken their way so that the window, "Отопление", "Анализ" and the wizard show one
+// figure for each.
+// The total potential in per cent: η, the misregulation K and the over-consumption,
+// each in per cent rounded to 0.01, summed.
+double totalPotentialPercent(double eta, double misregulationPercent, double over, double consumption);
+// The actual consumption or characteristic less that potential: the consumption to
+// 0.1 Gcal, the characteristic (from the unrounded actual one) to 0.001.
+double correctedConsumption(double potentialPercent, double consumption);
+double correctedSpecific(double potentialPercent, double actualSpecificExact);
+// A characteristic's maximum load at the design temperatures, to 0.001; the actual
+// load is taken of the characteristic as shown (0.001).
+double maxLoadOf(double specific, double volume, double tv, double tn);
+
 struct Inputs {
     Rows rows;          // before zeroing
     double tn = 0;      // design outdoor temperature
@@ -109,6 +123,7 @@ struct Result {
     std::array<double, 9> efficiencySeries{};
     double eta = 0;
     double c = 0;
+    double potentialPercent = 0; // totalPotentialPercent of this run
     std::array<double, 9> correctedSeries{};
     std::array<double, 12> fields{}; // Edit8 … Edit19
 };

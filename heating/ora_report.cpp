@@ -1,5 +1,7 @@
 #include "heating/ora_report.h"
 
+#include "heating/ora_calc.h"
+
 #include "platform/text/numtext.h"
 
 #include <cmath>
@@ -104,17 +106,20 @@ ReportFigures reportFigures(const ReportInputs& in)
     f.etaGcal = roundDbl(f.eta * qf, 1);
     f.misregGcal = roundDbl(in.misregulation / 100 * qf, 1);
     f.overGcal = roundDbl(in.over, 1);
-    f.savingGcal = f.etaGcal + f.misregGcal + f.overGcal;
     // Each load is its characteristic's at the design temperatures, the characteristic
-    // as shown: the same figure the building calculation's documents give for it.
-    const double span = in.volume * (in.tv - in.tn) / 1000000;
-    f.actualMaxLoad = roundDbl(in.actualSpecific * span, 3);
-    // The corrected characteristic as the building calculation finds it (its
-    // "расчетно-нормативная" characteristic): the unrounded actual one less the three
-    // potentials taken at 0.01 %, so that every document prints one figure for it.
-    f.potentialExact = roundDbl(100 * f.eta, 2) + roundDbl(in.misregulation, 2) + roundDbl(100 * in.overExact / qf, 2);
-    f.correctedSpecific = roundDbl((1 - f.potentialExact / 100) * in.actualSpecificExact, 3);
-    f.correctedMaxLoad = roundDbl(f.correctedSpecific * span, 3);
+    // as shown: the same figure the building calculation's documents and the analysis
+    // window give for it.
+    f.actualMaxLoad = maxLoadOf(in.actualSpecific, in.volume, in.tv, in.tn);
+    // The corrected characteristic and consumption as the building calculation finds
+    // them (its "расчетно-нормативные" ones) and the analysis window shows them: the
+    // actual ones less the three potentials taken at 0.01 %, so that every document
+    // prints one figure for each. The possible saving is what the corrected
+    // consumption leaves of the actual one.
+    f.potentialExact = totalPotentialPercent(f.eta, in.misregulation, in.overExact, qf);
+    f.correctedSpecific = correctedSpecific(f.potentialExact, in.actualSpecificExact);
+    f.correctedMaxLoad = maxLoadOf(f.correctedSpecific, in.volume, in.tv, in.tn);
+    f.correctedConsumption = correctedConsumption(f.potentialExact, qf);
+    f.savingGcal = roundDbl(qf - f.correctedConsumption, 1);
 
     for (double v : {f.eta, f.savingPercent, f.savingGcal, f.correctedSpecific, f.correctedMaxLoad, f.periodMeanTemp})
         if (!std::isfinite(v)) {
@@ -196,7 +201,7 @@ ReportScript reportScript(const ReportInputs& in, const ReportFigures& f)
     text("93*", num(in.tn));
     text("94*", num(in.ts));
     text("10*", num(f.savingPercent));
-    table("95*", monthly(in, f, seriesRounded(in.normCorrected), num(qf - f.savingGcal)));
+    table("95*", monthly(in, f, seriesRounded(in.normCorrected), num(f.correctedConsumption)));
     picture("96*", "bbot4");
     text("97*", num(f.savingGcal));
     text("98*", num(f.savingPercent));
@@ -206,7 +211,7 @@ ReportScript reportScript(const ReportInputs& in, const ReportFigures& f)
     const double actualLoad = f.actualMaxLoad;
     const double potentialLoad = roundDbl(in.potentialSpecific * span, 3);
     table("11*", byColumns({
-                     {num(qf), num(in.loadNorm), num(in.potential), num(qf - f.savingGcal)},
+                     {num(qf), num(in.loadNorm), num(in.potential), num(f.correctedConsumption)},
                      {num(actualLoad), num(in.loadMaxLoad), num(potentialLoad), num(f.correctedMaxLoad)},
                      {num(in.actualSpecific), num(in.loadSpecific), num(in.potentialSpecific), num(f.correctedSpecific)},
                      {num(0), rounded(loadDiff, 1), num(qf - in.potential), num(f.savingGcal)},

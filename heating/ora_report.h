@@ -61,10 +61,13 @@ struct ReportFigures {
     double etaGcal = 0;          // ηG
     double misregGcal = 0;       // KG
     double overGcal = 0;         // OG
-    double savingGcal = 0;       // SG = ηG + KG + OG
+    // The possible saving, Gcal: the actual consumption less the corrected one (the
+    // three parts above, each rounded, may add up to 0,1 more or less).
+    double savingGcal = 0;
     double actualMaxLoad = 0;     // the actual characteristic's load at the design temperatures, 0.001
     double potentialExact = 0;    // η, K and the over-consumption in per cent at 0.01 each, summed
     double correctedSpecific = 0; // qc: the actual characteristic less that potential
+    double correctedConsumption = 0; // the actual consumption less that potential, 0.1
     double correctedMaxLoad = 0;  // Qmc: the corrected characteristic's load, 0.001
     double periodMeanTemp = 0;    // tA, day-weighted over the audited heating period
 };

@@ -54,15 +54,36 @@ void dropUntickedFixedSavings()
             *saving = 0;
 }
 
-// The line that stands for the characteristic and the class after the measures when
-// together they claim the whole heat use (`percent`, the combined saving).
-QString wholeUseClaimed(double percent)
+QString printed(double x)
 {
-    return QStringLiteral("Мероприятия при совместном внедрении претендуют на все теплопотребление здания "
-                          "(экономия %1 %): удельная отопительная характеристика и класс энергетической "
-                          "эффективности здания после внедрения мероприятий не определяются. Проверьте экономию "
-                          "мероприятий, прежде всего дополнительных.")
-        .arg(kv::floatToStr(percent));
+    return ReportValue::number(x).toText();
+}
+
+// What the line of all measures together says of itself when the measures claim the
+// whole heat use: part of its saving is the separate savings added up, and it is more
+// than the building uses (`use`, Gcal). It is not the line of sums above it: the
+// regulating measures still save each on what the others leave.
+QString sumBeyondUse(double use)
+{
+    return QStringLiteral(" (часть экономий сложена без учета взаимного влияния; больше теплопотребления здания, "
+                          "%1 Гкал)")
+        .arg(printed(use));
+}
+
+// The line that stands for the characteristic and the class after the measures when
+// together they claim the whole heat use (`heat` and `percent`, the saving of the line
+// of all measures as printed; `use`, the building's heat use).
+QString wholeUseClaimed(double heat, double percent, double use)
+{
+    return QStringLiteral("Экономия всех мероприятий совместно (строка «Все мероприятия совместно» и значения «при "
+                          "совместном внедрении»), %1 Гкал, или %2 %, больше теплопотребления здания (%3 Гкал): "
+                          "экономии пофасадного регулирования и дополнительных мероприятий прибавляются к экономии "
+                          "остальных, а экономия утепления — к экономии замены окон, без учета того, что каждое "
+                          "мероприятие экономит лишь от потребления, оставленного другими. Удельная отопительная "
+                          "характеристика и класс энергетической эффективности здания после внедрения всех "
+                          "выбранных мероприятий поэтому не определяются. Проверьте экономию мероприятий, прежде "
+                          "всего дополнительных.")
+        .arg(printed(heat), printed(percent), printed(use));
 }
 
 } // namespace
@@ -137,10 +158,18 @@ void TForm15::Button7Click()
         v.teoReportTotals[i] = totals[static_cast<std::size_t>(i)];
     const auto tenth = [](double x) { return ReportValue::rounded(x, 1, kv::RoundRule::Double); };
     // The line of sums and the line of all together: from the last cell down a line,
-    // back to cell 3, five values.
+    // back to cell 3, five values. When the measures together claim the whole heat use,
+    // the name of the line of all together (cell 2) first says what its figures are.
+    const bool beyondUse = teo::claimsWholeUse(v.combinedSavingFraction);
     for (int first : {0, 5}) {
         table.push_back(ReportOp::down());
-        table.push_back(ReportOp::left(4));
+        if (first == 5 && beyondUse) {
+            table.push_back(ReportOp::left(5));
+            table.push_back(ReportOp::text(sumBeyondUse(q)));
+            table.push_back(ReportOp::right(2)); // off the name, into cell 3
+        } else {
+            table.push_back(ReportOp::left(4));
+        }
         for (int i = first; i < first + 5; ++i) {
             table.push_back(ReportOp::text(tenth(totals[static_cast<std::size_t>(i)])));
             table.push_back(ReportOp::end());
@@ -187,7 +216,7 @@ void TForm15::Button7Click()
         // takes the sentence.
         report.script.push_back(ReportStep::lineRemoved("7*"));
         report.script.push_back(ReportStep::lineRemoved("8*"));
-        report.script.push_back(ReportStep::keys({ReportOp::text(wholeUseClaimed(totals[7]))}));
+        report.script.push_back(ReportStep::keys({ReportOp::text(wholeUseClaimed(totals[5], totals[7], q))}));
     }
     ProduceReport(report);
 }

@@ -170,19 +170,24 @@ TEST(HeatingAnalysisCalc, DegreeCurveIsCalibratedToTheTwoStates)
     EXPECT_NEAR(d.points[0].saving, 0, 1e-9);
 }
 
-// One building seen by the three calculations that print the same quantities: the
-// heating analysis (document "Отопление"), the consumption-dynamics analysis
-// ("Анализ") and the monthly step of the building calculation. A block of flats in
-// Казань, 14 000 m³, 21 °C, design −32 °C, season mean −5,2 °C, metered 1 000 Gcal
-// from October to April at the settlement's normals; May and September lie outside
-// the period. The effective indoor temperature, and the efficiency coefficient, the
-// misregulation, the over-consumption and the total potential built on it, are one
-// figure in all of them.
-TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
+namespace {
+
+// The Казань block's design data: 14 000 m³, 21 °C, design −32 °C.
+constexpr double kTv = 21, kTn = -32, kVolume = 14000;
+
+struct OneBuilding {
+    ora::Result heating;         // the analysis window
+    ora::ReportFigures report;   // "Отопление"
+    adp::Mode1 fitted;           // the consumption-dynamics analysis
+    adp::ReportValues analysis;  // "Анализ"
+    rdp::Potential building;     // the building calculation's monthly step
+};
+
+// The block with the metered months `q` (row order January … May, September …
+// December) through the three calculations; the caller checks the two errors.
+OneBuilding oneBuilding(const std::array<double, 9>& q)
 {
-    const double tv = 21, tn = -32, ts = -5.2, volume = 14000;
-    // Row order January … May, September … December.
-    const double q[9] = {184, 163, 146, 93, 0, 0, 98, 128, 188};
+    const double tv = kTv, tn = kTn, ts = -5.2, volume = kVolume;
     const double t[9] = {-13.5, -12.9, -6.5, 3.7, 12.4, 11, 3.7, -3.8, -10.4};
     const double z[9] = {31, 28, 31, 30, 0, 0, 31, 30, 31};
     // September … May of the building calculation: row 5 + i for i < 4, else i − 4.
@@ -196,8 +201,11 @@ TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
     in.ts = ts;
     in.volume = volume;
     in.designLoad = 0.33;
-    const ora::Result heating = ora::analyse(in);
-    ASSERT_TRUE(heating.error.isEmpty()) << heating.error.toStdString();
+    OneBuilding out;
+    out.heating = ora::analyse(in);
+    const ora::Result& heating = out.heating;
+    if (!heating.error.isEmpty())
+        return out;
     ora::ReportInputs ri;
     ri.volume = volume;
     ri.tn = tn;
@@ -213,8 +221,7 @@ TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
     ri.heatingPeriodDays = 212;
     for (std::size_t i = 0; i < 9; ++i)
         ri.monthDaysInPeriod[i] = z[rowOf(i)];
-    const ora::ReportFigures report = ora::reportFigures(ri);
-    ASSERT_TRUE(report.error.isEmpty()) << report.error.toStdString();
+    out.report = ora::reportFigures(ri);
 
     adp::Inputs a;
     a.designOutdoorTemp = tn;
@@ -230,22 +237,46 @@ TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
     b.periodMeanTemp = ts;
     b.volume = volume;
     const adp::Step first = adp::step(a, tv);
-    const adp::Mode1 fitted = adp::mode1(a, tv, adp::lowestIndoor(first.indoor), adp::highestIndoor(first.indoor));
+    out.fitted = adp::mode1(a, tv, adp::lowestIndoor(first.indoor), adp::highestIndoor(first.indoor));
     adp::ReportInputs ar;
     ar.tn = tn;
     ar.tavg = ts;
     ar.temps = a.temps;
     ar.tv = ar.ta = tv;
-    ar.Q = fitted.final.Q;
-    ar.over = kv::roundExt1(fitted.final.over);
-    ar.misregulation = adp::misregulation(fitted.final, tv, tn).coefficient;
-    ar.qa = fitted.final.qa;
-    ar.te = fitted.effective.temp;
+    ar.Q = out.fitted.final.Q;
+    ar.over = kv::roundExt1(out.fitted.final.over);
+    ar.misregulation = adp::misregulation(out.fitted.final, tv, tn).coefficient;
+    ar.qa = out.fitted.final.qa;
+    ar.te = out.fitted.effective.temp;
     ar.heatingDays = 212;
     ar.days = a.days;
     ar.normativeCharacteristic = 0.4;
-    const adp::ReportValues analysis = adp::reportValues(ar);
-    const rdp::Potential building = rdp::potential(b);
+    out.analysis = adp::reportValues(ar);
+    out.building = rdp::potential(b);
+    return out;
+}
+
+} // namespace
+
+// One building seen by the three calculations that print the same quantities: the
+// heating analysis (document "Отопление"), the consumption-dynamics analysis
+// ("Анализ") and the monthly step of the building calculation. A block of flats in
+// Казань, 14 000 m³, 21 °C, design −32 °C, season mean −5,2 °C, metered 1 000 Gcal
+// from October to April at the settlement's normals; May and September lie outside
+// the period. The effective indoor temperature, and the efficiency coefficient, the
+// misregulation, the over-consumption and the total potential built on it, are one
+// figure in all of them.
+TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
+{
+    const double tv = kTv, tn = kTn, volume = kVolume;
+    const OneBuilding one = oneBuilding({184, 163, 146, 93, 0, 0, 98, 128, 188});
+    ASSERT_TRUE(one.heating.error.isEmpty()) << one.heating.error.toStdString();
+    ASSERT_TRUE(one.report.error.isEmpty()) << one.report.error.toStdString();
+    const ora::Result& heating = one.heating;
+    const ora::ReportFigures& report = one.report;
+    const adp::Mode1& fitted = one.fitted;
+    const adp::ReportValues& analysis = one.analysis;
+    const rdp::Potential& building = one.building;
 
     // Seven months with days, none of the two outside the period: 21,5 °C, where the
     // average over all nine rows (each of those two adding 1,5·tv) gave 23,7 °C.
@@ -277,4 +308,31 @@ TEST(HeatingAnalysisCalc, AgreesWithTheConsumptionAnalysisOnOneBuilding)
               kv::floatToStr(kv::roundExt3(adp::designLoad(fitted.final.qn, volume, tv, tn))));
     EXPECT_EQ(kv::floatToStr(report.correctedMaxLoad),
               kv::floatToStr(kv::roundDbl(report.correctedSpecific * volume * (tv - tn) / 1000000, 3)));
+}
+
+
+// The block with 15 Gcal more in January and 1 more in December (1016 Gcal), where the
+// roundings parted: the window showed the actual maximum load its months' rounded norms
+// give back (0,397 beside 0,398 in every document) and took the actual consumption and
+// characteristic less the unrounded potential (973,8 and 0,514), "Отопление" the
+// consumption less the parts of the potential rounded to 0,1 Gcal each (973,8), while
+// the wizard and "Анализ" take the potential at 0,01 % a part (973,7 and 0,513). Each
+// is one figure now, the building calculation's.
+TEST(HeatingAnalysisCalc, WindowAndReportShowTheBuildingCalculationsFigures)
+{
+    const OneBuilding one = oneBuilding({199, 163, 146, 93, 0, 0, 98, 128, 189});
+    ASSERT_TRUE(one.heating.error.isEmpty()) << one.heating.error.toStdString();
+    ASSERT_TRUE(one.report.error.isEmpty()) << one.report.error.toStdString();
+    const std::array<double, 12>& window = one.heating.fields;
+    EXPECT_EQ(kv::floatToStr(window[2]), "1016");
+    EXPECT_EQ(kv::floatToStr(window[4]), "0,398");
+    EXPECT_EQ(window[4], one.report.actualMaxLoad);
+    EXPECT_EQ(kv::floatToStr(window[8]), "973,7");
+    EXPECT_EQ(window[8], one.report.correctedConsumption);
+    EXPECT_EQ(kv::floatToStr(window[8]), kv::floatToStr(one.building.normativeConsumption));
+    EXPECT_EQ(kv::floatToStr(window[7]), "0,513");
+    EXPECT_EQ(window[7], one.report.correctedSpecific);
+    EXPECT_EQ(kv::floatToStr(window[7]), kv::floatToStr(one.building.normativeCharacteristic));
+    // The possible saving of "Отопление" is what the corrected consumption leaves.
+    EXPECT_EQ(kv::floatToStr(one.report.savingGcal), "42,3");
 }

@@ -62,8 +62,13 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
     EXPECT_TRUE(text.contains("Средний срок окупаемости: 2,7 лет; при совместном внедрении: 2,8 лет."));
     // The characteristic after the measures from the same combined saving (27 %) as
     // the line of all measures: (1 − 0,269568) · 0,412, not the plain sum's 0,312.
-    EXPECT_TRUE(text.contains("после внедрения мероприятий: 0,301 "));
-    EXPECT_TRUE(text.contains("после внедрения мероприятий: B"));
+    // Named for all the ticked measures together, not for the envelope measures alone
+    // ("Классификация" names its class "после утепления и замены окон").
+    EXPECT_TRUE(text.contains("после внедрения всех выбранных мероприятий (совместно): 0,301 "));
+    EXPECT_TRUE(text.contains("после внедрения всех выбранных мероприятий (совместно): B"));
+    EXPECT_FALSE(text.contains("после внедрения мероприятий:"));
+    // Below 100 % the line of all together keeps its plain name.
+    EXPECT_TRUE(lines.at(5).startsWith("|Все мероприятия совместно|")) << lines.at(5).toStdString();
     EXPECT_FALSE(text.contains('*'));
     const ProgramValues& v = pv();
     EXPECT_EQ(kv::floatToStr(v.teoReportTotals[4]), "2,7");
@@ -87,9 +92,10 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
 }
 
 // Two user-named measures typed at 60 % and 36,7 % beside the automation's 7,4 %: the
-// combined saving adds them uncapped to 104,1 %. The report prints that sum and says
-// the measures claim the whole heat use; it shows no characteristic (0) or class ("A")
-// after them.
+// combined saving adds them uncapped to 104,1 % of the 1100 Gcal the building uses. The
+// line of all together says that part of its savings is added up and that it exceeds
+// the use (it printed 1145,1 Gcal and 104,1 % under the plain name); the report shows no
+// characteristic (0) or class ("A") after the measures.
 TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass)
 {
     TestProgram p;
@@ -127,11 +133,20 @@ TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass
     EXPECT_EQ(kv::floatToStr(v.teoReportTotals[7]), "104,1");
     const QString text = kv::RtfDocument::load(p.path(kDocument)).plainText();
     EXPECT_TRUE(text.contains("при совместном внедрении: 104,1 %.")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Мероприятия при совместном внедрении претендуют на все теплопотребление здания "
-                              "(экономия 104,1 %): удельная отопительная характеристика и класс энергетической "
-                              "эффективности здания после внедрения мероприятий не определяются."))
+    const QStringList lines = tableLines(p.path(kDocument));
+    ASSERT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.at(5), "|Все мероприятия совместно (часть экономий сложена без учета взаимного влияния; больше "
+                           "теплопотребления здания, 1100 Гкал)|1145,1|1488,6|104,1|650|0,4")
+        << lines.at(5).toStdString();
+    EXPECT_TRUE(text.contains("Экономия всех мероприятий совместно (строка «Все мероприятия совместно» и значения «при "
+                              "совместном внедрении»), 1145,1 Гкал, или 104,1 %, больше теплопотребления здания (1100 "
+                              "Гкал): экономии пофасадного регулирования и дополнительных мероприятий прибавляются к "
+                              "экономии остальных"))
         << text.toStdString();
-    EXPECT_FALSE(text.contains("характеристика здания после внедрения мероприятий:"));
+    EXPECT_TRUE(text.contains("Удельная отопительная характеристика и класс энергетической эффективности здания после "
+                              "внедрения всех выбранных мероприятий поэтому не определяются."))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("характеристика здания после внедрения"));
     EXPECT_FALSE(text.contains("Класс энергетической эффективности"));
     EXPECT_FALSE(text.contains('*'));
     // The whole document still converts as a word processor reads it.

@@ -12,6 +12,7 @@
 #include "envelope/rud.h"
 #include "envelope/sto.h"
 #include "hotwater/gvs.h"
+#include "measures/med.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
 #include "reports/otc.h"
@@ -177,11 +178,19 @@ struct KazanDocuments {
     QString classification; // "Классификация"
     QString calculation;    // "Расчет"
     QString automation;     // "Мероприятие 3 Автоматизация теплового узла"
+    // What the heating analysis window shows after its report: the actual maximum load,
+    // the corrected characteristic and consumption; and the wizard's calculated-
+    // normative consumption and characteristic.
+    QString windowMaxLoad, windowCorrectedSpecific, windowCorrectedConsumption;
+    QString wizardCorrectedSpecific, wizardCorrectedConsumption;
 };
 
 // Fails the test (and leaves the texts found so far) when a window or a document is
 // missing on the way.
-void walkKazanBlock(TestProgram& p, KazanDocuments& docs)
+// The metered months of the block, January … May, September … December.
+const QStringList kKazanConsumption{"184", "163", "146", "93", "0", "0", "98", "128", "188"};
+
+void walkKazanBlock(TestProgram& p, KazanDocuments& docs, const QStringList& consumption = kKazanConsumption)
 {
     setObjectRow(*p.dm().fo6, {{"Vol", 14000}, {"Fst", 2110}, {"Fpo", 1000}, {"Fch", 1000}, {"Fok", 470},
                                {"Fdv", 10}, {"Ffo", 0}, {"Fob", 4590}});
@@ -197,7 +206,6 @@ void walkKazanBlock(TestProgram& p, KazanDocuments& docs)
     choose(*archive.ComboBox2, "Казань");
     choose(*archive.ComboBox3, "2010");
     click(*archive.Button2);
-    const QStringList consumption{"184", "163", "146", "93", "0", "0", "98", "128", "188"};
     for (int i = 0; i < 9; ++i)
         type(*input.consumptionFields()[i], consumption[i]);
     click(*input.Button7);
@@ -213,6 +221,9 @@ void walkKazanBlock(TestProgram& p, KazanDocuments& docs)
     click(*heating.Button5);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     docs.heating = readText(p.path("Doc/Отопление.rtf"));
+    docs.windowMaxLoad = heating.Edit12->text();
+    docs.windowCorrectedSpecific = heating.Edit15->text();
+    docs.windowCorrectedConsumption = heating.Edit16->text();
     click(*heating.Button2);
     click(*input.Button4);
     click(*program().form60().Button1);
@@ -224,6 +235,8 @@ void walkKazanBlock(TestProgram& p, KazanDocuments& docs)
     Program& prog = p.program();
     TForm12& list = prog.form12();
     ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    docs.wizardCorrectedSpecific = prog.form9().Edit26->text();
+    docs.wizardCorrectedConsumption = prog.form9().Edit30->text();
     if (!list.CheckBox2->checked()) {
         ASSERT_TRUE(list.CheckBox2->userClick()); // measure 3, the automation of the heat unit
     }
@@ -463,4 +476,196 @@ TEST(ReportRoad, VentilationAndHotWaterOfTheBlockAgreeWithItsHeatingDocuments)
     EXPECT_EQ(hotWaterWindow.calculatedDays(), std::optional<double>(273));
     EXPECT_EQ(rowCells(hotWater, "По расчетно-максимальной нагрузке").value(5), hotWaterWindow.Edit11->text());
     EXPECT_EQ(hotWaterWindow.Edit11->text(), "327,6");
+}
+
+namespace {
+
+// Every place a document calls a mean outdoor temperature "за отопительный период" (or
+// "отопительного периода") without saying whose: the climate data's or the audited year's.
+QStringList unnamedPeriodMeans(const QString& text)
+{
+    static const QRegularExpression unnamed(QStringLiteral(
+        "средн[а-я]* (температур[а-я]* )?(наружного воздуха )?(за отопительный период|отопительного периода)"
+        "(?! (года обследования|по климатическим данным))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (auto it = unnamed.globalMatch(text); it.hasNext();)
+        out << it.next().captured(0);
+    return out;
+}
+
+} // namespace
+
+// The same block with every measure it offers and two user-named ones that take the
+// measures together past its whole heat use: each class after measures, each load and
+// each mean temperature is named for its basis, one name per figure.
+TEST(ReportRoad, EachClassLoadAndTemperatureOfTheMeasuresNamedForItsBasis)
+{
+    TestProgram p;
+    KazanDocuments docs;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs));
+    Program& prog = p.program();
+    click(*prog.form52().Button2);
+    TForm15& teo = prog.form15();
+    click(*teo.Button1); // "Назад"
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox3, list.CheckBox4, list.CheckBox5,
+                            list.CheckBox6}) {
+        if (b->visible() && !b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    }
+    type(*list.Edit8, "0,9");
+    type(*list.Edit7, "0,5");
+    ASSERT_TRUE(list.Label13->userClick()); // "8. Другие мероприятия:"
+    TForm23& named = prog.form23();
+    ASSERT_TRUE(named.visible());
+    ASSERT_TRUE(named.CheckBox1->userClick());
+    type(*named.Edit1, "Промывка системы отопления");
+    type(*named.Edit6, "60");
+    ASSERT_TRUE(named.CheckBox2->userClick());
+    type(*named.Edit2, "Балансировка стояков");
+    type(*named.Edit7, "45");
+    click(*named.Button1);
+    ASSERT_FALSE(named.visible()) << p.messages().texts().join("|").toStdString();
+    click(*list.Button2);
+    p.messages().clear();
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+    type(*teo.Edit1, "1480");
+    for (int r = 1; r <= 12; ++r)
+        if (pv().teoRowSelected[r] == 1.0)
+            type(*teo.row(r).cost, "100");
+    click(*teo.Button3);
+    click(*teo.Button9); // "Отчеты"
+    TForm52& w = prog.form52();
+    ASSERT_TRUE(w.visible());
+    p.messages().clear();
+    for (int m : {1, 2, 4, 5, 6, 7}) {
+        ASSERT_TRUE(w.measureButton(m)->enabled()) << m;
+        click(*w.measureButton(m));
+    }
+    click(*w.Button8); // "Классификация"
+    click(*w.Button7); // "Мероприятия"
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const auto read = [&p](const char* title) { return readText(p.path(QStringLiteral("Doc/%1.rtf").arg(title))); };
+    const QString classification = read("Классификация");
+    const QString measures = read("Отчет по мероприятиям");
+    const QString insulation = read("Мероприятие 1 Утепление здания");
+    const QString windows = read("Мероприятие 2 Замена оконных блоков");
+    const QString facade = read("Мероприятие 4 Пофасадное регулирование");
+    const QString standby = read("Мероприятие 5 Дежурное отопление");
+    const QString thermostats = read("Мероприятие 6 Термостатические регуляторы");
+    const QString film = read("Мероприятие 7 Теплоотражающие экраны");
+
+    // Item: a class after measures names its basis. "Классификация" gives the class
+    // after insulation and windows; the measures report, its measures together past the
+    // whole use, gives none and says of its line of all together that part of its
+    // savings is added up and that it is more than the building uses. (The report
+    // printed no class while "Классификация" printed "после внедрения мероприятий: A".)
+    const QString afterEnvelope = QStringLiteral("Класс энергетической эффективности здания после утепления и замены "
+                                                 "окон: ");
+    const int at = classification.indexOf(afterEnvelope);
+    ASSERT_GE(at, 0) << classification.toStdString();
+    EXPECT_TRUE(QStringLiteral("ABCDE").contains(classification.mid(at + afterEnvelope.size(), 1)));
+    for (const QString* text : {&classification, &measures})
+        EXPECT_FALSE(text->contains("после внедрения мероприятий")) << text->left(60).toStdString();
+    EXPECT_FALSE(measures.contains("Класс энергетической эффективности"));
+    bool sumNamed = false;
+    for (const QString& line : measures.split('\n'))
+        if (line.startsWith("\tВсе мероприятия совместно")) {
+            sumNamed = line.contains("(часть экономий сложена без учета взаимного влияния; больше "
+                                     "теплопотребления здания, 1000 Гкал)");
+            EXPECT_GT(figure(line.split('\t').value(2)), 1000) << line.toStdString();
+        }
+    EXPECT_TRUE(sumNamed) << measures.toStdString();
+    EXPECT_TRUE(measures.contains("больше теплопотребления здания (1000 Гкал)")) << measures.toStdString();
+
+    // Item: the head of measures 4 … 7 names the load of the actual characteristic as
+    // measure 3 does, with its figure.
+    const QString actualLoadName =
+        QStringLiteral("Максимальная нагрузка на отопление по фактической удельной характеристике: ");
+    const QString actualLoad = after(docs.automation, actualLoadName);
+    EXPECT_EQ(actualLoad, "0,391");
+    for (const QString* text : {&facade, &standby, &thermostats, &film}) {
+        EXPECT_EQ(after(*text, actualLoadName), actualLoad) << text->left(60).toStdString();
+        EXPECT_EQ(after(*text, "Удельная отопительная характеристика фактическая: "),
+                  after(docs.automation, "Удельная отопительная характеристика фактическая: "));
+    }
+    for (const QString* text : {&insulation, &windows, &facade, &standby, &thermostats, &film, &measures}) {
+        EXPECT_FALSE(text->contains("Расчетная тепловая нагрузка")) << text->left(60).toStdString();
+        EXPECT_FALSE(text->contains("по расчетной нагрузке")) << text->left(60).toStdString();
+    }
+
+    // Item: every mean outdoor temperature of a heating period says whose it is; the
+    // climate's and the audited year's differ on this block.
+    const QString climateMean = after(docs.heating, "средняя за отопительный период по климатическим данным ");
+    const QString auditedMean =
+        after(docs.heating, "средняя температура наружного воздуха за отопительный период года обследования ");
+    EXPECT_EQ(climateMean, "-5,2");
+    EXPECT_FALSE(auditedMean.isEmpty());
+    EXPECT_NE(auditedMean, climateMean);
+    EXPECT_EQ(after(windows, "средней температуре наружного воздуха за отопительный период по климатическим данным "),
+              climateMean);
+    EXPECT_EQ(after(standby, "Средняя температура наружного воздуха за отопительный период по климатическим данным: "),
+              climateMean);
+    for (const QString* text :
+         std::initializer_list<const QString*>{&docs.heating, &docs.analysis, &docs.classification, &docs.calculation,
+                                               &docs.automation, &classification, &insulation, &windows, &facade,
+                                               &standby, &thermostats, &film})
+        EXPECT_EQ(unnamedPeriodMeans(*text), QStringList()) << text->left(60).toStdString();
+
+    // Item: measure 1's saving names its base: the actual characteristic after
+    // insulation is the actual one before it less that share (a reader took it of the
+    // envelope's characteristic printed as "до утепления").
+    const double actual = figure(after(docs.automation, "Удельная отопительная характеристика фактическая: "));
+    const double insulated = figure(after(insulation, "Удельная отопительная характеристика фактическая после "
+                                                      "утепления: "));
+    const double percent = figure(after(insulation, "снижаются на одну и ту же долю): "));
+    EXPECT_NEAR(insulated, actual * (1 - percent / 100), 0.001) << insulation.toStdString();
+    EXPECT_EQ(after(insulation, "Удельная отопительная характеристика по ограждающим конструкциям до утепления: "),
+              after(classification, "Удельная отопительная характеристика по ограждающим конструкциям: "));
+}
+
+// The block with 15 Gcal more in January and 1 more in December (1016 Gcal), where the
+// roundings part: the heating analysis window shows the figures its documents and the
+// building calculation print. It showed the actual maximum load its months' rounded
+// norms give back (0,397 beside 0,398 in every document) and the actual consumption and
+// characteristic less the unrounded potential (973,8 and 0,514); "Отопление" printed the
+// consumption less the parts of the potential rounded to 0,1 Gcal each (973,8); the
+// wizard and "Анализ" 973,7 and 0,513.
+TEST(ReportRoad, TheHeatingWindowShowsTheFiguresOfItsDocuments)
+{
+    TestProgram p;
+    KazanDocuments docs;
+    ASSERT_NO_FATAL_FAILURE(walkKazanBlock(p, docs, {"199", "163", "146", "93", "0", "0", "98", "128", "189"}));
+    EXPECT_EQ(after(docs.analysis, "Фактическое потребление тепловой энергии за отопительный период: "), "1016");
+
+    const QString actualLoad = after(docs.analysis, "Максимальная нагрузка на отопление по фактическому потреблению "
+                                                    "(не договорная): ");
+    EXPECT_EQ(actualLoad, "0,398");
+    EXPECT_EQ(docs.windowMaxLoad, actualLoad);
+    EXPECT_EQ(rowCells(docs.heating, "Фактический", 0).value(1), actualLoad);
+    EXPECT_EQ(after(docs.automation, "Максимальная нагрузка на отопление по фактической удельной характеристике: "),
+              actualLoad);
+
+    const QString corrected = after(docs.analysis, "Удельная отопительная характеристика расчетно-нормативная: ");
+    EXPECT_EQ(corrected, "0,513");
+    EXPECT_EQ(docs.windowCorrectedSpecific, corrected);
+    EXPECT_EQ(docs.wizardCorrectedSpecific, corrected);
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(2), corrected);
+
+    // The actual consumption less the total potential.
+    const QString correctedUse = after(docs.analysis, "Расчетно-нормативное потребление тепловой энергии (по "
+                                                      "расчетно-нормативной удельной характеристике): ");
+    EXPECT_EQ(correctedUse, "973,7");
+    EXPECT_EQ(docs.wizardCorrectedConsumption, correctedUse);
+    EXPECT_EQ(docs.windowCorrectedConsumption, correctedUse);
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(0), correctedUse);                   // table 5
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированное потребление, Гкал").value(9), correctedUse); // table 4
+    // The possible saving is what it leaves of the actual consumption, wherever printed.
+    EXPECT_EQ(after(docs.heating, "Возможная экономия тепловой энергии: "), "42,3");
+    EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(3), "42,3");
+    EXPECT_EQ(rowCells(docs.heating, "Всего").value(0), "42,3");
 }
