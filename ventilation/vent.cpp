@@ -38,6 +38,8 @@ TForm58::TForm58()
     setCaption(QStringLiteral("Расчет системы вентиляции"));
     setCentered(true);
     setClientSize(1190, 510);
+    // Left by "Выход" only, which asks before typed inputs are lost.
+    setCloseIcon(false);
 
     // Column 1: the building, its climate and rooms.
     const int x1 = 12, w1 = 250, e1 = 268;

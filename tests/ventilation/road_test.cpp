@@ -350,6 +350,7 @@ TEST(VentilationRoad, LeavingWithTypedInputsAsksFirst)
                              "Подтвердите сохранение новых введенных данных объекта";
     click(*form55().Button8);
     ASSERT_TRUE(f.visible());
+    EXPECT_FALSE(f.userClose()); // no way out past the question
     p.messages().clear();
     click(*f.Button1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();

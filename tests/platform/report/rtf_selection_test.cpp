@@ -334,6 +334,31 @@ TEST(SelectionReportFlows, InsertRowsBelowFromInsideACellAndOutside)
     EXPECT_THROW(s.insertRowsBelow(), ProgramError);
 }
 
+// Deleting rows: the row of the cursor (or the rows the selection spans) goes whole,
+// the cursor to the start of the row that followed; the table goes with its last row,
+// the cursor then at what followed the table. Outside a table it is refused.
+TEST(SelectionReportFlows, DeleteRowsAndTheTableWithItsLast)
+{
+    RtfDocument d = RtfDocument::fromRtf(doc(par("x") + row({"a", "b"}, {1000, 2000}) + row({"c", "d"}, {1000, 2000})
+                                             + row({"e", "f"}, {1000, 2000}) + par("y")));
+    auto s = d.selection();
+    s.find("d");
+    s.deleteRows();
+    EXPECT_EQ(d.plainText(), "x\na\tb\ne\tf\ny");
+    EXPECT_EQ(s.tableRow(), 1);
+    EXPECT_EQ(s.tableCell(), 0);
+    s.moveUp(1, true); // a selection over both rows
+    s.deleteRows();
+    EXPECT_EQ(d.plainText(), "x\ny");
+    EXPECT_FALSE(s.inTable());
+    s.setText(">");
+    EXPECT_EQ(d.plainText(), "x\n>y");
+    EXPECT_THROW(s.deleteRows(), ProgramError);
+
+    const RtfDocument again = RtfDocument::fromRtf(d.toRtf());
+    EXPECT_EQ(again.model().sections, d.model().sections);
+}
+
 TEST(SelectionReportFlows, TextAndEnterOnTheEndOfRowMark)
 {
     RtfDocument d = RtfDocument::fromRtf(doc(row({"a", "b"}, {1000, 2000}) + par("z")));
