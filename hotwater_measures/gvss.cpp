@@ -329,6 +329,8 @@ void TForm87::Button1Click()
     if (in.metered) {
         r.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
         r.captions[11] = r.captions[4];
+    } else {
+        r.captions[4] = gvs::loadCaption(handedBase, in.load);
     }
     r.mode = s.mode;
     r.values = slotValues;
