@@ -184,14 +184,29 @@ QString methodName(int method)
     }
 }
 
+namespace {
+
+// The loads are shown to 0.00001 Gcal/h: a load equal at that step is the one handed over.
+bool handedOver(const MeasureBase& handed, double loadUsed)
+{
+    return handed.method >= 0 && std::abs(loadUsed - handed.load) < 0.000005;
+}
+
+} // namespace
+
+QString loadCaption(const MeasureBase& handed, double loadUsed)
+{
+    if (handedOver(handed, loadUsed) && handed.method != kByDesignMax)
+        return QStringLiteral("Максимальная нагрузка ГВС %1, Гкал/ч").arg(methodName(handed.method));
+    return QStringLiteral("Расчетно-максимальная нагрузка, Гкал/ч");
+}
+
 QString baseSentence(const MeasureBase& handed, bool metered, double loadUsed)
 {
     if (metered)
         return QStringLiteral("При расчете экономии общее потребление тепловой энергии взято по факту потребления "
                               "ГВС.");
-    // The loads are shown to 0.00001 Gcal/h: a load equal at that step is the one handed over.
-    const bool handedLoad = handed.method >= 0 && std::abs(loadUsed - handed.load) < 0.000005;
-    if (handedLoad)
+    if (handedOver(handed, loadUsed))
         return QStringLiteral("Нормативное потребление рассчитано по максимальной нагрузке ГВС, полученной в окне "
                               "«Расчет системы ГВС» методом «%1».")
             .arg(methodName(handed.method));

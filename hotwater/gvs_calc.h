@@ -126,5 +126,10 @@ struct MeasureBase {
 // the hot-water window's method when the load the saving used (loadUsed, Gcal/h) is
 // the one handed over, else a load typed in the measure's own window.
 QString baseSentence(const MeasureBase& handed, bool metered, double loadUsed);
+// The caption of the load among a measure's inputs (its saving record's slot 4) when
+// the saving is by the load: the load of the mean heat flow or of the design flows,
+// handed over unchanged, is named for its method; any other is the design load,
+// "Расчетно-максимальная нагрузка, Гкал/ч".
+QString loadCaption(const MeasureBase& handed, double loadUsed);
 
 } // namespace gvs

@@ -2,7 +2,8 @@
 
 namespace gvs {
 
-const QString kNotCalculatedCell = QStringLiteral("не рассчитывалось");
+// With an optional hyphen: the word is wider than a figure's column of the table.
+const QString kNotCalculatedCell = QStringLiteral("не рассчи\u00ADтывалось");
 
 ReportScript reportScript(const MeteredRow& metered, double water, double heat, const ReportRow& meanFlow,
                           const ReportRow& designMax)

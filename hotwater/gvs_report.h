@@ -21,7 +21,8 @@ struct ReportRow {
     bool calculated = true;
 };
 
-// What a cell of a method that could not be calculated says: "не рассчитывалось".
+// What a cell of a method that could not be calculated says: "не рассчитывалось",
+// with an optional hyphen after "рассчи" for the narrow columns.
 extern const QString kNotCalculatedCell;
 
 // water, heat: the metered totals of the period; metered: their per-day and per-hour

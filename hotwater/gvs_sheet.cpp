@@ -47,11 +47,11 @@ std::optional<double> shortfall(double a, double b)
 // Shown decimals of the rows of a method column. Each figure shows the digits it
 // has, up to the step the window rounds it to, and no padding zeros: a mean load of
 // 0,05 Gcal/h reads "0.05" beside the metered "0.046", not "0.05000", and a day's 1,2
-// Gcal "1.2", not "1.200". Flows are rounded to 0.001 m³/h, loads to 0.00001 Gcal/h
-// (a day's figure is 24 times the hour's); the period, the difference and the
-// deviation to 0.1.
+// Gcal "1.2", not "1.200". Flows are rounded to 0.001 m³/h, loads to 0.00001 Gcal/h;
+// a day's figure, 24 times the hour's, is shown to 0.001 (2,50008 Gcal as "2.5");
+// the period, the difference and the deviation to 0.1.
 const char* const kWaterFormats[6] = {"0.0##", "0.0##", "0.0##", "0.0", "0.0", "0.0"};
-const char* const kHeatFormats[6] = {"0.0####", "0.0####", "0.0####", "0.0", "0.0", "0.0"};
+const char* const kHeatFormats[6] = {"0.0####", "0.0####", "0.0##", "0.0", "0.0", "0.0"};
 // The metered column's per-hour and per-day figures are rounded (per hour to 0.001,
 // per day to 0.1, water and heat alike) and shown at that precision: more decimals
 // would show zeros the figure does not have (0,3 Gcal a day read as 0,300).

@@ -251,6 +251,8 @@ void TForm80::Button1Click()
                   kv::roundExt1(r.qn)};
     if (!byLoad)
         rec.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
+    else
+        rec.captions[4] = gvs::loadCaption(handedBase, in.qmax);
     rec.base = gvs::baseSentence(handedBase, !byLoad, in.qmax);
     // A share that saves nothing leaves no valid calculation; a heat that is not
     // positive is said whatever the share.

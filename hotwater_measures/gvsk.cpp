@@ -318,6 +318,8 @@ void TForm82::Button1Click()
     record.values = v;
     if (in.mode == 2 || in.mode == 4)
         record.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
+    else
+        record.captions[4] = gvs::loadCaption(handedBase, in.load);
     record.base = gvs::baseSentence(handedBase, in.mode == 2 || in.mode == 4, in.load);
     if (!(s.slotPercent > 0))
         record.mode = 0;

@@ -97,9 +97,9 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
         ReportStep::marker("51*", num(f.costThousand)),
         // A chosen pump without its price leaves the costs and the payback without it:
         // the document says so rather than let a short payback speak for the measure.
-        ReportStep::marker("52*", sheet.quantities[5] * sheet.prices[5] > 0
-                                      ? QString()
-                                      : QStringLiteral("Цена циркуляционного насоса не задана: затраты и срок "
+        sheet.quantities[5] * sheet.prices[5] > 0
+            ? ReportStep::lineRemoved("52*")
+            : ReportStep::marker("52*", QStringLiteral("Цена циркуляционного насоса не задана: затраты и срок "
                                                        "окупаемости рассчитаны без стоимости насоса.")),
         ReportStep::marker("70*", num(f.costThousand)),
         ReportStep::marker("71*", num(f.saving)),

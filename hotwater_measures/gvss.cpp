@@ -282,7 +282,9 @@ void TForm87::RadioButton8Click()
     f59.Button2Click();
     Edit23->setText(f59.Edit19->text());
     // The load is now the design flows' one: the document names that method.
-    handedBase = {gvs::kByDesignFlows, kv::strToFloat(f59.Edit19->text())};
+    double load = 0;
+    handedBase = kv::tryStrToFloat(f59.Edit19->text(), load) ? gvs::MeasureBase{gvs::kByDesignFlows, load}
+                                                             : gvs::MeasureBase{};
 }
 
 gvss::MixerSavingInputs TForm87::savingInputs() const
@@ -329,6 +331,8 @@ void TForm87::Button1Click()
     if (in.metered) {
         r.captions[4] = QStringLiteral("Фактическое потребление горячей воды, Гкал");
         r.captions[11] = r.captions[4];
+    } else {
+        r.captions[4] = gvs::loadCaption(handedBase, in.load);
     }
     r.mode = s.mode;
     r.values = slotValues;

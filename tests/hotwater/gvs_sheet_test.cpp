@@ -99,7 +99,7 @@ TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
     };
     for (const Case& k : {Case{5, 4, "0.0##"}, Case{6, 3, "0.000"}, Case{7, 5, "0.0##"}, Case{8, 5, "0.0"},
                           Case{10, 5, "0.0"}, Case{12, 5, "0.0####"}, Case{13, 4, "0.0####"},
-                          Case{14, 5, "0.0####"}, Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.0####"},
+                          Case{14, 5, "0.0##"}, Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.0####"},
                           Case{40, 3, "0.0##"}, Case{12, 3, "0.000"}, Case{13, 3, "0.000"}, Case{14, 3, "0.0"},
                           Case{7, 3, "0.0"}, Case{44, 4, "0.0####"}, Case{46, 3, "0.0"}, Case{44, 5, "0.0"}})
         EXPECT_EQ(sheet.look(k.row, k.column).numberFormat, k.format) << k.row << "," << k.column;
@@ -186,8 +186,8 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
         {"C12", "0.014"}, {"C13", "0.033"}, {"C14", "0.3"}, {"C15", "90.0"},      // heat
         {"C5", "0.206"},  {"C6", "0.495"},  {"C7", "4.9"},  {"C8", "1350.0"},     // water
         {"C30", "0.014"}, {"C32", "0.3"},                                        // the other scheme
-        {"E12", "0.00296"}, {"E14", "0.07104"}, {"D13", "0.25"}, {"E15", "15.2"},  // methods
-        {"D12", "0.10417"}, {"D5", "1.757"}, {"D7", "42.168"}, {"E6", "0.12"},
+        {"E12", "0.00296"}, {"E14", "0.071"}, {"D13", "0.25"}, {"E15", "15.2"},  // methods
+        {"D12", "0.10417"}, {"D14", "2.5"}, {"D5", "1.757"}, {"D7", "42.168"}, {"E6", "0.12"},
         {"E30", "0.00296"}, {"C40", "0.05"}, {"C44", "0.00296"},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)

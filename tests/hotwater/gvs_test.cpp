@@ -503,9 +503,11 @@ TEST_F(HwsWindow, MethodWithoutConsumersIsNotCalculatedInTheReportAndTheSheet)
     click(*f().Button6);
     ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     const QString text = kv::RtfDocument::load(t.path("Doc/ГВС.rtf")).plainText();
+    // Every cell reads "не рассчитывалось", hyphenated where its column is narrow.
+    EXPECT_EQ(QString(gvs::kNotCalculatedCell).remove(QChar(0xAD)), "не рассчитывалось");
     QString none = "По среднему тепловому потоку";
     for (int i = 0; i < 7; ++i)
-        none += "\tне рассчитывалось";
+        none += "\t" + gvs::kNotCalculatedCell;
     for (const QString& expected :
          QStringList{"Фактическое потребление\t925,9\t22,2\t5400\t54698,2\t1,3\t319\t-\n", none + "\n",
                      "По расчетно-максимальной нагрузке\t1757,2\t42,2\t10248\t104166,7\t2,5\t607,5\t-288,5\n",

@@ -163,6 +163,11 @@ TEST(HwsOneBase, WindowReportAndTheThreeMeasuresPrintOneBase)
             const QString text = documentText(t, QString::fromUtf8(title));
             EXPECT_TRUE(text.contains(road.base + " Гкал")) << title << "\n" << text.toStdString();
             EXPECT_TRUE(text.contains(named)) << title << "\n" << text.toStdString();
+            // The load among the inputs is named for its method too.
+            EXPECT_TRUE(text.contains(road.consumers ? "Максимальная нагрузка ГВС по среднему тепловому потоку, "
+                                                       "Гкал/ч\t0,07114"
+                                                     : "Расчетно-максимальная нагрузка, Гкал/ч\t0,12"))
+                << title << "\n" << text.toStdString();
             EXPECT_FALSE(text.contains(road.other)) << title << "\n" << text.toStdString();
             EXPECT_FALSE(text.contains("254,4")) << title;
             // No document claims a base it does not show.
