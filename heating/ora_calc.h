@@ -82,6 +82,7 @@ DegreeCurve degreeCurve(double qf, double potentialConsumption);
 // The figures of the analysis that the building calculation's documents print too,
 // taken their way so that the window, "Отопление", "Анализ" and the wizard show one
 // figure for each.
+//
 // The total potential in per cent: η, the misregulation K and the over-consumption,
 // each in per cent rounded to 0.01, summed.
 double totalPotentialPercent(double eta, double misregulationPercent, double over, double consumption);
