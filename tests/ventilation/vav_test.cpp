@@ -440,8 +440,9 @@ TEST(VavReport, TheExhaustDriveTableStandsWhenItsCostsCount)
     const QString path = p.path("Doc/Мероприятие_В1.rtf");
     for (const bool twoFlow : {true, false}) {
         SCOPED_TRACE(twoFlow ? "two-flow" : "one-flow chosen after the exhaust costs");
-        if (!twoFlow)
+        if (!twoFlow) {
             ASSERT_TRUE(f.RadioButton1->userClick());
+        }
         p.messages().clear();
         QFile::remove(path);
         click(*f.Button1);
