@@ -72,6 +72,14 @@ void TForm74::Button1Click()
             kv::messages().showMessage(kNotAllGiven);
             return;
         }
+    // The document prices and names the mixing unit: without one picked by the sizing
+    // it would count a unit nobody chose.
+    if (!unit_) {
+        kv::messages().showMessage(QStringLiteral("Смесительный узел не подобран: составление отчета невозможно\r"
+                                                  "Подберите узел кнопкой «Обновить расчет» при расходе теплоносителя, "
+                                                  "который есть в каталоге смесительных узлов"));
+        return;
+    }
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_В2.rtf")))
         return;
     // Every value is read as a typed input under its caption and every figure checked

@@ -183,6 +183,14 @@ TEST(AutoControlReport, RefusalsWriteNothing)
          "Снижение производительности должно лежать в пределах от 0 до 100 %"},
         // The calculator has no base year 2020: its refusal stops the report.
         {"base year 2020", [](TForm74& f) { f.ComboBox13->setItemIndex(9); }, nullptr},
+        // A flow above every unit of the catalog picks none: no document prices a unit
+        // that was not chosen.
+        {"no mixing unit", [](TForm74& f) {
+             f.Edit16->setText("10000000");
+             kvtest::click(*f.Button3);
+         },
+         "Смесительный узел не подобран: составление отчета невозможно\rПодберите узел кнопкой «Обновить расчет» "
+         "при расходе теплоносителя, который есть в каталоге смесительных узлов"},
     };
     for (const Case& c : cases) {
         TestProgram p;
