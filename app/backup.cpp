@@ -737,6 +737,18 @@ void removeStaleFolders(const QString& folder)
 
 namespace {
 
+// Whether the table of `schema` was made exactly as createTable() makes `def`: the same
+// columns in the same order, of the same types, rows in rowid order.
+bool storedAsOurs(sqlite3* h, const QString& schema, const kv::TableDef& def)
+{
+    Statement st(h, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(quoted(schema)));
+    st.bind(1, def.name);
+    if (!st.step())
+        return false;
+    const auto* sql = static_cast<const char*>(sqlite3_column_blob(st.get(), 0));
+    return sql && kv::Database::createdAs(QByteArray(sql, sqlite3_column_bytes(st.get(), 0)), def);
+}
+
 bool isCatalog(const kv::TableDef& def) { return !objectTables().contains(def.name, Qt::CaseInsensitive); }
 
 // The catalogs of the attached live file the program can read as its own, each read
@@ -807,8 +819,15 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                 const std::set<QString> liveCatalogs = live ? readableLiveCatalogs(h, kLive) : std::set<QString>();
                 told(progress);
 
-                // The rows of `from`'s table, in its stored order whatever its key.
+                // The rows of `from`'s table, in its stored order whatever its key. A table
+                // stored exactly as the program makes it (the program's own backup) is
+                // copied whole as SQLite copies between equal tables, its records as they
+                // are (its values were checked); any other through the program's columns.
                 const auto copyFrom = [&](const kv::TableDef& def, const QString& from, const QString& where) {
+                    if (where.isEmpty() && storedAsOurs(h, from, def)) {
+                        out->exec(QStringLiteral("INSERT INTO \"main\".%1 SELECT * FROM %2.%1").arg(quoted(def.name), quoted(from)));
+                        return;
+                    }
                     const QString cols = fieldList(def);
                     out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1 NOT INDEXED%4")
                                   .arg(quoted(def.name), cols, quoted(from), where));
@@ -828,8 +847,11 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                 };
 
                 kv::Transaction all(*out);
+                // The tables bare, their indexes made once the rows are in: built by the
+                // program from the rows, never taken from the archive's file.
+                for (const kv::TableDef& def : programTables())
+                    out->createBareTable(def);
                 for (const kv::TableDef& def : programTables()) {
-                    out->createTable(def);
                     const bool templateTable = def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
                         || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
                     if (!isCatalog(def)) {
@@ -846,6 +868,8 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                     }
                     told(progress);
                 }
+                for (const kv::TableDef& def : programTables())
+                    out->createTableIndexes(def);
                 TDM::createProgramIndexes(*out, true);
                 all.commit();
                 if (live)
