@@ -1087,14 +1087,19 @@ QString putRebuiltInPlace(const QString& livePath)
 
 namespace {
 
-// A file that does not open at all (or is missing) is written anew from the archive's
-// database (writeRebuiltDatabase), moved beside the live file once finished and on the
-// disk, and put in its place (putRebuiltInPlace).
-QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, const Progress& progress)
+// A file no program has open is written anew beside it (writeRebuiltDatabase: from the
+// archive's database, with the catalogs of the damaged file where it opens and they read
+// as the program's), moved beside the live file once finished and on the disk, and put
+// in its place (putRebuiltInPlace): one rename, the damaged file kept.
+QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, bool liveOpens, const Progress& progress)
 {
-    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
+    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
+                                       QFileInfo(sourceFile).size() + (liveOpens ? QFileInfo(livePath).size() : 0));
     const QString fresh = scratch->filePath(kDatabaseFile);
-    writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
+    if (liveOpens)
+        writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
+    else
+        writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
     const QString rebuilt = rebuiltFile(livePath);
     QFile::remove(rebuilt);
     errno = 0;
@@ -1111,20 +1116,18 @@ QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, 
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress)
 {
     checkOnce(sourceFile, progress);
-    std::unique_ptr<kv::Database> live;
+    bool opens = false;
     if (QFileInfo(livePath).isFile()) {
         try {
-            live = std::make_unique<kv::Database>(livePath);
+            // Opened once as the program opens it: a journal left behind is rolled back.
+            kv::Database live(livePath);
+            opens = true;
         } catch (const ProgramError&) {
             // Not even the list of tables can be read.
         }
     }
-    if (live) {
-        // Known to be damaged (the start found it so): written anew, keeping what reads.
-        rebuildDatabase(*live, sourceFile, progress);
-        return QString();
-    }
-    return replaceDatabaseFile(livePath, sourceFile, progress);
+    // Known to be damaged (the start found it so): written anew, keeping what reads.
+    return replaceDatabaseFile(livePath, sourceFile, opens, progress);
 }
 
 } // namespace backup

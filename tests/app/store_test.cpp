@@ -527,14 +527,14 @@ TEST(DamagedDatabase, DamageThatStopsTheStartOffersTheRestoreAtOnce)
     struct Case {
         const char* name;
         std::function<bool(const QString& db)> spoil;
-        bool fileKept; // the file does not open at all: it is replaced whole and kept beside
+        bool fileKept; // the damaged file is kept beside the new one (the start writes a new file whether or not it opens)
     };
     const std::vector<Case> cases{
         {"catalog page",
          [](const QString& db) {
              return spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt());
          },
-         false},
+         true},
         {"page 1", [](const QString& db) { return spoilPage(db, 1); }, true},
         {"cut short",
          [](const QString& db) {
@@ -660,7 +660,7 @@ TEST(DamagedDatabase, ARestoreAtStartTakesOnlyTheArchivesRows)
          [](const QString& db) {
              return spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt());
          },
-         false},
+         true},
         {"the file does not open", [](const QString& db) { return spoilPage(db, 1); }, true},
     };
     for (const Road& road : roads) {
