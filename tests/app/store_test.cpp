@@ -26,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -1135,20 +1136,29 @@ TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWin
     click(*p.program().form46().Button1);
     ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
 
-    int looks = 0, waiting = 0;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        ++looks;
-        if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
-            ++waiting;
-    });
-    watch.start(0);
+    // A repaint of the main window asked for just before "ДА" is done during the
+    // restore, under the wait cursor; so is every paint of the restore's own window.
+    struct Watch : QObject {
+        int painted = 0, waiting = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint) {
+                ++painted;
+                if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                    ++waiting;
+            }
+            return false;
+        }
+    } watch;
+    QCoreApplication::processEvents();
+    p.form1().widget()->update();
+    qApp->installEventFilter(&watch);
     click(*p.program().form45().Button1);
-    watch.stop();
+    qApp->removeEventFilter(&watch);
+    EXPECT_GE(watch.waiting, 1) << watch.painted;
     EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
     EXPECT_EQ(mainCount(db), "32767");
     EXPECT_EQ(scalarOf(db, "select max(Nom) from main"), "32767");
-    EXPECT_GE(waiting, 2) << looks;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // No number is left for a new object, and the refusal says so in words the user reads.
