@@ -751,14 +751,20 @@ bool storedAsOurs(sqlite3* h, const QString& schema, const kv::TableDef& def)
 
 bool isCatalog(const kv::TableDef& def) { return !objectTables().contains(def.name, Qt::CaseInsensitive); }
 
-// The catalogs of the attached live file the program can read as its own, each read
-// whole here, before anything is written: a read of a damaged file that fails inside
-// the write would end it.
-std::set<QString> readableLiveCatalogs(sqlite3* h, const QString& schema)
+bool isTemplateTable(const kv::TableDef& def)
+{
+    return def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
+        || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
+}
+
+// The catalogs (and the tables of the hot-water template rows) of the attached live
+// file the program can read as its own, each read whole here, before anything is
+// written: a read of a damaged file that fails inside the write would end it.
+std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
 {
     std::set<QString> readable;
     for (const kv::TableDef& def : programTables()) {
-        if (!isCatalog(def))
+        if (!isCatalog(def) && !isTemplateTable(def))
             continue;
         try {
             if (tableMisfit(h, schema, def).isEmpty())
@@ -816,7 +822,7 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                     out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
                 out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
 
-                const std::set<QString> liveCatalogs = live ? readableLiveCatalogs(h, kLive) : std::set<QString>();
+                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive) : std::set<QString>();
                 told(progress);
 
                 // The rows of `from`'s table, in its stored order whatever its key. A table
@@ -852,18 +858,16 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                 for (const kv::TableDef& def : programTables())
                     out->createBareTable(def);
                 for (const kv::TableDef& def : programTables()) {
-                    const bool templateTable = def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
-                        || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
                     if (!isCatalog(def)) {
-                        if (archivedTemplates || !live || !templateTable) {
+                        if (archivedTemplates || !live || !isTemplateTable(def)) {
                             copyFrom(def, kRestore, QString());
                         } else {
                             copyFrom(def, kRestore, QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
                             // The live template rows, where they read as the program's.
-                            if (tableMisfit(h, kLive, def).isEmpty())
+                            if (liveTables.count(def.name))
                                 tryLive(def, QStringLiteral(" WHERE \"Soot\" = 0"));
                         }
-                    } else if (!liveCatalogs.count(def.name) || !tryLive(def, QString())) {
+                    } else if (!liveTables.count(def.name) || !tryLive(def, QString())) {
                         copyFrom(def, kRestore, QString());
                     }
                     told(progress);
