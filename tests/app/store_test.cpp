@@ -1094,6 +1094,20 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
         EXPECT_EQ(scalarOf(db, "select group_concat(Nom || Nam) from main"), before);
     }
 
+    // A file in UTF-16.
+    {
+        const QString utf16 = archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 6, 3), QTime(0, 0, 0)));
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, utf16);
+        click(*p.program().form46().Button1);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{"Архив " + utf16 + " не может быть восстановлен\rБаза данных архива не подходит программе: она "
+                              "записана в кодировке UTF-16le, а программа читает только базы данных в кодировке UTF-8.\r"
+                              "Выберите другой архив"});
+        click(*p.program().form46().Button2);
+    }
+
     // The building kinds in other columns, as an earlier restore left them.
     p.stop();
     {
