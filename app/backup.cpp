@@ -737,16 +737,34 @@ void removeStaleFolders(const QString& folder)
 
 namespace {
 
+// Whether the table of `schema` was made exactly as createTable() makes `def`: the same
+// columns in the same order, of the same types, rows in rowid order.
+bool storedAsOurs(sqlite3* h, const QString& schema, const kv::TableDef& def)
+{
+    Statement st(h, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?1").arg(quoted(schema)));
+    st.bind(1, def.name);
+    if (!st.step())
+        return false;
+    const auto* sql = static_cast<const char*>(sqlite3_column_blob(st.get(), 0));
+    return sql && kv::Database::createdAs(QByteArray(sql, sqlite3_column_bytes(st.get(), 0)), def);
+}
+
 bool isCatalog(const kv::TableDef& def) { return !objectTables().contains(def.name, Qt::CaseInsensitive); }
 
-// The catalogs of the attached live file the program can read as its own, each read
-// whole here, before anything is written: a read of a damaged file that fails inside
-// the write would end it.
-std::set<QString> readableLiveCatalogs(sqlite3* h, const QString& schema)
+bool isTemplateTable(const kv::TableDef& def)
+{
+    return def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
+        || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
+}
+
+// The catalogs (and the tables of the hot-water template rows) of the attached live
+// file the program can read as its own, each read whole here, before anything is
+// written: a read of a damaged file that fails inside the write would end it.
+std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
 {
     std::set<QString> readable;
     for (const kv::TableDef& def : programTables()) {
-        if (!isCatalog(def))
+        if (!isCatalog(def) && !isTemplateTable(def))
             continue;
         try {
             if (tableMisfit(h, schema, def).isEmpty())
@@ -804,11 +822,18 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                     out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
                 out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
 
-                const std::set<QString> liveCatalogs = live ? readableLiveCatalogs(h, kLive) : std::set<QString>();
+                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive) : std::set<QString>();
                 told(progress);
 
-                // The rows of `from`'s table, in its stored order whatever its key.
+                // The rows of `from`'s table, in its stored order whatever its key. A table
+                // stored exactly as the program makes it (the program's own backup) is
+                // copied whole as SQLite copies between equal tables, its records as they
+                // are (its values were checked); any other through the program's columns.
                 const auto copyFrom = [&](const kv::TableDef& def, const QString& from, const QString& where) {
+                    if (where.isEmpty() && storedAsOurs(h, from, def)) {
+                        out->exec(QStringLiteral("INSERT INTO \"main\".%1 SELECT * FROM %2.%1").arg(quoted(def.name), quoted(from)));
+                        return;
+                    }
                     const QString cols = fieldList(def);
                     out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1 NOT INDEXED%4")
                                   .arg(quoted(def.name), cols, quoted(from), where));
@@ -828,24 +853,27 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                 };
 
                 kv::Transaction all(*out);
+                // The tables bare, their indexes made once the rows are in: built by the
+                // program from the rows, never taken from the archive's file.
+                for (const kv::TableDef& def : programTables())
+                    out->createBareTable(def);
                 for (const kv::TableDef& def : programTables()) {
-                    out->createTable(def);
-                    const bool templateTable = def.name.compare(QLatin1String("gvss"), Qt::CaseInsensitive) == 0
-                        || def.name.compare(QLatin1String("gvso"), Qt::CaseInsensitive) == 0;
                     if (!isCatalog(def)) {
-                        if (archivedTemplates || !live || !templateTable) {
+                        if (archivedTemplates || !live || !isTemplateTable(def)) {
                             copyFrom(def, kRestore, QString());
                         } else {
                             copyFrom(def, kRestore, QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
                             // The live template rows, where they read as the program's.
-                            if (tableMisfit(h, kLive, def).isEmpty())
+                            if (liveTables.count(def.name))
                                 tryLive(def, QStringLiteral(" WHERE \"Soot\" = 0"));
                         }
-                    } else if (!liveCatalogs.count(def.name) || !tryLive(def, QString())) {
+                    } else if (!liveTables.count(def.name) || !tryLive(def, QString())) {
                         copyFrom(def, kRestore, QString());
                     }
                     told(progress);
                 }
+                for (const kv::TableDef& def : programTables())
+                    out->createTableIndexes(def);
                 TDM::createProgramIndexes(*out, true);
                 all.commit();
                 if (live)
@@ -1063,14 +1091,19 @@ QString putRebuiltInPlace(const QString& livePath)
 
 namespace {
 
-// A file that does not open at all (or is missing) is written anew from the archive's
-// database (writeRebuiltDatabase), moved beside the live file once finished and on the
-// disk, and put in its place (putRebuiltInPlace).
-QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, const Progress& progress)
+// A file no program has open is written anew beside it (writeRebuiltDatabase: from the
+// archive's database, with the catalogs of the damaged file where it opens and they read
+// as the program's), moved beside the live file once finished and on the disk, and put
+// in its place (putRebuiltInPlace): one rename, the damaged file kept.
+QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, bool liveOpens, const Progress& progress)
 {
-    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
+    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
+                                       QFileInfo(sourceFile).size() + (liveOpens ? QFileInfo(livePath).size() : 0));
     const QString fresh = scratch->filePath(kDatabaseFile);
-    writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
+    if (liveOpens)
+        writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
+    else
+        writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
     const QString rebuilt = rebuiltFile(livePath);
     QFile::remove(rebuilt);
     errno = 0;
@@ -1087,20 +1120,18 @@ QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, 
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress)
 {
     checkOnce(sourceFile, progress);
-    std::unique_ptr<kv::Database> live;
+    bool opens = false;
     if (QFileInfo(livePath).isFile()) {
         try {
-            live = std::make_unique<kv::Database>(livePath);
+            // Opened once as the program opens it: a journal left behind is rolled back.
+            kv::Database live(livePath);
+            opens = true;
         } catch (const ProgramError&) {
             // Not even the list of tables can be read.
         }
     }
-    if (live) {
-        // Known to be damaged (the start found it so): written anew, keeping what reads.
-        rebuildDatabase(*live, sourceFile, progress);
-        return QString();
-    }
-    return replaceDatabaseFile(livePath, sourceFile, progress);
+    // Known to be damaged (the start found it so): written anew, keeping what reads.
+    return replaceDatabaseFile(livePath, sourceFile, opens, progress);
 }
 
 } // namespace backup

@@ -119,12 +119,12 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
 QString databaseDamage(const QString& path);
 
 // The restore of a damaged database file that no program has open (a start refused by
-// its damage): the same checks of the archive's database as replaceObjectTables. A
-// file that still opens gets the archive's objects and keeps every catalog it can read
-// as the program's; a file that does not open at all (or is missing) is written anew,
-// in the program's own tables and indexes, with every row of the archive's tables
-// (nothing else of the archive's file), and the damaged file is kept beside it under
-// the returned name (empty when nothing was kept).
+// its damage, or no file at all after a broken-off restore): the same checks of the
+// archive's database as replaceObjectTables. The file is written anew, in the
+// program's own tables and indexes, with the archive's objects and, where the damaged
+// file still opens, every catalog of it that reads as the program's (the archive's
+// otherwise); it takes the live name by putRebuiltInPlace, and the damaged file is kept
+// beside it under the returned name (empty when there was none).
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress = {});
 
 // A file written anew for a database that did not open waits, finished and on disk,

@@ -108,7 +108,8 @@ void TForm46::Button1Click()
         if (clock.elapsed() > 300 && !progress.isVisible())
             progress.show();
         progress.setValue(0);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Painting only: no user input, and no timer runs a handler meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     };
     // The wait cursor through the unpacking and the checks, not over the message after them.
     struct WaitCursor {

@@ -8,7 +8,7 @@ RestoreProgress::RestoreProgress(const QString& what)
 {
     clock_.start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
 }
 
 RestoreProgress::~RestoreProgress()
@@ -41,5 +41,12 @@ void RestoreProgress::step()
     }
     if (dialog_)
         dialog_->setValue(0);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+void RestoreProgress::repaint()
+{
+    // Painting and the window system's events only: no user input and no timer runs a
+    // handler of the program while the restore has the database in hand.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }

@@ -6,12 +6,20 @@
 //                 table's structure and values, the object rows, SQLite's quick check);
 //   rebuild       a live file that does not open written anew from the archive's file
 //                 and put in its place (restoreDamagedDatabase);
-//   rebuild-opens a live file that opens with one catalog damaged: written anew,
-//                 keeping the catalogs that read, and copied onto the open file.
+//   rebuild-opens a live file that opens with one catalog damaged (at start): written
+//                 anew, keeping the catalogs that read, and put in its place the same way;
+//   menu-damaged  the settings menu's restore on an open live file with one catalog
+//                 damaged: written anew and copied onto the open connection (SQLite's
+//                 backup, journalled);
+//   menu-whole    the settings menu's restore on a whole live file: the object tables
+//                 replaced in one transaction.
+//   unpack        the archive's database unpacked from its zip (the same on every road).
 // Printed against the aim: the restore after the unpacking (check + rebuild) at most
 // 1.3 x the same with a plain copy (check + copy).
 #include "app/backup.h"
 #include "benchmarks/worked_store.h"
+#include "platform/archive/zip.h"
+#include "platform/db/db.h"
 #include "tests/support/harness.h"
 
 #include <QDir>
@@ -94,6 +102,23 @@ void BM_Copy(benchmark::State& state)
     }
 }
 
+void BM_Unpack(benchmark::State& state)
+{
+    Setting s(int(state.range(0)));
+    const QString folder = s.folder.filePath(QStringLiteral("DB"));
+    QDir().mkpath(folder);
+    copyOver(s.store, QDir(folder).filePath(backup::kDatabaseFile));
+    const QString zip = s.folder.filePath(QStringLiteral("arc.zip"));
+    kv::createZip(zip, folder);
+    const QString target = s.folder.filePath(QStringLiteral("unpacked.sqlite"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        kv::extractOneFile(zip, backup::kDatabaseFile, target, backup::kMaxDatabaseBytes, {});
+    }
+}
+
 void BM_Check(benchmark::State& state)
 {
     Setting s(int(state.range(0)));
@@ -120,13 +145,35 @@ void rebuild(benchmark::State& state, bool opens)
     }
 }
 
+void menu(benchmark::State& state, bool damaged)
+{
+    Setting s(int(state.range(0)));
+    backup::checkArchivedDatabase(s.source);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.freshLive(damaged ? rootPage(s.store, "trub") : 0);
+        {
+            kv::Database live(s.live);
+            state.ResumeTiming();
+            backup::replaceObjectTables(live, s.source);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_MenuDamaged(benchmark::State& state) { menu(state, true); }
+void BM_MenuWhole(benchmark::State& state) { menu(state, false); }
 void BM_Rebuild(benchmark::State& state) { rebuild(state, false); }
 void BM_RebuildOpens(benchmark::State& state) { rebuild(state, true); }
 
 BENCHMARK(BM_Copy)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Unpack)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Check)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Rebuild)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RebuildOpens)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MenuDamaged)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MenuWhole)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 class Collect : public benchmark::ConsoleReporter {
 public:
@@ -146,18 +193,23 @@ void printSummary(const std::map<std::string, double>& t)
         const auto it = t.find(name + "/" + std::to_string(count) + "/iterations:5");
         return it == t.end() ? -1.0 : it->second;
     };
-    std::printf("\nRestore against a plain copy (ms; the aim: check + rebuild <= 1.3 x check + copy)\n");
-    std::printf("%8s %8s %8s %8s %8s %14s %14s %s\n", "objects", "copy", "check", "rebuild", "opens", "rebuild/copy",
-                "road ratio", "");
+    std::printf("\nRestore against a plain copy (ms). Ratios of the road from the unpacking on:\n"
+                "(unpack + check + restore) / (unpack + check + copy); the aim <= 1.3\n");
+    std::printf("%8s %7s %7s %7s %8s %8s %8s %8s   %s\n", "objects", "unpack", "check", "copy", "rebuild", "opens",
+                "menu-dmg", "menu", "ratios: rebuild / opens / menu-damaged / menu-whole");
     for (const int count : {1, kTen, worked::kLargest}) {
-        const double copy = get("BM_Copy", count), check = get("BM_Check", count), rebuilt = get("BM_Rebuild", count),
-                     opens = get("BM_RebuildOpens", count);
-        if (copy < 0 || check < 0 || rebuilt < 0)
+        const double unpack = get("BM_Unpack", count), copy = get("BM_Copy", count), check = get("BM_Check", count);
+        const double road[] = {get("BM_Rebuild", count), get("BM_RebuildOpens", count), get("BM_MenuDamaged", count),
+                               get("BM_MenuWhole", count)};
+        if (copy < 0 || check < 0 || unpack < 0)
             continue;
-        const double road = (check + rebuilt) / (check + copy);
-        const double roadOpens = opens < 0 ? -1 : (check + opens) / (check + copy);
-        std::printf("%8d %8.1f %8.1f %8.1f %8.1f %14.2f %8.2f / %4.2f %s\n", count, copy, check, rebuilt, opens,
-                    rebuilt / copy, road, roadOpens, road <= 1.3 && roadOpens <= 1.3 ? "met" : "MISSED");
+        std::printf("%8d %7.1f %7.1f %7.1f %8.1f %8.1f %8.1f %8.1f  ", count, unpack, check, copy, road[0], road[1], road[2],
+                    road[3]);
+        for (const double r : road) {
+            const double ratio = (unpack + check + r) / (unpack + check + copy);
+            std::printf(" %5.2f %s", ratio, r < 0 ? "not run" : (ratio <= 1.3 ? "met" : "MISSED"));
+        }
+        std::printf("\n");
     }
 }
 

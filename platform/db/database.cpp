@@ -647,42 +647,56 @@ bool DistinctTextReader::read(Database& db, int rows, QStringList& out)
     return !done_;
 }
 
-void Database::createTable(const TableDef& def)
+namespace {
+
+int fieldIndexOf(const TableDef& def, const QString& name)
+{
+    for (std::size_t i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+void Database::createBareTable(const TableDef& def)
 {
     if (def.fields.empty())
         throw ProgramError(QStringLiteral("Таблица %1 описана без полей").arg(def.name));
-    auto fieldIndex = [&def](const QString& name) {
-        for (std::size_t i = 0; i < def.fields.size(); ++i)
-            if (def.fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return static_cast<int>(i);
-        return -1;
-    };
+    QStringList cols;
+    for (const FieldDef& f : def.fields)
+        cols << dbi::quoteIdent(f.name) + QLatin1Char(' ') + sqlType(f);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(dbi::quoteIdent(def.name), cols.join(QStringLiteral(", "))));
+    if (!def.file.isEmpty())
+        registerTableFile(def.file, def.name);
+}
+
+void Database::createTableIndexes(const TableDef& def)
+{
     auto columnList = [&](const QStringList& names) {
         QStringList cols;
         for (const QString& n : names) {
-            if (fieldIndex(n) < 0)
+            if (fieldIndexOf(def, n) < 0)
                 throw ProgramError(QStringLiteral("Поле '%1' ключа не найдено в таблице %2").arg(n, def.name));
             cols << dbi::quoteIdent(n);
         }
         return cols.join(QStringLiteral(", "));
     };
-
-    QStringList cols;
-    for (const FieldDef& f : def.fields)
-        cols << dbi::quoteIdent(f.name) + QLatin1Char(' ') + sqlType(f);
     const QString table = dbi::quoteIdent(def.name);
-
-    Transaction tr(*this);
-    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
     if (!def.primaryKey.isEmpty())
         exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                  .arg(dbi::quoteIdent(def.name + QStringLiteral("_pk")), table, columnList(def.primaryKey)));
     for (const auto& [name, fields] : def.indexes)
         exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                  .arg(dbi::quoteIdent(def.name + QStringLiteral("_ix_") + name), table, columnList(fields)));
+}
+
+void Database::createTable(const TableDef& def)
+{
+    Transaction tr(*this);
+    createBareTable(def);
+    createTableIndexes(def);
     tr.commit();
-    if (!def.file.isEmpty())
-        registerTableFile(def.file, def.name);
 }
 
 void Database::registerTableFile(const QString& file, const QString& table)

@@ -256,6 +256,10 @@ public:
     // object for each of thirty thousand values.
     QStringList distinctTexts(const QString& table, const QString& column);
     void createTable(const TableDef& def); // CREATE TABLE with the def's columns and key
+    // The same in two steps, for a table filled before its indexes are made: the table
+    // alone, then its key and named indexes.
+    void createBareTable(const TableDef& def);
+    void createTableIndexes(const TableDef& def);
 
     // File name of a table ("tpub.DB") -> table name ("trub"); used by Query's FROM lines.
     void registerTableFile(const QString& file, const QString& table);

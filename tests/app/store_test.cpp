@@ -26,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -527,14 +528,14 @@ TEST(DamagedDatabase, DamageThatStopsTheStartOffersTheRestoreAtOnce)
     struct Case {
         const char* name;
         std::function<bool(const QString& db)> spoil;
-        bool fileKept; // the file does not open at all: it is replaced whole and kept beside
+        bool fileKept; // the damaged file is kept beside the new one (the start writes a new file whether or not it opens)
     };
     const std::vector<Case> cases{
         {"catalog page",
          [](const QString& db) {
              return spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt());
          },
-         false},
+         true},
         {"page 1", [](const QString& db) { return spoilPage(db, 1); }, true},
         {"cut short",
          [](const QString& db) {
@@ -660,7 +661,7 @@ TEST(DamagedDatabase, ARestoreAtStartTakesOnlyTheArchivesRows)
          [](const QString& db) {
              return spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt());
          },
-         false},
+         true},
         {"the file does not open", [](const QString& db) { return spoilPage(db, 1); }, true},
     };
     for (const Road& road : roads) {
@@ -1093,6 +1094,20 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
         EXPECT_EQ(scalarOf(db, "select group_concat(Nom || Nam) from main"), before);
     }
 
+    // A file in UTF-16.
+    {
+        const QString utf16 = archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 6, 3), QTime(0, 0, 0)));
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, utf16);
+        click(*p.program().form46().Button1);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{"Архив " + utf16 + " не может быть восстановлен\rБаза данных архива не подходит программе: она "
+                              "записана в кодировке UTF-16le, а программа читает только базы данных в кодировке UTF-8.\r"
+                              "Выберите другой архив"});
+        click(*p.program().form46().Button2);
+    }
+
     // The building kinds in other columns, as an earlier restore left them.
     p.stop();
     {
@@ -1135,20 +1150,29 @@ TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWin
     click(*p.program().form46().Button1);
     ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
 
-    int looks = 0, waiting = 0;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        ++looks;
-        if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
-            ++waiting;
-    });
-    watch.start(0);
+    // A repaint of the main window asked for just before "ДА" is done during the
+    // restore, under the wait cursor; so is every paint of the restore's own window.
+    struct Watch : QObject {
+        int painted = 0, waiting = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint) {
+                ++painted;
+                if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                    ++waiting;
+            }
+            return false;
+        }
+    } watch;
+    QCoreApplication::processEvents();
+    p.form1().widget()->update();
+    qApp->installEventFilter(&watch);
     click(*p.program().form45().Button1);
-    watch.stop();
+    qApp->removeEventFilter(&watch);
+    EXPECT_GE(watch.waiting, 1) << watch.painted;
     EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
     EXPECT_EQ(mainCount(db), "32767");
     EXPECT_EQ(scalarOf(db, "select max(Nom) from main"), "32767");
-    EXPECT_GE(waiting, 2) << looks;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // No number is left for a new object, and the refusal says so in words the user reads.
