@@ -556,8 +556,9 @@ TEST(DatabaseTest, StoredDefinitionsInTheProgramsFormGiveWhatSQLiteFinds)
     db->exec("CREATE TABLE \"q\"\"x\" (\"a\"\"b\" INTEGER)");
     for (const char* table : {"one", "two", "other", "q\"x"}) {
         std::vector<std::pair<QString, QString>> columns;
-        if (Database::columnsIn(sqlOf(table), columns))
+        if (Database::columnsIn(sqlOf(table), columns)) {
             EXPECT_EQ(columns, sqliteColumns(table)) << table;
+        }
     }
     std::vector<std::pair<QString, QString>> columns;
     EXPECT_FALSE(Database::columnsIn(sqlOf("other"), columns));
