@@ -346,7 +346,9 @@ const std::vector<kv::TableDef>& programTables()
     return defs;
 }
 
-void verifyDatabaseFile(const QString& path)
+// Opens a database file to be checked, refusing in Russian one that is missing or
+// does not open as a database of the program.
+static std::unique_ptr<kv::Database> openDatabaseFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw ProgramError(QStringLiteral("Не найден файл базы данных %1").arg(native(path)));
@@ -357,6 +359,12 @@ void verifyDatabaseFile(const QString& path)
         throw ProgramError(QStringLiteral("База данных %1 повреждена или не является базой данных программы\r%2")
                                .arg(native(path), russian(e.message())));
     }
+    return db;
+}
+
+void verifyDatabaseFile(const QString& path)
+{
+    const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
     sqlite3* h = db->handle();
     try {
         Statement check(h, QStringLiteral("PRAGMA quick_check"));
@@ -637,15 +645,7 @@ void checkArchivedObjects(const QString& path)
 
 void checkArchivedDatabase(const QString& path, const Progress& progress)
 {
-    if (!QFileInfo(path).isFile())
-        throw ProgramError(QStringLiteral("Не найден файл базы данных %1").arg(native(path)));
-    std::unique_ptr<kv::Database> db;
-    try {
-        db = std::make_unique<kv::Database>(path);
-    } catch (const ProgramError& e) {
-        throw ProgramError(QStringLiteral("База данных %1 повреждена или не является базой данных программы\r%2")
-                               .arg(native(path), russian(e.message())));
-    }
+    const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
     sqlite3* h = db->handle();
     const Ticking ticking(h, progress);
     const auto refuse = [](const QString& why) {
