@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <set>
 #include <memory>
 
@@ -400,6 +402,14 @@ QString shownValue(const QString& type, double v, const QString& text)
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
+// The name of object `number` of the archive, for a refusal (one row found by its key).
+QString objectName(sqlite3* h, long long number)
+{
+    Statement st(h, QStringLiteral("SELECT \"Nam\" FROM \"main\" WHERE \"Nom\" = ?1"));
+    sqlite3_bind_int64(st.get(), 1, number);
+    return st.step() ? st.text(0) : QString::number(number);
+}
+
 void checkObjectRows(sqlite3* h)
 {
     const auto refuse = [](const QString& why) {
@@ -431,21 +441,38 @@ void checkObjectRows(sqlite3* h)
     std::vector<char> isObject(kMaxObjectNumber + 1, 0);
     for (const long long n : numbers)
         isObject[std::size_t(n)] = 1;
+    // The windows read one row of these tables for an object: a second row would be
+    // read or not by chance. (gvsd and gvss hold any number of rows an object.)
+    std::vector<char> seen;
     for (const QString& table : objectTables()) {
         if (table == QLatin1String("main"))
             continue;
         const bool templates = table == QLatin1String("gvss") || table == QLatin1String("gvso");
+        const bool oneRow = table != QLatin1String("gvsd") && table != QLatin1String("gvss");
+        seen.assign(oneRow ? kMaxObjectNumber + 1 : 0, 0);
+        const auto once = [&](long long v) {
+            if (!oneRow || v == 0)
+                return true;
+            if (!seen[std::size_t(v)]) {
+                seen[std::size_t(v)] = 1;
+                return true;
+            }
+            refuse(QStringLiteral("в таблице %1 несколько строк объекта «%2», а программа читает одну")
+                       .arg(table, objectName(h, v)));
+            return false;
+        };
         Statement rows(h, QStringLiteral("SELECT \"Soot\" FROM %1 NOT INDEXED").arg(quoted(table)));
         sqlite3_stmt* st = rows.get();
         while (rows.step()) {
             const int type = sqlite3_column_type(st, 0);
             if (type == SQLITE_INTEGER) {
                 const long long v = sqlite3_column_int64(st, 0);
-                if ((v >= 1 && v <= kMaxObjectNumber && isObject[std::size_t(v)]) || (v == 0 && templates))
+                if (((v >= 1 && v <= kMaxObjectNumber && isObject[std::size_t(v)]) || (v == 0 && templates)) && once(v))
                     continue;
             } else if (type == SQLITE_FLOAT) {
                 const double v = sqlite3_column_double(st, 0);
-                if ((v >= 1 && v <= kMaxObjectNumber && v == std::floor(v) && isObject[std::size_t(v)]) || (v == 0 && templates))
+                if (((v >= 1 && v <= kMaxObjectNumber && v == std::floor(v) && isObject[std::size_t(v)]) || (v == 0 && templates))
+                    && once(static_cast<long long>(v)))
                     continue;
             } else if (type == SQLITE_NULL) {
                 refuse(QStringLiteral("в таблице %1 есть строки без номера объекта").arg(table));
@@ -457,6 +484,147 @@ void checkObjectRows(sqlite3* h)
                        .arg(table, shownValue(typeName, rows.number(0), rows.text(0))));
         }
     }
+}
+
+// The catalogs the windows read rows from. Each must hold rows, and the fields its rows
+// are found or chosen by (the keys the windows ask for) must be filled in every row:
+// otherwise a window finds nothing and says only that some value is missing.
+struct CatalogRule {
+    const char* table;
+    const char* said;              // the catalog as the user knows it
+    std::vector<const char*> keys; // filled in every row
+    const char* keysSaid;          // what a row lacks without them ("без …")
+};
+
+const std::vector<CatalogRule>& catalogRules()
+{
+    static const std::vector<CatalogRule> rules{
+        {"kl", "Климатические параметры населенных пунктов", {"nas"}, "названия населенного пункта"},
+        {"kll", "Населенные пункты по регионам", {"res", "nas"}, "региона или населенного пункта"},
+        {"trub", "Архив температур наружного воздуха", {"Gor", "Nm"}, "города или номера месяца"},
+        {"trubm", "Исходный архив температур наружного воздуха", {"Gor", "Nm"}, "города или номера месяца"},
+        {"kat", "Категории работ", {"kat"}, "категории"},
+        {"ntp", "Нормы микроклимата производственных помещений", {"per", "kat"}, "периода года или категории работ"},
+        {"nto", "Виды зданий", {"zdn"}, "названия вида здания"},
+        {"rvv", "Влажностный режим помещений", {"rej", "t22"}, "режима или его влажности"},
+        {"vrp", "Условия эксплуатации ограждающих конструкций", {"vrp"}, "влажностного режима"},
+        {"ud", "Типы зданий", {"Tip", "Vol"}, "типа здания или его объема"},
+        {"uds", "Нормируемый удельный расход тепловой энергии", {"Tip"}, "типа здания"},
+        {"pstb", "Нормируемое сопротивление теплопередаче", {"Nos", "gsop"}, "группы зданий или градусо-суток"},
+        {"tps", "Материалы", {"mat1", "mat2", "mat3"}, "названия материала"},
+        {"psto", "Светопроемы", {"zsp"}, "описания светопроема"},
+        {"okn", "Окна для замены", {"nam"}, "названия окна"},
+        {"tri", "Теплопотери изолированных трубопроводов", {"T"}, "температуры"},
+        {"rkp", "Показатели отопительных приборов", {"R", "S", "V"}, "типа прибора, схемы присоединения или показателя"},
+        {"ngr", "Циркуляционные и смесительные насосы", {"Nam"}, "марки насоса"},
+        {"maint", "Пластинчатые теплообменники", {"Nam", "Tip"}, "модели или типа каналов"},
+        {"plo", "Свойства воды", {"T"}, "температуры"},
+        {"chrp", "Частотные преобразователи", {"P", "Tip", "Ser", "Mod"}, "мощности, типа, серии или модели"},
+        {"vav", "Регуляторы переменного расхода воздуха", {"Ser", "Max"}, "серии или наибольшего расхода"},
+        {"cyo", "Смесительные узлы", {"G"}, "расхода"},
+        {"gvs", "Нормы расхода горячей воды", {"Tip"}, "вида потребителя"},
+        {"gvsp", "Санитарно-технические приборы", {"Nam"}, "названия прибора"},
+        {"pna", "Значения коэффициента α по N и P", {"N"}, "значения N"},
+        {"pnh", "Значения коэффициента α по N·P", {"N"}, "значения N·P"},
+        {"nga", "Насосы с электронным управлением", {"Nam"}, "марки насоса"},
+        {"sme", "Сенсорные смесители", {"Nam"}, "названия смесителя"},
+        {"smd", "Принадлежности сенсорных смесителей", {"Nod", "Nam"}, "смесителя или названия"},
+        {"vin", "Выдержки из нормативных документов", {"Nam"}, "названия документа"},
+    };
+    return rules;
+}
+
+const CatalogRule* catalogRule(const QString& table)
+{
+    for (const CatalogRule& r : catalogRules())
+        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+// A catalog as a refusal names it: "каталог «…» (таблица kl)"; inside: "в каталоге …".
+QString catalogSaid(const QString& table, bool inside = false)
+{
+    const CatalogRule* rule = catalogRule(table);
+    if (!rule)
+        return (inside ? QStringLiteral("в таблице %1") : QStringLiteral("таблица %1")).arg(table);
+    return (inside ? QStringLiteral("в каталоге «%1» (таблица %2)") : QStringLiteral("каталог «%1» (таблица %2)"))
+        .arg(QString::fromUtf8(rule->said), table);
+}
+
+// Object fields the windows read as the position of an item in a list of their own:
+// -1 (nothing chosen) up to the last item.
+struct CodeRule {
+    const char* table;
+    const char* field;
+    const char* said; // the field in words
+    int last;         // the last item's position
+};
+
+const std::vector<CodeRule>& codeRules()
+{
+    static const std::vector<CodeRule> rules{
+        {"fo2", "Lst", "вид помещений", 1},
+        {"fo9", "Mn", "месяц начала отопительного периода", 3},
+        {"fo9", "Mk", "месяц окончания отопительного периода", 4},
+        {"fo9", "Dn", "день начала отопительного периода", 30},
+        {"fo9", "Dk", "день окончания отопительного периода", 30},
+        {"fo12", "Co1", "вид системы отопления", 8},
+        {"fo12", "Co2", "вид отопительных приборов", 4},
+    };
+    return rules;
+}
+
+// The field in words, where the program names it so (empty otherwise).
+QString fieldWords(const QString& table, const QString& field)
+{
+    for (const CodeRule& r : codeRules())
+        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0
+            && field.compare(QLatin1String(r.field), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(r.said);
+    if (table.compare(QLatin1String("fo2"), Qt::CaseInsensitive) == 0 && field.compare(QLatin1String("Co1"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("вид здания или категория работ");
+    return QString();
+}
+
+// What the check of an archive gathers on its one read of each table for the lookups
+// between them: what the objects name and what the catalogs hold.
+struct Gathered {
+    std::map<QString, long long> settlements; // fo2.Klz -> the first object naming it
+    std::vector<QString> climateNames;        // kl.nas
+    std::set<QString> buildingKinds;          // distinct nto.zdn
+    std::set<QString> workCategories;         // distinct ntp.kat
+    // The largest item of the building-kind list (fo2.Co1) with its object, for
+    // residential and public premises and for industrial ones.
+    long long kindItem = -1, kindObject = 0;
+    long long categoryItem = -1, categoryObject = 0;
+};
+
+// The lookups between the tables of an archive: every settlement an object names is in
+// the climate catalog (as the window finds it: the whole name, or a name it begins), and
+// every building kind or work category an object chose is an item of its list.
+QString lookupMisfit(sqlite3* h, const Gathered& g)
+{
+    for (const auto& [name, object] : g.settlements) {
+        const bool found = std::any_of(g.climateNames.begin(), g.climateNames.end(),
+                                       [&](const QString& n) { return n.startsWith(name, Qt::CaseInsensitive); });
+        if (!found)
+            return QStringLiteral("населенного пункта «%1» объекта «%2» нет в каталоге «%3» (таблица kl)")
+                .arg(name, objectName(h, object), QString::fromUtf8(catalogRule(QStringLiteral("kl"))->said));
+    }
+    const auto item = [&](long long chosen, long long object, std::size_t count, const char* list, const char* table) {
+        if (chosen < qint64(count))
+            return QString();
+        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а в каталоге «%4» (таблица %5) их %6")
+            .arg(objectName(h, object))
+            .arg(chosen + 1)
+            .arg(QString::fromUtf8(list), QString::fromUtf8(catalogRule(QString::fromUtf8(table))->said), QString::fromUtf8(table))
+            .arg(count);
+    };
+    QString said = item(g.kindItem, g.kindObject, g.buildingKinds.size(), "видов зданий", "nto");
+    if (said.isEmpty())
+        said = item(g.categoryItem, g.categoryObject, g.workCategories.size(), "категорий работ", "ntp");
+    return said;
 }
 
 // Characters of a UTF-8 text: its bytes that do not continue a character.
@@ -481,8 +649,9 @@ bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
             return v >= -32768 && v <= 32767;
         }
         if (type == SQLITE_FLOAT) {
+            // An integer field read as a code or a count takes whole numbers only.
             const double v = sqlite3_column_double(st, i);
-            return v >= -32768 && v <= 32767;
+            return v >= -32768 && v <= 32767 && v == std::floor(v);
         }
         return false;
     case kv::FieldType::Number:
@@ -515,6 +684,13 @@ QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString
                                                : QStringLiteral("записано «%1»").arg(value);
     switch (f.type) {
     case kv::FieldType::SmallInt:
+        if (number && type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i))
+            && sqlite3_column_double(st, i) >= -32768 && sqlite3_column_double(st, i) <= 32767) {
+            const QString words = fieldWords(table, f.name);
+            return words.isEmpty()
+                ? QStringLiteral("в таблице %1 в целочисленном поле записано число %2, а не целое").arg(table, value)
+                : QStringLiteral("в таблице %1 %2 записан числом %3, а не целым").arg(table, words, value);
+        }
         if (number)
             return QStringLiteral("в таблице %1 записано число %2, а целые поля программы вмещают числа от -32768 до 32767")
                 .arg(table, value);
@@ -539,7 +715,7 @@ QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString
 // when nothing): no such table (or a view instead), a field missing, a value not of its
 // field's type or beyond its range or size. Reads every row of the table once, in its
 // stored order (no index, no ordering the file names for a column).
-QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def)
+QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, Gathered* gathered = nullptr)
 {
     if (!holdsTable(h, schema, def.name))
         return QStringLiteral("нет таблицы %1").arg(def.name);
@@ -557,13 +733,115 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def)
     }
     if (checked.empty())
         return QString();
+    const auto column = [&](const QString& name) {
+        for (std::size_t i = 0; i < checked.size(); ++i)
+            if (checked[i]->name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    };
+    const auto is = [&](const char* name) { return def.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    // The fields the windows find a catalog's rows by, filled in every row.
+    const CatalogRule* rule = catalogRule(def.name);
+    std::vector<int> keys;
+    if (rule)
+        for (const char* k : rule->keys)
+            if (column(QString::fromUtf8(k)) >= 0)
+                keys.push_back(column(QString::fromUtf8(k)));
+    // A primary key the windows look rows up by: one row for each value.
+    std::vector<int> primary;
+    for (const QString& k : def.primaryKey)
+        if (column(k) >= 0)
+            primary.push_back(column(k));
+    std::set<QString> primarySeen;
+    // Object fields read as the position of an item in a window's list.
+    std::vector<std::pair<int, const CodeRule*>> codes;
+    for (const CodeRule& r : codeRules())
+        if (is(r.table) && column(QString::fromUtf8(r.field)) >= 0)
+            codes.emplace_back(column(QString::fromUtf8(r.field)), &r);
+    const int soot = column(QStringLiteral("Soot"));
+    // What the lookups between the tables need (gathered only for an archive).
+    int settlement = -1, premises = -1, kind = -1, climate = -1, distinct = -1;
+    std::set<QString>* distinctInto = nullptr;
+    if (gathered) {
+        if (is("fo2")) {
+            settlement = column(QStringLiteral("Klz"));
+            premises = column(QStringLiteral("Lst"));
+            kind = column(QStringLiteral("Co1"));
+        } else if (is("kl")) {
+            climate = column(QStringLiteral("nas"));
+        } else if (is("nto")) {
+            distinct = column(QStringLiteral("zdn"));
+            distinctInto = &gathered->buildingKinds;
+        } else if (is("ntp")) {
+            distinct = column(QStringLiteral("kat"));
+            distinctInto = &gathered->workCategories;
+        }
+    }
+    const auto textAt = [](sqlite3_stmt* st, int i) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString();
+    };
+
     Statement rows(h, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED")
                           .arg(columns.join(QStringLiteral(", ")), quoted(schema), quoted(def.name)));
     sqlite3_stmt* st = rows.get();
-    while (rows.step())
+    long long count = 0;
+    while (rows.step()) {
+        ++count;
         for (std::size_t i = 0; i < checked.size(); ++i)
             if (!fits(st, int(i), *checked[i]))
                 return misfitSaid(st, int(i), *checked[i], def.name);
+        for (const int k : keys)
+            if (sqlite3_column_type(st, k) == SQLITE_NULL
+                || (sqlite3_column_type(st, k) == SQLITE_TEXT && textAt(st, k).trimmed().isEmpty()))
+                return QStringLiteral("%1 есть строки без %2").arg(catalogSaid(def.name, true), QString::fromUtf8(rule->keysSaid));
+        if (!primary.empty()) {
+            QString key;
+            bool null = false;
+            for (const int k : primary) {
+                const int type = sqlite3_column_type(st, k);
+                null = null || type == SQLITE_NULL;
+                key += type == SQLITE_TEXT ? QStringLiteral("«%1»").arg(textAt(st, k))
+                                           : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
+                key += QStringLiteral("; ");
+            }
+            key.chop(2);
+            if (!null && !primarySeen.insert(key).second)
+                return QStringLiteral("%1 значение %2 записано в нескольких строках, а программа находит по нему одну")
+                    .arg(catalogSaid(def.name, true), key);
+        }
+        for (const auto& [i, code] : codes) {
+            if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                continue;
+            const double v = sqlite3_column_double(st, i);
+            if (v < -1 || v > code->last)
+                return QStringLiteral("в таблице %1 у объекта «%2» %3 записан пунктом %4 списка, а в списке окна их %5")
+                    .arg(def.name, objectName(h, soot >= 0 ? sqlite3_column_int64(st, soot) : 0), QString::fromUtf8(code->said))
+                    .arg(static_cast<long long>(v) + 1)
+                    .arg(code->last + 1);
+        }
+        if (settlement >= 0 && soot >= 0) {
+            const QString name = textAt(st, settlement);
+            if (!name.isEmpty())
+                gathered->settlements.emplace(name, sqlite3_column_int64(st, soot));
+        }
+        if (kind >= 0 && soot >= 0 && sqlite3_column_type(st, kind) != SQLITE_NULL) {
+            const long long chosen = sqlite3_column_int64(st, kind);
+            const bool industrial = premises >= 0 && sqlite3_column_type(st, premises) != SQLITE_NULL
+                && sqlite3_column_int64(st, premises) == 1;
+            long long& largest = industrial ? gathered->categoryItem : gathered->kindItem;
+            if (chosen > largest) {
+                largest = chosen;
+                (industrial ? gathered->categoryObject : gathered->kindObject) = sqlite3_column_int64(st, soot);
+            }
+        }
+        if (climate >= 0)
+            gathered->climateNames.push_back(textAt(st, climate));
+        if (distinct >= 0 && sqlite3_column_type(st, distinct) != SQLITE_NULL)
+            distinctInto->insert(textAt(st, distinct));
+    }
+    if (rule && count == 0)
+        return QStringLiteral("%1 пуст").arg(catalogSaid(def.name));
     return QString();
 }
 
@@ -668,14 +946,14 @@ void checkArchivedDatabase(const QString& path, const Progress& progress)
                                    .arg(orders.text(0), orders.text(1)));
             }
         },
-        QStringLiteral("База данных архива %1 не читается программой").arg(native(path)));
+        QStringLiteral("База данных архива не читается программой"));
     try {
         Statement check(h, QStringLiteral("PRAGMA quick_check(1)"));
         const QString verdict = check.step() ? check.text(0) : QString();
         if (verdict != QLatin1String("ok"))
             throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
-        throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
+        throw ProgramError(QStringLiteral("База данных архива повреждена\r%1.\rВыберите другой архив").arg(e.message()));
     }
     told(progress);
     inRussian(
@@ -684,22 +962,25 @@ void checkArchivedDatabase(const QString& path, const Progress& progress)
             // every table's values.
             for (const QString& table : objectTables()) {
                 if (!holdsTable(h, QStringLiteral("main"), table))
-                    throw ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(path), table));
+                    refuse(QStringLiteral("в ней нет таблицы %1").arg(table));
                 const QStringList columns = tableColumns(h, QStringLiteral("main"), table);
                 for (const kv::FieldDef& f : objectTableDef(table).fields)
                     if (!columns.contains(f.name, Qt::CaseInsensitive))
-                        throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет всех полей, которые читает программа")
-                                               .arg(table, native(path)));
+                        refuse(QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(table));
             }
             checkObjectRows(h);
+            Gathered gathered;
             for (const kv::TableDef& def : programTables()) {
-                const QString misfit = tableMisfit(h, QStringLiteral("main"), def);
+                const QString misfit = tableMisfit(h, QStringLiteral("main"), def, &gathered);
                 if (!misfit.isEmpty())
                     refuse(misfit);
                 told(progress);
             }
+            const QString lookup = lookupMisfit(h, gathered);
+            if (!lookup.isEmpty())
+                refuse(lookup);
         },
-        QStringLiteral("База данных архива %1 не читается программой").arg(native(path)));
+        QStringLiteral("База данных архива не читается программой"));
     checkedFiles().insert(fileStamp(path));
 }
 
@@ -1035,7 +1316,20 @@ QString databaseDamage(const QString& path)
         // Opened as the program opens it (its collation, a journal left behind rolled
         // back), then every page read.
         kv::Database db(path);
-        return db.quickCheck();
+        const QString damage = db.quickCheck();
+        if (!damage.isEmpty())
+            return damage;
+        // Whole, but without a table (or a field) the program reads: it cannot start on
+        // it, and only a restore brings the table back.
+        for (const kv::TableDef& def : programTables()) {
+            if (!holdsTable(db.handle(), QStringLiteral("main"), def.name))
+                return QStringLiteral("в ней нет таблицы %1").arg(def.name);
+            const QStringList columns = tableColumns(db.handle(), QStringLiteral("main"), def.name);
+            for (const kv::FieldDef& f : def.fields)
+                if (!columns.contains(f.name, Qt::CaseInsensitive))
+                    return QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(def.name);
+        }
+        return QString();
     } catch (const ProgramError&) {
     }
     // Not opened: damage when the list of tables cannot be read for damage.
@@ -1075,7 +1369,7 @@ QString putRebuiltInPlace(const QString& livePath)
             fs::copy_file(path(livePath), path(kept), ec);
             if (ec)
                 throw ProgramError(QStringLiteral("Не удалось сохранить поврежденную базу данных в файле %1: %2")
-                                       .arg(native(kept), QString::fromStdString(ec.message())));
+                                       .arg(native(kept), kv::systemErrorReason(ec.value())));
         }
         // A journal belongs to the file it was written for: left beside the new file, it
         // would be rolled back into it.
@@ -1084,7 +1378,7 @@ QString putRebuiltInPlace(const QString& livePath)
     }
     fs::rename(path(rebuilt), path(livePath), ec);
     if (ec)
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), QString::fromStdString(ec.message())));
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), kv::systemErrorReason(ec.value())));
     syncFolder(QFileInfo(livePath).absolutePath());
     return QFileInfo::exists(kept) ? kept : QString();
 }
@@ -1106,8 +1400,9 @@ QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, 
         writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
     const QString rebuilt = rebuiltFile(livePath);
     QFile::remove(rebuilt);
-    errno = 0;
-    if (!QFile::rename(fresh, rebuilt)) {
+    // The system's own rename: over a file left there it replaces it, and what stands
+    // in the way (a folder of that name, a read-only folder) is said by its reason.
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(rebuilt).constData()) != 0) {
         const int error = errno;
         throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(rebuilt), kv::systemErrorReason(error)));
     }

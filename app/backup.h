@@ -114,7 +114,8 @@ void removeStaleFolders(const QString& folder);
 void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Progress& progress = {});
 
 // Empty when the database file is whole or cannot be told (missing, busy); otherwise
-// what is damaged: the file is empty, is no database, or fails SQLite's quick check.
+// what is damaged: the file is empty, is no database, fails SQLite's quick check, or
+// lacks a table (or a field) of the program (programTables()).
 // Reads every page: for a start that has already failed, not for every start.
 QString databaseDamage(const QString& path);
 

@@ -10,6 +10,7 @@
 #include "platform/text/program_error.h"
 #include "platform/ui/messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,22 +46,48 @@ QStringList archivesToRestoreFrom(QString* why)
     return archives;
 }
 
+QString shownTime(const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
+
 // A restore broken off between writing the new file and putting it in place leaves it
-// finished beside the live file: offered to be put in place. Declined: nothing changes.
-bool offerFinishing(const QString& database, const QString& lead)
+// finished beside the live file: offered to be put in place, once it passes the checks
+// an archive's database passes (a file the program could not start on, or whose values
+// no window reads, would lock the user out). Declined: nothing changes. One that fails
+// the checks is said in *lead and not offered.
+bool offerFinishing(const QString& database, QString* lead)
 {
     const QString rebuilt = backup::rebuiltFile(database);
-    if (!QFileInfo(rebuilt).isFile() || !backup::databaseDamage(rebuilt).isEmpty())
+    if (!QFileInfo(rebuilt).isFile())
         return false;
+    try {
+        if (const QString damage = backup::databaseDamage(rebuilt); !damage.isEmpty())
+            throw ProgramError(damage);
+        backup::checkArchivedDatabase(rebuilt);
+    } catch (const ProgramError& e) {
+        *lead += QStringLiteral("\rНайдена база данных, восстановленная из архива, но не поставленная на место (%1); "
+                                "она не подходит программе и на место не ставится:\r%2")
+                     .arg(shown(rebuilt), e.message());
+        return false;
+    }
+    // Its date beside the newest archive's: the user chooses between them knowingly.
+    QString newest;
+    {
+        QString why;
+        const QStringList archives = archivesToRestoreFrom(&why);
+        if (!archives.isEmpty()) {
+            const QDateTime t = backup::archiveTime(archives.first());
+            newest = t.isValid() ? QStringLiteral("\rПоследний архив рабочей папки: %1 (%2).").arg(archives.first(), shownTime(t))
+                                 : QStringLiteral("\rПоследний архив рабочей папки: %1.").arg(archives.first());
+        }
+    }
     kv::Answer answer = kv::Answer::No;
-    const QString question = lead
-        + QStringLiteral("\rНайдена база данных, восстановленная из архива, но не поставленная на место: %1."
+    const QString question = *lead
+        + QStringLiteral("\rНайдена база данных, восстановленная из архива, но не поставленная на место: %1 (записана %2).%3"
                          "\rПоставить ее на место базы данных?")
-              .arg(shown(rebuilt));
+              .arg(shown(rebuilt), shownTime(QFileInfo(rebuilt).lastModified()), newest);
     try {
         answer = kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No);
     } catch (const kv::UnexpectedQuestion&) {
-        kv::messages().error(lead + QStringLiteral("\rВосстановление из архива не завершено (файл %1). Завершить его можно, "
+        kv::messages().error(*lead + QStringLiteral("\rВосстановление из архива не завершено (файл %1). Завершить его можно, "
                                                    "запустив программу на экране")
                                         .arg(shown(rebuilt)));
         return false;
@@ -106,7 +133,7 @@ Outcome offerRestore()
     } else {
         damaged = QStringLiteral("База данных %1 повреждена, программа не может начать работу.").arg(shown(database));
     }
-    if (offerFinishing(database, damaged))
+    if (offerFinishing(database, &damaged))
         return Outcome::Restored;
 
     for (;;) {

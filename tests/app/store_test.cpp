@@ -974,6 +974,49 @@ const std::vector<Doctored>& doctoredArchives()
           "insert into main_keyed select Nom, Nam, Soot from main", "alter table main rename to main_rowid",
           "alter table main_keyed rename to main"},
          ""},
+        // Catalogs the windows read rows from, emptied or without the names they are
+        // found by; the objects' choices beyond their lists; keys that repeat.
+        {"the climate catalog emptied", {"delete from kl"},
+         "База данных архива не подходит программе: каталог «Климатические параметры населенных пунктов» (таблица kl) пуст"},
+        {"building kinds without names", {"update nto set zdn = null"},
+         "База данных архива не подходит программе: в каталоге «Виды зданий» (таблица nto) есть строки без названия вида здания"},
+        {"the α table emptied", {"delete from pna"},
+         "База данных архива не подходит программе: каталог «Значения коэффициента α по N и P» (таблица pna) пуст"},
+        {"the temperature archive emptied", {"delete from trub"},
+         "База данных архива не подходит программе: каталог «Архив температур наружного воздуха» (таблица trub) пуст"},
+        {"the window units emptied", {"delete from okn"},
+         "База данных архива не подходит программе: каталог «Окна для замены» (таблица okn) пуст"},
+        {"the air-volume regulators emptied", {"delete from vav"},
+         "База данных архива не подходит программе: каталог «Регуляторы переменного расхода воздуха» (таблица vav) пуст"},
+        {"the objects' settlement not in the climate catalog", {"update kl set nas = 'Мосальск' where nas = 'Москва'"},
+         "База данных архива не подходит программе: населенного пункта «Москва» объекта «Школа № 1 (образец)» нет в каталоге "
+         "«Климатические параметры населенных пунктов» (таблица kl)"},
+        {"premises kind 1,5", {"update fo2 set Lst = 1.5"},
+         "База данных архива не подходит программе: в таблице fo2 вид помещений записан числом 1,5, а не целым"},
+        {"premises kind 2", {"update fo2 set Lst = 2"},
+         "База данных архива не подходит программе: в таблице fo2 у объекта «Школа № 1 (образец)» вид помещений записан "
+         "пунктом 3 списка, а в списке окна их 2"},
+        {"premises kind 32767", {"update fo2 set Lst = 32767"},
+         "База данных архива не подходит программе: в таблице fo2 у объекта «Школа № 1 (образец)» вид помещений записан "
+         "пунктом 32768 списка, а в списке окна их 2"},
+        {"a building kind beyond its catalog", {"update fo2 set Co1 = 4"},
+         "База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 5-й пункт списка видов зданий, "
+         "а в каталоге «Виды зданий» (таблица nto) их 4"},
+        {"a heating-period month beyond its list", {"update fo9 set Mk = 5"},
+         "База данных архива не подходит программе: в таблице fo9 у объекта «Школа № 1 (образец)» месяц окончания "
+         "отопительного периода записан пунктом 6 списка, а в списке окна их 5"},
+        {"a window unit numbered 1,5", {"update okn set Nom = 1.5 where rowid = 1"},
+         "База данных архива не подходит программе: в таблице okn в целочисленном поле записано число 1,5, а не целое"},
+        {"a pipe temperature twice", {"drop index tri_pk", "insert into tri select * from tri where rowid = 1"},
+         "База данных архива не подходит программе: в каталоге «Теплопотери изолированных трубопроводов» (таблица tri) "
+         "значение "},
+        {"an α row twice", {"drop index pna_pk", "insert into pna select * from pna where rowid = 1"},
+         "База данных архива не подходит программе: в каталоге «Значения коэффициента α по N и P» (таблица pna) значение "},
+        {"two rows of fo2 for one object", {"insert into fo2 select * from fo2 where rowid = 1"},
+         "Объекты в архиве записаны с ошибкой: в таблице fo2 несколько строк объекта «Школа № 1 (образец)», а программа "
+         "читает одну"},
+        {"the last items of the lists", {"update fo9 set Mk = 4, Dk = 30", "update fo12 set Co1 = 8, Co2 = 4", "update fo2 set Co1 = 3"},
+         ""},
         {"fo2 without rowid",
          {"alter table fo2 rename to fo2_rowid",
           "create table fo2 (Soot INTEGER, Tvn REAL, Fio REAL, Vel REAL, Klz TEXT(25) COLLATE KV, Lst INTEGER, Co1 INTEGER, Co2 INTEGER, "
@@ -1234,7 +1277,10 @@ TEST(DamagedDatabase, AStartAfterABrokenOffRestoreSaysSoAndFinishesIt)
             ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
             EXPECT_EQ(p.messages().texts().at(0),
                       lead + "\rНайдена база данных, восстановленная из архива, но не поставленная на место: "
-                          + QDir::toNativeSeparators(rebuilt) + ".\rПоставить ее на место базы данных?");
+                          + QDir::toNativeSeparators(rebuilt) + " (записана "
+                          + QFileInfo(rebuilt).lastModified().toString("dd.MM.yyyy hh:mm:ss") + ")."
+                          + "\rПоследний архив рабочей папки: " + archive + " (01.08.2024 00:00:00)."
+                          + "\rПоставить ее на место базы данных?");
             EXPECT_EQ(p.messages().texts().at(1), lead + "\rВосстановить базу данных из архива рабочей папки?");
             EXPECT_TRUE(QFileInfo::exists(rebuilt));
 
