@@ -1339,3 +1339,232 @@ TEST(DamagedDatabase, TheLiveNameAlwaysNamesAFile)
     EXPECT_EQ(backup::databaseDamage(db), "");
     EXPECT_EQ(mainCount(db), "1");
 }
+
+namespace {
+
+// Live catalogs no window can read, as a hand or an earlier restore left them.
+const std::vector<QStringList>& spoiltLiveCatalogs()
+{
+    static const std::vector<QStringList> spoils{
+        {"delete from kl"},
+        {"update nto set zdn = null"},
+        {"delete from pna", "delete from okn", "delete from trub", "delete from vav"},
+    };
+    return spoils;
+}
+
+// Runs the statements on the file, as the program opens it (its ordering of texts
+// known); a table is dropped through a plain connection of its own.
+void changeFile(const QString& file, const QStringList& sql)
+{
+    for (const QString& statement : sql) {
+        if (statement.startsWith("drop table")) {
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const int rc = sqlite3_exec(h, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+            ASSERT_EQ(rc, SQLITE_OK) << statement.toStdString();
+            continue;
+        }
+        kv::Database db(file);
+        db.exec(statement);
+    }
+}
+
+// Every catalog of the spoils holds rows again, each with its names.
+QString catalogsFilled(const QString& db)
+{
+    return scalarOf(db, "select (select count(*) from kl) > 0 and (select count(*) from nto where zdn is not null) = "
+                        "(select count(*) from nto) and (select count(*) from nto) > 0 and (select count(*) from pna) > 0 "
+                        "and (select count(*) from okn) > 0 and (select count(*) from trub) > 0 and (select count(*) from vav) > 0");
+}
+
+} // namespace
+
+// A restore of a good archive writes anew a live catalog no window can read (emptied, or
+// without the names its rows are found by), on every road: the menu, a start on a
+// damaged file that still opens, a start on a file that does not open. The building
+// calculation reads its climate and building kinds afterwards.
+TEST(Restore, AGoodArchiveRepairsALiveCatalogNoWindowCanRead)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 9, 1), QTime(0, 0, 0)));
+    const QString object = p.form1().ListBox1->item(0);
+    const auto spoil = [&](const QStringList& sql) {
+        p.stop();
+        changeFile(db, sql);
+        EXPECT_EQ(catalogsFilled(db), "0");
+    };
+
+    for (const QStringList& sql : spoiltLiveCatalogs()) {
+        SCOPED_TRACE(("the menu: " + sql.join("; ")).toStdString());
+        spoil(sql);
+        p.start();
+        if (sql.front() != "delete from pna")
+            EXPECT_NE(buildingKindsAfterRestore(p, object), "");
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, good);
+        click(*p.program().form46().Button1);
+        ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+        click(*p.program().form45().Button1);
+        EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+        EXPECT_EQ(catalogsFilled(db), "1");
+        EXPECT_EQ(buildingKindsAfterRestore(p, object), "");
+    }
+
+    for (const bool opens : {true, false}) {
+        for (const QStringList& sql : spoiltLiveCatalogs()) {
+            SCOPED_TRACE(((opens ? "a start on a damaged file that opens: " : "a start on a file that does not open: ")
+                          + sql.join("; ")).toStdString());
+            spoil(sql);
+            ASSERT_TRUE(spoilPage(db, opens ? scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt() : 1));
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            {
+                RestoreWindowsAnswer windows({good}, true);
+                p.start();
+            }
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+            EXPECT_EQ(storeProblem(db), "");
+            EXPECT_EQ(catalogsFilled(db), "1");
+            EXPECT_EQ(buildingKindsAfterRestore(p, object), "");
+        }
+    }
+}
+
+// A file a broken-off restore left is put in place only once it passes the checks of an
+// archive: one the program could not start on, or with an object number beyond its
+// field, is said and the restore from an archive offered instead. A start on a whole file
+// without a table the program needs counts it as damaged and offers the restore; a file
+// left beside a whole database goes at the next start.
+TEST(DamagedDatabase, AFileLeftByABrokenOffRestoreIsCheckedAsAnArchive)
+{
+    struct Case {
+        const char* what;
+        QStringList sql; // on the file left
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"without building kinds", {"drop table nto"}, "в ней нет таблицы nto"},
+        {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
+         "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
+        {"the climate catalog emptied", {"delete from kl"},
+         "каталог «Климатические параметры населенных пунктов» (таблица kl) пуст"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        const QString archive = archiveChangedBy(p, {}, QDateTime(QDate(2024, 8, 1), QTime(0, 0, 0)));
+        p.stop();
+        const QString rebuilt = backup::rebuiltFile(db);
+        ASSERT_TRUE(QFile::copy(db, rebuilt));
+        changeFile(rebuilt, c.sql);
+        ASSERT_TRUE(spoilPage(db, 1));
+        const QByteArray spoilt = fileBytes(db);
+        p.messages().clear();
+        p.messages().answer(kv::Answer::No);
+        EXPECT_THROW(p.start(), ProgramError);
+        ASSERT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
+        const QString said = p.messages().texts().at(0);
+        EXPECT_TRUE(said.startsWith("База данных " + QDir::toNativeSeparators(db) + kDamagedStart
+                                    + "\rНайдена база данных, восстановленная из архива, но не поставленная на место ("
+                                    + QDir::toNativeSeparators(rebuilt) + "); она не подходит программе и на место не ставится:\r"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("\rВосстановить базу данных из архива рабочей папки?")) << said.toStdString();
+        EXPECT_EQ(fileBytes(db), spoilt);
+
+        // The archive restores; the file left goes with it.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({archive}, true);
+            p.start();
+        }
+        EXPECT_TRUE(p.messages().texts().last().startsWith("Ранее сохраненная база данных восстановлена"))
+            << p.messages().texts().join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rebuilt));
+        EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+    }
+
+    // A whole file without the building kinds: the start cannot read it, and offers the
+    // restore rather than failing at every start.
+    {
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        const QString archive = archiveChangedBy(p, {}, QDateTime(QDate(2024, 8, 1), QTime(0, 0, 0)));
+        p.stop();
+        changeFile(db, {"drop table nto"});
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({archive}, true);
+            p.start();
+        }
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_EQ(p.messages().texts().at(0),
+                  "База данных " + QDir::toNativeSeparators(db) + kDamagedStart + "\rВосстановить базу данных из архива рабочей папки?");
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+        EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+
+        // A file left beside the whole database is not kept for ever.
+        p.stop();
+        ASSERT_TRUE(QFile::copy(db, backup::rebuiltFile(db)));
+        p.messages().clear();
+        p.start();
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(backup::rebuiltFile(db)));
+    }
+}
+
+// What stands in the way of finishing a restore is said in Russian: a folder where the
+// new file goes, a folder that takes no writing.
+TEST(DamagedDatabase, WhatStopsARestoreIsSaidInRussian)
+{
+    const auto englishFree = [](const QString& message) {
+        for (const char* word : {"Read-only", "file system", "Is a directory", "Operation not permitted", "Permission denied", "код 0"})
+            EXPECT_FALSE(message.contains(word)) << message.toStdString();
+    };
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString archive = archiveChangedBy(p, {}, QDateTime(QDate(2024, 8, 1), QTime(0, 0, 0)));
+    p.stop();
+    const QString rebuilt = backup::rebuiltFile(db);
+    ASSERT_TRUE(spoilPage(db, 1));
+    const QByteArray spoilt = fileBytes(db);
+
+    // A folder named as the new file.
+    ASSERT_TRUE(QDir().mkpath(rebuilt));
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    p.messages().answer(kv::Answer::No);
+    {
+        RestoreWindowsAnswer windows({archive}, true);
+        EXPECT_THROW(p.start(), ProgramError);
+    }
+    ASSERT_EQ(p.messages().texts().size(), 3) << p.messages().texts().join('\n').toStdString();
+    EXPECT_EQ(p.messages().texts().at(1), "База данных не восстановлена, данные существующей базы не изменены\r"
+                                          "Не удалось записать файл " + QDir::toNativeSeparators(rebuilt) + ": это папка");
+    englishFree(p.messages().texts().at(1));
+    EXPECT_EQ(fileBytes(db), spoilt);
+    ASSERT_TRUE(QDir(rebuilt).removeRecursively());
+
+    // The finishing of a broken-off restore in a folder that takes no writing.
+    ASSERT_TRUE(QFile::copy(QDir(p.workFolder()).filePath("DB/zbq.sqlite"), rebuilt));
+    ReadOnlyFile readOnly(QFileInfo(db).absolutePath());
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    p.messages().answer(kv::Answer::No);
+    EXPECT_THROW(p.start(), ProgramError);
+    ASSERT_GE(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+    const QString said = p.messages().texts().at(1);
+    EXPECT_TRUE(said.startsWith("Восстановление базы данных не завершено\r")) << said.toStdString();
+    englishFree(said);
+    EXPECT_EQ(fileBytes(db), spoilt);
+}
