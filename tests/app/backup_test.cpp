@@ -385,6 +385,11 @@ TEST(Backup, DamagedArchivesAndDatabasesAreRefusedWithTheLiveDatabaseUnchanged)
         ASSERT_EQ(p.messages().texts().size(), 1);
         EXPECT_TRUE(p.messages().last().startsWith("Архив " + name + " не может быть восстановлен\r"));
         EXPECT_TRUE(p.messages().last().contains(c.reason)) << p.messages().last().toStdString();
+        // The object tables are named as the archive's, not by the folder it was unpacked into.
+        if (QString(c.reason).startsWith("нет таблицы")) {
+            EXPECT_TRUE(p.messages().last().endsWith(".\rВыберите другой архив")) << p.messages().last().toStdString();
+            EXPECT_FALSE(p.messages().last().contains("Database-")) << p.messages().last().toStdString();
+        }
         EXPECT_FALSE(p.program().form45().visible());
         click(*p.program().form46().Button2);
         EXPECT_EQ(liveSnapshot(), saved);

@@ -1098,6 +1098,38 @@ TEST(DamagedDatabase, ARestoreAtStartTakesOnlyWhatTheProgramReadsAsItsOwn)
     EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
 }
 
+// The same archives at a start on a damaged file that still opens (a catalog page
+// spoilt): each refused in the same words, the file as it was.
+TEST(DamagedDatabase, ARestoreAtStartOnAFileThatOpensRefusesTheSameArchives)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    std::vector<std::pair<QString, QString>> refused; // archive, reason
+    int second = 0;
+    for (const Doctored& c : doctoredArchives())
+        if (!QString(c.reason).isEmpty())
+            refused.emplace_back(archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 7, 1), QTime(0, 0, second++))), c.reason);
+    p.stop();
+    ASSERT_TRUE(spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt()));
+    const QByteArray spoilt = fileBytes(db);
+    for (const auto& [archive, reason] : refused) {
+        SCOPED_TRACE(reason.toStdString());
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows({archive}, true);
+            EXPECT_THROW(p.start(), ProgramError);
+        }
+        const QStringList said = p.messages().texts();
+        ASSERT_EQ(said.size(), 3) << said.join('\n').toStdString();
+        EXPECT_TRUE(said.at(1).startsWith("Архив " + archive + " не может быть восстановлен\r" + reason)) << said.at(1).toStdString();
+        EXPECT_TRUE(said.at(1).endsWith(".\rВыберите другой архив")) << said.at(1).toStdString();
+        expectRussianOnly(said.at(1));
+        EXPECT_EQ(fileBytes(db), spoilt);
+    }
+}
+
 // The same archives by the settings menu, on a whole live file: refused with the live
 // data unchanged, or restored. A live file whose catalog an earlier restore left in
 // other columns is written anew by the next restore of a good archive.
