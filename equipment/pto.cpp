@@ -227,8 +227,9 @@ void TForm69::clearResults()
 bool TForm69::inputsPresent()
 {
     for (kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5}) {
+        // The field left empty is named, as a refused value is.
         if (e->text().isEmpty()) {
-            kv::messages().showMessage(pto::kBadInputMessage);
+            kv::messages().showMessage(kv::emptyInputRefusal(kv::captionOf(*e)));
             return false;
         }
     }

@@ -89,6 +89,15 @@ QString chartNote(bool wholeYear)
     return months + QStringLiteral(" Норматив за период в окне «Расчет системы ГВС» — за количество рабочих дней.");
 }
 
+// A method has figures of its own when its mean heat load is above 0: the mean heat
+// flow needs a consumer entered, the design load a load. Without one "Расчет" gives
+// zero norms, and the whole metered use would read as its saving.
+bool methodHasLoad(const TForm59& f)
+{
+    double load = 0;
+    return kv::tryStrToFloat(f.Edit16->text(), load) && load > 0;
+}
+
 // Results are shown, not typed: read-only on the window's face colour.
 void setResultLook(kv::Edit& edit)
 {
@@ -218,6 +227,11 @@ TForm59::TForm59()
     row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 370, 86);
     row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 370, 108 - 2);
     GroupBox4->setBounds(8, 466, 884, 136);
+    Label23 = new kv::Label(this, "Label23");
+    Label23->setBounds(384, 430, 508, 34);
+    Label23->setWordWrap(true);
+    Label23->setFontColor(QColor(176, 0, 0));
+    Label23->hide();
     for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
         setResultLook(*e);
 
@@ -362,6 +376,7 @@ void TForm59::clearResults()
 {
     for (kv::Edit* e : {Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit1})
         e->clear();
+    Label23->hide();
 }
 
 // ---- Opening -----------------------------------------------------------------------
@@ -742,7 +757,13 @@ void TForm59::Button2Click()
     }
     shown.set(*Edit12, sumG);
     shown.set(*Edit1, sumW);
-    if (byDesignFlows) {
+    // A method with nothing to work from has zero norms: the whole metered use is no
+    // saving of it, and the window says why none is shown.
+    const bool hasLoad = methodHasLoad(*this);
+    if (!hasLoad) {
+        shown.set(*Edit13, QString());
+        shown.set(*Edit14, QString());
+    } else if (byDesignFlows) {
         shown.set(*Edit13, kv::roundExt(sumW - r[4], 1));
         shown.set(*Edit14, kv::roundExt(sumG - r[5], 1));
     } else {
@@ -761,6 +782,8 @@ void TForm59::Button2Click()
     meteredDays_ = meteredDays;
     shown.apply();
     rememberCalculatedDays(days);
+    Label23->setCaption(hasLoad ? QString() : methodNotCalculated(selectedMethod()) + QStringLiteral(". Экономия не определяется"));
+    Label23->setVisible(!hasLoad);
 
     TForm10& chart = program().form10();
     const QString picture = byDesignFlows ? QStringLiteral("Doc\\bbgv3.bmp")
@@ -779,15 +802,29 @@ int TForm59::selectedMethod() const
 void TForm59::rememberCalculatedDays(double days)
 {
     calculatedObject_ = DM->mainNom->asInteger();
-    calculatedDays_ = days;
+    Calculation c;
+    c.method = selectedMethod();
+    c.scheme = scheme();
+    c.loadText = Edit19->text();
+    c.hasLoad = kv::tryStrToFloat(c.loadText, c.load) && c.load > 0;
+    c.days = days;
+    calculation_ = c;
+}
+
+std::optional<TForm59::Calculation> TForm59::calculation() const
+{
+    // Another object's calculation says nothing of this one.
+    if (!calculatedObject_ || *calculatedObject_ != DM->mainNom->asInteger())
+        return std::nullopt;
+    return calculation_;
 }
 
 std::optional<double> TForm59::calculatedDays() const
 {
-    // Another object's calculation says nothing of this one's days.
-    if (!calculatedObject_ || *calculatedObject_ != DM->mainNom->asInteger())
+    const std::optional<Calculation> c = calculation();
+    if (!c)
         return std::nullopt;
-    return calculatedDays_;
+    return c->days;
 }
 
 std::optional<double> TForm59::calculatedDaysForMeasure() const
@@ -796,6 +833,39 @@ std::optional<double> TForm59::calculatedDaysForMeasure() const
     if (!days)
         kv::messages().showMessage(kMeasureBeforeCalculation);
     return days;
+}
+
+QString TForm59::methodNotCalculated(int method)
+{
+    QString why;
+    switch (method) {
+    case gvs::kByMeanFlow:
+        why = QStringLiteral("не введены потребители");
+        break;
+    case gvs::kByDesignFlows:
+        why = QStringLiteral("не произведен расчет по СНиП 2.04.01");
+        break;
+    default:
+        why = QStringLiteral("не задана расчетно-максимальная нагрузка ГВС в окне исходных данных");
+        break;
+    }
+    return QStringLiteral("Метод «%1» не рассчитан: %2").arg(gvs::methodName(method), why);
+}
+
+std::optional<TForm59::Calculation> TForm59::calculationForMeasure() const
+{
+    const std::optional<Calculation> c = calculation();
+    if (!c) {
+        kv::messages().showMessage(kMeasureBeforeCalculation);
+        return std::nullopt;
+    }
+    if (!c->hasLoad) {
+        kv::messages().showMessage(methodNotCalculated(c->method)
+                                   + QStringLiteral("\rМероприятия рассчитываются от нагрузки этого метода: введите "
+                                                    "его данные или выберите другой метод и нажмите «Расчет»"));
+        return std::nullopt;
+    }
+    return c;
 }
 
 void TForm59::Button4Click()
@@ -814,6 +884,9 @@ void TForm59::Button7Click()
         kv::messages().showMessage(QStringLiteral("Произведите расчет"));
         return;
     }
+    // A method with nothing to work from gives the measures no load.
+    if (!calculationForMeasure())
+        return;
     program().form75().show();
 }
 
@@ -827,20 +900,14 @@ void TForm59::Button1Click()
 
 namespace {
 
-// A method has figures of its own when its mean heat load is above 0: the mean heat
-// flow needs a consumer entered, the design load a load. Without one "Расчет" gives
-// zero norms, and the whole metered use would read as its saving.
-bool methodHasLoad(const TForm59& f)
-{
-    double load = 0;
-    return kv::tryStrToFloat(f.Edit16->text(), load) && load > 0;
-}
-
 gvs::ReportRow shownRow(const TForm59& f)
 {
     auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
-    gvs::ReportRow row{n(f.Edit6), n(f.Edit7), n(f.Edit8), n(f.Edit9), n(f.Edit10), n(f.Edit11), n(f.Edit14)};
-    row.calculated = methodHasLoad(f);
+    // A method not calculated shows no economy: its row says so.
+    const bool calculated = methodHasLoad(f);
+    gvs::ReportRow row{n(f.Edit6), n(f.Edit7), n(f.Edit8), n(f.Edit9), n(f.Edit10), n(f.Edit11),
+                       calculated ? n(f.Edit14) : 0};
+    row.calculated = calculated;
     return row;
 }
 
@@ -918,6 +985,7 @@ gvs::MethodFigures shownFigures(const TForm59& f)
     auto n = [](const kv::Edit* e) { return kv::strToFloat(e->text()); };
     gvs::MethodFigures m{n(f.Edit15), n(f.Edit18), n(f.Edit8), n(f.Edit16), n(f.Edit19), n(f.Edit11)};
     m.calculated = methodHasLoad(f);
+    m.dayWater = n(f.Edit7);
     return m;
 }
 

@@ -2,6 +2,7 @@
 // "Расчет системы ГВС": the hot-water demand of the current object by the design
 // maximum load or by the mean heat flow of its consumer rows (table gvsd), the figures
 // of the period against the metered use of the audited year, and the monthly chart.
+#include "hotwater/gvs_calc.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/datacontrols.h"
@@ -92,6 +93,7 @@ public:
     kv::Edit* Edit12;         // metered heat of the period, Gcal
     kv::Edit* Edit13;         // water economy, t
     kv::Edit* Edit14;         // heat economy, Gcal
+    kv::Label* Label23;       // why no economy is shown: the method was not calculated
 
     kv::Button* Button2;      // "Расчет"
     kv::Button* Button4;      // "Диаграмма"
@@ -138,16 +140,38 @@ public:
     // The method selected (gvs::kByDesignMax, kByMeanFlow, kByDesignFlows).
     int selectedMethod() const;
 
-    // The days of use the last "Расчет" for the current object worked with (the
-    // working days; over the whole year the heating period's). The hot-water measures
-    // take their days from here, so that their base consumption is the one this
-    // window and its report print. None when the current object has not been
-    // calculated.
+    // What the last "Расчет" for the current object worked from: the hot-water
+    // measures take their method, load and days from here, not from what the window
+    // shows now (a method switched to afterwards has not been calculated).
+    struct Calculation {
+        int method = gvs::kByDesignMax; // gvs::kByDesignMax, kByMeanFlow, kByDesignFlows
+        int scheme = 0;                 // ComboBox3: 0 open, 1 closed
+        QString loadText;               // Edit19, Gcal/h, as shown
+        double load = 0;
+        // The days of use (the working days; over the whole year the heating
+        // period's), so that a measure's base consumption is the one this window and
+        // its report print.
+        double days = 0;
+        // False when the method had nothing to work from (the mean heat flow without
+        // a consumer, the design load without a load, the design flows not computed):
+        // its norms are zero and no saving is claimed for it.
+        bool hasLoad = false;
+    };
+    // The last calculation for the current object; none when it has not been
+    // calculated (or another object was calculated last).
+    std::optional<Calculation> calculation() const;
+    // The days of that calculation.
     std::optional<double> calculatedDays() const;
     // The same, or kMeasureBeforeCalculation said and none.
     std::optional<double> calculatedDaysForMeasure() const;
-    // Records the days of a calculation for the current object ("Расчет" does it).
+    // The calculation a hot-water measure may work from: none, with the reason said,
+    // when there is none or its method had nothing to work from.
+    std::optional<Calculation> calculationForMeasure() const;
+    // Records the calculation of the current object as the window stands: the method
+    // selected, its load shown and these days ("Расчет" does it).
     void rememberCalculatedDays(double days);
+    // Why a method has no figures of its own: "Метод «…» не рассчитан: …".
+    static QString methodNotCalculated(int method);
 
 private:
     const HwsInputLink& input() const;
@@ -169,7 +193,7 @@ private:
     QStringList unusableRowsShown_;
     // The calendar days the metered figures of the last "Расчет" cover.
     double meteredDays_ = 0;
-    // The object the last "Расчет" was made for (its number) and the days it used.
+    // The object the last "Расчет" was made for (its number) and what it worked from.
     std::optional<int> calculatedObject_;
-    double calculatedDays_ = 0;
+    Calculation calculation_;
 };

@@ -119,7 +119,8 @@ void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, do
         const int c = 4 + m;
         sheet.setNumber(w, c, f.meanFlow);
         sheet.setNumber(w + 1, c, f.maxFlow);
-        sheet.setNumber(w + 2, c, 24 * f.meanFlow);
+        // The day's water with the digits the window shows beside it.
+        sheet.setNumber(w + 2, c, f.dayWater.value_or(24 * f.meanFlow));
         sheet.setNumber(w + 3, c, f.periodWater);
         sheet.setNumber(w + 4, c, s.water - f.periodWater);
         sheet.setNumber(w + 5, c, kv::roundExt((1 - f.periodWater / waterBase) * 100, 1));

@@ -5,6 +5,7 @@
 #include "platform/sheet/sheet.h"
 
 #include <array>
+#include <optional>
 
 namespace gvs {
 
@@ -20,6 +21,9 @@ struct MethodFigures {
     // flow, no design load): its column is left empty under a caption that says it
     // was not calculated, with no difference or deviation from the metered use.
     bool calculated = true;
+    // Edit7, t: the day's water as the window shows it (rounded to 0,1 t); without
+    // it, 24 hours of the mean flow.
+    std::optional<double> dayWater = std::nullopt;
 };
 
 // One scheme's calculations.

@@ -25,18 +25,11 @@ void choose(kv::RadioButton* button, const std::function<void()>& handler)
         button->setChecked(true); // runs the handler on the change
 }
 
-// The base of the hot-water window's calculation the measures take: its method and
-// the maximum load it gave.
-gvs::MeasureBase calculatedBase()
+// The base the measures take: the method and the maximum load of the hot-water
+// window's last calculation, whatever method is selected there now.
+gvs::MeasureBase handedBase(const TForm59::Calculation& c)
 {
-    const TForm59& f59 = program().form59();
-    gvs::MeasureBase base;
-    double load = 0;
-    if (kv::tryStrToFloat(f59.Edit19->text(), load)) {
-        base.method = f59.selectedMethod();
-        base.load = load;
-    }
-    return base;
+    return {c.method, c.load};
 }
 
 } // namespace
@@ -64,25 +57,25 @@ TForm75::TForm75()
     setCancelButton(Button1);
 }
 
-void TForm75::selectCoefficient()
+void TForm75::selectCoefficient(int method)
 {
-    const TForm59& f59 = program().form59();
     auto& k = pv().hourlyNonuniformityCoefficients;
-    if (f59.RadioButton2->checked())
+    if (method == gvs::kByMeanFlow)
         k[3] = k[1];
-    else if (f59.RadioButton1->checked())
+    else if (method == gvs::kByDesignMax)
         k[3] = k[0];
-    else if (f59.RadioButton3->checked())
+    else if (method == gvs::kByDesignFlows)
         k[3] = k[2];
 }
 
 void TForm75::Button2Click()
 {
-    // Each measure works on the days of the hot-water calculation; without one there
-    // are none to work on.
-    if (!program().form59().calculatedDaysForMeasure())
+    // Each measure works on the method, load and days of the hot-water calculation;
+    // without one there are none to work on.
+    const std::optional<TForm59::Calculation> calc = program().form59().calculationForMeasure();
+    if (!calc)
         return;
-    selectCoefficient();
+    selectCoefficient(calc->method);
     ProgramValues& v = pv();
     v.hwsScheme = 0;
     v.closedSchemeSaving.mode = 0;
@@ -90,8 +83,8 @@ void TForm75::Button2Click()
     const TForm55& f55 = program().form55();
     f76.Edit10->setText(f55.Edit19->text());
     f76.Edit42->setText(f55.Edit62->text());
-    f76.Edit5->setText(program().form59().Edit19->text());
-    f76.handedBase = calculatedBase();
+    f76.Edit5->setText(calc->loadText);
+    f76.handedBase = handedBase(*calc);
     f76.ComboBox1->setItemIndex(0);
     f76.ComboBox1Change();
     v.closedSchemeState = 0;
@@ -102,26 +95,25 @@ void TForm75::Button2Click()
 
 void TForm75::Button3Click()
 {
-    const std::optional<double> days = program().form59().calculatedDaysForMeasure();
-    if (!days)
+    const std::optional<TForm59::Calculation> calc = program().form59().calculationForMeasure();
+    if (!calc)
         return;
-    selectCoefficient();
+    selectCoefficient(calc->method);
     TForm82& f82 = program().form82();
     const TForm55& f55 = program().form55();
     // The valve measure works from the load of the hot-water window's method, as the
     // other two measures do: the coefficient selected above is that method's, and a
     // load of another method divided by it would be neither method's base.
-    const QString load = program().form59().Edit19->text();
-    f82.Edit2->setText(load);
-    f82.Edit11->setText(load);
-    f82.Edit23->setText(load);
-    f82.handedBase = calculatedBase();
+    f82.Edit2->setText(calc->loadText);
+    f82.Edit11->setText(calc->loadText);
+    f82.Edit23->setText(calc->loadText);
+    f82.handedBase = handedBase(*calc);
     f82.Edit7->setText(QString());
     f82.Edit21->setText(QString());
     // The days of use are those of the hot-water calculation, as in the other
     // measures: one base consumption in the window, its report and every measure.
-    f82.Edit1->setText(kv::floatToStr(*days));
-    f82.Edit10->setText(kv::floatToStr(*days));
+    f82.Edit1->setText(kv::floatToStr(calc->days));
+    f82.Edit10->setText(kv::floatToStr(calc->days));
     choose(f82.RadioButton3, [&f82] { f82.RadioButton3Click(); });
     if (f55.CheckBox2->checked())
         choose(f82.RadioButton2, [&f82] { f82.RadioButton2Click(); });
@@ -133,19 +125,19 @@ void TForm75::Button3Click()
 
 void TForm75::Button4Click()
 {
-    const std::optional<double> days = program().form59().calculatedDaysForMeasure();
-    if (!days)
+    const std::optional<TForm59::Calculation> calc = program().form59().calculationForMeasure();
+    if (!calc)
         return;
-    selectCoefficient();
+    selectCoefficient(calc->method);
     ProgramValues& v = pv();
     TForm87& f87 = program().form87();
-    const TForm59& f59 = program().form59();
     f87.Edit1->setText(kv::floatToStr(v.hourlyNonuniformityCoefficients[3]));
-    f87.Edit22->setText(kv::floatToStr(*days));
-    // The mixer measure works from the hot-water load of the method chosen.
-    f87.Edit23->setText(f59.Edit19->text());
-    f87.handedBase = calculatedBase();
-    v.mixerHotWaterTemp = f59.ComboBox3->itemIndex() == 1 ? 55 : 65;
+    f87.Edit22->setText(kv::floatToStr(calc->days));
+    // The mixer measure works from the hot-water load of the method calculated, at
+    // the hot-water temperature of the scheme calculated.
+    f87.Edit23->setText(calc->loadText);
+    f87.handedBase = handedBase(*calc);
+    v.mixerHotWaterTemp = calc->scheme == 1 ? 55 : 65;
     f87.Edit7->setText(QString());
     f87.Edit21->setText(QString());
     choose(f87.RadioButton3, [&f87] { f87.RadioButton3Click(); });

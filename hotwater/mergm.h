@@ -1,8 +1,8 @@
 #pragma once
 // "Мероприятия системы ГВС": the menu of the hot-water saving measures. Each measure
 // button fixes the hourly non-uniformity coefficient the measures use (by the method
-// chosen in the hot-water window), hands the loads of the audited year and of the
-// hot-water calculation to the measure's window, resets that window, shows it and
+// the hot-water window last calculated), hands the loads of the audited year and of
+// that calculation to the measure's window, resets that window, shows it and
 // closes the menu.
 #include "platform/ui/ui.h"
 
@@ -20,6 +20,7 @@ public:
     void Button4Click();
     void Button1Click();
 
-    // Coefficient [3] := the one of the method selected in the hot-water window.
-    static void selectCoefficient();
+    // Coefficient [3] := the one of the hot-water window's method (gvs::kByDesignMax,
+    // kByMeanFlow, kByDesignFlows).
+    static void selectCoefficient(int method);
 };

@@ -310,6 +310,7 @@ void TForm82::Button1Click()
     checks.check({s.percent, s.gcal, s.slotPercent, s.slotGcal, s.slotBase, s.base});
     std::copy(slotCaptions().begin(), slotCaptions().end(), record.captions.begin());
     record.mode = in.mode;
+    saving_ = s;
     Edit7->setText(kv::floatToStr(s.percent));
     Edit21->setText(kv::floatToStr(s.gcal));
     v[9] = s.slotPercent;

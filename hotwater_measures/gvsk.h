@@ -95,4 +95,7 @@ public:
 
 private:
     void showGroups();
+    // The saving of the last "Расчет", unrounded: the report rounds its total once,
+    // as Edit21 shows it.
+    gvsk::ValveSaving saving_;
 };

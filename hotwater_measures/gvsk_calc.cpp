@@ -66,16 +66,17 @@ DutyPoint pumpDutyPoint(double load, double lineLength)
     return {kv::roundExt2(load * 23.33), kv::roundExt1(lineLength * 30 / 1000)};
 }
 
-ValveReportFigures valveReportFigures(double slotSaving, double slotBase, double tariff, double cost)
+ValveReportFigures valveReportFigures(double share, double base, double tariff, double cost)
 {
     ValveReportFigures f;
-    const double s = kFurtherShare * slotBase + slotSaving;
-    f.further = kv::roundExt1(kFurtherShare * slotBase);
-    f.saving = kv::roundExt1(s);
+    f.shareSaving = kv::roundExt2(share * base);
+    f.further = kv::roundExt2(kFurtherShare * base);
+    // The same expression as the window's "Расчетная экономия": one figure.
+    f.saving = kv::roundExt1((share + kFurtherShare) * base);
     f.savingMoney = kv::roundExt(f.saving * tariff, 0);
     f.costThousand = kv::roundExt1(cost * 0.001);
     f.savingThousand = kv::roundExt1(f.saving * tariff / 1000);
-    f.simplePayback = kv::roundExt1(cost / s / tariff);
+    f.simplePayback = kv::roundExt1(cost / f.saving / tariff);
     return f;
 }
 

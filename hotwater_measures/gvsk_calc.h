@@ -59,17 +59,21 @@ struct DutyPoint {
 };
 DutyPoint pumpDutyPoint(double load, double lineLength);
 
-// The report's figures from the saving slots [10], [11], the tariff T and the total
-// cost C (roubles).
+// The report's figures from the saving share f and the base consumption B (both
+// unrounded, as "Расчет" computed them), the tariff T and the total cost C (roubles).
+// The total saving is rounded once, as the window shows it, and the money and the
+// payback are of that same figure; its two parts are shown to 0,01 so that they add
+// up to it.
 struct ValveReportFigures {
-    double further = 0;      // "311*" r1(0,084 · [11])
-    double saving = 0;       // "312*", "71*" r1(S), S = 0,084 · [11] + [10]
-    double savingMoney = 0;  // "33*" r0(r1(S) · T)
+    double shareSaving = 0;  // "31*" r2(f · B)
+    double further = 0;      // "311*" r2(0,084 · B)
+    double saving = 0;       // "312*", "71*" r1((f + 0,084) · B), the window's figure
+    double savingMoney = 0;  // "33*" r0(saving · T)
     double costThousand = 0; // "51*", "70*" r1(C · 0,001)
-    double savingThousand = 0; // "72*" r1(r1(S) · T / 1000)
-    double simplePayback = 0;  // "73*" r1(C / S / T)
+    double savingThousand = 0; // "72*" r1(saving · T / 1000)
+    double simplePayback = 0;  // "73*" r1(C / saving / T)
 };
-// Only for T > 0 and S > 0.
-ValveReportFigures valveReportFigures(double slotSaving, double slotBase, double tariff, double cost);
+// Only for T > 0 and a saving above 0.
+ValveReportFigures valveReportFigures(double share, double base, double tariff, double cost);
 
 } // namespace gvsk

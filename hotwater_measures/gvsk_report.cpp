@@ -30,6 +30,8 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
     const double pumpPrice = number(*costs.Edit12);
     const int valves = kv::strToInt(costs.Edit3->text()) + kv::strToInt(costs.Edit15->text());
     const QString pumpName = pumpChosen ? costs.Label10->caption() : kNoPump;
+    const TCostSheet& sheet = pv().valveCostSheet;
+    const bool pumpPriced = sheet.quantities[5] * sheet.prices[5] > 0;
 
     // Table 1: the positive inputs of the calculation, then the coefficient.
     std::vector<std::vector<ReportValue>> inputs;
@@ -41,7 +43,6 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
 
     // Table 2: the cost rows with a positive amount, the total in the row below the
     // last amount written.
-    const TCostSheet& sheet = pv().valveCostSheet;
     ReportValue firstCell = QString();
     ReportOps costOps;
     bool first = true;
@@ -70,7 +71,10 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
         ReportStep::marker("14*", r1(load * 23.333)),
         ReportStep::marker("15*", r1(length * 30 / 1000)),
         ReportStep::marker("18*", pumpName),
-        ReportStep::marker("21*", num(pumpPrice)),
+        // The price beside the pump only when it is set; a pump without its price is
+        // said once, under the costs ("52*").
+        ReportStep::marker("21*", pumpPriced ? QStringLiteral(" стоимостью %1 руб.").arg(kv::floatToStr(pumpPrice))
+                                             : QString()),
     };
     // The picture only of a pump chosen for this opening of the window: Doc\nga.bmp
     // may hold a pump chosen from the catalog for another purpose.
@@ -87,7 +91,7 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
                                       ? gvs::baseSentence({}, true, 0)
                                       : record.base),
         ReportStep::marker("30*", num(record.values[11])),
-        ReportStep::marker("31*", num(record.values[10])),
+        ReportStep::marker("31*", num(f.shareSaving)),
         ReportStep::marker("311*", num(f.further)),
         ReportStep::marker("312*", num(f.saving)),
         ReportStep::marker("32*", num(tariff)),
@@ -97,7 +101,7 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
         ReportStep::marker("51*", num(f.costThousand)),
         // A chosen pump without its price leaves the costs and the payback without it:
         // the document says so rather than let a short payback speak for the measure.
-        sheet.quantities[5] * sheet.prices[5] > 0
+        pumpPriced
             ? ReportStep::lineRemoved("52*")
             : ReportStep::marker("52*", QStringLiteral("Цена циркуляционного насоса не задана: затраты и срок "
                                                        "окупаемости рассчитаны без стоимости насоса.")),
@@ -143,8 +147,7 @@ void TForm82::Button6Click()
     number(*costs.Edit12);
     kv::strToInt(costs.Edit3->text());
     kv::strToInt(costs.Edit15->text());
-    const gvsk::ValveReportFigures figures =
-        gvsk::valveReportFigures(record.values[10], record.values[11], tariff, cost);
+    const gvsk::ValveReportFigures figures = gvsk::valveReportFigures(saving_.share, saving_.base, tariff, cost);
     if (!(figures.saving > 0)) {
         kv::messages().showMessage(kNotCalculated);
         return;

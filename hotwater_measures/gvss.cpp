@@ -239,7 +239,11 @@ void TForm87::RadioButton3Click()
     if (!RadioButton3->checked())
         return;
     Label23->setCaption(kLoadCaption);
-    Edit23->setText(program().form59().Edit19->text());
+    // The load of the hot-water window's last calculation, the one the measures menu
+    // hands over, not whatever method that window shows now.
+    const TForm59& f59 = program().form59();
+    const std::optional<TForm59::Calculation> calculated = f59.calculation();
+    Edit23->setText(calculated ? calculated->loadText : f59.Edit19->text());
     clearResults();
 }
 

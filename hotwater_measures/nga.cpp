@@ -230,11 +230,13 @@ void TForm81::Button4Click()
     kv::Table& t = *DM->nga;
     t.setFiltered(false);
     setKind(8);
+    std::vector<nga::CatalogPump> catalog;
     {
         kv::Transaction transaction(DM->database());
         for (t.first(); !t.eof(); t.next()) {
             const nga::HeadLine pump{DM->ngaA->asFloat(), DM->ngaB->asFloat(), DM->ngaH1->asFloat(),
                                      DM->ngaH2->asFloat(), DM->ngaG2->asFloat()};
+            catalog.push_back({pump, DM->ngaD->asInteger(), DM->ngaZn->asFloat(), DM->ngaZnn->asFloat()});
             const nga::Marks m = nga::dutyPointMarks(pump, flow, head);
             t.edit();
             DM->ngaN1->setInteger(m.n1);
@@ -247,6 +249,46 @@ void TForm81::Button4Click()
     t.first();
     refillNames();
     loadSeriesPicture();
+    // An empty list says why, and what would list a pump.
+    if (t.isEmpty())
+        kv::messages().showMessage(nothingFound(catalog, flow, head));
+}
+
+QString TForm81::nothingFound(const std::vector<nga::CatalogPump>& catalog, double flow, double head) const
+{
+    const int material = pv().pumpMaterialFilter == 2 ? 2 : 1;
+    const int type = pv().pumpTypeFilter;
+    static const QString kTypes[3] = {QStringLiteral("одинарный"), QStringLiteral("сдвоенный"),
+                                      QStringLiteral("все типы")};
+    const QString materialName = material == 2 ? QStringLiteral("нержавеющая сталь") : QStringLiteral("чугун");
+    QString text = QStringLiteral("Для расхода %1 м³/ч и напора %2 м в каталоге нет насоса, отвечающего критериям "
+                                  "подбора (тип «%3», %4).")
+                       .arg(kv::floatToStr(flow), kv::floatToStr(head), kTypes[type >= 1 && type <= 3 ? type - 1 : 2],
+                            materialName);
+    const QString byHand = QStringLiteral(" Насос можно выбрать вручную: «Показать» — «все типы насосов».");
+    switch (nga::widening(catalog, flow, head, material, type)) {
+    case nga::Widening::None:
+        break;
+    case nga::Widening::Type:
+        text += QStringLiteral("\rПодходит насос другого типа: выберите «Тип насоса» — «все типы».");
+        break;
+    case nga::Widening::Material:
+        text += QStringLiteral("\rПодходит насос из другого материала: выберите «%1».")
+                    .arg(material == 2 ? QStringLiteral("чугун") : QStringLiteral("нержавеющая сталь"));
+        break;
+    case nga::Widening::ExcessHead:
+        text += QStringLiteral("\rНасосы каталога дают этот расход с запасом напора более 2,5 м.") + byHand;
+        break;
+    case nga::Widening::Oversized:
+        text += QStringLiteral("\rРасход мал для насосов каталога: рабочий диапазон каждого насоса, дающего этот "
+                               "напор, больше расхода более чем в 4 раза.")
+                + byHand;
+        break;
+    case nga::Widening::Nothing:
+        text += QStringLiteral("\rНи один насос каталога не дает этот напор при этом расходе.") + byHand;
+        break;
+    }
+    return text;
 }
 
 void TForm81::ComboBox2Change()

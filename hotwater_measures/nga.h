@@ -6,8 +6,11 @@
 // serve that duty point; "Выбор" hands the pump to the valve measure's cost sheet
 // and its picture to the measure's report. Reached from the main menu, the tasks
 // list and the valve measure's "Подбор насоса".
+#include "hotwater_measures/nga_calc.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
+
+#include <vector>
 
 class TForm81 : public kv::Form {
 public:
@@ -56,6 +59,9 @@ public:
     void setKind(int item);
 
 private:
+    // The message of a selection that lists no pump: the duty, the criteria and what
+    // would list one.
+    QString nothingFound(const std::vector<nga::CatalogPump>& catalog, double flow, double head) const;
     // `whenShown`: the picture file is read when the window is first shown (or its
     // picture asked for), so a window that stays hidden never decodes it.
     void loadSeriesPicture(bool whenShown = false);

@@ -18,6 +18,44 @@ Marks dutyPointMarks(const HeadLine& pump, double flow, double head)
     return m;
 }
 
+bool meetsCriteria(const CatalogPump& pump, double flow, double head, int material, int type)
+{
+    const Marks m = dutyPointMarks(pump.line, flow, head);
+    if (m.n1 != 1 || m.n2 != 1)
+        return false;
+    if (!((material == 2 ? pump.steelPrice : pump.castPrice) > 0))
+        return false;
+    if (type == 1)
+        return pump.series < 3;
+    if (type == 2)
+        return pump.series > 2;
+    return true;
+}
+
+Widening widening(const std::vector<CatalogPump>& pumps, double flow, double head, int material, int type)
+{
+    auto any = [&pumps](auto&& test) {
+        for (const CatalogPump& p : pumps)
+            if (test(p))
+                return true;
+        return false;
+    };
+    if (any([&](const CatalogPump& p) { return meetsCriteria(p, flow, head, material, type); }))
+        return Widening::None;
+    if (any([&](const CatalogPump& p) { return meetsCriteria(p, flow, head, material, 3); }))
+        return Widening::Type;
+    if (any([&](const CatalogPump& p) { return meetsCriteria(p, flow, head, material == 2 ? 1 : 2, 3); }))
+        return Widening::Material;
+    if (any([&](const CatalogPump& p) { return dutyPointMarks(p.line, flow, head).n1 == 1; }))
+        return Widening::ExcessHead;
+    // The head alone, whatever the range: the pump gives it at this flow.
+    if (flow > 0 && any([&](const CatalogPump& p) {
+            return head <= p.line.a * flow + p.line.b + 0.2 && head <= p.line.h1 && head >= p.line.h2;
+        }))
+        return Widening::Oversized;
+    return Widening::Nothing;
+}
+
 ZoomGeometry zoomGeometry(int baseWidth, int baseHeight, int position)
 {
     constexpr int viewWidth = 640;

@@ -2,6 +2,7 @@
 // The electronic-pump catalog in numbers: which pumps serve a duty point and where
 // the zoomed pump picture stands. Numbers in, numbers out.
 #include <QString>
+#include <vector>
 
 namespace nga {
 
@@ -19,6 +20,30 @@ struct Marks {
     int n2 = 0;
 };
 Marks dutyPointMarks(const HeadLine& pump, double flow, double head);
+
+// A pump of the catalog as the selection by criteria sees it.
+struct CatalogPump {
+    HeadLine line;
+    int series = 0;          // D: −1 … 2 single pumps, 3, 4 twin
+    double castPrice = 0;    // Zn: offered in cast iron when above 0
+    double steelPrice = 0;   // Znn: offered in stainless steel when above 0
+};
+
+// Material 1 cast iron, 2 stainless steel; type 1 single, 2 twin, 3 all. A pump is
+// listed "согласно критериям" when both marks are 1 and it is offered in the
+// material and of the type.
+bool meetsCriteria(const CatalogPump& pump, double flow, double head, int material, int type);
+
+// What a selection that lists nothing could widen to list a pump.
+enum class Widening {
+    None,       // a pump is listed
+    Type,       // a pump of the other type meets the criteria
+    Material,   // a pump of the other material meets them
+    ExcessHead, // a pump serves the duty, with more than 2,5 m of head to spare
+    Oversized,  // a pump gives the head, but its range is over four times the flow
+    Nothing,    // no pump of the catalog gives the head at that flow
+};
+Widening widening(const std::vector<CatalogPump>& pumps, double flow, double head, int material, int type);
 
 // The picture of size base (640 × 480) zoomed to track-bar position p: the size is
 // (base div 80) · p; a picture smaller than the view (640 × 480) is centred in it, a

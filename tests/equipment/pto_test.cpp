@@ -156,11 +156,11 @@ TEST(PlateExchanger, TheUserTypesTheDuty)
     // G1 = 0,2·10⁶ / 25 / c1 / 1000 t/h with c1 = 1,00775 at 77,5 °C between the two rows.
     EXPECT_EQ(f.Edit7->text(), "7,938");
 
-    // An emptied input: the message, and the last rating stays.
+    // An emptied input: the message naming the field, and the last rating stays.
     const QString g1 = f.Edit7->text();
     type(*f.Edit2, "");
     click(*f.Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Ввод исходных параметров задан не корректно!"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Не заполнено поле «Греющая среда: температура на выходе, °C»"});
     EXPECT_EQ(f.Edit7->text(), g1);
 }
 
@@ -239,17 +239,23 @@ TEST(PlateExchanger, RefusesDutiesThatCannotBeRated)
     smallCatalogs();
     TForm69& f = openWindow(p);
     const QString bad = "Ввод исходных параметров задан не корректно!";
+    // A field left empty is named in every step that reads it.
+    auto empty = [](const char* caption) { return QStringLiteral("Не заполнено поле «%1»").arg(QString::fromUtf8(caption)); };
     struct Case {
         const char* what;
         kv::Edit* field;
         const char* text;
+        QString message;
     } cases[] = {
-        {"empty power", f.Edit5, ""},
-        {"zero power", f.Edit5, "0"},
-        {"heating side does not cool", f.Edit2, "95"},
-        {"heated side does not warm", f.Edit3, "5"},
-        {"end difference not positive", f.Edit3, "95"},
-        {"cold end crossed", f.Edit4, "70"},
+        {"empty first temperature", f.Edit1, "", empty("Греющая среда: температура на входе, °C")},
+        {"empty heated inlet", f.Edit4, "", empty("Нагреваемая среда: температура на входе, °C")},
+        {"empty heated outlet", f.Edit3, "", empty("Нагреваемая среда: температура на выходе, °C")},
+        {"empty power", f.Edit5, "", empty("Мощность")},
+        {"zero power", f.Edit5, "0", bad},
+        {"heating side does not cool", f.Edit2, "95", bad},
+        {"heated side does not warm", f.Edit3, "5", bad},
+        {"end difference not positive", f.Edit3, "95", bad},
+        {"cold end crossed", f.Edit4, "70", bad},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,7 +264,7 @@ TEST(PlateExchanger, RefusesDutiesThatCannotBeRated)
         p.messages().clear();
         for (kv::Button* b : {f.Button1, f.Button17, f.Button4})
             click(*b);
-        EXPECT_EQ(p.messages().texts(), (QStringList{bad, bad, bad}));
+        EXPECT_EQ(p.messages().texts(), (QStringList{c.message, c.message, c.message}));
         EXPECT_EQ(f.Edit7->text(), "");
         EXPECT_TRUE(f.Edit6->visible()); // no mode change
         c.field->setText(before);

@@ -176,6 +176,8 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
     current.heat = 90;
     gvs::SchemeFigures other = current;
     other.scheme = 0;
+    // The day's water of the window, to 0,1 t: shown so, beside the window's 42,2.
+    current.designMax.dayWater = 42.2;
     kv::SheetWorkbook sheet("Лист1");
     gvs::fillComparisonSheet(sheet, current, other, 273, false);
     QTemporaryDir dir;
@@ -187,7 +189,8 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
         {"C5", "0.206"},  {"C6", "0.495"},  {"C7", "4.9"},  {"C8", "1350.0"},     // water
         {"C30", "0.014"}, {"C32", "0.3"},                                        // the other scheme
         {"E12", "0.00296"}, {"E14", "0.071"}, {"D13", "0.25"}, {"E15", "15.2"},  // methods
-        {"D12", "0.10417"}, {"D14", "2.5"}, {"D5", "1.757"}, {"D7", "42.168"}, {"E6", "0.12"},
+        {"D12", "0.10417"}, {"D14", "2.5"}, {"D5", "1.757"}, {"D7", "42.2"}, {"D25", "42.168"},
+        {"E6", "0.12"},
         {"E30", "0.00296"}, {"C40", "0.05"}, {"C44", "0.00296"},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)

@@ -244,13 +244,24 @@ TEST_F(HwsWindow, LaterRowsTakeTheLastRowsCoefficientAndDeletionRenumbers)
     EXPECT_EQ(gridRow(1).mid(0, 2), QStringList({"2", "60"}));
 }
 
-TEST_F(HwsWindow, NoRowsGiveZeroLoadsAndMeteredEconomy)
+// The mean heat flow without a consumer has zero norms: the window claims no economy
+// for it (before, the whole metered use, 5400 t and 319 Gcal, read as its economy)
+// and says why; a calculation with a load shows the economy again.
+TEST_F(HwsWindow, NoRowsGiveZeroLoadsAndNoEconomy)
 {
     ASSERT_TRUE(f().RadioButton2->userClick());
     EXPECT_EQ(loads(), QStringList({"0", "0", "0", "0"}));
     click(*f().Button2);
     EXPECT_EQ(results(), QStringList({"0", "0", "0", "0", "0", "0"}));
-    EXPECT_EQ(economy(), QStringList({"319", "5400", "5400", "319"}));
+    EXPECT_EQ(economy(), QStringList({"319", "5400", "", ""}));
+    EXPECT_TRUE(f().Label23->visible());
+    EXPECT_EQ(f().Label23->caption(), "Метод «по среднему тепловому потоку» не рассчитан: не введены потребители. "
+                                      "Экономия не определяется");
+    ASSERT_TRUE(f().RadioButton1->userClick());
+    EXPECT_FALSE(f().Label23->visible());
+    click(*f().Button2);
+    EXPECT_FALSE(f().Label23->visible());
+    EXPECT_NE(economy()[3], "");
 }
 
 TEST_F(HwsWindow, RefusedInputWritesNothing)
@@ -586,6 +597,10 @@ TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)
     EXPECT_EQ(cells.value("C8").toDouble(), 5400);
     EXPECT_EQ(cells.value("C15").toDouble(), 319);
     EXPECT_FALSE(cells.value("E26").isEmpty());
+    // The day's water as the window shows it (0,1 t), not 24 hours of the mean flow:
+    // the design load's 42,2 (window and report), not 42,168.
+    EXPECT_EQ(cells.value("D7").toDouble(), 42.2);
+    EXPECT_EQ(cells.value("E7").toDouble(), kv::strToFloat(f().Edit7->text()));
     EXPECT_EQ(cells.value("C40").toDouble(), 0.05);
     const double open = cells.value("D40").toDouble();
     ASSERT_GT(open, 0);

@@ -38,9 +38,9 @@ inline void openClosedScheme(const QString& heating, const QString& ventilation,
     program().form55().Edit19->setText(heating);
     program().form55().Edit62->setText(ventilation);
     TForm59& f59 = program().form59();
-    f59.rememberCalculatedDays(214);
     f59.RadioButton1->setChecked(true);
     f59.Edit19->setText(hotWater);
+    f59.rememberCalculatedDays(214);
     form75().show();
     click(*form75().Button2);
     ASSERT_TRUE(form76().visible());

@@ -36,7 +36,7 @@ TEST(HwsMeasuresMenu, CoefficientOfTheMethodAndTheClosedSchemeHandOver)
         const auto handler = std::exchange(c.method->OnClick, nullptr);
         c.method->setChecked(true);
         c.method->OnClick = handler;
-        TForm75::selectCoefficient();
+        TForm75::selectCoefficient(f59.selectedMethod());
         EXPECT_EQ(v.hourlyNonuniformityCoefficients[3], c.k3);
     }
     v.hwsScheme = 3;
@@ -66,6 +66,16 @@ TEST(HwsMeasuresMenu, ShownFromTheHotWaterWindowAfterACalculation)
     EXPECT_EQ(p.messages().last(), "Произведите расчет");
     EXPECT_FALSE(form75().visible());
     f59.Edit1->setText("5400");
+    // Calculated by a method that had nothing to work from: no load for the measures.
+    f59.Edit19->setText("0");
+    f59.rememberCalculatedDays(214);
+    click(*f59.Button7);
+    EXPECT_EQ(p.messages().last(), TForm59::methodNotCalculated(gvs::kByDesignMax)
+                                       + "\rМероприятия рассчитываются от нагрузки этого метода: введите его данные "
+                                         "или выберите другой метод и нажмите «Расчет»");
+    EXPECT_FALSE(form75().visible());
+    f59.Edit19->setText("0,1");
+    f59.rememberCalculatedDays(214);
     click(*f59.Button7);
     EXPECT_TRUE(form75().visible());
 }

@@ -26,9 +26,9 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     f59.RadioButton2->setChecked(true); // the method's own handler fills the loads first
     f55.Edit63->setText("0,5");
     // The window calculated over 243 days; its field was changed afterwards.
+    f59.Edit19->setText("0,1");
     f59.rememberCalculatedDays(243);
     f59.Edit17->setText("212");
-    f59.Edit19->setText("0,1");
     v.heatingPeriodDays = 230;
 
     struct Case {
@@ -39,6 +39,7 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     for (const Case& c : cases) {
         f55.CheckBox2->setChecked(c.year);
         f59.ComboBox3->setItemIndex(c.scheme);
+        f59.rememberCalculatedDays(243); // the scheme of the calculation
 
         menu.show();
         valves.Edit7->setText("12");

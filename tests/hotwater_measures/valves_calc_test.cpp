@@ -6,6 +6,7 @@
 #include "platform/text/numtext.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -74,15 +75,19 @@ TEST(ValveSaving, DutyPointAndReportFigures)
     EXPECT_EQ(shown(d.head), "4,5");
     EXPECT_EQ(shown(gvsk::pumpDutyPoint(0.25, 150).flow), "5,83");
 
+    // The total is rounded once, as the window's "Расчетная экономия" (0,244 × 388,4 =
+    // 94,77 → 94,8, not 62,1 + 32,6 = 94,7), its parts to 0,01 so that they add up to
+    // it, and the money and the payback are of that figure (94,8 × 1450 = 137460).
     struct Case {
-        double slotSaving, slotBase, tariff, cost;
-        const char *further, *saving, *money, *costK, *moneyK, *payback;
+        double share, base, tariff, cost;
+        const char *part, *further, *saving, *money, *costK, *moneyK, *payback;
     } cases[] = {
-        {267.7, 1537.2, 1100, 220000, "129,1", "396,8", "436480", "220", "436,5", "0,5"},
-        {10, 200, 1000, 150000, "16,8", "26,8", "26800", "150", "26,8", "5,6"},
+        {0.16, 388.4, 1450, 120000, "62,14", "32,63", "94,8", "137460", "120", "137,5", "0,9"},
+        {0.05, 200, 1000, 150000, "10", "16,8", "26,8", "26800", "150", "26,8", "5,6"},
     };
     for (const Case& c : cases) {
-        const gvsk::ValveReportFigures f = gvsk::valveReportFigures(c.slotSaving, c.slotBase, c.tariff, c.cost);
+        const gvsk::ValveReportFigures f = gvsk::valveReportFigures(c.share, c.base, c.tariff, c.cost);
+        EXPECT_EQ(shown(f.shareSaving), c.part);
         EXPECT_EQ(shown(f.further), c.further);
         EXPECT_EQ(shown(f.saving), c.saving);
         EXPECT_EQ(shown(f.savingMoney), c.money);
@@ -116,6 +121,36 @@ TEST(ElectronicPumps, MarkRule)
         EXPECT_EQ(m.n1, c.n1) << c.what;
         EXPECT_EQ(m.n2, c.n2) << c.what;
     }
+}
+
+// What a selection that lists nothing could widen, in the order it is said: the
+// type, the material, the excess head, the range against the flow, nothing at all.
+TEST(ElectronicPumps, WhatAnEmptySelectionCouldWiden)
+{
+    // Fits 2,8 m³/h at 4,5 m with 1,54 m to spare.
+    const nga::HeadLine fits{-0.7, 8, 8, 1, 8};
+    // Gives 4,5 m at 2,8 m³/h with 6,5 m to spare.
+    const nga::HeadLine excess{-0.2, 11.56, 12, 1, 8};
+    // Gives the head, but its range of 14 m³/h is five times 2,8.
+    const nga::HeadLine wide{-0.1, 8, 8, 1, 14};
+    const nga::HeadLine low{-1, 4, 4, 1, 3};
+    struct Case {
+        const char* what;
+        std::vector<nga::CatalogPump> pumps;
+        int material, type;
+        nga::Widening expected;
+    } cases[] = {
+        {"single cast iron fits", {{fits, 0, 1000, 0}}, 1, 1, nga::Widening::None},
+        {"only a twin pump fits", {{fits, 3, 1000, 0}}, 1, 1, nga::Widening::Type},
+        {"only in stainless steel", {{fits, 0, 0, 1000}}, 1, 1, nga::Widening::Material},
+        {"only in cast iron, steel asked", {{fits, 0, 1000, 0}}, 2, 1, nga::Widening::Material},
+        {"too much head", {{excess, 0, 1000, 0}}, 1, 1, nga::Widening::ExcessHead},
+        {"range too wide", {{wide, 0, 1000, 0}, {low, 0, 1000, 0}}, 1, 1, nga::Widening::Oversized},
+        {"no head", {{low, 0, 1000, 0}}, 1, 3, nga::Widening::Nothing},
+        {"empty catalog", {}, 1, 1, nga::Widening::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nga::widening(c.pumps, 2.8, 4.5, c.material, c.type), c.expected) << c.what;
 }
 
 TEST(ElectronicPumps, ZoomGeometry)

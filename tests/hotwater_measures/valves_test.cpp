@@ -358,7 +358,7 @@ TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
              "Количество дней работы ГВС в году\t360",
              "Коэффициент часовой неравномерности теплопотребления\t2,4", "линии системы ГВС 150 м",
              "Расход циркуляции 11,7 м³/ч.", "Выбран насос ЭЦН-2Ф 40-120 стоимостью 60000 руб.",
-             "Характеристика насоса ЭЦН-2Ф 40-120", "экономию 267,7 Гкал", "или 129,1 Гкал; всего 396,8 Гкал",
+             "Характеристика насоса ЭЦН-2Ф 40-120", "экономию 267,66 Гкал", "или 129,12 Гкал; всего 396,8 Гкал",
              "составит 436480 руб.", "клапанов: 12 шт.",
              "MTCV Термостатический балансировочный клапан Ду15\t10\t7900\t79000",
              "Строительно-монтажные работы\t1\t39100\t39100\nИТОГО\t\t\t220000",
@@ -370,7 +370,7 @@ TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
     EXPECT_FALSE(text.contains('*')) << text.toStdString();
     EXPECT_EQ(text.count(QChar(0xFFFC)), 2) << "the pump's picture and the chart";
 
-    const gvsk::ValveReportFigures figures = gvsk::valveReportFigures(267.7, 1537.2, 1100, 220000);
+    const gvsk::ValveReportFigures figures = gvsk::valveReportFigures(267.66 / 1537.2, 1537.2, 1100, 220000);
     for (bool chosen : {true, false}) {
         valves().pumpChosen = chosen;
         const ReportScript script = valves().reportScript(figures, 1100, "0,6");
@@ -421,8 +421,10 @@ TEST(ValveReport, CostsAndReportWaitForThePumpStep)
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     const QString text = kv::RtfDocument::load(p.path("Doc/Мероприятие_G2.rtf")).plainText();
     EXPECT_FALSE(text.contains("(не определен)")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Выбран насос " + costs().Label10->caption() + " стоимостью 0 руб.")) << text.toStdString();
-    // Its price not typed in the costs: the document says the costs are without it.
+    // Its price not typed in the costs: the document says so once, under the costs,
+    // not also "стоимостью 0 руб." beside the pump.
+    EXPECT_TRUE(text.contains("Выбран насос " + costs().Label10->caption() + ".\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("стоимостью")) << text.toStdString();
     EXPECT_TRUE(text.contains("Цена циркуляционного насоса не задана: затраты и срок окупаемости рассчитаны без "
                               "стоимости насоса."))
         << text.toStdString();
