@@ -24,6 +24,18 @@ void requireHumidity(double humidity)
         throw ProgramError(QStringLiteral("Влажность воздуха должна быть больше 0 и не больше 100 %"));
 }
 
+// The approximation's constants hold for air from 0 to 60 °C: a typed or pasted
+// temperature outside that range (1000,1 °C, 1E9 °C) gives no dew point worth a chart.
+constexpr double kLowestAirTemp = 0.0;
+constexpr double kHighestAirTemp = 60.0;
+
+void requireAirTemp(double airTemp)
+{
+    if (!(airTemp >= kLowestAirTemp && airTemp <= kHighestAirTemp))
+        throw ProgramError(kv::inputRefusal(QStringLiteral("Температура")) +
+                           QStringLiteral(": температура воздуха должна быть от 0 до 60 °C"));
+}
+
 double roundedDewPoint(double airTemp, double humidity)
 {
     const double td = tro::dewPoint(airTemp, humidity);
@@ -88,6 +100,7 @@ double TForm27::calculate()
 {
     const double t = kv::strToFloat(Edit1->text());
     const double phi = kv::strToFloat(Edit2->text());
+    requireAirTemp(t);
     requireHumidity(phi);
     const double td = roundedDewPoint(t, phi);
 

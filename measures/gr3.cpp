@@ -65,7 +65,7 @@ void TForm16::Button1Click()
     const int view = v.teoHistogramView >= 1 && v.teoHistogramView <= 5 ? v.teoHistogramView : 1;
     const View& next = kViews[view - 1];
     Series1->setValueField(QString::fromLatin1(next.field));
-    DBChart1->chart().setTitleLine(0, QString::fromUtf8(next.title));
+    DBChart1->chart().setTitleLines(titleOf(next.field, next.title));
     v.teoHistogramView = view == 5 ? 1 : view + 1;
 }
 
@@ -109,9 +109,25 @@ void TForm16::saveReportPictures()
     } restore{Series1, chart, shownField, shownTitle};
     for (const View& view : report) {
         Series1->setValueField(QString::fromLatin1(view.field));
-        chart.setTitleLine(0, QString::fromUtf8(view.title));
+        chart.setTitleLines(titleOf(view.field, view.title));
         saveChartPicture(QString::fromUtf8(view.picture));
     }
+}
+
+void TForm16::setPaybackNote(const QString& note)
+{
+    paybackNote_ = note;
+    // The payback view on the screen takes the new note at once.
+    if (Series1->valueField() == QLatin1String(kViews[3].field))
+        DBChart1->chart().setTitleLines(titleOf(kViews[3].field, kViews[3].title));
+}
+
+QStringList TForm16::titleOf(const char* field, const char* caption) const
+{
+    QStringList lines{QString::fromUtf8(caption)};
+    if (QLatin1String(field) == QLatin1String("Sok") && !paybackNote_.isEmpty())
+        lines << paybackNote_;
+    return lines;
 }
 
 void TForm16::saveChartPicture(const QString& relativePath)

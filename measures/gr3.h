@@ -26,4 +26,13 @@ public:
     // "Doc\c1.bmp", money "Doc\c2.bmp", cost "Doc\c3.bmp", payback "Doc\c4.bmp"),
     // and leaves the chart showing what it showed.
     void saveReportPictures();
+    // The line under the payback view's title that names the measures without a bar
+    // of their own: those that never pay back (drawn at 0) and those beyond the 19
+    // tabulated years (drawn at 19); empty when there are none.
+    void setPaybackNote(const QString& note);
+
+private:
+    // The title of a view: its caption, and for the payback the note under it.
+    QStringList titleOf(const char* field, const char* caption) const;
+    QString paybackNote_;
 };

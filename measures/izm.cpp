@@ -1,6 +1,8 @@
 #include "measures/izm.h"
 
+#include "app/program.h"
 #include "data/globals.h"
+#include "measures/mer.h"
 #include "platform/text/numtext.h"
 
 namespace {
@@ -76,6 +78,8 @@ void TForm17::Button2Click()
                                          kv::Quantity::Amount);
     for (int m = 1; m <= 7; ++m)
         *saving(m) = values[m - 1] / 100;
+    // Every measure ticked now has the saving the auditor gave it.
+    program().form12().ticksCalculated();
 }
 
 void TForm17::Button1Click()

@@ -67,9 +67,10 @@ QString TForm23::savingCaption(int k) const
 
 void TForm23::Button1Click()
 {
-    // The savings of the ticked rows are converted before any is stored: a text
-    // that is not a number, or a saving of the whole heat use or more, keeps the
-    // five savings as they were and the window open.
+    // The names and savings of the ticked rows are checked before any is stored: a
+    // row without a name, a text that is not a number, or a saving of the whole heat
+    // use or more keeps the five rows as they were stored (their ticks too) and the
+    // window open.
     double values[5] = {0, 0, 0, 0, 0};
     for (int k = 1; k <= 5; ++k) {
         if (!rowBox(k)->checked())
@@ -79,10 +80,15 @@ void TForm23::Button1Click()
         if (values[k - 1] >= 100)
             throw ProgramError(kv::inputRefusal(savingCaption(k)) +
                                QStringLiteral(": экономия одного мероприятия должна быть меньше 100 %"));
+        // A measure without a name would stand in the tables and documents as a line
+        // nobody can tell.
+        if (nameEdit(k)->text().trimmed().isEmpty())
+            throw ProgramError(kv::emptyInputRefusal(QStringLiteral("Наименование (строка %1)").arg(k)));
     }
     ProgramValues& v = pv();
     v.otherMeasureSavings.fill(0);
     for (int k = 1; k <= 5; ++k) {
+        inForce_[static_cast<std::size_t>(k)] = rowBox(k)->checked();
         if (!rowBox(k)->checked())
             continue;
         v.otherMeasureSavings[k] = values[k - 1] / 100;

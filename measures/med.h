@@ -4,6 +4,8 @@
 // technical-economic calculation.
 #include "platform/ui/ui.h"
 
+#include <array>
+
 class TForm23 : public kv::Form {
 public:
     TForm23();
@@ -35,4 +37,11 @@ public:
     kv::Edit* savingEdit(int k) const;
     // The caption a refusal names row k's saving by: its measure's name, or the row.
     QString savingCaption(int k) const;
+    // Row k ticked, named and with its saving when "Выход" last stored the rows: only
+    // such a row is a measure of the energy balance, the technical-economic calculation
+    // and the reports. A "Выход" refused leaves what the last stored.
+    bool rowInForce(int k) const { return inForce_[static_cast<std::size_t>(k)]; }
+
+private:
+    std::array<bool, 6> inForce_{}; // index 1 … 5
 };

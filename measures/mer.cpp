@@ -28,6 +28,16 @@ const QString kNoDutyHeating =
 const QString kNoDewPoint = QStringLiteral("Относительная влажность внутреннего воздуха не задана (не больше нуля).\r"
                                            "Точку росы определить нельзя");
 const QString kTickFirst = QStringLiteral("Для корректировки значения экономии поставте галочку");
+const QString kNotCalculated = QStringLiteral("Отметки мероприятий изменены после последнего расчета, экономия не "
+                                              "определена: %1.\rНажмите «Расчет», затем «Далее»");
+
+// The fixed measures as the window lists them, rows 1 … 7, for the messages.
+const char* const kListNames[7] = {
+    "1. Утепление ограждающих конструкций",       "2. Замена оконных блоков",
+    "3. Автоматизация теплового узла потребителя", "4. Пофасадное регулирование",
+    "5. Дежурное отопление",                       "6. Установка терморегуляторов на ОП",
+    "7. Использование термоотражающей пленки за ОП",
+};
 
 // The names of the fixed measures in the energy balance, rows 1 … 7.
 const char* const kBalanceNames[7] = {
@@ -228,8 +238,41 @@ bool TForm12::rowTicked(int row) const
     if (row >= 1 && row <= 7)
         return (this->*kBoxes[row - 1])->checked();
     if (row >= 8 && row <= 12)
-        return program().form23().rowBox(row - 7)->checked();
+        return program().form23().rowInForce(row - 7);
     return false;
+}
+
+QStringList TForm12::measuresNotCalculated() const
+{
+    const ProgramValues& v = pv();
+    const auto corrected = [&v](int row) {
+        return (row == 3 && v.heatPointSavingCorrected == 1) || (row == 4 && v.facadeSavingCorrected == 1) ||
+               (row == 6 && v.thermostatSavingCorrected == 1);
+    };
+    // The thermostats save less where the weather regulation already acts.
+    const bool weatherNow = rowTicked(3) || rowTicked(4);
+    const bool weatherThen = calculatedTicks_[3] || calculatedTicks_[4];
+    const bool sameObject = calculatedObject_ == chosenObject();
+    QStringList out;
+    for (int r = 1; r <= 7; ++r) {
+        if (!rowTicked(r) || corrected(r))
+            continue;
+        if (!sameObject || !calculatedTicks_[static_cast<std::size_t>(r)] || (r == 6 && weatherNow != weatherThen))
+            out << QStringLiteral("«%1»").arg(QString::fromUtf8(kListNames[r - 1]));
+    }
+    return out;
+}
+
+int TForm12::chosenObject()
+{
+    return DM->main->isEmpty() ? -1 : DM->mainNom->asInteger();
+}
+
+void TForm12::ticksCalculated()
+{
+    calculatedObject_ = chosenObject();
+    for (int r = 1; r <= 7; ++r)
+        calculatedTicks_[static_cast<std::size_t>(r)] = rowTicked(r);
 }
 
 // ---- Check boxes ------------------------------------------------------------------
@@ -398,6 +441,7 @@ void TForm12::Button2Click()
                             : 0;
     if (CheckBox6->checked())
         s.reflectiveFilm = mer::reflectiveFilm(ComboBox2->itemIndex(), share);
+    ticksCalculated();
 
     Button3Click();
     if (v.calcDoneMessage == 1)
@@ -479,6 +523,13 @@ void TForm12::Button8Click()
 bool TForm12::nextStep()
 {
     ProgramValues& v = pv();
+    // A measure ticked since the last "Расчет" has no saving of its own yet (0, or what
+    // it had for other ticks): it would go on as a measure that saves nothing.
+    const QStringList stale = measuresNotCalculated();
+    if (!stale.isEmpty()) {
+        kv::messages().showMessage(kNotCalculated.arg(stale.join(QStringLiteral(", "))));
+        return false;
+    }
     v.calcDoneMessage = 0;
     Button7Click();
     for (int r = 1; r <= 12; ++r)

@@ -10,6 +10,9 @@
 // restores the ticks, lists and inputs from the object's fo12 row and runs "Расчет".
 #include "platform/ui/ui.h"
 
+#include <QStringList>
+#include <array>
+
 class TForm12 : public kv::Form {
 public:
     TForm12();
@@ -101,6 +104,21 @@ public:
     // or in the user-named measures window (rows 8 … 12).
     bool rowTicked(int row) const;
 
+    // The fixed measures whose saving does not follow the ticks as they stand: ticked
+    // since the last "Расчет" (rows 1 … 7), and the thermostats when the weather
+    // regulation they are counted with (rows 3, 4) changed since; every ticked one when
+    // another object was chosen since. A saving set by the efficiency-coefficient
+    // window stands for its measure. Their captions, in row order.
+    QStringList measuresNotCalculated() const;
+    // The ticks as they stand count as calculated: "Расчет" and the manual savings of
+    // "Изменить экономию" set the saving of every ticked measure.
+    void ticksCalculated();
+
 private:
+    // The ticks of rows 1 … 7 (index 1 … 7) when their savings were last set, and the
+    // object they were set for (the savings are the run's, not the object's).
+    std::array<bool, 8> calculatedTicks_{};
+    int calculatedObject_ = -1;
+    static int chosenObject();
     void openCorrection(kv::CheckBox* box, int measure);
 };

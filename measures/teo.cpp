@@ -7,13 +7,10 @@
 #include "measures/gr7.h"
 #include "measures/med.h"
 #include "measures/teo_calc.h"
-#include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
 #include "reports/otc.h"
 #include "reports/pr6.h"
-
-#include <QFile>
 
 const QString TForm15::kNotRepaid = QStringLiteral("не окупается");
 const QString TForm15::kBeyondYears = QStringLiteral("более 19");
@@ -226,13 +223,41 @@ double TForm15::typedCost(int r) const
                             kv::Quantity::Amount);
 }
 
+bool TForm15::rowKept(int r)
+{
+    return r <= 7 || program().form23().rowInForce(r - 7);
+}
+
+double TForm15::keptCost(int r) const
+{
+    return rowKept(r) ? typedCost(r) : 0.0;
+}
+
+QString TForm15::calculationInputs() const
+{
+    const ProgramValues& v = pv();
+    QStringList parts{Edit1->text(), CheckBox1->checked() ? QStringLiteral("1") : QStringLiteral("0")};
+    for (int r = 1; r <= 12; ++r) {
+        if (v.teoRowSelected[r] != 1.0)
+            continue;
+        parts << QString::number(r) << QString::number(rowFraction(r), 'g', 17) << row(r).cost->text()
+              << QString::number(v.teoYearIndex[r]);
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+bool TForm15::resultsCurrent() const
+{
+    return !calculatedInputs_.isEmpty() && calculatedInputs_ == calculationInputs();
+}
+
 void TForm15::Button4Click()
 {
     // Every field is converted and checked before any slot is written.
     double values[13];
     values[0] = typedTariff();
     for (int r = 1; r <= 12; ++r)
-        values[r] = typedCost(r);
+        values[r] = keptCost(r);
     ProgramValues& v = pv();
     for (int k = 0; k <= 8; ++k)
         v.objectState[154 + k] = values[k];
@@ -248,7 +273,7 @@ bool TForm15::Button3Click()
     const double tariff = typedTariff();
     std::array<double, 12> costs{};
     for (int r = 1; r <= 12; ++r)
-        costs[static_cast<std::size_t>(r - 1)] = typedCost(r);
+        costs[static_cast<std::size_t>(r - 1)] = keptCost(r);
     if (!(tariff > 0)) {
         kv::messages().showMessage(kNoTariff);
         return false;
@@ -306,6 +331,7 @@ bool TForm15::Button3Click()
         throw;
     }
     v.silentRecalc = 0;
+    calculatedInputs_ = calculationInputs();
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
     v.calcDoneMessage = 1;
@@ -360,13 +386,8 @@ void TForm15::Button2Click()
     wizard::exitWithSave(15, *this, [this] {
         Button4Click();
         pv().calculationCompleted = 1;
-        // The report sections made since the last "Выход" go; the general report
-        // assembles only sections made afresh.
-        for (const char* code : {"K", "R", "A", "1", "2", "3", "4", "5", "6", "7", "M"}) {
-            const QString path = kv::resolveProgramPath(QStringLiteral("\\form\\") + code + ".rtf");
-            if (QFile::exists(path))
-                QFile::remove(path);
-        }
+        // The report sections stay: each is the object's latest, as its document in Doc\
+        // is, and the general report offers only those of the chosen object.
     });
 }
 
@@ -419,8 +440,15 @@ void TForm15::refillFromObject()
     const double tariff = show(*Edit1, dm.fo15Tar, QStringLiteral("Тариф на отпускаемую тепловую энергию, руб."));
     kv::Field* const fields[12] = {dm.fo15M1, dm.fo15M2, dm.fo15M3, dm.fo15M4,  dm.fo15M5,  dm.fo15M6,
                                    dm.fo15M7, dm.fo15M8, dm.fo15M9, dm.fo15M10, dm.fo15M11, dm.fo15M12};
-    for (int r = 1; r <= 12; ++r)
+    for (int r = 1; r <= 12; ++r) {
+        // The names of the user-named measures are not stored: a stored cost whose
+        // measure is not in force in this run belongs to nothing the window shows.
+        if (!rowKept(r)) {
+            row(r).cost->setText(QStringLiteral("0"));
+            continue;
+        }
         show(*row(r).cost, fields[r - 1], QStringLiteral("Затраты, тыс. руб. (%1)").arg(row(r).label->caption()));
+    }
     // A stored object without a tariff opens without results and without a message.
     if (!(tariff > 0) || !usable)
         return;

@@ -72,6 +72,14 @@ public:
     // The tariff and a row's cost as typed, converted and checked (a price, a cost).
     double typedTariff() const;
     double typedCost(int r) const;
+    // A user-named row's cost belongs to its measure: while the measure is not in force
+    // in "Дополнительные мероприятия" (not ticked, or not kept after a restart) the row
+    // has no cost — none is calculated, stored or restored. Other rows: typedCost.
+    static bool rowKept(int r);
+    double keptCost(int r) const;
+    // True when the results in the fields are those of the last "Расчет" for the rows,
+    // savings, tariff, costs, years and payback mode as they stand now.
+    bool resultsCurrent() const;
     void Button5Click(); // "Диаграммы": indicator histograms, their five pictures
     void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
     // The measures report: one line per ticked measure, sums, all together, the five
@@ -93,6 +101,9 @@ public:
     void refillFromObject();
 
 private:
+    // What the results depend on, as they stand (see resultsCurrent).
+    QString calculationInputs() const;
+    QString calculatedInputs_; // as they stood at the last "Расчет"
     std::array<Row, 12> rows_;
     std::array<kv::Edit*, 50> edits_{};
 };

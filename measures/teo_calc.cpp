@@ -207,48 +207,64 @@ double simplePayback(double cost, double money)
 }
 } // namespace
 
-std::array<double, 10> reportTotals(const std::vector<ReportLine>& lines, bool simple, double combinedFraction,
-                                    double consumption, double tariff, const TTeoTables& t)
+ReportTotals reportTotals(const std::vector<ReportLine>& lines, bool simple, double combinedFraction,
+                          double consumption, double tariff, const TTeoTables& t)
 {
     double g = 0, m = 0, p = 0, c = 0, w = 0;
+    bool beyond = false;
     for (const ReportLine& l : lines) {
         g += l.heat;
         m += l.money;
         p += l.percent;
         c += l.cost;
         w += l.payback * l.heat;
+        beyond = beyond || (l.heat > 0 && l.kind == PaybackKind::Beyond);
     }
-    std::array<double, 10> out{};
+    ReportTotals r;
+    std::array<double, 10>& out = r.values;
     out[0] = kv::roundDbl1(g);
     out[1] = kv::roundDbl1(m);
     out[2] = kv::roundDbl1(p);
     out[3] = kv::roundDbl1(c);
     double mean;
-    if (simple)
+    if (simple) {
         mean = simplePayback(c, m);
-    else if (g > 0)
+        if (c != 0 && !(m > 0))
+            r.mean = PaybackKind::Never;
+    } else if (g > 0) {
         mean = w / g;
-    else
+        if (beyond)
+            r.mean = PaybackKind::Beyond;
+    } else {
         mean = c == 0 ? 0 : kYears; // no row saves heat: none pays back
+        if (c != 0)
+            r.mean = PaybackKind::Never;
+    }
     out[4] = kv::roundDbl1(mean);
 
     const double heat = combinedFraction * consumption;
+    const double money = heat * tariff / 1000;
     double together;
     if (simple) {
-        together = simplePayback(c, heat * tariff / 1000);
+        together = simplePayback(c, money);
+        if (c != 0 && !(money > 0))
+            r.together = PaybackKind::Never;
     } else {
         std::vector<double> f(kYears);
         f[0] = t.teoTariffFactor[1][13] * tariff * heat;
         for (int k = 1; k < kYears; ++k)
             f[static_cast<std::size_t>(k)] = f[static_cast<std::size_t>(k - 1)] * t.teoTariffFactor[k + 1][13];
-        together = yearByYearPayback(c * 1000, f).value_or(kYears);
+        const std::optional<double> y = yearByYearPayback(c * 1000, f);
+        together = y.value_or(kYears);
+        if (!y)
+            r.together = money > 0 ? PaybackKind::Beyond : PaybackKind::Never;
     }
     out[5] = kv::roundDbl1(heat);
-    out[6] = kv::roundDbl1(heat * tariff / 1000);
+    out[6] = kv::roundDbl1(money);
     out[7] = kv::roundDbl1(combinedFraction * 100);
     out[8] = out[3];
     out[9] = kv::roundDbl1(together);
-    return out;
+    return r;
 }
 
 } // namespace teo

@@ -108,20 +108,33 @@ struct ClassAfterMeasures {
 std::optional<ClassAfterMeasures> classAfterMeasures(double combinedFraction, double specificConsumption,
                                                      double normativeSpecific);
 
+// What a payback is: a number of years, more than the years counted (the savings
+// of the 19 tabulated years do not cover the cost), or none (no money is saved).
+enum class PaybackKind { Years, Beyond, Never };
+
 // One line of the measures report: the row's fields as the snapshot holds them.
 struct ReportLine {
     double heat = 0;    // Gcal
     double money = 0;   // thousand roubles
     double percent = 0; // saving fraction × 100
     double cost = 0;    // thousand roubles
-    double payback = 0; // years
+    double payback = 0; // years (19 for a payback beyond the table or none)
+    PaybackKind kind = PaybackKind::Years;
 };
 // The line of sums [0 … 4] and the line of all measures together [5 … 9], each 0,1:
 // heat, money, percentage, cost and payback — simple (cost ÷ money) or, for the
 // sums, the heat-weighted mean of the rows' paybacks and, for all together, year by
-// year with the all-measures tariff column (typed costs, not indexed). A payback with
-// no money saving or beyond the 19 tabulated years counts as 19; no cost gives 0.
-std::array<double, 10> reportTotals(const std::vector<ReportLine>& lines, bool simple, double combinedFraction,
-                                    double consumption, double tariff, const TTeoTables& t);
+// year with the all-measures tariff column (typed costs, not indexed). No cost gives
+// 0. A payback with no money saving, or beyond the 19 tabulated years, counts as 19
+// in `values` and is told by its kind: no money saving at all — Never; beyond the
+// table — Beyond (for the mean, a mean over a row beyond the table is more than its
+// value). The documents print the kind, never the 19.
+struct ReportTotals {
+    std::array<double, 10> values{};
+    PaybackKind mean = PaybackKind::Years;
+    PaybackKind together = PaybackKind::Years;
+};
+ReportTotals reportTotals(const std::vector<ReportLine>& lines, bool simple, double combinedFraction,
+                          double consumption, double tariff, const TTeoTables& t);
 
 } // namespace teo

@@ -45,7 +45,7 @@ void TForm15::Button6Click()
     // checked as a price and costs.
     typedTariff();
     for (int r = 1; r <= 12; ++r)
-        typedCost(r);
+        keptCost(r);
     std::array<double, 50> values{};
     for (int k = 1; k <= 49; ++k)
         values[static_cast<std::size_t>(k)] = fieldNumber(*edit(k));
@@ -77,8 +77,25 @@ void TForm15::Button5Click()
         dm.ddeGpr->setFloat(kv::roundDbl1(heat / q * 100));
         dm.ddeEko->setFloat(v.teoEditValues[s.money]);
         dm.ddeZat->setFloat(v.teoEditValues[s.cost]);
-        dm.ddeSok->setFloat(v.teoEditValues[s.payback]);
+        // A payback that never comes has no length to draw: no bar, and the note under
+        // the title says so; one beyond the tabulated years is drawn at their end.
+        const QString shown = row(r).payback->text();
+        dm.ddeSok->setFloat(shown == kNotRepaid ? 0.0 : v.teoEditValues[s.payback]);
     });
+    QStringList never, beyond;
+    for (int r : rows) {
+        const QString shown = row(r).payback->text();
+        if (shown == kNotRepaid)
+            never << histogramName(r);
+        else if (shown == kBeyondYears)
+            beyond << histogramName(r);
+    }
+    QStringList note;
+    if (!never.isEmpty())
+        note << QStringLiteral("не окупается: ") + never.join(QStringLiteral(", "));
+    if (!beyond.isEmpty())
+        note << QStringLiteral("более 19 лет: ") + beyond.join(QStringLiteral(", "));
+    program().form16().setPaybackNote(note.join(QStringLiteral("; ")));
     // The five indicators as pictures for the measures report, each in its own view;
     // the chart keeps the view it showed.
     TForm16& chart = program().form16();

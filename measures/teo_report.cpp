@@ -35,6 +35,23 @@ QString reportName(int r)
 }
 
 const QString kReportTitle = QStringLiteral("Отчет по мероприятиям");
+const QString kNotCurrent = QStringLiteral("Результаты технико-экономического расчета не соответствуют выбранным "
+                                           "мероприятиям, их экономии, затратам, годам реализации или тарифу.\r"
+                                           "Нажмите «Расчет» в окне «Технико-экономический расчет», затем составьте "
+                                           "отчет");
+
+// A payback as the documents print it: years, or what the window says of a payback
+// the tabulated years do not reach ("более …") or that never comes.
+ReportValue paybackValue(double years, teo::PaybackKind kind)
+{
+    const ReportValue tenth = ReportValue::rounded(years, 1, kv::RoundRule::Double);
+    switch (kind) {
+    case teo::PaybackKind::Never: return TForm15::kNotRepaid;
+    case teo::PaybackKind::Beyond: return QStringLiteral("более ") + tenth.toText();
+    case teo::PaybackKind::Years: break;
+    }
+    return tenth;
+}
 const QString kNoNormative = QStringLiteral("Составление отчета невозможно\r"
                                             "Равно нулю: нормативная удельная отопительная характеристика");
 
@@ -102,15 +119,22 @@ void TForm15::Button7Click()
     // The typed tariff and costs are checked before anything changes.
     const double tariff = typedTariff();
     for (int r = 1; r <= 12; ++r)
-        typedCost(r);
+        keptCost(r);
     dropUntickedFixedSavings();
+    // Figures of another calculation — a measure laid out but not calculated here, a
+    // saving (one unticked since has none now), cost, year or tariff changed since —
+    // would print beside the new ones.
+    if (!resultsCurrent()) {
+        kv::messages().showMessage(kNotCurrent);
+        return;
+    }
     if (v.objectState[164] == 0)
         throw ProgramError(kNoNormative);
     if (!ReportMayStart(*ListBox1, kReportTitle + QStringLiteral(".rtf")))
         return;
     const TForm23& named = program().form23();
     for (int k = 1; k <= 5; ++k)
-        if (!named.rowBox(k)->checked())
+        if (!named.rowInForce(k))
             v.otherMeasureSavings[k] = 0;
     dropUntickedFixedSavings();
     const double q = v.objectState[100];
@@ -132,14 +156,21 @@ void TForm15::Button7Click()
         if (v.teoRowSelected[r] != 1.0)
             continue;
         const RowSlots s = rowSlots(r);
+        const QString shown = row(r).payback->text();
+        const teo::PaybackKind kind = shown == kNotRepaid     ? teo::PaybackKind::Never
+                                      : shown == kBeyondYears ? teo::PaybackKind::Beyond
+                                                              : teo::PaybackKind::Years;
         const teo::ReportLine line{v.teoEditValues[s.heat], v.teoEditValues[s.money], rowFraction(r) * 100,
-                                   v.teoEditValues[s.cost], v.teoEditValues[s.payback]};
+                                   v.teoEditValues[s.cost], v.teoEditValues[s.payback], kind};
         if (counter > 1)
             table.push_back(ReportOp::insertRowsBelow());
+        // The payback as the window shows it: a number, "более 19" or "не окупается".
+        const ReportValue payback = kind == teo::PaybackKind::Years ? ReportValue::number(line.payback)
+                                                                    : ReportValue(shown);
         const ReportValue cells[7] = {ReportValue::number(counter), reportName(r),
                                       ReportValue::number(line.heat),  ReportValue::number(line.money),
                                       ReportValue::number(line.percent), ReportValue::number(line.cost),
-                                      ReportValue::number(line.payback)};
+                                      payback};
         for (int c = 0; c < 7; ++c) {
             table.push_back(ReportOp::text(cells[c]));
             table.push_back(ReportOp::end());
@@ -149,8 +180,8 @@ void TForm15::Button7Click()
         lines.push_back(line);
         ++counter;
     }
-    const std::array<double, 10> totals =
-        teo::reportTotals(lines, CheckBox1->checked(), v.combinedSavingFraction, q, tariff, v);
+    const teo::ReportTotals sums = teo::reportTotals(lines, CheckBox1->checked(), v.combinedSavingFraction, q, tariff, v);
+    const std::array<double, 10>& totals = sums.values;
     for (double t : totals)
         if (!std::isfinite(t))
             throw ProgramError(kv::notFiniteMessage());
@@ -171,7 +202,10 @@ void TForm15::Button7Click()
             table.push_back(ReportOp::left(4));
         }
         for (int i = first; i < first + 5; ++i) {
-            table.push_back(ReportOp::text(tenth(totals[static_cast<std::size_t>(i)])));
+            const double x = totals[static_cast<std::size_t>(i)];
+            table.push_back(ReportOp::text(i == 4   ? paybackValue(x, sums.mean)
+                                           : i == 9 ? paybackValue(x, sums.together)
+                                                    : tenth(x)));
             table.push_back(ReportOp::end());
             if (i < first + 4)
                 table.push_back(ReportOp::right());
@@ -202,8 +236,8 @@ void TForm15::Button7Click()
         ReportStep::picture("5*", "c3", home),
         ReportStep::marker("51*", tenth(totals[3])),
         ReportStep::picture("6*", "c4", home),
-        ReportStep::marker("61*", tenth(totals[4])),
-        ReportStep::marker("62*", tenth(totals[9])),
+        ReportStep::marker("61*", paybackValue(totals[4], sums.mean)),
+        ReportStep::marker("62*", paybackValue(totals[9], sums.together)),
     };
     if (after) {
         report.script.push_back(

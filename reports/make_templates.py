@@ -1026,8 +1026,9 @@ def measures(pt):
     b += captioned_picture('Затраты на выполнение мероприятий, тыс. руб.:', '5*', pt, '\\sb240\\sa120')
     b += para(esc('Всего затрат: ') + marker('51*') + esc(' тыс. руб.'), pt, space=sp)
     b += captioned_picture('Срок окупаемости мероприятий, лет:', '6*', pt, '\\sb240\\sa120')
-    b += para(esc('Средний срок окупаемости: ') + marker('61*') + esc(' лет; при совместном внедрении: ')
-              + marker('62*') + esc(' лет.'), pt, space=sp)
+    # The unit stands before the values: a payback may read "не окупается" or "более 19".
+    b += para(esc('Средний срок окупаемости, лет: ') + marker('61*') + esc('; при совместном внедрении: ')
+              + marker('62*') + esc('.'), pt, space=sp)
     # After all the ticked measures together, not after the envelope measures alone
     # (which "Классификация" gives).
     b += para(esc('Удельная отопительная характеристика здания после внедрения всех выбранных мероприятий '

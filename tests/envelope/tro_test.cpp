@@ -144,13 +144,33 @@ TEST(DewPoint, BadInputStopsWithAMessageAndChangesNothing)
         click(*f.Button2);
         EXPECT_FALSE(p.program().form28().visible());
     }
-    // A pasted temperature at the formula's pole.
-    p.messages().clear();
-    f.Edit1->setText("-237,7");
-    f.Edit2->setText("50");
+    // Air outside 0 … 60 °C, typed or pasted (the formula's pole among them), gives no
+    // dew point and no curve: the refusal names the field.
+    const QString outside = "Значение поля «Температура» задано не корректно: температура воздуха должна быть от 0 "
+                            "до 60 °C";
+    for (const char* t : {"1000,1", "1,0000001E9", "60,1", "-0,1", "-237,7"}) {
+        p.messages().clear();
+        f.Edit1->setText(t);
+        f.Edit2->setText("50");
+        click(*f.Button1);
+        EXPECT_EQ(p.messages().texts(), QStringList{outside}) << t;
+        EXPECT_EQ(f.Edit3->text(), "12") << t;
+        click(*f.Button2);
+        EXPECT_FALSE(p.program().form28().visible()) << t;
+    }
+    // The ends of the range are air the formula takes.
+    for (const char* t : {"0", "60"}) {
+        p.messages().clear();
+        type(*f.Edit1, t);
+        type(*f.Edit2, "50");
+        click(*f.Button1);
+        EXPECT_TRUE(p.messages().empty()) << t;
+        EXPECT_EQ(f.Edit3->text(), kv::floatToStr(kv::roundExt1(tro::dewPoint(QString(t).toDouble(), 50)))) << t;
+    }
+    type(*f.Edit1, "20");
+    type(*f.Edit2, "60");
     click(*f.Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Недопустимая операция с плавающей точкой"});
-    EXPECT_EQ(f.Edit3->text(), "12");
+    ASSERT_EQ(f.Edit3->text(), "12");
 
     const std::vector<Point> after = troRows();
     ASSERT_EQ(after.size(), before.size());

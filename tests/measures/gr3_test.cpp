@@ -68,19 +68,39 @@ TEST(IndicatorHistograms, FilledFromTheFieldsAndSavedAsFivePictures)
     }
 }
 
-TEST(IndicatorHistograms, RowsWithoutPaybackCountAsNineteenYears)
+// A payback that never comes draws no bar (it is not 19 years, nor 0); one beyond the
+// 19 tabulated years is drawn at their end. The payback view's title names both.
+TEST(IndicatorHistograms, PaybacksThatNeverComeOrComeLaterAreNamedUnderTheTitle)
 {
     TestProgram p;
     tickThreeMeasures();
     typeThreeMeasures();
     pv().measureSavings.dutyHeating = 0; // ticked, no saving, cost 900
     TForm15& f = program().form15();
+    type(*f.row(3).cost, "100000");
     click(*f.Button3);
     EXPECT_EQ(f.row(5).payback->text(), "не окупается");
-    EXPECT_EQ(indicators().at(1), "2:Дежурное отопление:0:0:0:900:19");
+    EXPECT_EQ(f.row(3).payback->text(), "более 19");
+    EXPECT_EQ(indicators().at(1), "2:Дежурное отопление:0:0:0:900:0");
+    EXPECT_TRUE(indicators().at(0).endsWith(":100000:19")) << indicators().at(0).toStdString();
+    TForm16& chart = program().form16();
+    const QString note = "не окупается: Дежурное отопление; более 19 лет: Автоматизация теплового узла";
+    click(*f.Button5); // "Диаграммы"
+    ASSERT_TRUE(chart.visible());
+    for (int k = 0; k < 5 && chart.Series1->valueField() != "Sok"; ++k)
+        click(*chart.Button1); // "Вид"
+    ASSERT_EQ(chart.Series1->valueField(), "Sok");
+    EXPECT_EQ(chart.DBChart1->chart().titleLines(), (QStringList{"Срок окупаемости мероприятий", note}));
+    click(*chart.Button1);
+    EXPECT_EQ(chart.DBChart1->chart().titleLines().size(), 1);
     ASSERT_TRUE(f.CheckBox1->userClick()); // simple payback
-    click(*f.Button5);
-    EXPECT_EQ(indicators().at(1), "2:Дежурное отопление:0:0:0:900:19");
+    type(*f.row(3).cost, "350");
+    click(*f.Button3);
+    EXPECT_EQ(indicators().at(1), "2:Дежурное отопление:0:0:0:900:0");
+    for (int k = 0; k < 5 && chart.Series1->valueField() != "Sok"; ++k)
+        click(*chart.Button1);
+    EXPECT_EQ(chart.DBChart1->chart().titleLines(),
+              (QStringList{"Срок окупаемости мероприятий", "не окупается: Дежурное отопление"}));
 }
 
 TEST(IndicatorHistograms, NoSnapshotOfAFieldThatIsNotANumber)

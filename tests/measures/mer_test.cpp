@@ -273,17 +273,111 @@ TEST(MeasuresList, StateCopyConvertsEveryFieldFirst)
 TEST(MeasuresList, NextMarksTheTickedRows)
 {
     TestProgram p;
+    publishBuildingResults();
+    pv().windowSavingPercent = 4;
     TForm12& f = form12();
     f.show();
     tick(*f.CheckBox8);
     tick(*f.CheckBox4);
-    form23().CheckBox2->setChecked(true);
+    press(*f.Label13);
+    tick(*form23().CheckBox2);
+    type(*form23().Edit2, "Промывка системы отопления");
+    type(*form23().Edit7, "4");
+    click(*form23().Button1);
+    click(*f.Button2);
+    p.messages().clear();
     click(*f.Button8);
     for (int r = 1; r <= 12; ++r)
         EXPECT_EQ(pv().teoRowSelected[r], (r == 2 || r == 5 || r == 9) ? 1.0 : 0.0) << r;
     EXPECT_FALSE(f.visible());
     EXPECT_TRUE(program().form15().visible());
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// Measures 2 and 6 calculated, then 3 and 4 ticked: "Далее" goes on only after a
+// "Расчет" has given them their savings (and the thermostats theirs beside the weather
+// regulation); no measure reaches the technical-economic step with a saving it was
+// never given. Unticking needs no new calculation, except where the thermostats'
+// saving depends on it.
+TEST(MeasuresList, NextRefusesMeasuresTickedSinceTheLastCalculation)
+{
+    TestProgram p;
+    publishBuildingResults();
+    pv().windowSavingPercent = 4;
+    TForm12& f = form12();
+    f.show();
+    tick(*f.CheckBox8);
+    tick(*f.CheckBox5);
+    type(*f.Edit8, "0,9");
+    click(*f.Button2);
+    const double alone = pv().measureSavings.thermostats;
+    EXPECT_GT(alone, 0);
+    tick(*f.CheckBox2);
+    tick(*f.CheckBox3);
+    p.messages().clear();
+    click(*f.Button8); // "Далее" without "Расчет"
+    const QString refusal = "Отметки мероприятий изменены после последнего расчета, экономия не определена: %1.\r"
+                            "Нажмите «Расчет», затем «Далее»";
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{refusal.arg("«3. Автоматизация теплового узла потребителя», «4. Пофасадное "
+                                      "регулирование», «6. Установка терморегуляторов на ОП»")});
+    EXPECT_TRUE(f.visible());
+    EXPECT_FALSE(program().form15().visible());
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(pv().teoRowSelected[r], 0.0) << r;
+    EXPECT_EQ(pv().measureSavings.heatPointAutomation, 0);
+
+    click(*f.Button2); // "Расчет"
+    EXPECT_GT(pv().measureSavings.heatPointAutomation, 0);
+    EXPECT_GT(pv().measureSavings.facadeRegulation, 0);
+    EXPECT_LT(pv().measureSavings.thermostats, alone); // beside the weather regulation
+    p.messages().clear();
+    click(*f.Button8);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    TForm15& teo = program().form15();
+    ASSERT_TRUE(teo.visible());
+    pv().objectState[100] = 1100; // as the monthly step stores it
+    type(*teo.Edit1, "1300");
+    type(*teo.row(3).cost, "500");
+    type(*teo.row(4).cost, "800");
+    click(*teo.Button3);
+    for (int r : {3, 4}) {
+        EXPECT_NE(teo.row(r).heat->text(), "0") << r;
+        EXPECT_NE(teo.row(r).payback->text(), TForm15::kNotRepaid) << r;
+    }
+
+    // Back in the list: with facade regulation unticked the automation still regulates
+    // by the weather, so nothing is to be calculated again.
+    click(*teo.Button1); // "Назад"
+    ASSERT_TRUE(f.CheckBox3->userClick());
+    p.messages().clear();
+    click(*f.Button8);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(teo.visible());
+    click(*teo.Button1);
+    // Without any weather regulation the thermostats save more: their saving is due.
+    ASSERT_TRUE(f.CheckBox2->userClick());
+    p.messages().clear();
+    click(*f.Button8);
+    EXPECT_EQ(p.messages().texts(), QStringList{refusal.arg("«6. Установка терморегуляторов на ОП»")});
+    EXPECT_FALSE(teo.visible());
+    click(*f.Button2);
+    EXPECT_EQ(pv().measureSavings.thermostats, alone);
+    click(*f.Button8);
+    EXPECT_TRUE(teo.visible());
+
+    // Savings the auditor gives by hand in "Изменить экономию" count as given.
+    click(*teo.Button1);
+    tick(*f.CheckBox3);
+    click(*f.Button11);
+    type(*form17().savingEdit(4), "3");
+    click(*form17().Button2); // "Сохранить"
+    click(*form17().Button1);
+    p.messages().clear();
+    click(*f.Button8);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(teo.visible());
+    EXPECT_DOUBLE_EQ(pv().measureSavings.facadeRegulation, 0.03);
 }
 
 TEST(MeasuresCorrection, RecomputesAMeasureThatCalculationThenKeeps)
@@ -427,6 +521,81 @@ TEST(OtherMeasures, TickedRowsBecomeNamedSavings)
     EXPECT_TRUE(o.visible());
     EXPECT_EQ((std::vector<double>(v.otherMeasureSavings.begin(), v.otherMeasureSavings.end())),
               (std::vector<double>{0, 0.04, 0, 0.025, 0}));
+}
+
+// A ticked row needs a name and a saving; a "Выход" refused for either keeps the rows
+// last stored in force, ticks included, so the measures list and the technical-economic
+// step never take a row the window did not keep.
+TEST(OtherMeasures, ARefusedExitLeavesNoTickInForce)
+{
+    TestProgram p;
+    publishBuildingResults();
+    TForm12& f = form12();
+    f.show();
+    press(*f.Label13);
+    TForm23& o = form23();
+    tick(*o.CheckBox1);
+    type(*o.Edit1, "Промывка системы отопления");
+    type(*o.Edit6, "4");
+    click(*o.Button1);
+    ASSERT_FALSE(o.visible());
+    EXPECT_TRUE(o.rowInForce(1));
+
+    press(*f.Label13);
+    tick(*o.CheckBox2);
+    tick(*o.CheckBox3);
+    type(*o.Edit8, "5");
+    const struct {
+        const char* name2;
+        const char* saving2;
+        const char* name3;
+        const char* message;
+    } cases[] = {
+        {"", "", "", "Не заполнено поле «Экономия, % (строка 2)»"},
+        {"", "3", "", "Не заполнено поле «Наименование (строка 2)»"},
+        {"   ", "3", "", "Не заполнено поле «Наименование (строка 2)»"},
+        {"Балансировка стояков", "3", "", "Не заполнено поле «Наименование (строка 3)»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        type(*o.Edit2, c.name2);
+        type(*o.Edit7, c.saving2);
+        type(*o.Edit3, c.name3);
+        p.messages().clear();
+        click(*o.Button1);
+        EXPECT_EQ(p.messages().texts(), QStringList{c.message});
+        EXPECT_TRUE(o.visible());
+        EXPECT_TRUE(o.rowInForce(1));
+        EXPECT_FALSE(o.rowInForce(2));
+        EXPECT_FALSE(o.rowInForce(3));
+        EXPECT_EQ(pv().otherMeasureSavings[2], 0);
+        // Meanwhile the measures list goes on with the rows last kept.
+        click(*f.Button2);
+        click(*f.Button8);
+        EXPECT_EQ(pv().teoRowSelected[8], 1.0);
+        EXPECT_EQ(pv().teoRowSelected[9], 0.0);
+        EXPECT_EQ(pv().teoRowSelected[10], 0.0);
+        EXPECT_FALSE(program().form15().row(9).label->visible());
+        click(*program().form15().Button1); // "Назад"
+    }
+    type(*o.Edit3, "Изоляция трубопроводов");
+    p.messages().clear();
+    click(*o.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(o.visible());
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(o.rowInForce(k), k <= 3) << k;
+    click(*f.Button8);
+    EXPECT_EQ(program().form15().row(10).label->caption(), "Изоляция трубопроводов");
+
+    // Unticked and kept: the row is out.
+    click(*program().form15().Button1);
+    press(*f.Label13);
+    ASSERT_TRUE(o.CheckBox1->userClick());
+    click(*o.Button1);
+    EXPECT_FALSE(o.rowInForce(1));
+    click(*f.Button8);
+    EXPECT_EQ(pv().teoRowSelected[8], 0.0);
 }
 
 // One measure cannot save the whole heat use: a saving of 100 % or more is refused

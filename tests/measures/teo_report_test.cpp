@@ -10,7 +10,9 @@
 #include "tests/measures/teo_fixture.h"
 #include "tests/support/report_templates.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,7 +61,10 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
     EXPECT_TRUE(lines.at(5).endsWith("|296,5|385,5|27|1370|2,8")) << lines.at(5).toStdString();
     const QString text = kv::RtfDocument::load(p.path(kDocument)).plainText();
     EXPECT_TRUE(text.contains("Сумма по мероприятиям: 310,2 Гкал; при совместном внедрении: 296,5 Гкал."));
-    EXPECT_TRUE(text.contains("Средний срок окупаемости: 2,7 лет; при совместном внедрении: 2,8 лет."));
+    EXPECT_TRUE(text.contains("Средний срок окупаемости, лет: 2,7; при совместном внедрении: 2,8."));
+    // The status line names the document once, quoted.
+    EXPECT_TRUE(p.form1().StatusBar1->panelText(1).startsWith("Документ «Отчет по мероприятиям.rtf» записан в папку "))
+        << p.form1().StatusBar1->panelText(1).toStdString();
     // The characteristic after the measures from the same combined saving (27 %) as
     // the line of all measures: (1 − 0,269568) · 0,412, not the plain sum's 0,312.
     // Named for all the ticked measures together, not for the envelope measures alone
@@ -103,10 +108,10 @@ TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass
     fillEconomicIndexTables(v);
     program().form15().resetYears();
     v.objectState[100] = 1100;
-    v.measureSavings.heatPointAutomation = 0.074;
     TForm12& list = program().form12();
-    list.CheckBox2->setChecked(true);
     list.show();
+    ASSERT_TRUE(list.CheckBox2->userClick());
+    giveSavings({{3, "7,4"}});
     ASSERT_TRUE(list.Label13->userClick()); // "8. Другие мероприятия:"
     TForm23& named = program().form23();
     ASSERT_TRUE(named.visible());
@@ -269,29 +274,132 @@ TEST(MeasuresReportTotals, MeanAndCombinedPaybacks)
 {
     ProgramValues t;
     fillEconomicIndexTables(t);
+    using teo::PaybackKind;
     // Heat-weighted mean payback: (4 × 50 + 2 × 150) / 200.
     const std::vector<teo::ReportLine> two{{50, 60, 5, 240, 4}, {150, 180, 15, 360, 2}};
-    std::array<double, 10> r = teo::reportTotals(two, false, 0.2, 1000, 1200, t);
-    EXPECT_EQ(r[4], 2.5);
-    EXPECT_EQ(r[0], 200);
-    EXPECT_EQ(r[5], 200);
-    EXPECT_EQ(r[6], 240);
+    teo::ReportTotals r = teo::reportTotals(two, false, 0.2, 1000, 1200, t);
+    EXPECT_EQ(r.values[4], 2.5);
+    EXPECT_EQ(r.values[0], 200);
+    EXPECT_EQ(r.values[5], 200);
+    EXPECT_EQ(r.values[6], 240);
+    EXPECT_EQ(r.mean, PaybackKind::Years);
+    EXPECT_EQ(r.together, PaybackKind::Years);
     r = teo::reportTotals(two, true, 0.2, 1000, 1200, t);
-    EXPECT_EQ(r[4], 2.5); // 600 / 240
-    EXPECT_EQ(r[9], 2.5);
+    EXPECT_EQ(r.values[4], 2.5); // 600 / 240
+    EXPECT_EQ(r.values[9], 2.5);
 
-    // No money saving at all, or never repaid: 19 years; nothing to pay: 0.
-    const std::vector<teo::ReportLine> none{{0, 0, 0, 100, 19}};
+    // No money saving at all: never repaid (19 inside, never printed); nothing to pay: 0.
+    const std::vector<teo::ReportLine> none{{0, 0, 0, 100, 19, PaybackKind::Never}};
     for (bool simple : {false, true}) {
         r = teo::reportTotals(none, simple, 0, 1000, 1200, t);
-        EXPECT_EQ(r[4], 19) << simple;
-        EXPECT_EQ(r[9], 19) << simple;
+        EXPECT_EQ(r.values[4], 19) << simple;
+        EXPECT_EQ(r.values[9], 19) << simple;
+        EXPECT_EQ(r.mean, PaybackKind::Never) << simple;
+        EXPECT_EQ(r.together, PaybackKind::Never) << simple;
     }
-    r = teo::reportTotals({{10, 12, 1, 1e6, 19}}, false, 0.01, 1000, 1200, t);
-    EXPECT_EQ(r[9], 19);
+    // Saving, but not within the 19 tabulated years: beyond them.
+    r = teo::reportTotals({{10, 12, 1, 1e6, 19, PaybackKind::Beyond}}, false, 0.01, 1000, 1200, t);
+    EXPECT_EQ(r.values[9], 19);
+    EXPECT_EQ(r.together, PaybackKind::Beyond);
+    EXPECT_EQ(r.mean, PaybackKind::Beyond);
+    // A row that saves nothing weighs nothing in the mean of the others.
+    r = teo::reportTotals({{50, 60, 5, 240, 4}, {0, 0, 0, 100, 19, PaybackKind::Never}}, false, 0.05, 1000, 1200, t);
+    EXPECT_EQ(r.values[4], 4);
+    EXPECT_EQ(r.mean, PaybackKind::Years);
     r = teo::reportTotals({{0, 0, 0, 0, 0}}, false, 0, 1000, 1200, t);
-    EXPECT_EQ(r[4], 0);
-    EXPECT_EQ(r[9], 0);
+    EXPECT_EQ(r.values[4], 0);
+    EXPECT_EQ(r.values[9], 0);
+    EXPECT_EQ(r.mean, PaybackKind::Years);
+    EXPECT_EQ(r.together, PaybackKind::Years);
+}
+
+// A measure that saves nothing and one not repaid within the 19 tabulated years: the
+// report prints what the window shows ("не окупается", "более 19"), never 19 as years;
+// the mean over a row beyond the table is "более" its value.
+TEST(MeasuresReport, PaybacksThatNeverComeOrComeLaterReadAsInTheWindow)
+{
+    TestProgram p;
+    tickThreeMeasures();
+    TForm15& f = program().form15();
+    click(*f.Button1); // "Назад"
+    giveSavings({{5, "0"}});
+    click(*program().form12().Button8);
+    ASSERT_TRUE(f.visible());
+    typeThreeMeasures();
+    type(*f.row(3).cost, "100000");
+    pv().specificConsumption = 0.412;
+    pv().objectState[164] = 0.35;
+    click(*f.Button3);
+    EXPECT_EQ(f.row(5).payback->text(), "не окупается");
+    EXPECT_EQ(f.row(3).payback->text(), "более 19");
+    p.messages().clear();
+    f.Button7Click();
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QStringList lines = tableLines(p.path(kDocument));
+    ASSERT_EQ(lines.size(), 6) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.at(1), "1|Автоматизация теплового узла|81,4|105,8|7,4|100000|более 19");
+    EXPECT_EQ(lines.at(2), "2|Внедрение системы дежурного отопления|0|0|0|900|не окупается");
+    // (19 · 81,4 + 1,6 · 44) / 125,4 = 12,9: more than that, as the first is.
+    EXPECT_TRUE(lines.at(4).endsWith("|125,4|163|11,4|101020|более 12,9")) << lines.at(4).toStdString();
+    EXPECT_TRUE(lines.at(5).endsWith("|более 19")) << lines.at(5).toStdString();
+    const QString text = kv::RtfDocument::load(p.path(kDocument)).plainText();
+    EXPECT_TRUE(text.contains("Средний срок окупаемости, лет: более 12,9; при совместном внедрении: более 19."))
+        << text.toStdString();
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.endsWith("|19")) << line.toStdString();
+
+    // Costs alone, nothing saved: the sums and all together never pay back.
+    click(*f.Button1);
+    giveSavings({{3, "0"}});
+    TForm12& list = program().form12();
+    ASSERT_TRUE(list.Label13->userClick());
+    ASSERT_TRUE(program().form23().CheckBox2->userClick()); // the user-named measure out
+    click(*program().form23().Button1);
+    click(*list.Button8);
+    click(*f.Button3);
+    f.Button7Click();
+    const QString none = kv::RtfDocument::load(p.path(kDocument)).plainText();
+    EXPECT_TRUE(none.contains("Средний срок окупаемости, лет: не окупается; при совместном внедрении: не окупается."))
+        << none.toStdString();
+}
+
+// The report prints the figures of the last "Расчет" only while they are those of the
+// measures, savings, costs, years and tariff as they stand: a cost typed, or a measure
+// laid out, since then is refused until "Расчет".
+TEST(MeasuresReport, RefusedWhileTheCalculationIsNotThatOfTheFieldsAsTheyStand)
+{
+    TestProgram p;
+    calculateThreeMeasures();
+    TForm15& f = program().form15();
+    const QString refusal = "Результаты технико-экономического расчета не соответствуют выбранным мероприятиям, их "
+                            "экономии, затратам, годам реализации или тарифу.\rНажмите «Расчет» в окне "
+                            "«Технико-экономический расчет», затем составьте отчет";
+    const std::function<void()> changes[] = {
+        [&] { type(*f.row(5).cost, "950"); },
+        [&] { type(*f.Edit1, "1400"); },
+        [&] { choose(*f.row(3).year, "2015"); },
+        [&] { ASSERT_TRUE(f.CheckBox1->userClick()); },
+        [&] {
+            click(*f.Button1); // "Назад": one more measure, given its saving
+            ASSERT_TRUE(program().form12().CheckBox6->userClick());
+            giveSavings({{7, "2"}});
+            click(*program().form12().Button8);
+        },
+    };
+    int k = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(k++);
+        change();
+        p.messages().clear();
+        QFile::remove(p.path(kDocument));
+        f.Button7Click();
+        EXPECT_EQ(p.messages().texts(), QStringList{refusal});
+        EXPECT_FALSE(QFileInfo::exists(p.path(kDocument)));
+        click(*f.Button3);
+        p.messages().clear();
+        f.Button7Click();
+        EXPECT_TRUE(QFileInfo::exists(p.path(kDocument))) << p.messages().texts().join("|").toStdString();
+    }
 }
 
 TEST(ShortGeneralReport, TitlePageAndTheSectionsThatExist)

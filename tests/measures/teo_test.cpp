@@ -10,6 +10,7 @@
 #include "measures/teo_calc.h"
 #include "platform/text/numtext.h"
 #include "tests/app/object_rows.h"
+#include "tests/measures/teo_fixture.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +24,7 @@ TForm15& form15() { return program().form15(); }
 // Measures 3 and 5 and the second user-named measure, on 1100 Gcal a year.
 void prepareThreeMeasures()
 {
-    ProgramValues& v = pv();
-    // As the main window opens the building calculation.
-    fillEconomicIndexTables(v);
-    program().form15().resetYears();
-    v.objectState[100] = 1100;
-    v.measureSavings.heatPointAutomation = 0.074;
-    v.measureSavings.dutyHeating = 0.168;
-    v.otherMeasureSavings[2] = 0.04;
-    v.otherMeasureNames[2] = QStringLiteral("Промывка системы отопления");
-    TForm12& list = program().form12();
-    list.CheckBox2->setChecked(true);
-    list.CheckBox4->setChecked(true);
-    program().form23().CheckBox2->setChecked(true);
-    list.show();
-    click(*list.Button8); // "Далее"
+    tickThreeMeasures();
 }
 
 QStringList column(std::initializer_list<int> rows, kv::Edit* TForm15::Row::*field)
@@ -199,4 +186,49 @@ TEST(TechnicalEconomic, SavedAndRefilledThroughTheWizard)
     click(*f.Button1); // "Назад"
     EXPECT_TRUE(list.visible());
     EXPECT_FALSE(f.visible());
+}
+
+// The user-named measures live for the run, not with the object: after a restart their
+// rows are empty, and the costs stored for them neither show nor stay. In the run that
+// named them, the object's costs come back with them.
+TEST(TechnicalEconomic, CostsOfUserNamedMeasuresGoWithTheirMeasures)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    click(*p.form1().N10);
+    prepareThreeMeasures();
+    TForm15& f = form15();
+    ASSERT_TRUE(f.visible());
+    type(*f.Edit1, "1300");
+    type(*f.row(3).cost, "350");
+    type(*f.row(9).cost, "200");
+    click(*f.Button2); // "Выход"
+    click(*program().form63().Button2); // "ДА"
+    EXPECT_EQ(storedRow("fo15", 1).value("M9").toDouble(), 200);
+
+    click(*p.form1().N10);
+    TForm12& list = program().form12();
+    list.show();
+    click(*list.Button8);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.row(9).cost->text(), "200");
+    EXPECT_TRUE(f.row(9).cost->visible());
+
+    p.restart();
+    choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    click(*p.form1().N10);
+    TForm12& list2 = program().form12();
+    list2.show();
+    click(*list2.Button8);
+    TForm15& again = form15();
+    ASSERT_TRUE(again.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(program().form23().rowInForce(2));
+    EXPECT_EQ(again.Edit1->text(), "1300");
+    EXPECT_EQ(again.row(3).cost->text(), "350");
+    EXPECT_FALSE(again.row(9).cost->visible());
+    EXPECT_EQ(again.row(9).cost->text(), "0");
+    click(*again.Button2);
+    click(*program().form63().Button2);
+    EXPECT_EQ(storedRow("fo15", 1).value("M9").toDouble(), 0);
+    EXPECT_EQ(storedRow("fo15", 1).value("M3").toDouble(), 350);
 }
