@@ -48,6 +48,10 @@ TForm61::TForm61()
 void TForm61::fillTypeList(const QStringList& types)
 {
     ComboBox1->setItems(types);
+    // Each opening starts a new object: the name and volume of the last one would
+    // have a pasted name or volume appended to them.
+    Edit1->clear();
+    Edit2->clear();
 }
 
 void TForm61::ComboBox1Change()

@@ -20,6 +20,7 @@ public:
     void Button3Click();
     void Button4Click();
 
-    // The building types, one item per distinct ud type; no item selected.
+    // The building types, one item per distinct ud type; no item selected. Run at
+    // every opening, it also empties the name and the volume.
     void fillTypeList(const QStringList& types);
 };

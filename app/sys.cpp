@@ -247,8 +247,14 @@ void TForm54::loadVentilation()
 {
     TDM& dm = *DM;
     TForm55& f = program().form55();
+    // An object without stored values shows the window's defaults, never the values
+    // of the object opened before it.
     f.Edit89->setText(QStringLiteral("0"));
     f.Edit90->setText(QStringLiteral("0"));
+    f.RadioButton5->setChecked(true);
+    f.RadioButton7->setChecked(true);
+    f.Edit64->setText(QStringLiteral("0"));
+    f.Edit65->setText(QStringLiteral("0"));
     // The capacities are kept in the ventilation calculation's row, which its own
     // "Сохранить" writes: they come back with it, whether or not this window's
     // ventilation values were ever saved.
@@ -277,16 +283,22 @@ void TForm54::loadHotWater()
 {
     TDM& dm = *DM;
     TForm55& f = program().form55();
-    if (CheckBox3->checked()) {
-        for (auto* fields : {&f.yearGcal, &f.yearTonnes})
-            for (kv::Edit* e : *fields)
-                e->setText(QStringLiteral("0"));
-        for (auto* fields : {&f.seasonGcal, &f.seasonTonnes})
-            for (kv::Edit* e : *fields)
-                e->setText(QStringLiteral("0"));
-        f.Edit88->setText(QStringLiteral("0"));
-        f.Edit63->setText(QStringLiteral("0"));
-    }
+    // The defaults first, whether or not the system is analysed: an object without a
+    // stored row never shows (nor stores, nor hands on) the last object's use, unit,
+    // panel or temperatures. The unit and the panel before the values, so that each
+    // zero converts as typed.
+    f.RadioButton1->setChecked(true);
+    f.CheckBox2->setChecked(false);
+    f.Edit84->setText(QStringLiteral("65"));
+    f.Edit85->setText(QStringLiteral("65"));
+    for (auto* fields : {&f.yearGcal, &f.yearTonnes})
+        for (kv::Edit* e : *fields)
+            e->setText(QStringLiteral("0"));
+    for (auto* fields : {&f.seasonGcal, &f.seasonTonnes})
+        for (kv::Edit* e : *fields)
+            e->setText(QStringLiteral("0"));
+    f.Edit88->setText(QStringLiteral("0"));
+    f.Edit63->setText(QStringLiteral("0"));
     kv::Table& fo0g = *dm.fo0g;
     if (!locateObjectRow(fo0g))
         return;

@@ -10,6 +10,7 @@
 #include "heating/vvo.h"
 #include "heating/vvo_calc.h"
 #include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
 #include "platform/ui/messages.h"
 
 #include <cmath>
@@ -387,10 +388,30 @@ void TForm57::Button7Click()
 
 void TForm57::Button2Click()
 {
+    // Leaving never drops typed inputs without a word, as the input window asks:
+    // "Да" saves them (a refused field keeps the window open), "Нет" leaves, Escape
+    // stays.
+    if (!kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы отопления")} : QStringList(), [this] {
+            Button4Click();
+            return true;
+        }))
+        return;
     for (kv::Edit* e : resultFields())
         e->clear();
     close();
 }
+
+QStringList TForm57::storedState() const
+{
+    QStringList state{QString::number(ComboBox1->itemIndex()), QString::number(ComboBox2->itemIndex())};
+    for (const kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+        state << e->text();
+    return state;
+}
+
+void TForm57::markSaved() { saved_.mark(); }
+
+bool TForm57::unsaved() const { return saved_.changed(); }
 
 void TForm57::Button3Click()
 {
@@ -409,6 +430,13 @@ void TForm57::Button4Click()
     const double days = typed(*Edit5, QStringLiteral("Кол-во дней отопит. периода"), Quantity::Amount);
     const double workDays = typed(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"), Quantity::Amount);
     const double volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
+    // The working days lie inside the period: more would reach the ventilation window,
+    // which refuses them there.
+    if (workDays > days)
+        throw ProgramError(kv::inputRefusal(QStringLiteral("Кол-во раб. дней в отопит. периоде"))
+                           + QStringLiteral(": рабочих дней (%1) больше, чем дней в поле «%2» (%3)")
+                                 .arg(kv::floatToStr(workDays), QStringLiteral("Кол-во дней отопит. периода"),
+                                      kv::floatToStr(days)));
     TForm55& input = program().form55();
     // What the auditor gave stays: a given design load is kept and the characteristic
     // follows it at the saved temperatures; otherwise the load follows the
@@ -470,6 +498,7 @@ void TForm57::Button4Click()
         input.Edit87->setText(specific);
         input.Edit87->OnChange = std::move(handler);
     }
+    markSaved();
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы отопления сохранены"));
 }
 

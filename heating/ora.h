@@ -55,7 +55,16 @@ public:
     void Button6Click();
     void Button7Click();
 
+    // What "Сохранить" stores (the settlement, the climate and the days) is what the
+    // object has: run by the opener once the window is filled, and by a save.
+    // "Выход" asks before anything changed since is lost.
+    void markSaved();
+    bool unsaved() const;
+
 private:
+    QStringList storedState() const;
+    kv::SavedState saved_{[this] { return storedState(); }};
+
     // "Расчет" in the mode the radio buttons select; false when it stopped with a
     // message and wrote nothing. `redrawnLater`: another run follows at once and draws
     // every picture again except this run's own consumption chart, so only that one

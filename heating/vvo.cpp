@@ -719,6 +719,9 @@ void TForm55::Button7Click()
         f.Edit6->setText(QString());
     if (ownFo6)
         f.Edit7->setText(dm.fo6Vol->asString());
+    // What the window shows now is the object's own (or the catalog's): only what is
+    // changed after this is asked about on leaving.
+    f.markSaved();
     f.show();
 }
 
@@ -807,7 +810,10 @@ void TForm55::Button8Click()
             f.Edit22->setText(kv::floatToStr(v.heatingSeasonWorkDays));
     }
     Button6Click();
-    if (specificText != f.Edit7->text())
+    // The window shows this window's q_v, which is what it stores with the group; a
+    // stored row's own q_v stays where this window has none. Opening writes nothing
+    // back here (see TForm58::handQvToInput).
+    if (specificText != f.Edit7->text() && !(stored && specificText.isEmpty()))
         f.Edit7->setText(specificText);
     if (RadioButton8->checked()) {
         const std::optional<double> indoor = storedIndoor ? storedIndoor : objectIndoorTemp();
@@ -1111,13 +1117,19 @@ QVariant TForm55::numberOrEmpty(const kv::Edit& e) const
 
 void TForm55::Button10Click()
 {
-    const std::optional<bool> capacitiesStored = saveVentilation();
+    // Typed capacities the object cannot keep yet (they are stored with the
+    // ventilation calculation's inputs): the rest is stored, one message says what was
+    // not, and the group stays unsaved, so that "Выход" still asks about it.
+    const bool capacitiesWait = capacitiesWaitForCalculation();
+    const std::optional<bool> capacitiesStored = saveVentilation(!capacitiesWait);
     if (!capacitiesStored)
         return;
-    if (!*capacitiesStored)
+    if (capacitiesWait)
         kv::messages().showMessage(QStringLiteral("Производительность по воздуху и теплу не сохранены.\rСначала "
-                                                  "сохранение необходимо произвести в расчетной части."));
-    kv::messages().showMessage(QStringLiteral("Общие данные системы вентиляции сохранены"));
+                                                  "сохранение необходимо произвести в расчетной части.\r"
+                                                  "Остальные общие данные системы вентиляции сохранены."));
+    else
+        kv::messages().showMessage(QStringLiteral("Общие данные системы вентиляции сохранены"));
 }
 
 bool TForm55::capacitiesWaitForCalculation()
@@ -1133,7 +1145,7 @@ bool TForm55::capacitiesWaitForCalculation()
     return !DM->main->isEmpty() && !locateObjectRow(*DM->fo0v);
 }
 
-std::optional<bool> TForm55::saveVentilation()
+std::optional<bool> TForm55::saveVentilation(bool markGroupSaved)
 {
     TDM& dm = *DM;
     // Every field is read before a row is touched: a field that is no number stops
@@ -1175,7 +1187,8 @@ std::optional<bool> TForm55::saveVentilation()
         dm.fo0vm->post();
         transaction.commit();
     }
-    markSaved(Group::Ventilation);
+    if (markGroupSaved)
+        markSaved(Group::Ventilation);
     return ventilationRow;
 }
 

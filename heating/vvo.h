@@ -217,7 +217,9 @@ private:
     // refusal throws with nothing written. The ventilation save gives whether the
     // capacities were stored too (false: the object has no calculation record),
     // nullopt when there is no object; the hot-water save false when there is none.
-    std::optional<bool> saveVentilation();
+    // `markGroupSaved` false: the group is still asked about on leaving (something
+    // typed was not stored).
+    std::optional<bool> saveVentilation(bool markGroupSaved = true);
     bool saveHotWater();
     // Capacities typed (not empty, not 0) for an object without the ventilation
     // calculation's record, which is where they are kept.

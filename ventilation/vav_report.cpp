@@ -9,6 +9,7 @@
 #include "measures/mr1.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/pending.h"
 #include "ventilation/vavchr.h"
 #include "ventilation/vavob.h"
 #include "ventilation/vent.h"
@@ -19,6 +20,18 @@ double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 ReportValue num(double v) { return ReportValue::number(v); }
 
 const QString kNotAllGiven = QStringLiteral("Введены не все параметры для расчета");
+
+// The refusal names the field to fill in.
+QString notGiven(const kv::Edit& e)
+{
+    return kNotAllGiven + QStringLiteral("\rНе задано поле «%1»").arg(kv::captionOf(e));
+}
+
+// A figure the measure needs: empty or written "0" is not given.
+bool given(const kv::Edit& e)
+{
+    return !e.text().isEmpty() && e.text() != QLatin1String("0");
+}
 
 } // namespace
 
@@ -146,12 +159,15 @@ void TForm70::Button1Click()
         kv::messages().showMessage(QStringLiteral("Не указано наименование вентустановки. Составление отчета невозможно"));
         return;
     }
-    if (Edit12->text().isEmpty() || Edit13->text().isEmpty() || Edit16->text().isEmpty()
-        || Edit10->text() == QLatin1String("0") || Edit11->text() == QLatin1String("0") || Edit17->text().isEmpty()
-        || Edit10->text().isEmpty() || Edit11->text().isEmpty()) {
-        kv::messages().showMessage(kNotAllGiven);
-        return;
-    }
+    // In the order of the window, the first field missing is named.
+    const std::pair<const kv::Edit*, bool> needed[] = {{Edit11, given(*Edit11)},         {Edit12, !Edit12->text().isEmpty()},
+                                                       {Edit13, !Edit13->text().isEmpty()}, {Edit16, !Edit16->text().isEmpty()},
+                                                       {Edit17, !Edit17->text().isEmpty()}, {Edit10, given(*Edit10)}};
+    for (const auto& [edit, ok] : needed)
+        if (!ok) {
+            kv::messages().showMessage(notGiven(*edit));
+            return;
+        }
     if (equipment == 0 || (supplyDrive == 0 && exhaustDrive == 0)) {
         kv::messages().showMessage(QStringLiteral("Не осуществлен выбор оборудования или не указаны затраты."));
         return;
@@ -169,8 +185,22 @@ void TForm70::Button1Click()
                                                       number(*f58.Edit25), number(*f58.Edit2));
     // A tariff, reduction or saving of 0 written another way than "0" leaves no
     // payback to print: refused before the template opens.
-    if (tariff == 0 || reduction == 0 || s.saving == 0) {
-        kv::messages().showMessage(kNotAllGiven);
+    if (tariff == 0 || reduction == 0) {
+        kv::messages().showMessage(notGiven(tariff == 0 ? *Edit11 : *Edit10));
+        return;
+    }
+    if (s.saving == 0) {
+        // No saving to pay the measure back: a zero among the figures it comes from
+        // is named, else all of them.
+        for (const kv::Edit* e : {Edit12, Edit13, Edit17})
+            if (number(*e) == 0) {
+                kv::messages().showMessage(notGiven(*e));
+                return;
+            }
+        kv::messages().showMessage(kNotAllGiven
+                                   + QStringLiteral("\rЭкономия тепла равна 0: проверьте поля «%1», «%2», «%3» и «%4»")
+                                         .arg(kv::captionOf(*Edit12), kv::captionOf(*Edit13), kv::captionOf(*Edit17),
+                                              kv::captionOf(*Edit10)));
         return;
     }
     const vent::VavCost cost = vent::vavCost(equipment, supplyDrive + exhaustDrive, s.saving, tariff);

@@ -240,13 +240,23 @@ void TForm58::Edit3Change()
         pv().buildingVolume = volume;
     }
     ComboBox1Change();
+    // The input window's design load is q_v times this volume: a volume typed key by
+    // key, whose q_v stops changing after the first digit, moves it as a pasted one.
+    handQvToInput(false);
 }
 
 void TForm58::Edit7Change()
 {
+    clearResults(); // the results were those of another q_v
+    handQvToInput(true);
+}
+
+void TForm58::handQvToInput(bool sayRefusal)
+{
     // The input window's q_v and ventilation design load follow this field. Those
     // fields recompute each other only while focused, so this starts nothing there.
-    clearResults(); // the results were those of another q_v
+    if (pv().ventOpenedFromInput != 0)
+        return;
     TForm55& f55 = program().form55();
     double qv = 0;
     // Only a number a building can have is handed on; any other text ("nan", a
@@ -256,7 +266,8 @@ void TForm58::Edit7Change()
         return;
     // Said, not thrown: the window sets this field while it opens.
     if (!kv::acceptableInput(qv, kv::Quantity::Amount)) {
-        kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit7)));
+        if (sayRefusal)
+            kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit7)));
         return;
     }
     f55.Edit86->setText(Edit7->text());
@@ -266,7 +277,8 @@ void TForm58::Edit7Change()
     const ProgramValues& v = pv();
     const double load = qv * v.buildingVolume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
     if (!std::isfinite(load)) {
-        kv::messages().showMessage(kv::notFiniteMessage());
+        if (sayRefusal)
+            kv::messages().showMessage(kv::notFiniteMessage());
         return;
     }
     f55.Edit62->setText(kv::floatToStr(kv::roundDbl3(load)));

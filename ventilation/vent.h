@@ -120,6 +120,11 @@ private:
     kv::SavedState saved_{[this] { return storedState(); }};
     void clearResults();
     void Edit27Change();
+    // Hands q_v of Edit7 and the design load it gives at the building's volume to the
+    // input window, which stores them with its ventilation group. Not while that
+    // window fills this one: opening a window changes nothing there. `sayRefusal`:
+    // a q_v no building has is said (once, where it was typed).
+    void handQvToInput(bool sayRefusal);
 
     // Where the heat in Edit27 comes from: set as the input window writes it, from
     // what that window was told; a figure typed here is the auditor's metered one.

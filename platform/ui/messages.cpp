@@ -42,23 +42,9 @@ public:
     {
         if (headless())
             throw UnexpectedQuestion("question without a display: " + text);
-        QMessageBox mb(QMessageBox::Question, boxTitle(), messageLines(text));
-        struct B { Answer a; QMessageBox::StandardButton sb; const char* caption; };
-        const B all[] = {{Answer::Yes, QMessageBox::Yes, "Да"},
-                         {Answer::No, QMessageBox::No, "Нет"},
-                         {Answer::Ok, QMessageBox::Ok, "OK"},
-                         {Answer::Cancel, QMessageBox::Cancel, "Отмена"}};
-        for (const B& b : all)
-            if (hasButton(buttons, b.a))
-                mb.addButton(b.sb)->setText(QString::fromUtf8(b.caption));
-        fitMessageBoxTitle(mb);
-        const int r = mb.exec();
-        for (const B& b : all)
-            if (r == b.sb)
-                return b.a;
-        return hasButton(buttons, Answer::Cancel) ? Answer::Cancel
-             : hasButton(buttons, Answer::No)     ? Answer::No
-                                                  : Answer::Ok;
+        const std::unique_ptr<QMessageBox> mb = questionBox(text, buttons);
+        mb->exec();
+        return answerOf(*mb, buttons);
     }
 
 private:
@@ -100,6 +86,7 @@ QString answerName(Answer a)
     case Answer::No: return "No";
     case Answer::Ok: return "Ok";
     case Answer::Cancel: return "Cancel";
+    case Answer::Escape: return "Escape";
     case Answer::None: break;
     }
     return "None";
@@ -115,6 +102,55 @@ void fitMessageBoxTitle(QMessageBox& box)
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
                       grid->columnCount());
+}
+
+namespace {
+
+struct QuestionButton {
+    Answer answer;
+    QMessageBox::StandardButton standard;
+    const char* caption;
+};
+
+const QuestionButton kQuestionButtons[] = {{Answer::Yes, QMessageBox::Yes, "Да"},
+                                           {Answer::No, QMessageBox::No, "Нет"},
+                                           {Answer::Ok, QMessageBox::Ok, "OK"},
+                                           {Answer::Cancel, QMessageBox::Cancel, "Отмена"}};
+
+const char* const kBackButton = "kvBack";
+
+} // namespace
+
+std::unique_ptr<QMessageBox> questionBox(const QString& text, Buttons buttons)
+{
+    auto mb = std::make_unique<QMessageBox>(QMessageBox::Question, boxTitle(), messageLines(text));
+    for (const QuestionButton& b : kQuestionButtons)
+        if (hasButton(buttons, b.answer))
+            mb->addButton(b.standard)->setText(QString::fromUtf8(b.caption));
+    // Escape and the close box press the box's escape button: here one that is never
+    // shown, so that they answer "back" rather than one of the choices.
+    if (hasButton(buttons, Answer::Escape)) {
+        QPushButton* back = mb->addButton(QString(), QMessageBox::RejectRole);
+        back->setObjectName(QString::fromLatin1(kBackButton));
+        back->hide();
+        mb->setEscapeButton(back);
+    }
+    fitMessageBoxTitle(*mb);
+    return mb;
+}
+
+Answer answerOf(QMessageBox& box, Buttons buttons)
+{
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked->objectName() == QLatin1String(kBackButton))
+        return Answer::Escape;
+    for (const QuestionButton& b : kQuestionButtons)
+        if (clicked && box.standardButton(clicked) == b.standard)
+            return b.answer;
+    return hasButton(buttons, Answer::Escape) ? Answer::Escape
+         : hasButton(buttons, Answer::Cancel) ? Answer::Cancel
+         : hasButton(buttons, Answer::No)     ? Answer::No
+                                              : Answer::Ok;
 }
 
 QString messageLines(const QString& text)

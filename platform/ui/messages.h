@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -12,8 +13,11 @@ class QMessageBox;
 
 namespace kv {
 
-// The buttons of a question and the answer the user gave.
-enum class Answer : unsigned { None = 0, Yes = 1, No = 2, Ok = 4, Cancel = 8 };
+// The buttons of a question and the answer the user gave. Escape is no button: a
+// question that offers it (with the others) takes Escape and the close box as "back,
+// nothing chosen" and returns it; without it they give the box's own way out ("Нет"
+// of a yes-or-no question), as a plain message box does.
+enum class Answer : unsigned { None = 0, Yes = 1, No = 2, Ok = 4, Cancel = 8, Escape = 16 };
 using Buttons = unsigned;
 constexpr Buttons operator|(Answer a, Answer b) { return unsigned(a) | unsigned(b); }
 constexpr Buttons operator|(Buttons a, Answer b) { return a | unsigned(b); }
@@ -90,6 +94,11 @@ private:
     RecordingSink* sink_;
     RecordingSink* previous_;
 };
+
+// The box of a question as the dialogs show it, not yet shown, and the answer its
+// closing gave (the button clicked; Escape and the close box as told by Answer).
+std::unique_ptr<QMessageBox> questionBox(const QString& text, Buttons buttons);
+Answer answerOf(QMessageBox& box, Buttons buttons);
 
 // Title of the program's message boxes (the product title).
 void setMessageTitle(const QString& title);

@@ -26,9 +26,14 @@ bool mayLeave(const QStringList& changedNames, const std::function<bool()>& save
 {
     if (changedNames.isEmpty())
         return true;
-    if (messages().ask(unsavedDataQuestion(changedNames), Answer::Yes | Answer::No) != Answer::Yes)
+    switch (messages().ask(unsavedDataQuestion(changedNames), Answer::Yes | Answer::No | Answer::Escape)) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
         return true;
-    return save();
+    default:
+        return false; // Escape: back to the window, nothing lost
+    }
 }
 
 } // namespace kv

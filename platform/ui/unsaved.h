@@ -35,7 +35,8 @@ QString unsavedDataQuestion(const QStringList& names);
 // The question of "Выход": with nothing changed (names empty) true at once;
 // otherwise asks unsavedDataQuestion(names) with "Да" and "Нет". "Нет": true. "Да":
 // what save returns (false keeps the window open; an error it throws passes up
-// and stops the caller too). True means the window may close.
+// and stops the caller too). Escape (or the question's close box) is the way back:
+// false, the window stays with everything typed. True means the window may close.
 bool mayLeave(const QStringList& changedNames, const std::function<bool()>& save);
 
 } // namespace kv

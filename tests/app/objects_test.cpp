@@ -307,10 +307,10 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     EXPECT_EQ(fo2.value("Tvn").toDouble(), 16);
     EXPECT_EQ(fo2.value("Co1").toInt(), 3);
     EXPECT_EQ(fo2.value("Co2").toInt(), 12);
-    // The window keeps what was typed, the type list is built anew.
+    // The next opening starts a new object: empty name and volume, the type list anew.
     click(*p.form1().N8);
-    EXPECT_EQ(f.Edit1->text(), "Гимназия № 2");
-    EXPECT_EQ(f.Edit2->text(), "5000");
+    EXPECT_EQ(f.Edit1->text(), "");
+    EXPECT_EQ(f.Edit2->text(), "");
     EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
 }
 
@@ -416,6 +416,40 @@ TEST(ObjectCreation, CancelWritesNothing)
     EXPECT_EQ(mainRows(), 1);
     EXPECT_EQ(countRows("fo2"), 1);
     EXPECT_TRUE(p.messages().empty());
+}
+
+// "Создать объект" opens empty every time, after a save and after leaving without
+// one: a name or volume pasted into it is the whole name or volume.
+TEST(ObjectCreation, OpensEmptyEachTime)
+{
+    TestProgram p;
+    createObject(p, "Бани", "Баня", "100");
+    ASSERT_EQ(mainRows(), 2);
+    TForm61& f = p.program().form61();
+    for (bool save : {false, true}) {
+        click(*p.form1().N8);
+        ASSERT_TRUE(f.visible());
+        EXPECT_EQ(f.Edit1->text(), "");
+        EXPECT_EQ(f.Edit2->text(), "");
+        EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+        choose(*f.ComboBox1, "Бани");
+        f.Edit1->setFocus();
+        f.Edit1->typeText("Новый дом проба");
+        f.Edit2->setFocus();
+        f.Edit2->typeText("140");
+        EXPECT_EQ(f.Edit1->text(), "Новый дом проба");
+        if (save) {
+            click(*f.Button3);
+            EXPECT_EQ(storedMainRow(3).value("Nam").toString(), "Новый дом проба");
+            EXPECT_EQ(countRows("fo6"), 3);
+        } else {
+            click(*f.Button4);
+        }
+        EXPECT_FALSE(f.visible());
+    }
+    click(*p.form1().N8);
+    EXPECT_EQ(f.Edit1->text(), "");
+    EXPECT_EQ(f.Edit2->text(), "");
 }
 
 TEST(ObjectDialogs, EnterAnswersWithTheMainButtonAndEscapeLeaves)

@@ -331,10 +331,8 @@ TEST(AuditedYearInput, VentilationSaveStoresTheActualUse)
     ASSERT_EQ(rowsOf("fo0v", 1), 0);
     type(*f.Edit64, "120,5");
     click(*f.Button10);
-    EXPECT_EQ(p.messages().texts(),
-              (QStringList{"Производительность по воздуху и теплу не сохранены.\rСначала сохранение необходимо "
-                           "произвести в расчетной части.",
-                           "Общие данные системы вентиляции сохранены"}));
+    // No capacities typed: nothing is left unsaved, one message says the data are kept.
+    EXPECT_EQ(p.messages().texts(), QStringList{"Общие данные системы вентиляции сохранены"});
     QVariantMap row = storedRow("fo0vm", 1);
     EXPECT_EQ(row["N2"].toInt(), 0);
     EXPECT_EQ(row["Qf"].toDouble(), 120.5);

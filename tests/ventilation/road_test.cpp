@@ -233,10 +233,12 @@ TEST(VentilationRoad, ARefusedSaveLeavesNoHalfMadeRecord)
     EXPECT_EQ(DM->fo0v->state(), kv::TableState::Browse);
 
     // The input window's save of its ventilation group: no record to take the
-    // capacities, and none made.
+    // capacities, and none made; one message says what was not saved.
     p.messages().clear();
     click(*form55().Button10);
-    EXPECT_EQ(p.messages().last(), "Общие данные системы вентиляции сохранены");
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Производительность по воздуху и теплу не сохранены.\rСначала сохранение необходимо "
+                          "произвести в расчетной части.\rОстальные общие данные системы вентиляции сохранены."});
     EXPECT_EQ(storedVentilationRows(), 0);
 
     // Opened again: the object's climate and volume, every field usable, and the

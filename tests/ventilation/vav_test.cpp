@@ -525,7 +525,12 @@ TEST(VavReport, TheLoadAfterTheMeasureKeepsTheLoadsPrecision)
 
 TEST(VavReport, RefusalsWriteNothing)
 {
-    const char* notAll = "Введены не все параметры для расчета";
+    // A figure not given is named by its field.
+    const char* tariff = "Введены не все параметры для расчета\rНе задано поле «Тариф на тепловую энергию, руб./Гкал»";
+    const char* reduction =
+        "Введены не все параметры для расчета\rНе задано поле «Указать фактическое снижение производительности, %»";
+    const char* heat =
+        "Введены не все параметры для расчета\rНе задано поле «Производит. вентустановки по теплу, Гкал/ч»";
     struct Case {
         const char* what;
         std::function<void(TForm70&)> change;
@@ -533,11 +538,17 @@ TEST(VavReport, RefusalsWriteNothing)
     } cases[] = {
         {"no name", [](TForm70& f) { f.Edit18->setText(""); },
          "Не указано наименование вентустановки. Составление отчета невозможно"},
-        {"tariff 0", [](TForm70& f) { f.Edit11->setText("0"); }, notAll},
-        {"tariff 0,0", [](TForm70& f) { f.Edit11->setText("0,0"); }, notAll},
-        {"reduction 0,0", [](TForm70& f) { f.Edit10->setText("0,0"); }, notAll},
-        {"no heat capacity", [](TForm70& f) { f.Edit17->setText(""); }, notAll},
-        {"no saving", [](TForm70& f) { f.Edit17->setText("0"); }, notAll},
+        {"tariff 0", [](TForm70& f) { f.Edit11->setText("0"); }, tariff},
+        {"tariff 0,0", [](TForm70& f) { f.Edit11->setText("0,0"); }, tariff},
+        {"reduction 0", [](TForm70& f) { f.Edit10->setText("0"); }, reduction},
+        {"reduction 0,0", [](TForm70& f) { f.Edit10->setText("0,0"); }, reduction},
+        {"no reduction", [](TForm70& f) { f.Edit10->setText(""); }, reduction},
+        {"no heat capacity", [](TForm70& f) { f.Edit17->setText(""); }, heat},
+        {"no saving", [](TForm70& f) { f.Edit17->setText("0"); }, heat},
+        {"no hours", [](TForm70& f) { f.Edit13->setText(""); },
+         "Введены не все параметры для расчета\rНе задано поле «Кол-во часов работы вентсистемы в сутки»"},
+        {"no days", [](TForm70& f) { f.Edit12->setText("0"); },
+         "Введены не все параметры для расчета\rНе задано поле «Кол-во дней работы вентустановки»"},
         {"no equipment", [](TForm70&) { form71().Edit43->setText("0"); },
          "Не осуществлен выбор оборудования или не указаны затраты."},
         {"total not a number", [](TForm70&) { form71().Edit43->setText("сто"); }, "'сто' не является правильным числом"},

@@ -4,6 +4,13 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/pending.h"
+#include "platform/ui/unsaved.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace kv;
 
@@ -163,6 +170,67 @@ TEST_F(Sink, AnUnexpectedQuestionFailsLoudlyEvenInsideAUserAction)
     b->OnClick = [] { messages().ask("Подтвердить удаление", Answer::Yes | Answer::No); };
     f.show();
     EXPECT_THROW(b->userClick(), UnexpectedQuestion);
+}
+
+// The real question box: Escape and the close box give "back" where the question
+// offers it, and the box's own way out ("Нет") where it does not; the buttons give
+// their answers. A question about losing data has a way back.
+TEST_F(Sink, EscapeOnTheQuestionBoxIsTheWayBackWhereOffered)
+{
+    const auto answerTo = [](Buttons buttons, const std::function<void(QMessageBox&)>& act) {
+        const std::unique_ptr<QMessageBox> box = questionBox("Сохранить?", buttons);
+        QTimer::singleShot(0, box.get(), [&box, &act] { act(*box); });
+        box->exec();
+        return answerOf(*box, buttons);
+    };
+    const auto escape = [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); };
+    const auto closeBox = [](QMessageBox& b) { b.close(); };
+    const auto press = [](QMessageBox::StandardButton which) {
+        return [which](QMessageBox& b) { b.button(which)->click(); };
+    };
+    const Buttons withBack = Answer::Yes | Answer::No | Answer::Escape;
+    EXPECT_EQ(answerTo(withBack, escape), Answer::Escape);
+    EXPECT_EQ(answerTo(withBack, closeBox), Answer::Escape);
+    EXPECT_EQ(answerTo(withBack, press(QMessageBox::Yes)), Answer::Yes);
+    EXPECT_EQ(answerTo(withBack, press(QMessageBox::No)), Answer::No);
+    EXPECT_EQ(answerTo(Answer::Yes | Answer::No, escape), Answer::No);
+
+    // The back button is never shown: the box offers "Да" and "Нет" only.
+    const std::unique_ptr<QMessageBox> box = questionBox("Сохранить?", withBack);
+    box->show();
+    QStringList shown;
+    for (QAbstractButton* b : box->buttons())
+        if (b->isVisible())
+            shown << b->text();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.contains("Да") && shown.contains("Нет")) << shown.join("|").toStdString();
+}
+
+// "Выход" of a window with typed data: "Да" saves, "Нет" leaves, Escape stays; a
+// script that answers Escape where it is not offered fails the test.
+TEST_F(Sink, LeavingAsksAndEscapeStays)
+{
+    int saves = 0;
+    const auto save = [&saves] {
+        ++saves;
+        return true;
+    };
+    EXPECT_TRUE(mayLeave({}, save));
+    EXPECT_TRUE(sink().empty());
+    sink().answer(Answer::Escape);
+    EXPECT_FALSE(mayLeave({"отопление"}, save));
+    sink().answer(Answer::No);
+    EXPECT_TRUE(mayLeave({"отопление"}, save));
+    EXPECT_EQ(saves, 0);
+    sink().answer(Answer::Yes);
+    EXPECT_TRUE(mayLeave({"отопление"}, save));
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(sink().shown().size(), 3u);
+    EXPECT_EQ(sink().shown()[0].text, unsavedDataQuestion({"отопление"}));
+    EXPECT_EQ(sink().shown()[0].answer, Answer::Escape);
+
+    sink().answer(Answer::Escape);
+    EXPECT_THROW(messages().ask("Удалить?", Answer::Yes | Answer::No), UnexpectedQuestion);
 }
 
 TEST_F(Sink, GuardsRestoreTheSinkBefore)
