@@ -560,14 +560,18 @@ void TForm57::Button5Click()
     in.misregulation = number(*Edit17);
     in.effectiveTemp = v.effectiveIndoorTemp;
 
-    // The potential curve's second marker row, as the run just made wrote it.
+    // The potential point as the run just made wrote it: its first marker row, the
+    // consumption the window shows (round_1(Pc)) and the analysis takes its efficiency
+    // series from. The second row only marks the chart 0,2 Gcal further on; read
+    // from it, the document printed a consumption and a saving 0,2 Gcal beside the
+    // window's.
     TDM& dm = *DM;
     if (dm.prut->isEmpty()) {
         kv::messages().showMessage(
             QStringLiteral("Составление отчета невозможно\rНет точки потенциала авторегулирования"));
         return;
     }
-    dm.prut->last();
+    dm.prut->first();
     in.potential = dm.prutG->asFloat();
     in.potentialSaving = dm.prutS->asFloat();
     in.potentialSpecific = kv::roundDbl(dm.prutS2->asFloat(), 3);

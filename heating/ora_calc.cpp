@@ -195,9 +195,14 @@ Result analyse(const Inputs& in)
     r.eta = 1 - (tv - ts) * (te - tn) / (te - ts) / (tv - tn);
     r.c = 1 - r.k - r.over / qf - r.eta;
     r.potentialPercent = totalPotentialPercent(r.eta, roundDbl(100 * r.k, 2), r.over, qf);
+    // The corrected months by the corrected characteristic as shown (0,001), as the
+    // building calculation and "Анализ" take their calculated-normative months: c ·
+    // Qmax is the same characteristic unrounded, and its months parted from theirs by
+    // 0,1 Gcal here and there under one period total.
+    const double correctedQ = correctedSpecific(r.potentialPercent, r.actualSpecific);
     for (size_t i = 0; i < 9; ++i) {
         const MonthRow& m = r.rows[i];
-        r.correctedSeries[i] = roundDbl((tv - m.temp) * r.c * r.actualMaxLoad / (tv - tn) * m.days * 24, 1);
+        r.correctedSeries[i] = roundDbl(correctedQ * v * (tv - m.temp) / 1000000 * m.days * 24, 1);
     }
 
     std::array<double, 12>& f = r.fields;
@@ -214,7 +219,7 @@ Result analyse(const Inputs& in)
     f[6] = in.loadMode ? r.normSpecific : r.potentialSpecific;
     // The actual characteristic and consumption less the total potential, as the
     // building calculation takes them ("Анализ", the wizard, "Отопление").
-    f[7] = correctedSpecific(r.potentialPercent, r.actualSpecific);
+    f[7] = correctedQ;
     f[8] = correctedConsumption(r.potentialPercent, qf);
     f[9] = roundDbl(100 * r.k, 2);
     f[10] = in.loadMode ? roundDbl(100 * (1 - pc / qf) * (r.normSum - pc) / (qf - pc), 1)

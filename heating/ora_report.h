@@ -36,7 +36,8 @@ struct ReportInputs {
     double overExact = 0;       // the same before rounding
     double misregulation = 0;   // Kf, %
     double effectiveTemp = 0;   // te, °C
-    // The second marker row of the potential curve as that run left it.
+    // The potential point of that run: the first marker row of its curve, the one the
+    // window shows.
     double potential = 0;         // Gx, Gcal
     double potentialSaving = 0;   // Sx, %
     double potentialSpecific = 0; // qx, rounded to 0.001 when read

@@ -180,6 +180,13 @@ QString actualHeatOrigin(ActualHeatSource source)
 
 } // namespace
 
+QString heatChangeSentence(double saving, const QString& comparison, const QString& tail)
+{
+    const bool increase = saving < 0;
+    return (increase ? QStringLiteral("Увеличение потребления тепла ") : QStringLiteral("Экономия тепла "))
+           + comparison + QStringLiteral(": ") + kv::floatToStr(std::fabs(saving)) + tail;
+}
+
 ReportFigures reportFigures(const ReportInputs& in)
 {
     const double dt = in.indoorTemp - in.outdoorTemp;

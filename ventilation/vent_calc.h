@@ -162,6 +162,12 @@ struct ReportFigures {
     double actualAgainstRecommended = 0;           // "321*"
 };
 
+// A conclusion of the report on one heat difference (Gcal over the period, as its
+// table prints it): "Экономия тепла <comparison>: X<tail>", or, when the variant
+// uses more heat than the one it is set against, "Увеличение потребления тепла
+// <comparison>: X<tail>" with X the amount, never a negative saving.
+QString heatChangeSentence(double saving, const QString& comparison, const QString& tail);
+
 // Throws ProgramError naming the quantity when a divisor is zero (volume,
 // temperature differences, L_u, L_qv, L_rec, L_n, the heat of the units, of the
 // q_v variant or of the recommended air) or a figure is not finite.

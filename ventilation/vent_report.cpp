@@ -79,6 +79,12 @@ ReportScript TForm58::reportScript() const
     std::tie(in.supplyTemp, in.returnTemp) = vent::scheduleTemps(ComboBox2->text());
     const vent::ReportFigures f = vent::reportFigures(in);
 
+    // A conclusion over the heating period: a saving, or an increase named so.
+    const auto change = [](double saving, const char* comparison) {
+        return ReportValue(vent::heatChangeSentence(saving, QString::fromUtf8(comparison),
+                                                    QStringLiteral(" Гкал за отопительный период.")));
+    };
+
     std::vector<std::vector<std::optional<double>>> variants, optimal, recommended;
     for (const auto& col : f.variants)
         variants.emplace_back(std::begin(col), std::end(col));
@@ -119,12 +125,23 @@ ReportScript TForm58::reportScript() const
         ReportStep::cells("29*", columns(variants)),
         ReportStep::cells("291*", columns(optimal)),
         ReportStep::cells("292*", columns(recommended)),
-        ReportStep::marker("30*", num(f.recommendedSaving)),
-        ReportStep::marker("31*", f.co2Saving ? num(*f.co2Saving) : ReportValue("0")),
-        ReportStep::marker("311*", num(f.unitsAgainstRecommended)),
-        ReportStep::marker("312*", num(f.unitsAgainstOptimal)),
+        ReportStep::marker("30*", change(f.recommendedSaving, "при рекомендуемом объеме приточного воздуха по "
+                                                               "сравнению с расчетом по удельной характеристике")),
+        // Without a CO2 variant of its own (more air by CO2 than by q_v) nothing is saved.
+        ReportStep::marker("31*", change(f.co2Saving.value_or(0), "при объеме приточного воздуха по концентрации СО2")),
+        ReportStep::marker("311*", change(f.unitsAgainstRecommended,
+                                          "по сравнению с расчетным потреблением вентустановок (по их "
+                                          "производительности по воздуху, строка «Вентустановки» таблицы) при "
+                                          "рекомендуемом объеме приточного воздуха")),
+        ReportStep::marker("312*", change(f.unitsAgainstOptimal, "по сравнению с расчетным потреблением "
+                                                                 "вентустановок при оптимальном объеме приточного "
+                                                                 "воздуха")),
         ReportStep::marker("32*", f.verdict),
-        ReportStep::marker("321*", num(f.actualAgainstRecommended)),
+        ReportStep::marker("321*", vent::heatChangeSentence(f.actualAgainstRecommended,
+                                                            QStringLiteral("по сравнению с фактическим потреблением "
+                                                                           "при рекомендуемом объеме приточного "
+                                                                           "воздуха"),
+                                                            QStringLiteral(" Гкал."))),
     };
 }
 

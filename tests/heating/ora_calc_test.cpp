@@ -336,3 +336,25 @@ TEST(HeatingAnalysisCalc, WindowAndReportShowTheBuildingCalculationsFigures)
     // The possible saving of "Отопление" is what the corrected consumption leaves.
     EXPECT_EQ(kv::floatToStr(one.report.savingGcal), "42,3");
 }
+
+// The corrected months of "Отопление" (its table 4) are the building calculation's
+// calculated-normative months, which "Анализ" prints: both by the corrected
+// characteristic as shown (0,001). Taken of the unrounded one, c·Qmax, they parted
+// by 0,1 Gcal in several months under one period total.
+TEST(HeatingAnalysisCalc, CorrectedMonthsAreTheBuildingCalculationsNormativeMonths)
+{
+    for (const std::array<double, 9>& metered : {std::array<double, 9>{184, 163, 146, 93, 0, 0, 98, 128, 188},
+                                                  std::array<double, 9>{199, 163, 146, 93, 0, 0, 98, 128, 189},
+                                                  std::array<double, 9>{260, 221, 190, 101, 0, 0, 140, 170, 240}}) {
+        const OneBuilding one = oneBuilding(metered);
+        ASSERT_TRUE(one.heating.error.isEmpty()) << one.heating.error.toStdString();
+        QStringList corrected, normative;
+        for (std::size_t i = 0; i < 9; ++i) {
+            corrected << kv::floatToStr(one.heating.correctedSeries[i]);
+            // Row i (January … May, September … December) is the building calculation's
+            // month i + 4 or i − 5 (September … May).
+            normative << kv::floatToStr(one.building.normMonthlyHeat[i < 5 ? i + 4 : i - 5]);
+        }
+        EXPECT_EQ(corrected, normative) << metered[0];
+    }
+}

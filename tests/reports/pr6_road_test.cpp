@@ -183,39 +183,78 @@ struct KazanDocuments {
     // normative consumption and characteristic.
     QString windowMaxLoad, windowCorrectedSpecific, windowCorrectedConsumption;
     QString wizardCorrectedSpecific, wizardCorrectedConsumption;
+    // The actual consumption and the consumption at the auto-regulation potential the
+    // window shows after the report.
+    QString windowActual, windowPotential;
 };
 
-// Fails the test (and leaves the texts found so far) when a window or a document is
-// missing on the way.
+// A building walked the same way: its rows, its settlement, the archive year of its
+// monthly temperatures, its metered months (January … May, September … December),
+// its indoor temperature and its contract load.
+struct Building {
+    std::map<QString, QVariant> fo6, fo2, fo4;
+    const char* region;
+    const char* settlement;
+    const char* archiveYear;
+    QStringList consumption;
+    const char* indoorTemp;
+    const char* designLoad;
+};
+
 // The metered months of the block, January … May, September … December.
 const QStringList kKazanConsumption{"184", "163", "146", "93", "0", "0", "98", "128", "188"};
 
-void walkKazanBlock(TestProgram& p, KazanDocuments& docs, const QStringList& consumption = kKazanConsumption)
+const Building kKazanBlock{{{"Vol", 14000}, {"Fst", 2110}, {"Fpo", 1000}, {"Fch", 1000}, {"Fok", 470}, {"Fdv", 10},
+                            {"Ffo", 0}, {"Fob", 4590}},
+                           {{"Tvn", 21}, {"Klz", QStringLiteral("Казань")}},
+                           {{"Tvn", 21}, {"Tsr", -5.2}, {"Ndn", 215}},
+                           "Республика Татарстан",
+                           "Казань",
+                           "2010",
+                           kKazanConsumption,
+                           "21",
+                           "0,33"};
+
+// The sample school (5000 m³, 16 °C) moved to Новосибирск (−39 °C, climate mean
+// −8,7 °C over 230 days), 268 Gcal from October to April.
+const Building kNovosibirskSchool{{},
+                                  {{"Tvn", 16}, {"Klz", QStringLiteral("Новосибирск")}},
+                                  {{"Tvn", 16}, {"Tsr", -8.7}, {"Ndn", 230}},
+                                  "Новосибирская область",
+                                  "Новосибирск",
+                                  "2010",
+                                  {"58", "50", "41", "22", "0", "0", "19", "35", "43"},
+                                  "16",
+                                  "0,12"};
+
+// Fails the test (and leaves the texts found so far) when a window or a document is
+// missing on the way.
+void walkBuilding(TestProgram& p, KazanDocuments& docs, const Building& b)
 {
-    setObjectRow(*p.dm().fo6, {{"Vol", 14000}, {"Fst", 2110}, {"Fpo", 1000}, {"Fch", 1000}, {"Fok", 470},
-                               {"Fdv", 10}, {"Ffo", 0}, {"Fob", 4590}});
-    setObjectRow(*p.dm().fo2, {{"Tvn", 21}, {"Klz", QStringLiteral("Казань")}});
-    setObjectRow(*p.dm().fo4, {{"Tvn", 21}, {"Tsr", -5.2}, {"Ndn", 215}});
+    if (!b.fo6.empty())
+        setObjectRow(*p.dm().fo6, b.fo6);
+    setObjectRow(*p.dm().fo2, b.fo2);
+    setObjectRow(*p.dm().fo4, b.fo4);
 
     // The audited year and its heating analysis.
     openInput(p);
     TForm55& input = form55();
     click(*input.Button2);
     TForm56& archive = form56();
-    choose(*archive.ComboBox1, "Республика Татарстан");
-    choose(*archive.ComboBox2, "Казань");
-    choose(*archive.ComboBox3, "2010");
+    choose(*archive.ComboBox1, b.region);
+    choose(*archive.ComboBox2, b.settlement);
+    choose(*archive.ComboBox3, b.archiveYear);
     click(*archive.Button2);
     for (int i = 0; i < 9; ++i)
-        type(*input.consumptionFields()[i], consumption[i]);
+        type(*input.consumptionFields()[i], b.consumption[i]);
     click(*input.Button7);
     TForm57& heating = form57();
     ASSERT_TRUE(heating.visible());
-    choose(*heating.ComboBox1, "Республика Татарстан");
-    choose(*heating.ComboBox2, "Казань");
-    type(*heating.Edit4, "21");
+    choose(*heating.ComboBox1, b.region);
+    choose(*heating.ComboBox2, b.settlement);
+    type(*heating.Edit4, b.indoorTemp);
     click(*heating.Button4);
-    type(*input.Edit19, "0,33");
+    type(*input.Edit19, b.designLoad);
     p.messages().clear();
     click(*heating.Button1);
     click(*heating.Button5);
@@ -224,6 +263,8 @@ void walkKazanBlock(TestProgram& p, KazanDocuments& docs, const QStringList& con
     docs.windowMaxLoad = heating.Edit12->text();
     docs.windowCorrectedSpecific = heating.Edit15->text();
     docs.windowCorrectedConsumption = heating.Edit16->text();
+    docs.windowActual = heating.Edit10->text();
+    docs.windowPotential = heating.Edit11->text();
     click(*heating.Button2);
     click(*input.Button4);
     click(*program().form60().Button1);
@@ -260,6 +301,13 @@ void walkKazanBlock(TestProgram& p, KazanDocuments& docs, const QStringList& con
     docs.classification = readText(p.path("Doc/Классификация.rtf"));
     docs.calculation = readText(p.path("Doc/Расчет.rtf"));
     docs.automation = readText(p.path("Doc/Мероприятие 3 Автоматизация теплового узла.rtf"));
+}
+
+void walkKazanBlock(TestProgram& p, KazanDocuments& docs, const QStringList& consumption = kKazanConsumption)
+{
+    Building b = kKazanBlock;
+    b.consumption = consumption;
+    walkBuilding(p, docs, b);
 }
 
 } // namespace
@@ -318,7 +366,8 @@ TEST(ReportRoad, OneBuildingTellsOneStoryInEveryDocument)
     EXPECT_FALSE(analysis.contains("градусо-сутки отопительного периода года обследования", Qt::CaseInsensitive));
     EXPECT_EQ(after(heatingDoc, "Нормативное потребление по договорной нагрузке, Гкал"), "159,8");
     EXPECT_TRUE(heatingDoc.contains("Нормативный по договорной нагрузке\t843,4\t0,33\t"));
-    EXPECT_TRUE(heatingDoc.contains("При потенциале авторегулирования\t976,2\t"));
+    // The window's figure (976,2, the curve's next marker row, when read from there).
+    EXPECT_TRUE(heatingDoc.contains("При потенциале авторегулирования\t976\t"));
     EXPECT_TRUE(heatingDoc.contains("Скорректированный\t962\t"));
     EXPECT_EQ(after(analysis, "Расчетно-нормативное потребление тепловой энергии (по расчетно-нормативной удельной "
                               "характеристике): "),
@@ -465,6 +514,11 @@ TEST(ReportRoad, VentilationAndHotWaterOfTheBlockAgreeWithItsHeatingDocuments)
     EXPECT_EQ(after(ventilation, "Расчетная температура наружного воздуха: "), "");
     for (const QString* text : {&docs.heating, &docs.analysis, &docs.classification, &docs.calculation})
         EXPECT_EQ(after(*text, "Расчетная температура наружного воздуха: "), "-32");
+    // The conclusions name a saving or an increase, never a negative saving, and the
+    // units' heat its basis, their air capacity.
+    EXPECT_FALSE(QRegularExpression("Экономия[^\n]*: -").match(ventilation).hasMatch()) << ventilation.toStdString();
+    EXPECT_TRUE(ventilation.contains("Нагрузка и тепло за период вентустановок — по их производительности по воздуху"))
+        << ventilation.toStdString();
     // The ventilation load is the one its characteristic gives, not a contract load.
     EXPECT_FALSE(ventilation.contains("по договору"));
     EXPECT_EQ(after(ventilation, "Расчетная нагрузка на вентиляцию (по удельной вентиляционной характеристике, как в "
@@ -593,6 +647,17 @@ TEST(ReportRoad, EachClassLoadAndTemperatureOfTheMeasuresNamedForItsBasis)
         EXPECT_EQ(after(*text, "Удельная отопительная характеристика фактическая: "),
                   after(docs.automation, "Удельная отопительная характеристика фактическая: "));
     }
+    // Measure 5's load is the audited heat brought to the climate's mean temperature
+    // (0,398 here), not the maximum load "Анализ" prints by the consumption at the
+    // audited year's mean (0,391), whose name it carried.
+    const QString analysisLoadName =
+        QStringLiteral("Максимальная нагрузка на отопление по фактическому потреблению (не договорная): ");
+    const QString standbyLoad = after(standby, "Нагрузка на отопление для расчета дежурного отопления (фактическое "
+                                               "потребление года обследования, отнесенное к средней температуре "
+                                               "наружного воздуха за отопительный период по климатическим данным): ");
+    EXPECT_EQ(standbyLoad, "0,398") << standby.toStdString();
+    EXPECT_EQ(after(docs.analysis, analysisLoadName), "0,391");
+    EXPECT_FALSE(standby.contains("нагрузка на отопление по фактическому потреблению")) << standby.toStdString();
     for (const QString* text : {&insulation, &windows, &facade, &standby, &thermostats, &film, &measures}) {
         EXPECT_FALSE(text->contains("Расчетная тепловая нагрузка")) << text->left(60).toStdString();
         EXPECT_FALSE(text->contains("по расчетной нагрузке")) << text->left(60).toStdString();
@@ -668,4 +733,55 @@ TEST(ReportRoad, TheHeatingWindowShowsTheFiguresOfItsDocuments)
     EXPECT_EQ(after(docs.heating, "Возможная экономия тепловой энергии: "), "42,3");
     EXPECT_EQ(rowCells(docs.heating, "Скорректированный", 0).value(3), "42,3");
     EXPECT_EQ(rowCells(docs.heating, "Всего").value(0), "42,3");
+}
+
+namespace {
+
+// The `row`-th line (1 = the first below it) under the header row of "Анализ"'s
+// monthly table, split into its ten cells.
+QStringList analysisTableRow(const QString& analysis, int row)
+{
+    const QStringList lines = analysis.split('\n');
+    for (qsizetype i = 0; i + row < lines.size(); ++i)
+        if (lines[i].startsWith(QStringLiteral("Янв.\tФевр.\t")))
+            return lines[i + row].split('\t');
+    return {};
+}
+
+} // namespace
+
+// Two buildings, a block of flats in Казань and a school in Новосибирск: where the
+// heating window and its document, or "Отопление" and "Анализ", give one quantity,
+// they give one figure. "Отопление" printed the consumption at the auto-regulation
+// potential from the curve's next marker row, 0,2 Gcal past the window's (1274,6
+// beside 1274,4, and its saving 75,4 beside 75,6); its corrected months, taken of the
+// unrounded corrected characteristic, parted from the calculated-normative months of
+// "Анализ" by 0,1 Gcal in several months under equal totals.
+TEST(ReportRoad, TheHeatingFiguresOfTwoDocumentsAreOneOnBothBuildings)
+{
+    for (const Building* b : {&kKazanBlock, &kNovosibirskSchool}) {
+        SCOPED_TRACE(b->settlement);
+        TestProgram p;
+        KazanDocuments docs;
+        ASSERT_NO_FATAL_FAILURE(walkBuilding(p, docs, *b));
+
+        // The auto-regulation potential: the window's figure in the text and table 5,
+        // and the saving it leaves of the actual consumption.
+        ASSERT_FALSE(docs.windowPotential.isEmpty());
+        EXPECT_EQ(after(docs.heating, "Потребление при потенциале авторегулирования: "), docs.windowPotential);
+        EXPECT_EQ(rowCells(docs.heating, "При потенциале авторегулирования").value(0), docs.windowPotential);
+        const double saving = figure(after(docs.heating, "с потенциалом по показателям энергоэффективности): "));
+        EXPECT_NEAR(saving, figure(docs.windowActual) - figure(docs.windowPotential), 1e-9);
+        // Table 3's period column is the same consumption.
+        EXPECT_EQ(rowCells(docs.heating, "Потребление при потенциале авторегулирования, Гкал").value(9),
+                  docs.windowPotential);
+
+        // The corrected months of "Отопление" (table 4) are the calculated-normative
+        // months of "Анализ", month by month and for the period.
+        const QStringList corrected = rowCells(docs.heating, "Скорректированное потребление, Гкал");
+        const QStringList normative = analysisTableRow(docs.analysis, 2);
+        ASSERT_EQ(corrected.size(), 10) << docs.heating.toStdString();
+        ASSERT_EQ(normative.size(), 10) << docs.analysis.toStdString();
+        EXPECT_EQ(corrected, normative);
+    }
 }

@@ -509,3 +509,23 @@ TEST(AutoControl, SizingSavingAndUnit)
 }
 
 } // namespace
+
+// A conclusion names what the difference is: a saving, or an increase of the heat
+// used, with the amount and never a negative saving.
+TEST(VentilationReport, AConclusionNamesASavingOrAnIncrease)
+{
+    const struct {
+        double difference;
+        const char* sentence;
+    } cases[] = {
+        {49.2, "Экономия тепла при X: 49,2 Гкал."},
+        {0, "Экономия тепла при X: 0 Гкал."},
+        {-0.0, "Экономия тепла при X: 0 Гкал."},
+        {-23.5, "Увеличение потребления тепла при X: 23,5 Гкал."},
+        {-0.1, "Увеличение потребления тепла при X: 0,1 Гкал."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vent::heatChangeSentence(c.difference, QStringLiteral("при X"), QStringLiteral(" Гкал.")),
+                  QString::fromUtf8(c.sentence))
+            << c.difference;
+}

@@ -451,7 +451,7 @@ TEST(VentilationReportWindow, WritesTheDocumentAfterItsPreconditions)
              "вариантов 2–4 — с коэффициентом запаса 1,5",
              "а расход воды больше, чем по этой нагрузке.",
              "системой вентиляции сопоставлено с расчетным по удельной характеристике.",
-             "концентрации СО2: 34,5 Гкал", "при оптимальном: 55,4 Гкал",
+             "концентрации СО2: 34,5 Гкал", "при оптимальном объеме приточного воздуха: 55,4 Гкал",
              "согласуются с фактическим теплопотреблением, равного 40 Гкал (по данным учета).",
              "рекомендуемом объеме приточного воздуха: 16,5 Гкал."})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
@@ -587,7 +587,7 @@ TEST(VentilationReportWindow, EachFigureTheDocumentNamesTwiceIsOneValue)
     EXPECT_EQ(qvRecommended[5], "49,2");
     EXPECT_EQ(numberAfter(text, "при объеме приточного воздуха по концентрации СО2:"), qvCo2[5]);
     EXPECT_EQ(numberAfter(text, "при рекомендуемом объеме приточного воздуха:"), unitsRecommended[5]);
-    EXPECT_EQ(numberAfter(text, "при оптимальном:"), unitsOptimal[5]);
+    EXPECT_EQ(numberAfter(text, "при оптимальном объеме приточного воздуха:"), unitsOptimal[5]);
 
     // Units against the recommended air: 12 000 m³/h against 6 000 is more power, not
     // less, like the air and the heat: 251 kW with the reserve (167,1 kW printed
@@ -605,6 +605,55 @@ TEST(VentilationReportWindow, EachFigureTheDocumentNamesTwiceIsOneValue)
                               "фактическим теплопотреблением, равного 230 Гкал (по данным учета)."))
         << text.toStdString();
     EXPECT_FALSE(QRegularExpression(":\\s*\\n").match(text).hasMatch()) << text.toStdString();
+}
+
+// Recommended air above the units' and the q_v variant's (6 000 m³/h beside 5 000 and
+// 3 226) and above what the metered 40 Gcal stand for: the conclusions that compare
+// the recommended air name an increase of the heat used, with the amount the table
+// prints as a negative difference; none prints a negative saving. The units' heat is
+// named for its basis, their air capacity.
+TEST(VentilationReportWindow, AConclusionNamesAnIncreaseAnIncrease)
+{
+    TestProgram p;
+    prepare(p);
+    typeSample();
+    TForm58& f = form58();
+    click(*f.Button2);
+    type(*f.Edit28, "6000");
+    click(*f.Button5);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString text = kv::RtfDocument::load(p.path("Doc/Вентиляция.rtf")).plainText();
+
+    const QStringList qvRecommended = rowCells(text, "По уд. характеристике — рекомендуемый");
+    const QStringList unitsRecommended = rowCells(text, "Вентустановки — рекомендуемый");
+    const QStringList unitsOptimal = rowCells(text, "Вентустановки — оптимальный");
+    ASSERT_EQ(qvRecommended.size(), 7) << text.toStdString();
+    ASSERT_EQ(unitsRecommended.size(), 7) << text.toStdString();
+    ASSERT_EQ(unitsOptimal.size(), 7) << text.toStdString();
+    ASSERT_TRUE(qvRecommended[5].startsWith('-'));
+    ASSERT_TRUE(unitsRecommended[5].startsWith('-'));
+    ASSERT_FALSE(unitsOptimal[5].startsWith('-'));
+
+    const auto expectSentence = [&text](const QString& sentence) {
+        EXPECT_TRUE(text.contains("\n" + sentence)) << sentence.toStdString() << "\n" << text.toStdString();
+    };
+    expectSentence("Увеличение потребления тепла при рекомендуемом объеме приточного воздуха по сравнению с расчетом "
+                   "по удельной характеристике: " + qvRecommended[5].mid(1) + " Гкал за отопительный период.");
+    expectSentence("Экономия тепла при объеме приточного воздуха по концентрации СО2: 34,5 Гкал за отопительный "
+                   "период.");
+    expectSentence("Увеличение потребления тепла по сравнению с расчетным потреблением вентустановок (по их "
+                   "производительности по воздуху, строка «Вентустановки» таблицы) при рекомендуемом объеме "
+                   "приточного воздуха: " + unitsRecommended[5].mid(1) + " Гкал за отопительный период.");
+    expectSentence("Экономия тепла по сравнению с расчетным потреблением вентустановок при оптимальном объеме "
+                   "приточного воздуха: " + unitsOptimal[5] + " Гкал за отопительный период.");
+    // 40 Gcal metered against 70,6 by the recommended air.
+    expectSentence("Увеличение потребления тепла по сравнению с фактическим потреблением при рекомендуемом объеме "
+                   "приточного воздуха: 30,6 Гкал.");
+    EXPECT_FALSE(QRegularExpression("Экономия[^\n]*: -").match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(text.contains("Нагрузка и тепло за период вентустановок — по их производительности по воздуху; в "
+                              "отчетах мероприятий В1 и В2 потребление тепла установки считается по ее "
+                              "производительности по теплу и может отличаться."))
+        << text.toStdString();
 }
 
 } // namespace
