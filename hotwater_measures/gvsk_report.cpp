@@ -73,7 +73,7 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
         ReportStep::marker("18*", pumpName),
         // The price beside the pump only when it is set; a pump without its price is
         // said once, under the costs ("52*").
-        ReportStep::marker("21*", pumpPriced ? QStringLiteral(" стоимостью %1 руб.").arg(kv::floatToStr(pumpPrice))
+        ReportStep::marker("21*", pumpPriced ? QStringLiteral(" стоимостью %1 руб").arg(kv::floatToStr(pumpPrice))
                                              : QString()),
     };
     // The picture only of a pump chosen for this opening of the window: Doc\nga.bmp

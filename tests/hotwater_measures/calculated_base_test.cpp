@@ -171,8 +171,9 @@ TEST(HwsCalculatedBase, AMethodSelectedAfterTheCalculationIsNotTheMeasuresBase)
             << text.toStdString();
         EXPECT_TRUE(text.contains("Экономия тепловой энергии: " + saving + " Гкал в год")) << text.toStdString();
         EXPECT_EQ(pv().valveSaving.paybackSaving, s);
-        EXPECT_TRUE(text.contains("Выбран насос " + costs.Label10->caption() + " стоимостью 60000 руб."))
+        EXPECT_TRUE(text.contains("Выбран насос " + costs.Label10->caption() + " стоимостью 60000 руб.\n"))
             << text.toStdString();
+        EXPECT_FALSE(text.contains("..")) << text.toStdString();
         g2.close();
     }
 }
