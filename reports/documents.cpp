@@ -23,7 +23,9 @@ QString documentNote(const QString& path, DocumentKind kind)
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
     switch (kind) {
     case DocumentKind::Report:
-        return QStringLiteral("Отчет %1 записан в папку %2").arg(name, folder);
+        // Most documents' names begin with "Отчет" themselves: the note quotes the name
+        // alone, so no word stands twice and the folder keeps its room.
+        return QStringLiteral("«%1» записан в папку %2").arg(name, folder);
     case DocumentKind::Sheet:
         return QStringLiteral("Таблица %1 записана в папку %2").arg(name, folder);
     case DocumentKind::Manual:

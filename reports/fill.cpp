@@ -2,6 +2,9 @@
 
 #include "reports/documents.h"
 
+#include "app/morvu.h"
+#include "app/program.h"
+#include "data/dm.h"
 #include "data/globals.h"
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
@@ -10,10 +13,12 @@
 #include "platform/ui/messages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 const QString kNoOpenDocument = QStringLiteral("Ни один документ не открыт");
 const QString kSameDocumentOpen = QStringLiteral(
@@ -400,6 +405,7 @@ QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCod
     if (!sectionCode.isEmpty()) {
         last = kv::resolveProgramPath(QStringLiteral("\\form\\") + sectionCode + QStringLiteral(".rtf"));
         finished.save(last);
+        recordSectionOwner(sectionCode);
     }
     if (!title.isEmpty()) {
         last = kv::resolveProgramPath(QStringLiteral("\\Doc\\") + title + QStringLiteral(".rtf"));
@@ -413,6 +419,48 @@ QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCod
         }
     }
     return last;
+}
+
+namespace {
+
+QString sectionOwnerPath(const QString& sectionCode)
+{
+    requirePlainName(sectionCode);
+    return kv::resolveProgramPath(QStringLiteral("\\form\\") + sectionCode + QStringLiteral(".owner"));
+}
+
+// The chosen object as the record names it: number and name, one a line.
+std::optional<QByteArray> chosenObject()
+{
+    if (!program().form1().objectSelected() || DM->main->isEmpty())
+        return std::nullopt;
+    return (QString::number(DM->mainNom->asInteger()) + QLatin1Char('\n') + DM->mainNam->asString()).toUtf8();
+}
+
+} // namespace
+
+void recordSectionOwner(const QString& sectionCode)
+{
+    const QString path = sectionOwnerPath(sectionCode);
+    const std::optional<QByteArray> owner = chosenObject();
+    if (!owner) {
+        QFile::remove(path); // written for no object: nothing recorded
+        return;
+    }
+    QString reason;
+    if (!kv::writeRegenerableFile(path, *owner, &reason))
+        throw ProgramError(kv::fileSaveFailure(path, reason));
+}
+
+bool sectionOfChosenObject(const QString& sectionCode)
+{
+    QFile file(sectionOwnerPath(sectionCode));
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QByteArray> owner = chosenObject();
+    return owner && file.readAll() == *owner;
 }
 
 void openReportDocument(const QString& path)

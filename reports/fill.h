@@ -197,6 +197,13 @@ kv::RtfDocument finishedDocument(const kv::RtfDocument& doc);
 QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
                            bool workFolderCopy);
 
+// The object a section in form/ was written for: its number and name beside the
+// section (form/<code>.owner), written by saveReportDocument. The general report offers
+// a section of the chosen object, or one whose object is not recorded (written before
+// the record was kept); a section of another object is not its own.
+void recordSectionOwner(const QString& sectionCode);
+bool sectionOfChosenObject(const QString& sectionCode);
+
 // Opens a finished report with the desktop's default program (openDocument): the
 // status line names it; where the desktop has no program for it, a message names the
 // file (the report stays saved).

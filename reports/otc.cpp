@@ -74,8 +74,11 @@ void TForm53::showWithExistingSections()
         s.box->setEnabled(false);
         s.box->setChecked(false);
     }
+    // A section on disk is offered while it belongs to the chosen object, also after
+    // the technical-economic "Выход" and after a restart; one written for another
+    // object since is not this object's.
     for (const Section& s : sections_)
-        if (QFileInfo::exists(sectionPath(s.code)))
+        if (QFileInfo::exists(sectionPath(s.code)) && sectionOfChosenObject(s.code))
             s.box->setEnabled(true);
 }
 
@@ -93,7 +96,7 @@ void TForm53::Button2Click()
     // removed since the window was opened is left out without a word.
     for (const Section& s : sections_) {
         const QString path = sectionPath(s.code);
-        if (s.box->checked() && QFileInfo::exists(path))
+        if (s.box->checked() && QFileInfo::exists(path) && sectionOfChosenObject(s.code))
             report.append(kv::RtfDocument::load(path));
     }
     const QString saved = saveReportDocument(report, QString(), "Отчет", true);

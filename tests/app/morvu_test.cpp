@@ -204,7 +204,7 @@ TEST(MainWindow, StatusLinesShowTheObjectAndTheDocumentWhole)
     EXPECT_EQ(lines[0]->text(), "Выбран потребитель - " + sampleName());
     EXPECT_LT(lines[0]->y(), lines[1]->y());
     const QString note = lines[1]->text();
-    EXPECT_TRUE(note.startsWith("Отчет Мероприятие 3 Автоматизация теплового узла.rtf записан в папку "))
+    EXPECT_TRUE(note.startsWith("«Мероприятие 3 Автоматизация теплового узла.rtf» записан в папку "))
         << note.toStdString();
     EXPECT_TRUE(note.endsWith("Doc")) << note.toStdString();
     EXPECT_EQ(lines[1]->toolTip(), documentNote(document, DocumentKind::Report));

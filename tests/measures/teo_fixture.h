@@ -34,8 +34,9 @@ inline void nameMeasure(int k, const char* name, const char* percent)
     TForm12& list = program().form12();
     ASSERT_TRUE(list.Label13->userClick()); // "8. Другие мероприятия:"
     TForm23& named = program().form23();
-    if (!named.rowBox(k)->checked())
+    if (!named.rowBox(k)->checked()) {
         ASSERT_TRUE(named.rowBox(k)->userClick());
+    }
     type(*named.nameEdit(k), name);
     type(*named.savingEdit(k), percent);
     click(*named.Button1); // "Выход"

@@ -63,7 +63,7 @@ TEST(MeasuresReport, LinesSumsAllTogetherAndTheClassAfterTheMeasures)
     EXPECT_TRUE(text.contains("Сумма по мероприятиям: 310,2 Гкал; при совместном внедрении: 296,5 Гкал."));
     EXPECT_TRUE(text.contains("Средний срок окупаемости, лет: 2,7; при совместном внедрении: 2,8."));
     // The status line names the document once, quoted.
-    EXPECT_TRUE(p.form1().StatusBar1->panelText(1).startsWith("Документ «Отчет по мероприятиям.rtf» записан в папку "))
+    EXPECT_TRUE(p.form1().StatusBar1->panelText(1).startsWith("«Отчет по мероприятиям.rtf» записан в папку "))
         << p.form1().StatusBar1->panelText(1).toStdString();
     // The characteristic after the measures from the same combined saving (27 %) as
     // the line of all measures: (1 − 0,269568) · 0,412, not the plain sum's 0,312.

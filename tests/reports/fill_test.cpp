@@ -268,7 +268,7 @@ TEST(ReportSaves, TheStatusLineNamesTheReportAndAMessageWhatCouldNotBeOpened)
     ListHost host;
     const ReportDescription report{"t.rtf", "", "A", "Анализ", false, {ReportStep::marker("1*", "Школа")}};
     const QString document = p.path("Doc/Анализ.rtf");
-    const QString note = "Отчет Анализ.rtf записан в папку " + QDir::toNativeSeparators(p.path("Doc"));
+    const QString note = "«Анализ.rtf» записан в папку " + QDir::toNativeSeparators(p.path("Doc"));
     EXPECT_EQ(FillReportTemplate(report, *host.list), document);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(p.form1().StatusBar1->panelText(1), note);

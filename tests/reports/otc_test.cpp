@@ -1,6 +1,9 @@
 // The general report: the title page and the ticked sections that exist, always in
 // the order K, A, 1 … 7, M.
+#include "measures/teo.h"
+#include "reports/fill.h"
 #include "reports/otc.h"
+#include "app/saf.h"
 #include "tests/reports/report_fixtures.h"
 
 #include "platform/files/files.h"
@@ -80,6 +83,79 @@ TEST(GeneralReport, WindowOffersOnlyTheSectionsThatExist)
 
     click(*f.Button1);
     EXPECT_FALSE(f.visible());
+}
+
+namespace {
+
+// A section as a report writes it for the chosen object: in form/ with its object.
+void reportSection(TestProgram& p, const QString& code)
+{
+    writeTemplate(p, "section.rtf", par("Раздел " + code));
+    saveReportDocument(fillTemplate("section.rtf", {}), code, "Раздел " + code, false);
+}
+
+QStringList enabledSections(const TForm53& f)
+{
+    QStringList enabled;
+    for (const TForm53::Section& s : f.sections())
+        if (s.box->enabled())
+            enabled << s.code;
+    return enabled;
+}
+
+} // namespace
+
+// A section belongs to the object it was written for: the general report offers it for
+// that object — also after the technical-economic "Выход" and after a restart, as its
+// document stays on disk — and never for another object. A section whose object is not
+// recorded (written before the record was kept) is offered as it always was.
+TEST(GeneralReport, SectionsStayOfferedForTheirObjectAfterExitAndRestart)
+{
+    TestProgram p;
+    p.addObjectRow(2, "Жилой дом, Казань");
+    p.restart();
+    TForm53& f = openGeneralReport(p);
+    for (const QString& code : QStringList{"K", "A", "3", "M"})
+        reportSection(p, code);
+    writeSection(p, "1"); // no object recorded
+    f.showWithExistingSections();
+    EXPECT_EQ(enabledSections(f), (QStringList{"K", "A", "1", "3", "M"}));
+
+    // Left through the technical-economic "Выход" with the object saved.
+    TForm15& teo = p.program().form15();
+    teo.show();
+    type(*teo.Edit1, "1300");
+    click(*teo.Button2);
+    ASSERT_TRUE(p.program().form63().visible());
+    click(*p.program().form63().Button2); // "ДА"
+    EXPECT_TRUE(QFileInfo::exists(p.path("form/K.rtf")));
+
+    p.restart();
+    TForm53& again = openGeneralReport(p);
+    EXPECT_EQ(enabledSections(again), (QStringList{"K", "A", "1", "3", "M"}));
+
+    // The other building: none of the school's sections is its own.
+    choose(*p.form1().ListBox1, "Жилой дом, Казань");
+    again.showWithExistingSections();
+    EXPECT_EQ(enabledSections(again), QStringList{"1"});
+    reportSection(p, "K"); // the house's classification replaces the school's
+    again.showWithExistingSections();
+    EXPECT_EQ(enabledSections(again), (QStringList{"K", "1"}));
+    ASSERT_TRUE(again.CheckBox1->userClick());
+    click(*again.Button2);
+    EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"K"});
+
+    choose(*p.form1().ListBox1, "Школа № 1 (образец)");
+    again.showWithExistingSections();
+    EXPECT_EQ(enabledSections(again), (QStringList{"A", "1", "3", "M"}));
+    // A box ticked for a section written for another object since is skipped.
+    ASSERT_TRUE(again.CheckBox3->userClick());
+    ASSERT_TRUE(again.CheckBox9->userClick());
+    choose(*p.form1().ListBox1, "Жилой дом, Казань");
+    reportSection(p, "M");
+    choose(*p.form1().ListBox1, "Школа № 1 (образец)");
+    click(*again.Button2);
+    EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"A"});
 }
 
 TEST(GeneralReport, JoinsTheTickedSectionsInTheirFixedOrder)
