@@ -542,13 +542,13 @@ const CatalogRule* catalogRule(const QString& table)
     return nullptr;
 }
 
-// A catalog as a refusal names it: "каталог «…» (таблица kl)"; inside: "в каталоге …".
+// A catalog as a refusal names it: "справочник «…» (таблица kl)"; inside: "в справочнике …".
 QString catalogSaid(const QString& table, bool inside = false)
 {
     const CatalogRule* rule = catalogRule(table);
     if (!rule)
         return (inside ? QStringLiteral("в таблице %1") : QStringLiteral("таблица %1")).arg(table);
-    return (inside ? QStringLiteral("в каталоге «%1» (таблица %2)") : QStringLiteral("каталог «%1» (таблица %2)"))
+    return (inside ? QStringLiteral("в справочнике «%1» (таблица %2)") : QStringLiteral("справочник «%1» (таблица %2)"))
         .arg(QString::fromUtf8(rule->said), table);
 }
 
@@ -609,13 +609,13 @@ QString lookupMisfit(sqlite3* h, const Gathered& g)
         const bool found = std::any_of(g.climateNames.begin(), g.climateNames.end(),
                                        [&](const QString& n) { return n.startsWith(name, Qt::CaseInsensitive); });
         if (!found)
-            return QStringLiteral("населенного пункта «%1» объекта «%2» нет в каталоге «%3» (таблица kl)")
+            return QStringLiteral("населенного пункта «%1» объекта «%2» нет в справочнике «%3» (таблица kl)")
                 .arg(name, objectName(h, object), QString::fromUtf8(catalogRule(QStringLiteral("kl"))->said));
     }
     const auto item = [&](long long chosen, long long object, std::size_t count, const char* list, const char* table) {
         if (chosen < qint64(count))
             return QString();
-        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а в каталоге «%4» (таблица %5) их %6")
+        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а в справочнике «%4» (таблица %5) их %6")
             .arg(objectName(h, object))
             .arg(chosen + 1)
             .arg(QString::fromUtf8(list), QString::fromUtf8(catalogRule(QString::fromUtf8(table))->said), QString::fromUtf8(table))
