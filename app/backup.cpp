@@ -775,6 +775,20 @@ constexpr double kCheckUnits = 50, kCheckUnitsPerMB = 28, kLiveCheckUnitsPerMB =
 // own connection cannot be told from inside.
 constexpr int kRowsAtATime = 2048, kPagesAtATime = 256;
 
+// Writes to the disk what SQLite has already written into the live file within the open
+// transaction (pages its cache could not hold), through SQLite's own handle of the file,
+// every `every` batches: the sync at the commit then finds little left to write, and no
+// single step holds the window still for long. A sync more never weakens what SQLite's
+// own syncs guarantee.
+void syncWrittenSoFar(sqlite3* h, int batch, int every)
+{
+    if (batch % every != 0)
+        return;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods)
+        f->pMethods->xSync(f, SQLITE_SYNC_NORMAL);
+}
+
 // The page cache of the program's connection while a new file is copied onto it.
 constexpr int kCopyCacheKiB = 4096;
 
@@ -1139,9 +1153,10 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Tell& pr
         // live file stays locked for writing from the first batch until the last one
         // commits, and its journal keeps the old pages until then.
         int rc = SQLITE_OK;
-        for (int busy = 0; busy < 50;) {
+        for (int busy = 0, batch = 1; busy < 50; ++batch) {
             rc = sqlite3_backup_step(b, kPagesAtATime);
             if (rc == SQLITE_OK) {
+                syncWrittenSoFar(db.handle(), batch, 4);
                 told(progress, kPageBatchUnits);
             } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
                 ++busy;
@@ -1190,11 +1205,12 @@ void inBatches(kv::Database& db, const QString& table, const QString& where, con
                                      .arg(table, also)
                                      .arg(kRowsAtATime - 1));
     constexpr qint64 kLast = std::numeric_limits<qint64>::max();
-    for (qint64 from = std::numeric_limits<qint64>::min();;) {
+    for (qint64 from = std::numeric_limits<qint64>::min(), batch = 1;; ++batch) {
         sqlite3_bind_int64(bound.get(), 1, from);
         const qint64 to = bound.step() ? bound.integer(0) : kLast;
         sqlite3_reset(bound.get());
         db.exec(sql, {from, to});
+        syncWrittenSoFar(db.handle(), int(batch), 16);
         told(tell, kRowBatchUnits);
         if (to == kLast)
             return;
