@@ -6,12 +6,14 @@
 #include "platform/files/files.h"
 #include "platform/text/program_error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <sqlite3.h>
 
 #include "platform/db/sqlite_util.h"
@@ -21,8 +23,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -134,6 +142,78 @@ private:
     sqlite3* h_;
     sqlite3_stmt* st_ = nullptr;
 };
+
+// Work of a restore told to its window as it goes, in units of about as much work as
+// 20,000 steps of SQLite (half a millisecond here): each 20,000 steps on a connection of
+// the restore (Ticking), each table, each batch of rows or pages, and every 20 ms of a
+// step SQLite takes in one go.
+using Tell = std::function<void(double units)>;
+
+// The units of a batch of rows or pages, and of 20 ms of a step taken in one go, as
+// measured against the steps of SQLite.
+constexpr double kRowBatchUnits = 8, kPageBatchUnits = 40, kWaitUnits = 40;
+
+void told(const Tell& tell, double units = 1)
+{
+    if (tell)
+        tell(units);
+}
+
+// Runs `work` (on a connection nothing else uses meanwhile) on a thread of its own,
+// telling `tell` from this one every 20 ms until it ends: for a step of SQLite that
+// tells nothing for its whole length, such as the walk over every page of a file of
+// its quick check, or the sync of a large file. Runs it here without a `tell`, or
+// where SQLite is built for one thread.
+template <class Work>
+void tellingMeanwhile(Work&& work, const Tell& tell)
+{
+    if (!tell || !sqlite3_threadsafe()) {
+        work();
+        return;
+    }
+    std::exception_ptr failed;
+    std::mutex m;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(m);
+        done = true;
+        ended.notify_one();
+    });
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m);
+            if (ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return done; }))
+                break;
+        }
+        try {
+            tell(kWaitUnits);
+        } catch (...) {
+            // A window that fails to repaint does not stop the work.
+        }
+    }
+    worker.join();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+// SQLite's quick check of the file open on `h`: "ok", or the first damage it found.
+QString quickCheckVerdict(sqlite3* h, const Tell& tell)
+{
+    QString verdict;
+    tellingMeanwhile(
+        [&] {
+            Statement check(h, QStringLiteral("PRAGMA quick_check(1)"));
+            verdict = check.step() ? check.text(0) : QString();
+        },
+        tell);
+    return verdict;
+}
 
 // Whether `schema` holds a table (not a view) of that name, found as SQL finds it.
 bool holdsTable(sqlite3* h, const QString& schema, const QString& table)
@@ -364,31 +444,59 @@ static std::unique_ptr<kv::Database> openDatabaseFile(const QString& path)
     return db;
 }
 
-void verifyDatabaseFile(const QString& path)
+namespace {
+
+// SQLite's quick check of the open file `path`, its damage refused in Russian.
+void refuseDamage(sqlite3* h, const QString& path, const Tell& tell = {})
 {
-    const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
-    sqlite3* h = db->handle();
     try {
-        Statement check(h, QStringLiteral("PRAGMA quick_check"));
-        const QString verdict = check.step() ? check.text(0) : QString();
+        const QString verdict = quickCheckVerdict(h, tell);
         if (verdict != QLatin1String("ok"))
             throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
         throw ProgramError(QStringLiteral("База данных %1 повреждена\r%2").arg(native(path), e.message()));
     }
+}
+
+enum class Structure { Fits, NoTable, FieldMissing };
+
+// Whether `schema` holds `def` as a table (a view standing for it is no table of ours)
+// with every field the program reads.
+Structure structureOf(sqlite3* h, const QString& schema, const kv::TableDef& def)
+{
+    if (!holdsTable(h, schema, def.name))
+        return Structure::NoTable;
+    const QStringList stored = tableColumns(h, schema, def.name);
+    for (const kv::FieldDef& f : def.fields)
+        if (!stored.contains(f.name, Qt::CaseInsensitive))
+            return Structure::FieldMissing;
+    return Structure::Fits;
+}
+
+// Every object table in the file `path`, refused in Russian naming the first that is
+// missing or lacks a field.
+void refuseMissingObjectTables(sqlite3* h, const QString& path)
+{
     for (const QString& table : objectTables()) {
-        const kv::TableDef& def = objectTableDef(table);
-        // A view standing for an object table is no table of ours.
-        const QStringList columns = holdsTable(h, QStringLiteral("main"), table)
-            ? tableColumns(h, QStringLiteral("main"), table)
-            : QStringList();
-        if (columns.isEmpty())
+        switch (structureOf(h, QStringLiteral("main"), objectTableDef(table))) {
+        case Structure::NoTable:
             throw ProgramError(QStringLiteral("В базе данных %1 нет таблицы %2").arg(native(path), table));
-        for (const kv::FieldDef& f : def.fields)
-            if (!columns.contains(f.name, Qt::CaseInsensitive))
-                throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет всех полей, которые читает программа")
-                                       .arg(table, native(path)));
+        case Structure::FieldMissing:
+            throw ProgramError(QStringLiteral("В таблице %1 базы данных %2 нет всех полей, которые читает программа")
+                                   .arg(table, native(path)));
+        case Structure::Fits:
+            break;
+        }
     }
+}
+
+} // namespace
+
+void verifyDatabaseFile(const QString& path)
+{
+    const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
+    refuseDamage(db->handle(), path);
+    refuseMissingObjectTables(db->handle(), path);
 }
 
 namespace {
@@ -717,12 +825,14 @@ QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString
 // stored order (no index, no ordering the file names for a column).
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, Gathered* gathered = nullptr)
 {
-    if (!holdsTable(h, schema, def.name))
+    switch (structureOf(h, schema, def)) {
+    case Structure::NoTable:
         return QStringLiteral("нет таблицы %1").arg(def.name);
-    const QStringList stored = tableColumns(h, schema, def.name);
-    for (const kv::FieldDef& f : def.fields)
-        if (!stored.contains(f.name, Qt::CaseInsensitive))
-            return QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(def.name);
+    case Structure::FieldMissing:
+        return QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(def.name);
+    case Structure::Fits:
+        break;
+    }
     QStringList columns;
     std::vector<const kv::FieldDef*> checked;
     for (const kv::FieldDef& f : def.fields) {
@@ -845,19 +955,21 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
     return QString();
 }
 
-// Calls `progress` every few thousand steps of SQLite on one connection while it lives.
+// Tells `tell` every few thousand steps of SQLite on one connection while it lives.
+// Never on the connection the program reads by: its windows repaint when told, and a
+// repaint may read through that connection, which SQLite forbids inside its statements.
 class Ticking {
 public:
-    Ticking(sqlite3* h, const Progress& progress)
+    Ticking(sqlite3* h, const Tell& tell)
         : h_(h)
-        , progress_(progress)
+        , tell_(tell)
     {
-        if (progress_)
+        if (tell_)
             sqlite3_progress_handler(h_, 20000, &Ticking::tick, this);
     }
     ~Ticking()
     {
-        if (progress_)
+        if (tell_)
             sqlite3_progress_handler(h_, 0, nullptr, nullptr);
     }
     Ticking(const Ticking&) = delete;
@@ -866,23 +978,99 @@ public:
 private:
     static int tick(void* self)
     {
-        const Progress& p = static_cast<Ticking*>(self)->progress_;
+        const Tell& t = static_cast<Ticking*>(self)->tell_;
+        // A step of SQLite run on a thread of its own (tellingMeanwhile) is told from here.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return 0;
         try {
-            p();
+            t(1);
         } catch (...) {
             // A window that fails to repaint does not stop the restore.
         }
         return 0;
     }
     sqlite3* h_;
-    const Progress& progress_;
+    const Tell& tell_;
 };
 
-void told(const Progress& progress)
+// How far a restore has come, for its window's bar: the units of work told so far
+// against the units its files are expected to take (counted on the program's own
+// databases, per megabyte). An estimate, so the share shown never goes back, and past
+// nine tenths of the estimate it slows down rather than stopping: it reaches the end
+// only when the work does.
+class Road {
+public:
+    Road(const Progress& progress, double expected)
+        : progress_(progress)
+        , expected_(std::max(1.0, expected))
+    {
+    }
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    // The work left turned out to be `units` from here (a damaged live file is written
+    // anew): the bar goes on from where it stands.
+    void expectFromHere(double units)
+    {
+        from_ = share();
+        base_ = done_;
+        expected_ = std::max(1.0, units);
+    }
+    Tell tell()
+    {
+        return [this](double units) {
+            done_ += units;
+            if (progress_)
+                progress_(share());
+        };
+    }
+
+private:
+    double share() const
+    {
+        const double r = (done_ - base_) / expected_;
+        const double f = r < 0.9 ? r : 0.9 + 0.1 * (1.0 - std::exp(-(r - 0.9) / 0.1));
+        return from_ + (1.0 - from_) * std::min(f, 0.995);
+    }
+    const Progress& progress_;
+    double expected_;
+    double from_ = 0; // the share shown when the estimate was last made
+    double base_ = 0; // the units done then
+    double done_ = 0;
+};
+
+// The units of each part of a restore: a part's own and those per megabyte of the file
+// it reads, as counted on the program's own databases of 1 to 32,766 objects. The
+// archive's check; the live file's check on the menu; the object rows replaced (per
+// megabyte of the archive); a file written anew from the archive, with the live file's
+// catalogs read where it opens; copied onto the open connection on the menu (per
+// megabyte of the archive).
+constexpr double kCheckUnits = 50, kCheckUnitsPerMB = 28, kLiveCheckUnitsPerMB = 12, kReplaceUnits = 272,
+                 kReplaceUnitsPerMB = 55, kRebuildUnits = 60, kRebuildUnitsPerMB = 8.6, kLiveCatalogUnitsPerMB = 2.4,
+                 kCopyOntoUnitsPerMB = 40;
+
+// Rows copied and pages written between two tellings where a statement of the program's
+// own connection cannot be told from inside.
+constexpr int kRowsAtATime = 2048, kPagesAtATime = 256;
+
+// Writes to the disk what SQLite has already written into the live file within the open
+// transaction (pages its cache could not hold), through SQLite's own handle of the file,
+// every `every` batches: the sync at the commit then finds little left to write, and no
+// single step holds the window still for long. A sync more never weakens what SQLite's
+// own syncs guarantee.
+void syncWrittenSoFar(sqlite3* h, int batch, int every)
 {
-    if (progress)
-        progress();
+    if (batch % every != 0)
+        return;
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods)
+        f->pMethods->xSync(f, SQLITE_SYNC_NORMAL);
 }
+
+// The page cache of the program's connection while a new file is copied onto it.
+constexpr int kCopyCacheKiB = 4096;
+
+double megabytes(const QString& path) { return double(QFileInfo(path).size()) / (1 << 20); }
 
 // The archive databases checked whole, by path, size and time of the last change: the
 // restore that follows the check reads them once; a file changed since is read again.
@@ -898,10 +1086,14 @@ QString fileStamp(const QString& path)
     return QStringLiteral("%1|%2|%3").arg(fi.absoluteFilePath()).arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
 }
 
-void checkOnce(const QString& sourceFile, const Progress& progress)
+void checkArchive(const QString& path, const Tell& progress);
+
+bool checkedBefore(const QString& sourceFile) { return checkedFiles().count(fileStamp(sourceFile)) > 0; }
+
+void checkOnce(const QString& sourceFile, const Tell& tell)
 {
-    if (checkedFiles().count(fileStamp(sourceFile)) == 0)
-        checkArchivedDatabase(sourceFile, progress);
+    if (!checkedBefore(sourceFile))
+        checkArchive(sourceFile, tell);
 }
 
 // Orderings SQLite and the program know; an index by any other cannot be read.
@@ -915,13 +1107,9 @@ bool knownCollation(const QString& name)
 
 } // namespace
 
-void checkArchivedObjects(const QString& path)
-{
-    kv::Database db(path);
-    inRussian([&] { checkObjectRows(db.handle()); }, QStringLiteral("Объекты в архиве не читаются программой"));
-}
+namespace {
 
-void checkArchivedDatabase(const QString& path, const Progress& progress)
+void checkArchive(const QString& path, const Tell& progress)
 {
     const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
     sqlite3* h = db->handle();
@@ -948,8 +1136,7 @@ void checkArchivedDatabase(const QString& path, const Progress& progress)
         },
         QStringLiteral("База данных архива не читается программой"));
     try {
-        Statement check(h, QStringLiteral("PRAGMA quick_check(1)"));
-        const QString verdict = check.step() ? check.text(0) : QString();
+        const QString verdict = quickCheckVerdict(h, progress);
         if (verdict != QLatin1String("ok"))
             throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
@@ -961,12 +1148,16 @@ void checkArchivedDatabase(const QString& path, const Progress& progress)
             // The object tables first: their structure, then their rows as objects, then
             // every table's values.
             for (const QString& table : objectTables()) {
-                if (!holdsTable(h, QStringLiteral("main"), table))
+                switch (structureOf(h, QStringLiteral("main"), objectTableDef(table))) {
+                case Structure::NoTable:
                     refuse(QStringLiteral("в ней нет таблицы %1").arg(table));
-                const QStringList columns = tableColumns(h, QStringLiteral("main"), table);
-                for (const kv::FieldDef& f : objectTableDef(table).fields)
-                    if (!columns.contains(f.name, Qt::CaseInsensitive))
-                        refuse(QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(table));
+                    break;
+                case Structure::FieldMissing:
+                    refuse(QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(table));
+                    break;
+                case Structure::Fits:
+                    break;
+                }
             }
             checkObjectRows(h);
             Gathered gathered;
@@ -982,6 +1173,14 @@ void checkArchivedDatabase(const QString& path, const Progress& progress)
         },
         QStringLiteral("База данных архива не читается программой"));
     checkedFiles().insert(fileStamp(path));
+}
+
+} // namespace
+
+void checkArchivedDatabase(const QString& path, const Progress& progress)
+{
+    Road road(progress, kCheckUnits + kCheckUnitsPerMB * megabytes(path));
+    checkArchive(path, road.tell());
 }
 
 QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress,
@@ -1058,11 +1257,16 @@ std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
 }
 
 // Writes the file to the disk before it is put anywhere a start would take it.
-void syncToDisk(const QString& path)
+void syncToDisk(const QString& path, const Tell& tell = {})
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0)
-        throw ProgramError(QStringLiteral("Не удалось записать на диск файл %1: %2").arg(native(path), kv::systemErrorReason(errno)));
+    int error = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        error = errno;
+    else
+        tellingMeanwhile([&] { error = ::fsync(f.handle()) == 0 ? 0 : errno; }, tell);
+    if (error != 0)
+        throw ProgramError(QStringLiteral("Не удалось записать на диск файл %1: %2").arg(native(path), kv::systemErrorReason(error)));
 }
 
 void syncFolder(const QString& folder)
@@ -1080,10 +1284,13 @@ void syncFolder(const QString& folder)
 // all) or else from the archive, whose every table was checked to fit. Rows are copied
 // table by table into the program's columns, in each table's stored order; nothing else
 // of either file comes along: no trigger, no view, no table the program does not know.
-// All of it is one transaction on a connection that does not sync; the file is checked
-// once, written to the disk once, and opened as the program opens it.
+// All of it is one transaction on a connection that does not sync; the file is written
+// to the disk once and opened as the program opens it. It is not read back whole: SQLite
+// wrote every page of it from rows it had just read and checked, as it writes every
+// object the program saves; reading every page again would add half of what the
+// engine's own VACUUM INTO of the same file takes.
 void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const QString& sourceFile, bool archivedTemplates,
-                          const Progress& progress)
+                          const Tell& progress)
 {
     const QString kLive = QStringLiteral("kv_live");
     const QString kRestore = QStringLiteral("kv_restore");
@@ -1162,11 +1369,9 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                 out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
             },
             QStringLiteral("Не удалось записать базу данных заново из архива"));
-        const QString problem = out->quickCheck();
-        if (!problem.isEmpty())
-            throw ProgramError(QStringLiteral("Новая база данных не прошла проверку: %1").arg(damageFound(problem)));
     }
-    syncToDisk(fresh);
+    syncToDisk(fresh, progress);
+    told(progress);
     // The program must start on what was written (its indexes are there: it writes nothing).
     TDM opened(fresh);
 }
@@ -1186,20 +1391,29 @@ std::unique_ptr<QTemporaryDir> scratchBeside(const QString& folder, qint64 need)
     return scratch;
 }
 
+// Whether the archive's file (attached as `schema`) holds the template rows (Soot = 0)
+// of gvss and of gvso: the groups and their summary row belong together, both taken
+// from the archive or both kept as they are. Counted from the rows, not by an index of
+// the archive's.
+bool holdsTemplates(sqlite3* h, const QString& schema)
+{
+    const auto rows = [&](const QString& table) {
+        Statement st(h, QStringLiteral("SELECT count(*) FROM %1.%2 NOT INDEXED WHERE \"Soot\" = 0").arg(quoted(schema), quoted(table)));
+        return st.step() ? st.integer(0) : 0;
+    };
+    return rows(QStringLiteral("gvss")) > 0 && rows(QStringLiteral("gvso")) > 0;
+}
+
 bool archiveHoldsTemplates(const QString& sourceFile)
 {
     kv::Database source(sourceFile);
-    const auto count = [&](const QString& table) {
-        Statement st(source.handle(), QStringLiteral("SELECT count(*) FROM %1 WHERE \"Soot\" = 0").arg(quoted(table)));
-        return st.step() ? st.integer(0) : 0;
-    };
-    return count(QStringLiteral("gvss")) > 0 && count(QStringLiteral("gvso")) > 0;
+    return holdsTemplates(source.handle(), QStringLiteral("main"));
 }
 
 // A live file that cannot keep its rows as they are (damaged, or a catalog the program
 // cannot read as its own) gets a new file (writeRebuiltDatabase) put in place whole
 // through SQLite's backup onto the open connection, in one write transaction.
-void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Progress& progress)
+void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Tell& progress)
 {
     const bool archivedTemplates = archiveHoldsTemplates(sourceFile);
     const auto scratch = scratchBeside(QFileInfo(db.path()).absolutePath(),
@@ -1215,17 +1429,40 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Progress
         sqlite3_close_v2(src);
         throw ProgramError(msg);
     }
+    // Pages the live connection's cache cannot hold are spilled into the file before
+    // the commit, each spill after a sync of the journal: a larger cache for the copy
+    // spills half as often (a sync each 4 MB), and leaves at most that much to the
+    // last batch's commit.
+    const int cache = [&] {
+        Statement was(db.handle(), QStringLiteral("PRAGMA cache_size"));
+        return was.step() ? int(was.integer(0)) : -2000;
+    }();
+    db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kCopyCacheKiB));
+    struct CacheBack {
+        kv::Database& db;
+        int cache;
+        ~CacheBack() { sqlite3_exec(db.handle(), QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData(), nullptr, nullptr, nullptr); }
+    } cacheBack{db, cache};
     QString failure;
     sqlite3_backup* b = sqlite3_backup_init(db.handle(), "main", src, "main");
     if (!b) {
         failure = sqliteMessage(db.handle());
     } else {
+        // A batch of pages at a time, told between batches so the window repaints: the
+        // live file stays locked for writing from the first batch until the last one
+        // commits, and its journal keeps the old pages until then.
         int rc = SQLITE_OK;
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            rc = sqlite3_backup_step(b, -1);
-            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        for (int busy = 0, batch = 1; busy < 50; ++batch) {
+            rc = sqlite3_backup_step(b, kPagesAtATime);
+            if (rc == SQLITE_OK) {
+                syncWrittenSoFar(db.handle(), batch, 4);
+                told(progress, kPageBatchUnits);
+            } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                ++busy;
+                sqlite3_sleep(100);
+            } else {
                 break;
-            sqlite3_sleep(100);
+            }
         }
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
@@ -1237,17 +1474,69 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Progress
         throw ProgramError(failure);
 }
 
-// Whether every catalog of the open live file reads as the program's own.
-bool catalogsReadAsOurs(kv::Database& db)
+// Whether the live file is whole and every catalog of it reads as the program's own:
+// read on a connection of its own, told to `tell`, while the program's connection
+// stays idle for the windows that repaint meanwhile.
+bool liveFileKeepsItsRows(const QString& path, const Tell& tell)
 {
     try {
+        kv::Database reader(path);
+        const Ticking ticking(reader.handle(), tell);
+        if (quickCheckVerdict(reader.handle(), tell) != QLatin1String("ok"))
+            return false;
         for (const kv::TableDef& def : programTables())
-            if (isCatalog(def) && !tableMisfit(db.handle(), QStringLiteral("main"), def).isEmpty())
+            if (isCatalog(def) && !tableMisfit(reader.handle(), QStringLiteral("main"), def).isEmpty())
                 return false;
     } catch (const ProgramError&) {
         return false;
     }
     return true;
+}
+
+// Runs `sql` over the rows of `table` (a table the program made: its rowids are its
+// stored order) that `where` leaves, a batch of rows at a time, ?1 and ?2 the first and
+// the last rowid a batch may hold, told between batches: the program's own connection runs no statement
+// while the window repaints.
+void inBatches(kv::Database& db, const QString& table, const QString& where, const QString& sql, const Tell& tell)
+{
+    const QString also = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
+    Statement bound(db.handle(), QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid >= ?1%2 ORDER BY rowid LIMIT 1 OFFSET %3")
+                                     .arg(table, also)
+                                     .arg(kRowsAtATime - 1));
+    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
+    for (qint64 from = std::numeric_limits<qint64>::min(), batch = 1;; ++batch) {
+        sqlite3_bind_int64(bound.get(), 1, from);
+        const qint64 to = bound.step() ? bound.integer(0) : kLast;
+        sqlite3_reset(bound.get());
+        db.exec(sql, {from, to});
+        syncWrittenSoFar(db.handle(), int(batch), 16);
+        told(tell, kRowBatchUnits);
+        if (to == kLast)
+            return;
+        from = to + 1;
+    }
+}
+
+// Replaces the live rows of an object table that `where` leaves by the archive's
+// (attached as kv_restore), in its stored order. A table of the archive not stored as
+// the program makes it is copied in one statement.
+void replaceRows(kv::Database& db, const kv::TableDef& def, const QString& where, const Tell& tell)
+{
+    const QString table = quoted(def.name);
+    const QString cols = fieldList(def);
+    const QString also = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
+    const QString live = QStringLiteral("\"main\".") + table, archived = QStringLiteral("\"kv_restore\".") + table;
+    inBatches(db, live, where, QStringLiteral("DELETE FROM %1 WHERE rowid >= ?1 AND rowid <= ?2%2").arg(live, also), tell);
+    if (!storedAsOurs(db.handle(), QStringLiteral("kv_restore"), def)) {
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 NOT INDEXED%4")
+                    .arg(live, cols, archived, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+        told(tell, kRowBatchUnits);
+        return;
+    }
+    inBatches(db, archived, where,
+              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 NOT INDEXED WHERE rowid >= ?1 AND rowid <= ?2%4 ORDER BY rowid")
+                  .arg(live, cols, archived, also),
+              tell);
 }
 
 } // namespace
@@ -1256,14 +1545,19 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
 {
     if (db.transactionDepth() > 0)
         throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
-    checkOnce(sourceFile, progress);
-    told(progress);
+    const double source = megabytes(sourceFile), live = megabytes(db.path());
+    const double check = checkedBefore(sourceFile) ? 0 : kCheckUnits + kCheckUnitsPerMB * source;
+    Road road(progress, check + kLiveCheckUnitsPerMB * live + kReplaceUnits + kReplaceUnitsPerMB * source);
+    const Tell tell = road.tell();
+    checkOnce(sourceFile, tell);
+    told(tell);
 
-    if (!db.quickCheck().isEmpty() || !catalogsReadAsOurs(db)) {
-        rebuildDatabase(db, sourceFile, progress);
+    if (!liveFileKeepsItsRows(db.path(), tell)) {
+        road.expectFromHere(kRebuildUnits + (kRebuildUnitsPerMB + kCopyOntoUnitsPerMB) * source + kLiveCatalogUnitsPerMB * live);
+        rebuildDatabase(db, sourceFile, tell);
         return;
     }
-    told(progress);
+    told(tell);
 
     inRussian(
         [&] {
@@ -1280,25 +1574,13 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
                 }
             } detach{db};
 
-            auto templateRows = [&](const QString& table) {
-                Statement count(db.handle(),
-                                QStringLiteral("SELECT count(*) FROM \"kv_restore\".%1 WHERE \"Soot\" = 0").arg(quoted(table)));
-                return count.step() ? count.integer(0) : 0;
-            };
-            // The template groups and their summary row belong together: both from the
-            // archive, or both kept as they are.
-            const bool archivedTemplates = templateRows(QStringLiteral("gvss")) > 0 && templateRows(QStringLiteral("gvso")) > 0;
+            const bool archivedTemplates = holdsTemplates(db.handle(), QStringLiteral("kv_restore"));
 
             kv::Transaction transaction(db);
             for (const QString& table : objectTables()) {
                 const kv::TableDef& def = objectTableDef(table);
                 const bool keepTemplates = !archivedTemplates && (table == QLatin1String("gvss") || table == QLatin1String("gvso"));
-                const QString where = keepTemplates ? QStringLiteral(" WHERE \"Soot\" IS NOT 0") : QString();
-                const QString cols = fieldList(def);
-                db.exec(QStringLiteral("DELETE FROM \"main\".%1%2").arg(quoted(table), where));
-                db.exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM \"kv_restore\".%1 NOT INDEXED%3")
-                            .arg(quoted(table), cols, where));
-                told(progress);
+                replaceRows(db, def, keepTemplates ? QStringLiteral("\"Soot\" IS NOT 0") : QString(), tell);
             }
             transaction.commit();
         },
@@ -1349,7 +1631,11 @@ QString rebuiltFile(const QString& livePath) { return livePath + QStringLiteral(
 
 QString keptDamagedFile(const QString& livePath) { return livePath + QStringLiteral(".damaged"); }
 
-QString putRebuiltInPlace(const QString& livePath)
+namespace {
+
+// putRebuiltInPlace, told once the damaged file is kept and before the new one takes
+// its name: keeping it may be a copy of the whole file.
+QString putInPlace(const QString& livePath, const Tell& tell)
 {
     namespace fs = std::filesystem;
     const QString rebuilt = rebuiltFile(livePath);
@@ -1375,6 +1661,7 @@ QString putRebuiltInPlace(const QString& livePath)
         // would be rolled back into it.
         if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
             QFile::remove(journal);
+        told(tell);
     }
     fs::rename(path(rebuilt), path(livePath), ec);
     if (ec)
@@ -1383,13 +1670,17 @@ QString putRebuiltInPlace(const QString& livePath)
     return QFileInfo::exists(kept) ? kept : QString();
 }
 
+} // namespace
+
+QString putRebuiltInPlace(const QString& livePath) { return putInPlace(livePath, {}); }
+
 namespace {
 
 // A file no program has open is written anew beside it (writeRebuiltDatabase: from the
 // archive's database, with the catalogs of the damaged file where it opens and they read
 // as the program's), moved beside the live file once finished and on the disk, and put
 // in its place (putRebuiltInPlace): one rename, the damaged file kept.
-QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, bool liveOpens, const Progress& progress)
+QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, bool liveOpens, const Tell& progress)
 {
     const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
                                        QFileInfo(sourceFile).size() + (liveOpens ? QFileInfo(livePath).size() : 0));
@@ -1407,14 +1698,20 @@ QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, 
         throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(rebuilt), kv::systemErrorReason(error)));
     }
     syncFolder(QFileInfo(livePath).absolutePath());
-    return putRebuiltInPlace(livePath);
+    told(progress);
+    return putInPlace(livePath, progress);
 }
 
 } // namespace
 
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress)
 {
-    checkOnce(sourceFile, progress);
+    const double source = megabytes(sourceFile);
+    const double liveSize = megabytes(livePath);
+    const double check = checkedBefore(sourceFile) ? 0 : kCheckUnits + kCheckUnitsPerMB * source;
+    Road road(progress, check + kRebuildUnits + kRebuildUnitsPerMB * source + kLiveCatalogUnitsPerMB * liveSize);
+    const Tell tell = road.tell();
+    checkOnce(sourceFile, tell);
     bool opens = false;
     if (QFileInfo(livePath).isFile()) {
         try {
@@ -1425,8 +1722,9 @@ QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFil
             // Not even the list of tables can be read.
         }
     }
+    road.expectFromHere(kRebuildUnits + kRebuildUnitsPerMB * source + (opens ? kLiveCatalogUnitsPerMB * liveSize : 0));
     // Known to be damaged (the start found it so): written anew, keeping what reads.
-    return replaceDatabaseFile(livePath, sourceFile, opens, progress);
+    return replaceDatabaseFile(livePath, sourceFile, opens, tell);
 }
 
 } // namespace backup

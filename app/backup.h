@@ -5,6 +5,7 @@
 //
 // Every failure throws ProgramError with a Russian reason; a function that returns
 // has done all of its work.
+#include "app/objects.h"
 #include "platform/archive/zip.h"
 #include "platform/db/db.h"
 
@@ -55,8 +56,10 @@ QStringList listArchives(const QString& workFolder);
 const QStringList& objectTables();
 
 // Told now and then while a restore reads or writes (every few thousand steps of
-// SQLite and between tables), so a window can repaint. May be empty.
-using Progress = std::function<void()>;
+// SQLite, between tables and between batches of rows), so a window can repaint, with
+// the share of the work done (0 to 1; an estimate that never goes back and reaches 1
+// only when the work is done). May be empty.
+using Progress = std::function<void(double done)>;
 
 // The program's own definition of every table: the declared one, or, for a table
 // declared without fields, the columns the shipped database gives it. A restore
@@ -71,19 +74,15 @@ void verifyDatabaseFile(const QString& path);
 // crafted archive could inflate to.
 constexpr qint64 kMaxDatabaseBytes = qint64(1) << 30;
 
-// The largest object number: object numbers are stored as small integers.
-constexpr int kMaxObjectNumber = 32767;
-
-// Checks the object rows of a database file before they may replace the live ones:
-// every main.Nom a whole number from 1 to kMaxObjectNumber, no number twice, every
-// Soot of the per-object tables the number of an object in main (or 0 for the
-// template rows of gvss and gvso). Throws ProgramError saying what is wrong.
-void checkArchivedObjects(const QString& path);
+// The largest object number an archive may hold: the object store's own.
+using objects::kMaxObjectNumber;
 
 // Everything a restore needs of an archive's database, read once: a whole SQLite file
 // in UTF-8 whose indexes use no ordering the program does not know; every table of the
-// program (programTables()) present as a table with all its fields; the object rows as
-// checkArchivedObjects says; every value of its field's type and within its range
+// program (programTables()) present as a table with all its fields; the object rows
+// (every main.Nom a whole number from 1 to kMaxObjectNumber, no number twice, every
+// Soot of the per-object tables the number of an object in main, or 0 for the template
+// rows of gvss and gvso); every value of its field's type and within its range
 // (small integers from -32768 to 32767) and size (texts of at most their field's
 // characters). Throws ProgramError in Russian naming the table and what is wrong;
 // SQLite's own words go to the log only. A file that passed is not read again by

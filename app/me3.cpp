@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -78,6 +79,8 @@ void TForm46::Button1Click()
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    auto* bar = new QProgressBar;
+    progress.setBar(bar);
     QElapsedTimer clock;
     clock.start();
     qint64 shownAt = -1;
@@ -95,19 +98,20 @@ void TForm46::Button1Click()
     // The checks of the unpacked database read all of it: the same window says so and
     // repaints, and cannot stop them half way.
     bool checking = false;
-    const backup::Progress check = [&] {
+    const backup::Progress check = [&](double done) {
         if (!checking) {
             checking = true;
             progress.setLabelText(QStringLiteral("Проверка базы данных архива %1").arg(name));
             progress.setCancelButton(nullptr);
-            progress.setRange(0, 0);
+            bar->setValue(0);
         }
         if (clock.elapsed() - shownAt < 50)
             return;
         shownAt = clock.elapsed();
         if (clock.elapsed() > 300 && !progress.isVisible())
             progress.show();
-        progress.setValue(0);
+        // The bar itself: the dialog's setValue() would run every pending event.
+        bar->setValue(std::max(bar->value(), int(done * 100)));
         // Painting only: no user input, and no timer runs a handler meanwhile.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     };

@@ -155,7 +155,7 @@ int nextObjectNumber()
     if (largest < 0)
         return 1;
     // Object numbers are small integers: the next one must still fit.
-    if (largest >= 32767)
+    if (largest >= kMaxObjectNumber)
         throw ProgramError(QStringLiteral("Номера объектов исчерпаны: наибольший номер %1").arg(top.toString()));
     return int(largest) + 1;
 }

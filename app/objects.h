@@ -24,6 +24,9 @@ std::vector<kv::Table*> wizardTables();
 // object's rows: fo0t, fo0v, fo0vm, fo0g, gvsd, gvss, gvso.
 std::vector<kv::Table*> analysisTables();
 
+// The largest object number: object numbers are stored as small integers.
+constexpr int kMaxObjectNumber = 32767;
+
 // The largest Nom stored in main plus 1 (1 when there is none), read from the
 // database file inside the creating transaction, never from the rows main holds in
 // memory; should a number be taken meanwhile, the unique index on Nom refuses it.

@@ -1,13 +1,31 @@
 #include "app/restore_progress.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWhole = 1000;
+
+bool programWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible(); });
+}
+
+} // namespace
 
 RestoreProgress::RestoreProgress(const QString& what)
     : what_(what)
 {
     clock_.start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!programWindowShown())
+        show();
     repaint();
 }
 
@@ -20,27 +38,38 @@ RestoreProgress::~RestoreProgress()
 
 backup::Progress RestoreProgress::tick()
 {
-    return [this] { step(); };
+    return [this](double done) { step(done); };
 }
 
-void RestoreProgress::step()
+void RestoreProgress::show()
 {
+    // Nothing to press: the work cannot stop half way, so the window has no button.
+    dialog_ = std::make_unique<QProgressDialog>(what_, QString(), 0, kWhole);
+    // The bar is moved directly: the dialog's own setValue() of a modal dialog runs
+    // every pending event, timers and input included.
+    bar_ = new QProgressBar;
+    bar_->setRange(0, kWhole);
+    dialog_->setBar(bar_);
+    dialog_->setWindowTitle(QStringLiteral("Восстановление"));
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    bar_->setValue(done_);
+    dialog_->show();
+}
+
+void RestoreProgress::step(double done)
+{
+    done_ = std::max(done_, std::clamp(int(done * kWhole), 0, kWhole));
     const qint64 now = clock_.elapsed();
     if (now - shownAt_ < 50)
         return;
     shownAt_ = now;
-    if (!dialog_ && now >= 300) {
-        // Nothing to press: the work cannot stop half way, so the window has no button.
-        dialog_ = std::make_unique<QProgressDialog>(what_, QString(), 0, 0);
-        dialog_->setWindowTitle(QStringLiteral("Восстановление"));
-        dialog_->setWindowModality(Qt::ApplicationModal);
-        dialog_->setMinimumDuration(0);
-        dialog_->setAutoClose(false);
-        dialog_->setAutoReset(false);
-        dialog_->show();
-    }
+    if (!dialog_ && now >= 300)
+        show();
     if (dialog_)
-        dialog_->setValue(0);
+        bar_->setValue(done_);
     repaint();
 }
 

@@ -386,8 +386,8 @@ void TForm15::Button2Click()
     wizard::exitWithSave(15, *this, [this] {
         Button4Click();
         pv().calculationCompleted = 1;
-        // The report sections stay: each is the object's latest, as its document in Doc\
-        // is, and the general report offers only those of the chosen object.
+        // The report sections stay: each is the object's latest, as its document in the Doc folder is,
+        // and the general report offers only those of the chosen object.
     });
 }
 

@@ -505,9 +505,22 @@ bool extractOneFile(const QString& zipPath, const QString& fileName, const QStri
         if (declared >= 0 && room >= 0 && declared > room)
             noSpace(zipPath, targetFile, declared);
 
-        QSaveFile out(targetFile);
-        if (!out.open(QIODevice::WriteOnly))
+        // Written in place, not synced: the file is a scratch copy for the one reading
+        // that follows (whatever reaches a database from it is synced there), and a
+        // sync of a large file holds the window still for a long moment. Removed
+        // whenever the unpacking fails.
+        QFile out(targetFile);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
+        struct RemoveUnlessDone {
+            QFile& out;
+            bool done = false;
+            ~RemoveUnlessDone()
+            {
+                if (!done)
+                    out.remove();
+            }
+        } removeUnlessDone{out};
         const void* buf = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
@@ -518,35 +531,28 @@ bool extractOneFile(const QString& zipPath, const QString& fileName, const QStri
         // counted as they come, whatever size the header declared.
         while ((r = arc().archive_read_data_block(a.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
             const qint64 end = qint64(offset) + qint64(size);
-            if (end > maxBytes) {
-                out.cancelWriting();
+            if (end > maxBytes)
                 tooLarge(zipPath, fileName, maxBytes);
-            }
-            if (room >= 0 && end > room) {
-                out.cancelWriting();
+            if (room >= 0 && end > room)
                 noSpace(zipPath, targetFile, end);
-            }
             if (offset > written) { // a sparse gap
                 if (!out.seek(offset))
                     throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
                 written = offset;
             }
-            if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size)) {
-                const int err = errno;
-                out.cancelWriting();
-                throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(err)));
-            }
+            if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size))
+                throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
             written += qint64(size);
             report(written, declared);
         }
-        if (r != ARCHIVE_EOF) {
-            out.cancelWriting();
+        if (r != ARCHIVE_EOF)
             failRead(zipPath, a.get());
-        }
         if (out.size() < written && !out.resize(written))
             throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
-        if (!out.commit())
+        if (!out.flush())
             throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(nativePath(targetFile), writeReason(errno)));
+        out.close();
+        removeUnlessDone.done = true;
     }
     return found;
 }

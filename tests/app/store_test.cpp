@@ -8,11 +8,13 @@
 #include "app/objects.h"
 #include "app/saf.h"
 #include "app/sozd.h"
+#include "data/dm.h"
 #include "envelope/pot.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "tests/support/harness.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -23,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
@@ -31,7 +35,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <unistd.h>
 
 using namespace kvtest;
@@ -1259,6 +1265,185 @@ TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWin
 
 namespace {
 
+// The windows watched while a restore runs: every repaint of a window is asked for
+// again at once, so each chance the restore gives the windows to repaint is seen, with
+// its time and the share a restore's bar shows then.
+struct RepaintWatch : QObject {
+    RepaintWatch()
+    {
+        clock.start();
+        qApp->installEventFilter(this);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                top->update();
+    }
+    ~RepaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::UpdateRequest || !w || !w->isWindow() || !w->isVisible())
+            return false;
+        Look look{clock.elapsed(), nullptr, -1};
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<QProgressDialog*>(top) || !top->isVisible())
+                continue;
+            for (const QProgressBar* b : top->findChildren<QProgressBar*>())
+                if (b->maximum() > b->minimum()) {
+                    look.dialog = top;
+                    look.share = double(b->value() - b->minimum()) / (b->maximum() - b->minimum());
+                }
+        }
+        looks.push_back(look);
+        QMetaObject::invokeMethod(w, [w] { w->update(); }, Qt::QueuedConnection);
+        return false;
+    }
+    // The longest time without a repaint, from the start of the watch to `end`.
+    qint64 longestWait(qint64 end) const
+    {
+        qint64 last = 0, longest = 0;
+        for (const Look& l : looks) {
+            longest = std::max(longest, l.at - last);
+            last = l.at;
+        }
+        return std::max(longest, end - last);
+    }
+    // The same while the last progress window was up.
+    qint64 longestWaitOfTheLastBar() const
+    {
+        const QWidget* last = lastDialog();
+        qint64 longest = 0, before = -1;
+        for (const Look& l : looks) {
+            if (l.dialog != last)
+                continue;
+            if (before >= 0)
+                longest = std::max(longest, l.at - before);
+            before = l.at;
+        }
+        return longest;
+    }
+    QString dump() const
+    {
+        QStringList out;
+        for (const Look& l : looks)
+            out << QString("%1:%2").arg(l.at).arg(l.dialog ? QString::number(l.share, 'f', 3) : "-");
+        return out.join(' ');
+    }
+    // What the last progress window's bar showed: "moved" when it took at least three
+    // shares one after another, never going back, and came past the half.
+    QString barMoves() const
+    {
+        const QWidget* last = lastDialog();
+        std::vector<double> shares;
+        for (const Look& l : looks)
+            if (l.dialog && l.dialog == last)
+                shares.push_back(l.share);
+        const std::set<double> seen(shares.begin(), shares.end());
+        if (!std::is_sorted(shares.begin(), shares.end()))
+            return "went back";
+        if (seen.size() < 3)
+            return QString("%1 values").arg(seen.size());
+        if (shares.back() < 0.5)
+            return QString("ended at %1").arg(shares.back());
+        return "moved";
+    }
+    const QWidget* lastDialog() const
+    {
+        for (auto l = looks.rbegin(); l != looks.rend(); ++l)
+            if (l->dialog)
+                return l->dialog;
+        return nullptr;
+    }
+    struct Look {
+        qint64 at;
+        const QWidget* dialog; // the progress window up then
+        double share;          // its bar
+    };
+    QElapsedTimer clock;
+    std::vector<Look> looks;
+};
+
+} // namespace
+
+// A restore the user can watch, on the largest archive there can be: on every road (the
+// menu on a whole database, the menu on a damaged one, a start refused by a damaged
+// database) the windows repaint at least every 0.2 s and the restore's bar moves with
+// the work; so does the unpacking's. Everything restores.
+TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    // The sample object's rows in every object table copied to objects 2 … 32767.
+    QStringList copies;
+    for (const QString& table : backup::objectTables()) {
+        const bool isMain = table == "main";
+        QStringList columns{isMain ? "Nom" : "Soot"}, values{"n.v"};
+        for (const kv::FieldDef& f : TDM::tableDef(table)->fields) {
+            if (f.name.compare(columns.first(), Qt::CaseInsensitive) == 0)
+                continue;
+            columns << '"' + f.name + '"';
+            values << (isMain && f.name.compare("Nam", Qt::CaseInsensitive) == 0 ? "'Объект ' || n.v" : "t.\"" + f.name + '"');
+        }
+        copies << QString("WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < 32767) "
+                          "INSERT INTO %1 (%2) SELECT %3 FROM %1 AS t, n WHERE t.%4 = 1")
+                      .arg(table, columns.join(", "), values.join(", "), columns.first());
+    }
+    const QString archive = archiveChangedBy(p, copies, QDateTime(QDate(2024, 7, 1), QTime(0, 0, 0)));
+    const qint64 bound = 200 * kSlowerBy;
+
+    const auto byTheMenu = [&] {
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, archive);
+        {
+            RepaintWatch unpacking;
+            click(*p.program().form46().Button1);
+            EXPECT_LE(unpacking.longestWait(unpacking.clock.elapsed()), bound);
+            EXPECT_NE(unpacking.lastDialog(), nullptr);
+        }
+        ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+        RepaintWatch restore;
+        click(*p.program().form45().Button1);
+        EXPECT_LE(restore.longestWait(restore.clock.elapsed()), bound);
+        EXPECT_EQ(restore.barMoves(), "moved") << restore.dump().toStdString();
+        EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+        EXPECT_EQ(mainCount(db), "32767");
+    };
+    {
+        SCOPED_TRACE("the menu on a whole database");
+        byTheMenu();
+    }
+    {
+        SCOPED_TRACE("the menu on a damaged database");
+        p.stop();
+        ASSERT_TRUE(spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'fo5'").toInt()));
+        p.messages().clear();
+        p.start();
+        ASSERT_FALSE(p.messages().texts().isEmpty());
+        EXPECT_EQ(p.messages().texts().first(), damagedMessage(db));
+        byTheMenu();
+        EXPECT_EQ(p.dm().database().quickCheck(), "");
+    }
+    {
+        SCOPED_TRACE("a start refused by a damaged database");
+        p.stop();
+        ASSERT_TRUE(spoilPage(db, 1));
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        RepaintWatch start;
+        {
+            RestoreWindowsAnswer windows({archive}, true);
+            p.start();
+        }
+        // The restore itself, its window up from its start to its end.
+        EXPECT_LE(start.longestWaitOfTheLastBar(), bound);
+        EXPECT_EQ(start.barMoves(), "moved") << start.dump().toStdString();
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_EQ(mainCount(db), "32767");
+        EXPECT_EQ(storeProblem(db), "");
+    }
+}
+
+namespace {
+
 // A database folder as a restore broken off between its steps leaves it, built by hand.
 struct BrokenOff {
     const char* what;
@@ -1358,12 +1543,19 @@ TEST(DamagedDatabase, TheLiveNameAlwaysNamesAFile)
     backup::checkArchivedDatabase(copy);
     bool alwaysThere = true;
     int looks = 0;
-    const QString kept = backup::restoreDamagedDatabase(db, copy, [&] {
+    // The moment between the two steps: the damaged file kept under its second name,
+    // the new one finished under its own, and the live name still on the damaged file.
+    bool sawBoth = false;
+    const QString keptName = backup::keptDamagedFile(db), rebuiltName = backup::rebuiltFile(db);
+    const QString kept = backup::restoreDamagedDatabase(db, copy, [&](double) {
         ++looks;
         alwaysThere = alwaysThere && QFileInfo::exists(db);
+        if (QFileInfo::exists(keptName) && QFileInfo::exists(rebuiltName))
+            sawBoth = sawBoth || (fileBytes(db) == spoilt && fileBytes(keptName) == spoilt);
     });
     EXPECT_TRUE(alwaysThere);
     EXPECT_GT(looks, 0);
+    EXPECT_TRUE(sawBoth);
     EXPECT_EQ(kept, backup::keptDamagedFile(db));
     EXPECT_EQ(fileBytes(kept), spoilt);
     EXPECT_FALSE(QFileInfo::exists(db + "-journal"));
