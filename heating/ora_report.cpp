@@ -129,6 +129,29 @@ ReportFigures reportFigures(const ReportInputs& in)
     return f;
 }
 
+QString variantsIncreaseNote(double actual, double loadNorm, double potential)
+{
+    QStringList rows;
+    const auto increase = [&](double variant, const char* name) {
+        const double diff = actual - variant;
+        if (diff >= 0)
+            return;
+        const QString gcal = kv::floatToStr(kv::roundDbl(-diff, 1));
+        if (gcal == QLatin1String("0")) // less than 0,05 Gcal: no figure to name
+            return;
+        QString row = QString::fromUtf8(name) + QStringLiteral(" больше фактического на ") + gcal + QStringLiteral(" Гкал");
+        if (actual != 0)
+            row += QStringLiteral(" (") + kv::floatToStr(kv::roundDbl(-diff / actual * 100, 1)) + QStringLiteral(" %)");
+        rows << row;
+    };
+    increase(loadNorm, "нормативное потребление по договорной нагрузке");
+    increase(potential, "потребление при потенциале авторегулирования");
+    if (rows.isEmpty())
+        return {};
+    return QStringLiteral("Увеличение потребления тепловой энергии, а не экономия: ") + rows.join(QStringLiteral("; "))
+           + QStringLiteral(". В таблице 5 возможная экономия такого варианта показана со знаком минус.");
+}
+
 ReportScript reportScript(const ReportInputs& in, const ReportFigures& f)
 {
     const double qf = in.actual;
@@ -217,6 +240,9 @@ ReportScript reportScript(const ReportInputs& in, const ReportFigures& f)
                      {num(0), rounded(loadDiff, 1), num(qf - in.potential), num(f.savingGcal)},
                      {num(0), rounded(loadDiff / qf * 100, 1), num(in.potentialSaving), num(f.savingPercent)},
                  }));
+    // The signed figures stay as the columns define them; the note names an increase.
+    s.push_back(ReportStep::marker(QStringLiteral("110*"),
+                                   ReportValue::text(variantsIncreaseNote(qf, in.loadNorm, in.potential))));
     table("12*", byColumns({
                      {num(f.overGcal), num(f.misregGcal), num(f.etaGcal), num(f.savingGcal)},
                      {num(f.overPercent), num(f.misregPercent), num(f.etaPercent), num(f.savingPercent)},

@@ -76,7 +76,15 @@ struct ReportFigures {
 // The figures of the report; a zero divisor or a non-finite result gives `error`.
 ReportFigures reportFigures(const ReportInputs& in);
 
-// The 72 steps that fill otch14.rtf, in the template's order.
+// The note under the table of variants: table 5's "Возможная экономия" of a variant is
+// the actual consumption less the variant's, so a variant using more heat than was
+// used shows it with a minus. The note names each such row an increase, with its
+// amount in Gcal and in per cent of the actual consumption (both to 0,1), so a
+// negative figure is never read as a saving; empty when no row is negative.
+// `loadNorm` is SQnL, `potential` Gx.
+QString variantsIncreaseNote(double actual, double loadNorm, double potential);
+
+// The 73 steps that fill otch14.rtf, in the template's order.
 ReportScript reportScript(const ReportInputs& in, const ReportFigures& f);
 
 } // namespace ora

@@ -128,6 +128,12 @@ TEST(HeatingReport, RoadsReport)
          "Возможная экономия тепловой энергии: 6,3 Гкал, или 4,2 %.",
          // Table 5: the actual row saves a plain 0; table 6; table 7.
          "Фактический\t153\t0,068\t0,31\t0\t0\n", "Скорректированный\t146,7\t0,065\t0,297\t6,3\t4,2\n",
+         // The design load's norm exceeds the use: its row keeps the signed saving, and
+         // the note under the table names it an increase.
+         "Нормативный по договорной нагрузке\t197,7\t0,088\t0,4\t-44,7\t-29,2\n",
+         "Увеличение потребления тепловой энергии, а не экономия: нормативное потребление по договорной нагрузке "
+         "больше фактического на 44,7 Гкал (29,2 %). В таблице 5 возможная экономия такого варианта показана со "
+         "знаком минус.",
          "Перерасход тепловой энергии\t3\t2\n", "Разрегулирование системы отопления\t1,5\t1\n",
          "Перетопы (коэффициент эффективности)\t1,8\t1,2\n", "Всего\t6,3\t4,2\n",
          "Фактический\t0,068\t0,079\t0,31\t0,361\n"});
@@ -147,7 +153,7 @@ TEST(HeatingReport, RoadsReport)
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot1.bmp")));
 
     const ReportScript script = ora::reportScript({}, {});
-    EXPECT_EQ(script.size(), 72u);
+    EXPECT_EQ(script.size(), 73u);
     EXPECT_TRUE(templateMatches(p.path("form/otch14.rtf"), script));
     for (const char* set : {"Form1/otch14.rtf", "Form2/otch14.rtf"})
         EXPECT_TRUE(templateMatches(QStringLiteral(KV_SOURCE_DIR) + "/" + set, script));
@@ -254,4 +260,32 @@ TEST(HeatingReportFigures, ZeroDivisorsAreRefused)
         EXPECT_TRUE(error.startsWith("Составление отчета невозможно\r")) << c.what;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.what << ": " << error.toStdString();
     }
+}
+
+// The note under the table of variants: each variant using more heat than the actual
+// consumption is named an increase, by the amount its row shows with a minus; a
+// variant at or below the use (or less than 0,05 Gcal over it) is not mentioned.
+TEST(HeatingReportFigures, VariantsUsingMoreHeatAreNamedAnIncrease)
+{
+    const QString head = "Увеличение потребления тепловой энергии, а не экономия: ";
+    const QString tail = ". В таблице 5 возможная экономия такого варианта показана со знаком минус.";
+    struct Case {
+        double actual, loadNorm, potential;
+        QString note;
+    };
+    const Case cases[] = {
+        {153, 140.2, 148.4, ""},
+        {153, 153, 153, ""},
+        {153, 153.04, 153, ""},
+        {274.3, 294.9, 260.1,
+         head + "нормативное потребление по договорной нагрузке больше фактического на 20,6 Гкал (7,5 %)" + tail},
+        {100, 90, 112.35,
+         head + "потребление при потенциале авторегулирования больше фактического на 12,3 Гкал (12,3 %)" + tail},
+        {100, 150, 101,
+         head + "нормативное потребление по договорной нагрузке больше фактического на 50 Гкал (50 %); потребление "
+                "при потенциале авторегулирования больше фактического на 1 Гкал (1 %)" + tail},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ora::variantsIncreaseNote(c.actual, c.loadNorm, c.potential), c.note)
+            << c.actual << " " << c.loadNorm << " " << c.potential;
 }

@@ -128,6 +128,13 @@ TEST(VentilationNames, TheUnitsHeatIsNamedForItsBasisInEveryDocument)
     // Q_h × days × hours × (t_in − t_m) / (t_in − t_out): 0,25 × 180 × 10 × 21,1 / 44.
     EXPECT_EQ(kv::floatToStr(byHeatV2), "215,8");
     for (const QString* text : {&autoControl, &vavText}) {
+        // The mean temperature the heat is taken at is the climate's (the ventilation
+        // window's), named so rather than left to be read as the audited year's.
+        EXPECT_EQ(numberAfter(*text, "средняя температура наружного воздуха за отопительный период по "
+                                     "климатическим данным "),
+                  vent.Edit25->text())
+            << text->toStdString();
+        EXPECT_FALSE(text->contains("средняя температура отопительного периода")) << text->toStdString();
         EXPECT_FALSE(text->contains("по воздуху)")) << text->toStdString();
         EXPECT_FALSE(text->contains(QRegularExpression("потребление тепла установкой (за период )?до внедрения:",
                                                        QRegularExpression::CaseInsensitiveOption)))

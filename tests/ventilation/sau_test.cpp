@@ -169,6 +169,13 @@ TEST(AutoControlReport, WritesTheMeasureWithItsPayback)
 
 TEST(AutoControlReport, RefusalsWriteNothing)
 {
+    const char* tariff = "Введены не все параметры для расчета\rНе задано поле «Тариф на тепловую энергию, руб./Гкал»";
+    const char* reduction =
+        "Введены не все параметры для расчета\rНе задано поле «Указать фактическое снижение производительности, %»";
+    const char* hours = "Введены не все параметры для расчета\rНе задано поле «Кол-во часов работы вентсистемы в сутки»";
+    const char* days = "Введены не все параметры для расчета\rНе задано поле «Кол-во дней работы вентустановки»";
+    const char* heat =
+        "Введены не все параметры для расчета\rНе задано поле «Производит. вентустановки по теплу, Гкал/ч»";
     struct Case {
         const char* what;
         std::function<void(TForm74&)> change;
@@ -176,9 +183,31 @@ TEST(AutoControlReport, RefusalsWriteNothing)
     } cases[] = {
         {"no name", [](TForm74& f) { f.Edit18->setText(""); },
          "Не указано наименование вентустановки. Составление отчета невозможно"},
-        {"no tariff", [](TForm74& f) { f.Edit11->setText("0"); }, "Введены не все параметры для расчета"},
-        {"no reduction", [](TForm74& f) { f.Edit10->setText("0"); }, "Введены не все параметры для расчета"},
-        {"no hours", [](TForm74& f) { f.Edit13->setText(""); }, "Введены не все параметры для расчета"},
+        // A figure not given is named by its field: the first empty one in the order
+        // of the window, or the one whose zero leaves nothing to pay the measure back.
+        {"no tariff", [](TForm74& f) { f.Edit11->setText("0"); }, tariff},
+        {"tariff 0,0", [](TForm74& f) { f.Edit11->setText("0,0"); }, tariff},
+        {"tariff empty", [](TForm74& f) { f.Edit11->setText(""); }, tariff},
+        {"tariff and hours empty", [](TForm74& f) {
+             f.Edit13->setText("");
+             f.Edit11->setText("");
+         },
+         tariff},
+        {"no reduction", [](TForm74& f) { f.Edit10->setText("0"); }, reduction},
+        {"reduction empty", [](TForm74& f) { f.Edit10->setText(""); }, reduction},
+        {"no hours", [](TForm74& f) { f.Edit13->setText(""); }, hours},
+        {"hours 0", [](TForm74& f) { f.Edit13->setText("0"); }, hours},
+        {"no days", [](TForm74& f) { f.Edit12->setText(""); }, days},
+        {"days 0", [](TForm74& f) { f.Edit12->setText("0"); }, days},
+        {"no air capacity", [](TForm74& f) { f.Edit16->setText(""); },
+         "Введены не все параметры для расчета\rНе задано поле «Производит. вентустановки по воздуху, м3/ч»"},
+        {"no heat capacity", [](TForm74& f) { f.Edit17->setText(""); }, heat},
+        {"heat capacity 0", [](TForm74& f) { f.Edit17->setText("0"); }, heat},
+        // Every figure given, yet the heat before the measure rounds to 0: all four named.
+        {"saving rounds to 0", [](TForm74& f) { f.Edit17->setText("0,0001"); },
+         "Введены не все параметры для расчета\rЭкономия тепла равна 0: проверьте поля «Кол-во дней работы "
+         "вентустановки», «Кол-во часов работы вентсистемы в сутки», «Производит. вентустановки по теплу, Гкал/ч» и "
+         "«Указать фактическое снижение производительности, %»"},
         {"reduction above 100", [](TForm74& f) { f.Edit10->setText("120"); },
          "Снижение производительности должно лежать в пределах от 0 до 100 %"},
         // The calculator has no base year 2020: its refusal stops the report.
