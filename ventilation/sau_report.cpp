@@ -8,6 +8,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/pending.h"
+#include "ventilation/measure_refusals.h"
 #include "ventilation/vent.h"
 
 #include <utility>
@@ -16,14 +17,6 @@ namespace {
 
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 ReportValue num(double v) { return ReportValue::number(v); }
-
-const QString kNotAllGiven = QStringLiteral("Введены не все параметры для расчета");
-
-// The refusal names the field to fill in.
-QString notGiven(const kv::Edit& e)
-{
-    return kNotAllGiven + QStringLiteral("\rНе задано поле «%1»").arg(kv::captionOf(e));
-}
 
 } // namespace
 
@@ -78,7 +71,7 @@ void TForm74::Button1Click()
     // In the order of the window, the first field left empty is named.
     for (const kv::Edit* e : {Edit11, Edit12, Edit13, Edit16, Edit17, Edit10})
         if (e->text().isEmpty()) {
-            kv::messages().showMessage(notGiven(*e));
+            kv::messages().showMessage(vent::notGiven(*e));
             return;
         }
     // The document prices and names the mixing unit: without one picked by the sizing
@@ -113,21 +106,11 @@ void TForm74::Button1Click()
     // Without a tariff, a reduction or a saving there is no payback to print: refused
     // before the template opens.
     if (tariff == 0 || reduction == 0) {
-        kv::messages().showMessage(notGiven(tariff == 0 ? *Edit11 : *Edit10));
+        kv::messages().showMessage(vent::notGiven(tariff == 0 ? *Edit11 : *Edit10));
         return;
     }
     if (s.saving == 0) {
-        // No saving to pay the measure back: a zero among the figures it comes from
-        // is named, else all of them.
-        for (const auto& [value, edit] : {std::pair{days, Edit12}, std::pair{hours, Edit13}, std::pair{heat, Edit17}})
-            if (value == 0) {
-                kv::messages().showMessage(notGiven(*edit));
-                return;
-            }
-        kv::messages().showMessage(kNotAllGiven
-                                   + QStringLiteral("\rЭкономия тепла равна 0: проверьте поля «%1», «%2», «%3» и «%4»")
-                                         .arg(kv::captionOf(*Edit12), kv::captionOf(*Edit13), kv::captionOf(*Edit17),
-                                              kv::captionOf(*Edit10)));
+        kv::messages().showMessage(vent::noSavingSaid({{{days, Edit12}, {hours, Edit13}, {heat, Edit17}}}, *Edit10));
         return;
     }
     const double cost = read(*Edit25, Quantity::Amount);

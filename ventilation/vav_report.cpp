@@ -12,20 +12,13 @@
 #include "platform/ui/pending.h"
 #include "ventilation/vavchr.h"
 #include "ventilation/vavob.h"
+#include "ventilation/measure_refusals.h"
 #include "ventilation/vent.h"
 
 namespace {
 
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 ReportValue num(double v) { return ReportValue::number(v); }
-
-const QString kNotAllGiven = QStringLiteral("Введены не все параметры для расчета");
-
-// The refusal names the field to fill in.
-QString notGiven(const kv::Edit& e)
-{
-    return kNotAllGiven + QStringLiteral("\rНе задано поле «%1»").arg(kv::captionOf(e));
-}
 
 // A figure the measure needs: empty or written "0" is not given.
 bool given(const kv::Edit& e)
@@ -165,7 +158,7 @@ void TForm70::Button1Click()
                                                        {Edit17, !Edit17->text().isEmpty()}, {Edit10, given(*Edit10)}};
     for (const auto& [edit, ok] : needed)
         if (!ok) {
-            kv::messages().showMessage(notGiven(*edit));
+            kv::messages().showMessage(vent::notGiven(*edit));
             return;
         }
     if (equipment == 0 || (supplyDrive == 0 && exhaustDrive == 0)) {
@@ -186,21 +179,11 @@ void TForm70::Button1Click()
     // A tariff, reduction or saving of 0 written another way than "0" leaves no
     // payback to print: refused before the template opens.
     if (tariff == 0 || reduction == 0) {
-        kv::messages().showMessage(notGiven(tariff == 0 ? *Edit11 : *Edit10));
+        kv::messages().showMessage(vent::notGiven(tariff == 0 ? *Edit11 : *Edit10));
         return;
     }
     if (s.saving == 0) {
-        // No saving to pay the measure back: a zero among the figures it comes from
-        // is named, else all of them.
-        for (const kv::Edit* e : {Edit12, Edit13, Edit17})
-            if (number(*e) == 0) {
-                kv::messages().showMessage(notGiven(*e));
-                return;
-            }
-        kv::messages().showMessage(kNotAllGiven
-                                   + QStringLiteral("\rЭкономия тепла равна 0: проверьте поля «%1», «%2», «%3» и «%4»")
-                                         .arg(kv::captionOf(*Edit12), kv::captionOf(*Edit13), kv::captionOf(*Edit17),
-                                              kv::captionOf(*Edit10)));
+        kv::messages().showMessage(vent::noSavingSaid({{{days, Edit12}, {hours, Edit13}, {heat, Edit17}}}, *Edit10));
         return;
     }
     const vent::VavCost cost = vent::vavCost(equipment, supplyDrive + exhaustDrive, s.saving, tariff);
