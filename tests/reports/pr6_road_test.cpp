@@ -5,6 +5,7 @@
 #include "app/saf.h"
 #include "envelope/adp.h"
 #include "envelope/eer.h"
+#include "envelope/forz.h"
 #include "envelope/pot.h"
 #include "envelope/rdp.h"
 #include "envelope/rok.h"
@@ -783,5 +784,115 @@ TEST(ReportRoad, TheHeatingFiguresOfTwoDocumentsAreOneOnBothBuildings)
         ASSERT_EQ(corrected.size(), 10) << docs.heating.toStdString();
         ASSERT_EQ(normative.size(), 10) << docs.analysis.toStdString();
         EXPECT_EQ(corrected, normative);
+    }
+}
+
+
+// Two buildings, the block in Казань and the school in Новосибирск, walked to their
+// documents with measures 1, 2, 6 and a user-named measure ticked and calculated: the
+// measures report prints each row's payback as the window shows it ("более 19",
+// "не окупается", years), sums only those rows, and leaves no marker; after "Выход"
+// and a restart "Общий отчет" still offers the sections written for the object.
+TEST(ReportRoad, MeasuresReportAndGeneralReportOnBothBuildings)
+{
+    struct Case {
+        const Building* building;
+        const char* insulationCost;
+        const char* namedSaving; // "0": the named measure saves nothing and never pays back
+    };
+    for (const Case& c : {Case{&kKazanBlock, "60000", "0"}, Case{&kNovosibirskSchool, "9000", "3"}}) {
+        SCOPED_TRACE(c.building->settlement);
+        TestProgram p;
+        KazanDocuments docs;
+        ASSERT_NO_FATAL_FAILURE(walkBuilding(p, docs, *c.building));
+        Program& prog = p.program();
+        click(*prog.form52().Button2);
+        TForm12& list = prog.form12();
+        click(*prog.form15().Button1); // "Назад" to the measures list
+        ASSERT_TRUE(list.visible());
+        ASSERT_TRUE(list.CheckBox2->userClick()); // measure 3 off again
+        for (kv::CheckBox* box : {list.CheckBox1, list.CheckBox8, list.CheckBox5}) {
+            ASSERT_TRUE(box->visible()) << box->name().toStdString();
+            if (!box->checked()) {
+                ASSERT_TRUE(box->userClick());
+            }
+        }
+        type(*list.Edit8, "1");
+        click(*list.Button2);
+        ASSERT_TRUE(list.Label13->userClick()); // "8. Другие мероприятия:"
+        TForm23& named = prog.form23();
+        if (!named.rowBox(1)->checked()) {
+            ASSERT_TRUE(named.rowBox(1)->userClick());
+        }
+        type(*named.nameEdit(1), "Промывка системы отопления");
+        type(*named.savingEdit(1), c.namedSaving);
+        click(*named.Button1);
+        ASSERT_FALSE(named.visible()) << p.messages().texts().join("|").toStdString();
+        click(*list.Button8); // "Далее"
+        TForm15& teo = prog.form15();
+        ASSERT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+        type(*teo.row(1).cost, c.insulationCost);
+        type(*teo.row(2).cost, "3000");
+        type(*teo.row(6).cost, "40");
+        type(*teo.row(8).cost, "15");
+        click(*teo.Button3);
+        EXPECT_EQ(teo.row(1).payback->text(), TForm15::kBeyondYears);
+        if (QString(c.namedSaving) == "0") {
+            EXPECT_EQ(teo.row(8).payback->text(), TForm15::kNotRepaid);
+        }
+        click(*teo.Button9); // "Отчеты"
+        TForm52& w = prog.form52();
+        p.messages().clear();
+        for (kv::Button* b : {w.Button8, w.Button10, w.measureButton(1), w.measureButton(2), w.measureButton(6), w.Button7})
+            click(*b);
+        ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        click(*w.Button2);
+
+        const QString text = readText(p.path("Doc/Отчет по мероприятиям.rtf"));
+        QStringList lines;
+        for (const QString& line : text.split('\n'))
+            if (line.count('\t') == 6 && !line.startsWith("№"))
+                lines << line;
+        ASSERT_EQ(lines.size(), 6) << text.toStdString();
+        double heat = 0;
+        int k = 0;
+        for (int r : {1, 2, 6, 8}) {
+            const QStringList cells = lines.at(k++).split('\t');
+            EXPECT_EQ(cells.at(0), QString::number(k));
+            EXPECT_EQ(cells.at(2), teo.row(r).heat->text()) << r;
+            EXPECT_EQ(cells.at(6), teo.row(r).payback->text()) << r;
+            heat += figure(cells.at(2));
+        }
+        EXPECT_NEAR(figure(lines.at(4).split('\t').at(2)), heat, 0.05);
+        EXPECT_TRUE(lines.at(4).split('\t').at(6).startsWith("более ")) << lines.at(4).toStdString();
+        EXPECT_TRUE(text.contains("Средний срок окупаемости, лет: более ")) << text.toStdString();
+        EXPECT_FALSE(text.contains('*'));
+
+        // "Выход", another day, "Общий отчет" from the navigator's last step.
+        click(*teo.Button2);
+        ASSERT_TRUE(prog.form63().visible());
+        click(*prog.form63().Button2); // "ДА"
+        p.restart();
+        choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+        click(*p.form1().N26);
+        TForm51& navigator = p.program().form51();
+        ASSERT_TRUE(navigator.visible());
+        choose(*navigator.ListBox1, navigator.ListBox1->item(navigator.ListBox1->count() - 1));
+        ASSERT_TRUE(p.program().form15().visible()) << p.messages().texts().join("|").toStdString();
+        click(*p.program().form15().Button10); // "Общий отчет"
+        TForm53& general = p.program().form53();
+        QStringList offered;
+        for (const TForm53::Section& s : general.sections())
+            if (s.box->enabled() && s.box->visible())
+                offered << s.code;
+        EXPECT_EQ(offered, (QStringList{"K", "A", "1", "2", "3", "6", "M"}));
+        for (const TForm53::Section& s : general.sections())
+            if (s.box->enabled() && s.box->visible()) {
+                ASSERT_TRUE(s.box->userClick());
+            }
+        click(*general.Button2); // "Отчет"
+        const QString whole = readText(p.path("Doc/Отчет.rtf"));
+        EXPECT_TRUE(whole.contains("Средний срок окупаемости, лет: более "));
+        EXPECT_FALSE(whole.contains('*'));
     }
 }
