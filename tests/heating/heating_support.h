@@ -37,11 +37,11 @@ inline void setObjectRow(kv::Table& table, const std::map<QString, QVariant>& va
     table.post();
 }
 
-// Selects the sample object, opens the systems analysis, ticks the systems asked
-// for and opens the input window.
-inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = false)
+// Selects the object, opens the systems analysis, ticks the systems asked for and
+// opens the input window.
+inline void openInputFor(TestProgram& p, const QString& object, bool ventilation, bool hotWater)
 {
-    choose(*p.form1().ListBox1, sampleObject());
+    choose(*p.form1().ListBox1, object);
     click(*p.form1().N27);
     ASSERT_TRUE(form54().visible());
     if (form54().CheckBox2->checked() != ventilation) {
@@ -52,6 +52,12 @@ inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = 
     }
     click(*form54().Button2);
     ASSERT_TRUE(form55().visible());
+}
+
+// The same for the sample object.
+inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = false)
+{
+    openInputFor(p, sampleObject(), ventilation, hotWater);
 }
 
 // Leaves the input window with "Выход", answering "Нет" when it asks whether to

@@ -21,23 +21,6 @@ TForm58& form58() { return program().form58(); }
 const QString kQuestion = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
                                          "Подтвердите сохранение новых введенных данных объекта");
 
-// Selects the object by its name in the main list and opens the input window with
-// the systems asked for.
-void openInputFor(TestProgram& p, const QString& object, bool ventilation, bool hotWater)
-{
-    choose(*p.form1().ListBox1, object);
-    click(*p.form1().N27);
-    ASSERT_TRUE(form54().visible());
-    if (form54().CheckBox2->checked() != ventilation) {
-        ASSERT_TRUE(form54().CheckBox2->userClick());
-    }
-    if (form54().CheckBox3->checked() != hotWater) {
-        ASSERT_TRUE(form54().CheckBox3->userClick());
-    }
-    click(*form54().Button2);
-    ASSERT_TRUE(form55().visible());
-}
-
 QString joined(TestProgram& p)
 {
     return p.messages().texts().join(" | ");
