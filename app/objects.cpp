@@ -1,11 +1,13 @@
 #include "app/objects.h"
 
 #include "data/dm.h"
+#include "platform/ui/calculated.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
 #include <array>
+#include <map>
 #include <cmath>
 #include <limits>
 #include <exception>
@@ -342,6 +344,24 @@ int copyObject(int sourceNom, const QString& name)
     return nom;
 }
 
+namespace {
+// How many times each object number was freed by a deletion in this run.
+std::map<int, int>& deletions()
+{
+    static std::map<int, int> freed;
+    return freed;
+}
+} // namespace
+
+QString subject()
+{
+    if (!DM || !DM->main->active() || DM->main->isEmpty())
+        return {};
+    const int nom = DM->mainNom->asInteger();
+    const auto it = deletions().find(nom);
+    return QStringLiteral("%1.%2").arg(nom).arg(it == deletions().end() ? 0 : it->second);
+}
+
 void deleteObject(int nom)
 {
     kv::Database& db = DM->database();
@@ -377,6 +397,10 @@ void deleteObject(int nom)
             // The deletion stands; a table that cannot be read now is read at its next move.
         }
     }
+    // Nothing calculated for the deleted object outlives it: not for the object that
+    // stands current now, nor for a new one given its number.
+    ++deletions()[nom];
+    kv::CalculationRecord::forgetAll();
 }
 
 } // namespace objects

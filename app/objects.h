@@ -89,4 +89,9 @@ int copyObject(int sourceNom, const QString& name);
 // rows, never on a deleted one.
 void deleteObject(int nom);
 
+// The current object as the calculation records read it (kv::CalculationRecord):
+// its number and how many times a deletion freed that number in this run, so that a
+// new object given a deleted one's number is never taken for it. Empty without objects.
+QString subject();
+
 } // namespace objects

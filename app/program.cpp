@@ -1,4 +1,6 @@
 #include "app/program.h"
+#include "platform/ui/calculated.h"
+#include "app/objects.h"
 
 #include "app/backup.h"
 #include "app/cap1.h"
@@ -130,6 +132,8 @@ Program::Program()
         lockDatabase(database);
         dm_ = std::make_unique<TDM>(database);
         DM = dm_.get();
+        // Every calculation record reads the current object.
+        kv::CalculationRecord::setSubject(objects::subject);
         // A refused user action leaves no table in edit or insert state: what it
         // began and did not post is dropped, so no later move writes a half-made
         // record. Changes pending before the action began stay.

@@ -511,6 +511,7 @@ void Edit::setText(const QString& text)
         return;
     showText(text);
     changed();
+    notifyStateWatchers();
     if (OnChange)
         OnChange();
 }
@@ -654,6 +655,7 @@ void Edit::widgetEdited()
     text_ = t;
     const bool accepted = runUserAction([this] {
         changed();
+        notifyStateWatchers();
         if (OnChange)
             OnChange();
     });
@@ -698,6 +700,7 @@ void Memo::setText(const QString& text)
         QSignalBlocker b(box_);
         box_->setPlainText(QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
+    notifyStateWatchers();
     if (OnChange)
         OnChange();
 }
@@ -780,6 +783,7 @@ void Memo::widgetEdited()
     if (t == text_)
         return;
     text_ = t;
+    notifyStateWatchers();
     runUserAction([this] { if (OnChange) OnChange(); });
 }
 
@@ -927,6 +931,7 @@ void CheckBox::setChecked(bool on)
         QSignalBlocker b(box_);
         box_->setChecked(on);
     }
+    notifyStateWatchers();
     if (OnClick)
         OnClick();
 }
@@ -988,9 +993,12 @@ void RadioButton::setChecked(bool on)
         Control* ctl = c->asControl();
         if (!ctl || ctl == this || ctl->container() != container())
             continue;
-        if (auto* r = dynamic_cast<RadioButton*>(ctl); r && r->checked_)
+        if (auto* r = dynamic_cast<RadioButton*>(ctl); r && r->checked_) {
             r->setState(false);
+            r->notifyStateWatchers();
+        }
     }
+    notifyStateWatchers();
     if (OnClick)
         OnClick();
 }
@@ -1079,6 +1087,7 @@ void RadioGroup::setItemIndex(int index)
         return;
     index_ = index;
     sync();
+    notifyStateWatchers();
     if (index >= 0 && OnClick)
         OnClick();
 }
@@ -1173,6 +1182,7 @@ void ComboBox::setItems(const QStringList& items)
     index_ = -1;
     text_.clear();
     sync();
+    notifyStateWatchers();
 }
 
 void ComboBox::addItem(const QString& item)
@@ -1190,6 +1200,7 @@ void ComboBox::setItemIndex(int index)
     index_ = index;
     text_ = items_.value(index);
     sync();
+    notifyStateWatchers();
 }
 
 void ComboBox::setText(const QString& text)
@@ -1197,6 +1208,7 @@ void ComboBox::setText(const QString& text)
     index_ = int(items_.indexOf(text));
     text_ = (style_ == ComboStyle::DropDownList && index_ < 0) ? QString() : text;
     sync();
+    notifyStateWatchers();
 }
 
 void ComboBox::setDropDownCount(int rows)
@@ -1214,6 +1226,7 @@ bool ComboBox::userSelect(int index)
         index_ = index;
         text_ = items_[index];
         sync();
+        notifyStateWatchers();
         if (OnChange)
             OnChange();
     }, true);
@@ -1230,6 +1243,7 @@ void ComboBox::editedByUser(const QString& text)
     userAction([&] {
         text_ = text;
         index_ = int(items_.indexOf(text));
+        notifyStateWatchers();
         if (OnChange)
             OnChange();
     }, true);
@@ -1251,6 +1265,7 @@ bool ComboBox::userType(const QString& keys)
             text_ = t;
             index_ = int(items_.indexOf(t));
             sync();
+            notifyStateWatchers();
             if (OnChange)
                 OnChange();
         }, true);
@@ -1558,6 +1573,7 @@ void ListBox::setItemIndex(int index)
     readRest();
     index_ = (index < 0 || index >= int(items_.size())) ? -1 : index;
     sync();
+    notifyStateWatchers();
 }
 
 bool ListBox::userSelect(int index)
@@ -1571,6 +1587,7 @@ bool ListBox::userSelect(int index)
     return userAction([&] {
         index_ = index;
         sync();
+        notifyStateWatchers();
         if (OnClick)
             OnClick();
     }, true);
@@ -1841,6 +1858,7 @@ void TrackBar::setPosition(int p)
         QSignalBlocker b(slider_);
         slider_->setValue(p);
     }
+    notifyStateWatchers();
     if (OnChange)
         OnChange();
 }

@@ -306,6 +306,18 @@ Control::Control(Place place, const Name& name)
 
 Control::~Control() = default;
 
+void Control::watchState(std::function<void()> watcher) { stateWatchers_.push_back(std::move(watcher)); }
+
+void Control::notifyStateWatchers()
+{
+    // A watcher may add watchers; the ones present now are told.
+    const std::size_t n = stateWatchers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto watcher = stateWatchers_[i];
+        watcher();
+    }
+}
+
 QWidget* Control::widget() const
 {
     if (!widget_)

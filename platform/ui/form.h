@@ -129,6 +129,12 @@ public:
     void setHint(const QString& text);
     void setCursor(Qt::CursorShape shape);
 
+    // Runs `watcher` each time the state the user sees changes (an edit's text, a
+    // check, a choice, a list's items), from code or by the user, before the control's
+    // own handler. What one window's results depend on is watched this way
+    // (calculated.h), apart from the handlers the window's code sets.
+    void watchState(std::function<void()> watcher);
+
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     std::function<void()> OnContextPopup; // right click
@@ -170,6 +176,8 @@ protected:
     bool userAction(const std::function<void()>& action, bool takeFocus);
     // The click part of userClick, run inside the user action.
     virtual void clickedByUser();
+    // The state the user sees has changed: tells the watchers (watchState).
+    void notifyStateWatchers();
     // The focus is about to leave the control (before OnExit); an error keeps it here.
     virtual void exiting() {}
 
@@ -215,6 +223,7 @@ private:
     bool sizeWatched_ = false;
     QColor fontColor_;
     QColor color_;
+    std::vector<std::function<void()>> stateWatchers_;
 };
 
 // A control that holds other controls.

@@ -1,0 +1,187 @@
+#include "platform/ui/calculated.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/pending.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+std::function<QString()>& subjectSource()
+{
+    static std::function<QString()> subject;
+    return subject;
+}
+
+std::vector<CalculationRecord*>& liveRecords()
+{
+    static std::vector<CalculationRecord*> records;
+    return records;
+}
+
+QString subjectNow()
+{
+    const auto& s = subjectSource();
+    return s ? s() : QString();
+}
+
+// The state a control shows, as one text.
+QString shownState(const Control& c)
+{
+    if (const auto* e = dynamic_cast<const Edit*>(&c))
+        return e->text();
+    if (const auto* m = dynamic_cast<const Memo*>(&c))
+        return m->text();
+    if (const auto* b = dynamic_cast<const CheckBox*>(&c))
+        return b->checked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* r = dynamic_cast<const RadioButton*>(&c))
+        return r->checked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* g = dynamic_cast<const RadioGroup*>(&c))
+        return QString::number(g->itemIndex());
+    if (const auto* x = dynamic_cast<const ComboBox*>(&c))
+        return QString::number(x->itemIndex()) + QLatin1Char('|') + x->text();
+    if (const auto* l = dynamic_cast<const ListBox*>(&c))
+        return QString::number(l->itemIndex());
+    if (const auto* t = dynamic_cast<const TrackBar*>(&c))
+        return QString::number(t->position());
+    return {};
+}
+
+QString quoted(const QStringList& names)
+{
+    QStringList q;
+    for (const QString& n : names)
+        q << QStringLiteral("«%1»").arg(n);
+    return q.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CalculationRecord::CalculationRecord(QString window, QString button)
+    : window_(std::move(window)), button_(std::move(button)), alive_(std::make_shared<bool>(true))
+{
+    liveRecords().push_back(this);
+}
+
+CalculationRecord::~CalculationRecord()
+{
+    *alive_ = false;
+    auto& all = liveRecords();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void CalculationRecord::watch(Edit& edit)
+{
+    watch(edit, captionOf(edit));
+}
+
+void CalculationRecord::watch(Control& control, const QString& name)
+{
+    Control* c = &control;
+    inputs_.push_back({name, [c] { return shownState(*c); }});
+    std::weak_ptr<bool> alive = alive_;
+    control.watchState([this, alive] {
+        if (const auto a = alive.lock(); a && *a)
+            controlChanged();
+    });
+}
+
+void CalculationRecord::watch(const QString& name, std::function<QString()> value)
+{
+    inputs_.push_back({name, std::move(value)});
+}
+
+void CalculationRecord::onOutdated(std::function<void()> emptyResults) { emptyResults_ = std::move(emptyResults); }
+
+QStringList CalculationRecord::values() const
+{
+    QStringList out;
+    out.reserve(int(inputs_.size()));
+    for (const Input& i : inputs_)
+        out << i.value();
+    return out;
+}
+
+void CalculationRecord::record()
+{
+    recorded_ = values();
+    recordedSubject_ = subjectNow();
+}
+
+void CalculationRecord::forget() { recorded_.reset(); }
+
+bool CalculationRecord::current() const
+{
+    return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values();
+}
+
+QStringList CalculationRecord::changedInputs() const
+{
+    QStringList out;
+    if (!recorded_)
+        return out;
+    const QStringList now = values();
+    for (int i = 0; i < now.size() && i < recorded_->size(); ++i)
+        if (now[i] != (*recorded_)[i])
+            out << inputs_[std::size_t(i)].name;
+    return out;
+}
+
+void CalculationRecord::controlChanged()
+{
+    if (recorded_ && !current())
+        refresh();
+}
+
+void CalculationRecord::refresh()
+{
+    if (!recorded_ || current())
+        return;
+    recorded_.reset();
+    if (emptyResults_)
+        emptyResults_();
+}
+
+QString CalculationRecord::refusal(const QString& taker) const
+{
+    if (current())
+        return {};
+    const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
+    if (!recorded_)
+        return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
+            .arg(taker, window_, button_, again);
+    if (recordedSubject_ != subjectNow())
+        return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4")
+            .arg(taker, window_, button_, again);
+    return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
+        .arg(taker, window_, button_, quoted(changedInputs()), again);
+}
+
+bool CalculationRecord::require(const QString& taker) const
+{
+    const QString why = refusal(taker);
+    if (why.isEmpty())
+        return true;
+    messages().showMessage(why);
+    return false;
+}
+
+void CalculationRecord::setSubject(std::function<QString()> subject) { subjectSource() = std::move(subject); }
+
+void CalculationRecord::forgetAll()
+{
+    // A copy: a window emptying its results may touch other records.
+    const std::vector<CalculationRecord*> all = liveRecords();
+    for (CalculationRecord* r : all) {
+        if (!r->recorded_)
+            continue;
+        r->recorded_.reset();
+        if (r->emptyResults_)
+            r->emptyResults_();
+    }
+}
+
+} // namespace kv
