@@ -397,6 +397,7 @@ void TForm12::Button1Click()
 void TForm12::Button2Click()
 {
     ProgramValues& v = pv();
+    rec_.forget();
     // Measure 1 is not offered for this object while its box is hidden.
     if (!CheckBox1->visible())
         CheckBox1->setChecked(false);
@@ -442,6 +443,7 @@ void TForm12::Button2Click()
     if (CheckBox6->checked())
         s.reflectiveFilm = mer::reflectiveFilm(ComboBox2->itemIndex(), share);
     ticksCalculated();
+    rec_.record();
 
     Button3Click();
     if (v.calcDoneMessage == 1)

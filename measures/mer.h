@@ -8,6 +8,7 @@
 // Entry from the insulation step's "Далее": Button1Click() (dew point), heating-system
 // type item 9, the window shown, and for a stored object wizard::refillStep(7), which
 // restores the ticks, lists and inputs from the object's fo12 row and runs "Расчет".
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <QStringList>
@@ -114,7 +115,12 @@ public:
     // "Изменить экономию" set the saving of every ticked measure.
     void ticksCalculated();
 
+    // What the last "Расчет" of this step made the savings from. Whatever takes the
+    // savings on (the technical-economic step, a measure's document) requires it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{QStringLiteral("Составление энергосберегающих мероприятий")};
     // The ticks of rows 1 … 7 (index 1 … 7) when their savings were last set, and the
     // object they were set for (the savings are the run's, not the object's).
     std::array<bool, 8> calculatedTicks_{};
