@@ -1,6 +1,8 @@
 #include "measures/med.h"
 
+#include "app/program.h"
 #include "data/globals.h"
+#include "measures/mer.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/unsaved.h"
@@ -146,4 +148,5 @@ void TForm23::store()
         v.otherMeasureNames[k] = nameEdit(k)->text();
     }
     stored_ = shownRows();
+    program().form12().savingsChanged();
 }

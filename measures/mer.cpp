@@ -359,6 +359,14 @@ QString TForm12::savingsRefusal(const QString& taker) const
     return anyFixed ? rec_.refusal(taker) : QString();
 }
 
+void TForm12::savingsChanged()
+{
+    if (rec_.current())
+        buildBalance();
+    else
+        balanceFollowsRecord();
+}
+
 void TForm12::savingsGivenByHand()
 {
     recordCalculation();

@@ -118,6 +118,10 @@ public:
     // The savings as they stand are the auditor's own ("Изменить экономию" saved all
     // seven): they stand for the inputs as they are now, as a "Расчет" would.
     void savingsGivenByHand();
+    // A saving changed in a window of its own (a correction of the efficiency-
+    // coefficient window, the user-named measures stored): the energy balance shows
+    // the savings as they stand while they follow their inputs, none otherwise.
+    void savingsChanged();
 
 private:
     kv::CalculationRecord rec_{QStringLiteral("Составление энергосберегающих мероприятий")};

@@ -209,6 +209,7 @@ void TForm47::Button1Click()
     default:
         break;
     }
+    program().form12().savingsChanged();
 }
 
 void TForm47::Button2Click()
@@ -226,5 +227,7 @@ void TForm47::Button2Click()
     case 3: v.thermostatSavingCorrected = 0; break;
     default: break;
     }
+    // The measure's saving is "Расчет"'s again, due from its inputs as they stand.
+    program().form12().savingsChanged();
     close();
 }

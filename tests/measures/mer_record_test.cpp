@@ -9,6 +9,7 @@
 #include "envelope/wizard.h"
 #include "measures/gr2.h"
 #include "measures/izm.h"
+#include "measures/med.h"
 #include "measures/mer.h"
 #include "measures/mr2.h"
 #include "measures/teo.h"
@@ -256,6 +257,15 @@ TEST_F(MeasuresRecord, ChangesThatMoveNoSavingHandedOnGoThrough)
     click(*c.Button1);
     click(*c.Button2);
     ASSERT_EQ(pv().facadeSavingCorrected, 1);
+    // The balance shows the corrected saving beside the others.
+    {
+        bool facade = false;
+        kv::Table& ddm = *DM->ddm;
+        for (ddm.first(); !ddm.eof(); ddm.next())
+            if (DM->ddmNam->asString() == "Пофасадное регулирование")
+                facade = DM->ddmNop->asFloat() > 0;
+        EXPECT_TRUE(facade);
+    }
     // The thermostats' saving was made beside the automation's weather regulation: the
     // facade regulation ticked beside it moves nothing of it.
     EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
@@ -267,6 +277,19 @@ TEST_F(MeasuresRecord, ChangesThatMoveNoSavingHandedOnGoThrough)
     click(*p.program().form17().Button1);
     p.messages().clear();
     EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
+
+    // A user-named measure stored: no new "Расчет" is due, the balance shows it.
+    const int rows = balanceRows();
+    ASSERT_TRUE(f.Label13->userClick());
+    TForm23& named = p.program().form23();
+    ASSERT_TRUE(named.CheckBox1->userClick());
+    type(*named.Edit1, "Промывка системы отопления");
+    type(*named.Edit6, "4");
+    click(*named.Button1);
+    EXPECT_EQ(balanceRows(), rows + 1);
+    p.messages().clear();
+    EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(pv().teoRowSelected[8], 1.0);
 }
 
 // Another object, a deletion, a restart: a calculation is handed on only for the
