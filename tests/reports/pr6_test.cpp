@@ -48,6 +48,9 @@ void economics(int r, double q, const QString& tariff, const QString& cost, cons
     v.teoPaybackYears[r] = 2;
     for (int k = 1; k <= 19; ++k)
         v.teoCashFlow[k][r] = 100000;
+    // The windows as their "Расчет" leaves them: these are those calculations' results.
+    const_cast<kv::CalculationRecord&>(program().form12().calculation()).record();
+    const_cast<kv::CalculationRecord&>(teo.calculation()).record();
 }
 
 // The object block of the measure reports.
