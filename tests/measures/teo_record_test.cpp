@@ -175,6 +175,54 @@ TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTh
     }
 }
 
+// The setback changed and the measures list calculated: the standby
+// document is refused while the technical-economic money is that of 12 °C, and after
+// "Далее" (which calculates the stored object's tariff and costs anew) prints the money
+// of the saving it prints.
+TEST(TechnicalEconomicRecord, StandbyDocumentNeverPrintsMoneyOfAnotherSetback)
+{
+    TestProgram p;
+    handOnStandbyAndThermostats(p);
+    TForm15& f = program().form15();
+    TForm12& list = program().form12();
+    TForm52& documents = program().form52();
+    typeTariffAndCosts();
+    click(*f.Button3);
+    click(*f.Button9); // "Отчеты"
+    const QString document = p.path("Doc/Мероприятие 5 Дежурное отопление.rtf");
+    click(*documents.Button3);
+    ASSERT_TRUE(QFileInfo::exists(document));
+    const QString at12 = readText(document);
+    QFile::remove(document);
+
+    click(*f.Button1); // "Назад"
+    ASSERT_TRUE(list.visible());
+    type(*list.Edit6, list.Edit6->text() == "10" ? "12" : "10");
+    click(*list.Button2); // "Расчет"
+    p.messages().clear();
+    click(*documents.Button3);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith(
+        "Мероприятие 5 Дежурное отопление: после «Расчет» в окне «Технико-экономический расчет» изменены исходные "
+        "данные: «Экономия (Внедрение системы дежурного отопления)»"))
+        << p.messages().texts().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(document));
+
+    p.messages().clear();
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(f.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.Edit1->text(), "1450");
+    ASSERT_TRUE(f.calculation().current());
+    p.messages().clear();
+    click(*documents.Button3);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString at16 = readText(document);
+    EXPECT_NE(at16, at12);
+    EXPECT_TRUE(at16.contains("Экономия в денежном выражении: " + f.row(5).money->text() + " тыс. руб."))
+        << at16.toStdString();
+    EXPECT_TRUE(at16.contains("с учетом роста тарифов: " + f.row(5).payback->text() + " лет"));
+}
+
 // "Графики" calculates before it draws: after a changed tariff its chart and the
 // window's fields are the results of the tariff as it stands.
 TEST(TechnicalEconomicRecord, CashFlowChartCalculatesTheInputsAsTheyStand)
