@@ -5,6 +5,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/wizard.h"
+#include "measures/gr3.h"
 #include "measures/gr7.h"
 #include "measures/med.h"
 #include "measures/teo_calc.h"
@@ -257,6 +258,11 @@ void TForm15::emptyResults()
         w.heat->setText(QString());
         w.payback->setText(QString());
     }
+    // The histograms and the cash flow on the screen are views of the same results:
+    // they go with them ("Диаграммы" and "Графики" show the new ones).
+    for (kv::Form* chart : {static_cast<kv::Form*>(&program().form16()), static_cast<kv::Form*>(&program().form43())})
+        if (chart->visible())
+            chart->close();
 }
 
 bool TForm15::requireResults(const QString& taker) const

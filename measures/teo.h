@@ -115,7 +115,8 @@ private:
     // "Расчет" without its completion message; a figure that cannot be calculated is
     // reported and the window stays as it is.
     void calculateQuietly();
-    // The result fields emptied: an input changed after "Расчет".
+    // The result fields emptied and the chart windows showing them closed: an input
+    // changed after "Расчет".
     void emptyResults();
     // The tariff and the costs as shown, for what was loaded into them.
     QStringList typedValues() const;

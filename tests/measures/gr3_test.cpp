@@ -102,10 +102,15 @@ TEST(IndicatorHistograms, PaybacksThatNeverComeOrComeLaterAreNamedUnderTheTitle)
     EXPECT_EQ(chart.DBChart1->chart().titleLines().size(), 1);
     chart.DBChart1->chart().refresh();
     EXPECT_EQ(chart.Series1->points().at(0).markText, "81,4"); // the heat view: values
+    // A changed input closes the histograms of the old results; "Диаграммы" shows the
+    // new ones.
     ASSERT_TRUE(f.CheckBox1->userClick()); // simple payback
+    EXPECT_FALSE(chart.visible());
     type(*f.row(3).cost, "350");
     click(*f.Button3);
     EXPECT_EQ(indicators().at(1), "2:Дежурное отопление:0:0:0:900:0");
+    click(*f.Button5);
+    ASSERT_TRUE(chart.visible());
     for (int k = 0; k < 5 && chart.Series1->valueField() != "Sok"; ++k)
         click(*chart.Button1);
     EXPECT_EQ(chart.DBChart1->chart().titleLines(),

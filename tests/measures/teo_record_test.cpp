@@ -128,6 +128,8 @@ TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTh
             } else {
                 EXPECT_EQ(shown(6), before);
             }
+            if (change.controlOfTheWindow)
+                EXPECT_FALSE(program().form16().visible()); // the histograms of the old results
             program().form16().close();
             if (!taker.document.isEmpty())
                 QFile::remove(p.path(taker.document));
@@ -233,8 +235,12 @@ TEST(TechnicalEconomicRecord, CashFlowChartCalculatesTheInputsAsTheyStand)
     typeTariffAndCosts();
     click(*f.Button3);
     const QString at1450 = shown(6);
+    click(*f.Button8); // "Графики"
+    ASSERT_TRUE(program().form43().visible());
     type(*f.Edit1, "2900");
     EXPECT_EQ(shown(6), "||");
+    // The cash flow of the old tariff is no longer on the screen.
+    EXPECT_FALSE(program().form43().visible());
     EXPECT_FALSE(f.calculation().current());
     p.messages().clear();
     click(*f.Button8); // "Графики"
