@@ -79,7 +79,7 @@ void TForm17::Button2Click()
     for (int m = 1; m <= 7; ++m)
         *saving(m) = values[m - 1] / 100;
     // Every measure ticked now has the saving the auditor gave it.
-    program().form12().ticksCalculated();
+    program().form12().savingsGivenByHand();
 }
 
 void TForm17::Button1Click()

@@ -3,13 +3,13 @@
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/unsaved.h"
 
 TForm23::TForm23()
     : kv::Form("Form23")
 {
     setCaption(QStringLiteral("Дополнительные мероприятия"));
     setCentered(true);
-    setCloseIcon(false);
     setClientSize(560, 270);
 
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Наименование"));
@@ -35,7 +35,13 @@ TForm23::TForm23()
     }
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(440, 226, 100, 30);
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Отмена"));
+    Button2->setBounds(330, 226, 100, 30);
     Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    setCancelButton(Button2);
+    OnCloseQuery = [this] { return mayLeave(); };
+    stored_ = shownRows();
 }
 
 TForm23::~TForm23() = default;
@@ -65,7 +71,52 @@ QString TForm23::savingCaption(int k) const
         .arg(name.isEmpty() ? QStringLiteral("строка %1").arg(k) : kv::quoteInput(name));
 }
 
+QStringList TForm23::shownRows() const
+{
+    QStringList rows;
+    for (int k = 1; k <= 5; ++k)
+        rows << (rowBox(k)->checked() ? QStringLiteral("1") : QStringLiteral("0")) << nameEdit(k)->text()
+             << savingEdit(k)->text();
+    return rows;
+}
+
+void TForm23::showRows(const QStringList& rows)
+{
+    for (int k = 1; k <= 5; ++k) {
+        const int i = (k - 1) * 3;
+        rowBox(k)->setChecked(rows.at(i) == QLatin1String("1"));
+        nameEdit(k)->setText(rows.at(i + 1));
+        savingEdit(k)->setText(rows.at(i + 2));
+    }
+}
+
+bool TForm23::mayLeave()
+{
+    if (shownRows() == stored_)
+        return true;
+    if (!kv::mayLeave({QStringLiteral("дополнительные мероприятия")}, [this] {
+            store();
+            return true;
+        }))
+        return false;
+    // "Нет": what was typed since the rows were stored is dropped.
+    showRows(stored_);
+    return true;
+}
+
+void TForm23::Button2Click()
+{
+    if (mayLeave())
+        close();
+}
+
 void TForm23::Button1Click()
+{
+    store();
+    close();
+}
+
+void TForm23::store()
 {
     // The names and savings of the ticked rows are checked before any is stored: a
     // row without a name, a text that is not a number, or a saving of the whole heat
@@ -94,5 +145,5 @@ void TForm23::Button1Click()
         v.otherMeasureSavings[k] = values[k - 1] / 100;
         v.otherMeasureNames[k] = nameEdit(k)->text();
     }
-    close();
+    stored_ = shownRows();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // "Дополнительные мероприятия": up to five measures named by the auditor with their
 // savings; the ticked ones become rows 8 … 12 of the energy balance and of the
-// technical-economic calculation.
+// technical-economic calculation. "Выход" stores the rows; "Отмена", Escape and the
+// close icon leave without storing, asking first when typed rows would be dropped.
 #include "platform/ui/ui.h"
 
+#include <QStringList>
 #include <array>
 
 class TForm23 : public kv::Form {
@@ -29,8 +31,10 @@ public:
     kv::Edit* Edit9;
     kv::Edit* Edit10;
     kv::Button* Button1; // "Выход"
+    kv::Button* Button2; // "Отмена"
 
-    void Button1Click();
+    void Button1Click(); // store the rows and leave
+    void Button2Click(); // leave without storing
 
     kv::CheckBox* rowBox(int k) const;   // 1 … 5
     kv::Edit* nameEdit(int k) const;
@@ -44,4 +48,13 @@ public:
 
 private:
     std::array<bool, 6> inForce_{}; // index 1 … 5
+    // The ticks, names and savings as shown, and as last stored (or at start).
+    QStringList shownRows() const;
+    void showRows(const QStringList& rows);
+    QStringList stored_;
+    // Checks and stores the rows; a refused row throws and stores nothing.
+    void store();
+    // Whether the window may go: nothing typed since the rows were stored, or the
+    // question answered "Да" (stored) or "Нет" (the typed rows dropped).
+    bool mayLeave();
 };

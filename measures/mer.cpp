@@ -9,6 +9,7 @@
 #include "measures/med.h"
 #include "measures/mer_calc.h"
 #include "measures/mr2.h"
+#include "measures/mr3.h"
 #include "measures/teo.h"
 #include "platform/text/numtext.h"
 
@@ -28,8 +29,8 @@ const QString kNoDutyHeating =
 const QString kNoDewPoint = QStringLiteral("Относительная влажность внутреннего воздуха не задана (не больше нуля).\r"
                                            "Точку росы определить нельзя");
 const QString kTickFirst = QStringLiteral("Для корректировки значения экономии поставте галочку");
-const QString kNotCalculated = QStringLiteral("Отметки мероприятий изменены после последнего расчета, экономия не "
-                                              "определена: %1.\rНажмите «Расчет», затем «Далее»");
+// What "Далее" hands the savings to, as a refusal names it.
+const QString kNextStep = QStringLiteral("Технико-экономический расчет");
 
 // The fixed measures as the window lists them, rows 1 … 7, for the messages.
 const char* const kListNames[7] = {
@@ -222,6 +223,16 @@ TForm12::TForm12()
     Button4->OnClick = [this] { Button4Click(); };
     Button10->OnClick = [this] { Button10Click(); };
 
+    watchSavingInputs();
+    // The windows that change this step's measures and savings go with it (another
+    // step, "Выход"): what is typed in them stays there for the next visit, and
+    // nothing changes the savings once they are handed on.
+    OnClose = [] {
+        for (kv::Form* w : std::initializer_list<kv::Form*>{&program().form23(), &program().form17(),
+                                                            &program().form47(), &program().form48()})
+            w->close();
+    };
+
     wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
 }
 
@@ -242,37 +253,116 @@ bool TForm12::rowTicked(int row) const
     return false;
 }
 
-QStringList TForm12::measuresNotCalculated() const
+bool TForm12::correctedRow(int row) const
 {
     const ProgramValues& v = pv();
-    const auto corrected = [&v](int row) {
-        return (row == 3 && v.heatPointSavingCorrected == 1) || (row == 4 && v.facadeSavingCorrected == 1) ||
-               (row == 6 && v.thermostatSavingCorrected == 1);
-    };
-    // The thermostats save less where the weather regulation already acts.
-    const bool weatherNow = rowTicked(3) || rowTicked(4);
-    const bool weatherThen = calculatedTicks_[3] || calculatedTicks_[4];
-    const bool sameObject = calculatedObject_ == chosenObject();
-    QStringList out;
+    return (row == 3 && v.heatPointSavingCorrected == 1) || (row == 4 && v.facadeSavingCorrected == 1) ||
+           (row == 6 && v.thermostatSavingCorrected == 1);
+}
+
+void TForm12::watchSaving(const QString& name, std::function<bool()> acts, std::function<QString()> value)
+{
+    const std::size_t i = savingInputs_.size();
+    savingInputs_.push_back({std::move(acts), std::move(value), QString()});
+    rec_.watch(name, [this, i] {
+        const SavingInput& in = savingInputs_[i];
+        return in.acts() ? in.value() : in.recorded;
+    });
+}
+
+void TForm12::watchSavingInputs()
+{
+    // A fixed measure's saving is "Расчет"'s while its box is ticked and no correction
+    // of the efficiency-coefficient window stands for it.
+    const auto acting = [this](int row) { return [this, row] { return rowTicked(row) && !correctedRow(row); }; };
+    const auto number = [](double x) { return QString::number(x, 'g', 17); };
+    const auto text = [](const kv::Edit* e) { return [e] { return e->text(); }; };
     for (int r = 1; r <= 7; ++r) {
-        if (!rowTicked(r) || corrected(r))
-            continue;
-        if (!sameObject || !calculatedTicks_[static_cast<std::size_t>(r)] || (r == 6 && weatherNow != weatherThen))
-            out << QStringLiteral("«%1»").arg(QString::fromUtf8(kListNames[r - 1]));
+        // The thermostats save less where the weather regulation (3, 4) already acts.
+        watchSaving(QString::fromUtf8(kListNames[r - 1]), acting(r), [this, r] {
+            return r != 6 ? QStringLiteral("1")
+                          : QStringLiteral("1|") + (rowTicked(3) || rowTicked(4) ? QLatin1Char('1') : QLatin1Char('0'));
+        });
     }
-    return out;
+    watchSaving(Label17->caption(), acting(5), text(Edit5));
+    watchSaving(Label18->caption(), acting(5), text(Edit6));
+    watchSaving(Label21->caption(), acting(6), text(Edit8));
+    watchSaving(QStringLiteral("Тип отопительных приборов"), acting(7),
+                [this] { return QString::number(ComboBox2->itemIndex()); });
+    watchSaving(Label20->caption(), acting(7), text(Edit7));
+    // Figures of the earlier steps of the building calculation.
+    watchSaving(QStringLiteral("Экономия от утепления ограждающих конструкций, %"), acting(1),
+                [number] { return number(pv().insulationSavingPercent); });
+    watchSaving(QStringLiteral("Экономия от замены оконных блоков, %"), acting(2),
+                [number] { return number(pv().windowSavingPercent); });
+    watchSaving(QStringLiteral("Перерасход тепловой энергии по месяцам, %"),
+                [acting] { return acting(3)() || acting(4)() || acting(6)(); },
+                [number] {
+                    const ProgramValues& v = pv();
+                    return number(v.excessUsePercentP1) + QLatin1Char('|') + number(v.excessUsePercentP2) +
+                           QLatin1Char('|') + number(v.excessUsePercentP3);
+                });
+    watchSaving(QStringLiteral("Температуры и продолжительность отопительного периода"), acting(5), [number] {
+        const ProgramValues& v = pv();
+        return number(v.indoorDesignTemp) + QLatin1Char('|') + number(v.periodMeanOutdoorTemp) + QLatin1Char('|') +
+               number(v.heatingPeriodDays);
+    });
+    // The balance sets every saving against the annual consumption.
+    watchSaving(QStringLiteral("Годовое потребление тепловой энергии"), [] { return true; },
+                [number] { return number(pv().annualHeatConsumption); });
+
+    // The record ends with the object (a deletion): the balance goes with it.
+    rec_.onOutdated([this] { emptyBalance(); });
+    // A tick, a field or a list changed: the balance goes at once when the savings no
+    // longer follow their inputs, and comes back when they do again (the same text
+    // typed anew, a correction standing for a measure ticked since). The figures of
+    // the earlier steps are looked at when the window is shown and when the savings
+    // are taken on. The record itself stays, so that a refusal names what changed.
+    for (kv::Control* c : std::initializer_list<kv::Control*>{CheckBox1, CheckBox8, CheckBox2, CheckBox3, CheckBox4,
+                                                              CheckBox5, CheckBox6, Edit5, Edit6, Edit8, ComboBox2,
+                                                              Edit7})
+        c->watchState([this] { balanceFollowsRecord(); });
+    OnShow = [this] { balanceFollowsRecord(); };
 }
 
-int TForm12::chosenObject()
+void TForm12::balanceFollowsRecord()
 {
-    return DM->main->isEmpty() ? -1 : DM->mainNom->asInteger();
+    if (!rec_.recorded())
+        return;
+    const bool current = rec_.current();
+    if (!current && balanceShown_)
+        emptyBalance();
+    else if (current && (!balanceShown_ || balanceRows_ != tickedRows()))
+        buildBalance(); // a measure unticked: its saving is no longer in the balance
 }
 
-void TForm12::ticksCalculated()
+QString TForm12::tickedRows() const
 {
-    calculatedObject_ = chosenObject();
+    QString rows;
+    for (int r = 1; r <= 12; ++r)
+        rows += rowTicked(r) ? QLatin1Char('1') : QLatin1Char('0');
+    return rows;
+}
+
+void TForm12::recordCalculation()
+{
+    for (SavingInput& in : savingInputs_)
+        in.recorded = in.acts() ? in.value() : QStringLiteral("—");
+    rec_.record();
+}
+
+QString TForm12::savingsRefusal(const QString& taker) const
+{
+    bool anyFixed = false;
     for (int r = 1; r <= 7; ++r)
-        calculatedTicks_[static_cast<std::size_t>(r)] = rowTicked(r);
+        anyFixed = anyFixed || rowTicked(r);
+    return anyFixed ? rec_.refusal(taker) : QString();
+}
+
+void TForm12::savingsGivenByHand()
+{
+    recordCalculation();
+    buildBalance();
 }
 
 // ---- Check boxes ------------------------------------------------------------------
@@ -397,7 +487,6 @@ void TForm12::Button1Click()
 void TForm12::Button2Click()
 {
     ProgramValues& v = pv();
-    rec_.forget();
     // Measure 1 is not offered for this object while its box is hidden.
     if (!CheckBox1->visible())
         CheckBox1->setChecked(false);
@@ -422,6 +511,8 @@ void TForm12::Button2Click()
     const double use = thermostatsComputed ? typedValue(5) : 0;
     const double share = CheckBox6->checked() ? typedValue(6) : 0;
 
+    // From here the savings are written: the record of the last run ends.
+    rec_.forget();
     TMeasureSavings& s = v.measureSavings;
     if (CheckBox1->checked())
         s.insulation = v.insulationSavingPercent / 100;
@@ -442,16 +533,35 @@ void TForm12::Button2Click()
                             : 0;
     if (CheckBox6->checked())
         s.reflectiveFilm = mer::reflectiveFilm(ComboBox2->itemIndex(), share);
-    ticksCalculated();
-    rec_.record();
+    recordCalculation();
 
-    Button3Click();
+    buildBalance();
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
     v.calcDoneMessage = 1;
 }
 
 void TForm12::Button3Click()
+{
+    // The balance of savings that no longer follow their inputs is not shown.
+    if (!rec_.require(QStringLiteral("Диаграмма"))) {
+        balanceFollowsRecord();
+        return;
+    }
+    buildBalance();
+    if (pv().silentRecalc == 0)
+        program().form13().show();
+}
+
+void TForm12::emptyBalance()
+{
+    TDM& dm = *DM;
+    dm.refillTable(*dm.ddm, 0, [](int) {});
+    program().form13().DBChart1->chart().refresh();
+    balanceShown_ = false;
+}
+
+void TForm12::buildBalance()
 {
     const ProgramValues& v = pv();
     struct Row {
@@ -483,8 +593,8 @@ void TForm12::Button3Click()
     chart.saveChartPicture(QStringLiteral("Doc\\a.bmp"));
     chart.Button1Click();
     chart.saveChartPicture(QStringLiteral("Doc\\a1.bmp"));
-    if (v.silentRecalc == 0)
-        chart.show();
+    balanceShown_ = true;
+    balanceRows_ = tickedRows();
 }
 
 // ---- State copy and the wizard's buttons -------------------------------------------
@@ -525,11 +635,12 @@ void TForm12::Button8Click()
 bool TForm12::nextStep()
 {
     ProgramValues& v = pv();
-    // A measure ticked since the last "Расчет" has no saving of its own yet (0, or what
-    // it had for other ticks): it would go on as a measure that saves nothing.
-    const QStringList stale = measuresNotCalculated();
+    // Savings made from other inputs than those standing now (a measure ticked since,
+    // a field retyped, another object) would go on as the measures' savings.
+    const QString stale = savingsRefusal(kNextStep);
     if (!stale.isEmpty()) {
-        kv::messages().showMessage(kNotCalculated.arg(stale.join(QStringLiteral(", "))));
+        balanceFollowsRecord();
+        kv::messages().showMessage(stale);
         return false;
     }
     v.calcDoneMessage = 0;

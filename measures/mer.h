@@ -12,7 +12,8 @@
 #include "platform/ui/ui.h"
 
 #include <QStringList>
-#include <array>
+#include <functional>
+#include <vector>
 
 class TForm12 : public kv::Form {
 public:
@@ -105,26 +106,44 @@ public:
     // or in the user-named measures window (rows 8 … 12).
     bool rowTicked(int row) const;
 
-    // The fixed measures whose saving does not follow the ticks as they stand: ticked
-    // since the last "Расчет" (rows 1 … 7), and the thermostats when the weather
-    // regulation they are counted with (rows 3, 4) changed since; every ticked one when
-    // another object was chosen since. A saving set by the efficiency-coefficient
-    // window stands for its measure. Their captions, in row order.
-    QStringList measuresNotCalculated() const;
-    // The ticks as they stand count as calculated: "Расчет" and the manual savings of
-    // "Изменить экономию" set the saving of every ticked measure.
-    void ticksCalculated();
-
-    // What the last "Расчет" of this step made the savings from. Whatever takes the
-    // savings on (the technical-economic step, a measure's document) requires it.
+    // What the last "Расчет" of this step made the savings from: every tick, field,
+    // list and figure of the earlier steps a ticked measure's saving is computed from,
+    // and the object. Whatever takes the savings on (the technical-economic step, a
+    // measure's document) requires it.
     const kv::CalculationRecord& calculation() const { return rec_; }
+    // Why `taker` cannot take the savings of the fixed measures now (the record's
+    // refusal); empty when it can, also when no fixed measure is ticked: then there is
+    // no saving of this step to take.
+    QString savingsRefusal(const QString& taker) const;
+    // The savings as they stand are the auditor's own ("Изменить экономию" saved all
+    // seven): they stand for the inputs as they are now, as a "Расчет" would.
+    void savingsGivenByHand();
 
 private:
     kv::CalculationRecord rec_{QStringLiteral("Составление энергосберегающих мероприятий")};
-    // The ticks of rows 1 … 7 (index 1 … 7) when their savings were last set, and the
-    // object they were set for (the savings are the run's, not the object's).
-    std::array<bool, 8> calculatedTicks_{};
-    int calculatedObject_ = -1;
-    static int chosenObject();
+    // An input of the savings counts only while it acts: a measure's tick and fields
+    // while the measure is ticked and its saving is not a correction of the
+    // efficiency-coefficient window. Otherwise it reads as it was recorded, so that
+    // unticking a measure (its saving is no longer taken on) or correcting one never
+    // calls for a new "Расчет".
+    struct SavingInput {
+        std::function<bool()> acts;
+        std::function<QString()> value;
+        QString recorded;
+    };
+    std::vector<SavingInput> savingInputs_;
+    void watchSaving(const QString& name, std::function<bool()> acts, std::function<QString()> value);
+    void watchSavingInputs();
+    void recordCalculation();
+    // The energy balance of the savings as they stand (rows, pictures), not shown.
+    void buildBalance();
+    // The savings no longer follow their inputs: the balance shows none.
+    void emptyBalance();
+    // The balance of the recorded savings while they follow the inputs, none otherwise.
+    void balanceFollowsRecord();
+    bool balanceShown_ = false;
+    QString balanceRows_; // the rows ticked when the balance was built
+    QString tickedRows() const;
+    bool correctedRow(int row) const;
     void openCorrection(kv::CheckBox* box, int measure);
 };

@@ -974,7 +974,10 @@ bool Form::userClose()
 {
     if (!visible_ || blockedByModal() || !closeIcon_)
         return false;
-    runUserAction([this] { close(); });
+    runUserAction([this] {
+        if (!OnCloseQuery || OnCloseQuery())
+            close();
+    });
     return true;
 }
 

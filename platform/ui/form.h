@@ -314,6 +314,9 @@ public:
 
     std::function<void()> OnClose;
     std::function<void()> OnShow;
+    // Asked before the user's close icon closes the window: false keeps it open (the
+    // handler has said why, or asked and was answered so). Closing from code never asks.
+    std::function<bool()> OnCloseQuery;
 
     Component* findComponent(const QString& name) const;
     template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(findComponent(name)); }

@@ -208,7 +208,7 @@ TEST(MeasuresList, RefusedCalculationChangesNoSaving)
     tick(*f.CheckBox6);
     type(*f.Edit7, "0,6");
     click(*f.Button2);
-    const TMeasureSavings before = pv().measureSavings;
+    TMeasureSavings before = pv().measureSavings;
     ASSERT_GT(before.reflectiveFilm, 0);
 
     // A share that is not a number.
@@ -219,12 +219,25 @@ TEST(MeasuresList, RefusedCalculationChangesNoSaving)
     EXPECT_EQ(p.messages().texts(), QStringList{"Поле «доля ОП от общего кол-ва установленных приборов»: 'abc' не является правильным числом"});
     EXPECT_EQ(pv().measureSavings, before);
     EXPECT_EQ(pv().silentRecalc, 0);
-    // The balance still opens its window.
+    // The balance of savings that no longer follow the inputs shown is not drawn: the
+    // share changed after the last "Расчет".
+    p.messages().clear();
+    click(*f.Button3);
+    EXPECT_FALSE(program().form13().visible());
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Диаграмма: после «Расчет» в окне «Составление энергосберегающих "
+                                               "мероприятий» изменены исходные данные: «4. Пофасадное регулирование», "
+                                               "«доля ОП от общего кол-ва установленных приборов»"))
+        << p.messages().last().toStdString();
+    // Calculated again, it opens its window.
+    f.Edit7->setText("0,6");
+    click(*f.Button2);
     click(*f.Button3);
     EXPECT_TRUE(program().form13().visible());
+    program().form13().close();
+    before = pv().measureSavings;
 
     // Standby heating with the indoor temperature equal to the period's mean.
-    f.Edit7->setText("0,6");
     pv().periodMeanOutdoorTemp = 20;
     tick(*f.CheckBox4);
     type(*f.Edit5, "1800");
@@ -316,8 +329,9 @@ TEST(MeasuresList, NextRefusesMeasuresTickedSinceTheLastCalculation)
     tick(*f.CheckBox3);
     p.messages().clear();
     click(*f.Button8); // "Далее" without "Расчет"
-    const QString refusal = "Отметки мероприятий изменены после последнего расчета, экономия не определена: %1.\r"
-                            "Нажмите «Расчет», затем «Далее»";
+    const QString refusal = "Технико-экономический расчет: после «Расчет» в окне «Составление "
+                            "энергосберегающих мероприятий» изменены исходные данные: %1.\r"
+                            "Нажмите «Расчет» в окне «Составление энергосберегающих мероприятий»";
     EXPECT_EQ(p.messages().texts(),
               QStringList{refusal.arg("«3. Автоматизация теплового узла потребителя», «4. Пофасадное "
                                       "регулирование», «6. Установка терморегуляторов на ОП»")});
@@ -494,7 +508,7 @@ TEST(OtherMeasures, TickedRowsBecomeNamedSavings)
     press(*f.Label13);
     TForm23& o = form23();
     ASSERT_TRUE(o.visible());
-    EXPECT_FALSE(o.closeIcon());
+    EXPECT_TRUE(o.closeIcon()); // Escape and the close icon leave without storing
     tick(*o.CheckBox2);
     type(*o.Edit2, "Промывка системы отопления");
     type(*o.Edit7, "4");
@@ -569,14 +583,19 @@ TEST(OtherMeasures, ARefusedExitLeavesNoTickInForce)
         EXPECT_FALSE(o.rowInForce(2));
         EXPECT_FALSE(o.rowInForce(3));
         EXPECT_EQ(pv().otherMeasureSavings[2], 0);
-        // Meanwhile the measures list goes on with the rows last kept.
+        // Meanwhile the measures list goes on with the rows last kept; the window goes
+        // with it and keeps what is typed for the next visit.
         click(*f.Button2);
         click(*f.Button8);
+        EXPECT_FALSE(o.visible());
         EXPECT_EQ(pv().teoRowSelected[8], 1.0);
         EXPECT_EQ(pv().teoRowSelected[9], 0.0);
         EXPECT_EQ(pv().teoRowSelected[10], 0.0);
         EXPECT_FALSE(program().form15().row(9).label->visible());
         click(*program().form15().Button1); // "Назад"
+        press(*f.Label13);
+        EXPECT_TRUE(o.CheckBox2->checked());
+        EXPECT_EQ(o.Edit8->text(), "5");
     }
     type(*o.Edit3, "Изоляция трубопроводов");
     p.messages().clear();
@@ -647,6 +666,100 @@ TEST(OtherMeasures, ASavingOfTheWholeHeatUseIsRefusedWhereItIsTyped)
         EXPECT_EQ((std::vector<double>(pv().otherMeasureSavings.begin(), pv().otherMeasureSavings.end())),
                   (std::vector<double>{0.4, 0, 0, 0, 0}));
     }
+}
+
+// Escape, the close icon and "Отмена" leave the window also while a row is refused:
+// with rows typed since the last store they ask first — "Да" stores (a refused row keeps
+// the window open with its message), "Нет" drops what was typed, Escape stays. The rows
+// in force are the stored ones whatever way the window is left; leaving the measures
+// list takes the window with it.
+TEST(OtherMeasures, EscapeAndTheCloseIconLeaveAlsoWhileARowIsRefused)
+{
+    TestProgram p;
+    TForm12& f = form12();
+    f.show();
+    press(*f.Label13);
+    TForm23& o = form23();
+    tick(*o.CheckBox1);
+    type(*o.Edit1, "Промывка системы отопления");
+    type(*o.Edit6, "4");
+    click(*o.Button1);
+    ASSERT_FALSE(o.visible());
+
+    const QString question = "Исходные данные (дополнительные мероприятия) изменены и не сохранены\r"
+                             "Подтвердите сохранение новых введенных данных объекта";
+    const QString noName = "Не заполнено поле «Наименование (строка 2)»";
+    // How the user leaves: Escape, the close icon, "Отмена".
+    const std::vector<std::pair<const char*, std::function<bool()>>> ways{
+        {"Escape", [&o] { return o.userDialogKey(QChar(27)); }},
+        {"close icon", [&o] { return o.userClose(); }},
+        {"Отмена", [&o] { return o.Button2->userClick(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        // Nothing typed since the store: leaves at once.
+        press(*f.Label13);
+        p.messages().clear();
+        ASSERT_TRUE(leave());
+        EXPECT_FALSE(o.visible());
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+        // A row without a name: "Выход" refuses, the window stays.
+        press(*f.Label13);
+        tick(*o.CheckBox2);
+        type(*o.Edit7, "3");
+        click(*o.Button1);
+        EXPECT_EQ(p.messages().texts(), QStringList{noName});
+        ASSERT_TRUE(o.visible());
+
+        // Escape on the question: back in the window with all that is typed.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Escape);
+        ASSERT_TRUE(leave());
+        EXPECT_EQ(p.messages().texts(), QStringList{question});
+        EXPECT_TRUE(o.visible());
+        EXPECT_EQ(o.Edit7->text(), "3");
+
+        // "Да": the refused row keeps the window open, with its one message.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        ASSERT_TRUE(leave());
+        EXPECT_EQ(p.messages().texts(), (QStringList{question, noName}));
+        EXPECT_TRUE(o.visible());
+        EXPECT_FALSE(o.rowInForce(2));
+
+        // "Нет": the window goes, the typed row with it; the stored rows stand.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::No);
+        ASSERT_TRUE(leave());
+        EXPECT_EQ(p.messages().texts(), QStringList{question});
+        EXPECT_FALSE(o.visible());
+        EXPECT_FALSE(o.CheckBox2->checked());
+        EXPECT_EQ(o.Edit7->text(), "");
+        EXPECT_TRUE(o.rowInForce(1));
+        EXPECT_FALSE(o.rowInForce(2));
+        EXPECT_EQ(pv().otherMeasureSavings[1], 0.04);
+        EXPECT_EQ(pv().otherMeasureSavings[2], 0);
+    }
+
+    // "Да" with the row complete stores it and leaves.
+    press(*f.Label13);
+    tick(*o.CheckBox2);
+    type(*o.Edit2, "Балансировка стояков");
+    type(*o.Edit7, "3");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    ASSERT_TRUE(o.userDialogKey(QChar(27)));
+    EXPECT_FALSE(o.visible());
+    EXPECT_TRUE(o.rowInForce(2));
+    EXPECT_DOUBLE_EQ(pv().otherMeasureSavings[2], 0.03);
+
+    // The measures list left by "Назад", "Далее" or "Выход": the window goes too.
+    press(*f.Label13);
+    ASSERT_TRUE(o.visible());
+    click(*f.Button5); // "Назад"
+    EXPECT_FALSE(f.visible());
+    EXPECT_FALSE(o.visible());
 }
 
 TEST(EnergyBalance, RowsOfTheTickedMeasuresAndTheChart)

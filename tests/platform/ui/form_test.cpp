@@ -341,6 +341,35 @@ TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
     EXPECT_EQ(c["FormClose"], 1);
 }
 
+// The close icon asks the window first; a window that says no stays, with nothing
+// of it closed. Closing from code never asks.
+TEST_F(Windows, TheCloseIconAsksTheWindowFirst)
+{
+    Window w;
+    Calls c;
+    w.OnClose = c.count("FormClose");
+    bool answer = false;
+    int asked = 0;
+    w.OnCloseQuery = [&] {
+        ++asked;
+        return answer;
+    };
+    w.show();
+    EXPECT_TRUE(w.userClose());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(c["FormClose"], 0);
+    answer = true;
+    EXPECT_TRUE(w.userClose());
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(w.visible());
+    EXPECT_EQ(c["FormClose"], 1);
+    w.show();
+    w.close();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(w.visible());
+}
+
 TEST_F(Windows, EnterAndEscapeAnswerWithTheDefaultAndCancelButtons)
 {
     Window w;
