@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/messages.h"
 #include "reports/pr6_calc.h"
 #include "reports/pr6_shared.h"
 
@@ -115,7 +116,11 @@ const ThermalMeasure& thermalMeasure(int measure)
 // measures list's first, as the other's results are made from its savings).
 bool resultsMayBeTaken(const QString& title)
 {
-    return program().form12().calculation().require(title) && program().form15().requireResults(title);
+    if (const QString why = program().form12().savingsRefusal(title); !why.isEmpty()) {
+        kv::messages().showMessage(why);
+        return false;
+    }
+    return program().form15().requireResults(title);
 }
 
 // The results checked, the open-document check, the description with every value

@@ -200,6 +200,14 @@ TEST(TechnicalEconomicRecord, StandbyDocumentNeverPrintsMoneyOfAnotherSetback)
     click(*f.Button1); // "Назад"
     ASSERT_TRUE(list.visible());
     type(*list.Edit6, list.Edit6->text() == "10" ? "12" : "10");
+    // The setback typed: the document would print it beside the saving of the old one.
+    p.messages().clear();
+    click(*documents.Button3);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Мероприятие 5 Дежурное отопление: после «Расчет» в окне "
+                                                      "«Составление энергосберегающих мероприятий» изменены"))
+        << p.messages().texts().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(document));
     click(*list.Button2); // "Расчет"
     p.messages().clear();
     click(*documents.Button3);
