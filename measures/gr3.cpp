@@ -114,6 +114,20 @@ void TForm16::saveReportPictures()
     }
 }
 
+void TForm16::setPaybackMarks(std::map<int, QString> marks)
+{
+    kv::ChartSeries* series = Series1;
+    Series1->setMarkTextOf(
+        [series, marks = std::move(marks)](const kv::ChartSeries::Point& p) -> std::optional<QString> {
+            if (series->valueField() != QLatin1String(kViews[3].field))
+                return std::nullopt;
+            const auto at = marks.find(int(p.x));
+            if (at == marks.end())
+                return std::nullopt;
+            return at->second;
+        });
+}
+
 void TForm16::setPaybackNote(const QString& note)
 {
     paybackNote_ = note;

@@ -6,6 +6,8 @@
 #include "platform/chart/chart_control.h"
 #include "platform/ui/ui.h"
 
+#include <map>
+
 class TForm16 : public kv::Form {
 public:
     TForm16();
@@ -30,6 +32,10 @@ public:
     // of their own: those that never pay back (drawn at 0) and those beyond the 19
     // tabulated years (drawn at 19); empty when there are none.
     void setPaybackNote(const QString& note);
+    // The payback view's marks that say what a bar's length cannot: at a bar's
+    // position (dde Nom) "более 19" for one drawn at the end of the tabulated years,
+    // "не окупается" for one drawn at 0. Other bars are marked with their value.
+    void setPaybackMarks(std::map<int, QString> marks);
 
 private:
     // The title of a view: its caption, and for the payback the note under it.

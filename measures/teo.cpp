@@ -1,9 +1,11 @@
 #include "measures/teo.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/wizard.h"
+#include "measures/gr3.h"
 #include "measures/gr7.h"
 #include "measures/med.h"
 #include "measures/teo_calc.h"
@@ -165,6 +167,36 @@ TForm15::TForm15()
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
 
+    // What "Расчет" reads: the tariff, the payback mode, each row's cost and year as
+    // shown; the rows laid out with their savings and the heat consumption, handed on
+    // by the measures list.
+    rec_.watch(*Edit1);
+    rec_.watch(*CheckBox1, CheckBox1->caption());
+    for (int r = 1; r <= 12; ++r) {
+        const QString name = r <= 7 ? QString::fromUtf8(kRows[r - 1].caption)
+                                    : QStringLiteral("дополнительное мероприятие %1").arg(r - 7);
+        rec_.watch(*row(r).cost, QStringLiteral("Затраты, тыс. руб. (%1)").arg(name));
+        rec_.watch(*row(r).year, QStringLiteral("Год реализации (%1)").arg(name));
+    }
+    rec_.watch(QStringLiteral("Выбранные мероприятия"), [] {
+        const ProgramValues& v = pv();
+        QStringList rows;
+        for (int r = 1; r <= 12; ++r)
+            if (v.teoRowSelected[r] == 1.0)
+                rows << (r <= 7 ? QString::number(r) : v.otherMeasureNames[r - 7]) + (rowKept(r) ? "" : "-");
+        return rows.join(QLatin1Char('|'));
+    });
+    for (int r = 1; r <= 12; ++r) {
+        const QString name = r <= 7 ? QString::fromUtf8(kRows[r - 1].caption)
+                                    : QStringLiteral("дополнительное мероприятие %1").arg(r - 7);
+        rec_.watch(QStringLiteral("Экономия (%1)").arg(name), [r] {
+            return pv().teoRowSelected[r] == 1.0 ? QString::number(rowFraction(r), 'g', 17) : QString();
+        });
+    }
+    rec_.watch(QStringLiteral("Годовое потребление тепловой энергии"),
+               [] { return QString::number(pv().objectState[100], 'g', 17); });
+    rec_.onOutdated([this] { emptyResults(); });
+
     wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); }});
 }
 
@@ -208,6 +240,34 @@ void TForm15::resetYears()
         row(r).year->setItemIndex(0);
         yearChanged(r);
     }
+    loaded_.forget();
+}
+
+QStringList TForm15::typedValues() const
+{
+    QStringList out{Edit1->text()};
+    for (int r = 1; r <= 12; ++r)
+        out << row(r).cost->text();
+    return out;
+}
+
+void TForm15::emptyResults()
+{
+    for (const Row& w : rows_) {
+        w.money->setText(QString());
+        w.heat->setText(QString());
+        w.payback->setText(QString());
+    }
+    // The histograms and the cash flow on the screen are views of the same results:
+    // they go with them ("Диаграммы" and "Графики" show the new ones).
+    for (kv::Form* chart : {static_cast<kv::Form*>(&program().form16()), static_cast<kv::Form*>(&program().form43())})
+        if (chart->visible())
+            chart->close();
+}
+
+bool TForm15::requireResults(const QString& taker) const
+{
+    return rec_.require(taker);
 }
 
 double TForm15::typedTariff() const
@@ -231,24 +291,6 @@ bool TForm15::rowKept(int r)
 double TForm15::keptCost(int r) const
 {
     return rowKept(r) ? typedCost(r) : 0.0;
-}
-
-QString TForm15::calculationInputs() const
-{
-    const ProgramValues& v = pv();
-    QStringList parts{Edit1->text(), CheckBox1->checked() ? QStringLiteral("1") : QStringLiteral("0")};
-    for (int r = 1; r <= 12; ++r) {
-        if (v.teoRowSelected[r] != 1.0)
-            continue;
-        parts << QString::number(r) << QString::number(rowFraction(r), 'g', 17) << row(r).cost->text()
-              << QString::number(v.teoYearIndex[r]);
-    }
-    return parts.join(QLatin1Char('|'));
-}
-
-bool TForm15::resultsCurrent() const
-{
-    return !calculatedInputs_.isEmpty() && calculatedInputs_ == calculationInputs();
 }
 
 void TForm15::Button4Click()
@@ -331,7 +373,7 @@ bool TForm15::Button3Click()
         throw;
     }
     v.silentRecalc = 0;
-    calculatedInputs_ = calculationInputs();
+    rec_.record();
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(kDone);
     v.calcDoneMessage = 1;
@@ -389,6 +431,9 @@ void TForm15::Button2Click()
         // The report sections stay: each is the object's latest, as its document in the Doc folder is,
         // and the general report offers only those of the chosen object.
     });
+    // The window is left: what it shows next time is what the object's row then holds
+    // (the values just shown, when the save was confirmed).
+    loaded_.forget();
 }
 
 void TForm15::layOutSelectedRows()
@@ -412,6 +457,9 @@ void TForm15::layOutSelectedRows()
         if (r >= 8)
             w.label->setCaption(v.otherMeasureNames[r - 7]);
     }
+    // Rows, savings or the heat consumption handed on anew empty results made from
+    // the old ones.
+    rec_.refresh();
 }
 
 void TForm15::refillFromObject()
@@ -419,6 +467,15 @@ void TForm15::refillFromObject()
     TDM& dm = *DM;
     if (dm.main->isEmpty())
         return;
+    // The tariff and costs typed for this object since they were loaded stay as typed
+    // ("Назад" and "Далее" lose nothing); the window calculates them as it would the
+    // stored ones.
+    if (loaded_.changed() && loadedSubject_ == objects::subject()) {
+        const std::optional<double> tariff = kv::storedFloat(Edit1->text(), kv::Quantity::Amount);
+        if (tariff && *tariff > 0)
+            calculateQuietly();
+        return;
+    }
     const int nom = dm.mainNom->asInteger();
     kv::Table& fo15 = *dm.fo15;
     const bool own = !fo15.isEmpty() && dm.fo15Soot->asInteger() == nom;
@@ -449,11 +506,18 @@ void TForm15::refillFromObject()
         }
         show(*row(r).cost, fields[r - 1], QStringLiteral("Затраты, тыс. руб. (%1)").arg(row(r).label->caption()));
     }
+    loaded_.mark();
+    loadedSubject_ = objects::subject();
     // A stored object without a tariff opens without results and without a message.
     if (!(tariff > 0) || !usable)
         return;
+    calculateQuietly();
+}
+
+void TForm15::calculateQuietly()
+{
     pv().calcDoneMessage = 0;
-    // The window opens also when the stored figures cannot be calculated.
+    // The window opens also when the figures cannot be calculated.
     try {
         Button3Click();
     } catch (const ProgramError& e) {

@@ -3,7 +3,9 @@
 // measures of the measures list as rows, each with its cost, year of implementation
 // and the heat and money it saves, and the payback — year by year with the heat
 // tariff growing, or simple. Its results fill the technical-economic tables.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/unsaved.h"
 
 #include <array>
 
@@ -64,7 +66,9 @@ public:
     static const QString kNothingTicked; // "Графики" and the report without a ticked measure
 
     void yearChanged(int r); // ComboBox1Change … ComboBox12Change
-    // Every year list back to "2012" with its change handler (a new or opened object).
+    // Every year list back to "2012" with its change handler (a new or opened object);
+    // the tariff and costs then no longer count as typed for the object shown before,
+    // so that the next refill shows the opened object's own.
     void resetYears();
     // "Расчет": false when refused (tariff not above 0; the message has been shown).
     bool Button3Click();
@@ -77,10 +81,17 @@ public:
     // has no cost — none is calculated, stored or restored. Other rows: typedCost.
     static bool rowKept(int r);
     double keptCost(int r) const;
-    // True when the results in the fields are those of the last "Расчет" for the rows,
-    // savings, tariff, costs, years and payback mode as they stand now.
-    bool resultsCurrent() const;
-    void Button5Click(); // "Диаграммы": indicator histograms, their five pictures
+    // The record of the last "Расчет": the rows laid out, their savings, the heat
+    // consumption, the tariff, the costs, the years and the payback mode it read.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+    // Whether `taker` (a document, the charts) may take the results: they are those
+    // of the rows, savings, heat consumption, tariff, costs, years and payback mode
+    // as they stand. Otherwise shows the refusal naming the window and its "Расчет"
+    // and returns false.
+    bool requireResults(const QString& taker) const;
+    // "Диаграммы": indicator histograms, their five pictures. Run by the user it needs
+    // the results of the inputs as they stand; "Расчет" runs it itself.
+    void Button5Click();
     void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
     // The measures report: one line per ticked measure, sums, all together, the five
     // histograms, the specific consumption and energy class after the measures.
@@ -101,9 +112,20 @@ public:
     void refillFromObject();
 
 private:
-    // What the results depend on, as they stand (see resultsCurrent).
-    QString calculationInputs() const;
-    QString calculatedInputs_; // as they stood at the last "Расчет"
+    // "Расчет" without its completion message; a figure that cannot be calculated is
+    // reported and the window stays as it is.
+    void calculateQuietly();
+    // The result fields emptied and the chart windows showing them closed: an input
+    // changed after "Расчет".
+    void emptyResults();
+    // The tariff and the costs as shown, for what was loaded into them.
+    QStringList typedValues() const;
+
+    kv::CalculationRecord rec_{QStringLiteral("Технико-экономический расчет")};
+    // The tariff and costs as last loaded from the object's row, and the object they
+    // were loaded for: typed values of the same object outlive "Назад" / "Далее".
+    kv::SavedState loaded_{[this] { return typedValues(); }};
+    QString loadedSubject_;
     std::array<Row, 12> rows_;
     std::array<kv::Edit*, 50> edits_{};
 };

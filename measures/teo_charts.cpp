@@ -56,8 +56,12 @@ void TForm15::Button6Click()
 
 void TForm15::Button5Click()
 {
-    Button6Click();
     ProgramValues& v = pv();
+    // The user's "Диаграммы" draws the results of the inputs as they stand; "Расчет"
+    // runs it with the results it has just written.
+    if (v.silentRecalc == 0 && !requireResults(QStringLiteral("Диаграммы")))
+        return;
+    Button6Click();
     const TForm12& list = program().form12();
     std::vector<int> rows;
     for (int r = 1; r <= 12; ++r)
@@ -83,13 +87,20 @@ void TForm15::Button5Click()
         dm.ddeSok->setFloat(shown == kNotRepaid ? 0.0 : v.teoEditValues[s.payback]);
     });
     QStringList never, beyond;
-    for (int r : rows) {
+    // Their bars are marked as the window shows their paybacks, not with the length
+    // they are drawn at.
+    std::map<int, QString> marks;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
         const QString shown = row(r).payback->text();
         if (shown == kNotRepaid)
             never << histogramName(r);
         else if (shown == kBeyondYears)
             beyond << histogramName(r);
+        if (shown == kNotRepaid || shown == kBeyondYears)
+            marks[int(i) + 1] = shown;
     }
+    program().form16().setPaybackMarks(marks);
     QStringList note;
     if (!never.isEmpty())
         note << QStringLiteral("не окупается: ") + never.join(QStringLiteral(", "));

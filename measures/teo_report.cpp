@@ -35,10 +35,6 @@ QString reportName(int r)
 }
 
 const QString kReportTitle = QStringLiteral("Отчет по мероприятиям");
-const QString kNotCurrent = QStringLiteral("Результаты технико-экономического расчета не соответствуют выбранным "
-                                           "мероприятиям, их экономии, затратам, годам реализации или тарифу.\r"
-                                           "Нажмите «Расчет» в окне «Технико-экономический расчет», затем составьте "
-                                           "отчет");
 
 // A payback as the documents print it: years, or what the window says of a payback
 // the tabulated years do not reach ("более …") or that never comes.
@@ -124,10 +120,8 @@ void TForm15::Button7Click()
     // Figures of another calculation — a measure laid out but not calculated here, a
     // saving (one unticked since has none now), cost, year or tariff changed since —
     // would print beside the new ones.
-    if (!resultsCurrent()) {
-        kv::messages().showMessage(kNotCurrent);
+    if (!requireResults(kReportTitle))
         return;
-    }
     if (v.objectState[164] == 0)
         throw ProgramError(kNoNormative);
     if (!ReportMayStart(*ListBox1, kReportTitle + QStringLiteral(".rtf")))
@@ -257,6 +251,10 @@ void TForm15::Button7Click()
 
 void TForm15::Button11Click()
 {
+    // The sections are joined under the technical-economic results of the inputs as
+    // they stand, or not at all.
+    if (!requireResults(QStringLiteral("Общий отчет")))
+        return;
     // The title page with the object's name, the analysis report when one was made,
     // then those of sections 3 … 7 that exist, joined into Doc\Отчет.rtf.
     const QString name = DM->main->isEmpty() ? QString() : DM->mainNam->asString();

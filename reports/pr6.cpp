@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/messages.h"
 #include "reports/pr6_calc.h"
 #include "reports/pr6_shared.h"
 
@@ -109,20 +110,35 @@ const ThermalMeasure& thermalMeasure(int measure)
     return measure == 6 ? six : seven;
 }
 
-// The open-document check, the description with every value computed, the cash
-// flow of the measure, then the document.
-void runMeasureReport(TForm52& w, int measure, const QString& checkName, const std::function<ReportDescription()>& describe)
+// A measure's document prints the measures list's inputs and savings beside the
+// technical-economic results made from them: both are those of the inputs as they
+// stand, or the document is refused naming the window whose "Расчет" is due (the
+// measures list's first, as the other's results are made from its savings).
+bool resultsMayBeTaken(const QString& title)
 {
-    if (!ReportMayStart(*w.ListBox1, checkName))
+    if (const QString why = program().form12().savingsRefusal(title); !why.isEmpty()) {
+        kv::messages().showMessage(why);
+        return false;
+    }
+    return program().form15().requireResults(title);
+}
+
+// The results checked, the open-document check, the description with every value
+// computed, the cash flow of the measure, then the document.
+void runMeasureReport(TForm52& w, int measure, const QString& title, const std::function<ReportDescription()>& describe)
+{
+    if (!resultsMayBeTaken(title))
+        return;
+    if (!ReportMayStart(*w.ListBox1, title + QStringLiteral(".rtf")))
         return;
     const ReportDescription r = describe();
     pr6::RefillMeasureCashFlow(measure);
     ProduceReport(r);
 }
 
-QString checkNameOf(const char* title)
+QString titleOf(const char* title)
 {
-    return QString::fromUtf8(title) + QStringLiteral(".rtf");
+    return QString::fromUtf8(title);
 }
 
 } // namespace
@@ -232,17 +248,17 @@ void TForm52::Button9Click()
 
 void TForm52::Button4Click()
 {
-    runMeasureReport(*this, 6, checkNameOf(thermalMeasure(6).title), [] { return pr6::thermalMeasureReport(6); });
+    runMeasureReport(*this, 6, titleOf(thermalMeasure(6).title), [] { return pr6::thermalMeasureReport(6); });
 }
 
 void TForm52::Button5Click()
 {
-    runMeasureReport(*this, 4, checkNameOf(thermalMeasure(4).title), [] { return pr6::thermalMeasureReport(4); });
+    runMeasureReport(*this, 4, titleOf(thermalMeasure(4).title), [] { return pr6::thermalMeasureReport(4); });
 }
 
 void TForm52::Button6Click()
 {
-    runMeasureReport(*this, 7, checkNameOf(thermalMeasure(7).title), [] { return pr6::thermalMeasureReport(7); });
+    runMeasureReport(*this, 7, titleOf(thermalMeasure(7).title), [] { return pr6::thermalMeasureReport(7); });
 }
 
 ReportDescription pr6::thermalMeasureReport(int measure)
@@ -291,7 +307,7 @@ ReportDescription pr6::thermalMeasureReport(int measure)
 
 void TForm52::Button11Click()
 {
-    runMeasureReport(*this, 2, QStringLiteral("Мероприятие 2 Замена оконных блоков.rtf"), pr6::windowReport);
+    runMeasureReport(*this, 2, QStringLiteral("Мероприятие 2 Замена оконных блоков"), pr6::windowReport);
 }
 
 ReportDescription pr6::windowReport()
@@ -333,6 +349,8 @@ ReportDescription pr6::windowReport()
 
 void TForm52::Button1Click()
 {
+    if (!resultsMayBeTaken(QStringLiteral("Мероприятие 3 Автоматизация теплового узла")))
+        return;
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие 3 Автоматизация теплового узла.rtf")))
         return;
     // The pump choice: the analysis in both modes, its window closed again, then the
@@ -416,7 +434,7 @@ ReportDescription pr6::automationReport()
 
 void TForm52::Button3Click()
 {
-    runMeasureReport(*this, 5, QStringLiteral("Мероприятие 5 Дежурное отопление.rtf"), pr6::standbyReport);
+    runMeasureReport(*this, 5, QStringLiteral("Мероприятие 5 Дежурное отопление"), pr6::standbyReport);
 }
 
 ReportDescription pr6::standbyReport()
@@ -479,7 +497,7 @@ ReportDescription pr6::standbyReport()
 
 void TForm52::Button12Click()
 {
-    runMeasureReport(*this, 1, QStringLiteral("Мероприятие 1 Утепление здания.rtf"), [] {
+    runMeasureReport(*this, 1, QStringLiteral("Мероприятие 1 Утепление здания"), [] {
         pr6::LayerTables layers;
         ReportDescription r = pr6::insulationReport(&layers);
         pr6::storeLayerCounts(layers);

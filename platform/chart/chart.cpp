@@ -131,6 +131,11 @@ void ChartSeries::setXField(const QString& field) { xField_ = field; changed(); 
 void ChartSeries::setLabelField(const QString& field) { labelField_ = field; changed(); }
 void ChartSeries::setValueField(const QString& field) { valueField_ = field; changed(); }
 void ChartSeries::setMarkTextField(const QString& field) { markTextField_ = field; changed(); }
+void ChartSeries::setMarkTextOf(std::function<std::optional<QString>(const Point&)> text)
+{
+    markTextOf_ = std::move(text);
+    changed();
+}
 void ChartSeries::setTitle(const QString& title) { title_ = title; changed(); }
 void ChartSeries::setColor(const QColor& color) { color_ = color; changed(); }
 void ChartSeries::setPenWidth(int width) { penWidth_ = width; changed(); }
@@ -162,6 +167,9 @@ void ChartSeries::read()
         p.label = fl ? fl->asString() : QString();
         p.value = fv.asFloat();
         p.markText = fm ? fm->asString() : formatChartValue(p.value, marksFormat_);
+        if (markTextOf_)
+            if (std::optional<QString> text = markTextOf_(p))
+                p.markText = std::move(*text);
         pts.push_back(std::move(p));
     }
     // Back to the row the table stood on, for the controls bound to it.

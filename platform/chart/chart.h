@@ -18,7 +18,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QChart;
@@ -78,6 +80,9 @@ public:
     const QString& valueField() const { return valueField_; }
     void setMarkTextField(const QString& field); // marks show this field's text; "" = the value
     const QString& markTextField() const { return markTextField_; }
+    // A point's mark text where `text` gives one (read with each point, after the
+    // fields); elsewhere the field's text or the value. Empty function: none.
+    void setMarkTextOf(std::function<std::optional<QString>(const Point&)> text);
 
     void setTitle(const QString& title); // shown in the legend
     const QString& title() const { return title_; }
@@ -106,6 +111,7 @@ private:
     DataSource* source_ = nullptr;
     Table* table_ = nullptr;
     QString xField_, labelField_, valueField_, markTextField_;
+    std::function<std::optional<QString>(const Point&)> markTextOf_;
     QString title_;
     QColor color_ = Qt::red;
     int penWidth_ = 2;

@@ -91,12 +91,26 @@ TEST(IndicatorHistograms, PaybacksThatNeverComeOrComeLaterAreNamedUnderTheTitle)
         click(*chart.Button1); // "Вид"
     ASSERT_EQ(chart.Series1->valueField(), "Sok");
     EXPECT_EQ(chart.DBChart1->chart().titleLines(), (QStringList{"Срок окупаемости мероприятий", note}));
+    // Their bars are marked as the window shows their paybacks, not with the length
+    // they are drawn at; the others with their years.
+    chart.DBChart1->chart().refresh();
+    ASSERT_EQ(chart.Series1->points().size(), 3u);
+    EXPECT_EQ(chart.Series1->points().at(0).markText, "более 19");
+    EXPECT_EQ(chart.Series1->points().at(1).markText, "не окупается");
+    EXPECT_EQ(chart.Series1->points().at(2).markText, kv::floatToStr(pv().teoEditValues[35]));
     click(*chart.Button1);
     EXPECT_EQ(chart.DBChart1->chart().titleLines().size(), 1);
+    chart.DBChart1->chart().refresh();
+    EXPECT_EQ(chart.Series1->points().at(0).markText, "81,4"); // the heat view: values
+    // A changed input closes the histograms of the old results; "Диаграммы" shows the
+    // new ones.
     ASSERT_TRUE(f.CheckBox1->userClick()); // simple payback
+    EXPECT_FALSE(chart.visible());
     type(*f.row(3).cost, "350");
     click(*f.Button3);
     EXPECT_EQ(indicators().at(1), "2:Дежурное отопление:0:0:0:900:0");
+    click(*f.Button5);
+    ASSERT_TRUE(chart.visible());
     for (int k = 0; k < 5 && chart.Series1->valueField() != "Sok"; ++k)
         click(*chart.Button1);
     EXPECT_EQ(chart.DBChart1->chart().titleLines(),

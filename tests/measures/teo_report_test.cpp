@@ -365,35 +365,46 @@ TEST(MeasuresReport, PaybacksThatNeverComeOrComeLaterReadAsInTheWindow)
 
 // The report prints the figures of the last "Расчет" only while they are those of the
 // measures, savings, costs, years and tariff as they stand: a cost typed, or a measure
-// laid out, since then is refused until "Расчет".
+// laid out, since then is refused, naming what changed, until "Расчет".
 TEST(MeasuresReport, RefusedWhileTheCalculationIsNotThatOfTheFieldsAsTheyStand)
 {
     TestProgram p;
     calculateThreeMeasures();
     TForm15& f = program().form15();
-    const QString refusal = "Результаты технико-экономического расчета не соответствуют выбранным мероприятиям, их "
-                            "экономии, затратам, годам реализации или тарифу.\rНажмите «Расчет» в окне "
-                            "«Технико-экономический расчет», затем составьте отчет";
-    const std::function<void()> changes[] = {
-        [&] { type(*f.row(5).cost, "950"); },
-        [&] { type(*f.Edit1, "1400"); },
-        [&] { choose(*f.row(3).year, "2015"); },
-        [&] { ASSERT_TRUE(f.CheckBox1->userClick()); },
-        [&] {
-            click(*f.Button1); // "Назад": one more measure, given its saving
-            ASSERT_TRUE(program().form12().CheckBox6->userClick());
-            giveSavings({{7, "2"}});
-            click(*program().form12().Button8);
-        },
+    const QString again = "\rНажмите «Расчет» в окне «Технико-экономический расчет»";
+    const QString notDone = "Отчет по мероприятиям: в окне «Технико-экономический расчет» не выполнен «Расчет» по "
+                            "исходным данным, как они введены сейчас." + again;
+    const QString changed = "Отчет по мероприятиям: после «Расчет» в окне «Технико-экономический расчет» изменены "
+                            "исходные данные: ";
+    // A field of the window ends the record as it is changed; a saving handed on is
+    // named as the report finds it changed.
+    const struct {
+        std::function<void()> change;
+        QString refusal;
+    } cases[] = {
+        {[&] { type(*f.row(5).cost, "950"); }, notDone},
+        {[&] { type(*f.Edit1, "1400"); }, notDone},
+        {[&] { choose(*f.row(3).year, "2015"); }, notDone},
+        {[&] { ASSERT_TRUE(f.CheckBox1->userClick()); }, notDone},
+        {[&] { pv().measureSavings.dutyHeating += 0.01; },
+         changed + "«Экономия (Внедрение системы дежурного отопления)»." + again},
+        // A measure laid out anew empties the results as the window shows the rows.
+        {[&] {
+             click(*f.Button1); // "Назад": one more measure, given its saving
+             ASSERT_TRUE(program().form12().CheckBox6->userClick());
+             giveSavings({{7, "2"}});
+             click(*program().form12().Button8);
+         },
+         notDone},
     };
     int k = 0;
-    for (const auto& change : changes) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(k++);
-        change();
+        c.change();
         p.messages().clear();
         QFile::remove(p.path(kDocument));
         f.Button7Click();
-        EXPECT_EQ(p.messages().texts(), QStringList{refusal});
+        EXPECT_EQ(p.messages().texts(), QStringList{c.refusal});
         EXPECT_FALSE(QFileInfo::exists(p.path(kDocument)));
         click(*f.Button3);
         p.messages().clear();
@@ -412,7 +423,17 @@ TEST(ShortGeneralReport, TitlePageAndTheSectionsThatExist)
     };
     section("3", "three");
     section("6", "six");
-    program().form15().Button11Click();
+    // Joined only under the technical-economic results of the inputs as they stand.
+    TForm15& f = program().form15();
+    f.Button11Click();
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Общий отчет: в окне «Технико-экономический расчет» не "
+                                                      "выполнен «Расчет»"));
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отчет.rtf")));
+    calculateThreeMeasures();
+    p.messages().clear();
+    f.Button11Click();
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     const QString text = kv::RtfDocument::load(p.path("Doc/Отчет.rtf")).plainText();
     EXPECT_TRUE(text.contains("Школа № 1 (образец)"));
     EXPECT_TRUE(text.contains("Section three"));

@@ -33,6 +33,14 @@ TForm52& reports()
     return program().form52();
 }
 
+// The savings and the technical-economic fields as given stand as the measures list's
+// and the technical-economic window's calculations left them.
+void standAsCalculated()
+{
+    program().form12().savingsGivenByHand();
+    const_cast<kv::CalculationRecord&>(program().form15().calculation()).record();
+}
+
 // The technical-economic values of fixed measure r: tariff, cost and payback as
 // the window shows them, and a cash flow of 100 000 roubles a year from 2013.
 void economics(int r, double q, const QString& tariff, const QString& cost, const QString& payback = "1,6")
@@ -48,6 +56,7 @@ void economics(int r, double q, const QString& tariff, const QString& cost, cons
     v.teoPaybackYears[r] = 2;
     for (int k = 1; k <= 19; ++k)
         v.teoCashFlow[k][r] = 100000;
+    standAsCalculated();
 }
 
 // The object block of the measure reports.
@@ -69,6 +78,7 @@ void openWith(std::initializer_list<int> measures)
                                     list.CheckBox3, list.CheckBox4, list.CheckBox5, list.CheckBox6};
     for (int m : measures)
         ticks[m]->setChecked(true);
+    standAsCalculated();
     reports().showForTickedMeasures();
 }
 

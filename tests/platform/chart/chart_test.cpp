@@ -591,6 +591,38 @@ TEST_F(ChartTest, LinesWithFixedAxisAndMarkTextFromAField)
     EXPECT_GT(blue, 1000);
 }
 
+// A mark text given for some points (by position) stands in for the value there; the
+// other points keep their values' text, and the function is asked anew at each read.
+TEST_F(ChartTest, MarkTextGivenForSomePoints)
+{
+    fillDdp({{1, "A", 0, 19}, {2, "B", 0, 2.5}, {3, "C", 0, 0}});
+    kv::Chart chart;
+    kv::ChartSeries& s = chart.addSeries(kv::SeriesKind::HorizontalBar);
+    s.setTable(ddp.get());
+    s.setXField("Nom");
+    s.setValueField("Fak");
+    s.setMarksVisible(true);
+    s.setMarksFormat("#,##0.#");
+    QString forFirst = "более 19";
+    s.setMarkTextOf([&forFirst](const kv::ChartSeries::Point& p) -> std::optional<QString> {
+        if (p.x == 1)
+            return forFirst;
+        if (p.x == 3)
+            return QString("не окупается");
+        return std::nullopt;
+    });
+    chart.refresh();
+    ASSERT_EQ(s.points().size(), 3u);
+    EXPECT_EQ(s.points()[0].markText, "более 19");
+    EXPECT_EQ(s.points()[1].markText, "2,5");
+    EXPECT_EQ(s.points()[2].markText, "не окупается");
+    EXPECT_EQ(s.points()[0].value, 19);
+    s.setMarkTextOf({});
+    chart.refresh();
+    EXPECT_EQ(s.points()[0].markText, "19");
+    EXPECT_FALSE(chart.render().isNull());
+}
+
 // A chart keeps the scene, series and axes of its last picture and gives them the
 // next picture's data; every picture must come out as a chart drawn anew would draw it.
 TEST_F(ChartTest, APictureDrawnAgainComesOutAsOneDrawnAnew)

@@ -1,0 +1,325 @@
+// The technical-economic results are handed on only while they are the results of
+// the inputs as they stand: every taker — the measures report, a measure's document,
+// the histograms, the short general report — is refused, naming the window and its
+// "Расчет", after any input the calculation reads has changed, and the window's own
+// result fields are emptied at once; "Графики" calculates anew. Typed tariff and
+// costs outlive "Назад" / "Далее", and "Выход" stores what the window shows.
+#include "app/saf.h"
+#include "measures/gr3.h"
+#include "measures/gr7.h"
+#include "measures/mer.h"
+#include "measures/teo.h"
+#include "reports/pr6.h"
+#include "tests/app/object_rows.h"
+#include "tests/reports/report_fixtures.h"
+#include "tests/support/harness.h"
+#include "tests/support/roads.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+using namespace reptest;
+
+namespace {
+
+const QString kWindow = QStringLiteral("«Технико-экономический расчет»");
+
+// The sample school through the building calculation; on the measures list only
+// standby heating (5) and the thermostats (6), calculated and handed on.
+void handOnStandbyAndThermostats(TestProgram& p)
+{
+    walkToMeasuresList(p);
+    TForm12& list = program().form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox6}) {
+        if (b->visible() && b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    }
+    for (kv::CheckBox* b : {list.CheckBox4, list.CheckBox5}) {
+        if (!b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    }
+    type(*list.Edit8, "0,9"); // the thermostats' use factor
+    click(*list.Button2); // "Расчет"
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(program().form15().visible()) << p.messages().texts().join("|").toStdString();
+}
+
+void typeTariffAndCosts()
+{
+    TForm15& f = program().form15();
+    type(*f.Edit1, "1450");
+    type(*f.row(5).cost, "300");
+    type(*f.row(6).cost, "120");
+}
+
+QString shown(int r)
+{
+    const TForm15::Row& w = program().form15().row(r);
+    return w.money->text() + "|" + w.heat->text() + "|" + w.payback->text();
+}
+
+struct Taker {
+    const char* name;
+    std::function<void()> run;
+    QString document; // what it writes, "" for the histograms
+    QString mustShow; // a text of the window that the document prints
+};
+
+struct Change {
+    const char* input; // what changed (named by the refusal when read elsewhere)
+    std::function<void(int)> apply;
+    bool controlOfTheWindow; // the window's own field: its results are emptied at once
+};
+
+} // namespace
+
+TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTheNewResults)
+{
+    TestProgram p;
+    handOnStandbyAndThermostats(p);
+    TForm15& f = program().form15();
+    TForm52& documents = program().form52();
+    typeTariffAndCosts();
+    click(*f.Button3);
+    click(*f.Button9); // "Отчеты"
+    ASSERT_TRUE(documents.visible());
+
+    const Taker takers[] = {
+        {"Отчет по мероприятиям", [&] { click(*documents.Button7); }, "Doc/Отчет по мероприятиям.rtf", {}},
+        {"Мероприятие 6 Термостатические регуляторы", [&] { click(*documents.Button4); },
+         "Doc/Мероприятие 6 Термостатические регуляторы.rtf", "row6"},
+        {"Мероприятие 5 Дежурное отопление", [&] { click(*documents.Button3); },
+         "Doc/Мероприятие 5 Дежурное отопление.rtf", "row5"},
+        {"Диаграммы", [&] { click(*f.Button5); }, {}, {}},
+        {"Общий отчет", [&] { f.Button11Click(); }, "Doc/Отчет.rtf", {}},
+    };
+    const Change changes[] = {
+        {"Тариф на отпускаемую тепловую энергию, руб.", [&](int k) { type(*f.Edit1, QString::number(1500 + k)); },
+         true},
+        {"Затраты, тыс. руб. (Установка термостатических регуляторов)",
+         [&](int k) { type(*f.row(6).cost, QString::number(130 + k)); }, true},
+        {"Год реализации (Установка термостатических регуляторов)",
+         [&](int k) { choose(*f.row(6).year, k % 2 ? "2013" : "2015"); }, true},
+        {"Рассчитать по упрощенному сроку окупаемости", [&](int) { ASSERT_TRUE(f.CheckBox1->userClick()); }, true},
+        // Inputs handed on by earlier windows: the saving of a measure and the
+        // building's heat consumption.
+        {"Экономия (Установка термостатических регуляторов)",
+         [&](int) { pv().measureSavings.thermostats += 0.001; }, false},
+        {"Годовое потребление тепловой энергии", [&](int) { pv().objectState[100] += 10; }, false},
+    };
+    int k = 0;
+    for (const Change& change : changes) {
+        for (const Taker& taker : takers) {
+            SCOPED_TRACE(std::string(change.input) + " → " + taker.name);
+            ++k;
+            ASSERT_TRUE(f.calculation().current());
+            const QString before = shown(6);
+            change.apply(k);
+            if (change.controlOfTheWindow) {
+                // The window never shows what its documents would no longer print.
+                EXPECT_EQ(shown(6), "||");
+                EXPECT_EQ(shown(5), "||");
+            } else {
+                EXPECT_EQ(shown(6), before);
+            }
+            if (change.controlOfTheWindow)
+                EXPECT_FALSE(program().form16().visible()); // the histograms of the old results
+            program().form16().close();
+            if (!taker.document.isEmpty())
+                QFile::remove(p.path(taker.document));
+            p.messages().clear();
+            taker.run();
+            ASSERT_EQ(p.messages().texts().size(), 1);
+            const QString refusal = p.messages().texts().at(0);
+            EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(taker.name))) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("«Расчет»") && refusal.contains(kWindow)) << refusal.toStdString();
+            // A field of the window ends the record as it changes; an input read
+            // elsewhere is named as the taker finds it changed.
+            if (change.controlOfTheWindow)
+                EXPECT_TRUE(refusal.contains("не выполнен «Расчет» по исходным данным, как они введены сейчас"))
+                    << refusal.toStdString();
+            else
+                EXPECT_TRUE(refusal.contains(QStringLiteral("изменены исходные данные: «%1»")
+                                                 .arg(QString::fromUtf8(change.input))))
+                    << refusal.toStdString();
+            if (!taker.document.isEmpty())
+                EXPECT_FALSE(QFileInfo::exists(p.path(taker.document)));
+            EXPECT_FALSE(program().form16().visible());
+
+            // "Расчет" for the inputs as they stand: the taker takes the new results.
+            p.messages().clear();
+            click(*f.Button3);
+            EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
+            EXPECT_FALSE(shown(6).startsWith('|'));
+            p.messages().clear();
+            taker.run();
+            EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+            if (taker.document.isEmpty()) {
+                EXPECT_TRUE(program().form16().visible());
+            } else {
+                ASSERT_TRUE(QFileInfo::exists(p.path(taker.document)));
+            }
+            if (!taker.mustShow.isEmpty()) {
+                const int r = taker.mustShow == "row6" ? 6 : 5;
+                const QString text = readText(p.path(taker.document));
+                EXPECT_TRUE(text.contains("Тариф на тепловую энергию: " + f.Edit1->text() + " руб./Гкал"))
+                    << text.toStdString();
+                EXPECT_TRUE(text.contains("с учетом роста тарифов: " + f.row(r).payback->text() + " лет"))
+                    << text.toStdString();
+            }
+        }
+    }
+}
+
+// The setback changed and the measures list calculated: the standby
+// document is refused while the technical-economic money is that of 12 °C, and after
+// "Далее" (which calculates the stored object's tariff and costs anew) prints the money
+// of the saving it prints.
+TEST(TechnicalEconomicRecord, StandbyDocumentNeverPrintsMoneyOfAnotherSetback)
+{
+    TestProgram p;
+    handOnStandbyAndThermostats(p);
+    TForm15& f = program().form15();
+    TForm12& list = program().form12();
+    TForm52& documents = program().form52();
+    typeTariffAndCosts();
+    click(*f.Button3);
+    click(*f.Button9); // "Отчеты"
+    const QString document = p.path("Doc/Мероприятие 5 Дежурное отопление.rtf");
+    click(*documents.Button3);
+    ASSERT_TRUE(QFileInfo::exists(document));
+    const QString at12 = readText(document);
+    QFile::remove(document);
+
+    click(*f.Button1); // "Назад"
+    ASSERT_TRUE(list.visible());
+    type(*list.Edit6, list.Edit6->text() == "10" ? "12" : "10");
+    // The setback typed: the document would print it beside the saving of the old one.
+    p.messages().clear();
+    click(*documents.Button3);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Мероприятие 5 Дежурное отопление: после «Расчет» в окне "
+                                                      "«Составление энергосберегающих мероприятий» изменены"))
+        << p.messages().texts().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(document));
+    click(*list.Button2); // "Расчет"
+    p.messages().clear();
+    click(*documents.Button3);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith(
+        "Мероприятие 5 Дежурное отопление: после «Расчет» в окне «Технико-экономический расчет» изменены исходные "
+        "данные: «Экономия (Внедрение системы дежурного отопления)»"))
+        << p.messages().texts().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(document));
+
+    p.messages().clear();
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(f.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.Edit1->text(), "1450");
+    ASSERT_TRUE(f.calculation().current());
+    p.messages().clear();
+    click(*documents.Button3);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString at16 = readText(document);
+    EXPECT_NE(at16, at12);
+    EXPECT_TRUE(at16.contains("Экономия в денежном выражении: " + f.row(5).money->text() + " тыс. руб."))
+        << at16.toStdString();
+    EXPECT_TRUE(at16.contains("с учетом роста тарифов: " + f.row(5).payback->text() + " лет"));
+}
+
+// "Графики" calculates before it draws: after a changed tariff its chart and the
+// window's fields are the results of the tariff as it stands.
+TEST(TechnicalEconomicRecord, CashFlowChartCalculatesTheInputsAsTheyStand)
+{
+    TestProgram p;
+    handOnStandbyAndThermostats(p);
+    TForm15& f = program().form15();
+    typeTariffAndCosts();
+    click(*f.Button3);
+    const QString at1450 = shown(6);
+    click(*f.Button8); // "Графики"
+    ASSERT_TRUE(program().form43().visible());
+    type(*f.Edit1, "2900");
+    EXPECT_EQ(shown(6), "||");
+    // The cash flow of the old tariff is no longer on the screen.
+    EXPECT_FALSE(program().form43().visible());
+    EXPECT_FALSE(f.calculation().current());
+    p.messages().clear();
+    click(*f.Button8); // "Графики"
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(program().form43().visible());
+    EXPECT_TRUE(f.calculation().current());
+    EXPECT_NE(shown(6), at1450);
+    type(*f.Edit1, "1450");
+    click(*f.Button3);
+    EXPECT_EQ(shown(6), at1450);
+}
+
+// Typed tariff and costs outlive "Назад" and "Далее"; "Выход" with "ДА" stores what
+// the window shows, and the next opening shows what was stored.
+TEST(TechnicalEconomicRecord, TypedValuesOutliveBackAndNextAndAreStoredAsShown)
+{
+    TestProgram p;
+    handOnStandbyAndThermostats(p);
+    TForm15& f = program().form15();
+    TForm12& list = program().form12();
+    type(*f.Edit1, "1900");
+    type(*f.row(5).cost, "300");
+    type(*f.row(6).cost, "120");
+    click(*f.Button3);
+    click(*f.Button9); // "Отчеты"
+    click(*program().form52().Button4);
+    click(*program().form52().Button2);
+    type(*f.row(6).cost, "150"); // retyped, not calculated
+    click(*f.Button1); // "Назад"
+    ASSERT_TRUE(list.visible());
+    p.messages().clear();
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(f.visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.Edit1->text(), "1900");
+    EXPECT_EQ(f.row(5).cost->text(), "300");
+    EXPECT_EQ(f.row(6).cost->text(), "150");
+    // Opened calculated, as for stored values: the results of what it shows.
+    EXPECT_TRUE(f.calculation().current());
+    const QString calculated = shown(6);
+    click(*f.Button3);
+    EXPECT_EQ(shown(6), calculated);
+
+    click(*f.Button2); // "Выход"
+    click(*program().form63().Button2); // "ДА"
+    QVariantMap fo15 = storedRow("fo15", 1);
+    EXPECT_EQ(fo15.value("Tar").toDouble(), 1900);
+    EXPECT_EQ(fo15.value("M5").toDouble(), 300);
+    EXPECT_EQ(fo15.value("M6").toDouble(), 150);
+
+    // Typed again and left with "НЕТ": the next opening shows what is stored.
+    walkToMeasuresList(p);
+    click(*list.Button8);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit1->text(), "1900");
+    type(*f.Edit1, "2100");
+    click(*f.Button2);
+    click(*program().form63().Button1); // "НЕТ"
+    EXPECT_EQ(storedRow("fo15", 1).value("Tar").toDouble(), 1900);
+    walkToMeasuresList(p);
+    click(*list.Button8);
+    EXPECT_EQ(f.Edit1->text(), "1900");
+    EXPECT_EQ(f.row(6).cost->text(), "150");
+
+    // Another day: the stored values.
+    p.restart();
+    walkToMeasuresList(p);
+    click(*program().form12().Button8);
+    TForm15& again = program().form15();
+    ASSERT_TRUE(again.visible());
+    EXPECT_EQ(again.Edit1->text(), "1900");
+    EXPECT_EQ(again.row(6).cost->text(), "150");
+    EXPECT_TRUE(again.calculation().current());
+}
