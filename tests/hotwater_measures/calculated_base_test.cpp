@@ -93,10 +93,10 @@ void choosePumpOfTheDuty(TestProgram& t, const Building& b)
 } // namespace
 
 // "Расчет" by the design load, "Мероприятия" (the menu stays open), then the mean heat
-// flow selected: the results are emptied, nothing is calculated by it. Each measure
-// opened from the menu now takes the design load's method, load and coefficient, and
-// the valve document names that method: before, they took the mean-flow load the
-// window showed and said it came "методом «по среднему тепловому потоку»".
+// flow selected: the results are emptied, nothing is calculated by it, and the menu
+// hands nothing on. Calculated again by the design load, each measure takes its
+// method, load and coefficient, and the valve document names that method: never the
+// mean-flow load the window showed, "методом «по среднему тепловому потоку»".
 TEST(HwsCalculatedBase, AMethodSelectedAfterTheCalculationIsNotTheMeasuresBase)
 {
     for (const Building& b : kBuildings) {
@@ -131,6 +131,18 @@ TEST(HwsCalculatedBase, AMethodSelectedAfterTheCalculationIsNotTheMeasuresBase)
             ASSERT_TRUE(f.RadioButton2->userClick());
             ASSERT_TRUE(f.Edit1->text().isEmpty());
             ASSERT_NE(f.Edit19->text(), designLoad);
+            // The method is an input of "Расчет": the menu left open hands nothing on.
+            t.messages().clear();
+            click(*m.button);
+            ASSERT_EQ(t.messages().texts().size(), 1);
+            EXPECT_TRUE(t.messages().last().contains("в окне «Расчет системы ГВС» не выполнен «Расчет»"))
+                << t.messages().last().toStdString();
+            EXPECT_FALSE(m.window->visible());
+            // Back on the design load and calculated: the measure takes that.
+            ASSERT_TRUE(f.RadioButton1->userClick());
+            click(*f.Button2);
+            click(*f.Button7);
+            ASSERT_TRUE(menu.visible());
             t.messages().clear();
             click(*m.button);
             ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
