@@ -84,9 +84,32 @@ void choosePumpOfTheDuty(TestProgram& t, const Building& b)
         EXPECT_EQ(pumps().ComboBox3->items().size(), 0);
         ASSERT_EQ(t.messages().texts().size(), 1);
         choose(*pumps().ComboBox2, "все типы насосов");
+        // The whole catalog is listed, each pump saying whether it gives the duty:
+        // the first does not, and "Выбор" of it asks, saying why; "Нет" keeps none.
+        const QString duty = QStringLiteral(" м при %1 м³/ч").arg(QString::fromUtf8(b.flow));
+        const QString first = pumps().ComboBox3->items().value(0);
+        EXPECT_TRUE(first.endsWith(" — не дает 4,5" + duty)) << first.toStdString();
+        t.messages().clear();
+        t.messages().answer(kv::Answer::No);
+        click(*pumps().Button12);
+        ASSERT_EQ(t.messages().texts().size(), 1);
+        EXPECT_TRUE(t.messages().last().startsWith("Насос " + first.section(" — ", 0, 0)
+                                                   + " не обеспечивает напор 4,5 м при расходе "
+                                                   + QString::fromUtf8(b.flow) + " м³/ч: "))
+            << t.messages().last().toStdString();
+        EXPECT_FALSE(valves().pumpChosen);
+        EXPECT_TRUE(pumps().visible());
+        // One that gives it is chosen without a question.
+        const QStringList items = pumps().ComboBox3->items();
+        const auto giving = std::find_if(items.begin(), items.end(),
+                                         [&](const QString& i) { return i.endsWith(" — дает 4,5" + duty); });
+        ASSERT_NE(giving, items.end());
+        choose(*pumps().ComboBox3, *giving);
+        t.messages().clear();
     }
     ASSERT_GT(pumps().ComboBox3->items().size(), 0);
     click(*pumps().Button12);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     ASSERT_TRUE(valves().pumpChosen);
 }
 
@@ -285,8 +308,16 @@ TEST(HwsCalculatedBase, ThePumpSearchSaysWhatItCouldNotFind)
             // What the message says to do lists the catalog.
             choose(*pumps().ComboBox2, "все типы насосов");
             EXPECT_EQ(pumps().ComboBox3->items().size(), 16);
+            // Following it, a pump that gives the duty, as the list marks it.
+            const QStringList items = pumps().ComboBox3->items();
+            const auto giving = std::find_if(items.begin(), items.end(),
+                                             [](const QString& i) { return i.endsWith(" — дает 4,5 м при 0,32 м³/ч"); });
+            ASSERT_NE(giving, items.end());
+            choose(*pumps().ComboBox3, *giving);
         }
+        t.messages().clear();
         click(*pumps().Button12);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
         EXPECT_TRUE(valves().pumpChosen);
         valves().close();
     }
