@@ -160,17 +160,20 @@ void SheetWorkbook::save(const QString& path) const
             xlsx().worksheet_fit_to_pages(sheet, 1, 0);
         } else {
             // A fit to the page would override the breaks: the columns are scaled to
-            // the landscape A4 page instead (about 1000 pixels between the margins; a
-            // column of w characters is 7·w + 5 pixels, an unset one 64).
+            // the landscape page instead (about 900 pixels between the margins, on A4
+            // and on Letter alike).
+            // A column of w characters is taken at 9,6·w + 5 pixels, an unset one at
+            // 64: the width the office suites print it at with their own fonts, wider
+            // than the spreadsheet's nominal 7 pixels a character.
             double pixels = 0;
             int widest = 0;
             for (const auto& [place, value] : cells_)
                 widest = std::max(widest, place.second);
             for (int c = 1; c <= widest; ++c) {
                 const auto w = widths_.find(c);
-                pixels += w == widths_.end() ? 64 : w->second * 7 + 5;
+                pixels += w == widths_.end() ? 64 : w->second * 9.6 + 5;
             }
-            const int scale = pixels > 0 ? std::clamp(int(100 * 1000 / pixels), 10, 100) : 100;
+            const int scale = pixels > 0 ? std::clamp(int(100 * 900 / pixels), 10, 100) : 100;
             xlsx().worksheet_set_print_scale(sheet, static_cast<uint16_t>(scale));
         }
     }

@@ -206,7 +206,7 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
     EXPECT_TRUE(xml.contains(R"(<brk id="18")")) << xml.toStdString();
     EXPECT_TRUE(xml.contains(R"(<brk id="36")")) << xml.toStdString();
     EXPECT_FALSE(xml.contains("fitToPage"));
-    EXPECT_TRUE(xml.contains(R"(orientation="landscape")"));
+    EXPECT_TRUE(xml.contains(R"(<pageSetup scale="68" orientation="landscape")")) << xml.toStdString();
 
     // The issue's row: a mean load of 0,05 Gcal/h and its day's 1,2 Gcal.
     gvs::SchemeFigures round = scheme(1, 0.05, 0.05);

@@ -256,3 +256,33 @@ TEST(HwsRecord, ADeletedObjectsCalculationReachesNoObjectOfItsNumber)
     click(*f.Button7);
     EXPECT_EQ(t.messages().texts(), QStringList{"Произведите расчет"});
 }
+
+// Calculated by the mean heat flow without a consumer: the window says why no economy
+// is shown. A consumer added then empties the results and that line with them (before,
+// the red line stayed beside the new row and "Мероприятия" refused for its reason);
+// "Расчет" again works from the consumer and the measures take it.
+TEST(HwsRecord, AConsumerAddedAfterACalculationWithoutOneEndsItsLine)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    TForm59& f = hotWater();
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    click(*f.Button2);
+    ASSERT_TRUE(f.Label23->visible());
+    EXPECT_TRUE(f.Label23->caption().contains("не введены потребители"));
+    addConsumers("100");
+    EXPECT_FALSE(f.Label23->visible());
+    EXPECT_EQ(f.Edit14->text(), "");
+    EXPECT_FALSE(f.calculation());
+    t.messages().clear();
+    click(*f.Button7);
+    EXPECT_EQ(t.messages().texts(), QStringList{"Произведите расчет"});
+    click(*f.Button2);
+    EXPECT_FALSE(f.Label23->visible());
+    EXPECT_NE(f.Edit14->text(), "");
+    t.messages().clear();
+    click(*f.Button7);
+    click(*form75().Button3);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(valves().Edit2->text(), f.Edit19->text());
+}
