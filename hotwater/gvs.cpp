@@ -338,12 +338,17 @@ void TForm59::watchInputs()
         TDM& dm = *DM;
         QStringList rows;
         kv::Table& t = *dm.gvsd;
+        // The row the user stands on stays current ("Удалить запись в таблице"
+        // deletes it), whenever the record is asked.
+        const int at = t.recNo();
         for (t.first(); !t.eof(); t.next())
             rows << QStringList{dm.gvsdNom->asString(), dm.gvsdNor->asString(), dm.gvsdKed->asString(),
                                 dm.gvsdTpt->asString(), dm.gvsdRvc->asString(), dm.gvsdTpc->asString(),
                                 dm.gvsdKdn->asString(), dm.gvsdKn->asString()}
                         .join(QLatin1Char(','));
         t.first();
+        for (int i = 1; i < at && !t.eof(); ++i)
+            t.next();
         return rows.join(QLatin1Char(';'));
     });
     rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"), [] {

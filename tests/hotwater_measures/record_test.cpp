@@ -286,3 +286,25 @@ TEST(HwsRecord, AConsumerAddedAfterACalculationWithoutOneEndsItsLine)
     EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     EXPECT_EQ(valves().Edit2->text(), f.Edit19->text());
 }
+
+// Asking the record reads every consumer row; the row the user stands on stays the
+// current one, so "Удалить запись в таблице" after a change of the days deletes the
+// row chosen, not the first.
+TEST(HwsRecord, AskingTheRecordKeepsTheConsumerRowChosen)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    TForm59& f = hotWater();
+    addConsumers("50");
+    addConsumers("70");
+    click(*f.Button2);
+    ASSERT_TRUE(f.record().current());
+    ASSERT_TRUE(f.DBGrid1->userClickRow(1));
+    type(*f.Edit17, "200"); // the record is asked, and ends
+    EXPECT_FALSE(f.record().current());
+    EXPECT_EQ(f.DBGrid1->currentRow(), 1);
+    click(*f.Button5);
+    ASSERT_EQ(DM->gvsd->recordCount(), 1);
+    DM->gvsd->first();
+    EXPECT_EQ(DM->gvsdKed->asFloat(), 50);
+}
