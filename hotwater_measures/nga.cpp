@@ -222,14 +222,14 @@ void TForm81::refillNames()
         const QString name = DM->ngaNam->asString();
         names << name;
         // After a selection, a list wider than the criteria (all the catalog) says of
-        // each pump whether it gives the duty; the criteria's own list holds only
-        // pumps that do.
+        // each pump whether it gives the head at the flow shown below the list; the
+        // criteria's own list holds only pumps that do.
         if (duty_ && ComboBox2->itemIndex() != 8)
             items << name
                          + (nga::givesDuty(currentHeadLine(), duty_->first, duty_->second)
-                                ? QStringLiteral(" — дает %1 м при %2 м³/ч")
-                                : QStringLiteral(" — не дает %1 м при %2 м³/ч"))
-                               .arg(kv::floatToStr(duty_->second), kv::floatToStr(duty_->first));
+                                ? QStringLiteral(" — дает напор %1 м")
+                                : QStringLiteral(" — не дает напор %1 м"))
+                               .arg(kv::floatToStr(duty_->second));
         else
             items << name;
     }

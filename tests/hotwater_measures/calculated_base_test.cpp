@@ -86,9 +86,8 @@ void choosePumpOfTheDuty(TestProgram& t, const Building& b)
         choose(*pumps().ComboBox2, "все типы насосов");
         // The whole catalog is listed, each pump saying whether it gives the duty:
         // the first does not, and "Выбор" of it asks, saying why; "Нет" keeps none.
-        const QString duty = QStringLiteral(" м при %1 м³/ч").arg(QString::fromUtf8(b.flow));
         const QString first = pumps().ComboBox3->items().value(0);
-        EXPECT_TRUE(first.endsWith(" — не дает 4,5" + duty)) << first.toStdString();
+        EXPECT_TRUE(first.endsWith(" — не дает напор 4,5 м")) << first.toStdString();
         t.messages().clear();
         t.messages().answer(kv::Answer::No);
         click(*pumps().Button12);
@@ -102,7 +101,7 @@ void choosePumpOfTheDuty(TestProgram& t, const Building& b)
         // One that gives it is chosen without a question.
         const QStringList items = pumps().ComboBox3->items();
         const auto giving = std::find_if(items.begin(), items.end(),
-                                         [&](const QString& i) { return i.endsWith(" — дает 4,5" + duty); });
+                                         [](const QString& i) { return i.endsWith(" — дает напор 4,5 м"); });
         ASSERT_NE(giving, items.end());
         choose(*pumps().ComboBox3, *giving);
         t.messages().clear();
@@ -311,7 +310,7 @@ TEST(HwsCalculatedBase, ThePumpSearchSaysWhatItCouldNotFind)
             // Following it, a pump that gives the duty, as the list marks it.
             const QStringList items = pumps().ComboBox3->items();
             const auto giving = std::find_if(items.begin(), items.end(),
-                                             [](const QString& i) { return i.endsWith(" — дает 4,5 м при 0,32 м³/ч"); });
+                                             [](const QString& i) { return i.endsWith(" — дает напор 4,5 м"); });
             ASSERT_NE(giving, items.end());
             choose(*pumps().ComboBox3, *giving);
         }

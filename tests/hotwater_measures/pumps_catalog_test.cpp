@@ -230,7 +230,7 @@ TEST(PumpCatalog, ChoiceHandsThePumpOver)
     // criteria: each pump says whether it gives the duty, and "Выбор" of one that
     // does not asks first, saying why; "Нет" hands nothing over, "Да" the pump.
     ASSERT_TRUE(f.RadioButton2->userClick());
-    choose(*f.ComboBox3, "ЭЦН-2 32-100 — не дает 12 м при 30 м³/ч");
+    choose(*f.ComboBox3, "ЭЦН-2 32-100 — не дает напор 12 м");
     p.messages().clear();
     p.messages().answer(kv::Answer::No);
     click(*f.Button12);
