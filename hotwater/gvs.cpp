@@ -29,9 +29,6 @@ const QString TForm59::kNoGroups = QStringLiteral("Расчет ГВС по СН
 const QString TForm59::kNotCalculated = QStringLiteral("не произведен расчет. Составление отчета невозможно");
 const QString TForm59::kNoMeteredUse =
     QStringLiteral("Фактическое потребление не определено\rПостроение отчета не возможно");
-const QString TForm59::kMeasureBeforeCalculation =
-    QStringLiteral("Не произведен расчет системы ГВС объекта\rМероприятие берет количество дней работы ГВС из "
-                   "окна «Расчет системы ГВС»: сначала нажмите в нем «Расчет»");
 
 namespace {
 
@@ -276,9 +273,112 @@ TForm59::TForm59()
     Button1->OnClick = [this] { Button1Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button9->OnClick = [this] { Button9Click(); };
+    watchInputs();
+    // Shown again, the window empties results whose inputs changed meanwhile (the
+    // input window's figures, the coefficients, the consumer groups).
+    OnShow = [this] { rec_.refresh(); };
 }
 
 TForm59::~TForm59() = default;
+
+// ---- What "Расчет" reads ---------------------------------------------------------
+
+namespace {
+
+QString joined(const double* first, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << kv::floatToStr(first[i]);
+    return out.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+QString TForm59::inputWindowFigures() const
+{
+    if (!input_.editText || !input_.wholeYear)
+        return {};
+    QStringList out;
+    out << (input_.wholeYear() ? QStringLiteral("год") : QStringLiteral("период"));
+    auto field = [this](int n) {
+        // A figure that is no number reads as such: it differs from any number.
+        try {
+            return input_.editText(n);
+        } catch (const ProgramError&) {
+            return QStringLiteral("?");
+        }
+    };
+    for (int n : {63, 88, 85})
+        out << field(n);
+    for (int n = 29; n <= 52; ++n)
+        out << field(n);
+    for (int n = 66; n <= 83; ++n)
+        out << field(n);
+    return out.join(QLatin1Char(';'));
+}
+
+void TForm59::watchInputs()
+{
+    // Everything "Расчет" reads: the method and scheme chosen here, the days, the
+    // loads shown, the consumer rows, the coefficients, the audited year's figures in
+    // the input window and the program-wide values of the period and of the design
+    // flows. A change of any of them after "Расчет" empties the results, and no
+    // measure, document or sheet takes the old ones.
+    rec_.watch(*RadioButton1, RadioButton1->caption());
+    rec_.watch(*RadioButton2, RadioButton2->caption());
+    rec_.watch(*RadioButton3, RadioButton3->caption());
+    rec_.watch(*ComboBox3, Label1->caption());
+    rec_.watch(*Edit17, Label22->caption());
+    rec_.watch(*Edit15, QStringLiteral("Cредние нагрузки, м³/ч"));
+    rec_.watch(*Edit16, QStringLiteral("Cредние нагрузки, Гкал/ч"));
+    rec_.watch(*Edit18, QStringLiteral("Максимальные нагрузки, м³/ч"));
+    rec_.watch(*Edit19, QStringLiteral("Максимальные нагрузки, Гкал/ч"));
+    rec_.watch(QStringLiteral("Потребители"), [] {
+        TDM& dm = *DM;
+        QStringList rows;
+        kv::Table& t = *dm.gvsd;
+        // The row the user stands on stays current ("Удалить запись в таблице"
+        // deletes it), whenever the record is asked.
+        const int at = t.recNo();
+        for (t.first(); !t.eof(); t.next())
+            rows << QStringList{dm.gvsdNom->asString(), dm.gvsdNor->asString(), dm.gvsdKed->asString(),
+                                dm.gvsdTpt->asString(), dm.gvsdRvc->asString(), dm.gvsdTpc->asString(),
+                                dm.gvsdKdn->asString(), dm.gvsdKn->asString()}
+                        .join(QLatin1Char(','));
+        t.first();
+        for (int i = 1; i < at && !t.eof(); ++i)
+            t.next();
+        return rows.join(QLatin1Char(';'));
+    });
+    rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"), [] {
+        const auto& k = pv().hourlyNonuniformityCoefficients;
+        const double values[3] = {k[0], k[1], k[2]};
+        return joined(values, 3);
+    });
+    rec_.watch(QStringLiteral("Исходные данные отчетного года"), [this] { return inputWindowFigures(); });
+    rec_.watch(QStringLiteral("Отопительный период"), [] {
+        const ProgramValues& v = pv();
+        double values[10];
+        values[0] = v.heatingPeriodDays;
+        for (int i = 0; i < 9; ++i)
+            values[i + 1] = v.monthDaysInPeriod[i + 1];
+        return joined(values, 10);
+    });
+    rec_.watch(QStringLiteral("Расчет по СНиП 2.04.01"), [] {
+        const auto& r = pv().hwsDesignResults;
+        double values[8];
+        for (int i = 0; i < 8; ++i)
+            values[i] = r[i];
+        return joined(values, 8);
+    });
+    rec_.onOutdated([this] {
+        clearResults();
+        // The metered heat of the period was the calculation's: no measure takes it
+        // on once the calculation no longer stands.
+        pv().actualHwsHeat = 0;
+    });
+}
 
 // ---- Helpers ---------------------------------------------------------------------
 
@@ -427,7 +527,8 @@ void TForm59::openForObject()
     if (!dm.gvso->isEmpty())
         v.hourlyNonuniformityCoefficients[2] = dm.gvsoKn->asFloat();
     // The previous object's results and metered heat must not reach this object's
-    // measures.
+    // measures, nor this object's earlier results, no longer shown, any measure.
+    rec_.forget();
     clearResults();
     unusableRowsShown_.clear();
     // The loads are shown again below; one that cannot be shown stays empty.
@@ -569,6 +670,7 @@ void TForm59::Button3Click()
     rows.post();
     ComboBox3Change();
     transaction.commit();
+    rec_.refresh();
 }
 
 void TForm59::Button5Click()
@@ -587,6 +689,7 @@ void TForm59::Button5Click()
     }
     ComboBox3Change();
     transaction.commit();
+    rec_.refresh();
 }
 
 // ---- Scheme and methods ------------------------------------------------------------
@@ -605,8 +708,28 @@ void TForm59::ComboBox3Change()
     if (hasRows()) {
         const auto [sumRvc, sumTpc] = rowSums(true);
         showLoadsOfMethod(sumRvc, sumTpc);
+    } else if (RadioButton2->checked()) {
+        // The last consumer deleted: the mean heat flow has no load left, not the
+        // one of the rows that were.
+        for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
+            e->setText(QStringLiteral("0"));
     }
     DBGrid1->refresh();
+}
+
+void TForm59::coefficientsChanged()
+{
+    if (visible()) {
+        openingStep([&] {
+            if (RadioButton1->checked())
+                showDesignMaxLoads();
+            else if (RadioButton2->checked() && hasRows()) {
+                const auto [sumRvc, sumTpc] = rowSums(false);
+                showMeanFlowLoads(sumRvc, sumTpc);
+            }
+        });
+    }
+    rec_.refresh();
 }
 
 void TForm59::RadioButton1Click()
@@ -677,6 +800,9 @@ void TForm59::Button8Click()
 
 void TForm59::Button2Click()
 {
+    // The fields set below are the results, not inputs: nothing recorded is emptied
+    // by them, and a refused "Расчет" leaves no calculation standing.
+    rec_.forget();
     ProgramValues& v = pv();
     TDM& dm = *DM;
     const HwsInputLink& in = input();
@@ -781,10 +907,8 @@ void TForm59::Button2Click()
     v.actualHwsHeat = sumG;
     meteredDays_ = meteredDays;
     shown.apply();
-    rememberCalculatedDays(days);
     Label23->setCaption(hasLoad ? QString() : methodNotCalculated(selectedMethod()) + QStringLiteral(". Экономия не определяется"));
     Label23->setVisible(!hasLoad);
-
     TForm10& chart = program().form10();
     const QString picture = byDesignFlows ? QStringLiteral("Doc\\bbgv3.bmp")
                             : p.byDesignMax ? QStringLiteral("Doc\\bbgv2.bmp")
@@ -792,6 +916,22 @@ void TForm59::Button2Click()
     chart.saveChartPicture(picture, chartNote(wholeYear));
     const int k = byDesignFlows ? 2 : p.byDesignMax ? 0 : 1;
     v.hourlyNonuniformityCoefficients[3] = v.hourlyNonuniformityCoefficients[k];
+
+    rememberCalculatedDays(days);
+}
+
+void TForm59::rememberCalculatedDays(double days)
+{
+    Calculation c;
+    c.method = selectedMethod();
+    c.scheme = scheme();
+    c.loadText = Edit19->text();
+    c.hasLoad = kv::tryStrToFloat(c.loadText, c.load) && c.load > 0;
+    c.days = days;
+    const int k = c.method == gvs::kByDesignFlows ? 2 : c.method == gvs::kByDesignMax ? 0 : 1;
+    c.coefficient = pv().hourlyNonuniformityCoefficients[k];
+    calculation_ = c;
+    rec_.record();
 }
 
 int TForm59::selectedMethod() const
@@ -799,22 +939,9 @@ int TForm59::selectedMethod() const
     return RadioButton3->checked() ? gvs::kByDesignFlows : RadioButton2->checked() ? gvs::kByMeanFlow : gvs::kByDesignMax;
 }
 
-void TForm59::rememberCalculatedDays(double days)
-{
-    calculatedObject_ = DM->mainNom->asInteger();
-    Calculation c;
-    c.method = selectedMethod();
-    c.scheme = scheme();
-    c.loadText = Edit19->text();
-    c.hasLoad = kv::tryStrToFloat(c.loadText, c.load) && c.load > 0;
-    c.days = days;
-    calculation_ = c;
-}
-
 std::optional<TForm59::Calculation> TForm59::calculation() const
 {
-    // Another object's calculation says nothing of this one.
-    if (!calculatedObject_ || *calculatedObject_ != DM->mainNom->asInteger())
+    if (!rec_.current())
         return std::nullopt;
     return calculation_;
 }
@@ -827,12 +954,11 @@ std::optional<double> TForm59::calculatedDays() const
     return c->days;
 }
 
-std::optional<double> TForm59::calculatedDaysForMeasure() const
+std::optional<double> TForm59::calculatedDaysFor(const QString& taker) const
 {
-    const std::optional<double> days = calculatedDays();
-    if (!days)
-        kv::messages().showMessage(kMeasureBeforeCalculation);
-    return days;
+    if (!rec_.require(taker))
+        return std::nullopt;
+    return calculation_.days;
 }
 
 QString TForm59::methodNotCalculated(int method)
@@ -852,20 +978,33 @@ QString TForm59::methodNotCalculated(int method)
     return QStringLiteral("Метод «%1» не рассчитан: %2").arg(gvs::methodName(method), why);
 }
 
-std::optional<TForm59::Calculation> TForm59::calculationForMeasure() const
+std::optional<TForm59::Calculation> TForm59::calculationFor(const QString& taker) const
 {
-    const std::optional<Calculation> c = calculation();
-    if (!c) {
-        kv::messages().showMessage(kMeasureBeforeCalculation);
+    if (!rec_.require(taker))
         return std::nullopt;
-    }
-    if (!c->hasLoad) {
-        kv::messages().showMessage(methodNotCalculated(c->method)
+    if (!calculation_.hasLoad) {
+        kv::messages().showMessage(methodNotCalculated(calculation_.method)
                                    + QStringLiteral("\rМероприятия рассчитываются от нагрузки этого метода: введите "
                                                     "его данные или выберите другой метод и нажмите «Расчет»"));
         return std::nullopt;
     }
-    return c;
+    return calculation_;
+}
+
+bool TForm59::handedStillStands(const std::optional<Calculation>& handed, const QString& taker) const
+{
+    if (!handed)
+        return true;
+    if (!rec_.require(taker))
+        return false;
+    if (!(calculation_ == *handed)) {
+        kv::messages().showMessage(
+            QStringLiteral("%1: после того как мероприятие открыто, в окне «%2» выполнен «Расчет» по другим "
+                           "исходным данным.\rОткройте мероприятие заново кнопкой «Мероприятия»")
+                .arg(taker, rec_.window()));
+        return false;
+    }
+    return true;
 }
 
 void TForm59::Button4Click()
@@ -884,8 +1023,9 @@ void TForm59::Button7Click()
         kv::messages().showMessage(QStringLiteral("Произведите расчет"));
         return;
     }
-    // A method with nothing to work from gives the measures no load.
-    if (!calculationForMeasure())
+    // The measures work from the calculation as it stands; a method with nothing to
+    // work from gives them no load.
+    if (!calculationFor(Button7->caption()))
         return;
     program().form75().show();
 }
@@ -919,6 +1059,11 @@ void TForm59::Button6Click()
         kv::messages().showMessage(kNotCalculated);
         return;
     }
+    // The report recalculates by both methods; it starts only from results that are
+    // those of the inputs as they stand, so that it never follows one the user has
+    // not seen.
+    if (!rec_.require(QStringLiteral("Отчет «ГВС»")))
+        return;
     // The report calculates by both methods; afterwards the window is back on the
     // user's scheme and method with its result, so the measures take the figures the
     // user chose, whatever stops the report.
@@ -986,6 +1131,7 @@ gvs::MethodFigures shownFigures(const TForm59& f)
     gvs::MethodFigures m{n(f.Edit15), n(f.Edit18), n(f.Edit8), n(f.Edit16), n(f.Edit19), n(f.Edit11)};
     m.calculated = methodHasLoad(f);
     m.dayWater = n(f.Edit7);
+    m.dayHeat = n(f.Edit10);
     return m;
 }
 
@@ -993,6 +1139,8 @@ gvs::MethodFigures shownFigures(const TForm59& f)
 
 void TForm59::Button9Click()
 {
+    // The sheet calculates every method of both schemes from the inputs as they stand
+    // and ends with the window calculated by them: it never takes an earlier result.
     const int userScheme = ComboBox4->itemIndex() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
     kv::RadioButton* const userMethod =
         RadioButton3->checked() ? RadioButton3 : RadioButton2->checked() ? RadioButton2 : RadioButton1;

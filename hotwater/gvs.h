@@ -5,6 +5,7 @@
 #include "hotwater/gvs_calc.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
@@ -134,41 +135,39 @@ public:
     static const QString kNoGroups; // "Расчет ГВС по СНиП 2.04.01 не произведен"
     static const QString kNotCalculated; // "не произведен расчет. Составление отчета невозможно"
     static const QString kNoMeteredUse;  // "Фактическое потребление не определено\rПостроение отчета не возможно"
-    // A hot-water measure opened before the object's hot water was calculated.
-    static const QString kMeasureBeforeCalculation;
 
     // The method selected (gvs::kByDesignMax, kByMeanFlow, kByDesignFlows).
     int selectedMethod() const;
 
-    // What the last "Расчет" for the current object worked from: the hot-water
-    // measures take their method, load and days from here, not from what the window
-    // shows now (a method switched to afterwards has not been calculated).
-    struct Calculation {
-        int method = gvs::kByDesignMax; // gvs::kByDesignMax, kByMeanFlow, kByDesignFlows
-        int scheme = 0;                 // ComboBox3: 0 open, 1 closed
-        QString loadText;               // Edit19, Gcal/h, as shown
-        double load = 0;
-        // The days of use (the working days; over the whole year the heating
-        // period's), so that a measure's base consumption is the one this window and
-        // its report print.
-        double days = 0;
-        // False when the method had nothing to work from (the mean heat flow without
-        // a consumer, the design load without a load, the design flows not computed):
-        // its norms are zero and no saving is claimed for it.
-        bool hasLoad = false;
-    };
-    // The last calculation for the current object; none when it has not been
-    // calculated (or another object was calculated last).
+    // What the last "Расчет" worked from: the hot-water measures take their method,
+    // load and days from here, not from what the window shows now. It stands only
+    // while every input that "Расчет" read stands as it read it (the record below).
+    using Calculation = gvs::Calculation;
+    // The calculation while it is the result of the inputs as they stand; none
+    // otherwise (not calculated, an input changed since, another object).
     std::optional<Calculation> calculation() const;
     // The days of that calculation.
     std::optional<double> calculatedDays() const;
-    // The same, or kMeasureBeforeCalculation said and none.
-    std::optional<double> calculatedDaysForMeasure() const;
+    // The same, or why not said (naming `taker`, this window and its "Расчет") and none.
+    std::optional<double> calculatedDaysFor(const QString& taker) const;
     // The calculation a hot-water measure may work from: none, with the reason said,
-    // when there is none or its method had nothing to work from.
-    std::optional<Calculation> calculationForMeasure() const;
-    // Records the calculation of the current object as the window stands: the method
-    // selected, its load shown and these days ("Расчет" does it).
+    // when it does not stand or its method had nothing to work from.
+    std::optional<Calculation> calculationFor(const QString& taker) const;
+    // A measure window keeps what the menu handed it; its "Расчет" and "Отчет" go on
+    // only while that is still the calculation that stands (a window opened otherwise
+    // hands nothing and is not asked). Says why not, naming `taker`.
+    bool handedStillStands(const std::optional<Calculation>& handed, const QString& taker) const;
+    // The record of "Расчет": what it read and whether that still stands.
+    const kv::CalculationRecord& record() const { return rec_; }
+    // An input read outside the window's controls may have changed (the consumer
+    // rows, a coefficient saved, the input window's figures): the results are emptied
+    // when it did.
+    void inputsMayHaveChanged() { rec_.refresh(); }
+    // The coefficients were saved: the loads of the method are shown by the new ones,
+    // and results made with the old ones are emptied.
+    void coefficientsChanged();
+    // Records the calculation as the window stands: the method selected, its load
+    // shown and these days, read from the inputs as they stand ("Расчет" does it).
     void rememberCalculatedDays(double days);
     // Why a method has no figures of its own: "Метод «…» не рассчитан: …".
     static QString methodNotCalculated(int method);
@@ -193,7 +192,11 @@ private:
     QStringList unusableRowsShown_;
     // The calendar days the metered figures of the last "Расчет" cover.
     double meteredDays_ = 0;
-    // The object the last "Расчет" was made for (its number) and what it worked from.
-    std::optional<int> calculatedObject_;
+    // What the last "Расчет" worked from; valid only while rec_ is current.
     Calculation calculation_;
+    // The inputs of "Расчет" as it read them.
+    kv::CalculationRecord rec_{QStringLiteral("Расчет системы ГВС")};
+    void watchInputs();
+    // "Расчет" as it stands now, as text: what the record compares.
+    QString inputWindowFigures() const;
 };

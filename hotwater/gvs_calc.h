@@ -117,6 +117,24 @@ QString methodName(int method);
 // The base the hot-water measures menu hands a measure: the method of the hot-water
 // window's calculation and the maximum load it gave, Gcal/h. No method (−1) when the
 // measure was not opened from the menu.
+// What a "Расчет" of the hot-water window worked from, as the measures take it on.
+struct Calculation {
+    int method = kByDesignMax; // kByDesignMax, kByMeanFlow, kByDesignFlows
+    int scheme = 0;            // 0 open, 1 closed
+    QString loadText;          // the maximum heat load, Gcal/h, as shown
+    double load = 0;
+    // The days of use (the working days; over the whole year the heating period's),
+    // so that a measure's base consumption is the one the window and its report print.
+    double days = 0;
+    // False when the method had nothing to work from (the mean heat flow without a
+    // consumer, the design load without a load, the design flows not computed): its
+    // norms are zero and no saving is claimed for it.
+    bool hasLoad = false;
+    // The coefficient of the method, as the measures divide the load by it.
+    double coefficient = 0;
+    bool operator==(const Calculation&) const = default;
+};
+
 struct MeasureBase {
     int method = -1;
     double load = 0;

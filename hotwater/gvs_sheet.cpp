@@ -44,19 +44,6 @@ std::optional<double> shortfall(double a, double b)
     return kv::roundExt((1 - *q) * 100, 1);
 }
 
-// Shown decimals of the rows of a method column. Each figure shows the digits it
-// has, up to the step the window rounds it to, and no padding zeros: a mean load of
-// 0,05 Gcal/h reads "0.05" beside the metered "0.046", not "0.05000", and a day's 1,2
-// Gcal "1.2", not "1.200". Flows are rounded to 0.001 m³/h, loads to 0.00001 Gcal/h;
-// a day's figure, 24 times the hour's, is shown to 0.001 (2,50008 Gcal as "2.5");
-// the period, the difference and the deviation to 0.1.
-const char* const kWaterFormats[6] = {"0.0##", "0.0##", "0.0##", "0.0", "0.0", "0.0"};
-const char* const kHeatFormats[6] = {"0.0####", "0.0####", "0.0##", "0.0", "0.0", "0.0"};
-// The metered column's per-hour and per-day figures are rounded (per hour to 0.001,
-// per day to 0.1, water and heat alike) and shown at that precision: more decimals
-// would show zeros the figure does not have (0,3 Gcal a day read as 0,300).
-const char* const kMeteredFormats[4] = {"0.000", "0.000", "0.0", "0.0"};
-
 const QString kMethodCaptions[3] = {QStringLiteral("По расчетно-максимальной нагрузке"),
                                     QStringLiteral("По среднему тепловому потоку"),
                                     QStringLiteral("По расчетным расходам (СНиП 2.04.01)")};
@@ -75,15 +62,9 @@ void captions(kv::SheetWorkbook& sheet, int first, const std::array<bool, 3>& ca
     for (int c = 3; c <= 6; ++c)
         sheet.setWrap(first + 3, c);
     sheet.setRowHeight(first + 3, 62);
-    for (int i = 0; i < 6; ++i)
-        for (int c = 4; c <= 6; ++c) {
-            sheet.setNumberFormat(w + i, c, QString::fromLatin1(kWaterFormats[i]));
-            sheet.setNumberFormat(h + i, c, QString::fromLatin1(kHeatFormats[i]));
-        }
-    for (int i = 0; i < 4; ++i) {
-        sheet.setNumberFormat(w + i, 3, QString::fromLatin1(kMeteredFormats[i]));
-        sheet.setNumberFormat(h + i, 3, QString::fromLatin1(kMeteredFormats[i]));
-    }
+    // The number cells keep the spreadsheet's general format: each figure is shown
+    // with the digits it has, as the window shows it (0,11, 775, 0,135684), never
+    // padded with zeros it does not have (0.110, 775.0) nor cut to fewer decimals.
     const char* water[6] = {"Средний часовой расход воды, м³/ч", "Максимальный часовой расход воды, м³/ч",
                             "Суточный расход воды, м³", "Расход воды за период, т",
                             "Разница с фактическим расходом, т", "Отклонение от фактического расхода, %"};
@@ -126,7 +107,7 @@ void schemeBlock(kv::SheetWorkbook& sheet, int first, const SchemeFigures& s, do
         sheet.setNumber(w + 5, c, kv::roundExt((1 - f.periodWater / waterBase) * 100, 1));
         sheet.setNumber(h, c, f.meanHeat);
         sheet.setNumber(h + 1, c, f.maxHeat);
-        sheet.setNumber(h + 2, c, 24 * f.meanHeat);
+        sheet.setNumber(h + 2, c, f.dayHeat.value_or(24 * f.meanHeat));
         sheet.setNumber(h + 3, c, f.periodHeat);
         sheet.setNumber(h + 4, c, s.heat - f.periodHeat);
         sheet.setNumber(h + 5, c, kv::roundExt((1 - f.periodHeat / heatBase) * 100, 1));
@@ -157,6 +138,10 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
     for (int c = 3; c <= 6; ++c)
         sheet.setColumnWidth(c, 18);
     sheet.setPrintLandscapeOnePageWide();
+    // Each scheme's block and the comparison start a page of their own: no table is
+    // split from its column heads.
+    sheet.breakPageBefore(19);
+    sheet.breakPageBefore(37);
     sheet.setText(1, 1, current.scheme == 0 ? kOpenTitle : kClosedTitle);
     sheet.setText(19, 1, other.scheme == 0 ? kOpenTitle : kClosedTitle);
     schemeBlock(sheet, 1, current, days, useDesignFlows);
@@ -177,15 +162,14 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         const char* caption;
         double MethodFigures::*value;
         bool water;
-        const char* format;
     };
     const Row rows[6] = {
-        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true, "0.0##"},
-        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true, "0.0##"},
-        {42, "Расход воды за период, т", &MethodFigures::periodWater, true, "0.0"},
-        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false, "0.0####"},
-        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false, "0.0####"},
-        {46, "Расход тепла за период, Гкал", &MethodFigures::periodHeat, false, "0.0"},
+        {40, "Средний часовой расход воды, м³/ч", &MethodFigures::meanFlow, true},
+        {41, "Максимальный часовой расход воды, м³/ч", &MethodFigures::maxFlow, true},
+        {42, "Расход воды за период, т", &MethodFigures::periodWater, true},
+        {44, "Средняя часовая нагрузка, Гкал/ч", &MethodFigures::meanHeat, false},
+        {45, "Максимальная часовая нагрузка, Гкал/ч", &MethodFigures::maxHeat, false},
+        {46, "Расход тепла за период, Гкал", &MethodFigures::periodHeat, false},
     };
     // The direction of every ratio is fixed once, by the two mean hourly flows; the
     // heat rows take the opposite direction to the water rows.
@@ -194,9 +178,6 @@ void fillComparisonSheet(kv::SheetWorkbook& sheet, const SchemeFigures& current,
         const double va = a.*r.value;
         const double vb = b.*r.value;
         sheet.setText(r.row, 2, QString::fromUtf8(r.caption));
-        sheet.setNumberFormat(r.row, 3, QString::fromLatin1(r.format));
-        sheet.setNumberFormat(r.row, 4, QString::fromLatin1(r.format));
-        sheet.setNumberFormat(r.row, 5, QStringLiteral("0.0"));
         // A scheme whose method was not calculated has nothing to compare.
         if (!a.calculated || !b.calculated) {
             for (const auto& [c, f, v] : {std::tuple{3, &a, va}, std::tuple{4, &b, vb}}) {

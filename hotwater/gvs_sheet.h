@@ -24,6 +24,9 @@ struct MethodFigures {
     // Edit7, t: the day's water as the window shows it (rounded to 0,1 t); without
     // it, 24 hours of the mean flow.
     std::optional<double> dayWater = std::nullopt;
+    // Edit10, Gcal: the day's heat as the window shows it; without it, 24 hours of
+    // the mean load.
+    std::optional<double> dayHeat = std::nullopt;
 };
 
 // One scheme's calculations.

@@ -1,6 +1,8 @@
 #include "hotwater/kcn.h"
 
+#include "app/program.h"
 #include "data/dm.h"
+#include "hotwater/gvs.h"
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
@@ -92,6 +94,9 @@ void TForm89::Button1Click()
                                  "Сохранение произошло только для КЧН договорной нагрузки");
     else
         message = QStringLiteral("Данные сохранены");
+    // A coefficient "Расчет" divided by has changed: the hot-water results made with
+    // the old one are emptied and handed on no more.
+    program().form59().coefficientsChanged();
     kv::messages().showMessage(message);
 }
 

@@ -70,9 +70,9 @@ void TForm75::selectCoefficient(int method)
 
 void TForm75::Button2Click()
 {
-    // Each measure works on the method, load and days of the hot-water calculation;
-    // without one there are none to work on.
-    const std::optional<TForm59::Calculation> calc = program().form59().calculationForMeasure();
+    // Each measure works on the method, load and days of the hot-water calculation
+    // as it stands; without one there are none to work on.
+    const std::optional<TForm59::Calculation> calc = program().form59().calculationFor(QStringLiteral("Мероприятие «%1»").arg(Button2->caption()));
     if (!calc)
         return;
     selectCoefficient(calc->method);
@@ -85,6 +85,7 @@ void TForm75::Button2Click()
     f76.Edit42->setText(f55.Edit62->text());
     f76.Edit5->setText(calc->loadText);
     f76.handedBase = handedBase(*calc);
+    f76.handedCalculation = *calc;
     f76.ComboBox1->setItemIndex(0);
     f76.ComboBox1Change();
     v.closedSchemeState = 0;
@@ -95,7 +96,7 @@ void TForm75::Button2Click()
 
 void TForm75::Button3Click()
 {
-    const std::optional<TForm59::Calculation> calc = program().form59().calculationForMeasure();
+    const std::optional<TForm59::Calculation> calc = program().form59().calculationFor(QStringLiteral("Мероприятие «%1»").arg(Button3->caption()));
     if (!calc)
         return;
     selectCoefficient(calc->method);
@@ -108,6 +109,7 @@ void TForm75::Button3Click()
     f82.Edit11->setText(calc->loadText);
     f82.Edit23->setText(calc->loadText);
     f82.handedBase = handedBase(*calc);
+    f82.handedCalculation = *calc;
     f82.Edit7->setText(QString());
     f82.Edit21->setText(QString());
     // The days of use are those of the hot-water calculation, as in the other
@@ -125,7 +127,7 @@ void TForm75::Button3Click()
 
 void TForm75::Button4Click()
 {
-    const std::optional<TForm59::Calculation> calc = program().form59().calculationForMeasure();
+    const std::optional<TForm59::Calculation> calc = program().form59().calculationFor(QStringLiteral("Мероприятие «%1»").arg(Button4->caption()));
     if (!calc)
         return;
     selectCoefficient(calc->method);
@@ -137,6 +139,7 @@ void TForm75::Button4Click()
     // the hot-water temperature of the scheme calculated.
     f87.Edit23->setText(calc->loadText);
     f87.handedBase = handedBase(*calc);
+    f87.handedCalculation = *calc;
     v.mixerHotWaterTemp = calc->scheme == 1 ? 55 : 65;
     f87.Edit7->setText(QString());
     f87.Edit21->setText(QString());

@@ -1,5 +1,8 @@
 #include "hotwater_measures/gvsd.h"
 
+#include "app/program.h"
+#include "hotwater/gvs.h"
+#include "hotwater_measures/merg1.h"
 #include "data/globals.h"
 #include "hotwater_measures/closed_calc.h"
 #include "platform/text/numtext.h"
@@ -11,6 +14,9 @@ const QString TForm80::kNotCalculated =
     QStringLiteral("Расчет не произведен или произведен не корректно\rФормирование отчета не предоставляется возможным");
 
 namespace {
+
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Организация системы ГВС по закрытой схеме»");
 
 const QString kBadActualSaving =
     QStringLiteral("Не корректно указана фактическая экономия\rФормирование отчета не предоставляется возможным");
@@ -193,6 +199,10 @@ void TForm80::RadioButton4Click()
 
 void TForm80::Button1Click()
 {
+    // The saving works from the days and load the closed-scheme window took from the
+    // hot-water calculation: only while that calculation stands.
+    if (!program().form59().handedStillStands(program().form76().handedCalculation, kTaker))
+        return;
     // The mode is set only once the calculation has succeeded: a refused or unreadable
     // input leaves no valid saving behind for the report.
     THwsSavingRecord& rec = pv().closedSchemeSaving;

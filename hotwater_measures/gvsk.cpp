@@ -1,5 +1,6 @@
 #include "hotwater_measures/gvsk.h"
 
+#include "hotwater/gvs.h"
 #include "app/program.h"
 #include "data/globals.h"
 #include "hotwater_measures/gvskz.h"
@@ -10,6 +11,9 @@
 #include "platform/text/program_error.h"
 
 namespace {
+
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением»");
 
 // A typed value, refused when no building can have it.
 double typed(const kv::Edit& e, kv::Quantity q, const QString& caption = QString())
@@ -244,6 +248,8 @@ void TForm82::Edit23Change()
 
 void TForm82::Button1Click()
 {
+    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+        return;
     // Every input of the mode is read before anything changes: a text that is not a
     // number leaves the record and the results as they were.
     gvsk::ValveInputs in;

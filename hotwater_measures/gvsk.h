@@ -64,6 +64,9 @@ public:
 
     // The hot-water calculation's method and load the measures menu put into Edit23.
     gvs::MeasureBase handedBase;
+    // The hot-water calculation the menu handed over; its "Расчет" and "Отчет" go on
+    // only while it still stands (none: opened otherwise, nothing to compare).
+    std::optional<gvs::Calculation> handedCalculation;
 
     // A pump has been chosen in the catalog since this window was opened: only then
     // do the costs and the report go on, the report with the pump's picture and name.

@@ -76,7 +76,8 @@ ValveReportFigures valveReportFigures(double share, double base, double tariff, 
     f.savingMoney = kv::roundExt(f.saving * tariff, 0);
     f.costThousand = kv::roundExt1(cost * 0.001);
     f.savingThousand = kv::roundExt1(f.saving * tariff / 1000);
-    f.simplePayback = kv::roundExt1(cost / f.saving / tariff);
+    // To the hundredth of a year, as the payback with the tariffs' growth beside it.
+    f.simplePayback = kv::roundExt2(cost / f.saving / tariff);
     return f;
 }
 

@@ -71,7 +71,7 @@ struct ValveReportFigures {
     double savingMoney = 0;  // "33*" r0(saving · T)
     double costThousand = 0; // "51*", "70*" r1(C · 0,001)
     double savingThousand = 0; // "72*" r1(saving · T / 1000)
-    double simplePayback = 0;  // "73*" r1(C / saving / T)
+    double simplePayback = 0;  // "73*" r2(C / saving / T), as the payback beside it
 };
 // Only for T > 0 and a saving above 0.
 ValveReportFigures valveReportFigures(double share, double base, double tariff, double cost);

@@ -2,6 +2,7 @@
 // document "Мероприятие_G2", with the payback of the calculator and its chart.
 #include "hotwater_measures/gvsk.h"
 
+#include "hotwater/gvs.h"
 #include "app/program.h"
 #include "data/globals.h"
 #include "hotwater_measures/gvskz.h"
@@ -10,9 +11,11 @@
 
 namespace {
 
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением»");
+
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 ReportValue num(double v) { return ReportValue::number(v); }
-ReportValue r1(double v) { return ReportValue::rounded(v, 1, kv::RoundRule::Extended); }
 
 const QString kNotCalculated = QStringLiteral("Не произведен расчет. Составление отчета не возможно");
 const QString kNoPump = QStringLiteral("(не определен)");
@@ -63,13 +66,16 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
     costOps.insert(costOps.end(), {ReportOp::down(), ReportOp::text(costs.Edit25->text()), ReportOp::end()});
 
     const int mode = selectedMode();
+    // The pump's duty as "Подбор насоса" gave it to the pump catalog: one flow and one
+    // head in the window, its messages and the document.
+    const gvsk::DutyPoint duty = gvsk::pumpDutyPoint(load, length);
     ReportScript s{
         ReportStep::table("1*", inputs),
         ReportStep::marker("12*", num(length)),
-        ReportStep::marker("13*", r1(length * 30 / 1000)),
-        ReportStep::marker("131*", r1(load * 23.333)),
-        ReportStep::marker("14*", r1(load * 23.333)),
-        ReportStep::marker("15*", r1(length * 30 / 1000)),
+        ReportStep::marker("13*", num(duty.head)),
+        ReportStep::marker("131*", num(duty.flow)),
+        ReportStep::marker("14*", num(duty.flow)),
+        ReportStep::marker("15*", num(duty.head)),
         ReportStep::marker("18*", pumpName),
         // The price beside the pump only when it is set; a pump without its price is
         // said once, under the costs ("52*").
@@ -117,6 +123,8 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
 
 void TForm82::Button6Click()
 {
+    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+        return;
     const TForm83& costs = program().form83();
     // Without a chosen pump the document would count the pump's further 8,4 % and a
     // payback on costs without the pump.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Установка инфракрасных сенсорных смесителей»");
+
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 
 // A typed value under its caption, refused when no building can have it.
@@ -239,11 +242,14 @@ void TForm87::RadioButton3Click()
     if (!RadioButton3->checked())
         return;
     Label23->setCaption(kLoadCaption);
-    // The load of the hot-water window's last calculation, the one the measures menu
-    // hands over, not whatever method that window shows now.
-    const TForm59& f59 = program().form59();
-    const std::optional<TForm59::Calculation> calculated = f59.calculation();
-    Edit23->setText(calculated ? calculated->loadText : f59.Edit19->text());
+    // The load of the hot-water calculation the menu handed over, while it stands;
+    // never whatever that window shows now, nor a calculation its inputs have left.
+    if (handedCalculation) {
+        if (!program().form59().handedStillStands(handedCalculation, kTaker))
+            Edit23->clear();
+        else
+            Edit23->setText(handedCalculation->loadText);
+    }
     clearResults();
 }
 
@@ -285,6 +291,9 @@ void TForm87::RadioButton8Click()
         f59.RadioButton3->setChecked(true);
     f59.Button2Click();
     Edit23->setText(f59.Edit19->text());
+    // The window works from this calculation now.
+    if (handedCalculation)
+        handedCalculation = f59.calculation();
     // The load is now the design flows' one: the document names that method.
     double load = 0;
     handedBase = kv::tryStrToFloat(f59.Edit19->text(), load) ? gvs::MeasureBase{gvs::kByDesignFlows, load}
@@ -312,6 +321,8 @@ gvss::MixerSavingInputs TForm87::savingInputs() const
 
 void TForm87::Button1Click()
 {
+    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+        return;
     const gvss::MixerSavingInputs in = savingInputs();
     const gvss::MixerSaving s = gvss::mixerSaving(in);
     THwsSavingRecord& r = pv().mixerSaving;

@@ -80,6 +80,9 @@ public:
     // The hot-water calculation's method and load Edit23 was given: by the measures
     // menu, or by "по расчетным расходам", which calculates the hot water by them.
     gvs::MeasureBase handedBase;
+    // The hot-water calculation the menu handed over; its "Расчет" and "Отчет" go on
+    // only while it still stands (none: opened otherwise, nothing to compare).
+    std::optional<gvs::Calculation> handedCalculation;
 
 private:
     void clearResults();

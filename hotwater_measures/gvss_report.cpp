@@ -1,6 +1,7 @@
 // The report of the sensor-mixer measure: template otch19.rtf, section "G3", document
 // "Мероприятие_G3", with the inputs of the saving, the mixer's picture, the cost
 // sheet, the payback of the calculator and its cash-flow chart.
+#include "hotwater/gvs.h"
 #include "hotwater_measures/gvss.h"
 
 #include "app/program.h"
@@ -13,6 +14,9 @@
 #include <cmath>
 
 namespace {
+
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Установка инфракрасных сенсорных смесителей»");
 
 ReportValue num(double v) { return ReportValue::number(v); }
 ReportValue r(double v, int decimals) { return ReportValue::rounded(v, decimals, kv::RoundRule::Extended); }
@@ -71,6 +75,8 @@ ReportScript TForm87::reportScript(double tariff, const QString& cost, const QSt
 
 void TForm87::Button6Click()
 {
+    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+        return;
     const TForm88& f88 = program().form88();
     if (f88.Edit25->text() == QStringLiteral("0")) {
         kv::messages().showMessage(QStringLiteral("Не определены затраты на оборудование"));

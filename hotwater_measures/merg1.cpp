@@ -23,6 +23,9 @@
 
 namespace {
 
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Организация системы ГВС по закрытой схеме»");
+
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kWindow(255, 255, 255);
 const QString kNotFound = QStringLiteral("Теплообменник для заданных параметров не подобран");
@@ -327,7 +330,10 @@ void TForm76::Button17Click()
     const QString loadText = ComboBox1->itemIndex() == 1 ? kv::floatToStr(w * 0.86) : Edit5->text();
     // The days of use are those of the hot-water calculation, so that the normative
     // heat of the saving is the one the hot-water window printed.
-    const std::optional<double> calculated = program().form59().calculatedDaysForMeasure();
+    const TForm59& hws = program().form59();
+    if (!hws.handedStillStands(handedCalculation, kTaker))
+        return;
+    const std::optional<double> calculated = hws.calculatedDaysFor(kTaker);
     if (!calculated)
         return;
     TForm80& f80 = program().form80();

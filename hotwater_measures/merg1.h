@@ -111,6 +111,9 @@ public:
 
     // The hot-water calculation's method and load the measures menu put into Edit5.
     gvs::MeasureBase handedBase;
+    // The hot-water calculation the menu handed over; its "Расчет" and "Отчет" go on
+    // only while it still stands (none: opened otherwise, nothing to compare).
+    std::optional<gvs::Calculation> handedCalculation;
 
     // A candidate of a stage: a row of the exchanger window's selection.
     struct Candidate {

@@ -2,6 +2,7 @@
 // document "Мероприятие_G1", with the payback of the calculator and its chart.
 #include "hotwater_measures/merg1.h"
 
+#include "hotwater/gvs.h"
 #include "app/program.h"
 #include "data/globals.h"
 #include "hotwater_measures/closed_calc.h"
@@ -16,6 +17,9 @@
 #include <cmath>
 
 namespace {
+
+// Names the measure when the hot-water calculation it was handed no longer stands.
+const QString kTaker = QStringLiteral("Мероприятие «Организация системы ГВС по закрытой схеме»");
 
 const QString kNoSaving = QStringLiteral("Составление отчета не возможно.\rНекорректно введены данные для расчета");
 const QString kNotAllChosen =
@@ -168,6 +172,8 @@ ReportScript TForm76::reportScript(const QString& payback) const
 
 void TForm76::Button14Click()
 {
+    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+        return;
     ProgramValues& v = pv();
     THwsSavingRecord& rec = v.closedSchemeSaving;
     if (v.closedSchemeState != 3 || rec.mode <= 0) {

@@ -206,16 +206,37 @@ void TForm81::loadSeriesPicture(bool whenShown)
     }
 }
 
+nga::HeadLine TForm81::currentHeadLine()
+{
+    return {DM->ngaA->asFloat(), DM->ngaB->asFloat(), DM->ngaH1->asFloat(), DM->ngaH2->asFloat(),
+            DM->ngaG2->asFloat()};
+}
+
 void TForm81::refillNames()
 {
     kv::Table& t = *DM->nga;
     QStringList names;
+    QStringList items;
     t.first();
-    for (; !t.eof(); t.next())
-        names << DM->ngaNam->asString();
+    for (; !t.eof(); t.next()) {
+        const QString name = DM->ngaNam->asString();
+        names << name;
+        // After a selection, a list wider than the criteria (all the catalog) says of
+        // each pump whether it gives the head at the flow shown below the list; the
+        // criteria's own list holds only pumps that do.
+        if (duty_ && ComboBox2->itemIndex() != 8)
+            items << name
+                         + (nga::givesDuty(currentHeadLine(), duty_->first, duty_->second)
+                                ? QStringLiteral(" — дает напор %1 м")
+                                : QStringLiteral(" — не дает напор %1 м"))
+                               .arg(kv::floatToStr(duty_->second));
+        else
+            items << name;
+    }
     t.first();
-    ComboBox3->setItems(names);
-    ComboBox3->setItemIndex(names.isEmpty() ? -1 : 0);
+    listedNames_ = names;
+    ComboBox3->setItems(items);
+    ComboBox3->setItemIndex(items.isEmpty() ? -1 : 0);
 }
 
 void TForm81::Button4Click()
@@ -227,6 +248,7 @@ void TForm81::Button4Click()
     const double head = kv::inputToFloat(kv::captionOf(*Edit2), Edit2->text(), kv::Quantity::Amount);
     if (!(flow > 0))
         throw ProgramError(kBadDutyPoint);
+    duty_ = std::pair{flow, head};
     kv::Table& t = *DM->nga;
     t.setFiltered(false);
     setKind(8);
@@ -234,8 +256,7 @@ void TForm81::Button4Click()
     {
         kv::Transaction transaction(DM->database());
         for (t.first(); !t.eof(); t.next()) {
-            const nga::HeadLine pump{DM->ngaA->asFloat(), DM->ngaB->asFloat(), DM->ngaH1->asFloat(),
-                                     DM->ngaH2->asFloat(), DM->ngaG2->asFloat()};
+            const nga::HeadLine pump = currentHeadLine();
             catalog.push_back({pump, DM->ngaD->asInteger(), DM->ngaZn->asFloat(), DM->ngaZnn->asFloat()});
             const nga::Marks m = nga::dutyPointMarks(pump, flow, head);
             t.edit();
@@ -314,7 +335,7 @@ void TForm81::ComboBox2Change()
 void TForm81::ComboBox3Change()
 {
     // The whole name: one pump's name may begin another's.
-    const QString name = ComboBox3->text();
+    const QString name = listedNames_.value(ComboBox3->itemIndex());
     if (!name.isEmpty())
         DM->nga->locate("nam", {name}, false);
     loadSeriesPicture();
@@ -373,6 +394,25 @@ void TForm81::Button12Click()
     if (DM->nga->isEmpty()) {
         kv::messages().showMessage(QStringLiteral("Насос не выбран"));
         return;
+    }
+    // A pump that does not give the duty of the selection is taken only when the user
+    // says so, told why it does not.
+    if (duty_) {
+        const auto [flow, head] = *duty_;
+        const nga::HeadLine line = currentHeadLine();
+        if (!nga::givesDuty(line, flow, head)) {
+            const double available = line.a * flow + line.b;
+            const QString why = head > available + 0.2
+                                    ? QStringLiteral("при расходе %1 м³/ч он дает напор %2 м")
+                                          .arg(kv::floatToStr(flow), kv::floatToStr(kv::roundExt(available, 2)))
+                                    : QStringLiteral("его рабочий диапазон напоров — от %1 до %2 м")
+                                          .arg(kv::floatToStr(line.h2), kv::floatToStr(line.h1));
+            const QString question =
+                QStringLiteral("Насос %1 не обеспечивает напор %2 м при расходе %3 м³/ч: %4.\rВыбрать его все же?")
+                    .arg(DM->ngaNam->asString(), kv::floatToStr(head), kv::floatToStr(flow), why);
+            if (kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No) != kv::Answer::Yes)
+                return;
+        }
     }
     // The picture first: when it cannot be written, the cost sheet keeps its pump.
     DBImage1->saveToFile(kv::resolveProgramPath(QStringLiteral("\\Doc\\nga.bmp")));

@@ -10,6 +10,8 @@
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class TForm81 : public kv::Form {
@@ -66,6 +68,13 @@ private:
     // picture asked for), so a window that stays hidden never decodes it.
     void loadSeriesPicture(bool whenShown = false);
     void refillNames();
+    // The current pump of the catalog as the selection sees it.
+    static nga::HeadLine currentHeadLine();
+    // The duty point of the last selection: the list marks which pumps give it, and
+    // "Выбор" of one that does not asks first.
+    std::optional<std::pair<double, double>> duty_;
+    // The pump names of the list, in its order (its items carry the marks).
+    QStringList listedNames_;
     int baseWidth_ = 640;
     int baseHeight_ = 480;
     bool dragging_ = false;

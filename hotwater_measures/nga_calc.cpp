@@ -18,6 +18,11 @@ Marks dutyPointMarks(const HeadLine& pump, double flow, double head)
     return m;
 }
 
+bool givesDuty(const HeadLine& pump, double flow, double head)
+{
+    return flow > 0 && head <= pump.a * flow + pump.b + 0.2 && head <= pump.h1 && head >= pump.h2;
+}
+
 bool meetsCriteria(const CatalogPump& pump, double flow, double head, int material, int type)
 {
     const Marks m = dutyPointMarks(pump.line, flow, head);
@@ -49,9 +54,7 @@ Widening widening(const std::vector<CatalogPump>& pumps, double flow, double hea
     if (any([&](const CatalogPump& p) { return dutyPointMarks(p.line, flow, head).n1 == 1; }))
         return Widening::ExcessHead;
     // The head alone, whatever the range: the pump gives it at this flow.
-    if (flow > 0 && any([&](const CatalogPump& p) {
-            return head <= p.line.a * flow + p.line.b + 0.2 && head <= p.line.h1 && head >= p.line.h2;
-        }))
+    if (any([&](const CatalogPump& p) { return givesDuty(p.line, flow, head); }))
         return Widening::Oversized;
     return Widening::Nothing;
 }

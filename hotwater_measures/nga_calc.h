@@ -21,6 +21,10 @@ struct Marks {
 };
 Marks dutyPointMarks(const HeadLine& pump, double flow, double head);
 
+// The pump gives head H at flow G (> 0): H ≤ a·G + b + 0,2 and h2 ≤ H ≤ h1, whatever
+// its range or its head to spare.
+bool givesDuty(const HeadLine& pump, double flow, double head);
+
 // A pump of the catalog as the selection by criteria sees it.
 struct CatalogPump {
     HeadLine line;

@@ -4,6 +4,7 @@
 #include "platform/text/program_error.h"
 #include "platform/text/shared_library.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,8 @@ namespace {
     X(workbook_new) \
     X(worksheet_fit_to_pages) \
     X(worksheet_set_column) \
+    X(worksheet_set_h_pagebreaks) \
+    X(worksheet_set_print_scale) \
     X(worksheet_set_landscape) \
     X(worksheet_set_row) \
     X(worksheet_write_number) \
@@ -153,7 +156,35 @@ void SheetWorkbook::save(const QString& path) const
     }
     if (ok && printOnePageWide_) {
         xlsx().worksheet_set_landscape(sheet);
-        xlsx().worksheet_fit_to_pages(sheet, 1, 0);
+        if (pageBreaks_.empty()) {
+            xlsx().worksheet_fit_to_pages(sheet, 1, 0);
+        } else {
+            // A fit to the page would override the breaks: the columns are scaled to
+            // the landscape page instead (about 900 pixels between the margins, on A4
+            // and on Letter alike).
+            // A column of w characters is taken at 9,6·w + 5 pixels, an unset one at
+            // 64: the width the office suites print it at with their own fonts, wider
+            // than the spreadsheet's nominal 7 pixels a character.
+            double pixels = 0;
+            int widest = 0;
+            for (const auto& [place, value] : cells_)
+                widest = std::max(widest, place.second);
+            for (int c = 1; c <= widest; ++c) {
+                const auto w = widths_.find(c);
+                pixels += w == widths_.end() ? 64 : w->second * 9.6 + 5;
+            }
+            const int scale = pixels > 0 ? std::clamp(int(100 * 900 / pixels), 10, 100) : 100;
+            xlsx().worksheet_set_print_scale(sheet, static_cast<uint16_t>(scale));
+        }
+    }
+    if (ok && !pageBreaks_.empty()) {
+        // Zero-based rows after which a page ends, ended by 0.
+        std::vector<lxw_row_t> breaks;
+        for (int row : pageBreaks_)
+            if (row > 1)
+                breaks.push_back(static_cast<lxw_row_t>(row - 1));
+        breaks.push_back(0);
+        ok = xlsx().worksheet_set_h_pagebreaks(sheet, breaks.data()) == LXW_NO_ERROR;
     }
     for (const auto& [place, value] : cells_) {
         if (!ok)

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace kv {
 
@@ -43,6 +44,11 @@ public:
     double rowHeight(int row) const;
     // Printed across, all columns on one page's width.
     void setPrintLandscapeOnePageWide() { printOnePageWide_ = true; }
+    // A printed page starts at this row (a block that must not be split, its heads
+    // above it). With breaks, the page's width is kept by a print scale, as a fit to
+    // the page would override them.
+    void breakPageBefore(int row) { pageBreaks_.push_back(row); }
+    const std::vector<int>& pageBreaks() const { return pageBreaks_; }
 
     // Writes the workbook; throws ProgramError when the file cannot be written.
     void save(const QString& path) const;
@@ -54,6 +60,7 @@ private:
     std::map<int, double> widths_;
     std::map<int, double> heights_;
     bool printOnePageWide_ = false;
+    std::vector<int> pageBreaks_;
 };
 
 } // namespace kv

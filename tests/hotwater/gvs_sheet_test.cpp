@@ -75,8 +75,10 @@ TEST(HwsSheet, SchemeBlocksAndMeteredColumn)
     EXPECT_DOUBLE_EQ(number(sheet, 23, 5), 0.043);
 }
 
-// Captions are read whole and the figures shown with the digits they have, up to the
-// window's decimals; the values themselves are not rounded further.
+// Captions are read whole and the figures shown with the digits they have, as the
+// window shows them (the general format: no padding zeros, no decimals cut); each
+// scheme's block and the comparison print on a page of their own, never split from
+// their column heads.
 TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
 {
     kv::SheetWorkbook sheet("Лист1");
@@ -97,12 +99,12 @@ TEST(HwsSheet, ColumnsAreWideAndFiguresShownAtTheWindowsDecimals)
         int row, column;
         const char* format;
     };
-    for (const Case& k : {Case{5, 4, "0.0##"}, Case{6, 3, "0.000"}, Case{7, 5, "0.0##"}, Case{8, 5, "0.0"},
-                          Case{10, 5, "0.0"}, Case{12, 5, "0.0####"}, Case{13, 4, "0.0####"},
-                          Case{14, 5, "0.0##"}, Case{15, 4, "0.0"}, Case{17, 4, "0.0"}, Case{30, 5, "0.0####"},
-                          Case{40, 3, "0.0##"}, Case{12, 3, "0.000"}, Case{13, 3, "0.000"}, Case{14, 3, "0.0"},
-                          Case{7, 3, "0.0"}, Case{44, 4, "0.0####"}, Case{46, 3, "0.0"}, Case{44, 5, "0.0"}})
+    for (const Case& k : {Case{5, 4, ""}, Case{6, 3, ""}, Case{7, 5, ""}, Case{8, 5, ""}, Case{10, 5, ""},
+                          Case{12, 5, ""}, Case{13, 4, ""}, Case{14, 5, ""}, Case{15, 4, ""}, Case{17, 4, ""},
+                          Case{30, 5, ""}, Case{40, 3, ""}, Case{12, 3, ""}, Case{14, 3, ""}, Case{44, 4, ""},
+                          Case{46, 3, ""}, Case{44, 5, ""}})
         EXPECT_EQ(sheet.look(k.row, k.column).numberFormat, k.format) << k.row << "," << k.column;
+    EXPECT_EQ(sheet.pageBreaks(), (std::vector<int>{19, 37}));
     // The stored heat load keeps all its digits.
     EXPECT_DOUBLE_EQ(number(sheet, 12, 5), 0.00296);
     EXPECT_DOUBLE_EQ(number(sheet, 14, 5), 24 * 0.00296);
@@ -176,8 +178,10 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
     current.heat = 90;
     gvs::SchemeFigures other = current;
     other.scheme = 0;
-    // The day's water of the window, to 0,1 t: shown so, beside the window's 42,2.
+    // The day's water of the window, to 0,1 t: shown so, beside the window's 42,2;
+    // the day's heat as the window shows it, all its digits.
     current.designMax.dayWater = 42.2;
+    current.meanFlow.dayHeat = 0.135684;
     kv::SheetWorkbook sheet("Лист1");
     gvs::fillComparisonSheet(sheet, current, other, 273, false);
     QTemporaryDir dir;
@@ -185,16 +189,24 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
     sheet.save(dir.filePath("ГВС.xlsx"));
     const QMap<QString, QString> shown = shownNumbers(dir.filePath("ГВС.xlsx"), dir.filePath("xlsx"));
     const QMap<QString, QString> expected{
-        {"C12", "0.014"}, {"C13", "0.033"}, {"C14", "0.3"}, {"C15", "90.0"},      // heat
-        {"C5", "0.206"},  {"C6", "0.495"},  {"C7", "4.9"},  {"C8", "1350.0"},     // water
+        {"C12", "0.014"}, {"C13", "0.033"}, {"C14", "0.3"}, {"C15", "90"},         // heat
+        {"C5", "0.206"},  {"C6", "0.495"},  {"C7", "4.9"},  {"C8", "1350"},       // water
         {"C30", "0.014"}, {"C32", "0.3"},                                        // the other scheme
-        {"E12", "0.00296"}, {"E14", "0.071"}, {"D13", "0.25"}, {"E15", "15.2"},  // methods
-        {"D12", "0.10417"}, {"D14", "2.5"}, {"D5", "1.757"}, {"D7", "42.2"}, {"D25", "42.168"},
+        {"E12", "0.00296"}, {"E14", "0.135684"}, {"D13", "0.25"}, {"E15", "15.2"}, // methods
+        {"D12", "0.10417"}, {"D14", "2.50008"}, {"D5", "1.757"}, {"D7", "42.2"}, {"D25", "42.168"},
         {"E6", "0.12"},
         {"E30", "0.00296"}, {"C40", "0.05"}, {"C44", "0.00296"},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(shown.value(it.key()), it.value()) << it.key().toStdString();
+    // Printed: a page ends after row 18 and after row 36, so that the other scheme and
+    // the comparison start a page with their heads; the scale keeps the width, as a
+    // fit to the page would drop the breaks.
+    const QString xml = QString::fromUtf8(kvtest::fileBytes(dir.filePath("xlsx") + "/xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(xml.contains(R"(<brk id="18")")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(R"(<brk id="36")")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("fitToPage"));
+    EXPECT_TRUE(xml.contains(R"(<pageSetup scale="68" orientation="landscape")")) << xml.toStdString();
 
     // The issue's row: a mean load of 0,05 Gcal/h and its day's 1,2 Gcal.
     gvs::SchemeFigures round = scheme(1, 0.05, 0.05);

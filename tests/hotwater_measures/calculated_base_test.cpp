@@ -84,19 +84,41 @@ void choosePumpOfTheDuty(TestProgram& t, const Building& b)
         EXPECT_EQ(pumps().ComboBox3->items().size(), 0);
         ASSERT_EQ(t.messages().texts().size(), 1);
         choose(*pumps().ComboBox2, "все типы насосов");
+        // The whole catalog is listed, each pump saying whether it gives the duty:
+        // the first does not, and "Выбор" of it asks, saying why; "Нет" keeps none.
+        const QString first = pumps().ComboBox3->items().value(0);
+        EXPECT_TRUE(first.endsWith(" — не дает напор 4,5 м")) << first.toStdString();
+        t.messages().clear();
+        t.messages().answer(kv::Answer::No);
+        click(*pumps().Button12);
+        ASSERT_EQ(t.messages().texts().size(), 1);
+        EXPECT_TRUE(t.messages().last().startsWith("Насос " + first.section(" — ", 0, 0)
+                                                   + " не обеспечивает напор 4,5 м при расходе "
+                                                   + QString::fromUtf8(b.flow) + " м³/ч: "))
+            << t.messages().last().toStdString();
+        EXPECT_FALSE(valves().pumpChosen);
+        EXPECT_TRUE(pumps().visible());
+        // One that gives it is chosen without a question.
+        const QStringList items = pumps().ComboBox3->items();
+        const auto giving = std::find_if(items.begin(), items.end(),
+                                         [](const QString& i) { return i.endsWith(" — дает напор 4,5 м"); });
+        ASSERT_NE(giving, items.end());
+        choose(*pumps().ComboBox3, *giving);
+        t.messages().clear();
     }
     ASSERT_GT(pumps().ComboBox3->items().size(), 0);
     click(*pumps().Button12);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
     ASSERT_TRUE(valves().pumpChosen);
 }
 
 } // namespace
 
 // "Расчет" by the design load, "Мероприятия" (the menu stays open), then the mean heat
-// flow selected: the results are emptied, nothing is calculated by it. Each measure
-// opened from the menu now takes the design load's method, load and coefficient, and
-// the valve document names that method: before, they took the mean-flow load the
-// window showed and said it came "методом «по среднему тепловому потоку»".
+// flow selected: the results are emptied, nothing is calculated by it, and the menu
+// hands nothing on. Calculated again by the design load, each measure takes its
+// method, load and coefficient, and the valve document names that method: never the
+// mean-flow load the window showed, "методом «по среднему тепловому потоку»".
 TEST(HwsCalculatedBase, AMethodSelectedAfterTheCalculationIsNotTheMeasuresBase)
 {
     for (const Building& b : kBuildings) {
@@ -131,6 +153,18 @@ TEST(HwsCalculatedBase, AMethodSelectedAfterTheCalculationIsNotTheMeasuresBase)
             ASSERT_TRUE(f.RadioButton2->userClick());
             ASSERT_TRUE(f.Edit1->text().isEmpty());
             ASSERT_NE(f.Edit19->text(), designLoad);
+            // The method is an input of "Расчет": the menu left open hands nothing on.
+            t.messages().clear();
+            click(*m.button);
+            ASSERT_EQ(t.messages().texts().size(), 1);
+            EXPECT_TRUE(t.messages().last().contains("в окне «Расчет системы ГВС» не выполнен «Расчет»"))
+                << t.messages().last().toStdString();
+            EXPECT_FALSE(m.window->visible());
+            // Back on the design load and calculated: the measure takes that.
+            ASSERT_TRUE(f.RadioButton1->userClick());
+            click(*f.Button2);
+            click(*f.Button7);
+            ASSERT_TRUE(menu.visible());
             t.messages().clear();
             click(*m.button);
             ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
@@ -273,8 +307,16 @@ TEST(HwsCalculatedBase, ThePumpSearchSaysWhatItCouldNotFind)
             // What the message says to do lists the catalog.
             choose(*pumps().ComboBox2, "все типы насосов");
             EXPECT_EQ(pumps().ComboBox3->items().size(), 16);
+            // Following it, a pump that gives the duty, as the list marks it.
+            const QStringList items = pumps().ComboBox3->items();
+            const auto giving = std::find_if(items.begin(), items.end(),
+                                             [](const QString& i) { return i.endsWith(" — дает напор 4,5 м"); });
+            ASSERT_NE(giving, items.end());
+            choose(*pumps().ComboBox3, *giving);
         }
+        t.messages().clear();
         click(*pumps().Button12);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
         EXPECT_TRUE(valves().pumpChosen);
         valves().close();
     }

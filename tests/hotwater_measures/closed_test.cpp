@@ -74,7 +74,10 @@ TEST(HwsMeasuresMenu, ShownFromTheHotWaterWindowAfterACalculation)
                                        + "\rМероприятия рассчитываются от нагрузки этого метода: введите его данные "
                                          "или выберите другой метод и нажмите «Расчет»");
     EXPECT_FALSE(form75().visible());
+    // A load shown after that calculation empties its results: calculated again.
     f59.Edit19->setText("0,1");
+    EXPECT_EQ(f59.Edit1->text(), "");
+    f59.Edit1->setText("5400");
     f59.rememberCalculatedDays(214);
     click(*f59.Button7);
     EXPECT_TRUE(form75().visible());

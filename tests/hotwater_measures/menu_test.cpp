@@ -25,11 +25,12 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     TForm87& mixers = program().form87();
     f59.RadioButton2->setChecked(true); // the method's own handler fills the loads first
     f55.Edit63->setText("0,5");
-    // The window calculated over 243 days; its field was changed afterwards.
+    // The window calculated over 243 days (the measures take those, not the heating
+    // period's 230).
     f59.Edit19->setText("0,1");
-    f59.rememberCalculatedDays(243);
-    f59.Edit17->setText("212");
+    f59.Edit17->setText("243");
     v.heatingPeriodDays = 230;
+    f59.rememberCalculatedDays(243);
 
     struct Case {
         bool year;

@@ -223,7 +223,10 @@ TEST(HwsOneBase, MeasureBeforeTheCalculationSaysSo)
         menu.show();
         t.messages().clear();
         click(*c.button);
-        EXPECT_EQ(t.messages().texts(), QStringList{TForm59::kMeasureBeforeCalculation}) << c.measure->caption().toStdString();
+        EXPECT_EQ(t.messages().texts(),
+                  QStringList{f59.record().refusal(QStringLiteral("Мероприятие «%1»").arg(c.button->caption()))})
+            << c.measure->caption().toStdString();
+        EXPECT_TRUE(t.messages().texts().value(0).contains("«Расчет» по исходным данным"));
         EXPECT_FALSE(c.measure->visible()) << c.measure->caption().toStdString();
     }
     menu.close();
@@ -237,7 +240,9 @@ TEST(HwsOneBase, MeasureBeforeTheCalculationSaysSo)
     choose(*t.form1().ListBox1, QStringLiteral("Дом 2"));
     t.messages().clear();
     click(*form76().Button17);
-    EXPECT_EQ(t.messages().texts(), QStringList{TForm59::kMeasureBeforeCalculation});
+    ASSERT_EQ(t.messages().texts().size(), 1);
+    EXPECT_TRUE(t.messages().texts().value(0).contains("«Расчет» окна «Расчет системы ГВС» выполнен для другого объекта"))
+        << t.messages().texts().value(0).toStdString();
     EXPECT_FALSE(form80().visible());
     choose(*t.form1().ListBox1, sampleObject());
     t.messages().clear();

@@ -226,9 +226,20 @@ TEST(PumpCatalog, ChoiceHandsThePumpOver)
     EXPECT_TRUE(f.visible());
     EXPECT_EQ(program().form83().Label10->caption(), "(не определен)");
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/nga.bmp")));
-    // Stainless steel hands over the stainless price.
+    // Stainless steel hands over the stainless price. The list is wider than the
+    // criteria: each pump says whether it gives the duty, and "Выбор" of one that
+    // does not asks first, saying why; "Нет" hands nothing over, "Да" the pump.
     ASSERT_TRUE(f.RadioButton2->userClick());
-    choose(*f.ComboBox3, "ЭЦН-2 32-100");
+    choose(*f.ComboBox3, "ЭЦН-2 32-100 — не дает напор 12 м");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    click(*f.Button12);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Насос ЭЦН-2 32-100 не обеспечивает напор 12 м при расходе 30 м³/ч: "))
+        << p.messages().last().toStdString();
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(program().form83().Label10->caption(), "(не определен)");
+    p.messages().answer(kv::Answer::Yes);
     click(*f.Button12);
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(program().form83().Label10->caption(), "ЭЦН-2 32-100");

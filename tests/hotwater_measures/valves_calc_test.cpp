@@ -77,12 +77,13 @@ TEST(ValveSaving, DutyPointAndReportFigures)
 
     // The total is rounded once, as the window's "Расчетная экономия" (0,244 × 388,4 =
     // 94,77 → 94,8, not 62,1 + 32,6 = 94,7), its parts to 0,01 so that they add up to
-    // it, and the money and the payback are of that figure (94,8 × 1450 = 137460).
+    // it, and the money and the payback are of that figure (94,8 × 1450 = 137460); the
+    // payback to the hundredth of a year, as the payback with the tariffs' growth.
     struct Case {
         double share, base, tariff, cost;
         const char *part, *further, *saving, *money, *costK, *moneyK, *payback;
     } cases[] = {
-        {0.16, 388.4, 1450, 120000, "62,14", "32,63", "94,8", "137460", "120", "137,5", "0,9"},
+        {0.16, 388.4, 1450, 120000, "62,14", "32,63", "94,8", "137460", "120", "137,5", "0,87"},
         {0.05, 200, 1000, 150000, "10", "16,8", "26,8", "26800", "150", "26,8", "5,6"},
     };
     for (const Case& c : cases) {

@@ -357,7 +357,7 @@ TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
              "Температура холодной воды в зимний период\t5", "Температура холодной воды в летний период\t15",
              "Количество дней работы ГВС в году\t360",
              "Коэффициент часовой неравномерности теплопотребления\t2,4", "линии системы ГВС 150 м",
-             "Расход циркуляции 11,7 м³/ч.", "Выбран насос ЭЦН-2Ф 40-120 стоимостью 60000 руб.",
+             "Расход циркуляции 11,66 м³/ч.", "Выбран насос ЭЦН-2Ф 40-120 стоимостью 60000 руб.",
              "Характеристика насоса ЭЦН-2Ф 40-120", "экономию 267,66 Гкал", "или 129,12 Гкал; всего 396,8 Гкал",
              "составит 436480 руб.", "клапанов: 12 шт.",
              "MTCV Термостатический балансировочный клапан Ду15\t10\t7900\t79000",
@@ -365,6 +365,9 @@ TEST(ValveReport, WritesTheMeasureWithThePumpAndThePayback)
              "Затраты на мероприятие: 220 тыс. руб.", "выражении: 436,5 тыс. руб.",
              "Простой срок окупаемости: 0,5 лет", "их экономия не суммируется."})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // The circulation flow is the one the pump was chosen for, as the pump window
+    // showed it.
+    EXPECT_EQ(program().form81().Edit1->text(), "11,66");
     EXPECT_FALSE(text.contains("Годовое")) << text.toStdString();
     EXPECT_FALSE(text.contains("взято по факту")) << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();

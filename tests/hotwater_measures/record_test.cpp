@@ -1,0 +1,310 @@
+// The hot-water calculation is handed on only while it is the result of the inputs as
+// they stand. One table: every input "Расчет" of the hot-water window reads, changed
+// after "Расчет", against every hand-over of it — the measures menu and its three
+// measures, the measure windows left open (their "Расчет", "Отчет" and the mixer's
+// load), the window's own "Отчет" and sheet. Each is refused naming the window's
+// "Расчет"; after "Расчет" again the measures take the figures of the new inputs.
+// And an object's calculation ends with the object: a new object that takes a
+// deleted one's number gets nothing of it.
+#include "app/objects.h"
+#include "app/sozd.h"
+#include "hotwater/kcn.h"
+#include "hotwater_measures/gvsk.h"
+#include "tests/heating/heating_support.h"
+#include "tests/hotwater_measures/closed_support.h"
+#include "tests/hotwater_measures/mixer_support.h"
+
+using namespace kvtest;
+
+namespace {
+
+TForm59& hotWater() { return program().form59(); }
+TForm82& valves() { return program().form82(); }
+
+const char* const kConsumer = "Жилые дома квартирного типа";
+
+// The audited year metered over nine whole months, the design load typed, the
+// hot-water window opened for the object by the input window.
+void openHotWaterFor(TestProgram& t, const QString& object)
+{
+    openInputFor(t, object, false, true);
+    TForm55& in = form55();
+    choose(*in.ComboBox5, "закрытая");
+    type(*in.Edit63, "0,12");
+    in.Edit19->setText("0,33");
+    in.Edit62->setText("0,05");
+    for (std::size_t i = 0; i < 9; ++i) {
+        in.seasonGcal[i]->setText("10");
+        in.seasonTonnes[i]->setText("150");
+    }
+    click(*in.Button3);
+    ASSERT_TRUE(hotWater().visible());
+}
+
+void addConsumers(const QString& units)
+{
+    TForm59& f = hotWater();
+    choose(*f.ComboBox1, QString::fromUtf8(kConsumer));
+    type(*f.Edit4, units);
+    click(*f.Button3);
+}
+
+// "Мероприятия", then a measure of the menu.
+void openMeasure(kv::Button* TForm75::*button)
+{
+    click(*hotWater().Button7);
+    ASSERT_TRUE(form75().visible());
+    click(*(form75().*button));
+}
+
+// A refusal that sends the user back to the window's "Расчет": the record's, or the
+// window's own when its results are empty.
+bool refusedForCalculation(const QString& m)
+{
+    return (m.contains("«Расчет»") && m.contains("«Расчет системы ГВС»")) || m == "Произведите расчет"
+           || m == TForm59::kNotCalculated;
+}
+
+struct Change {
+    const char* input;
+    std::function<void(TestProgram&)> apply;
+    // The window's own results are emptied at once (an input shown in the window).
+    bool emptiesAtOnce;
+};
+
+const Change kChanges[] = {
+    {"method", [](TestProgram&) { ASSERT_TRUE(hotWater().RadioButton1->userClick()); }, true},
+    {"scheme", [](TestProgram&) { choose(*hotWater().ComboBox4, "открытая"); }, true},
+    {"days", [](TestProgram&) { type(*hotWater().Edit17, "200"); }, true},
+    {"consumers added", [](TestProgram&) { addConsumers("100"); }, true},
+    {"only consumer deleted", [](TestProgram&) { click(*hotWater().Button5); }, true},
+    {"coefficient",
+     [](TestProgram&) {
+         click(*hotWater().Button10);
+         TForm89& k = program().form89();
+         ASSERT_TRUE(k.visible());
+         type(*k.Edit2, "3");
+         click(*k.Button1);
+         k.close();
+     },
+     true},
+    {"design load in the input window", [](TestProgram&) { type(*form55().Edit63, "0,2"); }, false},
+    {"metered month in the input window", [](TestProgram&) { type(*form55().seasonGcal[0], "20"); }, false},
+};
+
+struct Handover {
+    const char* name;
+    std::function<void()> take;
+};
+
+} // namespace
+
+TEST(HwsRecord, EveryHandoverRefusesAfterAnyInputOfTheCalculationChanged)
+{
+    const Handover handovers[] = {
+        {"Мероприятия", [] { click(*hotWater().Button7); }},
+        {"menu: closed scheme", [] { form75().show(); click(*form75().Button2); }},
+        {"menu: valves", [] { form75().show(); click(*form75().Button3); }},
+        {"menu: mixers", [] { form75().show(); click(*form75().Button4); }},
+        {"closed scheme left open: Данные для расчета", [] { click(*form76().Button17); }},
+        {"closed scheme left open: Отчет", [] { click(*form76().Button14); }},
+        {"valves left open: Расчет", [] { click(*valves().Button1); }},
+        {"valves left open: Отчет", [] { click(*valves().Button6); }},
+        {"mixers left open: Расчет", [] { click(*form87().Button1); }},
+        {"mixers left open: Отчет", [] { click(*form87().Button6); }},
+        {"mixers left open: максимальной нагрузке",
+         [] {
+             form87().RadioButton4->userClick();
+             form87().RadioButton3->userClick();
+         }},
+        {"Отчет", [] { click(*hotWater().Button6); }},
+    };
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.input);
+        TestProgram t;
+        openHotWaterFor(t, sampleObject());
+        TForm59& f = hotWater();
+        addConsumers("50");
+        ASSERT_TRUE(f.RadioButton2->userClick());
+        click(*f.Button2);
+        ASSERT_FALSE(f.Edit14->text().isEmpty());
+        const QString load = f.Edit19->text();
+        // Every measure opened from this calculation, and the menu left open.
+        openMeasure(&TForm75::Button2);
+        ASSERT_TRUE(form76().visible());
+        openMeasure(&TForm75::Button3);
+        ASSERT_TRUE(valves().visible());
+        openMeasure(&TForm75::Button4);
+        ASSERT_TRUE(form87().visible());
+        ASSERT_EQ(form87().Edit23->text(), load);
+        click(*f.Button7);
+        ASSERT_TRUE(form75().visible());
+        t.messages().clear();
+
+        c.apply(t);
+        t.messages().clear();
+        if (c.emptiesAtOnce) {
+            EXPECT_EQ(f.Edit14->text(), "");
+            EXPECT_EQ(f.Edit6->text(), "");
+            EXPECT_FALSE(f.Label23->visible());
+        }
+        for (const Handover& h : handovers) {
+            SCOPED_TRACE(h.name);
+            t.messages().clear();
+            const QString valvesLoad = valves().Edit2->text();
+            const QString valvesSaving = valves().Edit21->text();
+            h.take();
+            ASSERT_EQ(t.messages().texts().size(), 1) << t.messages().texts().join("|").toStdString();
+            EXPECT_TRUE(refusedForCalculation(t.messages().last())) << t.messages().last().toStdString();
+            EXPECT_FALSE(form80().visible());
+            EXPECT_EQ(valves().Edit2->text(), valvesLoad);
+            EXPECT_EQ(valves().Edit21->text(), valvesSaving);
+            EXPECT_EQ(form87().Edit21->text(), "");
+        }
+        // The mixer's load of the old calculation is gone from its field.
+        EXPECT_EQ(form87().Edit23->text(), "");
+        // The sheet calculates every method from the inputs as they stand and leaves
+        // the window calculated by them: the calculation it ends with stands.
+        t.messages().clear();
+        click(*f.Button9);
+        EXPECT_TRUE(f.record().current()) << t.messages().texts().join("|").toStdString();
+
+        // "Расчет" again: the measures take the calculation of the inputs as they
+        // stand now.
+        if (!f.visible())
+            f.show();
+        t.messages().clear();
+        click(*f.Button2);
+        ASSERT_TRUE(f.record().current()) << t.messages().texts().join("|").toStdString();
+        const QString newLoad = f.Edit19->text();
+        t.messages().clear();
+        click(*f.Button7);
+        if (f.calculation()->hasLoad) {
+            ASSERT_TRUE(form75().visible()) << t.messages().texts().join("|").toStdString();
+            click(*form75().Button3);
+            EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+            EXPECT_EQ(valves().Edit2->text(), newLoad);
+            EXPECT_EQ(pv().hourlyNonuniformityCoefficients[3], f.calculation()->coefficient);
+        }
+    }
+}
+
+// The block of flats' window calculated, "Мероприятия" left open and a measure window
+// open; the object is deleted and "Создать объект" gives the next object the same
+// number. Nothing of the deleted object's hot water reaches it: the menu, the measure
+// left open and the hot-water window opened for the new object all refuse or show
+// nothing, and no program-wide value keeps its load or metered heat.
+TEST(HwsRecord, ADeletedObjectsCalculationReachesNoObjectOfItsNumber)
+{
+    TestProgram t;
+    t.addObjectRow(2, QStringLiteral("Дом 2"));
+    t.restart();
+    openHotWaterFor(t, QStringLiteral("Дом 2"));
+    TForm59& f = hotWater();
+    click(*f.Button2);
+    ASSERT_TRUE(f.record().current());
+    openMeasure(&TForm75::Button3);
+    ASSERT_TRUE(valves().visible());
+    click(*f.Button7);
+    ASSERT_TRUE(form75().visible());
+    const QString days = valves().Edit1->text();
+    ASSERT_FALSE(days.isEmpty());
+
+    choose(*t.form1().ListBox1, QStringLiteral("Дом 2"));
+    objects::deleteObject(2);
+    EXPECT_EQ(f.Edit6->text(), "");
+    EXPECT_EQ(f.Edit14->text(), "");
+    EXPECT_EQ(pv().actualHwsHeat, 0);
+    EXPECT_FALSE(f.calculation());
+
+    // "Создать объект" "Другой дом": the largest number + 1, the deleted one's.
+    t.messages().clear();
+    click(*t.form1().N8);
+    TForm61& create = program().form61();
+    ASSERT_TRUE(create.visible());
+    choose(*create.ComboBox1, "Бани");
+    type(*create.Edit1, "Другой дом");
+    type(*create.Edit2, "5000");
+    click(*create.Button3);
+    EXPECT_EQ(t.messages().texts(), QStringList{"объект сохранен"});
+    choose(*t.form1().ListBox1, QStringLiteral("Другой дом"));
+    ASSERT_EQ(DM->mainNom->asInteger(), 2);
+
+    // The menu left open and the valve window left open take nothing.
+    for (kv::Button* b : {form75().Button2, form75().Button3, form75().Button4}) {
+        t.messages().clear();
+        form75().show();
+        click(*b);
+        ASSERT_EQ(t.messages().texts().size(), 1);
+        EXPECT_TRUE(refusedForCalculation(t.messages().last())) << t.messages().last().toStdString();
+    }
+    t.messages().clear();
+    click(*valves().Button1);
+    ASSERT_EQ(t.messages().texts().size(), 1);
+    EXPECT_TRUE(refusedForCalculation(t.messages().last())) << t.messages().last().toStdString();
+    EXPECT_EQ(valves().Edit21->text(), "");
+
+    // The hot-water window opened for the new object: no results, and its
+    // "Мероприятия" asks for a calculation.
+    if (form55().visible())
+        leaveInputUnsaved(t);
+    openInputFor(t, QStringLiteral("Другой дом"), false, true);
+    click(*form55().Button3);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit1->text(), "");
+    t.messages().clear();
+    click(*f.Button7);
+    EXPECT_EQ(t.messages().texts(), QStringList{"Произведите расчет"});
+}
+
+// Calculated by the mean heat flow without a consumer: the window says why no economy
+// is shown. A consumer added then empties the results and that line with them (before,
+// the red line stayed beside the new row and "Мероприятия" refused for its reason);
+// "Расчет" again works from the consumer and the measures take it.
+TEST(HwsRecord, AConsumerAddedAfterACalculationWithoutOneEndsItsLine)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    TForm59& f = hotWater();
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    click(*f.Button2);
+    ASSERT_TRUE(f.Label23->visible());
+    EXPECT_TRUE(f.Label23->caption().contains("не введены потребители"));
+    addConsumers("100");
+    EXPECT_FALSE(f.Label23->visible());
+    EXPECT_EQ(f.Edit14->text(), "");
+    EXPECT_FALSE(f.calculation());
+    t.messages().clear();
+    click(*f.Button7);
+    EXPECT_EQ(t.messages().texts(), QStringList{"Произведите расчет"});
+    click(*f.Button2);
+    EXPECT_FALSE(f.Label23->visible());
+    EXPECT_NE(f.Edit14->text(), "");
+    t.messages().clear();
+    click(*f.Button7);
+    click(*form75().Button3);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(valves().Edit2->text(), f.Edit19->text());
+}
+
+// Asking the record reads every consumer row; the row the user stands on stays the
+// current one, so "Удалить запись в таблице" after a change of the days deletes the
+// row chosen, not the first.
+TEST(HwsRecord, AskingTheRecordKeepsTheConsumerRowChosen)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    TForm59& f = hotWater();
+    addConsumers("50");
+    addConsumers("70");
+    click(*f.Button2);
+    ASSERT_TRUE(f.record().current());
+    ASSERT_TRUE(f.DBGrid1->userClickRow(1));
+    type(*f.Edit17, "200"); // the record is asked, and ends
+    EXPECT_FALSE(f.record().current());
+    EXPECT_EQ(f.DBGrid1->currentRow(), 1);
+    click(*f.Button5);
+    ASSERT_EQ(DM->gvsd->recordCount(), 1);
+    DM->gvsd->first();
+    EXPECT_EQ(DM->gvsdKed->asFloat(), 50);
+}
