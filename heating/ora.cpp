@@ -187,6 +187,9 @@ TForm57::TForm57()
     // period and the design load of the input window (made before this one).
     for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit7})
         rec_.watch(*e);
+    // The mode too: the report's run in the load mode is not shown as the usual one
+    // should its second run stop.
+    rec_.watch(*RadioButton2, QStringLiteral("по авторегулированию"));
     TForm55& input = program().form55();
     for (const auto& fields : {input.consumptionFields(), input.temperatureFields()})
         for (kv::Edit* e : fields)

@@ -244,6 +244,12 @@ void TForm58::Edit3Change()
             return;
         }
         pv().buildingVolume = volume;
+        // A volume typed here is taken back with the rest when the window is left
+        // without saving.
+        if (pv().ventOpenedFromInput == 0) {
+            const TForm55& f55 = program().form55();
+            handed_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), volume};
+        }
     }
     ComboBox1Change();
     // The input window's design load is q_v times this volume: a volume typed key by
