@@ -200,6 +200,11 @@ TForm74::TForm74()
     sizing_.watch(*Edit16);
     sizing_.watch(*Edit1);
     sizing_.watch(*ComboBox2, QStringLiteral("Температурный график, °С/°С"));
+    // The heater is sized between the ventilation calculation's indoor and design
+    // outdoor temperatures (that window is made before this one).
+    TForm58& f58 = program().form58();
+    sizing_.watch(*f58.Edit1);
+    sizing_.watch(*f58.Edit2);
     // Sized for other figures, the heater and the unit are no longer shown.
     sizing_.onOutdated([this] {
         for (kv::Edit* e : {Edit22, Edit23, Edit24})

@@ -179,6 +179,10 @@ TEST(VentilationHandoff, EveryInputChangedAfterTheCalculationStopsEveryTaker)
     // The indoor temperature typed last (19 °C) is the one В1 prints.
     const QString b1 = kv::RtfDocument::load(p.path("Doc/Мероприятие_В1.rtf")).plainText();
     EXPECT_TRUE(b1.contains("19")) << b1.toStdString();
+    // В2's heater was sized between the temperatures before: sized again first.
+    click(*form74().Button1);
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*form74().Button3);
     click(*form74().Button1);
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
     click(*f.Button6);
@@ -227,6 +231,27 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
     click(*b2.Button1);
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
     EXPECT_TRUE(kv::RtfDocument::load(p.path("Doc/Мероприятие_В2.rtf")).plainText().contains("9000"));
+
+    // The ventilation calculation's temperatures, changed and calculated again: the
+    // heater sized between the old ones goes too.
+    type(*b2.Edit16, "5000");
+    click(*b2.Button3);
+    ASSERT_FALSE(b2.Edit22->text().isEmpty());
+    form58().Edit1->setText("20");
+    click(*form58().Button2);
+    ASSERT_FALSE(form58().Edit13->text().isEmpty());
+    EXPECT_TRUE(b2.Edit22->text().isEmpty());
+    p.messages().clear();
+    QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
+    click(*b2.Button1);
+    EXPECT_TRUE(p.messages().last().startsWith("Мероприятие В2: в окне «Внедрение системы САУ с установкой смесительного "
+                                               "узла» не выполнен «Обновить расчет»"))
+        << p.messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*b2.Button3);
+    p.messages().clear();
+    click(*b2.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
 
     TForm70& b1 = form70();
     const QString vavCaption = "Организация режимов работы с переменным расходом воздуха (VAV-системы)";
