@@ -257,7 +257,14 @@ std::optional<pto::Duty> readDuty(const TForm69& f)
     d.t2out = typed(*f.Edit3, kv::Quantity::Temperature);
     d.q = pto::powerInGcal(typed(*f.Edit5, kv::Quantity::Amount), f.ComboBox2->itemIndex() == 1);
     d.efficiency = typed(*f.Edit26, kv::Quantity::Amount);
-    const QString refusal = pto::dutyRefusal(d);
+    pto::DutyCaptions captions;
+    captions.t1in = kv::captionOf(*f.Edit1);
+    captions.t1out = kv::captionOf(*f.Edit2);
+    captions.t2in = kv::captionOf(*f.Edit4);
+    captions.t2out = kv::captionOf(*f.Edit3);
+    captions.power = kv::captionOf(*f.Edit5);
+    captions.efficiency = kv::captionOf(*f.Edit26);
+    const QString refusal = pto::dutyRefusal(d, captions);
     if (!refusal.isEmpty()) {
         kv::messages().showMessage(refusal);
         return std::nullopt;

@@ -64,11 +64,30 @@ double powerInGcal(double typed, bool megawatts)
     return megawatts ? kv::roundExt3(typed * 0.86) : typed;
 }
 
-QString dutyRefusal(const Duty& d)
+QString dutyRefusal(const Duty& d, const DutyCaptions& c)
 {
-    const bool sound = d.q > 0 && d.t1in > d.t1out && d.t2out > d.t2in && d.t1in - d.t2out > 0
-        && d.t1out - d.t2in > 0 && d.efficiency > 0 && d.efficiency <= 100;
-    return sound ? QString() : kBadInputMessage;
+    const auto t = [](double v) { return kv::floatToStr(v); };
+    // "«a» (x °C) должна быть <relation> «b» (y °C)"
+    const auto pair = [&t](const QString& a, double x, const QString& relation, const QString& b, double y) {
+        return QStringLiteral("«%1» (%2) должна быть %3 «%4» (%5)").arg(a, t(x), relation, b, t(y));
+    };
+    QString why;
+    if (!(d.q > 0))
+        why = QStringLiteral("значение поля «%1» должно быть больше 0").arg(c.power);
+    else if (!(d.t1in > d.t1out))
+        why = QStringLiteral("греющая среда не остывает: ") + pair(c.t1out, d.t1out, QStringLiteral("ниже, чем"), c.t1in, d.t1in);
+    else if (!(d.t2out > d.t2in))
+        why = QStringLiteral("нагреваемая среда не нагревается: ")
+            + pair(c.t2out, d.t2out, QStringLiteral("выше, чем"), c.t2in, d.t2in);
+    else if (!(d.t1in - d.t2out > 0))
+        why = QStringLiteral("температуры сред пересекаются: ")
+            + pair(c.t2out, d.t2out, QStringLiteral("ниже, чем"), c.t1in, d.t1in);
+    else if (!(d.t1out - d.t2in > 0))
+        why = QStringLiteral("температуры сред пересекаются: ")
+            + pair(c.t1out, d.t1out, QStringLiteral("выше, чем"), c.t2in, d.t2in);
+    else if (!(d.efficiency > 0 && d.efficiency <= 100))
+        why = QStringLiteral("значение поля «%1» должно быть больше 0 и не больше 100").arg(c.efficiency);
+    return why.isEmpty() ? QString() : kBadInputMessage + QStringLiteral("\r") + why;
 }
 
 double meanTemperatureDifference(const Duty& d)

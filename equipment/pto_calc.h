@@ -40,10 +40,21 @@ struct Duty {
 // The power as typed, converted to Gcal/h: megawatts × 0.86 to 3 decimals.
 double powerInGcal(double typed, bool megawatts);
 
-// Empty when the duty can be rated; otherwise the message that refuses it
-// (power not above zero, a side that does not cool or warm, an end difference
-// not above zero, an efficiency outside 0 … 100 %).
-QString dutyRefusal(const Duty& duty);
+// The captions of the duty's fields as the window shows them, for the refusal.
+struct DutyCaptions {
+    QString t1in = QStringLiteral("Греющая среда: температура на входе, °C");
+    QString t1out = QStringLiteral("Греющая среда: температура на выходе, °C");
+    QString t2in = QStringLiteral("Нагреваемая среда: температура на входе, °C");
+    QString t2out = QStringLiteral("Нагреваемая среда: температура на выходе, °C");
+    QString power = QStringLiteral("Мощность");
+    QString efficiency = QStringLiteral("Эффективность теплообменника");
+};
+
+// Empty when the duty can be rated; otherwise the message that refuses it:
+// kBadInputMessage, then the field at fault and its limit — a power not above
+// zero, a side that does not cool or warm, temperatures that cross at either end
+// of the exchanger, an efficiency outside 0 … 100 %.
+QString dutyRefusal(const Duty& duty, const DutyCaptions& captions = {});
 extern const QString kBadInputMessage; // "Ввод исходных параметров задан не корректно!"
 
 // Logarithmic mean temperature difference to 2 decimals; equal end differences give

@@ -244,7 +244,7 @@ pto::Duty TForm68::readDuty() const
     d.t2in = kv::inputToFloat(kT2In, Edit4->text(), kv::Quantity::Temperature);
     d.t2out = kv::inputToFloat(kT2Out, Edit3->text(), kv::Quantity::Temperature);
     d.q = kv::inputToFloat(kPower, Edit5->text(), kv::Quantity::Amount);
-    const QString refusal = pto::dutyRefusal(d);
+    const QString refusal = pto::dutyRefusal(d, {kT1In, kT1Out, kT2In, kT2Out, kPower, QString()});
     if (!refusal.isEmpty())
         throw ProgramError(refusal);
     return d;

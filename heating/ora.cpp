@@ -31,6 +31,17 @@ double typed(const kv::Edit& e, const QString& caption, kv::Quantity q)
     return kv::inputToFloat(caption, e.text(), q);
 }
 
+// Days of a heating period: a whole number of at most 366, refused under the caption.
+double periodDays(const kv::Edit& e, const QString& caption)
+{
+    const double v = kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
+    if (v > 366)
+        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": дней в году не более 366"));
+    if (v != std::floor(v))
+        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": число дней должно быть целым"));
+    return v;
+}
+
 // Every number a run writes (fields, chart rows, curves, the values the reports
 // read) must be finite; checked before the first of them is written.
 void checkFinite(const kv::CalcInputs& inputs, const ora::Result& r)
@@ -171,6 +182,32 @@ TForm57::TForm57()
     Button5->OnClick = [this] { Button5Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };
+
+    // The analysis reads the climate and the volume shown here, and the months, the
+    // period and the design load of the input window (made before this one).
+    for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit7})
+        rec_.watch(*e);
+    // The mode too: the report's run in the load mode is not shown as the usual one
+    // should its second run stop.
+    rec_.watch(*RadioButton2, QStringLiteral("по авторегулированию"));
+    TForm55& input = program().form55();
+    for (const auto& fields : {input.consumptionFields(), input.temperatureFields()})
+        for (kv::Edit* e : fields)
+            rec_.watch(*e, input.inputCaption(*e));
+    rec_.watch(*input.Edit19, input.inputCaption(*input.Edit19));
+    rec_.watch(QStringLiteral("Отопительный период"), [&input] {
+        QStringList days;
+        for (const kv::Label* l : input.dayLabels())
+            days << l->caption();
+        return days.join(QLatin1Char('|'));
+    });
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : resultFields())
+            e->clear();
+    });
+    // The period is shown as text, not typed: results of another period are emptied
+    // as soon as it changes.
+    input.OnPeriodChanged = [this] { rec_.refresh(); };
 }
 
 TForm57::~TForm57() = default;
@@ -322,6 +359,7 @@ bool TForm57::runAnalysis(bool redrawnLater)
     for (int i = 0; i < 12; ++i)
         fields[i]->setText(results[size_t(i)]);
     transaction.commit();
+    rec_.record();
     return true;
 }
 
@@ -415,6 +453,9 @@ bool TForm57::unsaved() const { return saved_.changed(); }
 
 void TForm57::Button3Click()
 {
+    // The chart is the one "Расчет" drew: it is shown only while its inputs stand.
+    if (!rec_.require(QStringLiteral("Диаграмма")))
+        return;
     program().form10().show();
 }
 
@@ -427,8 +468,8 @@ void TForm57::Button4Click()
     const double ts = typed(*Edit2, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature);
     typed(*Edit3, QStringLiteral("Средн. тем-ра за год"), Quantity::Temperature);
     const double tv = typed(*Edit4, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature);
-    const double days = typed(*Edit5, QStringLiteral("Кол-во дней отопит. периода"), Quantity::Amount);
-    const double workDays = typed(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"), Quantity::Amount);
+    const double days = periodDays(*Edit5, QStringLiteral("Кол-во дней отопит. периода"));
+    const double workDays = periodDays(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"));
     const double volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
     // The working days lie inside the period: more would reach the ventilation window,
     // which refuses them there.
@@ -508,6 +549,10 @@ void TForm57::Button5Click()
         kv::messages().showMessage(QStringLiteral("не произведен расчет. Составление отчета невозможно"));
         return;
     }
+    // The report runs the analysis again, but only on the inputs its "Расчет" was
+    // shown for: what the auditor changed since is calculated and looked at first.
+    if (!rec_.require(QStringLiteral("Отчет «Отопление»")))
+        return;
     TForm55& input = program().form55();
     ora::ReportInputs in;
     using kv::Quantity;
@@ -515,8 +560,8 @@ void TForm57::Button5Click()
     in.tn = typed(*Edit1, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature);
     in.ts = typed(*Edit2, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature);
     in.tv = typed(*Edit4, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature);
-    in.seasonDays = typed(*Edit5, QStringLiteral("Кол-во дней отопит. периода"), Quantity::Amount);
-    typed(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"), Quantity::Amount);
+    in.seasonDays = periodDays(*Edit5, QStringLiteral("Кол-во дней отопит. периода"));
+    periodDays(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"));
     const std::array<kv::Edit*, 9> temps = input.temperatureFields();
     const std::array<kv::Edit*, 9> cons = input.consumptionFields();
     for (std::size_t i = 0; i < 9; ++i) {

@@ -6,6 +6,7 @@
 // the monthly charts, and the auto-regulation curves in pru/prut.
 #include "heating/ora_calc.h"
 #include "platform/db/db.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <memory>
@@ -61,6 +62,11 @@ public:
     void markSaved();
     bool unsaved() const;
 
+    // What "Расчет" read: the climate and the volume here, the months, the period and
+    // the design load of the input window, and the object. The charts and the report
+    // take the analysis only while they stand; a change empties the results shown.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
     QStringList storedState() const;
     kv::SavedState saved_{[this] { return storedState(); }};
@@ -73,4 +79,5 @@ private:
 
     ora::Result last_;
     bool picturesRedrawnLater_ = false;
+    kv::CalculationRecord rec_{QStringLiteral("Ввод основных параметров")};
 };

@@ -609,6 +609,8 @@ void TForm55::Button5Click()
     const std::array<kv::Label*, 9> labels = dayLabels();
     for (int row = 1; row <= 9; ++row)
         labels[row - 1]->setCaption(kv::floatToStr(days[vvo::slotOfRow(row) - 1]));
+    if (OnPeriodChanged)
+        OnPeriodChanged();
 
     // Every consumer of the mean-heat-flow method uses the days of this period.
     kv::Table& gvsd = *DM->gvsd;

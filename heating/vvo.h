@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,6 +113,8 @@ public:
     std::array<kv::Edit*, 9> consumptionFields() const;
     std::array<kv::Edit*, 9> temperatureFields() const;
     std::array<kv::Label*, 9> dayLabels() const;
+    // Run when the period's days (dayLabels) have been recounted.
+    std::function<void()> OnPeriodChanged;
 
     void Button1Click();
     void Button2Click();

@@ -48,7 +48,9 @@ bool TForm73::airCapacityGiven()
 
 void TForm73::Button1Click()
 {
-    if (!airCapacityGiven())
+    // The measure takes the ventilation calculation's figures only as they were made
+    // from the inputs standing now.
+    if (!airCapacityGiven() || !program().form58().calculation().require(QStringLiteral("Мероприятие В1")))
         return;
     TForm58& f58 = program().form58();
     TForm70& f70 = program().form70();
@@ -76,7 +78,7 @@ void TForm73::Button1Click()
 
 void TForm73::Button2Click()
 {
-    if (!airCapacityGiven())
+    if (!airCapacityGiven() || !program().form58().calculation().require(QStringLiteral("Мероприятие В2")))
         return;
     TForm58& f58 = program().form58();
     TForm74& f74 = program().form74();
@@ -105,6 +107,8 @@ void TForm73::Button2Click()
     f74.Edit25->setText(kv::floatToStr(f74.costTotal()));
     f74.Edit23->setText(kv::floatToStr(sizing.power));
     f74.Edit24->setText(kv::floatToStr(sizing.output));
+    // The window shows the sizing of the figures just handed to it.
+    f74.sizing().record();
     f74.show();
     close();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "ventilation/measure_refusals.h"
 #include "ventilation/vent.h"
 
 #include <array>
@@ -195,6 +196,22 @@ TForm74::TForm74()
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button5->OnClick = [this] { Button5Click(); };
+
+    sizing_.watch(*Edit16);
+    sizing_.watch(*Edit1);
+    sizing_.watch(*ComboBox2, QStringLiteral("Температурный график, °С/°С"));
+    // The heater is sized between the ventilation calculation's indoor and design
+    // outdoor temperatures (that window is made before this one).
+    TForm58& f58 = program().form58();
+    sizing_.watch(*f58.Edit1);
+    sizing_.watch(*f58.Edit2);
+    // Sized for other figures, the heater and the unit are no longer shown.
+    sizing_.onOutdated([this] {
+        for (kv::Edit* e : {Edit22, Edit23, Edit24})
+            e->clear();
+        unit_.reset();
+        showPrice();
+    });
 }
 
 void TForm74::showPrice()
@@ -255,21 +272,22 @@ double TForm74::costTotal() const
 void TForm74::ComboBox2Change()
 {
     TForm58& f58 = program().form58();
-    const double share = number(*Edit1, kv::Quantity::Number);
-    const double indoor = number(*f58.Edit1, kv::Quantity::Temperature);
-    number(*f58.Edit25, kv::Quantity::Temperature);
-    const double outdoor = number(*f58.Edit2, kv::Quantity::Temperature);
+    kv::CalcInputs checks;
+    const double share = checks.read(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Number);
+    const double indoor = checks.read(kv::captionOf(*f58.Edit1), f58.Edit1->text(), kv::Quantity::Temperature);
+    checks.read(kv::captionOf(*f58.Edit25), f58.Edit25->text(), kv::Quantity::Temperature);
+    const double outdoor = checks.read(kv::captionOf(*f58.Edit2), f58.Edit2->text(), kv::Quantity::Temperature);
     const auto [t1, t2] = vent::scheduleTemps(ComboBox2->text());
-    const double capacity = number(*Edit16);
+    const double capacity = vent::airCapacity(checks, *Edit16);
     const vent::HeaterSizing s = vent::heaterSizing(capacity, share, indoor, outdoor, t1, t2);
     // Every figure is checked before the first field changes.
-    const kv::CalcInputs checks;
     checks.check({s.shownFlow, s.coolantFlow, s.power, s.output});
     Edit22->setText(kv::floatToStr(s.shownFlow));
     chooseMixingUnit(s.coolantFlow, !RadioButton4->checked());
     Edit23->setText(kv::floatToStr(s.power));
     Edit24->setText(kv::floatToStr(s.output));
     readCostLines();
+    sizing_.record();
 }
 
 void TForm74::Button3Click()

@@ -4,6 +4,7 @@
 // Sizes the heater and its coolant flow, picks the mixing unit of the catalog,
 // keeps six cost lines, and makes the measure's report with its payback. Filled
 // and opened by the ventilation measures menu; nothing of it is stored.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 #include "ventilation/vent_calc.h"
@@ -83,6 +84,12 @@ public:
     void readCostLines();
     double costTotal() const;
 
+    // What the heater and the mixing unit were sized from (the unit's air, the share
+    // of recirculated air, the temperature schedule): the report prices the unit only
+    // while they stand. "Обновить расчет" records it, and so does the measures menu,
+    // which sizes the heater as it opens the window.
+    kv::CalculationRecord& sizing() { return sizing_; }
+
     // The fill script of the report for the figures given (the payback text of the
     // calculator at "74*").
     ReportScript reportScript(const vent::AutoControlSaving& saving, double tariff, double cost,
@@ -95,4 +102,6 @@ private:
     // nullopt when it refused (its message shown).
     std::optional<QString> payback_();
     std::optional<vent::MixingUnit> unit_;
+    kv::CalculationRecord sizing_{QStringLiteral("Внедрение системы САУ с установкой смесительного узла"),
+                                  QStringLiteral("Обновить расчет")};
 };

@@ -74,14 +74,6 @@ void TForm74::Button1Click()
             kv::messages().showMessage(vent::notGiven(*e));
             return;
         }
-    // The document prices and names the mixing unit: without one picked by the sizing
-    // it would count a unit nobody chose.
-    if (!unit_) {
-        kv::messages().showMessage(QStringLiteral("Смесительный узел не подобран: составление отчета невозможно\r"
-                                                  "Подберите узел кнопкой «Обновить расчет» при расходе теплоносителя, "
-                                                  "который есть в каталоге смесительных узлов"));
-        return;
-    }
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_В2.rtf")))
         return;
     // Every value is read as a typed input under its caption and every figure checked
@@ -92,15 +84,28 @@ void TForm74::Button1Click()
     const auto read = [&inputs](const kv::Edit& e, Quantity q) {
         return inputs.read(kv::captionOf(e), e.text(), q);
     };
-    const double days = read(*Edit12, Quantity::Number);
-    const double hours = read(*Edit13, Quantity::Number);
-    read(*Edit16, Quantity::Amount);
+    const double days = vent::operatingDays(inputs, *Edit12);
+    const double hours = vent::hoursPerDay(inputs, *Edit13);
+    vent::airCapacity(inputs, *Edit16);
     const double heat = read(*Edit17, Quantity::Amount);
     const double reduction = read(*Edit10, Quantity::Number);
     const double tariff = read(*Edit11, Quantity::Amount);
     const double indoor = read(*f58.Edit1, Quantity::Temperature);
     const double mean = read(*f58.Edit25, Quantity::Temperature);
     const double outdoor = read(*f58.Edit2, Quantity::Temperature);
+    // The unit's temperatures are the ventilation calculation's, and the heater and
+    // mixing unit were sized for the unit's air: both as their inputs stand now.
+    const QString taker = QStringLiteral("Мероприятие В2");
+    if (!f58.calculation().require(taker) || !sizing_.require(taker))
+        return;
+    // The document prices and names the mixing unit: without one picked by the sizing
+    // it would count a unit nobody chose.
+    if (!unit_) {
+        kv::messages().showMessage(QStringLiteral("Смесительный узел не подобран: составление отчета невозможно\r"
+                                                  "Подберите узел кнопкой «Обновить расчет» при расходе теплоносителя, "
+                                                  "который есть в каталоге смесительных узлов"));
+        return;
+    }
     const vent::AutoControlSaving s = vent::autoControlSaving(heat, days, hours, reduction, indoor, mean, outdoor);
     inputs.check({s.before, s.after, s.saving});
     // Without a tariff, a reduction or a saving there is no payback to print: refused

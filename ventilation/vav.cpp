@@ -8,6 +8,7 @@
 #include "platform/text/program_error.h"
 #include "ventilation/vavchr.h"
 #include "ventilation/vavob.h"
+#include "ventilation/measure_refusals.h"
 #include "platform/ui/pending.h"
 
 #include <vector>
@@ -229,6 +230,14 @@ TForm70::TForm70()
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button5->OnClick = [this] { Button5Click(); };
+
+    // The sheet's regulators are counted for the unit's air, the scheme and the
+    // pressure class as "Выбор основного и дополнительного оборудования" read them.
+    equipment_.watch(*Edit16);
+    equipment_.watch(*RadioButton1, QStringLiteral("Управление"));
+    equipment_.watch(QStringLiteral("Система вентиляции"), [this] { return QString::number(pressureClass()); });
+    for (kv::RadioButton* r : {RadioButton3, RadioButton4, RadioButton5})
+        r->OnClick = [this] { equipment_.refresh(); };
 }
 
 TForm70::DrivePanel TForm70::supplyPanel() const
@@ -387,9 +396,10 @@ void TForm70::Button3Click()
     TVavSelectionParams params;
     params.flowScheme = oneFlow ? 1 : 2;
     params.pressureClass = pressureClass();
-    params.operatingDays = number(*Edit12);
-    params.hoursPerDay = number(*Edit13);
-    params.airCapacity = number(*Edit16);
+    kv::CalcInputs inputs;
+    params.operatingDays = vent::operatingDays(inputs, *Edit12);
+    params.hoursPerDay = vent::hoursPerDay(inputs, *Edit13);
+    params.airCapacity = vent::airCapacity(inputs, *Edit16);
     params.heatCapacity = number(*Edit17);
     params.actualReductionPercent = number(*Edit10);
     pv().vavSelectionParams = params;
@@ -408,6 +418,7 @@ void TForm70::Button3Click()
     // The new counts enter the total at once, so the report never takes a total of
     // the counts before.
     f71.showTotal();
+    equipment_.record();
     f71.show();
 }
 

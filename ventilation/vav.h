@@ -6,6 +6,7 @@
 // to the equipment sheet, the drives' installation costs, and the measure's report
 // with its payback. Filled and opened by the ventilation measures menu; nothing of
 // it is stored.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 #include "ventilation/vav_calc.h"
@@ -121,4 +122,10 @@ private:
     // payback calculator and runs it; the payback in years as it shows it, or
     // nullopt when it refused (its message shown).
     std::optional<QString> payback_();
+
+    // What the equipment sheet was counted from (the unit's air, the scheme, the
+    // pressure class): the report takes the sheet only while they stand.
+    kv::CalculationRecord equipment_{
+        QStringLiteral("Организация режимов работы с переменным расходом воздуха (VAV-системы)"),
+        QStringLiteral("Выбор основного и дополнительного оборудования")};
 };

@@ -20,6 +20,8 @@ namespace {
 double number(const kv::Edit& e) { return kv::strToFloat(e.text()); }
 ReportValue num(double v) { return ReportValue::number(v); }
 
+const QString kReportTaker = QStringLiteral("Мероприятие В1");
+
 // A figure the measure needs: empty or written "0" is not given.
 bool given(const kv::Edit& e)
 {
@@ -167,15 +169,29 @@ void TForm70::Button1Click()
     }
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_В1.rtf")))
         return;
+    // Every value is read as a typed input under its caption and every figure checked
+    // before a program value or the document changes.
     const TForm58& f58 = program().form58();
-    const double days = number(*Edit12);
-    const double hours = number(*Edit13);
-    number(*Edit16);
-    const double heat = number(*Edit17);
-    const double reduction = number(*Edit10);
-    const double tariff = number(*Edit11);
-    const vent::AutoControlSaving s = vent::vavSaving(heat, days, hours, reduction, number(*f58.Edit1),
-                                                      number(*f58.Edit25), number(*f58.Edit2));
+    using kv::Quantity;
+    kv::CalcInputs inputs;
+    const auto read = [&inputs](const kv::Edit& e, Quantity q) {
+        return inputs.read(kv::captionOf(e), e.text(), q);
+    };
+    const double days = vent::operatingDays(inputs, *Edit12);
+    const double hours = vent::hoursPerDay(inputs, *Edit13);
+    vent::airCapacity(inputs, *Edit16);
+    const double heat = read(*Edit17, Quantity::Amount);
+    const double reduction = read(*Edit10, Quantity::Amount);
+    const double tariff = read(*Edit11, Quantity::Amount);
+    const double indoor = read(*f58.Edit1, Quantity::Temperature);
+    const double mean = read(*f58.Edit25, Quantity::Temperature);
+    const double outdoor = read(*f58.Edit2, Quantity::Temperature);
+    // The unit's temperatures are the ventilation calculation's, and the regulators
+    // of the sheet were counted for the unit's air: both as their inputs stand now.
+    if (!f58.calculation().require(kReportTaker) || !equipment_.require(kReportTaker))
+        return;
+    const vent::AutoControlSaving s = vent::vavSaving(heat, days, hours, reduction, indoor, mean, outdoor);
+    inputs.check({s.before, s.after, s.saving});
     // A tariff, reduction or saving of 0 written another way than "0" leaves no
     // payback to print: refused before the template opens.
     if (tariff == 0 || reduction == 0) {
@@ -186,7 +202,10 @@ void TForm70::Button1Click()
         kv::messages().showMessage(vent::noSavingSaid({{{days, Edit12}, {hours, Edit13}, {heat, Edit17}}}, *Edit10));
         return;
     }
+    inputs.add(kv::captionOf(*f71.Edit43), equipment);
     const vent::VavCost cost = vent::vavCost(equipment, supplyDrive + exhaustDrive, s.saving, tariff);
+    inputs.check({cost.equipmentOwnThousand, cost.installationThousand, cost.equipmentThousand, cost.totalThousand,
+                  cost.simplePayback, s.saving * tariff});
     ProgramValues& v = pv();
     v.ventPaybackSaving = s.saving;
     v.ventPaybackCost = cost.totalThousand;

@@ -182,11 +182,17 @@ TForm58::TForm58()
     Edit3->OnChange = [this] { Edit3Change(); };
     Edit7->OnChange = [this] { Edit7Change(); };
     Edit27->OnChange = [this] { Edit27Change(); };
-    // The report judges the metered heat by q_v, the working days and the hours as
-    // they stand then: results of other values would contradict the document's own
-    // figures, so they go and "Расчет" is needed again.
-    Edit22->OnChange = [this] { clearResults(); };
-    Edit23->OnChange = [this] { clearResults(); };
+    // "Расчет" reads every figure of the first two columns and the schedule, the
+    // activity and the location. Results of other values would contradict what the
+    // report, the measures menu and the measures print beside them: a change of any
+    // of them empties the results, and "Расчет" is needed again.
+    for (kv::Edit* e : {Edit1, Edit25, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8, Edit7, Edit9, Edit10, Edit11, Edit12,
+                        Edit21, Edit22, Edit23, Edit29, Edit30})
+        rec_.watch(*e);
+    rec_.watch(*ComboBox2, QStringLiteral("Температурный график"));
+    rec_.watch(*ComboBox3, QStringLiteral("Характер деятельности человека"));
+    rec_.watch(*ComboBox4, QStringLiteral("Расположение объекта"));
+    rec_.onOutdated([this] { clearResults(); });
     OnShow = [this] { lockGivenInputs(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -231,13 +237,19 @@ void TForm58::Edit3Change()
 {
     // Said, not thrown: the window sets this field while it opens, and a stored volume
     // no building has must not keep it shut.
-    if (!Edit3->text().isEmpty()) {
+    if (!Edit3->text().trimmed().isEmpty()) {
         const double volume = kv::strToFloat(Edit3->text());
         if (!kv::acceptableInput(volume, kv::Quantity::Amount)) {
             kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit3)));
             return;
         }
         pv().buildingVolume = volume;
+        // A volume typed here is taken back with the rest when the window is left
+        // without saving.
+        if (pv().ventOpenedFromInput == 0) {
+            const TForm55& f55 = program().form55();
+            handed_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), volume};
+        }
     }
     ComboBox1Change();
     // The input window's design load is q_v times this volume: a volume typed key by
@@ -247,7 +259,6 @@ void TForm58::Edit3Change()
 
 void TForm58::Edit7Change()
 {
-    clearResults(); // the results were those of another q_v
     handQvToInput(true);
 }
 
@@ -270,18 +281,47 @@ void TForm58::handQvToInput(bool sayRefusal)
             kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit7)));
         return;
     }
+    // Whatever this window hands over is taken back when it is left without saving.
+    const auto handedNow = [this, &f55] { handed_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), pv().buildingVolume}; };
     f55.Edit86->setText(Edit7->text());
+    handedNow();
+    // The load is q_v at the volume this window shows: none for an empty volume (the
+    // last volume typed before it was erased is no volume of the building).
+    double volume = 0;
+    if (Edit3->text().trimmed().isEmpty()) {
+        f55.Edit62->clear();
+        handedNow();
+        return;
+    }
+    if (!kv::tryStrToFloat(Edit3->text(), volume) || !kv::acceptableInput(volume, kv::Quantity::Amount))
+        return;
     TDM& dm = *DM;
     if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
         return;
     const ProgramValues& v = pv();
-    const double load = qv * v.buildingVolume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
+    const double load = qv * volume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
     if (!std::isfinite(load)) {
         if (sayRefusal)
             kv::messages().showMessage(kv::notFiniteMessage());
         return;
     }
     f55.Edit62->setText(kv::floatToStr(kv::roundDbl3(load)));
+    handedNow();
+}
+
+void TForm58::withdrawHandBack()
+{
+    if (!kept_ || !handed_)
+        return;
+    TForm55& f55 = program().form55();
+    // Fields retyped in the input window since are the auditor's: they stay.
+    if (f55.Edit86->text() == handed_->qv && f55.Edit62->text() == handed_->load) {
+        f55.Edit86->setText(kept_->qv);
+        f55.Edit62->setText(kept_->load);
+    }
+    if (pv().buildingVolume == handed_->volume)
+        pv().buildingVolume = kept_->volume;
+    handed_.reset();
 }
 
 double TForm58::typedValue(const kv::Edit& e) const
@@ -291,6 +331,8 @@ double TForm58::typedValue(const kv::Edit& e) const
     const double v = kv::inputToFloat(caption, e.text(), temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
     if ((&e == Edit21 || &e == Edit22) && v > kMaxPeriodDays)
         throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": дней в году не более 366"));
+    if ((&e == Edit21 || &e == Edit22) && v != std::floor(v))
+        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": число дней должно быть целым"));
     if (&e == Edit23 && v > kMaxHoursPerDay)
         throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": часов в сутках не более 24"));
     return v;
@@ -347,11 +389,19 @@ void TForm58::Button1Click()
 {
     // Leaving never drops typed inputs without a word, as the input window asks:
     // "Да" saves them (a refused field keeps the window open), "Нет" leaves.
-    if (!kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы вентиляции")} : QStringList(), [this] {
-            Button4Click();
-            return true;
-        }))
+    bool saved = false;
+    if (!kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы вентиляции")} : QStringList(),
+                      [this, &saved] {
+                          Button4Click();
+                          saved = true;
+                          return true;
+                      }))
         return;
+    // Left without saving: the q_v, the design load and the volume it handed to the
+    // input window go with what was typed here. The record of "Расчет" stays: the
+    // inputs it was made from still stand, and the measures opened from it go on.
+    if (!saved)
+        withdrawHandBack();
     clearResults();
     close();
 }
@@ -374,7 +424,13 @@ QStringList TForm58::storedState() const
     return state;
 }
 
-void TForm58::markSaved() { saved_.mark(); }
+void TForm58::markSaved()
+{
+    saved_.mark();
+    const TForm55& f55 = program().form55();
+    kept_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), pv().buildingVolume};
+    handed_.reset();
+}
 
 bool TForm58::unsaved() const { return saved_.changed(); }
 
@@ -401,6 +457,7 @@ vent::Co2Inputs co2Inputs(const TForm58& f)
 
 void TForm58::Button2Click()
 {
+    rec_.forget();
     clearResults();
     vent::ChainInputs in;
     in.airPerPerson = typedValue(*Edit29);
@@ -439,6 +496,7 @@ void TForm58::Button2Click()
     shown.set(*Edit26, r.periodHeat);
     shown.apply();
     Edit24->setText(QString::number(vent::co2Supply(co2Inputs(*this))));
+    rec_.record();
 }
 
 void TForm58::Button3Click()
@@ -488,5 +546,7 @@ void TForm58::Button6Click()
         kv::messages().showMessage(QStringLiteral("Для перехода к составлению мероприятий произведите расчет"));
         return;
     }
+    if (!rec_.require(QStringLiteral("Мероприятия для системы вентиляции")))
+        return;
     program().form73().show();
 }

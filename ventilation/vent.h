@@ -5,6 +5,7 @@
 // design load, heater, water flow and heat of the period, and the supply air by
 // the indoor CO2 concentration. Its inputs are kept per object in fo0v. Opened,
 // filled, by the audited-year input window.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 #include "ventilation/vent_calc.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,12 +103,16 @@ public:
     // A number typed into one of the window's fields, as every handler reads it: an
     // empty field, a text that is no number or a value no building has is refused
     // under the field's caption. Temperatures lie from −273 to 1000 °C, the days of
-    // the period and its working days at most 366, the hours a day at most 24, every
-    // other figure from 0 to 10^9.
+    // the period and its working days are whole and at most 366, the hours a day at
+    // most 24, every other figure from 0 to 10^9.
     double typedValue(const kv::Edit& e) const;
     // Working days of the period no more than its days: more are refused naming
     // both fields.
     void checkWorkDays(double days, double workDays) const;
+
+    // What "Расчет" read: the measures menu, the measures and the report take the
+    // results only while every input stands as it was then, for the same object.
+    const kv::CalculationRecord& calculation() const { return rec_; }
 
     // The fill script of the ventilation report from the window's fields. Throws
     // ProgramError for a field that is not a number, no activity or location chosen,
@@ -129,4 +135,18 @@ private:
     // Where the heat in Edit27 comes from: set as the input window writes it, from
     // what that window was told; a figure typed here is the auditor's metered one.
     vent::ActualHeatSource actualHeatSource_ = vent::ActualHeatSource::Metered;
+
+    kv::CalculationRecord rec_{QStringLiteral("Расчет системы вентиляции")};
+
+    // What the input window held (its q_v and design load) and the building volume
+    // when this window was filled or saved, and what this window handed it since: a
+    // window left without saving takes its hand-back with it, as long as nobody
+    // changed those fields in between.
+    struct HandBack {
+        QString qv, load;
+        double volume = 0;
+    };
+    std::optional<HandBack> kept_;
+    std::optional<HandBack> handed_;
+    void withdrawHandBack();
 };

@@ -151,6 +151,8 @@ void TForm58::Button5Click()
         kv::messages().showMessage(QStringLiteral("не произведен расчет. Составление отчета невозможно"));
         return;
     }
+    if (!rec_.require(QStringLiteral("Отчет «Вентиляция»")))
+        return;
     if (Edit28->text().isEmpty()) {
         kv::messages().showMessage(QStringLiteral("Не введено значение объема приточного воздуха\rДанное значение "
                                                   "необходимо для проведения расчета\rпо оптимизации режима работы "

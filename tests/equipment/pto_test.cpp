@@ -251,11 +251,26 @@ TEST(PlateExchanger, RefusesDutiesThatCannotBeRated)
         {"empty heated inlet", f.Edit4, "", empty("Нагреваемая среда: температура на входе, °C")},
         {"empty heated outlet", f.Edit3, "", empty("Нагреваемая среда: температура на выходе, °C")},
         {"empty power", f.Edit5, "", empty("Мощность")},
-        {"zero power", f.Edit5, "0", bad},
-        {"heating side does not cool", f.Edit2, "95", bad},
-        {"heated side does not warm", f.Edit3, "5", bad},
-        {"end difference not positive", f.Edit3, "95", bad},
-        {"cold end crossed", f.Edit4, "70", bad},
+        // A duty no exchanger can have names the field at fault and its limit.
+        {"zero power", f.Edit5, "0", bad + "\rзначение поля «Мощность» должно быть больше 0"},
+        {"heating side does not cool", f.Edit2, "95",
+         bad + "\rгреющая среда не остывает: «Греющая среда: температура на выходе, °C» (95) должна быть ниже, "
+               "чем «Греющая среда: температура на входе, °C» (95)"},
+        {"heated side does not warm", f.Edit3, "5",
+         bad + "\rнагреваемая среда не нагревается: «Нагреваемая среда: температура на выходе, °C» (5) должна "
+               "быть выше, чем «Нагреваемая среда: температура на входе, °C» (5)"},
+        {"end difference not positive", f.Edit3, "95",
+         bad + "\rтемпературы сред пересекаются: «Нагреваемая среда: температура на выходе, °C» (95) должна быть "
+               "ниже, чем «Греющая среда: температура на входе, °C» (95)"},
+        {"cold end crossed", f.Edit4, "70",
+         bad + "\rнагреваемая среда не нагревается: «Нагреваемая среда: температура на выходе, °C» (55) должна "
+               "быть выше, чем «Нагреваемая среда: температура на входе, °C» (70)"},
+        {"cold end crossed, each side sound", f.Edit2, "4",
+         bad + "\rтемпературы сред пересекаются: «Греющая среда: температура на выходе, °C» (4) должна быть "
+               "выше, чем «Нагреваемая среда: температура на входе, °C» (5)"},
+        {"all temperatures 0", f.Edit1, "0",
+         bad + "\rгреющая среда не остывает: «Греющая среда: температура на выходе, °C» (70) должна быть ниже, "
+               "чем «Греющая среда: температура на входе, °C» (0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,7 +288,8 @@ TEST(PlateExchanger, RefusesDutiesThatCannotBeRated)
         type(*f.Edit26, efficiency);
         p.messages().clear();
         click(*f.Button1);
-        EXPECT_EQ(p.messages().texts(), QStringList{bad});
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{bad + "\rзначение поля «Эффективность теплообменника» должно быть больше 0 и не больше 100"});
     }
     type(*f.Edit26, "100");
 

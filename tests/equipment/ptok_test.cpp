@@ -258,4 +258,17 @@ TEST(CalibrationBench, HostileValuesInEveryFieldChangeNothingWhenRefused)
         ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
         EXPECT_DOUBLE_EQ(DM->maintA->asFloat(), a);
     }
+    // A duty no exchanger has names the temperature at fault beside the one it must
+    // not reach.
+    open();
+    const QString t1 = f.Edit1->text();
+    paste(*f.Edit2, t1);
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{QStringLiteral("Ввод исходных параметров задан не корректно!\rгреющая среда не остывает: "
+                                         "«t1'', °C» (%1) должна быть ниже, чем «t1', °C» (%1)")
+                              .arg(t1)});
+    ASSERT_TRUE(DM->maint->locate("nam;tip", {f.ComboBox1->text(), "TL"}));
+    EXPECT_DOUBLE_EQ(DM->maintA->asFloat(), a);
 }

@@ -165,7 +165,8 @@ TEST(HeatingReport, RoadsReport)
 }
 
 // The crossing point comes from the report's own runs, not from the analysis the
-// user ran before changing the climate.
+// user ran before changing the climate: that analysis is no longer shown, and no
+// report is made until "Расчет" is pressed on the climate as it stands.
 TEST(HeatingReport, ReadsThePotentialAfterItsRuns)
 {
     TestProgram p;
@@ -175,6 +176,12 @@ TEST(HeatingReport, ReadsThePotentialAfterItsRuns)
     click(*f.Button1);
     ASSERT_NE(f.Edit11->text(), "148,4");
     type(*f.Edit4, "16");
+    EXPECT_EQ(f.Edit11->text(), "");
+    click(*f.Button5);
+    EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отопление.rtf")));
+    p.messages().clear();
+    click(*f.Button1);
     click(*f.Button5);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     const QString afterStaleRun = reportText(p);
@@ -208,6 +215,8 @@ TEST(HeatingReport, OpenDocumentAndStoppedRun)
     click(*f.Button1);
     writeFileBytes(p.path("Doc/.~lock.Отопление.rtf#"), "audit,host");
     form55().Edit2->setText("36"); // February changed since the last run
+    EXPECT_EQ(f.Edit10->text(), ""); // that run is no longer shown
+    click(*f.Button1);
     click(*f.Button5);
     EXPECT_EQ(p.messages().texts(), QStringList{kSameDocumentOpen});
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отопление.rtf")));
@@ -215,17 +224,22 @@ TEST(HeatingReport, OpenDocumentAndStoppedRun)
     EXPECT_TRUE(f.RadioButton2->checked());
     QFile::remove(p.path("Doc/.~lock.Отопление.rtf#"));
 
-    // No month with consumption: the load run stops with its message and no more.
+    // No month with consumption: the results of the months before are gone, and the
+    // report is refused with one message.
     for (kv::Edit* e : form55().consumptionFields())
         e->setText("0");
     p.messages().clear();
     click(*f.Button5);
-    ASSERT_EQ(p.messages().texts().size(), 1);
-    EXPECT_TRUE(p.messages().last().startsWith("Расчет не возможен\r"));
+    EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отопление.rtf")));
     EXPECT_TRUE(f.RadioButton2->checked());
     EXPECT_FALSE(f.RadioButton1->checked());
-    EXPECT_EQ(f.Edit10->text(), "163");
+    EXPECT_EQ(f.Edit10->text(), "");
+    // "Расчет" on them stops with its message and leaves the window as it was.
+    click(*f.Button1);
+    ASSERT_EQ(p.messages().texts().size(), 2);
+    EXPECT_TRUE(p.messages().last().startsWith("Расчет не возможен\r"));
+    EXPECT_TRUE(f.RadioButton2->checked());
 }
 
 // Divisors of the report's own figures.

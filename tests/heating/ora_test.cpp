@@ -93,7 +93,8 @@ TEST(HeatingAnalysis, NoConsumptionStopsBeforeAnythingChanges)
     EXPECT_TRUE(p.messages().last().startsWith("Расчет не возможен\r"));
     EXPECT_EQ(form55().Edit10->text(), "-10,2"); // temperatures untouched
     EXPECT_EQ(countRows("ddp"), ddp);
-    EXPECT_EQ(f.Edit8->text(), "212");
+    // The results of the months before went when the months changed.
+    EXPECT_EQ(f.Edit8->text(), "");
 
     // January empty: the two-line message.
     p.messages().clear();

@@ -35,7 +35,8 @@ double number(const kv::Edit& e)
 
 // The volume of a stored ventilation row without one is typed in the ventilation
 // window: key by key or pasted, the input window gets the same q_v and the design load
-// of that volume (not 0 from the first digit), and "Выход" → "Да" stores that load.
+// of that volume (not 0 from the first digit), and "Выход" → "Да" in both windows
+// stores that load.
 TEST(TypedKept, VolumeTypedKeyByKeyHandsBackWhatAPasteDoes)
 {
     struct Result {
@@ -58,7 +59,9 @@ TEST(TypedKept, VolumeTypedKeyByKeyHandsBackWhatAPasteDoes)
         EXPECT_EQ(vent.Edit7->text(), r.qv);
         // The design load is q_v at this volume, 16 °C inside and −25 °C outside.
         EXPECT_EQ(r.load, kv::floatToStr(kv::roundDbl3(number(*form55().Edit86) * 5000 * 41 / 1000000)));
-        p.messages().answer(kv::Answer::No);
+        // Kept: the ventilation window's row is saved with the volume, and the input
+        // window keeps what it was handed.
+        p.messages().answer(kv::Answer::Yes);
         click(*vent.Button1);
         EXPECT_FALSE(vent.visible());
         p.messages().clear();

@@ -112,7 +112,9 @@ TEST(VentilationMeasures, Refusals)
         type(*f.Edit1, "150");
         click(*f.Button3);
         EXPECT_EQ(p.messages().last(), "Доля рециркуляционного воздуха должна лежать в пределах от 0 до 100 %");
-        EXPECT_EQ(sizing(), QStringList({"1,1", "94,4", "0,1"}));
+        // The sizing of the share before went when the share changed; the refused
+        // click shows none of its own.
+        EXPECT_EQ(sizing(), QStringList({"", "", ""}));
         // A flow above the largest unit: the message, no type and no price.
         type(*f.Edit1, "0");
         type(*f.Edit16, "200000");
@@ -266,6 +268,9 @@ TEST(AutoControlReport, ValuesNoUnitHasAreRefusedBeforeTheHandOver)
             EXPECT_EQ(pv().ventPaybackCost, -8) << c.caption << " = " << value;
             EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << c.caption << " = " << value;
             paste(*c.field, before);
+            // The heater is sized for the unit's air: changed, it is sized again.
+            if (c.field == f.Edit16)
+                click(*f.Button3);
         }
     }
     click(*f.Button1);

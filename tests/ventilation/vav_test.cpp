@@ -430,7 +430,13 @@ TEST(VavReport, TheExhaustDriveTableStandsWhenItsCostsCount)
     TestProgram p;
     fillReportCase(p);
     TForm70& f = form70();
+    // The sheet is counted for the scheme chosen: chosen anew, it is counted again.
+    const auto countSheet = [&f] {
+        click(*f.Button3);
+        click(*form71().Button1);
+    };
     ASSERT_TRUE(f.RadioButton2->userClick());
+    countSheet();
     type(*f.Edit8, "90000");
     click(*f.Button4);
     TForm72& c = form72();
@@ -442,6 +448,7 @@ TEST(VavReport, TheExhaustDriveTableStandsWhenItsCostsCount)
         SCOPED_TRACE(twoFlow ? "two-flow" : "one-flow chosen after the exhaust costs");
         if (!twoFlow) {
             ASSERT_TRUE(f.RadioButton1->userClick());
+            countSheet();
         }
         p.messages().clear();
         QFile::remove(path);
@@ -552,8 +559,11 @@ TEST(VavReport, RefusalsWriteNothing)
         {"no equipment", [](TForm70&) { form71().Edit43->setText("0"); },
          "Не осуществлен выбор оборудования или не указаны затраты."},
         {"total not a number", [](TForm70&) { form71().Edit43->setText("сто"); }, "'сто' не является правильным числом"},
+        // The ventilation calculation's temperatures changed after its "Расчет": the
+        // measure takes none of its figures.
         {"t_in = t_out", [](TForm70&) { program().form58().Edit2->setText("18"); },
-         "Расчет не возможен\rТемпература внутреннего воздуха равна расчетной температуре наружного воздуха"},
+         "Мероприятие В1: в окне «Расчет системы вентиляции» не выполнен «Расчет» по исходным данным, как они введены "
+         "сейчас.\rНажмите «Расчет» в окне «Расчет системы вентиляции»"},
         {"reduction above 100", [](TForm70& f) { f.Edit10->setText("120"); },
          "Снижение производительности должно лежать в пределах от 0 до 100 %"},
         // The calculator has no base year 2020: its refusal stops the report.

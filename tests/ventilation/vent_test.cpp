@@ -228,15 +228,17 @@ TEST(VentilationWindow, AnEmptyFieldIsNamedOncePerClick)
                                                                           "отчета невозможно");
             EXPECT_TRUE(f.Edit13->text().isEmpty());
         }
-        // After a calculation the report reads the field as the calculation did.
+        // Emptied after a calculation, the field takes its results with it: the report
+        // finds none.
         (f.*field)->setText("5");
         click(*f.Button2);
         type(*f.Edit28, "2000");
         (f.*field)->clear();
+        EXPECT_TRUE(f.Edit13->text().isEmpty());
         const std::size_t before = p.messages().shown().size();
         click(*f.Button5);
         ASSERT_EQ(p.messages().shown().size(), before + 1);
-        EXPECT_EQ(p.messages().last(), expected);
+        EXPECT_EQ(p.messages().last(), "не произведен расчет. Составление отчета невозможно");
         EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf")));
     }
 }
@@ -295,8 +297,8 @@ TEST(VentilationWindow, DaysAndHoursBeyondAYearOrADayAreRefused)
         paste(*(f.*c.field), c.text);
         p.messages().clear();
         click(*f.Button5);
-        EXPECT_EQ(p.messages().texts(), QStringList{c.field == &TForm58::Edit21 ? c.message : "не произведен расчет. "
-                                                                                      "Составление отчета невозможно"})
+        // Every one of them is read by "Расчет": changed, it takes the results with it.
+        EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"})
             << what.toStdString();
         EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf"))) << what.toStdString();
     }
@@ -326,17 +328,16 @@ TEST(VentilationWindow, WorkingDaysAboveThePeriodsDaysAreRefusedNamingBoth)
     EXPECT_EQ(tableRows(*DM->fo0v), stored);
     EXPECT_EQ(DM->fo0v->state(), kv::TableState::Browse);
 
-    // Calculated first, then the period shortened under the working days: the report
-    // refuses too, and writes nothing.
+    // Calculated first, then the period shortened under the working days: the results
+    // go with the period they were made for, the report refuses, and writes nothing.
     type(*f.Edit22, "150");
     click(*f.Button2);
     ASSERT_FALSE(f.Edit13->text().isEmpty());
     paste(*f.Edit21, "140");
+    EXPECT_TRUE(f.Edit13->text().isEmpty());
     p.messages().clear();
     click(*f.Button5);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «Кол-во раб. дней в отопит. периоде» задано не "
-                                                "корректно: рабочих дней (150) больше, чем дней в поле «Кол-во дней "
-                                                "отопит. периода» (140)"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf")));
 
     type(*f.Edit22, "140");

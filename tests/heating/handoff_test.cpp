@@ -1,0 +1,147 @@
+// The heating analysis hands its results on only while they are the results of the
+// inputs as they stand: the climate and volume of the window, and the months, the
+// period and the design load of the input window. A change of any of them empties
+// the results at once; the chart and the report are refused until "Расчет" is
+// pressed again, and then take the new inputs' results.
+#include "app/objects.h"
+#include "platform/report/rtf_document.h"
+#include "envelope/gr1.h"
+#include "platform/ui/calculated.h"
+#include "platform/ui/pending.h"
+#include "tests/heating/heating_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+QStringList shownResults()
+{
+    QStringList out;
+    for (const kv::Edit* e : form57().resultFields())
+        out << e->text();
+    return out;
+}
+
+TEST(HeatingHandoff, EveryInputChangedAfterTheCalculationStopsTheChartAndTheReport)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    TForm55& input = form55();
+    struct Input {
+        QString name;
+        std::function<void()> change;
+    };
+    std::vector<Input> inputs{
+        {kv::captionOf(*f.Edit1), [&] { type(*f.Edit1, "-30"); }},
+        {kv::captionOf(*f.Edit2), [&] { type(*f.Edit2, "-4"); }},
+        {kv::captionOf(*f.Edit4), [&] { type(*f.Edit4, "19"); }},
+        {kv::captionOf(*f.Edit7), [&] { f.Edit7->setText("5100"); }},
+        {input.inputCaption(*input.Edit19), [&] { type(*input.Edit19, "0,1"); }},
+        {"Отопительный период", [&] { choose(*input.ComboBox3, "29"); }},
+    };
+    for (kv::Edit* e : input.consumptionFields())
+        inputs.push_back({input.inputCaption(*e), [e] { type(*e, "40"); }});
+    for (kv::Edit* e : input.temperatureFields())
+        inputs.push_back({input.inputCaption(*e), [e] { type(*e, "-11"); }});
+
+    for (const Input& in : inputs) {
+        SCOPED_TRACE(in.name.toStdString());
+        p.messages().clear();
+        click(*f.Button1);
+        ASSERT_FALSE(f.Edit8->text().isEmpty()) << p.messages().texts().join("|").toStdString();
+        in.change();
+        EXPECT_EQ(shownResults(), QStringList(12, QString())) << shownResults().join("|").toStdString();
+        p.messages().clear();
+        program().form10().close();
+        click(*f.Button3);
+        EXPECT_FALSE(program().form10().visible());
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{QStringLiteral("Диаграмма: в окне «Ввод основных параметров» не выполнен «Расчет» по "
+                                             "исходным данным, как они введены сейчас.\rНажмите «Расчет» в окне «Ввод "
+                                             "основных параметров»")});
+        p.messages().clear();
+        click(*f.Button5);
+        EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отопление.rtf")));
+    }
+
+}
+
+// "Расчет" on the inputs as they stand: the chart and the report go on, with the new
+// figures.
+TEST(HeatingHandoff, ANewCalculationHandsTheNewInputsOn)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    click(*f.Button1);
+    f.Edit7->setText("5100");
+    type(*f.Edit4, "18");
+    p.messages().clear();
+    click(*f.Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    click(*f.Button3);
+    EXPECT_TRUE(program().form10().visible());
+    click(*f.Button5);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Отопление.rtf"))) << p.messages().texts().join("|").toStdString();
+    const QString text = kv::RtfDocument::load(p.path("Doc/Отопление.rtf")).plainText();
+    EXPECT_TRUE(text.contains("Объем здания по наружному обмеру: 5100 м³.")) << text.toStdString();
+}
+
+// An analysis of one object is not shown as another's.
+TEST(HeatingHandoff, AnotherObjectTakesNothing)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    click(*f.Button1);
+    kv::CalculationRecord::setSubject([] { return QStringLiteral("2.0"); });
+    p.messages().clear();
+    click(*f.Button5);
+    kv::CalculationRecord::setSubject(objects::subject);
+    ASSERT_FALSE(p.messages().empty());
+    EXPECT_TRUE(p.messages().last().startsWith(
+        "Отчет «Отопление»: «Расчет» окна «Ввод основных параметров» выполнен для другого объекта"))
+        << p.messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отопление.rtf")));
+}
+
+// The days of the heating period are whole, at most 366: a part day is not stored.
+TEST(HeatingHandoff, APeriodOfPartDaysIsNotStored)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& f = form57();
+    ASSERT_TRUE(DM->fo4->locate("Soot", {1}, false));
+    const QString stored = DM->fo4Ndn->asString();
+    struct Case {
+        kv::Edit* field;
+        const char* text;
+        const char* limit;
+    } cases[] = {
+        {f.Edit5, "230,0000001", "число дней должно быть целым"},
+        {f.Edit5, "400", "дней в году не более 366"},
+        {f.Edit6, "150,5", "число дней должно быть целым"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString before = c.field->text();
+        paste(*c.field, c.text);
+        p.messages().clear();
+        click(*f.Button4);
+        EXPECT_EQ(p.messages().texts(), QStringList{QStringLiteral("Значение поля «%1» задано не корректно: %2")
+                                                        .arg(kv::captionOf(*c.field).trimmed(),
+                                                             QString::fromUtf8(c.limit))});
+        ASSERT_TRUE(DM->fo4->locate("Soot", {1}, false));
+        EXPECT_EQ(DM->fo4Ndn->asString(), stored);
+        paste(*c.field, before);
+    }
+}
+
+} // namespace

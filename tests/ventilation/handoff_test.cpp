@@ -1,0 +1,393 @@
+// The ventilation calculation hands its results on only while they are the results
+// of the inputs as they stand: every input its "Расчет" reads, changed afterwards,
+// empties the results and stops the measures menu, both measures and the report,
+// each naming the window and its "Расчет"; a new "Расчет" hands on the new results.
+// The measures' own calculations (the heater sizing, the equipment sheet) are kept
+// the same way, and the measures refuse days, hours and capacities no unit has.
+#include "app/objects.h"
+#include "data/dm.h"
+#include "platform/ui/calculated.h"
+#include "platform/ui/pending.h"
+#include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
+#include "tests/ventilation/vent_support.h"
+#include "ventilation/mvent.h"
+#include "ventilation/sau.h"
+#include "ventilation/vav.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
+#include "ventilation/vent.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+TForm58& form58() { return program().form58(); }
+TForm73& form73() { return program().form73(); }
+TForm70& form70() { return program().form70(); }
+TForm74& form74() { return program().form74(); }
+
+QStringList results(const TForm58& f)
+{
+    QStringList out;
+    for (const kv::Edit* e : {f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17, f.Edit18, f.Edit19, f.Edit20,
+                              f.Edit24, f.Edit26})
+        out << e->text();
+    return out;
+}
+
+bool allEmpty(const QStringList& texts)
+{
+    for (const QString& t : texts)
+        if (!t.isEmpty())
+            return false;
+    return true;
+}
+
+// The sample calculated, both measures filled and able to write their documents,
+// the recommended air given for the ventilation report.
+void everyTakerReady(TestProgram& p)
+{
+    calculatedSample(p);
+    click(*form73().Button2);
+    TForm74& b2 = form74();
+    type(*b2.Edit18, "П1");
+    type(*b2.Edit11, "1200");
+    type(*b2.Edit15, "30000");
+    click(*form58().Button6);
+    click(*form73().Button1);
+    TForm70& b1 = form70();
+    type(*b1.Edit18, "П1");
+    type(*b1.Edit11, "1000");
+    type(*b1.Edit10, "20");
+    click(*b1.Button3);
+    ASSERT_TRUE(program().form71().Label5->userClick());
+    click(*program().form71().Button1);
+    type(*b1.Edit5, "100000");
+    click(*b1.Button4);
+    click(*program().form72().Button1);
+    type(*form58().Edit28, "2000");
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+struct Taker {
+    const char* name; // as the refusal names it
+    std::function<void()> take;
+    const char* document; // written by the taker, or nullptr
+};
+
+std::vector<Taker> takers()
+{
+    return {
+        {"Мероприятия для системы вентиляции", [] { click(*form58().Button6); }, nullptr},
+        // The menu as "Мероприятия" left it open.
+        {"Мероприятие В1", [] { form73().show(); click(*form73().Button1); }, nullptr},
+        {"Мероприятие В2", [] { form73().show(); click(*form73().Button2); }, nullptr},
+        {"Отчет «Вентиляция»", [] { click(*form58().Button5); }, "Doc/Вентиляция.rtf"},
+        {"Мероприятие В1", [] { click(*form70().Button1); }, "Doc/Мероприятие_В1.rtf"},
+        {"Мероприятие В2", [] { click(*form74().Button1); }, "Doc/Мероприятие_В2.rtf"},
+    };
+}
+
+// Each handoff × each input its "Расчет" reads, changed after "Расчет": the results
+// go at once, and every taker is refused naming the window, its "Расчет" and the
+// input. A new "Расчет" hands the new results on.
+TEST(VentilationHandoff, EveryInputChangedAfterTheCalculationStopsEveryTaker)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    TForm58& f = form58();
+    struct Input {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Input> inputs{
+        {"Тем-ра внутреннего воздуха", [&] { f.Edit1->setText("19"); }},
+        {"Средн. тем-ра за отопит. период", [&] { f.Edit25->setText("-3"); }},
+        {"Расч. тем-ра наружного воздуха", [&] { f.Edit2->setText("-25"); }},
+        // The volume is the input window's, set as it fills the window.
+        {"Объем здания, м3", [&] {
+             pv().ventOpenedFromInput = 1;
+             f.Edit3->setText("10001");
+             pv().ventOpenedFromInput = 0;
+         }},
+        {"Площадь отапл. помещений, м2", [&] { type(*f.Edit4, "1301"); }},
+        {"Площ. помещ. с основн. пребыван. людей, м2", [&] { type(*f.Edit5, "201"); }},
+        {"Средняя высота помещений,м", [&] { type(*f.Edit6, "3,1"); }},
+        {"Кратность воздухообмена", [&] { type(*f.Edit8, "3"); }},
+        {"Удельная вентиляционная характеристика", [&] { type(*f.Edit7, "0,2"); }},
+        {"Кол-во чел. (периодическое пребывание)", [&] { type(*f.Edit9, "21"); }},
+        {"Среднее кол-во чел. (кратковременное пребывание)", [&] { type(*f.Edit10, "11"); }},
+        {"Производительность вентустановок по воздуху, м3/ч", [&] { type(*f.Edit11, "5001"); }},
+        {"Производительность вентустановок по теплу, Гкал/ч", [&] { type(*f.Edit12, "0,26"); }},
+        {"Кол-во дней отопит. периода", [&] { type(*f.Edit21, "213"); }},
+        {"Кол-во раб. дней в отопит. периоде", [&] { type(*f.Edit22, "179"); }},
+        {"Кол-во часов работы вентсистемы в сутки", [&] { type(*f.Edit23, "12"); }},
+        {"Норма расхода воздуха на одного человека, м3/ч", [&] { type(*f.Edit29, "31"); }},
+        {"Норма расхода воздуха на человека, м3/ч (кратковременное пребывание)", [&] { type(*f.Edit30, "31"); }},
+        {"Температурный график", [&] { choose(*f.ComboBox2, "150/70"); }},
+        {"Характер деятельности человека", [&] { choose(*f.ComboBox3, "умеренный"); }},
+        {"Расположение объекта", [&] { choose(*f.ComboBox4, "крупный мегаполис"); }},
+    };
+    for (const Input& in : inputs) {
+        SCOPED_TRACE(in.name);
+        click(*f.Button2);
+        ASSERT_FALSE(f.Edit13->text().isEmpty()) << p.messages().texts().join("|").toStdString();
+        p.messages().clear();
+        in.change();
+        // The results are gone the moment the input changes.
+        EXPECT_TRUE(allEmpty(results(f))) << results(f).join("|").toStdString();
+        for (const Taker& t : takers()) {
+            SCOPED_TRACE(t.name);
+            if (t.document)
+                QFile::remove(p.path(t.document));
+            p.messages().clear();
+            t.take();
+            ASSERT_FALSE(p.messages().empty());
+            const QString said = p.messages().last();
+            if (QString::fromUtf8(t.name) == QStringLiteral("Мероприятия для системы вентиляции")
+                || QString::fromUtf8(t.name) == QStringLiteral("Отчет «Вентиляция»")) {
+                // The window's own buttons find no results shown.
+                EXPECT_TRUE(said.contains("произведите расчет") || said.contains("не произведен расчет"))
+                    << said.toStdString();
+            } else {
+                EXPECT_EQ(said, QStringLiteral("%1: в окне «Расчет системы вентиляции» не выполнен «Расчет» по "
+                                               "исходным данным, как они введены сейчас.\rНажмите «Расчет» в окне "
+                                               "«Расчет системы вентиляции»")
+                                    .arg(QString::fromUtf8(t.name)));
+            }
+            if (t.document) {
+                EXPECT_FALSE(QFileInfo::exists(p.path(t.document)));
+            }
+        }
+    }
+
+    // "Расчет" on the inputs as they stand now: every taker goes on, and the documents
+    // print the new figures.
+    click(*f.Button2);
+    ASSERT_FALSE(f.Edit13->text().isEmpty());
+    p.messages().clear();
+    click(*form58().Button5);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf"))) << p.messages().texts().join("|").toStdString();
+    click(*form70().Button1);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join("|").toStdString();
+    // The indoor temperature typed last (19 °C) is the one В1 prints.
+    const QString b1 = kv::RtfDocument::load(p.path("Doc/Мероприятие_В1.rtf")).plainText();
+    EXPECT_TRUE(b1.contains("19")) << b1.toStdString();
+    // В2's heater was sized between the temperatures before: sized again first.
+    click(*form74().Button1);
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*form74().Button3);
+    click(*form74().Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+    click(*f.Button6);
+    EXPECT_TRUE(form73().visible());
+}
+
+// A calculation of one object is not handed to another.
+TEST(VentilationHandoff, AnotherObjectTakesNothing)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    // The current object as every record reads it: another one.
+    kv::CalculationRecord::setSubject([] { return QStringLiteral("2.0"); });
+    p.messages().clear();
+    click(*form74().Button1);
+    kv::CalculationRecord::setSubject(objects::subject);
+    ASSERT_FALSE(p.messages().empty());
+    EXPECT_TRUE(p.messages().last().startsWith(
+        "Мероприятие В2: «Расчет» окна «Расчет системы вентиляции» выполнен для другого объекта"))
+        << p.messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+}
+
+// The measures' own sizing and equipment sheet: the unit's air changed after them
+// stops the report naming the button that makes them, and its new result goes on.
+TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    TForm74& b2 = form74();
+    const QStringList sized{b2.Edit22->text(), b2.Edit23->text(), b2.Edit24->text(), b2.Label16->caption()};
+    ASSERT_FALSE(sized[3].isEmpty());
+    type(*b2.Edit16, "9000");
+    // The heater and the unit sized for 5000 m³/h are no longer shown.
+    EXPECT_EQ(QStringList({b2.Edit22->text(), b2.Edit23->text(), b2.Edit24->text(), b2.Label16->caption()}),
+              QStringList({"", "", "", ""}));
+    p.messages().clear();
+    click(*b2.Button1);
+    EXPECT_EQ(p.messages().last(), "Мероприятие В2: в окне «Внедрение системы САУ с установкой смесительного узла» не "
+                                   "выполнен «Обновить расчет» по исходным данным, как они введены сейчас.\rНажмите "
+                                   "«Обновить расчет» в окне «Внедрение системы САУ с установкой смесительного узла»");
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*b2.Button3);
+    EXPECT_NE(b2.Edit22->text(), sized[0]);
+    p.messages().clear();
+    click(*b2.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(kv::RtfDocument::load(p.path("Doc/Мероприятие_В2.rtf")).plainText().contains("9000"));
+
+    // The ventilation calculation's temperatures, changed and calculated again: the
+    // heater sized between the old ones goes too.
+    type(*b2.Edit16, "5000");
+    click(*b2.Button3);
+    ASSERT_FALSE(b2.Edit22->text().isEmpty());
+    form58().Edit1->setText("20");
+    click(*form58().Button2);
+    ASSERT_FALSE(form58().Edit13->text().isEmpty());
+    EXPECT_TRUE(b2.Edit22->text().isEmpty());
+    p.messages().clear();
+    QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
+    click(*b2.Button1);
+    EXPECT_TRUE(p.messages().last().startsWith("Мероприятие В2: в окне «Внедрение системы САУ с установкой смесительного "
+                                               "узла» не выполнен «Обновить расчет»"))
+        << p.messages().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*b2.Button3);
+    p.messages().clear();
+    click(*b2.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+
+    TForm70& b1 = form70();
+    const QString vavCaption = "Организация режимов работы с переменным расходом воздуха (VAV-системы)";
+    const QString button = "Выбор основного и дополнительного оборудования";
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> back;
+    } changes[] = {
+        {"Производит. вентустановки по воздуху, м3/ч", [&] { type(*b1.Edit16, "9000"); },
+         [&] { type(*b1.Edit16, "5000"); }},
+        {"Система вентиляции", [&] { ASSERT_TRUE(b1.RadioButton4->userClick()); },
+         [&] { ASSERT_TRUE(b1.RadioButton3->userClick()); }},
+        {"Управление", [&] { ASSERT_TRUE(b1.RadioButton2->userClick()); },
+         [&] { ASSERT_TRUE(b1.RadioButton1->userClick()); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        p.messages().clear();
+        QFile::remove(p.path("Doc/Мероприятие_В1.rtf"));
+        click(*b1.Button1);
+        EXPECT_EQ(p.messages().last(), QStringLiteral("Мероприятие В1: в окне «%2» не выполнен «%1» по исходным данным, "
+                                                      "как они введены сейчас.\rНажмите «%1» в окне «%2»")
+                                           .arg(button, vavCaption));
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
+        c.back();
+        // Back as they were, the sheet is counted again before it is taken.
+        click(*b1.Button3);
+        click(*program().form71().Button1);
+        p.messages().clear();
+        click(*b1.Button1);
+        EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join("|").toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Days, hours and the air capacity of a unit: В1 and В2 refuse what no unit has,
+// naming the field and its limit, and write no document.
+TEST(VentilationMeasureInputs, DaysHoursAndCapacityAreRefusedNamingTheFieldAndItsLimit)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    const QString days = "Кол-во дней работы вентустановки";
+    const QString hours = "Кол-во часов работы вентсистемы в сутки";
+    const QString air = "Производит. вентустановки по воздуху, м3/ч";
+    const QString tariff = "Тариф на тепловую энергию, руб./Гкал";
+    const auto refused = [](const QString& caption, const char* limit) {
+        return QStringLiteral("Значение поля «%1» задано не корректно%2").arg(caption, QString::fromUtf8(limit));
+    };
+    const auto notANumber = [](const QString& caption, const char* text) {
+        return QStringLiteral("Поле «%1»: '%2' не является правильным числом").arg(caption, QString::fromUtf8(text));
+    };
+    struct Case {
+        int field; // 0 days, 1 hours, 2 air capacity, 3 tariff
+        const char* text;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {1, "60", refused(hours, ": часов в сутках не более 24")},
+        {1, "150", refused(hours, ": часов в сутках не более 24")},
+        {1, "230", refused(hours, ": часов в сутках не более 24")},
+        {1, "1E308", refused(hours, "")},
+        {1, "абв", notANumber(hours, "абв")},
+        {0, "230,0000001", refused(days, ": число дней должно быть целым")},
+        {0, "367", refused(days, ": дней в году не более 366")},
+        {0, "1E308", refused(days, "")},
+        {0, "абв", notANumber(days, "абв")},
+        {2, "0", refused(air, ": производительность должна быть больше 0")},
+        {2, "0,0", refused(air, ": производительность должна быть больше 0")},
+        {2, "1E308", refused(air, "")},
+        {2, "абв", notANumber(air, "абв")},
+        {3, "абв", notANumber(tariff, "абв")},
+        {3, "1E308", refused(tariff, "")},
+    };
+    struct Measure {
+        const char* name;
+        kv::Edit* fields[4];
+        kv::Button* report;
+        const char* document;
+    };
+    const Measure measures[] = {
+        {"В1", {form70().Edit12, form70().Edit13, form70().Edit16, form70().Edit11}, form70().Button1,
+         "Doc/Мероприятие_В1.rtf"},
+        {"В2", {form74().Edit12, form74().Edit13, form74().Edit16, form74().Edit11}, form74().Button1,
+         "Doc/Мероприятие_В2.rtf"},
+    };
+    for (const Measure& m : measures) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + " " + c.text);
+            kv::Edit& field = *m.fields[c.field];
+            const QString before = field.text();
+            paste(field, QString::fromUtf8(c.text));
+            p.messages().clear();
+            click(*m.report);
+            EXPECT_EQ(p.messages().texts(), QStringList{c.message});
+            EXPECT_FALSE(QFileInfo::exists(p.path(m.document)));
+            paste(field, before);
+        }
+    }
+    // The same figures as they were, the measures' own calculations made again: both
+    // documents are written.
+    click(*form74().Button3);
+    click(*form70().Button3);
+    click(*program().form71().Button1);
+    p.messages().clear();
+    for (const Measure& m : measures) {
+        click(*m.report);
+        EXPECT_TRUE(QFileInfo::exists(p.path(m.document))) << p.messages().texts().join("|").toStdString();
+    }
+}
+
+// The period of the ventilation calculation is whole days: 230,0000001 is not stored.
+TEST(VentilationMeasureInputs, APeriodOfPartDaysIsNotStored)
+{
+    TestProgram p;
+    calculatedSample(p);
+    TForm58& f = form58();
+    click(*f.Button4);
+    ASSERT_TRUE(DM->fo0v->locate("Soot", {1}, false));
+    const QString stored = DM->fo0vKd->asString();
+    for (kv::Edit* e : {f.Edit21, f.Edit22}) {
+        const QString before = e->text();
+        paste(*e, "170,0000001");
+        p.messages().clear();
+        click(*f.Button4);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{QStringLiteral("Значение поля «%1» задано не корректно: число дней должно быть целым")
+                                  .arg(kv::captionOf(*e))});
+        ASSERT_TRUE(DM->fo0v->locate("Soot", {1}, false));
+        EXPECT_EQ(DM->fo0vKd->asString(), stored);
+        paste(*e, before);
+    }
+}
+
+} // namespace
