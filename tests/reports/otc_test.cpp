@@ -206,6 +206,23 @@ TEST(GeneralReport, ARenamedObjectKeepsItsSections)
     EXPECT_EQ(enabledSections(again), (QStringList{"K", "3", "M"}));
 }
 
+// A copy is another building: it starts without its source's sections, which stay
+// the source's.
+TEST(GeneralReport, ACopyStartsWithoutTheSectionsOfItsSource)
+{
+    TestProgram p;
+    TForm53& f = openGeneralReport(p);
+    reportSection(p, "K");
+    click(*p.form1().N29); // "Создать копию объекта"
+    ASSERT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Копия Школа № 1 (образец)");
+    f.showWithExistingSections();
+    EXPECT_TRUE(enabledSections(f).isEmpty());
+    EXPECT_EQ(f.Label3->caption(), "Для объекта «Копия Школа № 1 (образец)» разделы отчета еще не сформированы.");
+    choose(*p.form1().ListBox1, "Школа № 1 (образец)");
+    f.showWithExistingSections();
+    EXPECT_EQ(enabledSections(f), QStringList{"K"});
+}
+
 // A section made from figures the object no longer has is not offered, and the window
 // says which and why: the list of measures made at the tariff 1900, then the window
 // saved at 100 — in the same run and after a restart. The building's own sections,
