@@ -119,6 +119,37 @@ void TForm53::showWithExistingSections()
         Label3->setCaption(QString());
 }
 
+QString TForm53::contents(const std::vector<const Section*>& joined)
+{
+    // The title page names what the report holds, in the order it holds it; the
+    // measures, which stand together, in one part.
+    QStringList parts;
+    QStringList measures;
+    qsizetype measuresAt = -1;
+    for (const Section* s : joined) {
+        if (s->code == QLatin1String("K")) {
+            parts << QStringLiteral("классификацию здания по энергетической эффективности");
+        } else if (s->code == QLatin1String("R")) {
+            parts << QStringLiteral("расчет теплопотребления здания");
+        } else if (s->code == QLatin1String("A")) {
+            parts << QStringLiteral("анализ потребления тепловой энергии");
+        } else if (s->code == QLatin1String("M")) {
+            parts << QStringLiteral("перечень энергосберегающих мероприятий и их технико-экономическую оценку");
+        } else {
+            if (measuresAt < 0) {
+                measuresAt = parts.size();
+                parts << QString();
+            }
+            measures << QStringLiteral("«%1»").arg(s->box->caption());
+        }
+    }
+    if (measuresAt >= 0)
+        parts[measuresAt] = (measures.size() == 1 ? QStringLiteral("описание мероприятия ")
+                                                  : QStringLiteral("описание мероприятий: ")) +
+                            measures.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 void TForm53::Button1Click()
 {
     close();
@@ -131,14 +162,17 @@ void TForm53::Button2Click()
     // join the report is refused: a title page alone would claim sections it lacks,
     // and would take the place of the last report.
     std::vector<QString> joined;
+    std::vector<const Section*> joinedSections;
     bool ticked = false;
     for (const Section& s : sections_) {
         if (!s.box->checked())
             continue;
         ticked = true;
         const QString path = sectionPath(s.code);
-        if (QFileInfo::exists(path) && sectionOfChosenObject(s.code))
+        if (QFileInfo::exists(path) && sectionOfChosenObject(s.code)) {
             joined.push_back(path);
+            joinedSections.push_back(&s);
+        }
     }
     if (joined.empty()) {
         kv::messages().showMessage(ticked ? kChosenSectionsGone : kNoSectionChosen);
@@ -146,7 +180,8 @@ void TForm53::Button2Click()
     }
     if (!ReportMayStart(*ListBox1, "Отчет.rtf", kCloseWordFirst))
         return;
-    kv::RtfDocument report = fillTemplate("fot.rtf", {ReportStep::marker("1*", DM->mainNam->asString())});
+    kv::RtfDocument report = fillTemplate("fot.rtf", {ReportStep::marker("1*", DM->mainNam->asString()),
+                                                      ReportStep::marker("2*", contents(joinedSections))});
     for (const QString& path : joined)
         report.append(kv::RtfDocument::load(path));
     const QString saved = saveReportDocument(report, QString(), "Отчет", true);

@@ -47,6 +47,9 @@ public:
     static const QString kNoSectionChosen;
     static const QString kChosenSectionsGone;
 
+    // What the title page says the report holds: the joined sections, in their order.
+    static QString contents(const std::vector<const Section*>& joined);
+
 private:
     std::vector<Section> sections_;
 };

@@ -277,6 +277,12 @@ TEST(GeneralReport, JoinsTheTickedSectionsInTheirFixedOrder)
     EXPECT_EQ(sectionsIn(report), (QStringList{"K", "1", "3", "M"}));
     EXPECT_TRUE(readText(report).contains("Школа № 1 (образец)")); // the title page
     EXPECT_LT(readText(report).indexOf("Школа № 1 (образец)"), readText(report).indexOf("Раздел K"));
+    // The title page names what the report holds, and nothing it does not.
+    EXPECT_TRUE(readText(report).contains(
+        "Отчет содержит: классификацию здания по энергетической эффективности, описание мероприятий: "
+        "«Утепление ограждающих конструкций», «Автоматизация теплового узла», перечень энергосберегающих "
+        "мероприятий и их технико-экономическую оценку."))
+        << readText(report).toStdString();
     // No section copy of the general report; the working copy is what the user gets.
     EXPECT_FALSE(QFileInfo::exists(p.path("form/Отчет.rtf")));
     const QString copy = p.workFolder() + "/Doc/Отчет.rtf";
@@ -334,6 +340,8 @@ TEST(GeneralReport, HiddenCalculationSectionIsNeverCollected)
     tick(*f.CheckBox1);
     click(*f.Button2);
     EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"K"});
+    EXPECT_TRUE(readText(p.path("Doc/Отчет.rtf"))
+                    .contains("Отчет содержит: классификацию здания по энергетической эффективности."));
 }
 
 TEST(GeneralReport, AnOpenReportStopsTheAssembly)
