@@ -84,6 +84,8 @@
 #include "platform/files/process_lock.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/unsaved.h"
+#include "reports/fill.h"
 #include "reports/otc.h"
 #include "reports/pr6.h"
 #include "ventilation/mvent.h"
@@ -351,6 +353,25 @@ void Program::showMainWindow()
         QObject::connect(wholeCheck_.get(), &QTimer::timeout, [this] { checkWholeDatabase(); });
         wholeCheck_->start(kWholeCheckDelayMs);
     }
+}
+
+void Program::objectDeleted(int nom)
+{
+    // Closed, not only hidden: a window's own tidying on closing (the navigator's stop
+    // mode, a confirmation it asked for) runs as when the user closes it. The main
+    // window stays; closing it would end the program.
+    for (kv::Form* f : kv::Form::shownForms())
+        if (f != form1_.get() && f->visible())
+            f->close();
+    kv::SavedState::forgetAll();
+    for (const auto& drop : objectDrops_)
+        drop(nom);
+    removeSectionsOf(nom);
+}
+
+void Program::whenObjectDeleted(std::function<void(int nom)> drop)
+{
+    objectDrops_.push_back(std::move(drop));
 }
 
 void Program::checkWholeDatabase()

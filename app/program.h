@@ -3,7 +3,9 @@
 // other window once, in the order of their numbers. They all live until the
 // program ends; windows reach each other through program().
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kv {
 class ProcessLock;
@@ -204,6 +206,20 @@ public:
     // That read of the whole file, when it is still due; says when it finds damage.
     void checkWholeDatabase();
 
+    // Nothing of a deleted object outlives it. Run once object `nom` is deleted (its
+    // rows gone, every calculation record ended): every window but the main one is
+    // closed without running a save or a question of its own — whatever a window
+    // shows or holds typed belongs to the deleted object, and its "Сохранить" would
+    // write it as another object's rows; no window is left asking about data typed
+    // for it; each window that keeps memory of the object drops it (whenObjectDeleted);
+    // and the report sections written for it are removed with their owner records.
+    void objectDeleted(int nom);
+    // A window that keeps memory of the current object outside its fields (typed
+    // values kept aside, figures of a calculation, a chosen catalog row) gives here
+    // what it drops when an object is deleted. Called in the order given, after the
+    // windows are closed.
+    void whenObjectDeleted(std::function<void(int nom)> drop);
+
 private:
     // Takes the lock beside the database file; throws ProgramError when another
     // running program holds it.
@@ -220,6 +236,7 @@ private:
     // One running program per database: held from before the database is opened
     // until after it is closed.
     std::unique_ptr<kv::ProcessLock> lock_;
+    std::vector<std::function<void(int)>> objectDrops_;
     bool wholeCheckDue_ = false;
     bool damageFound_ = false; // by the start's check, said once the windows are made
     std::unique_ptr<QTimer> wholeCheck_;

@@ -45,6 +45,7 @@ void TForm18::Button2Click()
     const bool named = !DM->mainNam->isNull();
     objects::deleteObject(nom);
     main.clearSelectedObject();
+    program().objectDeleted(nom);
     if (named)
         main.objectListRemoved(name);
     else

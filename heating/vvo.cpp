@@ -347,9 +347,27 @@ TForm55::TForm55()
     RadioButton6->OnClick = [this] { RadioButton6Click(); };
     RadioButton7->OnClick = [this] { RadioButton7Click(); };
     RadioButton8->OnClick = [this] { RadioButton8Click(); };
+
+    // What the window holds after its object was deleted is no object's: it is
+    // neither stored nor handed to a calculation, until the systems window fills it
+    // again for the object chosen then.
+    program().whenObjectDeleted([this](int) { objectGone_ = true; });
+    for (kv::Button* b : {Button4, Button10, Button9, Button7, Button8, Button3}) {
+        b->OnClick = [this, click = b->OnClick] {
+            if (objectGone_) {
+                kv::messages().showMessage(kObjectGone);
+                return;
+            }
+            click();
+        };
+    }
 }
 
 TForm55::~TForm55() = default;
+
+const QString TForm55::kObjectGone =
+    QStringLiteral("Данные окна введены для удаленного объекта и не сохраняются\r"
+                   "Выберите объект в списке и откройте окно заново");
 
 void TForm55::describeInputs()
 {
@@ -476,6 +494,7 @@ QStringList TForm55::storedState(Group group) const
 
 void TForm55::markSaved()
 {
+    objectGone_ = false; // filled for the object chosen now
     for (Group g : {Group::Heating, Group::Ventilation, Group::HotWater})
         markSaved(g);
 }

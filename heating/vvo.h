@@ -160,6 +160,8 @@ public:
     void setPeriod(int startDay, int startMonth, int endDay, int endMonth);
 
     static const QString kNotAllData;
+    // A save or a calculation asked of the window after its object was deleted.
+    static const QString kObjectGone;
 
     // True while the heating design load (Edit19) is the figure given — typed by the
     // auditor or stored with the object — and the characteristic (Edit87) follows it;
@@ -213,6 +215,7 @@ private:
     // The texts and choices a group's "Сохранить" stores.
     QStringList storedState(Group group) const;
     std::map<Group, kv::SavedState> saved_;
+    bool objectGone_ = false;
     // Saves the groups as their own "Сохранить" buttons do; false when the heating
     // data of an object not yet stored wait for its name (the save window is shown).
     bool saveGroups(const std::vector<Group>& groups);

@@ -4,6 +4,7 @@
 
 #include "app/morvu.h"
 #include "app/program.h"
+#include "app/saf.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "platform/files/files.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -429,12 +431,152 @@ QString sectionOwnerPath(const QString& sectionCode)
     return kv::resolveProgramPath(QStringLiteral("\\form\\") + sectionCode + QStringLiteral(".owner"));
 }
 
-// The chosen object as the record names it: number and name, one a line.
-std::optional<QByteArray> chosenObject()
+// The tables whose figures a section of the building calculation is made from: the
+// building's own for the classification, the calculation and the analysis; with the
+// insulation, the measures and the technical-economic figures for the measure
+// reports and the list of measures. Other sections record their object alone.
+QStringList sectionTables(const QString& sectionCode)
+{
+    static const QStringList building{"fo2", "fo4", "fo6", "fo5", "fo9", "fo7"};
+    static const QStringList measures = building + QStringList{"fo11", "fo12", "fo15"};
+    static const QStringList buildingCodes{"K", "R", "A"};
+    static const QStringList measureCodes{"1", "2", "3", "4", "5", "6", "7", "M"};
+    if (buildingCodes.contains(sectionCode))
+        return building;
+    if (measureCodes.contains(sectionCode))
+        return measures;
+    return {};
+}
+
+const QString kNullFigure = QStringLiteral("-");
+
+// A figure as its field stores it, so that the block and the stored row read alike.
+QString storedText(const kv::FieldDef& def, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return kNullFigure;
+    switch (def.type) {
+    case kv::FieldType::SmallInt:
+        return QString::number(static_cast<long long>(std::nearbyint(v.toDouble())));
+    case kv::FieldType::Number:
+        return QString::number(v.toDouble(), 'g', 17);
+    case kv::FieldType::Text:
+    case kv::FieldType::Memo: {
+        const QString text = v.toString();
+        return text.isEmpty() ? kNullFigure : text;
+    }
+    }
+    return kNullFigure;
+}
+
+const kv::FieldDef& fieldDef(const kv::Table& table, const QString& field)
+{
+    for (const kv::FieldDef& f : table.def().fields)
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+            return f;
+    throw ProgramError(QStringLiteral("Нет поля %1 в таблице %2").arg(field, table.name()));
+}
+
+// The object's figures in those tables as the wizard's windows last copied them
+// into the object-state block: what the reports of this session read, and what
+// "Выход" with "ДА" stores.
+QByteArray blockFigures(const QStringList& tables)
+{
+    const ProgramValues& v = pv();
+    QStringList out;
+    for (const QString& table : tables) {
+        const kv::Table& t = *DM->table(table);
+        for (const StateField& entry : objectStateFields()) {
+            if (entry.table.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            const kv::FieldDef& def = fieldDef(t, entry.field);
+            QVariant value;
+            switch (entry.block) {
+            case StateBlock::State:
+                value = v.objectState[entry.entry];
+                break;
+            case StateBlock::Choices:
+                value = v.objectChoices[entry.entry];
+                break;
+            case StateBlock::Texts: {
+                const QString text = v.objectTexts[entry.entry];
+                value = text.isEmpty() ? QVariant() : QVariant(def.size > 0 ? text.left(def.size) : text);
+                break;
+            }
+            }
+            out << table + QLatin1Char('.') + entry.field + QLatin1Char('=') + storedText(def, value);
+        }
+    }
+    return out.join(QLatin1Char('\n')).toUtf8();
+}
+
+// The same figures as the object's stored rows hold them (read from the file, the
+// tables' cursors do not move); a table without the object's row reads as none.
+QByteArray storedFigures(int nom, const QStringList& tables)
+{
+    QStringList out;
+    for (const QString& table : tables) {
+        const kv::Table& t = *DM->table(table);
+        QStringList fields;
+        for (const StateField& entry : objectStateFields())
+            if (entry.table.compare(table, Qt::CaseInsensitive) == 0)
+                fields << entry.field;
+        kv::Query q(DM->database());
+        q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
+                     .arg(fields.join(QStringLiteral("\", \"")), t.name()));
+        q.bind(QStringLiteral("nom"), nom);
+        q.open();
+        q.first();
+        const bool found = !q.eof();
+        for (int i = 0; i < fields.size(); ++i)
+            out << table + QLatin1Char('.') + fields[i] + QLatin1Char('=') +
+                       (found ? storedText(fieldDef(t, fields[i]), q.value(i)) : kNullFigure);
+    }
+    return out.join(QLatin1Char('\n')).toUtf8();
+}
+
+QByteArray digest(const QByteArray& figures)
+{
+    return QCryptographicHash::hash(figures, QCryptographicHash::Sha1).toHex();
+}
+
+// The chosen object's number; none when no object is chosen.
+std::optional<int> chosenObject()
 {
     if (!program().form1().objectSelected() || DM->main->isEmpty())
         return std::nullopt;
-    return (QString::number(DM->mainNom->asInteger()) + QLatin1Char('\n') + DM->mainNam->asString()).toUtf8();
+    return DM->mainNom->asInteger();
+}
+
+// An owner record as written: "object N" and, for the sections of the building
+// calculation, "figures <digest>". A record of the first form ("N" and the object's
+// name, one a line) names its object by number and name.
+struct OwnerRecord {
+    int nom = 0;
+    std::optional<QString> name;    // the first form
+    std::optional<QByteArray> figures;
+};
+
+std::optional<OwnerRecord> readOwner(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    OwnerRecord r;
+    bool ok = false;
+    if (lines.value(0).startsWith("object ")) {
+        r.nom = lines[0].mid(7).trimmed().toInt(&ok);
+        for (const QByteArray& line : lines.mid(1))
+            if (line.startsWith("figures "))
+                r.figures = line.mid(8).trimmed();
+    } else {
+        r.nom = lines.value(0).trimmed().toInt(&ok);
+        r.name = QString::fromUtf8(lines.mid(1).join('\n'));
+    }
+    if (!ok)
+        return std::nullopt;
+    return r;
 }
 
 } // namespace
@@ -442,25 +584,66 @@ std::optional<QByteArray> chosenObject()
 void recordSectionOwner(const QString& sectionCode)
 {
     const QString path = sectionOwnerPath(sectionCode);
-    const std::optional<QByteArray> owner = chosenObject();
+    const std::optional<int> owner = chosenObject();
     if (!owner) {
         QFile::remove(path); // written for no object: nothing recorded
         return;
     }
+    QByteArray record = "object " + QByteArray::number(*owner) + '\n';
+    const QStringList tables = sectionTables(sectionCode);
+    if (!tables.isEmpty())
+        record += "figures " + digest(blockFigures(tables)) + '\n';
     QString reason;
-    if (!kv::writeRegenerableFile(path, *owner, &reason))
+    if (!kv::writeRegenerableFile(path, record, &reason))
         throw ProgramError(kv::fileSaveFailure(path, reason));
+}
+
+SectionStanding sectionStanding(const QString& sectionCode)
+{
+    const QString path = sectionOwnerPath(sectionCode);
+    if (!QFileInfo::exists(path))
+        return SectionStanding::Unrecorded;
+    const std::optional<OwnerRecord> owner = readOwner(path);
+    const std::optional<int> chosen = chosenObject();
+    if (!owner || !chosen || owner->nom != *chosen)
+        return SectionStanding::OtherObject;
+    if (owner->name)
+        return *owner->name == DM->mainNam->asString() ? SectionStanding::Own : SectionStanding::OtherObject;
+    const QStringList tables = sectionTables(sectionCode);
+    if (tables.isEmpty())
+        return SectionStanding::Own;
+    // Made from figures the object still has: those this session's windows hold, or
+    // those stored (after a restart, or once saved).
+    if (owner->figures &&
+        (*owner->figures == digest(blockFigures(tables)) || *owner->figures == digest(storedFigures(*chosen, tables))))
+        return SectionStanding::Own;
+    return SectionStanding::FiguresChanged;
 }
 
 bool sectionOfChosenObject(const QString& sectionCode)
 {
-    QFile file(sectionOwnerPath(sectionCode));
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const std::optional<QByteArray> owner = chosenObject();
-    return owner && file.readAll() == *owner;
+    const SectionStanding s = sectionStanding(sectionCode);
+    return s == SectionStanding::Own || s == SectionStanding::Unrecorded;
+}
+
+void removeSectionsOf(int nom)
+{
+    const QDir form(kv::resolveProgramPath(QStringLiteral("\\form")));
+    for (const QString& name : form.entryList({QStringLiteral("*.owner")}, QDir::Files)) {
+        const QString ownerPath = form.filePath(name);
+        const std::optional<OwnerRecord> owner = readOwner(ownerPath);
+        if (!owner || owner->nom != nom)
+            continue;
+        const QString section = form.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".rtf"));
+        // A section that cannot be removed stays owned by no object that can be
+        // chosen, so that the next object given this number never takes it.
+        if (QFileInfo::exists(section) && !QFile::remove(section)) {
+            QString reason;
+            kv::writeRegenerableFile(ownerPath, "object 0\n", &reason);
+            continue;
+        }
+        QFile::remove(ownerPath);
+    }
 }
 
 void openReportDocument(const QString& path)

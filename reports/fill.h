@@ -197,12 +197,29 @@ kv::RtfDocument finishedDocument(const kv::RtfDocument& doc);
 QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
                            bool workFolderCopy);
 
-// The object a section in form/ was written for: its number and name beside the
-// section (form/<code>.owner), written by saveReportDocument. The general report offers
-// a section of the chosen object, or one whose object is not recorded (written before
-// the record was kept); a section of another object is not its own.
+// The object a section in form/ was written for, and what it was made from: beside
+// the section (form/<code>.owner) saveReportDocument records the object's number —
+// so a rename keeps the section its building's, and deleting the object removes it
+// (removeSectionsOf) — and, for the sections of the building calculation, a digest
+// of the object's figures in the tables that section's figures come from, as the
+// windows had copied them when it was written.
 void recordSectionOwner(const QString& sectionCode);
+// How a section in form/ stands to the chosen object.
+enum class SectionStanding {
+    Own,            // written for it, from the figures it has now
+    Unrecorded,     // no object recorded (written before the record was kept)
+    OtherObject,    // written for another object, or with no object chosen now
+    FiguresChanged, // written for it from figures it no longer has
+};
+// A section is the chosen object's while it was written for it from figures the
+// object still has: those the windows hold in this session, or those stored.
+SectionStanding sectionStanding(const QString& sectionCode);
+// Offered by the general report: the chosen object's, or one whose object is not
+// recorded (offered as it always was).
 bool sectionOfChosenObject(const QString& sectionCode);
+// Removes the sections written for object `nom` and their owner records (the object
+// is deleted; the next object given its number starts without them).
+void removeSectionsOf(int nom);
 
 // Opens a finished report with the desktop's default program (openDocument): the
 // status line names it; where the desktop has no program for it, a message names the

@@ -4,10 +4,16 @@
 #include "platform/files/files.h"
 #include "reports/fill.h"
 
+#include <QColor>
 #include <QFileInfo>
 
 const QString TForm53::kCloseWordFirst =
     QStringLiteral("Необходимо закрыть Word для исключения ошибок\rи проделать операцию повторно");
+const QString TForm53::kNoSectionChosen =
+    QStringLiteral("Не выбран ни один раздел для включения в общий отчет\rОтметьте нужные разделы");
+const QString TForm53::kChosenSectionsGone =
+    QStringLiteral("Отмеченные разделы удалены или составлены по данным, которые объект уже не имеет\r"
+                   "Сформируйте их заново");
 
 TForm53::TForm53()
     : kv::Form("Form53")
@@ -49,6 +55,10 @@ TForm53::TForm53()
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->setBounds(400, 480, 100, 60);
     ListBox1->setVisible(false);
+    Label3 = new kv::Label(this, "Label3", "");
+    Label3->setBounds(24, y + 64, 470, 40);
+    Label3->setWordWrap(true);
+    Label3->setFontColor(QColor(128, 0, 0));
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -75,11 +85,69 @@ void TForm53::showWithExistingSections()
         s.box->setChecked(false);
     }
     // A section on disk is offered while it belongs to the chosen object, also after
-    // the technical-economic "Выход" and after a restart; one written for another
-    // object since is not this object's.
-    for (const Section& s : sections_)
-        if (QFileInfo::exists(sectionPath(s.code)) && sectionOfChosenObject(s.code))
+    // the technical-economic "Выход", a rename and a restart; one written for another
+    // object since is not this object's, nor one made from figures the object no
+    // longer has (saved anew since) — that one is named, so the user knows to make it
+    // again.
+    QStringList changed;
+    bool offered = false;
+    for (const Section& s : sections_) {
+        if (!QFileInfo::exists(sectionPath(s.code)))
+            continue;
+        switch (sectionStanding(s.code)) {
+        case SectionStanding::Own:
+        case SectionStanding::Unrecorded:
             s.box->setEnabled(true);
+            offered = offered || s.box->visible();
+            break;
+        case SectionStanding::FiguresChanged:
+            if (s.box->visible())
+                changed << QStringLiteral("«%1»").arg(s.box->caption());
+            break;
+        case SectionStanding::OtherObject:
+            break;
+        }
+    }
+    if (!changed.isEmpty())
+        Label3->setCaption(QStringLiteral("Составлены до изменения данных объекта и не предлагаются: %1. "
+                                          "Сформируйте их заново.")
+                               .arg(changed.join(QStringLiteral(", "))));
+    else if (!offered)
+        Label3->setCaption(QStringLiteral("Для объекта «%1» разделы отчета еще не сформированы.")
+                               .arg(DM->main->isEmpty() ? QString() : DM->mainNam->asString()));
+    else
+        Label3->setCaption(QString());
+}
+
+QString TForm53::contents(const std::vector<const Section*>& joined)
+{
+    // The title page names what the report holds, in the order it holds it; the
+    // measures, which stand together, in one part.
+    QStringList parts;
+    QStringList measures;
+    qsizetype measuresAt = -1;
+    for (const Section* s : joined) {
+        if (s->code == QLatin1String("K")) {
+            parts << QStringLiteral("классификацию здания по энергетической эффективности");
+        } else if (s->code == QLatin1String("R")) {
+            parts << QStringLiteral("расчет теплопотребления здания");
+        } else if (s->code == QLatin1String("A")) {
+            parts << QStringLiteral("анализ потребления тепловой энергии");
+        } else if (s->code == QLatin1String("M")) {
+            parts << QStringLiteral("перечень энергосберегающих мероприятий и их технико-экономическую оценку");
+        } else {
+            if (measuresAt < 0) {
+                measuresAt = parts.size();
+                parts << QString();
+            }
+            measures << QStringLiteral("«%1»").arg(s->box->caption());
+        }
+    }
+    if (measuresAt >= 0)
+        parts[measuresAt] = (measures.size() == 1 ? QStringLiteral("описание мероприятия ")
+                                                  : QStringLiteral("описание мероприятий: ")) +
+                            measures.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 void TForm53::Button1Click()
@@ -89,16 +157,33 @@ void TForm53::Button1Click()
 
 void TForm53::Button2Click()
 {
+    // The sections join in their fixed order whatever the order of the ticks; one
+    // removed since the window was opened is left out without a word. With nothing to
+    // join the report is refused: a title page alone would claim sections it lacks,
+    // and would take the place of the last report.
+    std::vector<QString> joined;
+    std::vector<const Section*> joinedSections;
+    bool ticked = false;
+    for (const Section& s : sections_) {
+        if (!s.box->checked())
+            continue;
+        ticked = true;
+        const QString path = sectionPath(s.code);
+        if (QFileInfo::exists(path) && sectionOfChosenObject(s.code)) {
+            joined.push_back(path);
+            joinedSections.push_back(&s);
+        }
+    }
+    if (joined.empty()) {
+        kv::messages().showMessage(ticked ? kChosenSectionsGone : kNoSectionChosen);
+        return;
+    }
     if (!ReportMayStart(*ListBox1, "Отчет.rtf", kCloseWordFirst))
         return;
-    kv::RtfDocument report = fillTemplate("fot.rtf", {ReportStep::marker("1*", DM->mainNam->asString())});
-    // The sections join in their fixed order whatever the order of the ticks; one
-    // removed since the window was opened is left out without a word.
-    for (const Section& s : sections_) {
-        const QString path = sectionPath(s.code);
-        if (s.box->checked() && QFileInfo::exists(path) && sectionOfChosenObject(s.code))
-            report.append(kv::RtfDocument::load(path));
-    }
+    kv::RtfDocument report = fillTemplate("fot.rtf", {ReportStep::marker("1*", DM->mainNam->asString()),
+                                                      ReportStep::marker("2*", contents(joinedSections))});
+    for (const QString& path : joined)
+        report.append(kv::RtfDocument::load(path));
     const QString saved = saveReportDocument(report, QString(), "Отчет", true);
     openReportDocument(saved);
 }

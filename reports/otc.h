@@ -27,6 +27,7 @@ public:
     kv::Button* Button2;      // "Отчет"
     kv::Button* Button1;      // "Выход"
     kv::ListBox* ListBox1;    // the open documents, hidden
+    kv::Label* Label3;        // why sections of the object are not offered
 
     void Button1Click();
     void Button2Click();
@@ -43,6 +44,11 @@ public:
     const std::vector<Section>& sections() const { return sections_; }
 
     static const QString kCloseWordFirst;
+    static const QString kNoSectionChosen;
+    static const QString kChosenSectionsGone;
+
+    // What the title page says the report holds: the joined sections, in their order.
+    static QString contents(const std::vector<const Section*>& joined);
 
 private:
     std::vector<Section> sections_;

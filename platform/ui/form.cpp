@@ -1034,6 +1034,11 @@ Form* Form::focusedForm()
     return activation().empty() ? nullptr : activation().back();
 }
 
+std::vector<Form*> Form::shownForms()
+{
+    return activation();
+}
+
 Component* Form::findComponent(const QString& name) const
 {
     for (Component* c : components_)

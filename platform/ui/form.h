@@ -311,6 +311,9 @@ public:
     // The window that has the input focus: the last one shown or focused that is
     // still shown; nullptr when none is shown.
     static Form* focusedForm();
+    // The windows shown now, in the order they were last activated (the one with the
+    // input focus last).
+    static std::vector<Form*> shownForms();
 
     std::function<void()> OnClose;
     std::function<void()> OnShow;

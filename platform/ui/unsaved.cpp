@@ -2,11 +2,44 @@
 
 #include "platform/ui/messages.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kv {
+
+namespace {
+std::vector<SavedState*>& liveStates()
+{
+    static std::vector<SavedState*> states;
+    return states;
+}
+} // namespace
 
 SavedState::SavedState(std::function<QStringList()> read)
     : read_(std::move(read))
 {
+    liveStates().push_back(this);
+}
+
+SavedState::SavedState(const SavedState& other)
+    : read_(other.read_)
+    , saved_(other.saved_)
+{
+    liveStates().push_back(this);
+}
+
+SavedState& SavedState::operator=(const SavedState& other) = default;
+
+SavedState::~SavedState()
+{
+    auto& v = liveStates();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void SavedState::forgetAll()
+{
+    for (SavedState* s : liveStates())
+        s->forget();
 }
 
 void SavedState::mark() { saved_ = read_(); }

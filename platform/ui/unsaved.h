@@ -16,12 +16,20 @@ namespace kv {
 class SavedState {
 public:
     explicit SavedState(std::function<QStringList()> read);
+    ~SavedState();
+    SavedState(const SavedState& other);
+    SavedState& operator=(const SavedState& other);
     // What the fields hold now is what is stored.
     void mark();
     // Nothing loaded: nothing to ask about until the next mark().
     void forget();
     // The fields differ from what was last marked; false while nothing is marked.
     bool changed() const;
+
+    // Every saved state of the program forgets its mark: the object whose data the
+    // windows were filled with is gone (deleted), so nothing typed for it is asked
+    // about, nor saved on the way out.
+    static void forgetAll();
 
 private:
     std::function<QStringList()> read_;

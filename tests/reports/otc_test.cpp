@@ -3,6 +3,7 @@
 #include "measures/teo.h"
 #include "reports/fill.h"
 #include "reports/otc.h"
+#include "app/pereim.h"
 #include "app/saf.h"
 #include "tests/reports/report_fixtures.h"
 
@@ -103,6 +104,18 @@ QStringList enabledSections(const TForm53& f)
     return enabled;
 }
 
+// The technical-economic "Выход" with "ДА": the window's figures stored for the
+// chosen object (and copied into the object's figures as the reports read them).
+void saveTechnicalEconomic(TestProgram& p, const QString& tariff)
+{
+    TForm15& teo = p.program().form15();
+    teo.show();
+    type(*teo.Edit1, tariff);
+    click(*teo.Button2);
+    ASSERT_TRUE(p.program().form63().visible());
+    click(*p.program().form63().Button2); // "ДА"
+}
+
 } // namespace
 
 // A section belongs to the object it was written for: the general report offers it for
@@ -115,19 +128,15 @@ TEST(GeneralReport, SectionsStayOfferedForTheirObjectAfterExitAndRestart)
     p.addObjectRow(2, "Жилой дом, Казань");
     p.restart();
     TForm53& f = openGeneralReport(p);
+    saveTechnicalEconomic(p, "1300");
     for (const QString& code : QStringList{"K", "A", "3", "M"})
         reportSection(p, code);
     writeSection(p, "1"); // no object recorded
     f.showWithExistingSections();
     EXPECT_EQ(enabledSections(f), (QStringList{"K", "A", "1", "3", "M"}));
 
-    // Left through the technical-economic "Выход" with the object saved.
-    TForm15& teo = p.program().form15();
-    teo.show();
-    type(*teo.Edit1, "1300");
-    click(*teo.Button2);
-    ASSERT_TRUE(p.program().form63().visible());
-    click(*p.program().form63().Button2); // "ДА"
+    // Left through the technical-economic "Выход" with the object saved as it stands.
+    saveTechnicalEconomic(p, "1300");
     EXPECT_TRUE(QFileInfo::exists(p.path("form/K.rtf")));
 
     p.restart();
@@ -158,6 +167,96 @@ TEST(GeneralReport, SectionsStayOfferedForTheirObjectAfterExitAndRestart)
     EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"A"});
 }
 
+// A rename keeps the building's sections: they are offered under the new name (the
+// title page bears it), and after renaming back as well, with those written under
+// the interim name.
+TEST(GeneralReport, ARenamedObjectKeepsItsSections)
+{
+    TestProgram p;
+    TForm53& f = openGeneralReport(p);
+    for (const QString& code : QStringList{"K", "3"})
+        reportSection(p, code);
+    const auto rename = [&p](const QString& name) {
+        click(*p.form1().N28);
+        TForm62& r = p.program().form62();
+        ASSERT_TRUE(r.visible());
+        type(*r.Edit1, name);
+        click(*r.Button2);
+        ASSERT_FALSE(r.visible()) << p.messages().last().toStdString();
+    };
+    rename("Школа № 7, Новосибирск");
+    f.showWithExistingSections();
+    EXPECT_EQ(enabledSections(f), (QStringList{"K", "3"}));
+    EXPECT_EQ(f.Label3->caption(), "");
+    reportSection(p, "M"); // written under the interim name
+    tick(*f.CheckBox1);
+    tick(*f.CheckBox4);
+    click(*f.Button2);
+    const QString report = readText(p.path("Doc/Отчет.rtf"));
+    EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), (QStringList{"K", "3"}));
+    EXPECT_TRUE(report.contains("Школа № 7, Новосибирск"));
+
+    rename("Школа № 1");
+    f.showWithExistingSections();
+    EXPECT_EQ(enabledSections(f), (QStringList{"K", "3", "M"}));
+    p.restart();
+    choose(*p.form1().ListBox1, "Школа № 1");
+    TForm53& again = p.program().form53();
+    again.showWithExistingSections();
+    EXPECT_EQ(enabledSections(again), (QStringList{"K", "3", "M"}));
+}
+
+// A copy is another building: it starts without its source's sections, which stay
+// the source's.
+TEST(GeneralReport, ACopyStartsWithoutTheSectionsOfItsSource)
+{
+    TestProgram p;
+    TForm53& f = openGeneralReport(p);
+    reportSection(p, "K");
+    click(*p.form1().N29); // "Создать копию объекта"
+    ASSERT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Копия Школа № 1 (образец)");
+    f.showWithExistingSections();
+    EXPECT_TRUE(enabledSections(f).isEmpty());
+    EXPECT_EQ(f.Label3->caption(), "Для объекта «Копия Школа № 1 (образец)» разделы отчета еще не сформированы.");
+    choose(*p.form1().ListBox1, "Школа № 1 (образец)");
+    f.showWithExistingSections();
+    EXPECT_EQ(enabledSections(f), QStringList{"K"});
+}
+
+// A section made from figures the object no longer has is not offered, and the window
+// says which and why: the list of measures made at the tariff 1900, then the window
+// saved at 100 — in the same run and after a restart. The building's own sections,
+// whose figures did not change, stay offered.
+TEST(GeneralReport, ASectionMadeFromFiguresSavedOverSinceIsNotOffered)
+{
+    TestProgram p;
+    TForm53& f = openGeneralReport(p);
+    saveTechnicalEconomic(p, "1900");
+    for (const QString& code : QStringList{"K", "M"})
+        reportSection(p, code);
+    p.restart();
+    TForm53& before = openGeneralReport(p);
+    EXPECT_EQ(enabledSections(before), (QStringList{"K", "M"}));
+
+    saveTechnicalEconomic(p, "100");
+    before.showWithExistingSections();
+    EXPECT_EQ(enabledSections(before), QStringList{"K"});
+    const QString why = "Составлены до изменения данных объекта и не предлагаются: «Перечень мероприятий». "
+                        "Сформируйте их заново.";
+    EXPECT_EQ(before.Label3->caption(), why);
+
+    p.restart();
+    TForm53& after = openGeneralReport(p);
+    EXPECT_EQ(enabledSections(after), QStringList{"K"});
+    EXPECT_EQ(after.Label3->caption(), why);
+    // Made again from the figures as they stand, it is offered again.
+    reportSection(p, "M");
+    after.showWithExistingSections();
+    EXPECT_EQ(enabledSections(after), (QStringList{"K", "M"}));
+    EXPECT_EQ(after.Label3->caption(), "");
+    (void)f;
+}
+
 TEST(GeneralReport, JoinsTheTickedSectionsInTheirFixedOrder)
 {
     TestProgram p(ProgramOptions{true});
@@ -178,6 +277,12 @@ TEST(GeneralReport, JoinsTheTickedSectionsInTheirFixedOrder)
     EXPECT_EQ(sectionsIn(report), (QStringList{"K", "1", "3", "M"}));
     EXPECT_TRUE(readText(report).contains("Школа № 1 (образец)")); // the title page
     EXPECT_LT(readText(report).indexOf("Школа № 1 (образец)"), readText(report).indexOf("Раздел K"));
+    // The title page names what the report holds, and nothing it does not.
+    EXPECT_TRUE(readText(report).contains(
+        "Отчет содержит: классификацию здания по энергетической эффективности, описание мероприятий: "
+        "«Утепление ограждающих конструкций», «Автоматизация теплового узла», перечень энергосберегающих "
+        "мероприятий и их технико-экономическую оценку."))
+        << readText(report).toStdString();
     // No section copy of the general report; the working copy is what the user gets.
     EXPECT_FALSE(QFileInfo::exists(p.path("form/Отчет.rtf")));
     const QString copy = p.workFolder() + "/Doc/Отчет.rtf";
@@ -188,17 +293,25 @@ TEST(GeneralReport, JoinsTheTickedSectionsInTheirFixedOrder)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "текст пользователя");
 }
 
-TEST(GeneralReport, TitlePageAloneWhenNothingIsTicked)
+// "Отчет" with no section ticked is refused: a title page alone would claim sections
+// it lacks and take the place of the last report.
+TEST(GeneralReport, NothingTickedIsRefusedAndTheLastReportStays)
 {
     TestProgram p;
     writeSection(p, "K");
+    writeFile(p.path("Doc/Отчет.rtf"), "earlier report");
     TForm53& f = openGeneralReport(p);
     click(*f.Button2);
-    const QString report = p.path("Doc/Отчет.rtf");
-    ASSERT_TRUE(QFileInfo::exists(report));
-    EXPECT_TRUE(sectionsIn(report).isEmpty());
-    EXPECT_TRUE(readText(report).contains("Школа № 1 (образец)"));
-    EXPECT_EQ(kv::lastOpenedDocument(), report);
+    EXPECT_EQ(p.messages().texts(), QStringList{TForm53::kNoSectionChosen});
+    EXPECT_EQ(readBytes(p.path("Doc/Отчет.rtf")), "earlier report");
+
+    // Ticked, then removed before the click: nothing left to join, refused the same way.
+    p.messages().clear();
+    tick(*f.CheckBox1);
+    QFile::remove(p.path("form/K.rtf"));
+    click(*f.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{TForm53::kChosenSectionsGone});
+    EXPECT_EQ(readBytes(p.path("Doc/Отчет.rtf")), "earlier report");
 }
 
 TEST(GeneralReport, NoProgramForTheDocumentIsSaidNamingTheFile)
@@ -206,6 +319,7 @@ TEST(GeneralReport, NoProgramForTheDocumentIsSaidNamingTheFile)
     TestProgram p;
     writeSection(p, "K");
     TForm53& f = openGeneralReport(p);
+    tick(*f.CheckBox1);
     qputenv("KV_NO_EXTERNAL_OPEN", "refuse");
     click(*f.Button2);
     qunsetenv("KV_NO_EXTERNAL_OPEN");
@@ -226,6 +340,8 @@ TEST(GeneralReport, HiddenCalculationSectionIsNeverCollected)
     tick(*f.CheckBox1);
     click(*f.Button2);
     EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"K"});
+    EXPECT_TRUE(readText(p.path("Doc/Отчет.rtf"))
+                    .contains("Отчет содержит: классификацию здания по энергетической эффективности."));
 }
 
 TEST(GeneralReport, AnOpenReportStopsTheAssembly)

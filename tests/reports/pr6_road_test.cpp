@@ -792,7 +792,8 @@ TEST(ReportRoad, TheHeatingFiguresOfTwoDocumentsAreOneOnBothBuildings)
 // documents with measures 1, 2, 6 and a user-named measure ticked and calculated: the
 // measures report prints each row's payback as the window shows it ("более 19",
 // "не окупается", years), sums only those rows, and leaves no marker; after "Выход"
-// and a restart "Общий отчет" still offers the sections written for the object.
+// and a restart "Общий отчет" still offers the sections written for the object from
+// the figures it has, and not the one written before measure 3 was unticked.
 TEST(ReportRoad, MeasuresReportAndGeneralReportOnBothBuildings)
 {
     struct Case {
@@ -885,7 +886,12 @@ TEST(ReportRoad, MeasuresReportAndGeneralReportOnBothBuildings)
         for (const TForm53::Section& s : general.sections())
             if (s.box->enabled() && s.box->visible())
                 offered << s.code;
-        EXPECT_EQ(offered, (QStringList{"K", "A", "1", "2", "3", "6", "M"}));
+        // The automation section was written while measure 3 was ticked; unticked and
+        // saved since, the object no longer has the figures it was made from, and the
+        // window says so instead of offering it beside a list of measures without it.
+        EXPECT_EQ(offered, (QStringList{"K", "A", "1", "2", "6", "M"}));
+        EXPECT_EQ(general.Label3->caption(), "Составлены до изменения данных объекта и не предлагаются: "
+                                             "«Автоматизация теплового узла». Сформируйте их заново.");
         for (const TForm53::Section& s : general.sections())
             if (s.box->enabled() && s.box->visible()) {
                 ASSERT_TRUE(s.box->userClick());

@@ -44,7 +44,8 @@ QString sourceFile(const QString& relative)
 
 TEST(ShippedTemplates, TitlePagesHoldTheObjectNameMarker)
 {
-    const ReportScript title = {ReportStep::marker("1*", "")};
+    // The object's name, then what the report holds.
+    const ReportScript title = {ReportStep::marker("1*", ""), ReportStep::marker("2*", "")};
     for (const char* path : {"form/fot.rtf", "Form1/fot.rtf", "Form2/fot.rtf"})
         EXPECT_TRUE(templateMatches(sourceFile(path), title));
     // The sets differ in their base size: 14 pt and 12 pt Times New Roman.
@@ -112,7 +113,7 @@ TEST(LibreOffice, FilledReportConvertsToPdf)
     kv::Form host("Host");
     auto* list = new kv::ListBox(&host, "ListBox1");
     const QString report = FillReportTemplate({"primer.rtf", "", "K", "Пример", false, exampleScript()}, *list);
-    const QString title = FillReportTemplate({"fot.rtf", "", "", "Титул", false, {ReportStep::marker("1*", "Школа 2*")}}, *list);
+    const QString title = FillReportTemplate({"fot.rtf", "", "", "Титул", false, {ReportStep::marker("1*", "Школа 2*"), ReportStep::marker("2*", "пример.")}}, *list);
     // The general report: the title page and the example as its one section.
     TForm53& general = p.program().form53();
     general.showWithExistingSections();

@@ -1,0 +1,59 @@
+// What a window remembers of its stored fields, and the program-wide end of it when
+// the object the windows were filled with is deleted.
+#include "ui_test.h"
+
+#include "platform/ui/unsaved.h"
+
+#include <map>
+
+using namespace kv;
+
+namespace {
+
+class SavedStateTest : public kvtest::UiTest {};
+
+} // namespace
+
+TEST_F(SavedStateTest, ForgetAllEndsEveryMarkAndTheNextMarkCountsAgain)
+{
+    QString a = "1450";
+    QString b = "0,9";
+    SavedState first([&a] { return QStringList{a}; });
+    // Windows keep one per group in a map: the copies in it are the live ones.
+    std::map<int, SavedState> groups;
+    groups.emplace(1, SavedState([&b] { return QStringList{b}; }));
+    SavedState unmarked([] { return QStringList{"x"}; });
+
+    first.mark();
+    groups.at(1).mark();
+    a = "1500";
+    b = "0,5";
+    EXPECT_TRUE(first.changed());
+    EXPECT_TRUE(groups.at(1).changed());
+    EXPECT_FALSE(unmarked.changed());
+
+    SavedState::forgetAll();
+    EXPECT_FALSE(first.changed());
+    EXPECT_FALSE(groups.at(1).changed());
+    EXPECT_FALSE(unmarked.changed());
+
+    // Filled again for the next object: changes count from the new mark.
+    first.mark();
+    EXPECT_FALSE(first.changed());
+    a = "1600";
+    EXPECT_TRUE(first.changed());
+}
+
+TEST_F(SavedStateTest, AStateGoneIsNotReachedByForgetAll)
+{
+    QString a = "1";
+    {
+        SavedState gone([&a] { return QStringList{a}; });
+        gone.mark();
+    }
+    SavedState kept([&a] { return QStringList{a}; });
+    kept.mark();
+    a = "2";
+    SavedState::forgetAll(); // must not touch the state destroyed above
+    EXPECT_FALSE(kept.changed());
+}
