@@ -1,6 +1,8 @@
 #include "app/backup.h"
 
 #include "data/dm.h"
+#include "data/field_rules.h"
+#include "heating/vvo_calc.h"
 #include "data/seedload.h"
 #include "platform/archive/zip.h"
 #include "platform/files/files.h"
@@ -428,6 +430,16 @@ const std::vector<kv::TableDef>& programTables()
     return defs;
 }
 
+namespace {
+const kv::TableDef& programTable(const char* name)
+{
+    for (const kv::TableDef& def : programTables())
+        if (def.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return def;
+    throw ProgramError(QStringLiteral("Таблица %1 не описана").arg(QLatin1String(name)));
+}
+} // namespace
+
 // Opens a database file to be checked, refusing in Russian one that is missing or
 // does not open as a database of the program.
 static std::unique_ptr<kv::Database> openDatabaseFile(const QString& path)
@@ -565,8 +577,8 @@ void checkObjectRows(sqlite3* h)
                 seen[std::size_t(v)] = 1;
                 return true;
             }
-            refuse(QStringLiteral("в таблице %1 несколько строк объекта «%2», а программа читает одну")
-                       .arg(table, objectName(h, v)));
+            refuse(QStringLiteral("%1 несколько строк объекта «%2», а программа читает одну")
+                       .arg(kv::rules::tableWords(table, true), objectName(h, v)));
             return false;
         };
         Statement rows(h, QStringLiteral("SELECT \"Soot\" FROM %1 NOT INDEXED").arg(quoted(table)));
@@ -583,117 +595,20 @@ void checkObjectRows(sqlite3* h)
                     && once(static_cast<long long>(v)))
                     continue;
             } else if (type == SQLITE_NULL) {
-                refuse(QStringLiteral("в таблице %1 есть строки без номера объекта").arg(table));
+                refuse(QStringLiteral("%1 есть строки без номера объекта").arg(kv::rules::tableWords(table, true)));
             }
             const QString typeName = type == SQLITE_INTEGER ? QStringLiteral("integer")
                 : type == SQLITE_FLOAT                     ? QStringLiteral("real")
                                                            : QStringLiteral("text");
-            refuse(QStringLiteral("в таблице %1 есть строки объекта «%2», которого нет в таблице main")
-                       .arg(table, shownValue(typeName, rows.number(0), rows.text(0))));
+            refuse(QStringLiteral("%1 есть строки объекта «%2», которого нет в списке объектов")
+                       .arg(kv::rules::tableWords(table, true), shownValue(typeName, rows.number(0), rows.text(0))));
         }
     }
 }
 
-// The catalogs the windows read rows from. Each must hold rows, and the fields its rows
-// are found or chosen by (the keys the windows ask for) must be filled in every row:
-// otherwise a window finds nothing and says only that some value is missing.
-struct CatalogRule {
-    const char* table;
-    const char* said;              // the catalog as the user knows it
-    std::vector<const char*> keys; // filled in every row
-    const char* keysSaid;          // what a row lacks without them ("без …")
-};
-
-const std::vector<CatalogRule>& catalogRules()
-{
-    static const std::vector<CatalogRule> rules{
-        {"kl", "Климатические параметры населенных пунктов", {"nas"}, "названия населенного пункта"},
-        {"kll", "Населенные пункты по регионам", {"res", "nas"}, "региона или населенного пункта"},
-        {"trub", "Архив температур наружного воздуха", {"Gor", "Nm"}, "города или номера месяца"},
-        {"trubm", "Исходный архив температур наружного воздуха", {"Gor", "Nm"}, "города или номера месяца"},
-        {"kat", "Категории работ", {"kat"}, "категории"},
-        {"ntp", "Нормы микроклимата производственных помещений", {"per", "kat"}, "периода года или категории работ"},
-        {"nto", "Виды зданий", {"zdn"}, "названия вида здания"},
-        {"rvv", "Влажностный режим помещений", {"rej", "t22"}, "режима или его влажности"},
-        {"vrp", "Условия эксплуатации ограждающих конструкций", {"vrp"}, "влажностного режима"},
-        {"ud", "Типы зданий", {"Tip", "Vol"}, "типа здания или его объема"},
-        {"uds", "Нормируемый удельный расход тепловой энергии", {"Tip"}, "типа здания"},
-        {"pstb", "Нормируемое сопротивление теплопередаче", {"Nos", "gsop"}, "группы зданий или градусо-суток"},
-        {"tps", "Материалы", {"mat1", "mat2", "mat3"}, "названия материала"},
-        {"psto", "Светопроемы", {"zsp"}, "описания светопроема"},
-        {"okn", "Окна для замены", {"nam"}, "названия окна"},
-        {"tri", "Теплопотери изолированных трубопроводов", {"T"}, "температуры"},
-        {"rkp", "Показатели отопительных приборов", {"R", "S", "V"}, "типа прибора, схемы присоединения или показателя"},
-        {"ngr", "Циркуляционные и смесительные насосы", {"Nam"}, "марки насоса"},
-        {"maint", "Пластинчатые теплообменники", {"Nam", "Tip"}, "модели или типа каналов"},
-        {"plo", "Свойства воды", {"T"}, "температуры"},
-        {"chrp", "Частотные преобразователи", {"P", "Tip", "Ser", "Mod"}, "мощности, типа, серии или модели"},
-        {"vav", "Регуляторы переменного расхода воздуха", {"Ser", "Max"}, "серии или наибольшего расхода"},
-        {"cyo", "Смесительные узлы", {"G"}, "расхода"},
-        {"gvs", "Нормы расхода горячей воды", {"Tip"}, "вида потребителя"},
-        {"gvsp", "Санитарно-технические приборы", {"Nam"}, "названия прибора"},
-        {"pna", "Значения коэффициента α по N и P", {"N"}, "значения N"},
-        {"pnh", "Значения коэффициента α по N·P", {"N"}, "значения N·P"},
-        {"nga", "Насосы с электронным управлением", {"Nam"}, "марки насоса"},
-        {"sme", "Сенсорные смесители", {"Nam"}, "названия смесителя"},
-        {"smd", "Принадлежности сенсорных смесителей", {"Nod", "Nam"}, "смесителя или названия"},
-        {"vin", "Выдержки из нормативных документов", {"Nam"}, "названия документа"},
-    };
-    return rules;
-}
-
-const CatalogRule* catalogRule(const QString& table)
-{
-    for (const CatalogRule& r : catalogRules())
-        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0)
-            return &r;
-    return nullptr;
-}
-
-// A catalog as a refusal names it: "справочник «…» (таблица kl)"; inside: "в справочнике …".
-QString catalogSaid(const QString& table, bool inside = false)
-{
-    const CatalogRule* rule = catalogRule(table);
-    if (!rule)
-        return (inside ? QStringLiteral("в таблице %1") : QStringLiteral("таблица %1")).arg(table);
-    return (inside ? QStringLiteral("в справочнике «%1» (таблица %2)") : QStringLiteral("справочник «%1» (таблица %2)"))
-        .arg(QString::fromUtf8(rule->said), table);
-}
-
-// Object fields the windows read as the position of an item in a list of their own:
-// -1 (nothing chosen) up to the last item.
-struct CodeRule {
-    const char* table;
-    const char* field;
-    const char* said; // the field in words
-    int last;         // the last item's position
-};
-
-const std::vector<CodeRule>& codeRules()
-{
-    static const std::vector<CodeRule> rules{
-        {"fo2", "Lst", "вид помещений", 1},
-        {"fo9", "Mn", "месяц начала отопительного периода", 3},
-        {"fo9", "Mk", "месяц окончания отопительного периода", 4},
-        {"fo9", "Dn", "день начала отопительного периода", 30},
-        {"fo9", "Dk", "день окончания отопительного периода", 30},
-        {"fo12", "Co1", "вид системы отопления", 8},
-        {"fo12", "Co2", "вид отопительных приборов", 4},
-    };
-    return rules;
-}
-
-// The field in words, where the program names it so (empty otherwise).
-QString fieldWords(const QString& table, const QString& field)
-{
-    for (const CodeRule& r : codeRules())
-        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0
-            && field.compare(QLatin1String(r.field), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(r.said);
-    if (table.compare(QLatin1String("fo2"), Qt::CaseInsensitive) == 0 && field.compare(QLatin1String("Co1"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("вид здания или категория работ");
-    return QString();
-}
+// A catalog or the object data as a refusal names it, in the words of the declaration
+// beside the schema (data/field_rules).
+QString catalogSaid(const QString& table, bool inside = false) { return kv::rules::tableWords(table, inside); }
 
 // What the check of an archive gathers on its one read of each table for the lookups
 // between them: what the objects name and what the catalogs hold.
@@ -702,36 +617,43 @@ struct Gathered {
     std::vector<QString> climateNames;        // kl.nas
     std::set<QString> buildingKinds;          // distinct nto.zdn
     std::set<QString> workCategories;         // distinct ntp.kat
+    std::set<QString> buildingTypes;          // distinct ud.Tip
     // The largest item of the building-kind list (fo2.Co1) with its object, for
     // residential and public premises and for industrial ones.
     long long kindItem = -1, kindObject = 0;
     long long categoryItem = -1, categoryObject = 0;
+    // The largest item of the building-type list (distinct ud.Tip) an object's premises
+    // choices lead to, with its object.
+    long long typeItem = -1, typeObject = 0;
 };
 
 // The lookups between the tables of an archive: every settlement an object names is in
-// the climate catalog (as the window finds it: the whole name, or a name it begins), and
-// every building kind or work category an object chose is an item of its list.
+// the climate catalog (as the window finds it: the whole name, or a name it begins),
+// every building kind or work category an object chose is an item of its list, and
+// every object's building type is an item of the type list.
 QString lookupMisfit(sqlite3* h, const Gathered& g)
 {
     for (const auto& [name, object] : g.settlements) {
         const bool found = std::any_of(g.climateNames.begin(), g.climateNames.end(),
                                        [&](const QString& n) { return n.startsWith(name, Qt::CaseInsensitive); });
         if (!found)
-            return QStringLiteral("населенного пункта «%1» объекта «%2» нет в справочнике «%3» (таблица kl)")
-                .arg(name, objectName(h, object), QString::fromUtf8(catalogRule(QStringLiteral("kl"))->said));
+            return QStringLiteral("населенного пункта «%1» объекта «%2» нет %3")
+                .arg(name, objectName(h, object), catalogSaid(QStringLiteral("kl"), true));
     }
     const auto item = [&](long long chosen, long long object, std::size_t count, const char* list, const char* table) {
         if (chosen < qint64(count))
             return QString();
-        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а в справочнике «%4» (таблица %5) их %6")
+        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а %4 их %5")
             .arg(objectName(h, object))
             .arg(chosen + 1)
-            .arg(QString::fromUtf8(list), QString::fromUtf8(catalogRule(QString::fromUtf8(table))->said), QString::fromUtf8(table))
+            .arg(QString::fromUtf8(list), catalogSaid(QString::fromUtf8(table), true))
             .arg(count);
     };
     QString said = item(g.kindItem, g.kindObject, g.buildingKinds.size(), "видов зданий", "nto");
     if (said.isEmpty())
         said = item(g.categoryItem, g.categoryObject, g.workCategories.size(), "категорий работ", "ntp");
+    if (said.isEmpty())
+        said = item(g.typeItem, g.typeObject, g.buildingTypes.size(), "типов зданий", "ud");
     return said;
 }
 
@@ -777,6 +699,24 @@ bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
     return true;
 }
 
+// The field as a refusal names it: by its words where the declaration gives them,
+// otherwise by its kind (a field no window reads has no name the user knows).
+QString fieldSaid(const QString& table, const kv::FieldDef& f)
+{
+    if (const kv::rules::FieldRule* rule = kv::rules::fieldRule(table, f.name))
+        return QStringLiteral("в поле «%1»").arg(QString::fromUtf8(rule->words));
+    switch (f.type) {
+    case kv::FieldType::SmallInt:
+        return QStringLiteral("в целочисленном поле");
+    case kv::FieldType::Number:
+        return QStringLiteral("в числовом поле");
+    case kv::FieldType::Text:
+    case kv::FieldType::Memo:
+        break;
+    }
+    return QStringLiteral("в текстовом поле");
+}
+
 // What a value that does not fit its field is, for the message.
 QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString& table)
 {
@@ -790,46 +730,58 @@ QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString
                                      text ? QString::fromUtf8(text, sqlite3_column_bytes(st, i)) : QString());
     const QString stored = type == SQLITE_BLOB ? QStringLiteral("записаны двоичные данные")
                                                : QStringLiteral("записано «%1»").arg(value);
+    const QString where = catalogSaid(table, true) + QLatin1Char(' ') + fieldSaid(table, f);
     switch (f.type) {
     case kv::FieldType::SmallInt:
         if (number && type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i))
-            && sqlite3_column_double(st, i) >= -32768 && sqlite3_column_double(st, i) <= 32767) {
-            const QString words = fieldWords(table, f.name);
-            return words.isEmpty()
-                ? QStringLiteral("в таблице %1 в целочисленном поле записано число %2, а не целое").arg(table, value)
-                : QStringLiteral("в таблице %1 %2 записан числом %3, а не целым").arg(table, words, value);
-        }
+            && sqlite3_column_double(st, i) >= -32768 && sqlite3_column_double(st, i) <= 32767)
+            return QStringLiteral("%1 записано число %2, а не целое").arg(where, value);
         if (number)
-            return QStringLiteral("в таблице %1 записано число %2, а целые поля программы вмещают числа от -32768 до 32767")
-                .arg(table, value);
-        return QStringLiteral("в таблице %1 в целочисленном поле %2, а не число").arg(table, stored);
+            return QStringLiteral("%1 записано число %2, а целые поля программы вмещают числа от -32768 до 32767").arg(where, value);
+        return QStringLiteral("%1 %2, а не число").arg(where, stored);
     case kv::FieldType::Number:
         if (number)
-            return QStringLiteral("в таблице %1 в числовом поле записана бесконечность").arg(table);
-        return QStringLiteral("в таблице %1 в числовом поле %2, а не число").arg(table, stored);
+            return QStringLiteral("%1 записана бесконечность").arg(where);
+        return QStringLiteral("%1 %2, а не число").arg(where, stored);
     case kv::FieldType::Text:
         if (type == SQLITE_TEXT)
-            return QStringLiteral("в таблице %1 записан текст длиннее %2 символов, а его поле вмещает не больше %2")
-                .arg(table)
-                .arg(f.size);
-        return QStringLiteral("в таблице %1 в текстовом поле %2, а не текст").arg(table, stored);
+            return QStringLiteral("%1 записан текст длиннее %2 символов, а поле вмещает не больше %2").arg(where).arg(f.size);
+        return QStringLiteral("%1 %2, а не текст").arg(where, stored);
     case kv::FieldType::Memo:
         break;
     }
     return QString();
 }
 
+// The value in column i of the current row as the declaration's check takes it.
+QVariant storedValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
 // What keeps the program from reading the table of `schema` as its own `def` (empty
 // when nothing): no such table (or a view instead), a field missing, a value not of its
-// field's type or beyond its range or size. Reads every row of the table once, in its
-// stored order (no index, no ordering the file names for a column).
+// field's type or beyond its range or size, a value the declaration of its field
+// (data/field_rules) refuses, fewer rows than the windows need. Reads every row of the
+// table once, in its stored order (no index, no ordering the file names for a column).
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, Gathered* gathered = nullptr)
 {
     switch (structureOf(h, schema, def)) {
     case Structure::NoTable:
         return QStringLiteral("нет таблицы %1").arg(def.name);
     case Structure::FieldMissing:
-        return QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(def.name);
+        return QStringLiteral("%1 нет всех полей, которые читает программа").arg(catalogSaid(def.name, true));
     case Structure::Fits:
         break;
     }
@@ -850,33 +802,32 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
         return -1;
     };
     const auto is = [&](const char* name) { return def.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    // The fields the windows find a catalog's rows by, filled in every row.
-    const CatalogRule* rule = catalogRule(def.name);
-    std::vector<int> keys;
-    if (rule)
-        for (const char* k : rule->keys)
-            if (column(QString::fromUtf8(k)) >= 0)
-                keys.push_back(column(QString::fromUtf8(k)));
+    // The declared fields, each with its rule.
+    const kv::rules::TableRules* rules = kv::rules::tableRules(def.name);
+    std::vector<std::pair<int, const kv::rules::FieldRule*>> declared;
+    if (rules)
+        for (const kv::rules::FieldRule& r : rules->fields)
+            if (column(QString::fromUtf8(r.field)) >= 0)
+                declared.emplace_back(column(QString::fromUtf8(r.field)), &r);
+    const bool objectData = rules && !rules->catalog;
+    const int label = rules && rules->rowLabel ? column(QString::fromUtf8(rules->rowLabel)) : -1;
     // A primary key the windows look rows up by: one row for each value.
     std::vector<int> primary;
     for (const QString& k : def.primaryKey)
         if (column(k) >= 0)
             primary.push_back(column(k));
     std::set<QString> primarySeen;
-    // Object fields read as the position of an item in a window's list.
-    std::vector<std::pair<int, const CodeRule*>> codes;
-    for (const CodeRule& r : codeRules())
-        if (is(r.table) && column(QString::fromUtf8(r.field)) >= 0)
-            codes.emplace_back(column(QString::fromUtf8(r.field)), &r);
     const int soot = column(QStringLiteral("Soot"));
+    const int number = is("main") ? column(QStringLiteral("Nom")) : -1;
     // What the lookups between the tables need (gathered only for an archive).
-    int settlement = -1, premises = -1, kind = -1, climate = -1, distinct = -1;
+    int settlement = -1, premises = -1, kind = -1, type = -1, climate = -1, distinct = -1;
     std::set<QString>* distinctInto = nullptr;
     if (gathered) {
         if (is("fo2")) {
             settlement = column(QStringLiteral("Klz"));
             premises = column(QStringLiteral("Lst"));
             kind = column(QStringLiteral("Co1"));
+            type = column(QStringLiteral("Co2"));
         } else if (is("kl")) {
             climate = column(QStringLiteral("nas"));
         } else if (is("nto")) {
@@ -885,34 +836,55 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
         } else if (is("ntp")) {
             distinct = column(QStringLiteral("kat"));
             distinctInto = &gathered->workCategories;
+        } else if (is("ud")) {
+            distinct = column(QStringLiteral("Tip"));
+            distinctInto = &gathered->buildingTypes;
         }
     }
     const auto textAt = [](sqlite3_stmt* st, int i) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString();
     };
+    const auto intAt = [](sqlite3_stmt* st, int i) {
+        return sqlite3_column_type(st, i) == SQLITE_NULL ? -1 : int(sqlite3_column_int64(st, i));
+    };
 
     Statement rows(h, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED")
                           .arg(columns.join(QStringLiteral(", ")), quoted(schema), quoted(def.name)));
     sqlite3_stmt* st = rows.get();
     long long count = 0;
+    // The row a refusal names: the object as the user knows it, or the catalog's row by
+    // its name (by its place where it has none).
+    const auto rowSaid = [&] {
+        if (objectData) {
+            const long long object = number >= 0 ? sqlite3_column_int64(st, number) : soot >= 0 ? sqlite3_column_int64(st, soot) : 0;
+            const QString name = number >= 0 ? QString() : objectName(h, object);
+            return QStringLiteral("%1 %2").arg(catalogSaid(def.name, true),
+                                               name.isEmpty() ? QStringLiteral("у объекта № %1").arg(object)
+                                                              : QStringLiteral("у объекта «%1»").arg(name));
+        }
+        const QString name = label >= 0 ? textAt(st, label).trimmed() : QString();
+        return name.isEmpty() ? QStringLiteral("%1, строка %2:").arg(catalogSaid(def.name)).arg(count)
+                              : QStringLiteral("%1, строка «%2»:").arg(catalogSaid(def.name), shownValue(QStringLiteral("text"), 0, name));
+    };
     while (rows.step()) {
         ++count;
         for (std::size_t i = 0; i < checked.size(); ++i)
             if (!fits(st, int(i), *checked[i]))
                 return misfitSaid(st, int(i), *checked[i], def.name);
-        for (const int k : keys)
-            if (sqlite3_column_type(st, k) == SQLITE_NULL
-                || (sqlite3_column_type(st, k) == SQLITE_TEXT && textAt(st, k).trimmed().isEmpty()))
-                return QStringLiteral("%1 есть строки без %2").arg(catalogSaid(def.name, true), QString::fromUtf8(rule->keysSaid));
+        for (const auto& [i, rule] : declared) {
+            const QString why = kv::rules::valueRefusal(*rule, storedValue(st, i));
+            if (!why.isEmpty())
+                return rowSaid() + QLatin1Char(' ') + why;
+        }
         if (!primary.empty()) {
             QString key;
             bool null = false;
             for (const int k : primary) {
-                const int type = sqlite3_column_type(st, k);
-                null = null || type == SQLITE_NULL;
-                key += type == SQLITE_TEXT ? QStringLiteral("«%1»").arg(textAt(st, k))
-                                           : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
+                const int t = sqlite3_column_type(st, k);
+                null = null || t == SQLITE_NULL;
+                key += t == SQLITE_TEXT ? QStringLiteral("«%1»").arg(textAt(st, k))
+                                        : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
                 key += QStringLiteral("; ");
             }
             key.chop(2);
@@ -920,29 +892,26 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
                 return QStringLiteral("%1 значение %2 записано в нескольких строках, а программа находит по нему одну")
                     .arg(catalogSaid(def.name, true), key);
         }
-        for (const auto& [i, code] : codes) {
-            if (sqlite3_column_type(st, i) == SQLITE_NULL)
-                continue;
-            const double v = sqlite3_column_double(st, i);
-            if (v < -1 || v > code->last)
-                return QStringLiteral("в таблице %1 у объекта «%2» %3 записан пунктом %4 списка, а в списке окна их %5")
-                    .arg(def.name, objectName(h, soot >= 0 ? sqlite3_column_int64(st, soot) : 0), QString::fromUtf8(code->said))
-                    .arg(static_cast<long long>(v) + 1)
-                    .arg(code->last + 1);
-        }
         if (settlement >= 0 && soot >= 0) {
             const QString name = textAt(st, settlement);
             if (!name.isEmpty())
                 gathered->settlements.emplace(name, sqlite3_column_int64(st, soot));
         }
-        if (kind >= 0 && soot >= 0 && sqlite3_column_type(st, kind) != SQLITE_NULL) {
-            const long long chosen = sqlite3_column_int64(st, kind);
-            const bool industrial = premises >= 0 && sqlite3_column_type(st, premises) != SQLITE_NULL
-                && sqlite3_column_int64(st, premises) == 1;
-            long long& largest = industrial ? gathered->categoryItem : gathered->kindItem;
-            if (chosen > largest) {
-                largest = chosen;
-                (industrial ? gathered->categoryObject : gathered->kindObject) = sqlite3_column_int64(st, soot);
+        if (kind >= 0 && soot >= 0) {
+            const int lst = premises >= 0 ? intAt(st, premises) : -1;
+            if (sqlite3_column_type(st, kind) != SQLITE_NULL) {
+                const long long chosen = sqlite3_column_int64(st, kind);
+                const bool industrial = lst == 1;
+                long long& largest = industrial ? gathered->categoryItem : gathered->kindItem;
+                if (chosen > largest) {
+                    largest = chosen;
+                    (industrial ? gathered->categoryObject : gathered->kindObject) = sqlite3_column_int64(st, soot);
+                }
+            }
+            const long long typeItem = vvo::buildingTypeItem(lst, intAt(st, kind), type >= 0 ? intAt(st, type) : -1);
+            if (typeItem > gathered->typeItem) {
+                gathered->typeItem = typeItem;
+                gathered->typeObject = sqlite3_column_int64(st, soot);
             }
         }
         if (climate >= 0)
@@ -950,9 +919,37 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
         if (distinct >= 0 && sqlite3_column_type(st, distinct) != SQLITE_NULL)
             distinctInto->insert(textAt(st, distinct));
     }
-    if (rule && count == 0)
-        return QStringLiteral("%1 пуст").arg(catalogSaid(def.name));
+    if (rules && count < rules->minRows) {
+        if (count == 0)
+            return QStringLiteral("%1 пуст").arg(catalogSaid(def.name));
+        return QStringLiteral("%1 строк: %2, а программе нужно не меньше %3")
+            .arg(catalogSaid(def.name, true))
+            .arg(count)
+            .arg(rules->minRows);
+    }
     return QString();
+}
+
+const kv::TableDef& programTable(const char* name);
+
+// Whether the catalogs of `liveSchema` the objects of `archiveSchema` name or choose
+// from (climate, building kinds, work categories, building types) serve every one of
+// them: a live catalog kept by a restore must, or every window of an object would say
+// its settlement or its type is not found.
+bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const QString& archiveSchema)
+{
+    try {
+        Gathered g;
+        for (const char* t : {"kl", "nto", "ntp", "ud"})
+            if (!tableMisfit(h, liveSchema, programTable(t), &g).isEmpty())
+                return false;
+        if (!tableMisfit(h, archiveSchema, programTable("fo2"), &g).isEmpty())
+            return false;
+        return lookupMisfit(h, g).isEmpty();
+    } catch (const ProgramError&) {
+        // A refusal names an object through a table this connection does not hold.
+        return false;
+    }
 }
 
 // Tells `tell` every few thousand steps of SQLite on one connection while it lives.
@@ -1153,7 +1150,7 @@ void checkArchive(const QString& path, const Tell& progress)
                     refuse(QStringLiteral("в ней нет таблицы %1").arg(table));
                     break;
                 case Structure::FieldMissing:
-                    refuse(QStringLiteral("в таблице %1 нет всех полей, которые читает программа").arg(table));
+                    refuse(QStringLiteral("%1 нет всех полей, которые читает программа").arg(kv::rules::tableWords(table, true)));
                     break;
                 case Structure::Fits:
                     break;
@@ -1253,6 +1250,9 @@ std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
             // Damaged beyond reading: the catalog comes from the archive.
         }
     }
+    if (!liveCatalogsServeObjects(h, schema, QStringLiteral("kv_restore")))
+        for (const char* t : {"kl", "nto", "ntp", "ud"})
+            readable.erase(programTable(t).name);
     return readable;
 }
 
@@ -1477,7 +1477,7 @@ void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Tell& pr
 // Whether the live file is whole and every catalog of it reads as the program's own:
 // read on a connection of its own, told to `tell`, while the program's connection
 // stays idle for the windows that repaint meanwhile.
-bool liveFileKeepsItsRows(const QString& path, const Tell& tell)
+bool liveFileKeepsItsRows(const QString& path, const QString& sourceFile, const Tell& tell)
 {
     try {
         kv::Database reader(path);
@@ -1487,6 +1487,9 @@ bool liveFileKeepsItsRows(const QString& path, const Tell& tell)
         for (const kv::TableDef& def : programTables())
             if (isCatalog(def) && !tableMisfit(reader.handle(), QStringLiteral("main"), def).isEmpty())
                 return false;
+        reader.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
+        if (!liveCatalogsServeObjects(reader.handle(), QStringLiteral("main"), QStringLiteral("kv_restore")))
+            return false;
     } catch (const ProgramError&) {
         return false;
     }
@@ -1552,7 +1555,7 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
     checkOnce(sourceFile, tell);
     told(tell);
 
-    if (!liveFileKeepsItsRows(db.path(), tell)) {
+    if (!liveFileKeepsItsRows(db.path(), sourceFile, tell)) {
         road.expectFromHere(kRebuildUnits + (kRebuildUnitsPerMB + kCopyOntoUnitsPerMB) * source + kLiveCatalogUnitsPerMB * live);
         rebuildDatabase(db, sourceFile, tell);
         return;

@@ -71,7 +71,8 @@ void addFullObject(TestProgram& p, int nom, const QString& name)
     for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t", "fo0v",
                              "fo0vm", "fo0g"})
         db.exec(QString("insert into %1 (Soot) values (?1)").arg(t), {nom});
-    db.exec("update fo2 set Tvn = ?1 where Soot = ?2", {20.5, nom});
+    // The microclimate as the program makes it for a new object.
+    db.exec("update fo2 set Tvn = ?1, Fio = 45, Vel = 0.2 where Soot = ?2", {20.5, nom});
     db.exec("update fo0t set Rtn = ?1 where Soot = ?2", {3.25, nom});
     for (int k = 1; k <= 2; ++k) {
         db.exec("insert into gvsd (Nom, Soot, Nor) values (?1, ?2, ?3)", {k, nom, 10 * k});
@@ -599,10 +600,10 @@ TEST(Backup, AnArchiveWhoseObjectRowsAreWrongIsRefusedSayingWhatIsWrong)
         {"update main set Nom = 0 where Nom = 2", "номер объекта «Детский сад» — «0», а не целое положительное число"},
         {"update main set Nom = 2.5 where Nom = 2", "номер объекта «Детский сад» — «2,5», а не целое положительное число"},
         {"drop index main_nom; update main set Nom = 1 where Nom = 2", "номер 1 носят несколько объектов"},
-        {"update fo5 set Soot = 9 where Soot = 2", "в таблице fo5 есть строки объекта «9», которого нет в таблице main"},
-        {"update fo2 set Soot = 0 where Soot = 2", "в таблице fo2 есть строки объекта «0», которого нет в таблице main"},
-        {"update gvsd set Soot = 'x' where Soot = 2", "в таблице gvsd есть строки объекта «x», которого нет в таблице main"},
-        {"update gvss set Soot = NULL where Soot = 2", "в таблице gvss есть строки без номера объекта"},
+        {"update fo5 set Soot = 9 where Soot = 2", "в данных объектов «ограждающие конструкции» есть строки объекта «9», которого нет в списке объектов"},
+        {"update fo2 set Soot = 0 where Soot = 2", "в данных объектов «микроклимат» есть строки объекта «0», которого нет в списке объектов"},
+        {"update gvsd set Soot = 'x' where Soot = 2", "в данных объектов «потребители горячей воды» есть строки объекта «x», которого нет в списке объектов"},
+        {"update gvss set Soot = NULL where Soot = 2", "в данных объектов «группы потребителей горячей воды» есть строки без номера объекта"},
     };
     const Snapshot saved = liveSnapshot();
     QTemporaryDir scratch;
