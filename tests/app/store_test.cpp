@@ -1691,7 +1691,7 @@ QString catalogsFilled(const QString& db)
     return scalarOf(db, "select (select count(*) from kl) > 0 and (select count(*) from nto where zdn is not null) = "
                         "(select count(*) from nto) and (select count(*) from nto) > 0 and (select count(*) from pna) > 0 "
                         "and (select count(*) from okn) > 0 and (select count(*) from trub) > 0 and (select count(*) from vav) > 0 "
-                        "and (select count(*) from kl where nas = 'Москва') > 0 and (select max(zon) from kl) <= 3 "
+                        "and (select count(*) from kl where nas collate binary = 'Москва') > 0 and (select max(zon) from kl) <= 3 "
                         "and (select count(*) from ud where Ot is null) = 0");
 }
 
