@@ -10,6 +10,8 @@
 #include "app/sozd.h"
 #include "app/sys.h"
 #include "heating/vvo.h"
+#include "envelope/wizard.h"
+#include "envelope/forz.h"
 #include "app/pereim.h"
 #include "app/udal.h"
 #include "app/vin.h"
@@ -959,6 +961,23 @@ QString everyObjectReadsItsCatalogs(TestProgram& p)
                 p.messages().answer(kv::Answer::No);
             click(*input.Button1);
         }
+        // Every window of the building calculation in turn ("Перейти к форме", its last
+        // window): the chain replays each, and each reads its catalogs.
+        p.messages().clear();
+        choose(*p.form1().ListBox1, object);
+        click(*p.form1().N26);
+        TForm51& navigator = p.program().form51();
+        if (navigator.visible()) {
+            choose(*navigator.ListBox1, navigator.ListBox1->item(navigator.ListBox1->count() - 1));
+            if (!p.messages().texts().isEmpty())
+                said << object + " (формы): " + p.messages().texts().join('\n');
+            for (int s = 0; s < wizard::kStepCount; ++s)
+                if (kv::Form* w = wizard::window(s))
+                    w->hide();
+            navigator.hide();
+        } else {
+            said << object + ": the forms did not open: " + p.messages().texts().join('\n');
+        }
         p.messages().clear();
     }
     return said.join('\n');
@@ -1755,6 +1774,19 @@ TEST(Restore, AGoodArchiveRepairsALiveCatalogNoWindowCanRead)
 
 namespace {
 
+// The rows one list holds and the other does not, a few of each: empty when equal.
+QString rowsThatDiffer(const QStringList& now, const QStringList& expected)
+{
+    QStringList out;
+    for (const QString& r : now)
+        if (!expected.contains(r) && out.size() < 5)
+            out << "+ " + r.left(200);
+    for (const QString& r : expected)
+        if (!now.contains(r) && out.size() < 10)
+            out << "- " + r.left(200);
+    return out.join('\n');
+}
+
 // Every row of every table of the file, in stored order, each value quoted as SQL
 // quotes it: equal when the files hold the same data.
 QStringList everyRow(const QString& file)
@@ -1762,7 +1794,12 @@ QStringList everyRow(const QString& file)
     QStringList out;
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    // The chart and scratch tables are the windows' own working space, rewritten by
+    // every calculation: no data a backup keeps for the user.
+    const QStringList scratch{"ddp", "ddm", "dde", "pru", "prut", "dto", "dtoi", "dtoii", "prob"};
     for (const kv::TableDef& def : TDM::tableDefs()) {
+        if (scratch.contains(def.name, Qt::CaseInsensitive))
+            continue;
         sqlite3_stmt* info = nullptr;
         sqlite3_prepare_v2(h, QString("select group_concat('quote(\"' || name || '\")', ' || ''|'' || ') from pragma_table_info('%1')")
                                   .arg(def.name).toUtf8().constData(), -1, &info, nullptr);
@@ -1856,7 +1893,7 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
     click(*p.program().form45().Button1);
     EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
-    EXPECT_EQ(everyRow(db), saved);
+    EXPECT_EQ(rowsThatDiffer(everyRow(db), saved), "");
     EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
 
     for (const bool opens : {true, false}) {
@@ -1871,7 +1908,7 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
         }
         ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
         EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
-        EXPECT_EQ(everyRow(db), saved);
+        EXPECT_EQ(rowsThatDiffer(everyRow(db), saved), "");
         EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
     }
 }
