@@ -746,22 +746,6 @@ std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
     return readable;
 }
 
-bool liveFileKeepsItsRows(const QString& path, const Tell& tell)
-{
-    try {
-        kv::Database reader(path);
-        const Ticking ticking(reader.handle(), tell);
-        if (quickCheckVerdict(reader.handle(), tell) != QLatin1String("ok"))
-            return false;
-        for (const kv::TableDef& def : programTables())
-            if (isCatalog(def) && !tableMisfit(reader.handle(), QStringLiteral("main"), def).isEmpty())
-                return false;
-    } catch (const ProgramError&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace backup::restore
 
 namespace backup {

@@ -39,9 +39,4 @@ void checkOnce(const QString& sourceFile, const Tell& tell);
 // written: a read of a damaged file that fails inside the write would end it.
 std::set<QString> readableLiveTables(sqlite3* h, const QString& schema);
 
-// Whether the live file is whole and every catalog of it reads as the program's own:
-// read on a connection of its own, told to `tell`, while the program's connection
-// stays idle for the windows that repaint meanwhile.
-bool liveFileKeepsItsRows(const QString& path, const Tell& tell);
-
 } // namespace backup::restore
