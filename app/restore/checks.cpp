@@ -735,25 +735,6 @@ std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
     return readable;
 }
 
-bool liveFileKeepsItsRows(const QString& path, const QString& sourceFile, const Tell& tell)
-{
-    try {
-        kv::Database reader(path);
-        const Ticking ticking(reader.handle(), tell);
-        if (quickCheckVerdict(reader.handle(), tell) != QLatin1String("ok"))
-            return false;
-        for (const kv::TableDef& def : programTables())
-            if (isCatalog(def) && !tableMisfit(reader.handle(), QStringLiteral("main"), def).isEmpty())
-                return false;
-        reader.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
-        if (!liveCatalogsServeObjects(reader.handle(), QStringLiteral("main"), QStringLiteral("kv_restore")))
-            return false;
-    } catch (const ProgramError&) {
-        return false;
-    }
-    return true;
-}
-
 } // namespace backup::restore
 
 namespace backup {

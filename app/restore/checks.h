@@ -41,10 +41,4 @@ void checkOnce(const QString& sourceFile, const Tell& tell);
 // the archive attached as kv_restore.
 std::set<QString> readableLiveTables(sqlite3* h, const QString& schema);
 
-// Whether the live file is whole, every catalog of it reads as the program's own, and
-// the catalogs the objects of the archive `sourceFile` name or choose from serve every
-// one of them: read on a connection of its own, told to `tell`, while the program's
-// connection stays idle for the windows that repaint meanwhile.
-bool liveFileKeepsItsRows(const QString& path, const QString& sourceFile, const Tell& tell);
-
 } // namespace backup::restore

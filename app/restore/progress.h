@@ -19,13 +19,11 @@ namespace backup::restore {
 
 // Work of a restore told to its window as it goes, in units of about as much work as
 // 20,000 steps of SQLite (half a millisecond here): each 20,000 steps on a connection of
-// the restore (Ticking), each table, each batch of rows or pages, and every 20 ms of a
-// step SQLite takes in one go.
+// the restore (Ticking), each table, and every 20 ms of a step SQLite takes in one go.
 using Tell = std::function<void(double units)>;
 
-// The units of a batch of rows or pages, and of 20 ms of a step taken in one go, as
-// measured against the steps of SQLite.
-constexpr double kRowBatchUnits = 8, kPageBatchUnits = 40, kWaitUnits = 40;
+// The units of 20 ms of a step taken in one go, as measured against the steps of SQLite.
+constexpr double kWaitUnits = 40;
 
 inline void told(const Tell& tell, double units = 1)
 {
@@ -151,13 +149,10 @@ private:
 
 // The units of each part of a restore: a part's own and those per megabyte of the file
 // it reads, as counted on the program's own databases of 1 to 32,766 objects. The
-// archive's check; the live file's check on the menu; the object rows replaced (per
-// megabyte of the archive); a file written anew from the archive, with the live file's
-// catalogs read where it opens; copied onto the open connection on the menu (per
-// megabyte of the archive).
-constexpr double kCheckUnits = 50, kCheckUnitsPerMB = 28, kLiveCheckUnitsPerMB = 12, kReplaceUnits = 272,
-                 kReplaceUnitsPerMB = 55, kRebuildUnits = 60, kRebuildUnitsPerMB = 8.6, kLiveCatalogUnitsPerMB = 2.4,
-                 kCopyOntoUnitsPerMB = 40;
+// archive's check; a file written anew from the archive (per megabyte of the archive),
+// with the live file's catalogs read where it opens (per megabyte of the live file).
+constexpr double kCheckUnits = 50, kCheckUnitsPerMB = 28, kRebuildUnits = 60, kRebuildUnitsPerMB = 8.6,
+                 kLiveCatalogUnitsPerMB = 2.4;
 
 // The size of a file in megabytes (0 when it is missing).
 double megabytes(const QString& path);

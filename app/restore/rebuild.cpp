@@ -20,34 +20,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <set>
 
 namespace backup::restore {
 
 namespace {
-
-// Rows copied and pages written between two tellings where a statement of the program's
-// own connection cannot be told from inside.
-constexpr int kRowsAtATime = 2048, kPagesAtATime = 256;
-
-// Writes to the disk what SQLite has already written into the live file within the open
-// transaction (pages its cache could not hold), through SQLite's own handle of the file,
-// every `every` batches: the sync at the commit then finds little left to write, and no
-// single step holds the window still for long. A sync more never weakens what SQLite's
-// own syncs guarantee.
-void syncWrittenSoFar(sqlite3* h, int batch, int every)
-{
-    if (batch % every != 0)
-        return;
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods)
-        f->pMethods->xSync(f, SQLITE_SYNC_NORMAL);
-}
-
-// The page cache of the program's connection while a new file is copied onto it.
-constexpr int kCopyCacheKiB = 4096;
 
 // Writes the file to the disk before it is put anywhere a start would take it.
 void syncToDisk(const QString& path, const Tell& tell = {})
@@ -186,153 +164,75 @@ std::unique_ptr<QTemporaryDir> scratchBeside(const QString& folder, qint64 need)
 
 } // namespace
 
-// A live file that cannot keep its rows as they are (damaged, or a catalog the program
-// cannot read as its own) gets a new file (writeRebuiltDatabase) put in place whole
-// through SQLite's backup onto the open connection, in one write transaction.
-void rebuildDatabase(kv::Database& db, const QString& sourceFile, const Tell& progress)
-{
-    const bool archivedTemplates = archiveHoldsTemplates(sourceFile);
-    const auto scratch = scratchBeside(QFileInfo(db.path()).absolutePath(),
-                                       QFileInfo(db.path()).size() + QFileInfo(sourceFile).size());
-    const QString fresh = scratch->filePath(kDatabaseFile);
-    writeRebuiltDatabase(fresh, db.path(), sourceFile, archivedTemplates, progress);
-
-    // Every page of the new file replaces the live file's in one write transaction:
-    // after a failure or a crash the journal brings the old file back.
-    sqlite3* src = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(fresh).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        const QString msg = sqliteMessage(src);
-        sqlite3_close_v2(src);
-        throw ProgramError(msg);
-    }
-    // Pages the live connection's cache cannot hold are spilled into the file before
-    // the commit, each spill after a sync of the journal: a larger cache for the copy
-    // spills half as often (a sync each 4 MB), and leaves at most that much to the
-    // last batch's commit.
-    const int cache = [&] {
-        kv::dbi::Stmt was(db.handle(), QStringLiteral("PRAGMA cache_size"));
-        return was.step() ? int(sqlite3_column_int64(was.get(), 0)) : -2000;
-    }();
-    db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-kCopyCacheKiB));
-    struct CacheBack {
-        kv::Database& db;
-        int cache;
-        ~CacheBack() { sqlite3_exec(db.handle(), QStringLiteral("PRAGMA cache_size = %1").arg(cache).toUtf8().constData(), nullptr, nullptr, nullptr); }
-    } cacheBack{db, cache};
-    QString failure;
-    sqlite3_backup* b = sqlite3_backup_init(db.handle(), "main", src, "main");
-    if (!b) {
-        failure = sqliteMessage(db.handle());
-    } else {
-        // A batch of pages at a time, told between batches so the window repaints: the
-        // live file stays locked for writing from the first batch until the last one
-        // commits, and its journal keeps the old pages until then.
-        int rc = SQLITE_OK;
-        for (int busy = 0, batch = 1; busy < 50; ++batch) {
-            rc = sqlite3_backup_step(b, kPagesAtATime);
-            if (rc == SQLITE_OK) {
-                syncWrittenSoFar(db.handle(), batch, 4);
-                told(progress, kPageBatchUnits);
-            } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                ++busy;
-                sqlite3_sleep(100);
-            } else {
-                break;
-            }
-        }
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE)
-            failure = kv::dbi::errorMessage(db.handle(), rc);
-    }
-    sqlite3_close_v2(src);
-    db.noteChange();
-    if (!failure.isEmpty())
-        throw ProgramError(failure);
-}
-
 namespace {
 
-// Runs `sql` over the rows of `table` (a table the program made: its rowids are its
-// stored order) that `where` leaves, a batch of rows at a time, ?1 and ?2 the first and
-// the last rowid a batch may hold, told between batches: the program's own connection runs no statement
-// while the window repaints.
-void inBatches(kv::Database& db, const QString& table, const QString& where, const QString& sql, const Tell& tell)
+namespace fs = std::filesystem;
+
+fs::path systemPath(const QString& p) { return fs::path(QFile::encodeName(p).toStdString()); }
+
+// The file `fresh`, finished and on the disk, moved beside the live file under
+// rebuiltFile(livePath), the folder synced: from here a start finds it whole.
+void moveBeside(const QString& fresh, const QString& livePath)
 {
-    const QString also = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
-    kv::dbi::Stmt bound(db.handle(), QStringLiteral("SELECT rowid FROM %1 NOT INDEXED WHERE rowid >= ?1%2 ORDER BY rowid LIMIT 1 OFFSET %3")
-                                     .arg(table, also)
-                                     .arg(kRowsAtATime - 1));
-    constexpr qint64 kLast = std::numeric_limits<qint64>::max();
-    for (qint64 from = std::numeric_limits<qint64>::min(), batch = 1;; ++batch) {
-        sqlite3_bind_int64(bound.get(), 1, from);
-        const qint64 to = bound.step() ? sqlite3_column_int64(bound.get(), 0) : kLast;
-        sqlite3_reset(bound.get());
-        db.exec(sql, {from, to});
-        syncWrittenSoFar(db.handle(), int(batch), 16);
-        told(tell, kRowBatchUnits);
-        if (to == kLast)
-            return;
-        from = to + 1;
+    const QString rebuilt = rebuiltFile(livePath);
+    QFile::remove(rebuilt);
+    // The system's own rename: over a file left there it replaces it, and what stands
+    // in the way (a folder of that name, a read-only folder) is said by its reason.
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(rebuilt).constData()) != 0) {
+        const int error = errno;
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(rebuilt), kv::systemErrorReason(error)));
     }
+    syncFolder(QFileInfo(livePath).absolutePath());
+}
+
+// The finished rebuiltFile(livePath) takes the live name by one rename over it.
+void takeLiveName(const QString& livePath)
+{
+    std::error_code ec;
+    fs::rename(systemPath(rebuiltFile(livePath)), systemPath(livePath), ec);
+    if (ec)
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), kv::systemErrorReason(ec.value())));
+    syncFolder(QFileInfo(livePath).absolutePath());
+}
+
+// The live file (and its journal) kept as keptDamagedFile before a new file takes its
+// name: a hard link where the disk allows, else a copy. The live name goes on naming it
+// until the new file takes that name in one step. Empty when there is no live file.
+QString keepDamaged(const QString& livePath, const Tell& tell)
+{
+    if (!QFileInfo::exists(livePath))
+        return QString();
+    const QString kept = keptDamagedFile(livePath);
+    const QString journal = livePath + QStringLiteral("-journal");
+    const QString keptJournal = kept + QStringLiteral("-journal");
+    std::error_code ec;
+    QFile::remove(kept);
+    QFile::remove(keptJournal);
+    fs::create_hard_link(systemPath(livePath), systemPath(kept), ec);
+    if (ec) {
+        ec.clear();
+        tellingMeanwhile([&] { fs::copy_file(systemPath(livePath), systemPath(kept), ec); }, tell);
+        if (ec)
+            throw ProgramError(QStringLiteral("Не удалось сохранить поврежденную базу данных в файле %1: %2")
+                                   .arg(native(kept), kv::systemErrorReason(ec.value())));
+    }
+    // A journal belongs to the file it was written for: left beside the new file, it
+    // would be rolled back into it.
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
+        QFile::remove(journal);
+    told(tell);
+    return kept;
 }
 
 } // namespace
 
-// A table of the archive not stored as the program makes it is copied in one statement.
-void replaceRows(kv::Database& db, const kv::TableDef& def, const QString& where, const Tell& tell)
-{
-    const QString table = quoted(def.name);
-    const QString cols = fieldList(def);
-    const QString also = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
-    const QString live = QStringLiteral("\"main\".") + table, archived = QStringLiteral("\"kv_restore\".") + table;
-    inBatches(db, live, where, QStringLiteral("DELETE FROM %1 WHERE rowid >= ?1 AND rowid <= ?2%2").arg(live, also), tell);
-    if (!storedAsOurs(db.handle(), QStringLiteral("kv_restore"), def)) {
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 NOT INDEXED%4")
-                    .arg(live, cols, archived, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
-        told(tell, kRowBatchUnits);
-        return;
-    }
-    inBatches(db, archived, where,
-              QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 NOT INDEXED WHERE rowid >= ?1 AND rowid <= ?2%4 ORDER BY rowid")
-                  .arg(live, cols, archived, also),
-              tell);
-}
-
-// putRebuiltInPlace, told once the damaged file is kept and before the new one takes
-// its name: keeping it may be a copy of the whole file.
+// putRebuiltInPlace, told while the damaged file is kept (keeping it may be a copy of
+// the whole file) and before the new one takes its name.
 QString putInPlace(const QString& livePath, const Tell& tell)
 {
-    namespace fs = std::filesystem;
-    const QString rebuilt = rebuiltFile(livePath);
-    const QString kept = keptDamagedFile(livePath);
-    const QString journal = livePath + QStringLiteral("-journal");
-    const QString keptJournal = kept + QStringLiteral("-journal");
-    const auto path = [](const QString& p) { return fs::path(QFile::encodeName(p).toStdString()); };
-    std::error_code ec;
-    if (QFileInfo::exists(livePath)) {
-        // The damaged file is kept first, under a second name of its own: the live name
-        // goes on naming it until the new file takes that name in one step.
-        QFile::remove(kept);
-        QFile::remove(keptJournal);
-        fs::create_hard_link(path(livePath), path(kept), ec);
-        if (ec) {
-            ec.clear();
-            fs::copy_file(path(livePath), path(kept), ec);
-            if (ec)
-                throw ProgramError(QStringLiteral("Не удалось сохранить поврежденную базу данных в файле %1: %2")
-                                       .arg(native(kept), kv::systemErrorReason(ec.value())));
-        }
-        // A journal belongs to the file it was written for: left beside the new file, it
-        // would be rolled back into it.
-        if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
-            QFile::remove(journal);
-        told(tell);
-    }
-    fs::rename(path(rebuilt), path(livePath), ec);
-    if (ec)
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), kv::systemErrorReason(ec.value())));
-    syncFolder(QFileInfo(livePath).absolutePath());
-    return QFileInfo::exists(kept) ? kept : QString();
+    const QString kept = keepDamaged(livePath, tell);
+    takeLiveName(livePath);
+    return QFileInfo::exists(keptDamagedFile(livePath)) ? keptDamagedFile(livePath) : kept;
 }
 
 // A file no program has open is written anew beside it (writeRebuiltDatabase: from the
@@ -348,17 +248,33 @@ QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, 
         writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
     else
         writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
-    const QString rebuilt = rebuiltFile(livePath);
-    QFile::remove(rebuilt);
-    // The system's own rename: over a file left there it replaces it, and what stands
-    // in the way (a folder of that name, a read-only folder) is said by its reason.
-    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(rebuilt).constData()) != 0) {
-        const int error = errno;
-        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(rebuilt), kv::systemErrorReason(error)));
-    }
-    syncFolder(QFileInfo(livePath).absolutePath());
+    moveBeside(fresh, livePath);
     told(progress);
     return putInPlace(livePath, progress);
+}
+
+// The settings menu's restore: the new file written aside as on the other roads (the
+// live catalogs that read as the program's, the archive's objects) and moved beside the
+// live file; then the program's connection lets go of the live file, the new one takes
+// its name by one rename, and the connection opens it. Nothing reads or writes through
+// the program's connection meanwhile: the window is told only before the swap.
+void replaceOpenDatabase(kv::Database& db, const QString& sourceFile, const Tell& progress)
+{
+    const QString livePath = db.path();
+    {
+        const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
+                                           QFileInfo(sourceFile).size() + QFileInfo(livePath).size());
+        const QString fresh = scratch->filePath(kDatabaseFile);
+        writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
+        moveBeside(fresh, livePath);
+    }
+    told(progress);
+    try {
+        db.reopen([&] { takeLiveName(livePath); });
+    } catch (...) {
+        QFile::remove(rebuiltFile(livePath));
+        throw;
+    }
 }
 
 } // namespace backup::restore

@@ -41,44 +41,13 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
         throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
     const double source = megabytes(sourceFile), live = megabytes(db.path());
     const double check = checkedBefore(sourceFile) ? 0 : kCheckUnits + kCheckUnitsPerMB * source;
-    Road road(progress, check + kLiveCheckUnitsPerMB * live + kReplaceUnits + kReplaceUnitsPerMB * source);
+    Road road(progress, check + kRebuildUnits + kRebuildUnitsPerMB * source + kLiveCatalogUnitsPerMB * live);
     const Tell tell = road.tell();
     checkOnce(sourceFile, tell);
     told(tell);
-
-    if (!liveFileKeepsItsRows(db.path(), sourceFile, tell)) {
-        road.expectFromHere(kRebuildUnits + (kRebuildUnitsPerMB + kCopyOntoUnitsPerMB) * source + kLiveCatalogUnitsPerMB * live);
-        rebuildDatabase(db, sourceFile, tell);
-        return;
-    }
-    told(tell);
-
-    inRussian(
-        [&] {
-            db.exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
-            struct Detach {
-                kv::Database& db;
-                ~Detach()
-                {
-                    try {
-                        db.exec(QStringLiteral("DETACH DATABASE kv_restore"));
-                    } catch (...) {
-                        // Nothing of the live data depends on it; the connection drops it when it closes.
-                    }
-                }
-            } detach{db};
-
-            const bool archivedTemplates = holdsTemplates(db.handle(), QStringLiteral("kv_restore"));
-
-            kv::Transaction transaction(db);
-            for (const QString& table : objectTables()) {
-                const kv::TableDef& def = objectTableDef(table);
-                const bool keepTemplates = !archivedTemplates && (table == QLatin1String("gvss") || table == QLatin1String("gvso"));
-                replaceRows(db, def, keepTemplates ? QStringLiteral("\"Soot\" IS NOT 0") : QString(), tell);
-            }
-            transaction.commit();
-        },
-        QStringLiteral("Не удалось перенести объекты из базы данных архива"));
+    // Whole or damaged, the live file is written anew beside it, keeping every catalog
+    // of it that reads as the program's, and swapped in.
+    replaceOpenDatabase(db, sourceFile, tell);
 }
 
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress)

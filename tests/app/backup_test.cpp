@@ -417,10 +417,11 @@ TEST(Backup, AFailedReplacementLeavesEveryTableAsItWas)
         std::function<void()> mend;
     };
     const Case cases[] = {
-        // The last table written refuses its rows: the tables written before it roll back.
-        {"a table refuses its rows",
-         [] { DM->database().exec("create trigger broken before insert on gvso begin select raise(abort, 'Таблица gvso заблокирована'); end"); },
-         [] { DM->database().exec("drop trigger broken"); }},
+        // The new file, written whole beside the live one, cannot be put in its place (a
+        // folder stands under the name it waits under): the live file was never written.
+        {"the new file cannot be put in place",
+         [] { ASSERT_TRUE(QDir().mkpath(backup::rebuiltFile(DM->database().path()) + "/x")); },
+         [] { ASSERT_TRUE(QDir(backup::rebuiltFile(DM->database().path())).removeRecursively()); }},
         // The unpacked database is spoiled between the check and the confirmation.
         {"the unpacked database changes",
          [&p] { writeFileBytes(p.program().form46().extractedDatabase(), "spoiled"); }, [] {}},

@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kvtest;
@@ -827,24 +828,37 @@ TEST(Litter, FoldersOfABrokenOffRestoreAreRemovedAtStart)
     EXPECT_TRUE(QFileInfo::exists(finished));
 }
 
+// Kills at random moments, round after round, until every operation has been seen
+// under way and one restore has finished (a round that has not yet seen one waits for
+// it before its kill): what the test covers does not hang on how fast the machine is.
 TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
 {
     TestProgram p({.settingsFile = true, .start = false});
     const QString db = databaseOf(p);
+    const QString restored = "said: Ранее сохраненная база данных восстановлена";
+    const QStringList operations{"create", "delete", "save", "backup", "restore"};
+    const auto allSeen = [&](const QStringList& done) {
+        return done.contains(restored)
+            && std::all_of(operations.begin(), operations.end(), [&](const QString& op) { return done.contains(op); });
+    };
     QStringList done;
-    for (int round = 0; round < 14; ++round) {
+    constexpr int kAtLeast = 14, kAtMost = 60;
+    for (int round = 0; round < kAtMost && (round < kAtLeast || !allSeen(done)); ++round) {
         SCOPED_TRACE(round);
         Child child("work", p.folder(), 1000 + round);
         ASSERT_TRUE(child.waitFor("ready")) << child.output().join('\n').toStdString();
+        if (!done.contains(restored)) {
+            ASSERT_TRUE(child.waitFor(restored, kSlowerBy * 300000)) << child.output().join('\n').toStdString();
+        }
         QThread::msleep(kSlowerBy * (50 + QRandomGenerator::global()->bounded(700)));
         ASSERT_TRUE(child.running()) << child.output().join('\n').toStdString();
         child.killHard();
         done << child.output();
         ASSERT_EQ(storeProblem(db), "") << child.output().join('\n').toStdString();
     }
-    for (const char* op : {"create", "delete", "save", "backup", "restore"})
-        EXPECT_TRUE(done.contains(op)) << op;
-    EXPECT_TRUE(done.contains("said: Ранее сохраненная база данных восстановлена")) << done.join('\n').toStdString();
+    for (const QString& op : operations)
+        EXPECT_TRUE(done.contains(op)) << op.toStdString();
+    EXPECT_TRUE(done.contains(restored)) << done.join('\n').toStdString();
     // The last one's lock and temporary folders are left behind; a start takes over
     // the one and clears the others.
     p.start();
@@ -1383,7 +1397,7 @@ struct RepaintWatch : QObject {
         auto* w = qobject_cast<QWidget*>(o);
         if (e->type() != QEvent::UpdateRequest || !w || !w->isWindow() || !w->isVisible())
             return false;
-        Look look{clock.elapsed(), nullptr, -1};
+        Look look{clock.elapsed(), nullptr, -1, false, probe ? probe() : QString()};
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!qobject_cast<QProgressDialog*>(top) || !top->isVisible())
                 continue;
@@ -1391,6 +1405,8 @@ struct RepaintWatch : QObject {
                 if (b->maximum() > b->minimum()) {
                     look.dialog = top;
                     look.share = double(b->value() - b->minimum()) / (b->maximum() - b->minimum());
+                    look.waitUnderPointer = top->frameGeometry().contains(QCursor::pos()) && QGuiApplication::overrideCursor()
+                        && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 }
         }
         looks.push_back(look);
@@ -1455,13 +1471,36 @@ struct RepaintWatch : QObject {
                 return l->dialog;
         return nullptr;
     }
+    // Whether the last progress window showed the wait cursor under the pointer.
+    bool waitUnderPointer() const
+    {
+        const QWidget* last = lastDialog();
+        return std::any_of(looks.begin(), looks.end(), [&](const Look& l) { return l.dialog == last && l.waitUnderPointer; });
+    }
+    // What `probe` said at each repaint, each value once, in the order first seen; false
+    // when a value came back after another.
+    bool probedInTurn(QStringList& values) const
+    {
+        values.clear();
+        for (const Look& l : looks) {
+            if (!values.isEmpty() && values.last() == l.probed)
+                continue;
+            if (values.contains(l.probed))
+                return false;
+            values << l.probed;
+        }
+        return true;
+    }
     struct Look {
         qint64 at;
         const QWidget* dialog; // the progress window up then
         double share;          // its bar
+        bool waitUnderPointer; // the pointer on it, showing the wait cursor
+        QString probed;        // what `probe` said
     };
     QElapsedTimer clock;
     std::vector<Look> looks;
+    std::function<QString()> probe; // asked at every repaint
 };
 
 } // namespace
@@ -1499,16 +1538,32 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         click(*p.form1().N24);
         choose(*p.program().form46().ComboBox1, archive);
         {
+            // One window through the unpacking and the checks, its bar never going back.
             RepaintWatch unpacking;
             click(*p.program().form46().Button1);
             EXPECT_LE(unpacking.longestWait(unpacking.clock.elapsed()), bound);
             EXPECT_NE(unpacking.lastDialog(), nullptr);
+            EXPECT_EQ(unpacking.barMoves(), "moved") << unpacking.dump().toStdString();
         }
         ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+        // The live file is never written by the restore: it stands as it was at every
+        // repaint until a new file takes its name.
+        const auto liveFile = [&] {
+            struct stat st {};
+            ::stat(QFile::encodeName(db).constData(), &st);
+            return QString("%1 %2 %3.%4").arg(st.st_ino).arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+        };
+        const QString before = liveFile();
         RepaintWatch restore;
+        restore.probe = liveFile;
         click(*p.program().form45().Button1);
         EXPECT_LE(restore.longestWait(restore.clock.elapsed()), bound);
         EXPECT_EQ(restore.barMoves(), "moved") << restore.dump().toStdString();
+        QStringList seen;
+        EXPECT_TRUE(restore.probedInTurn(seen)) << seen.join(", ").toStdString();
+        EXPECT_EQ(seen.first(), before);
+        EXPECT_LE(seen.size(), 2) << seen.join(", ").toStdString();
+        EXPECT_NE(liveFile().section(' ', 0, 0), before.section(' ', 0, 0)) << "no new file under the live name";
         EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
         EXPECT_EQ(mainCount(db), "32767");
     };
@@ -1533,14 +1588,18 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         ASSERT_TRUE(spoilPage(db, 1));
         p.messages().clear();
         p.messages().answer(kv::Answer::Yes);
+        // Where the user clicks "ДА".
+        QCursor::setPos(QPoint(300, 200));
         RepaintWatch start;
         {
             RestoreWindowsAnswer windows({archive}, true);
             p.start();
         }
-        // The restore itself, its window up from its start to its end.
+        // The restore itself, its window up from its start to its end, under the pointer
+        // with the wait cursor.
         EXPECT_LE(start.longestWaitOfTheLastBar(), bound);
         EXPECT_EQ(start.barMoves(), "moved") << start.dump().toStdString();
+        EXPECT_TRUE(start.waitUnderPointer());
         ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
         EXPECT_EQ(mainCount(db), "32767");
         EXPECT_EQ(storeProblem(db), "");
