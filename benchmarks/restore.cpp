@@ -219,8 +219,11 @@ public:
 void printSummary(const std::map<std::string, double>& t, const char* what)
 {
     auto get = [&t](const std::string& name, int count) {
-        const auto it = t.find(name + "/" + std::to_string(count) + "/iterations:5");
-        return it == t.end() ? -1.0 : it->second;
+        const std::string key = name + "/" + std::to_string(count) + "/";
+        for (const auto& [run, time] : t)
+            if (run.rfind(key, 0) == 0)
+                return time;
+        return -1.0;
     };
     std::printf("\nRestore against VACUUM INTO of the same file (ms, %s). Ratios, whole road against whole road:\n"
                 "(unpack + check + restore) / (unpack + check + vacuum), the aim <= 1.3; then the restore alone / vacuum\n",

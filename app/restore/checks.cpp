@@ -716,11 +716,11 @@ bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const QStri
 
 } // namespace
 
-std::set<QString> readableLiveTables(sqlite3* h, const QString& schema)
+std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates)
 {
     std::set<QString> readable;
     for (const kv::TableDef& def : programTables()) {
-        if (!isCatalog(def) && !isTemplateTable(def))
+        if (!isCatalog(def) && !(templates && isTemplateTable(def)))
             continue;
         try {
             if (tableMisfit(h, schema, def).isEmpty())

@@ -35,11 +35,11 @@ bool checkedBefore(const QString& sourceFile);
 // checkArchive unless the file has passed it as it stands.
 void checkOnce(const QString& sourceFile, const Tell& tell);
 
-// The catalogs (and the tables of the hot-water template rows) of the attached live
-// file the program can read as its own, each read whole here, before anything is
-// written: a read of a damaged file that fails inside the write would end it. The
-// catalogs the objects name or choose from count only where they serve every object of
-// the archive attached as kv_restore.
-std::set<QString> readableLiveTables(sqlite3* h, const QString& schema);
+// The catalogs (and, with `templates`, the tables of the hot-water template rows) of the
+// attached live file the program can read as its own, each read whole here, before
+// anything is written: a read of a damaged file that fails inside the write would end it.
+// The catalogs the objects name or choose from count only where they serve every object
+// of the archive attached as kv_restore.
+std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates);
 
 } // namespace backup::restore

@@ -81,7 +81,9 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
                     out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
                 out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
 
-                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive) : std::set<QString>();
+                // The live template rows are read only where the archive holds none: the
+                // tables that hold them hold every object's rows too.
+                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive, !archivedTemplates) : std::set<QString>();
                 told(progress);
 
                 // The rows of `from`'s table, in its stored order whatever its key. A table

@@ -1534,7 +1534,9 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
     const QString archive = archiveChangedBy(p, copies, QDateTime(QDate(2024, 7, 1), QTime(0, 0, 0)));
     const qint64 bound = 600 * kSlowerBy;
 
-    const auto byTheMenu = [&] {
+    // The longest waits are kept with the test's results (--gtest_output=xml).
+    const auto keep = [](const char* what, qint64 ms) { ::testing::Test::RecordProperty(what, int(ms)); };
+    const auto byTheMenu = [&](const char* road) {
         click(*p.form1().N24);
         choose(*p.program().form46().ComboBox1, archive);
         {
@@ -1542,6 +1544,7 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
             RepaintWatch unpacking;
             click(*p.program().form46().Button1);
             EXPECT_LE(unpacking.longestWait(unpacking.clock.elapsed()), bound);
+            keep((road + std::string("_unpacking_longest_wait_ms")).c_str(), unpacking.longestWait(unpacking.clock.elapsed()));
             EXPECT_NE(unpacking.lastDialog(), nullptr);
             EXPECT_EQ(unpacking.barMoves(), "moved") << unpacking.dump().toStdString();
         }
@@ -1558,6 +1561,7 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         restore.probe = liveFile;
         click(*p.program().form45().Button1);
         EXPECT_LE(restore.longestWait(restore.clock.elapsed()), bound);
+        keep((road + std::string("_restore_longest_wait_ms")).c_str(), restore.longestWait(restore.clock.elapsed()));
         EXPECT_EQ(restore.barMoves(), "moved") << restore.dump().toStdString();
         QStringList seen;
         EXPECT_TRUE(restore.probedInTurn(seen)) << seen.join(", ").toStdString();
@@ -1569,7 +1573,7 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
     };
     {
         SCOPED_TRACE("the menu on a whole database");
-        byTheMenu();
+        byTheMenu("menu_whole");
     }
     {
         SCOPED_TRACE("the menu on a damaged database");
@@ -1579,7 +1583,7 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         p.start();
         ASSERT_FALSE(p.messages().texts().isEmpty());
         EXPECT_EQ(p.messages().texts().first(), damagedMessage(db));
-        byTheMenu();
+        byTheMenu("menu_damaged");
         EXPECT_EQ(p.dm().database().quickCheck(), "");
     }
     {
@@ -1598,6 +1602,7 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         // The restore itself, its window up from its start to its end, under the pointer
         // with the wait cursor.
         EXPECT_LE(start.longestWaitOfTheLastBar(), bound);
+        keep("start_restore_longest_wait_ms", start.longestWaitOfTheLastBar());
         EXPECT_EQ(start.barMoves(), "moved") << start.dump().toStdString();
         EXPECT_TRUE(start.waitUnderPointer());
         ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
