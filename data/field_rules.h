@@ -30,6 +30,7 @@ struct FieldRule {
     int lastItem = -2;
     // "kl.nas": the value names a row of that catalog, whole or by its beginning as the
     // windows locate it; "nto.zdn#": a position in the distinct values of that field.
+    // The restore's check looks these up between the tables (app/restore/checks.cpp).
     const char* pointsInto = nullptr;
 };
 
