@@ -12,6 +12,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace backup::restore {
@@ -439,7 +441,7 @@ public:
     QString row(sqlite3_stmt* st) const
     {
         for (const int k : keys_)
-            if (sqlite3_column_type(st, k) == SQLITE_NULL || (sqlite3_column_type(st, k) == SQLITE_TEXT && textAt(st, k).trimmed().isEmpty()))
+            if (sqlite3_column_type(st, k) == SQLITE_NULL || (sqlite3_column_type(st, k) == SQLITE_TEXT && blank(st, k)))
                 return QStringLiteral("%1 есть строки без %2").arg(catalogSaid(table_, true), QString::fromUtf8(rule_->keysSaid));
         return QString();
     }
@@ -452,6 +454,19 @@ public:
     }
 
 private:
+    // Whether the text is empty or spaces only; an ASCII text is looked at byte by byte.
+    static bool blank(sqlite3_stmt* st, int k)
+    {
+        const auto* p = sqlite3_column_text(st, k);
+        const int bytes = sqlite3_column_bytes(st, k);
+        for (int i = 0; i < bytes; ++i) {
+            if (p[i] >= 0x80)
+                return textAt(st, k).trimmed().isEmpty();
+            if (p[i] != ' ' && (p[i] < 0x09 || p[i] > 0x0d))
+                return false;
+        }
+        return true;
+    }
     QString table_;
     const CatalogRule* rule_;
     std::vector<int> keys_;
@@ -471,26 +486,43 @@ public:
     {
         if (key_.empty())
             return QString();
-        QString key;
-        bool null = false;
+        // The key as its stored bytes and numbers: a text is no number, and 1 and 1.0
+        // are one value, as SQLite compares them.
+        raw_.clear();
         for (const int k : key_) {
             const int type = sqlite3_column_type(st, k);
-            null = null || type == SQLITE_NULL;
-            key += type == SQLITE_TEXT ? QStringLiteral("«%1»").arg(textAt(st, k))
-                                       : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
+            if (type == SQLITE_NULL)
+                return QString();
+            if (type == SQLITE_TEXT) {
+                const int bytes = sqlite3_column_bytes(st, k);
+                raw_ += 'T';
+                raw_.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
+                raw_.append(reinterpret_cast<const char*>(sqlite3_column_text(st, k)), std::size_t(bytes));
+            } else {
+                const double v = sqlite3_column_double(st, k) + 0.0; // -0 as 0
+                raw_ += 'N';
+                raw_.append(reinterpret_cast<const char*>(&v), sizeof v);
+            }
+        }
+        if (seen_.insert(raw_).second)
+            return QString();
+        QString key;
+        for (const int k : key_) {
+            key += sqlite3_column_type(st, k) == SQLITE_TEXT
+                ? QStringLiteral("«%1»").arg(textAt(st, k))
+                : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
             key += QStringLiteral("; ");
         }
         key.chop(2);
-        if (!null && !seen_.insert(key).second)
-            return QStringLiteral("%1 значение %2 записано в нескольких строках, а программа находит по нему одну")
-                .arg(catalogSaid(table_, true), key);
-        return QString();
+        return QStringLiteral("%1 значение %2 записано в нескольких строках, а программа находит по нему одну")
+            .arg(catalogSaid(table_, true), key);
     }
 
 private:
     QString table_;
     std::vector<int> key_;
-    std::set<QString> seen_;
+    std::string raw_;
+    std::unordered_set<std::string> seen_;
 };
 
 // Object fields read as the position of an item in a window's list: -1 up to its last.
