@@ -4,6 +4,7 @@
 #include "platform/text/program_error.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kv::rules {
 
@@ -304,35 +305,36 @@ QString shownNumber(double v) { return QString::number(v, 'g', 15).replace(QLati
 
 QString valueRefusal(const FieldRule& rule, const QVariant& value)
 {
-    const QString words = QString::fromUtf8(rule.words);
-    const bool empty = !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+    // Checked on every row of an archive: the words are made only for a refusal.
+    const auto words = [&] { return QString::fromUtf8(rule.words); };
+    const bool text = value.typeId() == QMetaType::QString;
+    const bool empty = !value.isValid() || value.isNull() || (text && value.toString().trimmed().isEmpty());
     if (empty)
-        return rule.required ? QStringLiteral("не заполнено поле «%1»").arg(words) : QString();
+        return rule.required ? QStringLiteral("не заполнено поле «%1»").arg(words()) : QString();
     const bool numeric = rule.whole || rule.min != -kUnbounded || rule.max != kUnbounded;
     if (!numeric)
         return QString();
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
-        return QStringLiteral("в поле «%1» записано не число").arg(words);
+    if (text || value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("в поле «%1» записано не число").arg(words());
     const double v = value.toDouble();
     if (!std::isfinite(v))
-        return QStringLiteral("в поле «%1» записана бесконечность").arg(words);
+        return QStringLiteral("в поле «%1» записана бесконечность").arg(words());
     if (rule.whole && v != std::floor(v))
-        return QStringLiteral("поле «%1» — %2, а не целое число").arg(words, shownNumber(v));
-    const bool listItem = rule.lastItem > -2 || (rule.pointsInto && QByteArray(rule.pointsInto).endsWith('#'));
+        return QStringLiteral("поле «%1» — %2, а не целое число").arg(words(), shownNumber(v));
     if (rule.lastItem > -2 && v > rule.lastItem)
         return QStringLiteral("поле «%1» — %2-й пункт списка, а в списке окна их %3")
-            .arg(words, shownNumber(v + 1))
+            .arg(words(), shownNumber(v + 1))
             .arg(rule.lastItem + 1);
+    const bool listItem = rule.lastItem > -2 || (rule.pointsInto && rule.pointsInto[0] && rule.pointsInto[std::strlen(rule.pointsInto) - 1] == '#');
     if (listItem && v < -1)
-        return QStringLiteral("поле «%1» — %2, а пункт списка задается числом от -1 (ничего не выбрано)").arg(words, shownNumber(v));
+        return QStringLiteral("поле «%1» — %2, а пункт списка задается числом от -1 (ничего не выбрано)").arg(words(), shownNumber(v));
     if (v < rule.min || v > rule.max) {
         if (rule.max == kUnbounded)
-            return QStringLiteral("поле «%1» — %2, а оно не меньше %3").arg(words, shownNumber(v), shownNumber(rule.min));
+            return QStringLiteral("поле «%1» — %2, а оно не меньше %3").arg(words(), shownNumber(v), shownNumber(rule.min));
         if (rule.min == -kUnbounded)
-            return QStringLiteral("поле «%1» — %2, а оно не больше %3").arg(words, shownNumber(v), shownNumber(rule.max));
+            return QStringLiteral("поле «%1» — %2, а оно не больше %3").arg(words(), shownNumber(v), shownNumber(rule.max));
         return QStringLiteral("поле «%1» — %2, а оно от %3 до %4")
-            .arg(words, shownNumber(v), shownNumber(rule.min), shownNumber(rule.max));
+            .arg(words(), shownNumber(v), shownNumber(rule.min), shownNumber(rule.max));
     }
     return QString();
 }

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace backup::restore {
@@ -388,7 +390,18 @@ public:
     {
         ++rows_;
         for (const auto& [i, rule] : fields_) {
-            const QString why = kv::rules::valueRefusal(*rule, storedValue(st, i));
+            // Read as SQLite holds the value; words are made only for a refusal.
+            const int type = sqlite3_column_type(st, i);
+            QVariant value;
+            if (type == SQLITE_TEXT) {
+                if (!rule->required || !blank(st, i))
+                    continue;
+            } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                value = sqlite3_column_double(st, i);
+            } else if (type != SQLITE_NULL) {
+                value = storedValue(st, i);
+            }
+            const QString why = kv::rules::valueRefusal(*rule, value);
             if (!why.isEmpty())
                 return rowSaid(st) + QLatin1Char(' ') + why;
         }
@@ -422,6 +435,19 @@ private:
                               : QStringLiteral("%1, строка «%2»:").arg(catalogSaid(table_), shownValue(QStringLiteral("text"), 0, name));
     }
     sqlite3* h_;
+    // Whether the text is empty or spaces only; an ASCII text is looked at byte by byte.
+    static bool blank(sqlite3_stmt* st, int k)
+    {
+        const auto* p = sqlite3_column_text(st, k);
+        const int bytes = sqlite3_column_bytes(st, k);
+        for (int i = 0; i < bytes; ++i) {
+            if (p[i] >= 0x80)
+                return textAt(st, k).trimmed().isEmpty();
+            if (p[i] != ' ' && (p[i] < 0x09 || p[i] > 0x0d))
+                return false;
+        }
+        return true;
+    }
     QString table_;
     const kv::rules::TableRules* rules_;
     int soot_, number_, label_ = -1;
@@ -443,26 +469,43 @@ public:
     {
         if (key_.empty())
             return QString();
-        QString key;
-        bool null = false;
+        // The key as its stored bytes and numbers: a text is no number, and 1 and 1.0
+        // are one value, as SQLite compares them.
+        raw_.clear();
         for (const int k : key_) {
             const int type = sqlite3_column_type(st, k);
-            null = null || type == SQLITE_NULL;
-            key += type == SQLITE_TEXT ? QStringLiteral("«%1»").arg(textAt(st, k))
-                                       : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
+            if (type == SQLITE_NULL)
+                return QString();
+            if (type == SQLITE_TEXT) {
+                const int bytes = sqlite3_column_bytes(st, k);
+                raw_ += 'T';
+                raw_.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
+                raw_.append(reinterpret_cast<const char*>(sqlite3_column_text(st, k)), std::size_t(bytes));
+            } else {
+                const double v = sqlite3_column_double(st, k) + 0.0; // -0 as 0
+                raw_ += 'N';
+                raw_.append(reinterpret_cast<const char*>(&v), sizeof v);
+            }
+        }
+        if (seen_.insert(raw_).second)
+            return QString();
+        QString key;
+        for (const int k : key_) {
+            key += sqlite3_column_type(st, k) == SQLITE_TEXT
+                ? QStringLiteral("«%1»").arg(textAt(st, k))
+                : shownValue(QStringLiteral("real"), sqlite3_column_double(st, k), QString());
             key += QStringLiteral("; ");
         }
         key.chop(2);
-        if (!null && !seen_.insert(key).second)
-            return QStringLiteral("%1 значение %2 записано в нескольких строках, а программа находит по нему одну")
-                .arg(catalogSaid(table_, true), key);
-        return QString();
+        return QStringLiteral("%1 значение %2 записано в нескольких строках, а программа находит по нему одну")
+            .arg(catalogSaid(table_, true), key);
     }
 
 private:
     QString table_;
     std::vector<int> key_;
-    std::set<QString> seen_;
+    std::string raw_;
+    std::unordered_set<std::string> seen_;
 };
 
 // Gathers from the rows what the lookups between the tables of an archive need
