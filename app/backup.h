@@ -100,16 +100,17 @@ QString extractDatabase(const QString& archivePath, const QString& destFolder, c
 // left in `folder`, and archives whose writing was broken off ("arc….zip.XXXXXX.part").
 void removeStaleFolders(const QString& folder);
 
-// Replaces every row of the object tables by the rows of the database file, in one
-// transaction: on any failure the live tables keep all their rows. A live file that
-// fails SQLite's quick check, or one of whose catalogs the program cannot read as its
-// own (a field missing, a value not of its type), is written anew instead, in the
-// program's own tables and indexes (each catalog from the live file where it can be
-// read as the program's, otherwise from the archive; the archive's objects), and put
-// in place whole. Only rows are ever taken from the archive: its triggers, views and
-// other tables stay behind. The template rows of gvss and gvso (Soot = 0) are taken
-// from the file as a pair when it holds them in both tables; otherwise the live
-// template rows stay and only object rows are replaced.
+// Puts the archive's objects into the open database: a new file is written beside the
+// live one, in the program's own tables and indexes, with the archive's object rows and
+// every catalog of the live file that reads as the program's own (a field missing, a
+// value not of its type, a damaged page: that catalog from the archive), synced, and
+// swapped in: the connection lets go of the live file, the new file takes its name by
+// one rename, and the connection opens it again (kv::Database::reopen). On any failure
+// before the rename the live file stays as it was; the live file is never written.
+// Only rows are ever taken from the archive: its triggers, views and other tables stay
+// behind. The template rows of gvss and gvso (Soot = 0) are taken from the file as a
+// pair when it holds them in both tables; otherwise the live template rows stay and only
+// object rows are replaced.
 void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Progress& progress = {});
 
 // Empty when the database file is whole or cannot be told (missing, busy); otherwise

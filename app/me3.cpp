@@ -81,6 +81,10 @@ void TForm46::Button1Click()
     progress.setAutoReset(false);
     auto* bar = new QProgressBar;
     progress.setBar(bar);
+    bar->setRange(0, 100);
+    // One bar for the whole wait, never going back: the unpacking fills its first half,
+    // the checks of the unpacked database the rest.
+    constexpr int kUnpacked = 50;
     QElapsedTimer clock;
     clock.start();
     qint64 shownAt = -1;
@@ -89,8 +93,8 @@ void TForm46::Button1Click()
             return !progress.wasCanceled();
         shownAt = clock.elapsed();
         if (total > 0)
-            progress.setValue(int(std::min<qint64>(99, done * 100 / total)));
-        else if (clock.elapsed() > 500 && !progress.isVisible())
+            bar->setValue(std::max(bar->value(), int(std::min<qint64>(kUnpacked - 1, done * kUnpacked / total))));
+        if (clock.elapsed() > 500 && !progress.isVisible())
             progress.show();
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
@@ -103,7 +107,6 @@ void TForm46::Button1Click()
             checking = true;
             progress.setLabelText(QStringLiteral("Проверка базы данных архива %1").arg(name));
             progress.setCancelButton(nullptr);
-            bar->setValue(0);
         }
         if (clock.elapsed() - shownAt < 50)
             return;
@@ -111,7 +114,7 @@ void TForm46::Button1Click()
         if (clock.elapsed() > 300 && !progress.isVisible())
             progress.show();
         // The bar itself: the dialog's setValue() would run every pending event.
-        bar->setValue(std::max(bar->value(), int(done * 100)));
+        bar->setValue(std::max(bar->value(), kUnpacked + int(done * (100 - kUnpacked))));
         // Painting only: no user input, and no timer runs a handler meanwhile.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
     };

@@ -1,6 +1,10 @@
 #include "app/restore_progress.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QWidget>
@@ -24,8 +28,10 @@ RestoreProgress::RestoreProgress(const QString& what)
 {
     clock_.start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!programWindowShown())
+    if (!programWindowShown()) {
+        underThePointer_ = true;
         show();
+    }
     repaint();
 }
 
@@ -56,6 +62,19 @@ void RestoreProgress::show()
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     bar_->setValue(done_);
+    if (underThePointer_) {
+        // No window of the program under the pointer (the question answered has gone):
+        // the window comes up under it, so the pointer shows the wait cursor.
+        dialog_->adjustSize();
+        QRect frame(QPoint(), dialog_->size());
+        frame.moveCenter(QCursor::pos());
+        if (const QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+            const QRect room = screen->availableGeometry();
+            frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+        }
+        dialog_->move(frame.topLeft());
+    }
     dialog_->show();
 }
 

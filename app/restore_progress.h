@@ -2,8 +2,8 @@
 // A sign of life while a restore checks and writes the database: the wait cursor at
 // once, and after a moment a small window that says what is being done, with a bar that
 // moves with the work, and repaints. With no window of the program on the screen (a
-// start refused by a damaged database) the small window comes at once: the wait cursor
-// shows only over a window of the program.
+// start refused by a damaged database) the small window comes at once, under the
+// pointer: the wait cursor shows only over a window of the program.
 #include "app/backup.h"
 
 #include <QElapsedTimer>
@@ -38,4 +38,5 @@ private:
     int done_ = 0;           // the bar's value, in thousandths
     std::unique_ptr<QProgressDialog> dialog_;
     QProgressBar* bar_ = nullptr; // the dialog's
+    bool underThePointer_ = false; // shown with no window of the program up
 };

@@ -1,6 +1,7 @@
 #include "app/vin.h"
 
 #include "data/dm.h"
+#include "data/field_rules.h"
 
 TForm22::TForm22()
     : kv::Form("Form22")
@@ -30,6 +31,14 @@ TForm22::TForm22()
     DBEdit3->bind(&DM->vin1, QStringLiteral("Tab"));
     DBRichEdit1->bind(&DM->vin1, QStringLiteral("Vin"));
 
+    // What the user types into a header field is checked as its declaration says
+    // (data/field_rules), when the field is left as when the row moves.
+    const std::pair<kv::DataEdit*, const char*> header[] = {{DBEdit1, "Nom"}, {DBEdit2, "Nam"}, {DBEdit3, "Tab"}};
+    for (const auto& [e, field] : header)
+        e->OnCheck = [name = QString::fromLatin1(field)](const QString& text) {
+            kv::rules::refuseTyped(QStringLiteral("vin"), name, text);
+        };
+
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
@@ -50,6 +59,11 @@ void TForm22::Button4Click()
 
 void TForm22::postHeader()
 {
+    // Every typed header field is checked before any is stored: a refused one stops
+    // the move with the row as it was.
+    for (kv::DataEdit* e : {DBEdit1, DBEdit2, DBEdit3})
+        if (e->modified() && e->OnCheck)
+            e->OnCheck(e->text());
     for (kv::DataEdit* e : {DBEdit1, DBEdit2, DBEdit3})
         e->post();
 }

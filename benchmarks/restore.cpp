@@ -10,15 +10,16 @@
 //                 and put in its place (restoreDamagedDatabase);
 //   rebuild-opens a live file that opens with one catalog damaged (at start): written
 //                 anew, keeping the catalogs that read, and put in its place the same way;
-//   menu-damaged  the settings menu's restore on an open live file with one catalog
-//                 damaged: written anew and copied onto the open connection (SQLite's
-//                 backup, journalled);
-//   menu-whole    the settings menu's restore on a whole live file: the object tables
-//                 replaced in one transaction.
+//   menu-damaged  the settings menu's restore (the step after "ДА") on an open live file
+//                 with one catalog damaged: written anew beside it, keeping the catalogs
+//                 that read, and swapped in (the connection closed, one rename, reopened);
+//   menu-whole    the same on a whole live file.
 //   unpack        the archive's database unpacked from its zip (the same on every road).
 // Printed against the aim, whole road against whole road: each road from the unpacking
 // on (unpack + check + restore) at most 1.3 x the same road with VACUUM INTO in place of
-// the restore (unpack + check + vacuum); and the restore alone against VACUUM INTO.
+// the restore (unpack + check + vacuum); and the restore alone against VACUUM INTO. Wall
+// time and the processor time of the whole process (every thread: the quick check and
+// the syncs run on threads of their own).
 #include "app/backup.h"
 #include "benchmarks/worked_store.h"
 #include "platform/archive/zip.h"
@@ -191,35 +192,42 @@ void BM_MenuWhole(benchmark::State& state) { menu(state, false); }
 void BM_Rebuild(benchmark::State& state) { rebuild(state, false); }
 void BM_RebuildOpens(benchmark::State& state) { rebuild(state, true); }
 
-BENCHMARK(BM_Vacuum)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Copy)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Unpack)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Check)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Rebuild)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RebuildOpens)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MenuDamaged)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MenuWhole)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Vacuum)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Copy)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Unpack)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Check)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_Rebuild)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_RebuildOpens)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MenuDamaged)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MenuWhole)->Arg(1)->Arg(kTen)->Arg(worked::kLargest)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
 
 class Collect : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.error_occurred)
+            if (!r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpu; // the whole process's processor time
 };
 
-void printSummary(const std::map<std::string, double>& t)
+void printSummary(const std::map<std::string, double>& t, const char* what)
 {
     auto get = [&t](const std::string& name, int count) {
-        const auto it = t.find(name + "/" + std::to_string(count) + "/iterations:5");
-        return it == t.end() ? -1.0 : it->second;
+        const std::string key = name + "/" + std::to_string(count) + "/";
+        for (const auto& [run, time] : t)
+            if (run.rfind(key, 0) == 0)
+                return time;
+        return -1.0;
     };
-    std::printf("\nRestore against VACUUM INTO of the same file (ms). Ratios, whole road against whole road:\n"
-                "(unpack + check + restore) / (unpack + check + vacuum), the aim <= 1.3; then the restore alone / vacuum\n");
+    std::printf("\nRestore against VACUUM INTO of the same file (ms, %s). Ratios, whole road against whole road:\n"
+                "(unpack + check + restore) / (unpack + check + vacuum), the aim <= 1.3; then the restore alone / vacuum\n",
+                what);
     std::printf("%8s %7s %7s %7s %7s %8s %8s %8s %8s\n", "objects", "unpack", "check", "vacuum", "copy", "rebuild", "opens",
                 "menu-dmg", "menu");
     for (const int count : {1, kTen, worked::kLargest}) {
@@ -253,7 +261,8 @@ int main(int argc, char** argv)
     kvtest::ensureApplication();
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.times);
+    printSummary(reporter.times, "wall");
+    printSummary(reporter.cpu, "processor time of the whole process");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "heating/vvo.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
@@ -166,8 +167,10 @@ void TForm56::Button3Click()
     // archive unchanged.
     std::array<std::optional<double>, 12> values;
     for (int m = 0; m < 12; ++m)
-        if (!months[m]->text().trimmed().isEmpty())
+        if (!months[m]->text().trimmed().isEmpty()) {
             values[m] = monthTemperature(m);
+            kv::rules::refuseValue(QStringLiteral("trub"), column, *values[m]);
+        }
 
     kv::Table& trub = *DM->trub;
     kv::Transaction transaction(DM->database());

@@ -777,6 +777,42 @@ void Database::cancelEditsExcept(const std::vector<Table*>& keep)
             t->cancel();
 }
 
+void Database::reopen(const std::function<void()>& between)
+{
+    if (d_->depth > 0 || sqlite3_get_autocommit(d_->db) == 0)
+        throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
+    dbi::endReadTransaction(d_->db);
+    std::vector<std::pair<Table*, bool>> opened; // and whether it was filtered
+    for (Table* t : d_->tables)
+        if (t->active())
+            opened.emplace_back(t, t->filtered());
+    for (const auto& [t, filtered] : opened)
+        t->close();
+    const auto openAgain = [&] {
+        forgetSchema();
+        noteChange();
+        for (const auto& [t, filtered] : opened) {
+            t->open();
+            t->setFiltered(filtered);
+        }
+    };
+    // A statement still open keeps the connection (and the old file) alive.
+    if (sqlite3_close(d_->db) != SQLITE_OK) {
+        openAgain();
+        throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
+    }
+    d_->db = nullptr;
+    try {
+        between();
+    } catch (...) {
+        d_->open(d_->path, false);
+        openAgain();
+        throw;
+    }
+    d_->open(d_->path, false);
+    openAgain();
+}
+
 void Database::refreshAll()
 {
     const std::vector<Table*> tables = d_->tables;

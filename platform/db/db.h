@@ -292,6 +292,14 @@ public:
 
     int transactionDepth() const;
 
+    // Lets go of the file and takes it up again: every table open on it is closed, the
+    // connection closed, `between` run (it may put another file under the same name),
+    // and the file under the name opened as at the start, each of those tables opened
+    // again on it (re-read when next looked at). Refused inside a transaction and while
+    // a statement of its own is still open; a `between` that fails leaves the file as
+    // it was opened again before its failure goes on.
+    void reopen(const std::function<void()>& between);
+
     struct Impl;
 
 private:

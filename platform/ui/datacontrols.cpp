@@ -333,6 +333,8 @@ void DataEdit::post()
     Table& t = *link_.table();
     Field& f = t.field(link_.fieldName());
     const QString text = this->text();
+    if (OnCheck)
+        OnCheck(text);
     const bool started = t.state() == TableState::Browse;
     if (started)
         t.edit();

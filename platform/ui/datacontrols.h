@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QTableWidget;
@@ -98,6 +99,9 @@ public:
     // Writes changed text into the field (edit, assign, post); ProgramError when
     // the text does not suit the field.
     void post();
+    // The window's own check of a changed text before it is written: throws
+    // ProgramError to refuse it (the record and the text stay as they are).
+    std::function<void(const QString& text)> OnCheck;
     bool modified() const { return modified_; }
 
 protected:

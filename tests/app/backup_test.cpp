@@ -71,7 +71,8 @@ void addFullObject(TestProgram& p, int nom, const QString& name)
     for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t", "fo0v",
                              "fo0vm", "fo0g"})
         db.exec(QString("insert into %1 (Soot) values (?1)").arg(t), {nom});
-    db.exec("update fo2 set Tvn = ?1 where Soot = ?2", {20.5, nom});
+    // The microclimate as the program makes it for a new object.
+    db.exec("update fo2 set Tvn = ?1, Fio = 45, Vel = 0.2 where Soot = ?2", {20.5, nom});
     db.exec("update fo0t set Rtn = ?1 where Soot = ?2", {3.25, nom});
     for (int k = 1; k <= 2; ++k) {
         db.exec("insert into gvsd (Nom, Soot, Nor) values (?1, ?2, ?3)", {k, nom, 10 * k});
@@ -416,10 +417,11 @@ TEST(Backup, AFailedReplacementLeavesEveryTableAsItWas)
         std::function<void()> mend;
     };
     const Case cases[] = {
-        // The last table written refuses its rows: the tables written before it roll back.
-        {"a table refuses its rows",
-         [] { DM->database().exec("create trigger broken before insert on gvso begin select raise(abort, 'Таблица gvso заблокирована'); end"); },
-         [] { DM->database().exec("drop trigger broken"); }},
+        // The new file, written whole beside the live one, cannot be put in its place (a
+        // folder stands under the name it waits under): the live file was never written.
+        {"the new file cannot be put in place",
+         [] { ASSERT_TRUE(QDir().mkpath(backup::rebuiltFile(DM->database().path()) + "/x")); },
+         [] { ASSERT_TRUE(QDir(backup::rebuiltFile(DM->database().path())).removeRecursively()); }},
         // The unpacked database is spoiled between the check and the confirmation.
         {"the unpacked database changes",
          [&p] { writeFileBytes(p.program().form46().extractedDatabase(), "spoiled"); }, [] {}},
@@ -599,10 +601,10 @@ TEST(Backup, AnArchiveWhoseObjectRowsAreWrongIsRefusedSayingWhatIsWrong)
         {"update main set Nom = 0 where Nom = 2", "номер объекта «Детский сад» — «0», а не целое положительное число"},
         {"update main set Nom = 2.5 where Nom = 2", "номер объекта «Детский сад» — «2,5», а не целое положительное число"},
         {"drop index main_nom; update main set Nom = 1 where Nom = 2", "номер 1 носят несколько объектов"},
-        {"update fo5 set Soot = 9 where Soot = 2", "в таблице fo5 есть строки объекта «9», которого нет в таблице main"},
-        {"update fo2 set Soot = 0 where Soot = 2", "в таблице fo2 есть строки объекта «0», которого нет в таблице main"},
-        {"update gvsd set Soot = 'x' where Soot = 2", "в таблице gvsd есть строки объекта «x», которого нет в таблице main"},
-        {"update gvss set Soot = NULL where Soot = 2", "в таблице gvss есть строки без номера объекта"},
+        {"update fo5 set Soot = 9 where Soot = 2", "в данных объектов «ограждающие конструкции» есть строки объекта «9», которого нет в списке объектов"},
+        {"update fo2 set Soot = 0 where Soot = 2", "в данных объектов «микроклимат» есть строки объекта «0», которого нет в списке объектов"},
+        {"update gvsd set Soot = 'x' where Soot = 2", "в данных объектов «потребители горячей воды» есть строки объекта «x», которого нет в списке объектов"},
+        {"update gvss set Soot = NULL where Soot = 2", "в данных объектов «группы потребителей горячей воды» есть строки без номера объекта"},
     };
     const Snapshot saved = liveSnapshot();
     QTemporaryDir scratch;

@@ -8,6 +8,14 @@
 #include "app/objects.h"
 #include "app/saf.h"
 #include "app/sozd.h"
+#include "app/sys.h"
+#include "heating/vvo.h"
+#include "envelope/wizard.h"
+#include "envelope/forz.h"
+#include "app/pereim.h"
+#include "app/udal.h"
+#include "app/vin.h"
+#include "heating/otop.h"
 #include "data/dm.h"
 #include "envelope/pot.h"
 #include "platform/files/files.h"
@@ -38,6 +46,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kvtest;
@@ -819,24 +828,37 @@ TEST(Litter, FoldersOfABrokenOffRestoreAreRemovedAtStart)
     EXPECT_TRUE(QFileInfo::exists(finished));
 }
 
+// Kills at random moments, round after round, until every operation has been seen
+// under way and one restore has finished (a round that has not yet seen one waits for
+// it before its kill): what the test covers does not hang on how fast the machine is.
 TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
 {
     TestProgram p({.settingsFile = true, .start = false});
     const QString db = databaseOf(p);
+    const QString restored = "said: Ранее сохраненная база данных восстановлена";
+    const QStringList operations{"create", "delete", "save", "backup", "restore"};
+    const auto allSeen = [&](const QStringList& done) {
+        return done.contains(restored)
+            && std::all_of(operations.begin(), operations.end(), [&](const QString& op) { return done.contains(op); });
+    };
     QStringList done;
-    for (int round = 0; round < 14; ++round) {
+    constexpr int kAtLeast = 14, kAtMost = 60;
+    for (int round = 0; round < kAtMost && (round < kAtLeast || !allSeen(done)); ++round) {
         SCOPED_TRACE(round);
         Child child("work", p.folder(), 1000 + round);
         ASSERT_TRUE(child.waitFor("ready")) << child.output().join('\n').toStdString();
+        if (!done.contains(restored)) {
+            ASSERT_TRUE(child.waitFor(restored, kSlowerBy * 300000)) << child.output().join('\n').toStdString();
+        }
         QThread::msleep(kSlowerBy * (50 + QRandomGenerator::global()->bounded(700)));
         ASSERT_TRUE(child.running()) << child.output().join('\n').toStdString();
         child.killHard();
         done << child.output();
         ASSERT_EQ(storeProblem(db), "") << child.output().join('\n').toStdString();
     }
-    for (const char* op : {"create", "delete", "save", "backup", "restore"})
-        EXPECT_TRUE(done.contains(op)) << op;
-    EXPECT_TRUE(done.contains("said: Ранее сохраненная база данных восстановлена")) << done.join('\n').toStdString();
+    for (const QString& op : operations)
+        EXPECT_TRUE(done.contains(op)) << op.toStdString();
+    EXPECT_TRUE(done.contains(restored)) << done.join('\n').toStdString();
     // The last one's lock and temporary folders are left behind; a start takes over
     // the one and clears the others.
     p.start();
@@ -920,6 +942,61 @@ QString buildingKindsAfterRestore(TestProgram& p, const QString& object)
     return p.messages().texts().join('\n');
 }
 
+// The windows of every object that read catalogs, opened as a user opens them: "Расчет
+// здания" with its premises kind chosen anew, and "Расчет Отопление Вентиляция ГВС
+// (анализ)" with ventilation and hot water. Empty when every one worked; otherwise
+// what each said.
+QString everyObjectReadsItsCatalogs(TestProgram& p)
+{
+    QStringList said;
+    const int objects = p.form1().ListBox1->count();
+    for (int i = 0; i < objects; ++i) {
+        const QString object = p.form1().ListBox1->item(i);
+        const QString words = buildingKindsAfterRestore(p, object);
+        if (!words.isEmpty())
+            said << object + " (расчет здания): " + words;
+        p.messages().clear();
+        choose(*p.form1().ListBox1, object);
+        click(*p.form1().N27);
+        TForm54& systems = p.program().form54();
+        if (!systems.visible()) {
+            said << object + ": the analysis did not open: " + p.messages().texts().join('\n');
+            continue;
+        }
+        for (kv::CheckBox* box : {systems.CheckBox2, systems.CheckBox3})
+            if (!box->checked())
+                box->userClick();
+        click(*systems.Button2);
+        if (!p.messages().texts().isEmpty())
+            said << object + " (анализ): " + p.messages().texts().join('\n');
+        TForm55& input = p.program().form55();
+        if (input.visible()) {
+            if (!input.unsavedGroups().empty())
+                p.messages().answer(kv::Answer::No);
+            click(*input.Button1);
+        }
+        // Every window of the building calculation in turn ("Перейти к форме", its last
+        // window): the chain replays each, and each reads its catalogs.
+        p.messages().clear();
+        choose(*p.form1().ListBox1, object);
+        click(*p.form1().N26);
+        TForm51& navigator = p.program().form51();
+        if (navigator.visible()) {
+            choose(*navigator.ListBox1, navigator.ListBox1->item(navigator.ListBox1->count() - 1));
+            if (!p.messages().texts().isEmpty())
+                said << object + " (формы): " + p.messages().texts().join('\n');
+            for (int s = 0; s < wizard::kStepCount; ++s)
+                if (kv::Form* w = wizard::window(s))
+                    w->hide();
+            navigator.hide();
+        } else {
+            said << object + ": the forms did not open: " + p.messages().texts().join('\n');
+        }
+        p.messages().clear();
+    }
+    return said.join('\n');
+}
+
 // A UTF-16 database holding a table named main (nothing the program could read).
 QByteArray utf16Database()
 {
@@ -954,23 +1031,26 @@ const std::vector<Doctored>& doctoredArchives()
     static const std::vector<Doctored> cases{
         {"building kinds in other columns",
          {"alter table nto rename to nto_old", "create table nto (kind text)", "insert into nto select zdn from nto_old"},
-         "База данных архива не подходит программе: в таблице nto нет всех полей, которые читает программа"},
+         "База данных архива не подходит программе: в справочнике «Виды зданий» нет всех полей, которые читает программа"},
         {"a climate column dropped", {"alter table kl drop column txp92"},
-         "База данных архива не подходит программе: в таблице kl нет всех полей, которые читает программа"},
+         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» нет всех полей, которые читает программа"},
         {"text in a number column", {"update kl set txs92 = '4,1 ед.' where rowid = 1"},
-         "База данных архива не подходит программе: в таблице kl в числовом поле записано «4,1 ед.», а не число"},
+         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записано «4,1 ед.», а не число"},
         {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
-         "База данных архива не подходит программе: в таблице kl в числовом поле записана бесконечность"},
+         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записана бесконечность"},
         {"bytes in a text column of a catalog", {"update ntp set opv = x'00ff' where rowid = 1"},
-         "База данных архива не подходит программе: в таблице ntp в текстовом поле записаны двоичные данные, а не текст"},
+         "База данных архива не подходит программе: в справочнике «Нормы микроклимата производственных помещений» в текстовом поле "
+         "записаны двоичные данные, а не текст"},
         {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
         {"object number 2147483647", {"insert into main (Nom, Nam) values (2147483647, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 2147483647, а номера объектов не больше 32767"},
         {"a small number beyond its field", {"update fo4 set Ind = 70000"},
-         "База данных архива не подходит программе: в таблице fo4 записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
+         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» в целочисленном поле "
+         "записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
         {"an object name of 100,000 characters", {"update main set Nam = Nam || printf('%.*c', 100000, 'z')"},
-         "База данных архива не подходит программе: в таблице main записан текст длиннее 50 символов, а его поле вмещает не больше 50"},
+         "База данных архива не подходит программе: в данных объектов «список объектов» в поле «наименование объекта» записан текст "
+         "длиннее 50 символов, а поле вмещает не больше 50"},
         {"an index in an unknown order",
          {"create index kv_odd on main (Nam collate nocase)", "PRAGMA writable_schema = ON",
           "update sqlite_master set sql = replace(sql, 'nocase', 'NOSUCH') where name = 'kv_odd'"},
@@ -983,46 +1063,80 @@ const std::vector<Doctored>& doctoredArchives()
         // Catalogs the windows read rows from, emptied or without the names they are
         // found by; the objects' choices beyond their lists; keys that repeat.
         {"the climate catalog emptied", {"delete from kl"},
-         "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов» (таблица kl) пуст"},
+         "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов» пуст"},
         {"building kinds without names", {"update nto set zdn = null"},
-         "База данных архива не подходит программе: в справочнике «Виды зданий» (таблица nto) есть строки без названия вида здания"},
+         "База данных архива не подходит программе: справочник «Виды зданий», строка 1: не заполнено поле «вид здания»"},
         {"the α table emptied", {"delete from pna"},
-         "База данных архива не подходит программе: справочник «Значения коэффициента α по N и P» (таблица pna) пуст"},
+         "База данных архива не подходит программе: справочник «Значения коэффициента α по N и P» пуст"},
         {"the temperature archive emptied", {"delete from trub"},
-         "База данных архива не подходит программе: справочник «Архив температур наружного воздуха» (таблица trub) пуст"},
+         "База данных архива не подходит программе: справочник «Архив температур наружного воздуха» пуст"},
         {"the window units emptied", {"delete from okn"},
-         "База данных архива не подходит программе: справочник «Окна для замены» (таблица okn) пуст"},
+         "База данных архива не подходит программе: справочник «Окна для замены» пуст"},
         {"the air-volume regulators emptied", {"delete from vav"},
-         "База данных архива не подходит программе: справочник «Регуляторы переменного расхода воздуха» (таблица vav) пуст"},
+         "База данных архива не подходит программе: справочник «Регуляторы переменного расхода воздуха» пуст"},
         {"the objects' settlement not in the climate catalog", {"update kl set nas = 'Мосальск' where nas = 'Москва'"},
          "База данных архива не подходит программе: населенного пункта «Москва» объекта «Школа № 1 (образец)» нет в справочнике "
-         "«Климатические параметры населенных пунктов» (таблица kl)"},
+         "«Климатические параметры населенных пунктов»"},
         {"premises kind 1,5", {"update fo2 set Lst = 1.5"},
-         "База данных архива не подходит программе: в таблице fo2 вид помещений записан числом 1,5, а не целым"},
+         "База данных архива не подходит программе: в данных объектов «микроклимат» в поле «вид помещений» записано число 1,5, а не целое"},
         {"premises kind 2", {"update fo2 set Lst = 2"},
-         "База данных архива не подходит программе: в таблице fo2 у объекта «Школа № 1 (образец)» вид помещений записан "
-         "пунктом 3 списка, а в списке окна их 2"},
+         "База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «вид "
+         "помещений» — 3-й пункт списка, а в списке окна их 2"},
         {"premises kind 32767", {"update fo2 set Lst = 32767"},
-         "База данных архива не подходит программе: в таблице fo2 у объекта «Школа № 1 (образец)» вид помещений записан "
-         "пунктом 32768 списка, а в списке окна их 2"},
+         "База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «вид "
+         "помещений» — 32768-й пункт списка, а в списке окна их 2"},
         {"a building kind beyond its catalog", {"update fo2 set Co1 = 4"},
          "База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 5-й пункт списка видов зданий, "
-         "а в справочнике «Виды зданий» (таблица nto) их 4"},
+         "а в справочнике «Виды зданий» их 4"},
         {"a heating-period month beyond its list", {"update fo9 set Mk = 5"},
-         "База данных архива не подходит программе: в таблице fo9 у объекта «Школа № 1 (образец)» месяц окончания "
-         "отопительного периода записан пунктом 6 списка, а в списке окна их 5"},
+         "База данных архива не подходит программе: в данных объектов «помесячное теплопотребление» у объекта «Школа № 1 "
+         "(образец)» поле «месяц окончания отопительного периода» — 6-й пункт списка, а в списке окна их 5"},
         {"a window unit numbered 1,5", {"update okn set Nom = 1.5 where rowid = 1"},
-         "База данных архива не подходит программе: в таблице okn в целочисленном поле записано число 1,5, а не целое"},
+         "База данных архива не подходит программе: в справочнике «Окна для замены» в целочисленном поле записано число 1,5, а не целое"},
         {"a pipe temperature twice", {"drop index tri_pk", "insert into tri select * from tri where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Теплопотери изолированных трубопроводов» (таблица tri) "
-         "значение "},
+         "База данных архива не подходит программе: в справочнике «Теплопотери изолированных трубопроводов» значение "},
         {"an α row twice", {"drop index pna_pk", "insert into pna select * from pna where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Значения коэффициента α по N и P» (таблица pna) значение "},
+         "База данных архива не подходит программе: в справочнике «Значения коэффициента α по N и P» значение "},
         {"two rows of fo2 for one object", {"insert into fo2 select * from fo2 where rowid = 1"},
-         "Объекты в архиве записаны с ошибкой: в таблице fo2 несколько строк объекта «Школа № 1 (образец)», а программа "
-         "читает одну"},
+         "Объекты в архиве записаны с ошибкой: в данных объектов «микроклимат» несколько строк объекта «Школа № 1 "
+         "(образец)», а программа читает одну"},
         {"the last items of the lists", {"update fo9 set Mk = 4, Dk = 30", "update fo12 set Co1 = 8, Co2 = 4", "update fo2 set Co1 = 3"},
          ""},
+        // What each field may hold, as declared beside the schema: beyond a limit
+        // refused naming the catalog and the field in words, at the limit restored.
+        {"a humidity zone of 1E300", {"update kl set zon = 1e300 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «зона влажности» — 1e+300, а оно от 1 до 3)"},
+        {"every climate number 1E300",
+         {"update kl set txp92 = 1e300, pr8 = 1e300, ts8 = 1e300, maxvz = 1e300, srv = 1e300, I = 1e300, II = 1e300, "
+          "III = 1e300, IV = 1e300, V = 1e300, VI = 1e300, VII = 1e300, VIII = 1e300, IX = 1e300, X = 1e300, XI = 1e300, "
+          "XII = 1e300, god = 1e300, rkf = 1e300, gsop = 1e300, zon = 1e300"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: поле «расчетная температура наружного воздуха» — 1e+300, а оно от -273 до 1000)"},
+        {"a heating period of -1000000 days", {"update kl set pr8 = -1e6 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «продолжительность отопительного периода» — -1000000, а оно от 0 до 366)"},
+        {"a heating period of 223,5 days", {"update kl set pr8 = 223.5 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «продолжительность отопительного периода» — 223,5, а не целое число)"},
+        {"the climate at its limits", {"update kl set zon = 3, pr8 = 366, rkf = 0 where nas = 'Москва'"}, ""},
+        {"building types with nothing but their keys",
+         {"update ud set Ot = null, Vn = null, Tv = null, Nom = null, Nos = null, Noc = null, Kat = null, Nur = null"},
+         R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: не заполнено поле «удельная отопительная характеристика»)"},
+        {"one building type", {"delete from ud where rowid <> (select min(rowid) from ud)"},
+         R"(База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 38-й пункт списка типов зданий, а в справочнике «Типы зданий» их 1)"},
+        {"water properties of one temperature", {"delete from plo where T <> 20"},
+         R"(База данных архива не подходит программе: в справочнике «Свойства воды» строк: 1, а программе нужно не меньше 2)"},
+        {"a water property missing", {"update plo set R = null where T = 20"},
+         R"(База данных архива не подходит программе: справочник «Свойства воды», строка 3: не заполнено поле «плотность»)"},
+        {"an object without a name", {"update main set Nam = null"},
+         R"(База данных архива не подходит программе: в данных объектов «список объектов» у объекта № 1 не заполнено поле «наименование объекта»)"},
+        {"an object's microclimate all empty",
+         {"update fo2 set Tvn = null, Fio = null, Vel = null, Klz = null, Lst = null, Co1 = null, Co2 = null"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» не заполнено поле «температура внутреннего воздуха»)"},
+        {"a building kind of -5", {"update fo2 set Co1 = -5"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «вид здания или категория работ» — -5, а пункт списка задается числом от -1 (ничего не выбрано))"},
+        {"a temperature archive month of 1001 °C", {"update trub set G7 = 1001 where rowid = 1"},
+         R"(База данных архива не подходит программе: справочник «Архив температур наружного воздуха», строка «Москва»: поле «температура 2007 года» — 1001, а оно от -273 до 1000)"},
+        {"a temperature archive month of 1000 °C", {"update trub set G7 = 1000 where rowid = 1"}, ""},
+        // The documents viewer's header fields are the user's to clear.
+        {"document names cleared", {"update vin set Nam = '', Tab = null"}, ""},
         {"fo2 without rowid",
          {"alter table fo2 rename to fo2_rowid",
           "create table fo2 (Soot INTEGER, Tvn REAL, Fio REAL, Vel REAL, Klz TEXT(25) COLLATE KV, Lst INTEGER, Co1 INTEGER, Co2 INTEGER, "
@@ -1077,7 +1191,7 @@ TEST(DamagedDatabase, ARestoreAtStartTakesOnlyWhatTheProgramReadsAsItsOwn)
             ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
             EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
             EXPECT_EQ(storeProblem(db), "");
-            EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+            EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
             p.stop();
             continue;
         }
@@ -1163,7 +1277,7 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
             click(*p.program().form45().Button1);
             EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
             EXPECT_EQ(storeProblem(db), "");
-            EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
+            EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
             continue;
         }
         ASSERT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
@@ -1224,7 +1338,7 @@ TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWin
         {"WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < 32767) "
          "INSERT INTO main (Nom, Nam) SELECT v, 'Объект ' || v FROM n",
          "WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < 32767) "
-         "INSERT INTO fo2 (Soot, Tvn) SELECT v, 20 FROM n"},
+         "INSERT INTO fo2 (Soot, Tvn, Fio, Vel) SELECT v, 20, 45, 0.2 FROM n"},
         QDateTime(QDate(2024, 7, 1), QTime(0, 0, 0)));
     click(*p.form1().N24);
     choose(*p.program().form46().ComboBox1, archive);
@@ -1283,7 +1397,7 @@ struct RepaintWatch : QObject {
         auto* w = qobject_cast<QWidget*>(o);
         if (e->type() != QEvent::UpdateRequest || !w || !w->isWindow() || !w->isVisible())
             return false;
-        Look look{clock.elapsed(), nullptr, -1};
+        Look look{clock.elapsed(), nullptr, -1, false, probe ? probe() : QString()};
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!qobject_cast<QProgressDialog*>(top) || !top->isVisible())
                 continue;
@@ -1291,6 +1405,8 @@ struct RepaintWatch : QObject {
                 if (b->maximum() > b->minimum()) {
                     look.dialog = top;
                     look.share = double(b->value() - b->minimum()) / (b->maximum() - b->minimum());
+                    look.waitUnderPointer = top->frameGeometry().contains(QCursor::pos()) && QGuiApplication::overrideCursor()
+                        && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 }
         }
         looks.push_back(look);
@@ -1355,13 +1471,36 @@ struct RepaintWatch : QObject {
                 return l->dialog;
         return nullptr;
     }
+    // Whether the last progress window showed the wait cursor under the pointer.
+    bool waitUnderPointer() const
+    {
+        const QWidget* last = lastDialog();
+        return std::any_of(looks.begin(), looks.end(), [&](const Look& l) { return l.dialog == last && l.waitUnderPointer; });
+    }
+    // What `probe` said at each repaint, each value once, in the order first seen; false
+    // when a value came back after another.
+    bool probedInTurn(QStringList& values) const
+    {
+        values.clear();
+        for (const Look& l : looks) {
+            if (!values.isEmpty() && values.last() == l.probed)
+                continue;
+            if (values.contains(l.probed))
+                return false;
+            values << l.probed;
+        }
+        return true;
+    }
     struct Look {
         qint64 at;
         const QWidget* dialog; // the progress window up then
         double share;          // its bar
+        bool waitUnderPointer; // the pointer on it, showing the wait cursor
+        QString probed;        // what `probe` said
     };
     QElapsedTimer clock;
     std::vector<Look> looks;
+    std::function<QString()> probe; // asked at every repaint
 };
 
 } // namespace
@@ -1395,26 +1534,46 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
     const QString archive = archiveChangedBy(p, copies, QDateTime(QDate(2024, 7, 1), QTime(0, 0, 0)));
     const qint64 bound = 600 * kSlowerBy;
 
-    const auto byTheMenu = [&] {
+    // The longest waits are kept with the test's results (--gtest_output=xml).
+    const auto keep = [](const char* what, qint64 ms) { ::testing::Test::RecordProperty(what, int(ms)); };
+    const auto byTheMenu = [&](const char* road) {
         click(*p.form1().N24);
         choose(*p.program().form46().ComboBox1, archive);
         {
+            // One window through the unpacking and the checks, its bar never going back.
             RepaintWatch unpacking;
             click(*p.program().form46().Button1);
             EXPECT_LE(unpacking.longestWait(unpacking.clock.elapsed()), bound);
+            keep((road + std::string("_unpacking_longest_wait_ms")).c_str(), unpacking.longestWait(unpacking.clock.elapsed()));
             EXPECT_NE(unpacking.lastDialog(), nullptr);
+            EXPECT_EQ(unpacking.barMoves(), "moved") << unpacking.dump().toStdString();
         }
         ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+        // The live file is never written by the restore: it stands as it was at every
+        // repaint until a new file takes its name.
+        const auto liveFile = [&] {
+            struct stat st {};
+            ::stat(QFile::encodeName(db).constData(), &st);
+            return QString("%1 %2 %3.%4").arg(st.st_ino).arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+        };
+        const QString before = liveFile();
         RepaintWatch restore;
+        restore.probe = liveFile;
         click(*p.program().form45().Button1);
         EXPECT_LE(restore.longestWait(restore.clock.elapsed()), bound);
+        keep((road + std::string("_restore_longest_wait_ms")).c_str(), restore.longestWait(restore.clock.elapsed()));
         EXPECT_EQ(restore.barMoves(), "moved") << restore.dump().toStdString();
+        QStringList seen;
+        EXPECT_TRUE(restore.probedInTurn(seen)) << seen.join(", ").toStdString();
+        EXPECT_EQ(seen.first(), before);
+        EXPECT_LE(seen.size(), 2) << seen.join(", ").toStdString();
+        EXPECT_NE(liveFile().section(' ', 0, 0), before.section(' ', 0, 0)) << "no new file under the live name";
         EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
         EXPECT_EQ(mainCount(db), "32767");
     };
     {
         SCOPED_TRACE("the menu on a whole database");
-        byTheMenu();
+        byTheMenu("menu_whole");
     }
     {
         SCOPED_TRACE("the menu on a damaged database");
@@ -1424,7 +1583,7 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         p.start();
         ASSERT_FALSE(p.messages().texts().isEmpty());
         EXPECT_EQ(p.messages().texts().first(), damagedMessage(db));
-        byTheMenu();
+        byTheMenu("menu_damaged");
         EXPECT_EQ(p.dm().database().quickCheck(), "");
     }
     {
@@ -1433,14 +1592,19 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         ASSERT_TRUE(spoilPage(db, 1));
         p.messages().clear();
         p.messages().answer(kv::Answer::Yes);
+        // Where the user clicks "ДА".
+        QCursor::setPos(QPoint(300, 200));
         RepaintWatch start;
         {
             RestoreWindowsAnswer windows({archive}, true);
             p.start();
         }
-        // The restore itself, its window up from its start to its end.
+        // The restore itself, its window up from its start to its end, under the pointer
+        // with the wait cursor.
         EXPECT_LE(start.longestWaitOfTheLastBar(), bound);
+        keep("start_restore_longest_wait_ms", start.longestWaitOfTheLastBar());
         EXPECT_EQ(start.barMoves(), "moved") << start.dump().toStdString();
+        EXPECT_TRUE(start.waitUnderPointer());
         ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
         EXPECT_EQ(mainCount(db), "32767");
         EXPECT_EQ(storeProblem(db), "");
@@ -1578,6 +1742,10 @@ const std::vector<QStringList>& spoiltLiveCatalogs()
         {"delete from kl"},
         {"update nto set zdn = null"},
         {"delete from pna", "delete from okn", "delete from trub", "delete from vav"},
+        // Read by every window of an object, but beyond what the windows can use.
+        {"update kl set nas = 'Мосальск' where nas = 'Москва'"},
+        {"update kl set zon = 1e300"},
+        {"update ud set Ot = null"},
     };
     return spoils;
 }
@@ -1605,7 +1773,9 @@ QString catalogsFilled(const QString& db)
 {
     return scalarOf(db, "select (select count(*) from kl) > 0 and (select count(*) from nto where zdn is not null) = "
                         "(select count(*) from nto) and (select count(*) from nto) > 0 and (select count(*) from pna) > 0 "
-                        "and (select count(*) from okn) > 0 and (select count(*) from trub) > 0 and (select count(*) from vav) > 0");
+                        "and (select count(*) from okn) > 0 and (select count(*) from trub) > 0 and (select count(*) from vav) > 0 "
+                        "and (select count(*) from kl where nas collate binary = 'Москва') > 0 and (select max(zon) from kl) <= 3 "
+                        "and (select count(*) from ud where Ot is null) = 0");
 }
 
 } // namespace
@@ -1630,7 +1800,8 @@ TEST(Restore, AGoodArchiveRepairsALiveCatalogNoWindowCanRead)
         SCOPED_TRACE(("the menu: " + sql.join("; ")).toStdString());
         spoil(sql);
         p.start();
-        if (sql.front() != "delete from pna") {
+        // The building kinds are read from their own catalog whatever pna or ud hold.
+        if (sql.front() != "delete from pna" && !sql.front().startsWith("update ud")) {
             EXPECT_NE(buildingKindsAfterRestore(p, object), "");
         }
         p.messages().clear();
@@ -1665,6 +1836,147 @@ TEST(Restore, AGoodArchiveRepairsALiveCatalogNoWindowCanRead)
     }
 }
 
+namespace {
+
+// The rows one list holds and the other does not, a few of each: empty when equal.
+QString rowsThatDiffer(const QStringList& now, const QStringList& expected)
+{
+    QStringList out;
+    for (const QString& r : now)
+        if (!expected.contains(r) && out.size() < 5)
+            out << "+ " + r.left(200);
+    for (const QString& r : expected)
+        if (!now.contains(r) && out.size() < 10)
+            out << "- " + r.left(200);
+    return out.join('\n');
+}
+
+// Every row of every table of the file, in stored order, each value quoted as SQL
+// quotes it: equal when the files hold the same data.
+QStringList everyRow(const QString& file)
+{
+    QStringList out;
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    // The chart and scratch tables are the windows' own working space, rewritten by
+    // every calculation: no data a backup keeps for the user.
+    const QStringList scratch{"ddp", "ddm", "dde", "pru", "prut", "dto", "dtoi", "dtoii", "prob"};
+    for (const kv::TableDef& def : TDM::tableDefs()) {
+        if (scratch.contains(def.name, Qt::CaseInsensitive))
+            continue;
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(h, QString("select group_concat('quote(\"' || name || '\")', ' || ''|'' || ') from pragma_table_info('%1')")
+                                  .arg(def.name).toUtf8().constData(), -1, &info, nullptr);
+        QString columns;
+        if (sqlite3_step(info) == SQLITE_ROW && sqlite3_column_text(info, 0))
+            columns = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_finalize(info);
+        if (columns.isEmpty())
+            continue;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, QString("select %1 from \"%2\" order by rowid").arg(columns, def.name).toUtf8().constData(), -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << def.name + ": " + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+} // namespace
+
+// A database the program's own windows changed (objects created, copied, renamed and
+// deleted; the temperature archive edited; the documents viewer's header fields cleared
+// and typed) backs up and restores unchanged on every road: the menu, a start on a
+// damaged file that still opens, a start on a file that does not open. Whatever a
+// window can store restores, and every object's windows read their catalogs afterwards.
+TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    createObjectAsUser(p, "Склад", "1200");
+    createObjectAsUser(p, "Гараж", "800,5");
+    choose(*p.form1().ListBox1, "Склад");
+    click(*p.form1().N29);
+    choose(*p.form1().ListBox1, "Гараж");
+    click(*p.form1().N28);
+    type(*p.program().form62().Edit1, "Гараж на 2 машины\r");
+    choose(*p.form1().ListBox1, "Склад");
+    click(*p.form1().N11);
+    click(*p.program().form18().Button2);
+    ASSERT_EQ(p.form1().ListBox1->count(), 3) << p.messages().texts().join('\n').toStdString();
+
+    // The documents viewer: a number that is no whole number refused naming the field,
+    // the row as it was; a name cleared and a section typed are stored on the move.
+    click(*p.form1().N16);
+    TForm22& viewer = p.program().form22();
+    ASSERT_TRUE(viewer.visible());
+    const QString firstNumber = viewer.DBEdit1->text();
+    p.messages().clear();
+    type(*viewer.DBEdit1, "1,5");
+    click(*viewer.Button3);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «номер» — 1,5, а не целое число"});
+    EXPECT_EQ(scalarOf(db, "select Nom from vin order by rowid limit 1"), firstNumber);
+    type(*viewer.DBEdit1, firstNumber);
+    type(*viewer.DBEdit2, "");
+    click(*viewer.Button3);
+    type(*viewer.DBEdit3, "   ");
+    click(*viewer.Button4);
+    click(*viewer.Button5);
+    EXPECT_EQ(scalarOf(db, "select coalesce(Nam, '') from vin order by rowid limit 1"), "");
+
+    // The temperature archive: a month beyond what a temperature can be refused, a
+    // month at the coldest there can be stored.
+    TForm56& archive = p.program().form56();
+    archive.show();
+    choose(*archive.ComboBox1, archive.ComboBox1->item(0));
+    choose(*archive.ComboBox2, archive.ComboBox2->item(0));
+    choose(*archive.ComboBox3, "2008");
+    p.messages().clear();
+    type(*archive.months[0], "-274");
+    click(*archive.Button3);
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    type(*archive.months[0], "-273");
+    click(*archive.Button3);
+    EXPECT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
+    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -273"), "1");
+    archive.close();
+
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 10, 1), QTime(0, 0, 0)));
+    const QStringList saved = everyRow(db);
+    ASSERT_GT(saved.size(), 1000);
+    EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
+
+    // The menu, after the objects changed again.
+    createObjectAsUser(p, "Баня", "300");
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, good);
+    click(*p.program().form46().Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+    click(*p.program().form45().Button1);
+    EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(rowsThatDiffer(everyRow(db), saved), "");
+    EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
+
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "a start on a damaged file that opens" : "a start on a file that does not open");
+        p.stop();
+        ASSERT_TRUE(spoilPage(db, opens ? scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt() : 1));
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({good}, true);
+            p.start();
+        }
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+        EXPECT_EQ(rowsThatDiffer(everyRow(db), saved), "");
+        EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
+    }
+}
+
 // A file a broken-off restore left is put in place only once it passes the checks of an
 // archive: one the program could not start on, or with an object number beyond its
 // field, is said and the restore from an archive offered instead. A start on a whole file
@@ -1682,7 +1994,7 @@ TEST(DamagedDatabase, AFileLeftByABrokenOffRestoreIsCheckedAsAnArchive)
         {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
         {"the climate catalog emptied", {"delete from kl"},
-         "справочник «Климатические параметры населенных пунктов» (таблица kl) пуст"},
+         "справочник «Климатические параметры населенных пунктов» пуст"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 using namespace kv;
@@ -842,3 +844,65 @@ TEST_F(TableTest, PendingChangesAreListedAndDroppedExceptThoseKept)
 }
 
 } // namespace
+
+// The connection lets go of its file and takes up what stands under the name then: a
+// file put there meanwhile is what every open table reads afterwards; a failure in
+// between leaves the old file read as before; inside a transaction nothing is let go.
+TEST_F(TableTest, ReopenTakesUpTheFileThatStandsUnderTheNameThen)
+{
+    Table other(*db, kvtest::mainDef());
+    other.open();
+    other.setFiltered(true);
+    EXPECT_EQ(names(*main), (std::vector<QString>{"Дом 2", "Дом", "дом", "Школа"}));
+
+    // Another file with other rows, written while the connection is open.
+    const QString next = dir.filePath(QStringLiteral("next.sqlite"));
+    {
+        auto n = Database::create(next);
+        n->createTable(kvtest::mainDef());
+        n->exec("insert into main (Nom, Nam, Soot) values (7, 'Баня', 0)");
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        QString error;                  // what reopen says; empty: nothing
+        std::vector<QString> afterward; // the rows main reads then
+    };
+    const std::vector<Case> cases{
+        {"a step in between that fails",
+         [&] { throw ProgramError(QStringLiteral("Не удалось записать файл")); },
+         QStringLiteral("Не удалось записать файл"),
+         {"Дом 2", "Дом", "дом", "Школа"}},
+        {"another file renamed over it",
+         [&] { ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()), 0); },
+         QString(),
+         {"Баня"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { db->reopen(c.between); }), c.error.isEmpty() ? QStringLiteral("<no error>") : c.error);
+        EXPECT_TRUE(main->active());
+        EXPECT_TRUE(other.active());
+        EXPECT_TRUE(other.filtered());
+        EXPECT_EQ(names(*main), c.afterward);
+        EXPECT_EQ(names(other), c.afterward);
+    }
+    // Writes go to the file under the name.
+    add(*main, {8, QStringLiteral("Склад"), 0});
+    {
+        Database reader(path);
+        Query q(reader);
+        q.addSql("select count(*) as n from main");
+        q.open();
+        EXPECT_EQ(q.asInteger("n"), 2);
+    }
+
+    // Inside a transaction the file is not let go, and nothing in between runs.
+    bool ran = false;
+    {
+        Transaction t(*db);
+        EXPECT_EQ(errorOf([&] { db->reopen([&] { ran = true; }); }), "База данных занята незавершенной операцией");
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(names(*main), (std::vector<QString>{"Баня", "Склад"}));
+}

@@ -1,0 +1,292 @@
+#include "app/restore/rebuild.h"
+
+#include "app/restore/checks.h"
+#include "app/restore/engine_words.h"
+#include "app/restore/schema.h"
+#include "data/dm.h"
+#include "platform/db/sqlite_util.h"
+#include "platform/files/files.h"
+#include "platform/text/program_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace backup::restore {
+
+namespace {
+
+// Writes the file to the disk before it is put anywhere a start would take it.
+void syncToDisk(const QString& path, const Tell& tell = {})
+{
+    QFile f(path);
+    int error = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        error = errno;
+    else
+        tellingMeanwhile([&] { error = ::fsync(f.handle()) == 0 ? 0 : errno; }, tell);
+    if (error != 0)
+        throw ProgramError(QStringLiteral("Не удалось записать на диск файл %1: %2").arg(native(path), kv::systemErrorReason(error)));
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the file `fresh` anew in the program's own tables and indexes (programTables,
+// TDM::createProgramIndexes): the archive's object rows, and every catalog from the
+// live file where it can be read as the program's (liveFile empty: it does not open at
+// all) or else from the archive, whose every table was checked to fit. Rows are copied
+// table by table into the program's columns, in each table's stored order; nothing else
+// of either file comes along: no trigger, no view, no table the program does not know.
+// All of it is one transaction on a connection that does not sync; the file is written
+// to the disk once and opened as the program opens it. It is not read back whole: SQLite
+// wrote every page of it from rows it had just read and checked, as it writes every
+// object the program saves; reading every page again would add half of what the
+// engine's own VACUUM INTO of the same file takes.
+void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const QString& sourceFile, bool archivedTemplates,
+                          const Tell& progress)
+{
+    const QString kLive = QStringLiteral("kv_live");
+    const QString kRestore = QStringLiteral("kv_restore");
+    const bool live = !liveFile.isEmpty();
+    {
+        std::unique_ptr<kv::Database> out = kv::Database::create(fresh);
+        sqlite3* h = out->handle();
+        const Ticking ticking(h, progress);
+        inRussian(
+            [&] {
+                // A scratch file, thrown away whole on any failure: no sync, its journal in memory.
+                out->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+                out->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+                // The archive's schema is read, never trusted to run anything.
+                out->exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+                if (live)
+                    out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
+                out->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_restore"), {sourceFile});
+
+                // The live template rows are read only where the archive holds none: the
+                // tables that hold them hold every object's rows too.
+                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive, !archivedTemplates) : std::set<QString>();
+                told(progress);
+
+                // The rows of `from`'s table, in its stored order whatever its key. A table
+                // stored exactly as the program makes it (the program's own backup) is
+                // copied whole as SQLite copies between equal tables, its records as they
+                // are (its values were checked); any other through the program's columns.
+                const auto copyFrom = [&](const kv::TableDef& def, const QString& from, const QString& where) {
+                    if (where.isEmpty() && storedAsOurs(h, from, def)) {
+                        out->exec(QStringLiteral("INSERT INTO \"main\".%1 SELECT * FROM %2.%1").arg(quoted(def.name), quoted(from)));
+                        return;
+                    }
+                    const QString cols = fieldList(def);
+                    out->exec(QStringLiteral("INSERT INTO \"main\".%1 (%2) SELECT %2 FROM %3.%1 NOT INDEXED%4")
+                                  .arg(quoted(def.name), cols, quoted(from), where));
+                };
+                // Rows of the live file taken where they read; a failed read leaves none of them.
+                const auto tryLive = [&](const kv::TableDef& def, const QString& where) {
+                    kv::Transaction piece(*out);
+                    try {
+                        copyFrom(def, kLive, where);
+                        piece.commit();
+                        return true;
+                    } catch (const ProgramError&) {
+                        if (sqlite3_get_autocommit(h))
+                            throw ProgramError(QStringLiteral("Таблица %1 поврежденной базы данных не читается").arg(def.name));
+                        return false;
+                    }
+                };
+
+                kv::Transaction all(*out);
+                // The tables bare, their indexes made once the rows are in: built by the
+                // program from the rows, never taken from the archive's file.
+                for (const kv::TableDef& def : programTables())
+                    out->createBareTable(def);
+                for (const kv::TableDef& def : programTables()) {
+                    if (!isCatalog(def)) {
+                        if (archivedTemplates || !live || !isTemplateTable(def)) {
+                            copyFrom(def, kRestore, QString());
+                        } else {
+                            copyFrom(def, kRestore, QStringLiteral(" WHERE \"Soot\" IS NOT 0"));
+                            // The live template rows, where they read as the program's.
+                            if (liveTables.count(def.name))
+                                tryLive(def, QStringLiteral(" WHERE \"Soot\" = 0"));
+                        }
+                    } else if (!liveTables.count(def.name) || !tryLive(def, QString())) {
+                        copyFrom(def, kRestore, QString());
+                    }
+                    told(progress);
+                }
+                for (const kv::TableDef& def : programTables())
+                    out->createTableIndexes(def);
+                TDM::createProgramIndexes(*out, true);
+                all.commit();
+                if (live)
+                    out->exec(QStringLiteral("DETACH DATABASE kv_live"));
+                out->exec(QStringLiteral("DETACH DATABASE kv_restore"));
+            },
+            QStringLiteral("Не удалось записать базу данных заново из архива"));
+    }
+    syncToDisk(fresh, progress);
+    told(progress);
+    // The program must start on what was written (its indexes are there: it writes nothing).
+    TDM opened(fresh);
+}
+
+// A temporary folder beside the live file for the file written anew, with room for
+// `need` bytes on its disk.
+std::unique_ptr<QTemporaryDir> scratchBeside(const QString& folder, qint64 need)
+{
+    auto scratch = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral("Database-XXXXXX")));
+    if (!scratch->isValid())
+        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(folder)));
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < need)
+        throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
+                                          "Освободите место на диске и повторите восстановление")
+                               .arg(native(folder)));
+    return scratch;
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path systemPath(const QString& p) { return fs::path(QFile::encodeName(p).toStdString()); }
+
+// The file `fresh`, finished and on the disk, moved beside the live file under
+// rebuiltFile(livePath), the folder synced: from here a start finds it whole.
+void moveBeside(const QString& fresh, const QString& livePath)
+{
+    const QString rebuilt = rebuiltFile(livePath);
+    QFile::remove(rebuilt);
+    // The system's own rename: over a file left there it replaces it, and what stands
+    // in the way (a folder of that name, a read-only folder) is said by its reason.
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(rebuilt).constData()) != 0) {
+        const int error = errno;
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(rebuilt), kv::systemErrorReason(error)));
+    }
+    syncFolder(QFileInfo(livePath).absolutePath());
+}
+
+// The finished rebuiltFile(livePath) takes the live name by one rename over it.
+void takeLiveName(const QString& livePath)
+{
+    std::error_code ec;
+    fs::rename(systemPath(rebuiltFile(livePath)), systemPath(livePath), ec);
+    if (ec)
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1: %2").arg(native(livePath), kv::systemErrorReason(ec.value())));
+    syncFolder(QFileInfo(livePath).absolutePath());
+}
+
+// The live file (and its journal) kept as keptDamagedFile before a new file takes its
+// name: a hard link where the disk allows, else a copy. The live name goes on naming it
+// until the new file takes that name in one step. Empty when there is no live file.
+QString keepDamaged(const QString& livePath, const Tell& tell)
+{
+    if (!QFileInfo::exists(livePath))
+        return QString();
+    const QString kept = keptDamagedFile(livePath);
+    const QString journal = livePath + QStringLiteral("-journal");
+    const QString keptJournal = kept + QStringLiteral("-journal");
+    std::error_code ec;
+    QFile::remove(kept);
+    QFile::remove(keptJournal);
+    fs::create_hard_link(systemPath(livePath), systemPath(kept), ec);
+    if (ec) {
+        ec.clear();
+        tellingMeanwhile([&] { fs::copy_file(systemPath(livePath), systemPath(kept), ec); }, tell);
+        if (ec)
+            throw ProgramError(QStringLiteral("Не удалось сохранить поврежденную базу данных в файле %1: %2")
+                                   .arg(native(kept), kv::systemErrorReason(ec.value())));
+    }
+    // A journal belongs to the file it was written for: left beside the new file, it
+    // would be rolled back into it.
+    if (QFileInfo::exists(journal) && !QFile::rename(journal, keptJournal))
+        QFile::remove(journal);
+    told(tell);
+    return kept;
+}
+
+} // namespace
+
+// putRebuiltInPlace, told while the damaged file is kept (keeping it may be a copy of
+// the whole file) and before the new one takes its name.
+QString putInPlace(const QString& livePath, const Tell& tell)
+{
+    const QString kept = keepDamaged(livePath, tell);
+    takeLiveName(livePath);
+    return QFileInfo::exists(keptDamagedFile(livePath)) ? keptDamagedFile(livePath) : kept;
+}
+
+// A file no program has open is written anew beside it (writeRebuiltDatabase: from the
+// archive's database, with the catalogs of the damaged file where it opens and they read
+// as the program's), moved beside the live file once finished and on the disk, and put
+// in its place (putRebuiltInPlace): one rename, the damaged file kept.
+QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, bool liveOpens, const Tell& progress)
+{
+    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
+                                       QFileInfo(sourceFile).size() + (liveOpens ? QFileInfo(livePath).size() : 0));
+    const QString fresh = scratch->filePath(kDatabaseFile);
+    if (liveOpens)
+        writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
+    else
+        writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
+    moveBeside(fresh, livePath);
+    told(progress);
+    return putInPlace(livePath, progress);
+}
+
+// The settings menu's restore: the new file written aside as on the other roads (the
+// live catalogs that read as the program's, the archive's objects) and moved beside the
+// live file; then the program's connection lets go of the live file, the new one takes
+// its name by one rename, and the connection opens it. Nothing reads or writes through
+// the program's connection meanwhile: the window is told only before the swap.
+void replaceOpenDatabase(kv::Database& db, const QString& sourceFile, const Tell& progress)
+{
+    const QString livePath = db.path();
+    {
+        const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
+                                           QFileInfo(sourceFile).size() + QFileInfo(livePath).size());
+        const QString fresh = scratch->filePath(kDatabaseFile);
+        writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
+        moveBeside(fresh, livePath);
+    }
+    told(progress);
+    try {
+        db.reopen([&] { takeLiveName(livePath); });
+    } catch (...) {
+        QFile::remove(rebuiltFile(livePath));
+        throw;
+    }
+}
+
+} // namespace backup::restore
+
+namespace backup {
+
+QString rebuiltFile(const QString& livePath) { return livePath + QStringLiteral(".rebuilt"); }
+
+QString keptDamagedFile(const QString& livePath) { return livePath + QStringLiteral(".damaged"); }
+
+QString putRebuiltInPlace(const QString& livePath) { return restore::putInPlace(livePath, {}); }
+
+} // namespace backup
