@@ -529,8 +529,9 @@ void TForm1::N19Click()
         kv::messages().showMessage(QStringLiteral("База данных ранее не сохранялась"));
         return;
     }
-    // The tables are closed while their rows are replaced and opened again, each on
-    // its first row, whatever the outcome.
+    // The object tables are closed while the database file is written anew and swapped
+    // in (every other table is closed and opened again by the swap itself), and opened
+    // again, each on its first row, whatever the outcome.
     const int selected = objectSelected() ? DM->mainNom->asInteger() : -1;
     QString failure;
     DM->closeTables(TDM::TableGroup::Backup);
