@@ -308,14 +308,13 @@ TEST_F(MeasuresRecord, AnotherObjectADeletionAndARestart)
     p.messages().clear();
     EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
 
-    // The copy deleted: nothing calculated for it stands.
+    // The copy deleted: its windows close and nothing calculated for it stands.
     click(*p.form1().N11);
     ASSERT_TRUE(p.program().form18().visible());
     click(*p.program().form18().Button2); // "ДА"
+    EXPECT_FALSE(f.visible());
+    EXPECT_FALSE(f.calculation().recorded());
     EXPECT_EQ(balanceRows(), 0);
-    p.messages().clear();
-    EXPECT_FALSE(next());
-    EXPECT_EQ(p.messages().texts().size(), 1);
 
     // A restart: the stored school is calculated again on its way into the list.
     p.restart();
