@@ -556,7 +556,8 @@ void TForm1::N19Click()
         return;
     }
     // The objects are those of the archive now: none is selected until the user
-    // chooses one again.
+    // chooses one again, and nothing a window held for an object before stands.
+    program().objectsReplaced();
     FillObjectList();
     StatusBar1->setPanelText(0, kNoObject);
     kv::messages().showMessage(QStringLiteral("Ранее сохраненная база данных восстановлена"));

@@ -353,13 +353,26 @@ std::map<int, int>& deletions()
 }
 } // namespace
 
+// How many times every object was replaced at once in this run.
+static int& replacements()
+{
+    static int n = 0;
+    return n;
+}
+
 QString subject()
 {
     if (!DM || !DM->main->active() || DM->main->isEmpty())
         return {};
     const int nom = DM->mainNom->asInteger();
     const auto it = deletions().find(nom);
-    return QStringLiteral("%1.%2").arg(nom).arg(it == deletions().end() ? 0 : it->second);
+    return QStringLiteral("%1.%2.%3").arg(nom).arg(it == deletions().end() ? 0 : it->second).arg(replacements());
+}
+
+void objectsReplaced()
+{
+    ++replacements();
+    kv::CalculationRecord::forgetAll();
 }
 
 void deleteObject(int nom)

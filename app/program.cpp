@@ -355,7 +355,7 @@ void Program::showMainWindow()
     }
 }
 
-void Program::objectDeleted(int nom)
+void Program::dropObjectWindows(int nom)
 {
     // Closed, not only hidden: a window's own tidying on closing (the navigator's stop
     // mode, a confirmation it asked for) runs as when the user closes it. The main
@@ -366,7 +366,20 @@ void Program::objectDeleted(int nom)
     kv::SavedState::forgetAll();
     for (const auto& drop : objectDrops_)
         drop(nom);
+}
+
+void Program::objectDeleted(int nom)
+{
+    dropObjectWindows(nom);
     removeSectionsOf(nom);
+}
+
+void Program::objectsReplaced()
+{
+    // The report sections stay: each is offered only while the object of its number
+    // still has the figures it was made from.
+    objects::objectsReplaced();
+    dropObjectWindows(-1);
 }
 
 void Program::whenObjectDeleted(std::function<void(int nom)> drop)

@@ -214,6 +214,10 @@ public:
     // for it; each window that keeps memory of the object drops it (whenObjectDeleted);
     // and the report sections written for it are removed with their owner records.
     void objectDeleted(int nom);
+    // The same for every object at once, when a restore from an archive replaced the
+    // objects: no window goes on showing, asking about or saving what it held for an
+    // object of the database that was replaced.
+    void objectsReplaced();
     // A window that keeps memory of the current object outside its fields (typed
     // values kept aside, figures of a calculation, a chosen catalog row) gives here
     // what it drops when an object is deleted. Called in the order given, after the
@@ -221,6 +225,9 @@ public:
     void whenObjectDeleted(std::function<void(int nom)> drop);
 
 private:
+    // Closes every window but the main one and drops what windows keep of the objects
+    // they were filled for (nom: the object deleted; -1: every object).
+    void dropObjectWindows(int nom);
     // Takes the lock beside the database file; throws ProgramError when another
     // running program holds it.
     void lockDatabase(const QString& database);

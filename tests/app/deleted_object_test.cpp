@@ -1,6 +1,9 @@
 // Nothing of a deleted object outlives it: the windows that showed it close without a
 // word, the next object given its number starts from its own rows, and the report
 // sections written for it go.
+#include "app/backup.h"
+#include "app/me2.h"
+#include "app/me3.h"
 #include "app/pereim.h"
 #include "app/saf.h"
 #include "app/sozd.h"
@@ -183,4 +186,40 @@ TEST(DeletedObject, ItsReportSectionsGoAndANewObjectOfItsNumberAndNameHasNone)
     TForm53& again = p.program().form53();
     again.showWithExistingSections();
     EXPECT_EQ(offeredSections(again), QStringList{"A"});
+}
+
+// A restore from the menu replaces every object at once: the windows filled for the
+// objects of the database it replaced close without a word, and the input window's
+// "Сохранить" writes nothing it held for them.
+TEST(DeletedObject, ARestoreFromTheMenuEndsWhatWindowsHeldForTheObjectsItReplaced)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    createObject(p, kHouseType, "Жилой дом, Казань", "12000");
+    const int nom = DM->mainNom->asInteger();
+    p.form1().N23Click(); // the archive: the block with no hot-water rows
+    ASSERT_EQ(backup::listArchives(p.workFolder()).size(), 1) << p.messages().last().toStdString();
+    openInputFor(p, "Жилой дом, Казань", false, true);
+    TForm55& input = form55();
+    type(*input.Edit63, "0,2");
+    type(*input.Edit88, "212");
+    click(*input.Button3); // the hot-water window
+    ASSERT_TRUE(p.program().form59().visible());
+
+    p.messages().clear();
+    click(*p.form1().N24);
+    TForm46& w = p.program().form46();
+    choose(*w.ComboBox1, backup::listArchives(p.workFolder()).first());
+    click(*w.Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+    p.form1().N19Click();
+    EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
+    EXPECT_EQ(shownWindows(), QStringList{p.form1().caption()});
+    EXPECT_TRUE(input.unsavedGroups().empty());
+
+    choose(*p.form1().ListBox1, "Жилой дом, Казань");
+    input.show();
+    p.messages().clear();
+    click(*input.Button9);
+    EXPECT_EQ(p.messages().texts(), QStringList{TForm55::kObjectGone});
+    EXPECT_EQ(rowsOf("fo0g", nom), 0);
 }
