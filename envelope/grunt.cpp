@@ -110,7 +110,7 @@ TForm66::TForm66()
     Label14->setBounds(530, 310, 130, 18);
     Edit18 = new kv::Edit(this, "Edit18");
     Edit18->setBounds(662, 308, 88, 22);
-    Label15 = new kv::Label(this, "Label15", QStringLiteral("Rf (м2°C/Bт)"));
+    Label15 = new kv::Label(this, "Label15", QStringLiteral("Rf (м2°C/Вт)"));
     Label15->setBounds(530, 338, 130, 18);
     Edit19 = new kv::Edit(this, "Edit19");
     Edit19->setBounds(662, 336, 88, 22);

@@ -92,7 +92,7 @@ TForm37::TForm37()
 
     kv::GroupBox* g3 = group("GroupBox3", QStringLiteral("Расчетные данные"), 436, 186, 6);
     Edit7 = row(g3, "Edit7", QStringLiteral("Расчетный диаметр сопла элеватора, мм"), 0, true);
-    Edit11 = row(g3, "Edit11", QStringLiteral("Pасчетный диаметр горловины элеватора, мм"), 1, true);
+    Edit11 = row(g3, "Edit11", QStringLiteral("Расчетный диаметр горловины элеватора, мм"), 1, true);
     Edit12 = row(g3, "Edit12", QStringLiteral("Номер элеватора"), 2, true);
     Edit13 = row(g3, "Edit13", QStringLiteral("Коэффициент смешения, U"), 3, true);
     Edit14 = row(g3, "Edit14", QStringLiteral("Расход подмешивающей воды, Gпод"), 4, true);

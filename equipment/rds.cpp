@@ -43,7 +43,7 @@ TForm31::TForm31()
     Edit6 = edit("Edit6", 286, false);
     label("Label5", QStringLiteral("Расчетный диаметр сопла элеватора, мм"), 324, true);
     Edit7 = edit("Edit7", 324, true);
-    label("Label6", QStringLiteral("Pасчетный диаметр горловины элеватора, мм"), 352, true);
+    label("Label6", QStringLiteral("Расчетный диаметр горловины элеватора, мм"), 352, true);
     Edit11 = edit("Edit11", 352, true);
     label("Label7", QStringLiteral("Номер элеватора"), 380, true);
     Edit2 = edit("Edit2", 380, true);

@@ -184,7 +184,7 @@ TForm59::TForm59()
     Label8->setBounds(190, 20, 90, 18);
     Label9 = new kv::Label(GroupBox3, "Label9", QStringLiteral("Гкал/ч"));
     Label9->setBounds(290, 20, 90, 18);
-    Label6 = new kv::Label(GroupBox3, "Label6", QStringLiteral("Cредние нагрузки"));
+    Label6 = new kv::Label(GroupBox3, "Label6", QStringLiteral("Средние нагрузки"));
     Label6->setBounds(8, 42, 170, 18);
     Label7 = new kv::Label(GroupBox3, "Label7", QStringLiteral("Максимальные нагрузки"));
     Label7->setBounds(8, 70, 170, 18);
@@ -330,8 +330,8 @@ void TForm59::watchInputs()
     rec_.watch(*RadioButton3, RadioButton3->caption());
     rec_.watch(*ComboBox3, Label1->caption());
     rec_.watch(*Edit17, Label22->caption());
-    rec_.watch(*Edit15, QStringLiteral("Cредние нагрузки, м³/ч"));
-    rec_.watch(*Edit16, QStringLiteral("Cредние нагрузки, Гкал/ч"));
+    rec_.watch(*Edit15, QStringLiteral("Средние нагрузки, м³/ч"));
+    rec_.watch(*Edit16, QStringLiteral("Средние нагрузки, Гкал/ч"));
     rec_.watch(*Edit18, QStringLiteral("Максимальные нагрузки, м³/ч"));
     rec_.watch(*Edit19, QStringLiteral("Максимальные нагрузки, Гкал/ч"));
     rec_.watch(QStringLiteral("Потребители"), [] {

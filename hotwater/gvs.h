@@ -62,7 +62,7 @@ public:
     kv::Button* Button8;      // "Расчет по СНиП 2.04.01"
 
     kv::GroupBox* GroupBox3;  // loads
-    kv::Label* Label6;        // "Cредние нагрузки"
+    kv::Label* Label6;        // "Средние нагрузки"
     kv::Label* Label7;        // "Максимальные нагрузки"
     kv::Label* Label8;        // "м³/ч"
     kv::Label* Label9;        // "Гкал/ч"

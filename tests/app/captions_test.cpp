@@ -157,4 +157,60 @@ TEST(Captions, EveryNumericFieldHasItsOwnCaption)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+
+// Everything a window says in its own words: its caption, its controls' captions and
+// fixed lists, its menu, and the captions refusals name its fields by.
+QStringList shownTexts(kv::Form& w)
+{
+    QStringList texts{w.caption()};
+    for (kv::Component* c : w.components()) {
+        if (auto* l = dynamic_cast<kv::Label*>(c))
+            texts << l->caption();
+        else if (auto* b = dynamic_cast<kv::Button*>(c))
+            texts << b->caption();
+        else if (auto* x = dynamic_cast<kv::CheckBox*>(c))
+            texts << x->caption();
+        else if (auto* r = dynamic_cast<kv::RadioButton*>(c))
+            texts << r->caption();
+        else if (auto* g = dynamic_cast<kv::RadioGroup*>(c))
+            texts << g->caption() << g->items();
+        else if (auto* g = dynamic_cast<kv::GroupBox*>(c))
+            texts << g->caption();
+        else if (auto* g = dynamic_cast<kv::Panel*>(c))
+            texts << g->caption();
+        else if (auto* m = dynamic_cast<kv::MenuItem*>(c))
+            texts << m->caption();
+        else if (auto* e = dynamic_cast<kv::Edit*>(c))
+            texts << kv::captionOf(*e);
+    }
+    return texts;
+}
+
+// A Russian word with a Latin letter in it ("Cредние" with a Latin C, "Bт") reads
+// right but is found by no search and is spoken wrong by a screen reader. Symbols
+// with a Russian index (Gпод, tг) are the engineer's own notation.
+TEST(Captions, NoRussianWordHoldsALatinLetter)
+{
+    static const QStringList kSymbols{"Gпод", "Tг", "tг", "Pг", "Lн", "Qт", "Qи", "Qф"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-zА-Яа-яЁё]+"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    TestProgram p;
+    QStringList faults;
+    int words = 0;
+    for (kv::Form* w : allWindows(p.program())) {
+        for (const QString& text : shownTexts(*w)) {
+            for (auto it = word.globalMatch(text); it.hasNext();) {
+                const QString found = it.next().captured();
+                ++words;
+                if (found.contains(latin) && found.contains(cyrillic) && !kSymbols.contains(found))
+                    faults << w->name() + QStringLiteral(": «") + found + QStringLiteral("» in «") + text +
+                                  QStringLiteral("»");
+            }
+        }
+    }
+    EXPECT_GT(words, 3000);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
