@@ -56,7 +56,7 @@ ReportScript TForm74::reportScript(const vent::AutoControlSaving& s, double tari
         ReportStep::marker("70*", num(costThousand)),
         ReportStep::marker("71*", num(s.saving)),
         ReportStep::marker("72*", num(kv::roundExt1(s.saving * tariff / 1000))),
-        ReportStep::marker("73*", num(kv::roundExt1(cost / s.saving / tariff))),
+        ReportStep::marker("73*", num(vent::simplePayback(cost, s.saving, tariff))),
         ReportStep::marker("74*", payback),
         ReportStep::picture("75*", QStringLiteral("bbm")),
     };

@@ -73,7 +73,7 @@ VavCost vavCost(double equipment, double drives, double saving, double tariff)
     c.equipmentOwnThousand = kv::roundExt1(equipment / 1000);
     c.installationThousand = kv::roundExt1(c.equipmentThousand - c.equipmentOwnThousand);
     c.totalThousand = kv::roundExt1(equipment * 0.0018 + drives / 1000);
-    c.simplePayback = kv::roundExt1((equipment * 1.8 + drives) / saving / tariff);
+    c.simplePayback = simplePayback(equipment * 1.8 + drives, saving, tariff);
     return c;
 }
 

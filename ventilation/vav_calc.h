@@ -56,7 +56,7 @@ struct VavCost {
     double installationThousand = 0;  // the installation markup (80 % of E): equipmentThousand − equipmentOwnThousand
     double equipmentThousand = 0; // E × 0,0018 (with the markup), thousand roubles, 1 decimal
     double totalThousand = 0;     // E × 0,0018 + D / 1000, 1 decimal
-    double simplePayback = 0;     // (E × 1,8 + D) / s / T, years, 1 decimal
+    double simplePayback = 0;     // (E × 1,8 + D) / s / T, years, 2 decimals (vent::simplePayback)
 };
 // Throws ProgramError when s or T is 0.
 VavCost vavCost(double equipment, double drives, double saving, double tariff);

@@ -408,4 +408,9 @@ AutoControlSaving autoControlSaving(double heatCapacity, double days, double hou
     return s;
 }
 
+double simplePayback(double cost, double saving, double tariff)
+{
+    return kv::roundExt2(cost / saving / tariff);
+}
+
 } // namespace vent

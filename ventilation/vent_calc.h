@@ -210,4 +210,9 @@ struct AutoControlSaving {
 AutoControlSaving autoControlSaving(double heatCapacity, double days, double hours, double reduction,
                                     double indoorTemp, double meanTemp, double outdoorTemp);
 
+// The simple payback of a measure, years: its cost C (roubles) over the money its
+// saving s (Gcal) brings at tariff T (roubles per Gcal), to the hundredth of a year,
+// as the payback with the tariffs' growth printed beside it.
+double simplePayback(double cost, double saving, double tariff);
+
 } // namespace vent

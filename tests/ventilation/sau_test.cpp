@@ -158,7 +158,7 @@ TEST(AutoControlReport, WritesTheMeasureWithItsPayback)
     const QString text = kv::RtfDocument::load(path).plainText();
     for (const QString& expected :
          QStringList{"установка: П1", "до внедрения: 215,8 Гкал.", "за период: 32,4 Гкал.", "составит 38880 руб.",
-                     "для установки П1.", "выражении: 38,9 тыс. руб.", "Простой срок окупаемости: 6,6 лет",
+                     "для установки П1.", "выражении: 38,9 тыс. руб.", "Простой срок окупаемости: 6,56 лет",
                      "Капитальные затраты: 255 тыс. руб.", "ИТОГО\t255000", "Смесительный узел СУ-2\t30000"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains('*')) << text.toStdString();

@@ -87,7 +87,7 @@ TEST(VavCalc, SavingCostAndSimplePayback)
     EXPECT_EQ(kv::floatToStr(other.installationThousand), "112,3");
     EXPECT_EQ(kv::floatToStr(other.equipmentThousand), "252,7");
     EXPECT_EQ(kv::floatToStr(c.totalThousand), "796,7");
-    EXPECT_EQ(kv::floatToStr(c.simplePayback), "6,9");
+    EXPECT_EQ(kv::floatToStr(c.simplePayback), "6,92");
     EXPECT_THROW(vent::vavSaving(0.5, 200, 12, 20, 18, -3.1, 18), ProgramError);
     EXPECT_THROW(vent::vavSaving(0.5, 200, 12, 120, 18, -3.1, -26), ProgramError);
     EXPECT_THROW(vent::vavCost(109300, 600000, 0, 1000), ProgramError);
@@ -490,7 +490,7 @@ TEST(VavReport, WritesTheMeasureWithItsPayback)
              "Монтаж оборудования VAV-системы (80 % стоимости оборудования): 87,4 тыс. руб.",
              "Оборудование VAV-системы с монтажом: 196,7 тыс. руб.", "Преобразователь частоты\t100000", "ИТОГО\t600000",
              "Капитальные затраты: 796,7 тыс. руб.",
-             "Затраты на внедрение: 796,7", "115,1 тыс. руб. в год", "Простой срок окупаемости: 6,9 лет",
+             "Затраты на внедрение: 796,7", "115,1 тыс. руб. в год", "Простой срок окупаемости: 6,92 лет",
              "с учетом роста тарифов: " + payback + " лет"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     // Rows that cost nothing (the regulators at price 0, the free row) are left out.

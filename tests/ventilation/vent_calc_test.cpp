@@ -529,3 +529,22 @@ TEST(VentilationReport, AConclusionNamesASavingOrAnIncrease)
                   QString::fromUtf8(c.sentence))
             << c.difference;
 }
+
+// The simple payback is printed to the hundredth of a year, as the payback with the
+// tariffs' growth beside it (0,87 beside 0,82, never 0,9), rounded as the subsystem
+// rounds (half to even on the extended quotient).
+TEST(MeasurePayback, SimplePaybackToTheHundredthOfAYear)
+{
+    const struct {
+        double cost, saving, tariff;
+        const char* years;
+    } cases[] = {
+        {120000, 94.8, 1450, "0,87"},  // 0,873
+        {255000, 32.4, 1200, "6,56"},  // 6,558
+        {796740, 115.1, 1000, "6,92"}, // 6,922
+        {150000, 100, 1000, "1,5"},    // whole tenths keep their short form
+        {0, 32.4, 1200, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kv::floatToStr(vent::simplePayback(c.cost, c.saving, c.tariff)), c.years) << c.cost;
+}
