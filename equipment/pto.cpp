@@ -186,6 +186,21 @@ TForm69::TForm69()
     Button20->OnClick = [this] { Button20Click(); };
     Button16->OnClick = [this] { Button16Click(); };
 
+    // The results belong to the duty, the exchanger and the efficiency they were
+    // calculated for; the candidates listed by a selection to its duty.
+    for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6, Edit26})
+        rec_.watch(*e);
+    rec_.watch(*ComboBox2, QStringLiteral("Мощность, единица"));
+    rec_.watch(*ComboBox1, Label6->caption());
+    rec_.watch(*ComboBox3, Label7->caption());
+    rec_.onOutdated([this] {
+        clearResults();
+        if (ComboBox4->visible()) {
+            ComboBox4->setItems({});
+            ComboBox5->setItems({});
+        }
+    });
+
     setSingleMode();
 }
 
@@ -347,6 +362,7 @@ void TForm69::Button1Click()
     const pto::Rating r = pto::plateExchangerRating(chosenPlateModel(*this), *duty, n, pto::waterTable());
     showRating(*this, n, r);
     showMaintDimensions();
+    rec_.record();
 }
 
 void TForm69::Button17Click()
@@ -369,6 +385,7 @@ void TForm69::Button17Click()
         pto::plateCountSearch(chosenPlateModel(*this), *duty, pto::waterTable());
     if (!found) {
         clearResults();
+        rec_.forget();
         kv::messages().showMessage(QStringLiteral("Мощность не достигается при количестве пластин до ")
                                    + kv::intToStr(pto::kPlateSearchBound)
                                    + QStringLiteral(": выберите другой теплообменник"));
@@ -376,11 +393,13 @@ void TForm69::Button17Click()
     }
     showRating(*this, found->n, found->rating);
     showMaintDimensions();
+    rec_.record();
 }
 
 void TForm69::Button18Click()
 {
     clearResults();
+    rec_.forget();
     setSingleMode();
 }
 
@@ -476,11 +495,13 @@ void TForm69::select(double powerFactor, bool showArea)
         Label26->setCaption(QString());
         Label28->setCaption(QString());
         Label29->setCaption(QString());
+        rec_.record();
         return;
     }
     // The candidate shown is the one the two lists name.
     DM->dto->locate("tto;tik", {ComboBox4->text(), ComboBox5->text()});
     showCandidate(showArea);
+    rec_.record();
 }
 
 void TForm69::showCandidate(bool withArea)

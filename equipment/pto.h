@@ -112,6 +112,11 @@ public:
 
     static const QStringList& modelNames();
 
+    // What the shown results were calculated from: a duty, model, channel, plate count
+    // or efficiency changed since empties them, so no result stands beside inputs it
+    // does not belong to (a refused duty included).
+    const kv::CalculationRecord& record() const { return rec_; }
+
 private:
     void setSingleMode();
     void setSelectionMode();
@@ -122,6 +127,8 @@ private:
     void showMaintDimensions();
     QStringList distinctDto(const QString& column, const QString& model);
     std::unique_ptr<kv::Query> Query1;
+    kv::CalculationRecord rec_{QStringLiteral("Расчет и выбор пластинчатых теплообменников"),
+                               QStringLiteral("Расчет теплообменника")};
 };
 
 namespace pto {

@@ -4,6 +4,7 @@
 #include "app/viz.h"
 #include "tests/support/harness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -156,12 +157,96 @@ TEST(PlateExchanger, TheUserTypesTheDuty)
     // G1 = 0,2·10⁶ / 25 / c1 / 1000 t/h with c1 = 1,00775 at 77,5 °C between the two rows.
     EXPECT_EQ(f.Edit7->text(), "7,938");
 
-    // An emptied input: the message naming the field, and the last rating stays.
-    const QString g1 = f.Edit7->text();
+    // An emptied input: the rating of the duty before goes with it, and the refusal
+    // names the field.
     type(*f.Edit2, "");
+    EXPECT_EQ(f.Edit7->text(), "");
     click(*f.Button1);
     EXPECT_EQ(p.messages().texts(), QStringList{"Не заполнено поле «Греющая среда: температура на выходе, °C»"});
-    EXPECT_EQ(f.Edit7->text(), g1);
+    EXPECT_EQ(f.Edit7->text(), "");
+    EXPECT_EQ(f.Edit2->text(), "");
+}
+
+// The results stand only beside the inputs they were calculated for: any input the
+// user changes empties them at once (a refused duty never shows the rating of the
+// duty before), and the candidates of a selection go with its duty.
+TEST(PlateExchanger, ResultsGoWhenTheirInputsChange)
+{
+    TestProgram p;
+    smallCatalogs();
+    TForm69& f = openWindow(p);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"heating inlet", [&] { type(*f.Edit1, "96"); }},
+        {"heating outlet", [&] { type(*f.Edit2, "71"); }},
+        {"heated inlet", [&] { type(*f.Edit4, "6"); }},
+        {"heated outlet", [&] { type(*f.Edit3, "56"); }},
+        {"power", [&] { type(*f.Edit5, "0,2"); }},
+        {"unit of the power", [&] { choose(*f.ComboBox2, "МВт"); }},
+        {"plate count", [&] { type(*f.Edit6, "13"); }},
+        {"efficiency", [&] { type(*f.Edit26, "90"); }},
+        {"model", [&] { choose(*f.ComboBox1, "НН №22"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        click(*f.Button18);
+        type(*f.Edit1, "95");
+        type(*f.Edit2, "70");
+        type(*f.Edit4, "5");
+        type(*f.Edit3, "55");
+        type(*f.Edit5, "0,1");
+        choose(*f.ComboBox2, "Гкал/ч");
+        type(*f.Edit6, "11");
+        type(*f.Edit26, "100");
+        choose(*f.ComboBox1, QStringLiteral("НН\u00A0№04"));
+        click(*f.Button1);
+        ASSERT_EQ(f.Edit7->text(), "3,967");
+        c.change();
+        const Shown after = shown(f);
+        EXPECT_EQ(QStringList({after.reserve, after.g1, after.g2, after.w1, after.w2, after.k, after.n, after.area})
+                      .join(QString()),
+                  "");
+    }
+
+    // A duty that crosses: the rating of the sound duty went as it was typed, and the
+    // refusal leaves every field as it was before the click.
+    click(*f.Button18);
+    choose(*f.ComboBox1, QStringLiteral("НН\u00A0№04"));
+    type(*f.Edit3, "55");
+    click(*f.Button1);
+    ASSERT_EQ(f.Edit11->text(), "-50,7");
+    p.messages().clear();
+    type(*f.Edit3, "96");
+    click(*f.Button1);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Ввод исходных параметров задан не корректно!"));
+    EXPECT_EQ(f.Edit11->text(), "");
+    EXPECT_EQ(f.Edit7->text(), "");
+    EXPECT_EQ(f.Edit3->text(), "96");
+
+    // The plate count found for a power goes with the power.
+    type(*f.Edit3, "55");
+    click(*f.Button17);
+    ASSERT_EQ(f.Edit13->text(), "83");
+    type(*f.Edit5, "0,09");
+    EXPECT_EQ(f.Edit13->text(), "");
+
+    // A selection's candidates and their lists go with its duty: no candidate of the
+    // duty before can be chosen beside the new one.
+    type(*f.Edit5, "0,1");
+    click(*f.Button4);
+    ASSERT_EQ(f.ComboBox4->count(), 1);
+    ASSERT_EQ(f.Edit13->text(), "83");
+    type(*f.Edit5, "0,05");
+    EXPECT_EQ(f.Edit13->text(), "");
+    EXPECT_EQ(f.ComboBox4->count(), 0);
+    EXPECT_EQ(f.ComboBox5->count(), 0);
+    click(*f.Button4);
+    ASSERT_EQ(f.ComboBox4->count(), 1);
+    EXPECT_FALSE(f.Edit13->text().isEmpty());
+    EXPECT_NE(f.Edit13->text(), "83");
 }
 
 TEST(PlateExchanger, FindsThePlateCountThenResetsForANewRating)
