@@ -209,7 +209,7 @@ void TForm81::loadSeriesPicture(bool whenShown)
 nga::HeadLine TForm81::currentHeadLine()
 {
     return {DM->ngaA->asFloat(), DM->ngaB->asFloat(), DM->ngaH1->asFloat(), DM->ngaH2->asFloat(),
-            DM->ngaG2->asFloat()};
+            DM->ngaG2->asFloat(), DM->ngaG1->asFloat()};
 }
 
 void TForm81::refillNames()
@@ -401,12 +401,7 @@ void TForm81::Button12Click()
         const auto [flow, head] = *duty_;
         const nga::HeadLine line = currentHeadLine();
         if (!nga::givesDuty(line, flow, head)) {
-            const double available = line.a * flow + line.b;
-            const QString why = head > available + 0.2
-                                    ? QStringLiteral("при расходе %1 м³/ч он дает напор %2 м")
-                                          .arg(kv::floatToStr(flow), kv::floatToStr(kv::roundExt(available, 2)))
-                                    : QStringLiteral("его рабочий диапазон напоров — от %1 до %2 м")
-                                          .arg(kv::floatToStr(line.h2), kv::floatToStr(line.h1));
+            const QString why = nga::shortfall(line, flow, head);
             const QString question =
                 QStringLiteral("Насос %1 не обеспечивает напор %2 м при расходе %3 м³/ч: %4.\rВыбрать его все же?")
                     .arg(DM->ngaNam->asString(), kv::floatToStr(head), kv::floatToStr(flow), why);

@@ -1,5 +1,9 @@
 #include "hotwater_measures/nga_calc.h"
 
+#include "platform/text/numtext.h"
+
+#include <QStringList>
+
 #include <cmath>
 
 namespace nga {
@@ -21,6 +25,27 @@ Marks dutyPointMarks(const HeadLine& pump, double flow, double head)
 bool givesDuty(const HeadLine& pump, double flow, double head)
 {
     return flow > 0 && head <= pump.a * flow + pump.b + 0.2 && head <= pump.h1 && head >= pump.h2;
+}
+
+bool onCurve(const HeadLine& pump, double flow)
+{
+    return flow >= pump.g1 && flow <= pump.g2;
+}
+
+QString shortfall(const HeadLine& pump, double flow, double head)
+{
+    QStringList why;
+    const double available = pump.a * flow + pump.b;
+    if (!onCurve(pump, flow))
+        why << QStringLiteral("расход %1 м³/ч лежит вне его характеристики, построенной для расходов от %2 до %3 м³/ч")
+                   .arg(kv::floatToStr(flow), kv::floatToStr(pump.g1), kv::floatToStr(pump.g2));
+    else if (head > available + 0.2)
+        why << QStringLiteral("при расходе %1 м³/ч он дает напор %2 м")
+                   .arg(kv::floatToStr(flow), kv::floatToStr(kv::roundExt(available, 2)));
+    if (why.isEmpty() || head > pump.h1 || head < pump.h2)
+        why << QStringLiteral("его рабочий диапазон напоров — от %1 до %2 м")
+                   .arg(kv::floatToStr(pump.h2), kv::floatToStr(pump.h1));
+    return why.join(QStringLiteral("; "));
 }
 
 bool meetsCriteria(const CatalogPump& pump, double flow, double head, int material, int type)

@@ -7,10 +7,13 @@
 namespace nga {
 
 // A pump's head line H = a · G + b over its flow range up to g2 (m³/h), used between
-// the heads h2 and h1 (m).
+// the heads h2 and h1 (m); its curve is drawn for the flows g1 … g2.
 struct HeadLine {
-    double a = 0, b = 0, h1 = 0, h2 = 0, g2 = 0;
+    double a = 0, b = 0, h1 = 0, h2 = 0, g2 = 0, g1 = 0;
 };
+
+// The flow lies on the pump's drawn curve: g1 ≤ G ≤ g2.
+bool onCurve(const HeadLine& pump, double flow);
 
 // n1: the pump serves flow G (> 0) and head H: H ≤ a·G + b + 0,2, h2 ≤ H ≤ h1 and the
 // range is not more than four times the flow (g2 / G ≤ 4); n2 (only with n1): the
@@ -24,6 +27,12 @@ Marks dutyPointMarks(const HeadLine& pump, double flow, double head);
 // The pump gives head H at flow G (> 0): H ≤ a·G + b + 0,2 and h2 ≤ H ≤ h1, whatever
 // its range or its head to spare.
 bool givesDuty(const HeadLine& pump, double flow, double head);
+
+// Why a pump that does not give head H at flow G (givesDuty false) does not, in
+// words: a flow off its drawn curve is said as such (the line read beyond the curve
+// is no head of the pump), else the head it gives at that flow; and a head outside
+// its working heads.
+QString shortfall(const HeadLine& pump, double flow, double head);
 
 // A pump of the catalog as the selection by criteria sees it.
 struct CatalogPump {

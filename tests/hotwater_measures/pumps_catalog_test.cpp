@@ -247,6 +247,31 @@ TEST(PumpCatalog, ChoiceHandsThePumpOver)
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/nga.bmp")));
 }
 
+// A duty left of a pump's drawn curve (0,32 m³/h, the curve of ЭЦН-1 25-40 is drawn
+// for 1 … 3 m³/h): "Выбор" asks saying that the flow lies off the curve, never with a
+// head read from the line extended beyond it (3,68 m).
+TEST(PumpCatalog, ChoiceOfAPumpOffItsCurveSaysSo)
+{
+    TestProgram p;
+    TForm81& f = pumps();
+    f.show();
+    type(*f.Edit1, "0,32");
+    type(*f.Edit2, "4,5");
+    click(*f.Button4);
+    ASSERT_EQ(f.ComboBox3->count(), 0);
+    choose(*f.ComboBox2, "все типы насосов");
+    choose(*f.ComboBox3, "ЭЦН-1 25-40 — не дает напор 4,5 м");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    click(*f.Button12);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Насос ЭЦН-1 25-40 не обеспечивает напор 4,5 м при расходе 0,32 м³/ч: расход 0,32 м³/ч "
+                          "лежит вне его характеристики, построенной для расходов от 1 до 3 м³/ч; его рабочий "
+                          "диапазон напоров — от 1 до 4 м.\rВыбрать его все же?"});
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(program().form83().Label10->caption(), "(не определен)");
+}
+
 TEST(PumpCatalog, ZoomDragAndReset)
 {
     TestProgram p;

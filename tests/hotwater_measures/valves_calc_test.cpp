@@ -154,6 +154,37 @@ TEST(ElectronicPumps, WhatAnEmptySelectionCouldWiden)
         EXPECT_EQ(nga::widening(c.pumps, 2.8, 4.5, c.material, c.type), c.expected) << c.what;
 }
 
+// Why a pump does not give a duty: a flow off its drawn curve is said so, never with
+// a head read from the line extended beyond the curve; on the curve, the head it gives
+// there; a head outside its working heads besides.
+TEST(ElectronicPumps, WhyAPumpDoesNotGiveTheDuty)
+{
+    // H = 4 − G over 1 … 3 m³/h, heads 1 … 4 m.
+    const nga::HeadLine small{-1, 4, 4, 1, 3, 1};
+    const QString curve = "расход %1 м³/ч лежит вне его характеристики, построенной для расходов от 1 до 3 м³/ч";
+    const QString heads = "его рабочий диапазон напоров — от 1 до 4 м";
+    struct Case {
+        const char* what;
+        double flow, head;
+        QString why;
+    } cases[] = {
+        {"left of the curve, above its heads", 0.32, 4.5, curve.arg("0,32") + "; " + heads},
+        {"left of the curve, line short", 0.32, 3.95, curve.arg("0,32")},
+        {"right of the curve", 3.5, 1.2, curve.arg("3,5")},
+        {"on the curve, head short", 2, 2.5, "при расходе 2 м³/ч он дает напор 2 м"},
+        {"on the curve, head short and above the heads", 1, 4.5,
+         "при расходе 1 м³/ч он дает напор 3 м; " + heads},
+        {"on the curve, below its heads", 2, 0.5, heads},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(nga::givesDuty(small, c.flow, c.head)) << c.what;
+        EXPECT_EQ(nga::shortfall(small, c.flow, c.head), c.why) << c.what;
+    }
+    EXPECT_TRUE(nga::onCurve(small, 1));
+    EXPECT_TRUE(nga::onCurve(small, 3));
+    EXPECT_FALSE(nga::onCurve(small, 0.99));
+}
+
 TEST(ElectronicPumps, ZoomGeometry)
 {
     struct Case {
