@@ -5,6 +5,7 @@
 #include "app/morvu.h"
 #include "app/program.h"
 #include "app/saf.h"
+#include "app/templates.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "platform/files/files.h"
@@ -353,7 +354,21 @@ bool ReportMayStart(kv::ListBox& list, const QString& checkName, const QString& 
     return !open;
 }
 
-void runReportScript(kv::RtfDocument& doc, const ReportScript& script, const QString& templateName)
+namespace {
+
+// A template the settings menu restores, named as the menu names the way back to it.
+QString restoreAdvice(const QString& templateFile)
+{
+    if (templateFile.isEmpty() || !templates::templateNames().contains(templateFile, Qt::CaseInsensitive))
+        return {};
+    const TForm1& main = program().form1();
+    return QStringLiteral("Шаблон устарел или изменен: восстановите отчетные формы (меню «%1» — «%2» или «%3»)")
+        .arg(main.N5->caption(), main.N31->caption(), main.N210->caption());
+}
+
+// templateFile: the template in form/ the document was opened from, "" for another.
+void runScript(kv::RtfDocument& doc, const ReportScript& script, const QString& templateName,
+               const QString& templateFile)
 {
     kv::Selection sel = doc.selection();
     for (const ReportStep& step : script) {
@@ -362,18 +377,31 @@ void runReportScript(kv::RtfDocument& doc, const ReportScript& script, const QSt
                 step.action()();
             continue;
         }
-        if (!step.markerText().isEmpty() && !sel.find(step.markerText()))
-            throw ProgramError(QStringLiteral("В шаблоне отчета %1 не найдена метка \"%2\"\rОтчет не сформирован")
-                                   .arg(templateName, step.markerText()));
+        // A template from before a marker was added (or one edited by hand) stops the
+        // report; where the menu can restore it, the message says how.
+        if (!step.markerText().isEmpty() && !sel.find(step.markerText())) {
+            const QString advice = restoreAdvice(templateFile);
+            throw ProgramError(QStringLiteral("В шаблоне отчета %1 не найдена метка \"%2\"\r")
+                                   .arg(templateName, step.markerText())
+                               + (advice.isEmpty() ? QString() : advice + QStringLiteral("\r"))
+                               + QStringLiteral("Отчет не сформирован"));
+        }
         for (const ReportOp& op : step.ops())
             runOp(sel, op);
     }
 }
 
+} // namespace
+
+void runReportScript(kv::RtfDocument& doc, const ReportScript& script, const QString& templateName)
+{
+    runScript(doc, script, templateName, QString());
+}
+
 kv::RtfDocument fillTemplate(const QString& templateFile, const ReportScript& script)
 {
     kv::RtfDocument doc = kv::RtfDocument::load(kv::resolveProgramPath(QStringLiteral("\\form\\") + templateFile));
-    runReportScript(doc, script, templateDisplayName(templateFile));
+    runScript(doc, script, templateDisplayName(templateFile), templateFile);
     return doc;
 }
 

@@ -32,11 +32,13 @@ TForm53::TForm53()
     auto box = [&](const char* name, const char* caption) {
         auto* b = new kv::CheckBox(this, name, caption);
         b->setBounds(40, y, 440, 24);
-        y += 34;
+        y += 30;
         return b;
     };
+    // The hidden "Расчет" takes no row of its own: the room goes to the note below.
     CheckBox2 = box("CheckBox2", "Расчет");
     CheckBox2->setVisible(false);
+    y -= 30;
     CheckBox1 = box("CheckBox1", "Классификация");
     CheckBox3 = box("CheckBox3", "Анализ");
     CheckBox11 = box("CheckBox11", "Утепление ограждающих конструкций");
@@ -49,16 +51,20 @@ TForm53::TForm53()
     CheckBox9 = box("CheckBox9", "Перечень мероприятий");
 
     Button2 = new kv::Button(this, "Button2", "Отчет");
-    Button2->setBounds(120, y + 24, 120, 30);
+    Button2->setBounds(120, y + 8, 120, 30);
     Button1 = new kv::Button(this, "Button1", "Выход");
-    Button1->setBounds(274, y + 24, 120, 30);
+    Button1->setBounds(274, y + 8, 120, 30);
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->setBounds(400, 480, 100, 60);
     ListBox1->setVisible(false);
+    // The note fills the window below the buttons and grows with it, so that it is
+    // read whole however many sections it names.
     Label3 = new kv::Label(this, "Label3", "");
-    Label3->setBounds(24, y + 64, 470, 40);
+    Label3->setBounds(24, y + 50, 466, 551 - (y + 50) - 8);
     Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setFontColor(QColor(128, 0, 0));
+    stretchWithWindow(Label3);
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -74,6 +80,24 @@ namespace {
 QString sectionPath(const QString& code)
 {
     return kv::resolveProgramPath("\\form\\" + code + ".rtf");
+}
+
+// The measures' sections name their object on a line of their own, after this label.
+const QString kObjectLabel = QStringLiteral("Объект: ");
+const QStringList kNamingSections{"3", "4", "5", "6", "7"};
+
+// One report names its object one way: a section of the object made before it was
+// renamed has its name line written with the name the title page bears. Nothing else
+// of the section changes.
+void nameTheObject(kv::RtfDocument& section, const QString& name)
+{
+    kv::Selection sel = section.selection();
+    if (!sel.find(kObjectLabel) || sel.start().offset != 0)
+        return;
+    sel.moveRight(); // to the end of the label
+    sel.endKey(kv::Selection::Unit::Line, true);
+    if (sel.text() != name)
+        sel.setText(name);
 }
 } // namespace
 
@@ -161,29 +185,32 @@ void TForm53::Button2Click()
     // removed since the window was opened is left out without a word. With nothing to
     // join the report is refused: a title page alone would claim sections it lacks,
     // and would take the place of the last report.
-    std::vector<QString> joined;
     std::vector<const Section*> joinedSections;
     bool ticked = false;
     for (const Section& s : sections_) {
         if (!s.box->checked())
             continue;
         ticked = true;
-        const QString path = sectionPath(s.code);
-        if (QFileInfo::exists(path) && sectionOfChosenObject(s.code)) {
-            joined.push_back(path);
+        if (QFileInfo::exists(sectionPath(s.code)) && sectionOfChosenObject(s.code))
             joinedSections.push_back(&s);
-        }
     }
-    if (joined.empty()) {
+    if (joinedSections.empty()) {
         kv::messages().showMessage(ticked ? kChosenSectionsGone : kNoSectionChosen);
         return;
     }
     if (!ReportMayStart(*ListBox1, "Отчет.rtf", kCloseWordFirst))
         return;
-    kv::RtfDocument report = fillTemplate("fot.rtf", {ReportStep::marker("1*", DM->mainNam->asString()),
-                                                      ReportStep::marker("2*", contents(joinedSections))});
-    for (const QString& path : joined)
-        report.append(kv::RtfDocument::load(path));
+    const QString name = DM->mainNam->asString();
+    kv::RtfDocument report =
+        fillTemplate("fot.rtf", {ReportStep::marker("1*", name), ReportStep::marker("2*", contents(joinedSections))});
+    for (const Section* s : joinedSections) {
+        kv::RtfDocument section = kv::RtfDocument::load(sectionPath(s->code));
+        // Only a section recorded as the object's is its own under the new name; one
+        // whose object is not recorded keeps the name it was made under.
+        if (kNamingSections.contains(s->code) && sectionStanding(s->code) == SectionStanding::Own)
+            nameTheObject(section, name);
+        report.append(section);
+    }
     const QString saved = saveReportDocument(report, QString(), "Отчет", true);
     openReportDocument(saved);
 }

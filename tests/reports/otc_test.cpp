@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -372,4 +374,70 @@ TEST(GeneralReport, ASectionThatCannotBeReadStopsBeforeSaving)
     EXPECT_EQ(p.messages().shown()[0].kind, kv::MessageKind::Error);
     EXPECT_TRUE(p.messages().last().contains("A.rtf")) << p.messages().last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отчет.rtf")));
+}
+
+// A title page from before the contents' mark: the report stops naming the mark and
+// the way back to the shipped templates, writes nothing, and once the templates are
+// restored from the settings menu it is made.
+TEST(GeneralReport, AnOldTitlePageSaysToRestoreTheTemplates)
+{
+    TestProgram p;
+    writeTemplate(p, "fot.rtf", par("Отчет об энергетическом обследовании") + par("Объект обследования: 1*"));
+    writeFile(p.path("Doc/Отчет.rtf"), "earlier report");
+    TForm53& f = openGeneralReport(p);
+    reportSection(p, "K");
+    f.showWithExistingSections();
+    tick(*f.CheckBox1);
+    click(*f.Button2);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_EQ(p.messages().last(),
+              QDir::toNativeSeparators("В шаблоне отчета form/fot.rtf не найдена метка \"2*\"\r") +
+                  "Шаблон устарел или изменен: восстановите отчетные формы (меню «Настройки» — «Восстановить "
+                  "отчетные формы (форма 1)» или «Восстановить отчетные формы (форма 2)»)\rОтчет не сформирован");
+    EXPECT_EQ(readBytes(p.path("Doc/Отчет.rtf")), "earlier report");
+    EXPECT_TRUE(f.CheckBox1->checked());
+
+    click(*p.form1().N31); // "Восстановить отчетные формы (форма 1)"
+    p.messages().clear();
+    click(*f.Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().last().toStdString();
+    const QString report = readText(p.path("Doc/Отчет.rtf"));
+    EXPECT_TRUE(report.contains("Отчет содержит: классификацию здания по энергетической эффективности."))
+        << report.toStdString();
+    EXPECT_EQ(sectionsIn(p.path("Doc/Отчет.rtf")), QStringList{"K"});
+}
+
+// The note of the sections not offered is read whole at the window's own size, the
+// longest it can be included (every section named), and grows with a taller window.
+TEST(GeneralReport, TheNoteIsReadWholeAndGrowsWithTheWindow)
+{
+    TestProgram p;
+    TForm53& f = openGeneralReport(p);
+    QStringList named;
+    for (const TForm53::Section& s : f.sections()) {
+        if (!s.box->visible())
+            continue;
+        reportSection(p, s.code);
+        // Made from figures the object has not got any more.
+        writeFile(p.path("form/" + s.code + ".owner"),
+                  "object " + QByteArray::number(DM->mainNom->asInteger()) + "\nfigures 0\n");
+        named << "«" + s.box->caption() + "»";
+    }
+    f.showWithExistingSections();
+    EXPECT_TRUE(enabledSections(f).isEmpty());
+    EXPECT_EQ(f.Label3->caption(), "Составлены до изменения данных объекта и не предлагаются: " +
+                                       named.join(", ") + ". Сформируйте их заново.");
+    auto* label = qobject_cast<QLabel*>(f.Label3->widget());
+    ASSERT_NE(label, nullptr);
+    const auto fits = [&] { return label->heightForWidth(label->width()) <= label->height(); };
+    EXPECT_TRUE(fits()) << label->heightForWidth(label->width()) << " > " << label->height();
+    // Below the buttons, within the window.
+    EXPECT_GT(f.Label3->bounds().top(), f.Button2->bounds().bottom());
+    EXPECT_LE(f.Label3->bounds().bottom(), f.client()->height());
+
+    const QRect placed = f.Label3->bounds();
+    f.widget()->resize(f.widget()->width() + 100, f.widget()->height() + 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Label3->bounds(), placed.adjusted(0, 0, 100, 120));
+    EXPECT_TRUE(fits());
 }

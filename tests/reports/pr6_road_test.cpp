@@ -2,6 +2,7 @@
 // building calculation, the measures list, the technical-economic window, its
 // "Отчеты", the measure's button, the general report; saved, and made again after a
 // restart with the same numbers.
+#include "app/pereim.h"
 #include "app/saf.h"
 #include "envelope/adp.h"
 #include "envelope/eer.h"
@@ -132,6 +133,64 @@ TEST(ReportRoad, MeasureSixFromTheSampleObjectIntoTheGeneralReport)
     click(*p.program().form52().Button4);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(numberLines(readText(p.path("Doc/" + kTitle + ".rtf"))), numberLines(first));
+}
+
+// A measure's document made, then the object renamed: the general report names the
+// object one way, its new name, on the title page and on the measure's name line, with
+// the measure's figures as they were made.
+TEST(ReportRoad, ARenamedObjectIsNamedOneWayInTheGeneralReport)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox4,
+                            list.CheckBox6}) {
+        if (b->visible() && b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    }
+    if (!list.CheckBox5->checked()) {
+        ASSERT_TRUE(list.CheckBox5->userClick());
+    }
+    type(*list.Edit8, "0,9");
+    click(*list.Button2);
+    click(*list.Button8); // "Далее"
+    TForm15& teo = prog.form15();
+    ASSERT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+    type(*teo.Edit1, "1480");
+    type(*teo.row(6).cost, "120");
+    click(*teo.Button3);
+    click(*teo.Button9); // "Отчеты"
+    p.messages().clear();
+    click(*prog.form52().Button4);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString old = QStringLiteral("Школа № 1 (образец)");
+    const QString made = readText(p.path("Doc/" + kTitle + ".rtf"));
+    ASSERT_TRUE(made.contains("Объект: " + old));
+    click(*prog.form52().Button2);
+
+    const QString renamed = QStringLiteral("Школа № 7, Новосибирск");
+    click(*p.form1().N28); // "Переименовать объект"
+    type(*prog.form62().Edit1, renamed);
+    click(*prog.form62().Button2);
+    ASSERT_FALSE(prog.form62().visible()) << p.messages().texts().join("|").toStdString();
+
+    click(*teo.Button10); // "Общий отчет"
+    TForm53& general = prog.form53();
+    ASSERT_TRUE(general.CheckBox7->enabled());
+    ASSERT_TRUE(general.CheckBox7->userClick());
+    click(*general.Button2);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QString report = readText(p.path("Doc/Отчет.rtf"));
+    EXPECT_FALSE(report.contains(old)) << report.toStdString();
+    EXPECT_EQ(report.count(renamed), 2) << report.toStdString(); // the title page and the name line
+    EXPECT_TRUE(report.contains("Объект: " + renamed + "\n")) << report.toStdString();
+    // The measure as it was made: every line but the name line.
+    QStringList section = made.split('\n');
+    section.replaceInStrings("Объект: " + old, "Объект: " + renamed);
+    EXPECT_TRUE(report.contains(section.join('\n'))) << report.toStdString();
 }
 
 namespace {
