@@ -84,7 +84,9 @@ using objects::kMaxObjectNumber;
 // Soot of the per-object tables the number of an object in main, or 0 for the template
 // rows of gvss and gvso); every value of its field's type and within its range
 // (small integers from -32768 to 32767) and size (texts of at most their field's
-// characters). Throws ProgramError in Russian naming the table and what is wrong;
+// characters); every object's building type, found by its position in the type list,
+// the type the program's maps mean there (objects::shippedTypeList). Throws
+// ProgramError in Russian naming the table, the row and what is wrong;
 // SQLite's own words go to the log only. A file that passed is not read again by
 // replaceObjectTables or restoreDamagedDatabase unless it has changed since.
 void checkArchivedDatabase(const QString& path, const Progress& progress = {});

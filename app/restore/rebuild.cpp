@@ -83,7 +83,7 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
 
                 // The live template rows are read only where the archive holds none: the
                 // tables that hold them hold every object's rows too.
-                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive, !archivedTemplates) : std::set<QString>();
+                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive, !archivedTemplates, sourceFile) : std::set<QString>();
                 told(progress);
 
                 // The rows of `from`'s table, in its stored order whatever its key. A table

@@ -1035,22 +1035,27 @@ const std::vector<Doctored>& doctoredArchives()
         {"a climate column dropped", {"alter table kl drop column txp92"},
          "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» нет всех полей, которые читает программа"},
         {"text in a number column", {"update kl set txs92 = '4,1 ед.' where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записано «4,1 ед.», а не число"},
+         "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: в числовом "
+         "поле записано «4,1 ед.», а не число"},
+        {"text in a number field of an object", {"update fo4 set Tvn = 'двадцать'"},
+         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
+         "(образец)» в числовом поле записано «двадцать», а не число"},
         {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записана бесконечность"},
+         "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: в числовом "
+         "поле записана бесконечность"},
         {"bytes in a text column of a catalog", {"update ntp set opv = x'00ff' where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Нормы микроклимата производственных помещений» в текстовом поле "
-         "записаны двоичные данные, а не текст"},
+         "База данных архива не подходит программе: справочник «Нормы микроклимата производственных помещений», строка «Легкая Iа»: в "
+         "текстовом поле записаны двоичные данные, а не текст"},
         {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
         {"object number 2147483647", {"insert into main (Nom, Nam) values (2147483647, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 2147483647, а номера объектов не больше 32767"},
         {"a small number beyond its field", {"update fo4 set Ind = 70000"},
-         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» в целочисленном поле "
-         "записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
+         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
+         "(образец)» в целочисленном поле записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
         {"an object name of 100,000 characters", {"update main set Nam = Nam || printf('%.*c', 100000, 'z')"},
-         "База данных архива не подходит программе: в данных объектов «список объектов» в поле «наименование объекта» записан текст "
-         "длиннее 50 символов, а поле вмещает не больше 50"},
+         "База данных архива не подходит программе: в данных объектов «список объектов» у объекта № 1 в поле «наименование объекта» "
+         "записан текст длиннее 50 символов, а поле вмещает не больше 50"},
         {"an index in an unknown order",
          {"create index kv_odd on main (Nam collate nocase)", "PRAGMA writable_schema = ON",
           "update sqlite_master set sql = replace(sql, 'nocase', 'NOSUCH') where name = 'kv_odd'"},
@@ -1078,7 +1083,8 @@ const std::vector<Doctored>& doctoredArchives()
          "База данных архива не подходит программе: населенного пункта «Москва» объекта «Школа № 1 (образец)» нет в справочнике "
          "«Климатические параметры населенных пунктов»"},
         {"premises kind 1,5", {"update fo2 set Lst = 1.5"},
-         "База данных архива не подходит программе: в данных объектов «микроклимат» в поле «вид помещений» записано число 1,5, а не целое"},
+         "База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» в поле «вид "
+         "помещений» записано число 1,5, а не целое"},
         {"premises kind 2", {"update fo2 set Lst = 2"},
          "База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «вид "
          "помещений» — 3-й пункт списка, а в списке окна их 2"},
@@ -1092,7 +1098,8 @@ const std::vector<Doctored>& doctoredArchives()
          "База данных архива не подходит программе: в данных объектов «помесячное теплопотребление» у объекта «Школа № 1 "
          "(образец)» поле «месяц окончания отопительного периода» — 6-й пункт списка, а в списке окна их 5"},
         {"a window unit numbered 1,5", {"update okn set Nom = 1.5 where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Окна для замены» в целочисленном поле записано число 1,5, а не целое"},
+         "База данных архива не подходит программе: справочник «Окна для замены», строка «4М1-16-4М1»: в целочисленном поле записано "
+         "число 1,5, а не целое"},
         {"a pipe temperature twice", {"drop index tri_pk", "insert into tri select * from tri where rowid = 1"},
          "База данных архива не подходит программе: в справочнике «Теплопотери изолированных трубопроводов» значение "},
         {"an α row twice", {"drop index pna_pk", "insert into pna select * from pna where rowid = 1"},
@@ -1121,6 +1128,26 @@ const std::vector<Doctored>& doctoredArchives()
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: не заполнено поле «удельная отопительная характеристика»)"},
         {"one building type", {"delete from ud where rowid <> (select min(rowid) from ud)"},
          R"(База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 38-й пункт списка типов зданий, а в справочнике «Типы зданий» их 1)"},
+        // A type catalog of other types, or of these in another order: an object's building
+        // type is found by its position in the type list, and would be another type.
+        {"a building type missing", {"delete from ud where Tip = 'Гаражи'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» нет типа «Гаражи», а тип здания объекта программа "
+         "находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы тип «Частные жилые дома (одноквартирные)» "
+         "вместо «Учебные заведения (школы, училища, техникумы)»"},
+        {"the object's building type missing", {"delete from ud where Tip like 'Учебные%'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» нет типа «Учебные заведения (школы, училища, "
+         "техникумы)», а тип здания объекта программа находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы "
+         "тип «Частные жилые дома (одноквартирные)» вместо «Учебные заведения (школы, училища, техникумы)»"},
+        {"a building type before the others",
+         {"insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Автовокзалы', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
+          "where Tip = 'Вокзалы'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» типы стоят не на тех местах, на которых их находит "
+         "программа, а тип здания объекта программа находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы тип "
+         "«Термические цехи» вместо «Учебные заведения (школы, училища, техникумы)»"},
+        {"a building type after the others",
+         {"insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Ясли-сады', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
+          "where Tip = 'Детские сады и ясли'"},
+         ""},
         {"water properties of one temperature", {"delete from plo where T <> 20"},
          R"(База данных архива не подходит программе: в справочнике «Свойства воды» строк: 1, а программе нужно не меньше 2)"},
         {"a water property missing", {"update plo set R = null where T = 20"},
@@ -2111,4 +2138,111 @@ TEST(DamagedDatabase, WhatStopsARestoreIsSaidInRussian)
     EXPECT_TRUE(said.startsWith("Восстановление базы данных не завершено\r")) << said.toStdString();
     englishFree(said);
     EXPECT_EQ(fileBytes(db), spoilt);
+}
+
+namespace {
+
+const QString kSchool = QStringLiteral("Школа № 1 (образец)");
+
+// What the sample school's windows show of its building: the systems analysis's building
+// type, design heating load and specific characteristic, then the building calculation's
+// building kind and type. Whatever a window said is added at the end.
+QStringList schoolAsShown(TestProgram& p)
+{
+    QStringList out;
+    p.messages().clear();
+    choose(*p.form1().ListBox1, kSchool);
+    click(*p.form1().N27);
+    TForm54& systems = p.program().form54();
+    if (!systems.visible())
+        return {"the analysis did not open: " + p.messages().texts().join('\n')};
+    click(*systems.Button2);
+    TForm55& input = p.program().form55();
+    out << input.ComboBox6->text() << input.Edit19->text() << input.Edit87->text();
+    if (input.visible()) {
+        if (!input.unsavedGroups().empty())
+            p.messages().answer(kv::Answer::No);
+        click(*input.Button1);
+    }
+    doubleClick(*p.form1().ListBox1, kSchool);
+    TForm2& building = p.program().form2();
+    if (!building.visible())
+        return out << "the building calculation did not open";
+    out << building.ComboBox1->text() << building.ComboBox2->text();
+    building.close();
+    return out << p.messages().texts();
+}
+
+const QStringList kSchoolShown{"Учебные заведения (школы, училища, техникумы)", "0,088", "0,402", "Общественные здания",
+                               "Учебные заведения (школы, училища, техникумы)"};
+
+// Restores the archive through the settings menu as a user does; the last message.
+QString restoreByMenu(TestProgram& p, const QString& archive)
+{
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, archive);
+    click(*p.program().form46().Button1);
+    if (!p.program().form45().visible())
+        return p.messages().texts().join('\n');
+    click(*p.program().form45().Button1);
+    return p.messages().last();
+}
+
+} // namespace
+
+// A live type catalog that would show the archive's objects another item at a position
+// they chose (a type missing, so that the types after it move up; a building kind more,
+// so that the kinds after it move down) is not kept by a restore of a good archive: on
+// the menu and at a start on a damaged file that still opens, the school keeps its
+// building kind and type, its design load and its characteristic.
+TEST(Restore, EveryObjectKeepsWhatItChoseByItsPlaceInACatalogList)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    ASSERT_EQ(schoolAsShown(p), kSchoolShown);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 11, 1), QTime(0, 0, 0)));
+    struct Spoil {
+        const char* what;
+        QStringList sql;
+        QStringList shownBefore; // by the spoilt live catalog, before the restore
+    };
+    const Spoil spoils[] = {
+        {"a building type missing",
+         {"delete from ud where Tip = 'Гаражи'"},
+         {"Частные жилые дома (одноквартирные)", "0,113", "0,515", "Общественные здания",
+          "Учебные заведения (школы, училища, техникумы)"}},
+        {"a building kind more", {"insert into nto (zdn) values ('Административные здания')"}, {}},
+    };
+    for (const Spoil& spoil : spoils) {
+        SCOPED_TRACE(spoil.what);
+        {
+            SCOPED_TRACE("the menu");
+            p.stop();
+            changeFile(db, spoil.sql);
+            p.start();
+            if (!spoil.shownBefore.isEmpty()) {
+                EXPECT_EQ(schoolAsShown(p), spoil.shownBefore);
+            } else {
+                EXPECT_NE(schoolAsShown(p), kSchoolShown);
+            }
+            EXPECT_EQ(restoreByMenu(p, good), "Ранее сохраненная база данных восстановлена");
+            EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+        }
+        {
+            SCOPED_TRACE("a start on a damaged file that opens");
+            p.stop();
+            changeFile(db, spoil.sql);
+            ASSERT_TRUE(spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt()));
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            {
+                RestoreWindowsAnswer windows({good}, true);
+                p.start();
+            }
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+            EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+        }
+    }
 }
