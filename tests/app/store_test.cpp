@@ -519,12 +519,18 @@ public:
                 click(*choice->Button1);
             } else if (auto* question = dynamic_cast<TForm45*>(f)) {
                 shown << question->caption();
+                QStringList lines;
+                for (const kv::Label* l : {question->Label1, question->Label2})
+                    if (l->visible())
+                        lines << l->caption();
+                asked << lines.join('\n');
                 click(confirm ? *question->Button1 : *question->Button2);
             }
         });
         timer_.start(10);
     }
     QStringList shown; // the captions of the windows answered
+    QStringList asked; // the lines of each last question, as shown
 
 private:
     QStringList archives_;
@@ -2243,6 +2249,172 @@ TEST(Restore, EveryObjectKeepsWhatItChoseByItsPlaceInACatalogList)
             ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
             EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
             EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+        }
+    }
+}
+
+namespace {
+
+// Ways to lose the database file: gone, a folder in its place, its whole folder gone.
+struct Loss {
+    const char* what;
+    std::function<void(const QString& db)> lose;
+    const char* said; // the start's first line, with %1 for the file
+};
+
+const std::vector<Loss>& losses()
+{
+    static const std::vector<Loss> cases{
+        {"no file", [](const QString& db) { ASSERT_TRUE(QFile::remove(db)); },
+         "Не найден файл базы данных %1, программа не может начать работу."},
+        {"a folder in its place",
+         [](const QString& db) {
+             ASSERT_TRUE(QFile::remove(db));
+             writeFileBytes(db + "/записка.txt", "не удалять");
+         },
+         "На месте файла базы данных %1 находится папка, программа не может начать работу."},
+        {"no database folder", [](const QString& db) { ASSERT_TRUE(QDir(QFileInfo(db).absolutePath()).removeRecursively()); },
+         "Не найден файл базы данных %1, программа не может начать работу."},
+    };
+    return cases;
+}
+
+} // namespace
+
+// A start that finds no database file, or a folder where it belongs, offers the restore
+// from the working folder's archives as for a damaged file: declined, nothing changes; an
+// archive whose type catalog would move the objects to other types is refused naming
+// them; a good archive restores, a folder in the file's place kept under another name.
+TEST(DamagedDatabase, ALostDatabaseIsRestoredFromTheArchives)
+{
+    for (const Loss& loss : losses()) {
+        SCOPED_TRACE(loss.what);
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 1), QTime(0, 0, 0)));
+        const QString otherTypes =
+            archiveChangedBy(p, {"delete from ud where Tip = 'Гаражи'"}, QDateTime(QDate(2024, 12, 2), QTime(0, 0, 0)));
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        p.stop();
+        loss.lose(db);
+        const QString lead = QString::fromUtf8(loss.said).arg(QDir::toNativeSeparators(db));
+        const QString question = lead + "\rВосстановить базу данных из архива рабочей папки?";
+        const bool folder = QFileInfo(db).isDir();
+
+        // Declined: the program does not start, and nothing is touched.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::No);
+        EXPECT_THROW(p.start(), ProgramError);
+        EXPECT_EQ(p.messages().texts(), QStringList{question});
+        EXPECT_EQ(QFileInfo(db).isDir(), folder);
+        if (folder) {
+            EXPECT_EQ(fileBytes(db + "/записка.txt"), "не удалять");
+        }
+
+        // Another edition of the type catalog is refused, naming the types.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows({otherTypes}, true);
+            EXPECT_THROW(p.start(), ProgramError);
+        }
+        ASSERT_EQ(p.messages().texts().size(), 3) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith(
+            "Архив " + otherTypes + " не может быть восстановлен\rБаза данных архива не подходит программе: в справочнике "
+            "«Типы зданий» нет типа «Гаражи»"))
+            << p.messages().texts().at(1).toStdString();
+        EXPECT_FALSE(QFileInfo(db).isFile());
+
+        // Restored: the archive's objects, the school on its own type; the question of
+        // the start promises nothing of the catalogs.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({good}, true);
+            p.start();
+            EXPECT_EQ(windows.asked, QStringList{"Хотите восстановить базу данных\nДанные существующей базы будут утерены"});
+        }
+        QString done = "Ранее сохраненная база данных восстановлена";
+        if (folder)
+            done += "\rПапка, стоявшая на месте файла базы данных, сохранена под именем " + QDir::toNativeSeparators(db + ".folder");
+        EXPECT_EQ(p.messages().texts(), (QStringList{question, done}));
+        EXPECT_EQ(storeProblem(db), "");
+        EXPECT_EQ(p.form1().ListBox1->items(), QStringList{kSchool});
+        if (folder) {
+            EXPECT_EQ(fileBytes(db + ".folder/записка.txt"), "не удалять");
+        }
+        EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+
+        p.messages().clear();
+        p.restart();
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    }
+}
+
+// With nothing to restore from (no archive, no working folder) the start says only that
+// the file is not found, and offers nothing.
+TEST(DamagedDatabase, ALostDatabaseWithoutAnArchiveIsSaidAsBefore)
+{
+    for (const bool workFolder : {true, false}) {
+        SCOPED_TRACE(workFolder ? "a working folder without archives" : "no working folder");
+        TestProgram p(ProgramOptions{.settingsFile = workFolder, .start = false});
+        const QString db = databaseOf(p);
+        ASSERT_TRUE(QFile::remove(db));
+        try {
+            p.start();
+            ADD_FAILURE() << "the program started";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "Не найден файл базы данных: " + QDir::toNativeSeparators(db));
+        }
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    }
+}
+
+// The built program started without a display on a lost database: with archives it says
+// that the restore is offered on a screen and ends with status 1, the folder in the
+// file's place as it was; without archives it says the file is not found.
+TEST(DamagedDatabase, ALostDatabaseIsSaidByTheBuiltProgram)
+{
+    struct Case {
+        const Loss& loss;
+        bool archive;
+        const char* said; // %1: the file
+    };
+    const Case cases[] = {
+        {losses()[0], true,
+         "Не найден файл базы данных %1, программа не может начать работу.\nВосстановить базу данных из архива рабочей "
+         "папки можно, запустив программу на экране\n"},
+        {losses()[1], true,
+         "На месте файла базы данных %1 находится папка, программа не может начать работу.\nВосстановить базу данных из "
+         "архива рабочей папки можно, запустив программу на экране\n"},
+        {losses()[0], false, "Не найден файл базы данных: %1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loss.what) + (c.archive ? ", archives" : ", no archive"));
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        if (c.archive)
+            archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 3), QTime(0, 0, 0)));
+        p.stop();
+        const QString db = databaseOf(p);
+        c.loss.lose(db);
+        const QString built = QStringLiteral(KV_PROGRAM_DIR) + "/energoaudit";
+        const QString program = p.path("energoaudit");
+        ASSERT_TRUE(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
+                    || QFile::copy(built, program));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        run.setProcessEnvironment(env);
+        run.start(program, {});
+        ASSERT_TRUE(run.waitForFinished(60000 * kSlowerBy));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 1);
+        const QString said = QString::fromUtf8(run.readAllStandardError());
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said).arg(QDir::toNativeSeparators(db)))) << said.toStdString();
+        EXPECT_FALSE(QFileInfo(db).isFile());
+        if (QFileInfo(db).isDir()) {
+            EXPECT_EQ(fileBytes(db + "/записка.txt"), "не удалять");
         }
     }
 }
