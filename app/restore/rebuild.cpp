@@ -297,8 +297,10 @@ void replaceOpenDatabase(kv::Database& db, const QString& sourceFile, const Tell
 {
     const QString livePath = db.path();
     {
-        const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
-                                           QFileInfo(sourceFile).size() + QFileInfo(livePath).size());
+        // Room for the new file alone: the live file is not kept beside it but gives up
+        // its name (and its room) to it. The new file holds the archive's objects and
+        // about as much of the catalogs as the archive's file.
+        const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
         const QString fresh = scratch->filePath(kDatabaseFile);
         writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
         moveBeside(fresh, livePath);

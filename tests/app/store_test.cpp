@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QStorageInfo>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
@@ -520,7 +521,7 @@ public:
             } else if (auto* question = dynamic_cast<TForm45*>(f)) {
                 shown << question->caption();
                 QStringList lines;
-                for (const kv::Label* l : {question->Label1, question->Label2})
+                for (const kv::Label* l : {question->Label1, question->Label2, question->Label3})
                     if (l->visible())
                         lines << l->caption();
                 asked << lines.join('\n');
@@ -2417,4 +2418,66 @@ TEST(DamagedDatabase, ALostDatabaseIsSaidByTheBuiltProgram)
             EXPECT_EQ(fileBytes(db + "/записка.txt"), "не удалять");
         }
     }
+}
+
+// The settings menu's restore asks room on the disk for the new file alone: the live file
+// gives up its name and its room to it. A live file larger than the free space (a hole at
+// its end that no page reaches takes no room) restores.
+TEST(Restore, TheMenuAsksRoomForTheNewFileOnly)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 4), QTime(0, 0, 0)));
+    const QStorageInfo disk(QFileInfo(db).absolutePath());
+    if (!disk.isValid() || disk.bytesAvailable() <= 0)
+        GTEST_SKIP() << "the free space of this disk cannot be told";
+    const qint64 pages = QFileInfo(db).size();
+    if (!QFile::resize(db, pages + disk.bytesAvailable() + (qint64(1) << 30)))
+        GTEST_SKIP() << "no file larger than the free space here";
+    EXPECT_EQ(restoreByMenu(p, good), "Ранее сохраненная база данных восстановлена");
+    EXPECT_LT(QFileInfo(db).size(), pages * 2);
+    EXPECT_EQ(p.dm().database().quickCheck(), "");
+    EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+}
+
+// The settings menu's question says that the catalogs the user edits stay as they are
+// now; and they do: a temperature and a document's section typed after the backup are
+// there after the restore.
+TEST(Restore, TheMenuQuestionSaysTheEditedCatalogsStayAndTheyDo)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 5), QTime(0, 0, 0)));
+
+    TForm56& temperatures = p.program().form56();
+    temperatures.show();
+    choose(*temperatures.ComboBox1, temperatures.ComboBox1->item(0));
+    choose(*temperatures.ComboBox2, temperatures.ComboBox2->item(0));
+    choose(*temperatures.ComboBox3, "2008");
+    type(*temperatures.months[0], "-31,5");
+    click(*temperatures.Button3);
+    temperatures.close();
+    click(*p.form1().N16);
+    TForm22& viewer = p.program().form22();
+    ASSERT_TRUE(viewer.visible());
+    type(*viewer.DBEdit3, "Раздел после архива");
+    click(*viewer.Button3);
+    click(*viewer.Button5);
+    ASSERT_EQ(scalarOf(db, "select count(*) from trub where G8 = -31.5"), "1") << p.messages().texts().join('\n').toStdString();
+    ASSERT_EQ(scalarOf(db, "select count(*) from vin where Tab collate binary = 'Раздел после архива'"), "1");
+
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, good);
+    click(*p.program().form46().Button1);
+    TForm45& question = p.program().form45();
+    ASSERT_TRUE(question.visible()) << p.messages().last().toStdString();
+    EXPECT_TRUE(question.Label3->visible());
+    EXPECT_EQ(question.Label3->caption(),
+              "Средние температуры и нормативные документы останутся такими, как сейчас, со всеми изменениями после "
+              "сохранения архива");
+    click(*question.Button1);
+    EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -31.5"), "1");
+    EXPECT_EQ(scalarOf(db, "select count(*) from vin where Tab collate binary = 'Раздел после архива'"), "1");
 }
