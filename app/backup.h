@@ -84,7 +84,9 @@ using objects::kMaxObjectNumber;
 // Soot of the per-object tables the number of an object in main, or 0 for the template
 // rows of gvss and gvso); every value of its field's type and within its range
 // (small integers from -32768 to 32767) and size (texts of at most their field's
-// characters). Throws ProgramError in Russian naming the table and what is wrong;
+// characters); every object's building type, found by its position in the type list,
+// the type the program's maps mean there (objects::shippedTypeList). Throws
+// ProgramError in Russian naming the table, the row and what is wrong;
 // SQLite's own words go to the log only. A file that passed is not read again by
 // replaceObjectTables or restoreDamagedDatabase unless it has changed since.
 void checkArchivedDatabase(const QString& path, const Progress& progress = {});
@@ -120,12 +122,13 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
 QString databaseDamage(const QString& path);
 
 // The restore of a damaged database file that no program has open (a start refused by
-// its damage, or no file at all after a broken-off restore): the same checks of the
-// archive's database as replaceObjectTables. The file is written anew, in the
-// program's own tables and indexes, with the archive's objects and, where the damaged
-// file still opens, every catalog of it that reads as the program's (the archive's
-// otherwise); it takes the live name by putRebuiltInPlace, and the damaged file is kept
-// beside it under the returned name (empty when there was none).
+// its damage, or no file at all: lost, a folder in its place, or a broken-off restore):
+// the same checks of the archive's database as replaceObjectTables. The file is written
+// anew, in the program's own tables and indexes (its folder made again when lost), with
+// the archive's objects and, where the damaged file still opens, every catalog of it
+// that reads as the program's (the archive's otherwise); it takes the live name by
+// putRebuiltInPlace, and what stood there is kept beside it under the returned name
+// (empty when there was nothing).
 QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFile, const Progress& progress = {});
 
 // A file written anew for a database that did not open waits, finished and on disk,
@@ -138,8 +141,9 @@ QString keptDamagedFile(const QString& livePath); // livePath + ".damaged"
 // rename over it, the live file (and its journal) first kept as keptDamagedFile (a
 // hard link where the disk allows, else a copy), so at every moment there is a
 // database file under the live name once there was one. With no live file the kept
-// damaged file from before stays as it is. Returns the kept file's name (empty when
-// there is none).
+// damaged file from before stays as it is. A folder under the live name is moved aside
+// whole (livePath + ".folder", "-2" …), never deleted. Returns the kept file's or the
+// folder's name (empty when there is none).
 QString putRebuiltInPlace(const QString& livePath);
 
 } // namespace backup

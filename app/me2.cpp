@@ -9,16 +9,27 @@ TForm45::TForm45()
 {
     setCaption(QStringLiteral("Восстановление базы данных"));
     setCentered(true);
-    setClientSize(360, 120);
 
     Label1 = new kv::Label(this, "Label1", "Хотите восстановить базу данных");
     Label1->setBounds(16, 12, 320, 18);
     Label2 = new kv::Label(this, "Label2", "Данные существующей базы будут утерены");
     Label2->setBounds(16, 36, 320, 18);
+    // A running program replaces the objects and keeps the catalogs the user edits as
+    // they are now; the start's restore of a lost or damaged file keeps only what it
+    // can read, so it does not promise them.
+    Label3 = new kv::Label(this, "Label3",
+                           "Средние температуры и нормативные документы останутся такими, как сейчас, "
+                           "со всеми изменениями после сохранения архива");
+    Label3->setWordWrap(true);
+    Label3->setBounds(16, 60, 320, 36);
+    const bool running = programExists();
+    Label3->setVisible(running);
+    const int buttons = running ? 108 : 76;
     Button1 = new kv::Button(this, "Button1", "ДА");
-    Button1->setBounds(50, 76, 100, 26);
+    Button1->setBounds(50, buttons, 100, 26);
     Button2 = new kv::Button(this, "Button2", "НЕТ");
-    Button2->setBounds(210, 76, 100, 26);
+    Button2->setBounds(210, buttons, 100, 26);
+    setClientSize(360, buttons + 44);
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };

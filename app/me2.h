@@ -9,6 +9,7 @@ public:
 
     kv::Label* Label1;
     kv::Label* Label2;
+    kv::Label* Label3; // what stays as it is (a running program's restore only)
     kv::Button* Button1;
     kv::Button* Button2;
 

@@ -25,6 +25,51 @@ constexpr std::array<int, 39> kClassListPosition{
     18, 10, 19, 11, 20, 21, 22, 12, 1,  // 30 … 38
 };
 
+// The types of the shipped catalog in the order of the whole type list: the positions
+// of both maps (kClassListPosition, vvo::buildingTypeItem) stand for these names.
+const char* const kShippedTypes[] = {
+    "Административные здания, конторы",
+    "Бани",
+    "Больницы",
+    "Вокзалы",
+    "Высшие учебные заведения",
+    "Гаражи",
+    "Депо локомотивные и вагонные",
+    "Деревообрабатывающие цехи",
+    "Детские сады и ясли",
+    "Инструментальные цехи",
+    "Кинотеатры",
+    "Клубы",
+    "Компрессорные станции",
+    "Котельные",
+    "Кузнечные цехи",
+    "Литейные цехи",
+    "Меднолитейные цехи",
+    "Механические цехи",
+    "Механосборочные цехи",
+    "Модельные цехи",
+    "Насосные станции",
+    "Общежития, гостиницы, многоквартирные жилые дома",
+    "Окрасочные цехи",
+    "Отапливаемые склады",
+    "Пансионаты, дома-интернаты",
+    "Пассажи и универмаги",
+    "Прачечные",
+    "Прессовые цехи",
+    "Производственные корпуса общего назначения",
+    "Ремонтно-механические цехи",
+    "Ремонтные мастерские",
+    "Рестораны, кафе, столовые",
+    "Сборочные цехи",
+    "Сервисные предприятия (ателье, химчистки, ремонт)",
+    "Слесарные мастерские",
+    "Столярные цехи",
+    "Термические цехи",
+    "Учебные заведения (школы, училища, техникумы)",
+    "Частные жилые дома (одноквартирные)",
+};
+static_assert(std::size(kShippedTypes) == kClassListPosition.size());
+
 // The fields of one table row to write, in stored order.
 void addNumbers(FieldValues& row, const QStringList& names, const std::vector<double>& values)
 {
@@ -211,6 +256,17 @@ std::optional<int> classListPosition(int itemIndex)
     if (itemIndex < 0 || itemIndex >= int(kClassListPosition.size()))
         return std::nullopt;
     return kClassListPosition[static_cast<std::size_t>(itemIndex)];
+}
+
+const QStringList& shippedTypeList()
+{
+    static const QStringList types = [] {
+        QStringList out;
+        for (const char* t : kShippedTypes)
+            out << QString::fromUtf8(t);
+        return out;
+    }();
+    return types;
 }
 
 FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const QVariant& volume)

@@ -5,6 +5,7 @@
 // all its rows or none, and after a failure main and the one-row-per-object tables
 // stand on the object that was current before.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <optional>
@@ -56,6 +57,12 @@ struct BuildingType {
 // the whole type list (the map of the shipped catalog); -1 for a type no class list
 // shows; nullopt for positions the map has no entry for.
 std::optional<int> classListPosition(int itemIndex);
+
+// The building types of the shipped catalog in the order of the type list (distinct
+// ud.Tip): what the positions of both maps of a type (classListPosition here and
+// vvo::buildingTypeItem) stand for. A type catalog that holds other types, or these in
+// another order, moves an object found by its position to another type.
+const QStringList& shippedTypeList();
 
 // Field values of a table's default row, Soot excluded, in stored field order. An
 // invalid QVariant is an empty field. Without a type (and volume) the fields that

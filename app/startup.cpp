@@ -46,6 +46,17 @@ QStringList archivesToRestoreFrom(QString* why)
     return archives;
 }
 
+// What was kept of what stood under the database's name when a restored file took its
+// place: the damaged file, or a folder moved aside whole.
+QString keptSaid(const QString& kept)
+{
+    if (kept.isEmpty())
+        return QString();
+    if (QFileInfo(kept).isDir())
+        return QStringLiteral("\rПапка, стоявшая на месте файла базы данных, сохранена под именем %1").arg(shown(kept));
+    return QStringLiteral("\rПоврежденная база данных сохранена в файле %1").arg(shown(kept));
+}
+
 QString shownTime(const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
 
 // A restore broken off between writing the new file and putting it in place leaves it
@@ -103,8 +114,7 @@ bool offerFinishing(const QString& database, QString* lead)
         return false;
     }
     QString done = QStringLiteral("Восстановление базы данных завершено");
-    if (!kept.isEmpty())
-        done += QStringLiteral("\rПоврежденная база данных сохранена в файле %1").arg(shown(kept));
+    done += keptSaid(kept);
     kv::messages().showMessage(done);
     return true;
 }
@@ -117,15 +127,24 @@ Outcome offerRestore()
     if (lock.state() == kv::ProcessLock::State::HeldElsewhere)
         return Outcome::NotDamaged;
 
-    // No database file at all, after a restore that was broken off (the damaged file
-    // kept, or the new one written): said, and the restore offered.
+    // No database file (lost, a folder in its place, or a restore broken off with the
+    // damaged file kept or the new one written): said, and the restore offered where
+    // there is something to restore from. Without a trace of a restore and without an
+    // archive the start's own refusal stands.
     QString damaged;
-    if (!QFileInfo::exists(database)) {
+    const QFileInfo info(database);
+    if (!info.isFile()) {
         const QString kept = backup::keptDamagedFile(database);
         const bool keptThere = QFileInfo(kept).isFile();
-        if (!keptThere && !QFileInfo(backup::rebuiltFile(database)).isFile())
-            return Outcome::NotDamaged;
-        damaged = QStringLiteral("Не найден файл базы данных %1, программа не может начать работу.").arg(shown(database));
+        if (!keptThere && !QFileInfo(backup::rebuiltFile(database)).isFile()) {
+            QString why;
+            if (archivesToRestoreFrom(&why).isEmpty())
+                return Outcome::NotDamaged;
+        }
+        damaged = !info.exists() ? QStringLiteral("Не найден файл базы данных %1, программа не может начать работу.")
+                                 : info.isDir() ? QStringLiteral("На месте файла базы данных %1 находится папка, программа не может начать работу.")
+                                                : QStringLiteral("На месте файла базы данных %1 находится не файл, программа не может начать работу.");
+        damaged = damaged.arg(shown(database));
         if (keptThere)
             damaged += QStringLiteral("\rПоврежденная база данных сохранена в файле %1.").arg(shown(kept));
     } else if (backup::databaseDamage(database).isEmpty()) {
@@ -180,8 +199,7 @@ Outcome offerRestore()
         }
         choice.discardExtracted();
         QString done = QStringLiteral("Ранее сохраненная база данных восстановлена");
-        if (!kept.isEmpty())
-            done += QStringLiteral("\rПоврежденная база данных сохранена в файле %1").arg(shown(kept));
+        done += keptSaid(kept);
         kv::messages().showMessage(done);
         return Outcome::Restored;
     }

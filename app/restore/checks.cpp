@@ -1,9 +1,11 @@
 #include "app/restore/checks.h"
 
+#include "app/objects.h"
 #include "app/restore/engine_words.h"
 #include "app/restore/schema.h"
 #include "data/dm.h"
 #include "data/field_rules.h"
+#include "envelope/pot_calc.h"
 #include "heating/vvo_calc.h"
 #include "platform/db/sqlite_util.h"
 #include "platform/text/program_error.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -177,50 +180,104 @@ void checkObjectRows(sqlite3* h)
 // beside the schema (data/field_rules).
 QString catalogSaid(const QString& table, bool inside = false) { return kv::rules::tableWords(table, inside); }
 
-// What the check of an archive gathers on its one read of each table for the lookups
-// between them: what the objects name and what the catalogs hold.
-struct Gathered {
-    std::map<QString, long long> settlements; // fo2.Klz -> the first object naming it
-    std::vector<QString> climateNames;        // kl.nas
-    std::set<QString> buildingKinds;          // distinct nto.zdn
-    std::set<QString> workCategories;         // distinct ntp.kat
-    std::set<QString> buildingTypes;          // distinct ud.Tip
-    // The largest item of the building-kind list (fo2.Co1) with its object, for
-    // residential and public premises and for industrial ones.
-    long long kindItem = -1, kindObject = 0;
-    long long categoryItem = -1, categoryObject = 0;
-    // The largest item of the building-type list (distinct ud.Tip) an object's premises
-    // choices lead to, with its object.
-    long long typeItem = -1, typeObject = 0;
+// An object that made a choice, and how many made it.
+struct Chooser {
+    long long object = 0;
+    long long objects = 0;
 };
+// Each position chosen in one list of a window, with who chose it.
+using Choices = std::map<long long, Chooser>;
+
+void chose(Choices& choices, long long position, long long object)
+{
+    Chooser& who = choices[position];
+    if (who.objects++ == 0)
+        who.object = object;
+}
+
+// The type lists of the microclimate window (TForm2.ComboBox2) by premises and building
+// kind: industrial premises, and the kinds' own lists (nursery, residential, public).
+enum TypeClass { kIndustrialTypes, kNurseryTypes, kResidentialTypes, kPublicTypes, kTypeClasses };
+
+// The type list an object of premises kind `lst` and building kind `kind` chooses from
+// (-1: none), and whether the window shows it: the nursery kind and the first residential
+// kind show none and stand for the first type of their list.
+int typeClass(long long lst, long long kind, bool* shown = nullptr)
+{
+    if (shown)
+        *shown = lst == 1 || kind == 2 || kind == 3;
+    if (lst == 1)
+        return kIndustrialTypes;
+    switch (kind) {
+    case 0: return kNurseryTypes;
+    case 1:
+    case 2: return kResidentialTypes;
+    case 3: return kPublicTypes;
+    default: return -1;
+    }
+}
+
+// What the objects of an archive name or choose by a position in a list a window fills
+// from a catalog, gathered on the one read of each table.
+struct ObjectChoices {
+    std::map<QString, long long> settlements; // fo2.Klz -> the first object naming it
+    Choices kinds;                            // fo2.Co1 of residential and public premises: distinct nto.zdn
+    Choices categories;                       // fo2.Co1 of industrial premises: distinct ntp.kat
+    Choices classTypes[kTypeClasses];         // fo2.Co2 in the type list of its class
+    Choices types;                            // the item of the whole type list the premises choices lead to
+    Choices ventilated;                       // fo0v.Tip: distinct ud.Tip with a ventilation characteristic
+    Choices openings;                         // fo6.Co1: distinct psto.zsp (fo6.Co2: the frame kinds of its row)
+    Choices glazing;                          // fo11.Ind: distinct okn.nam
+    // gvss.C1 (distinct gvs.Tip; C2: the consumer kinds of the type) and gvss.C3 (distinct
+    // gvsp.Nam after "не определен"): [0] the objects' rows, [1] the template rows.
+    Choices consumers[2];
+    Choices appliances[2];
+};
+
+// What the check of an archive gathers on its one read of each table for the lookups
+// between them: what the objects name and choose, and what the catalogs hold.
+struct Gathered {
+    ObjectChoices objects;
+    std::vector<QString> climateNames;  // kl.nas
+    std::set<QString> buildingKinds;    // distinct nto.zdn
+    std::set<QString> workCategories;   // distinct ntp.kat
+    std::set<QString> buildingTypes;    // distinct ud.Tip
+};
+
+// The largest position chosen and its object; -1 when none.
+std::pair<long long, long long> largest(const Choices& c)
+{
+    return c.empty() ? std::pair<long long, long long>{-1, 0} : std::pair{c.rbegin()->first, c.rbegin()->second.object};
+}
 
 // The lookups between the tables of an archive: every settlement an object names is in
 // the climate catalog (as the window finds it: the whole name, or a name it begins),
 // every building kind or work category an object chose is an item of its list, and
 // every object's building type is an item of the type list.
-QString lookupMisfit(sqlite3* h, const Gathered& g)
+QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& catalogs)
 {
-    for (const auto& [name, object] : g.settlements) {
-        const bool found = std::any_of(g.climateNames.begin(), g.climateNames.end(),
+    for (const auto& [name, object] : objects.settlements) {
+        const bool found = std::any_of(catalogs.climateNames.begin(), catalogs.climateNames.end(),
                                        [&](const QString& n) { return n.startsWith(name, Qt::CaseInsensitive); });
         if (!found)
             return QStringLiteral("населенного пункта «%1» объекта «%2» нет %3")
                 .arg(name, objectName(h, object), catalogSaid(QStringLiteral("kl"), true));
     }
-    const auto item = [&](long long chosen, long long object, std::size_t count, const char* list, const char* table) {
-        if (chosen < qint64(count))
+    const auto item = [&](const Choices& chosen, std::size_t count, const char* list, const char* table) {
+        const auto [position, object] = largest(chosen);
+        if (position < qint64(count))
             return QString();
         return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а %4 их %5")
             .arg(objectName(h, object))
-            .arg(chosen + 1)
+            .arg(position + 1)
             .arg(QString::fromUtf8(list), catalogSaid(QString::fromUtf8(table), true))
             .arg(count);
     };
-    QString said = item(g.kindItem, g.kindObject, g.buildingKinds.size(), "видов зданий", "nto");
+    QString said = item(objects.kinds, catalogs.buildingKinds.size(), "видов зданий", "nto");
     if (said.isEmpty())
-        said = item(g.categoryItem, g.categoryObject, g.workCategories.size(), "категорий работ", "ntp");
+        said = item(objects.categories, catalogs.workCategories.size(), "категорий работ", "ntp");
     if (said.isEmpty())
-        said = item(g.typeItem, g.typeObject, g.buildingTypes.size(), "типов зданий", "ud");
+        said = item(objects.types, catalogs.buildingTypes.size(), "типов зданий", "ud");
     return said;
 }
 
@@ -284,8 +341,8 @@ QString fieldSaid(const QString& table, const kv::FieldDef& f)
     return QStringLiteral("в текстовом поле");
 }
 
-// What a value that does not fit its field is, for the message.
-QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString& table)
+// What a value that does not fit its field is, for the message; `row` names its row.
+QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString& table, const QString& row)
 {
     const int type = sqlite3_column_type(st, i);
     const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
@@ -297,7 +354,7 @@ QString misfitSaid(sqlite3_stmt* st, int i, const kv::FieldDef& f, const QString
                                      text ? QString::fromUtf8(text, sqlite3_column_bytes(st, i)) : QString());
     const QString stored = type == SQLITE_BLOB ? QStringLiteral("записаны двоичные данные")
                                                : QStringLiteral("записано «%1»").arg(value);
-    const QString where = catalogSaid(table, true) + QLatin1Char(' ') + fieldSaid(table, f);
+    const QString where = row + QLatin1Char(' ') + fieldSaid(table, f);
     switch (f.type) {
     case kv::FieldType::SmallInt:
         if (number && type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i))
@@ -358,12 +415,53 @@ struct CheckedColumns {
     std::vector<const kv::FieldDef*> fields;
 };
 
-// Every value of the row of its field's type, range and size.
-QString valueMisfit(sqlite3_stmt* st, const CheckedColumns& columns, const QString& table)
+// A row as a refusal names it: an object's row by the object as the user knows it
+// ("в данных объектов «микроклимат» у объекта «Школа»"), a catalog's by the name it is
+// found by, or by its place where it has none ("справочник «Виды зданий», строка 3:").
+class RowNames {
+public:
+    RowNames(sqlite3* h, const kv::TableDef& def, const CheckedColumns& columns)
+        : h_(h)
+        , table_(def.name)
+        , objects_(objectTables().contains(def.name, Qt::CaseInsensitive))
+        , soot_(columns("Soot"))
+        , number_(def.name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ? columns("Nom") : -1)
+    {
+        const kv::rules::TableRules* rules = kv::rules::tableRules(def.name);
+        label_ = rules && rules->rowLabel ? columns(rules->rowLabel) : -1;
+    }
+    // The row `st` stands on, the `row`-th read (from 1).
+    QString operator()(sqlite3_stmt* st, long long row) const
+    {
+        if (objects_) {
+            const long long object = number_ >= 0 ? sqlite3_column_int64(st, number_)
+                : soot_ >= 0                      ? sqlite3_column_int64(st, soot_)
+                                                  : 0;
+            if (object == 0 && number_ < 0)
+                return QStringLiteral("%1 в строке шаблона (без объекта)").arg(catalogSaid(table_, true));
+            const QString name = number_ >= 0 ? QString() : objectName(h_, object);
+            return QStringLiteral("%1 %2").arg(catalogSaid(table_, true),
+                                               name.isEmpty() ? QStringLiteral("у объекта № %1").arg(object)
+                                                              : QStringLiteral("у объекта «%1»").arg(name));
+        }
+        const QString name = label_ >= 0 ? textAt(st, label_).trimmed() : QString();
+        return name.isEmpty() ? QStringLiteral("%1, строка %2:").arg(catalogSaid(table_)).arg(row)
+                              : QStringLiteral("%1, строка «%2»:").arg(catalogSaid(table_), shownValue(QStringLiteral("text"), 0, name));
+    }
+
+private:
+    sqlite3* h_;
+    QString table_;
+    bool objects_;
+    int soot_, number_, label_ = -1;
+};
+
+// Every value of the row of its field's type, range and size; a refusal names the row.
+QString valueMisfit(sqlite3_stmt* st, const CheckedColumns& columns, const QString& table, const RowNames& rowNames, long long row)
 {
     for (std::size_t i = 0; i < columns.fields.size(); ++i)
         if (!fits(st, int(i), *columns.fields[i]))
-            return misfitSaid(st, int(i), *columns.fields[i], table);
+            return misfitSaid(st, int(i), *columns.fields[i], table, rowNames(st, row));
     return QString();
 }
 
@@ -372,19 +470,16 @@ QString valueMisfit(sqlite3_stmt* st, const CheckedColumns& columns, const QStri
 // or the object data in words, the row by its name or its object, and the field.
 class DeclaredValues {
 public:
-    DeclaredValues(sqlite3* h, const kv::TableDef& def, const CheckedColumns& columns)
-        : h_(h)
-        , table_(def.name)
+    DeclaredValues(const kv::TableDef& def, const CheckedColumns& columns, const RowNames& rowNames)
+        : table_(def.name)
         , rules_(kv::rules::tableRules(def.name))
-        , soot_(columns("Soot"))
-        , number_(def.name.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ? columns("Nom") : -1)
+        , rowNames_(rowNames)
     {
         if (!rules_)
             return;
         for (const kv::rules::FieldRule& r : rules_->fields)
             if (columns(r.field) >= 0)
                 fields_.emplace_back(columns(r.field), &r);
-        label_ = rules_->rowLabel ? columns(rules_->rowLabel) : -1;
     }
     QString row(sqlite3_stmt* st)
     {
@@ -403,7 +498,7 @@ public:
             }
             const QString why = kv::rules::valueRefusal(*rule, value);
             if (!why.isEmpty())
-                return rowSaid(st) + QLatin1Char(' ') + why;
+                return rowNames_(st, rows_) + QLatin1Char(' ') + why;
         }
         return QString();
     }
@@ -417,24 +512,6 @@ public:
     }
 
 private:
-    // The object as the user knows it, or the catalog's row by its name (by its place
-    // where it has none).
-    QString rowSaid(sqlite3_stmt* st) const
-    {
-        if (!rules_->catalog) {
-            const long long object = number_ >= 0 ? sqlite3_column_int64(st, number_)
-                : soot_ >= 0                      ? sqlite3_column_int64(st, soot_)
-                                                  : 0;
-            const QString name = number_ >= 0 ? QString() : objectName(h_, object);
-            return QStringLiteral("%1 %2").arg(catalogSaid(table_, true),
-                                               name.isEmpty() ? QStringLiteral("у объекта № %1").arg(object)
-                                                              : QStringLiteral("у объекта «%1»").arg(name));
-        }
-        const QString name = label_ >= 0 ? textAt(st, label_).trimmed() : QString();
-        return name.isEmpty() ? QStringLiteral("%1, строка %2:").arg(catalogSaid(table_)).arg(rows_)
-                              : QStringLiteral("%1, строка «%2»:").arg(catalogSaid(table_), shownValue(QStringLiteral("text"), 0, name));
-    }
-    sqlite3* h_;
     // Whether the text is empty or spaces only; an ASCII text is looked at byte by byte.
     static bool blank(sqlite3_stmt* st, int k)
     {
@@ -450,7 +527,7 @@ private:
     }
     QString table_;
     const kv::rules::TableRules* rules_;
-    int soot_, number_, label_ = -1;
+    const RowNames& rowNames_;
     long long rows_ = 0;
     std::vector<std::pair<int, const kv::rules::FieldRule*>> fields_;
 };
@@ -509,8 +586,9 @@ private:
 };
 
 // Gathers from the rows what the lookups between the tables of an archive need
-// (lookupMisfit): the settlements and building kinds the objects name, the names the
-// catalogs hold.
+// (lookupMisfit, the lists compared by name): what the objects name and choose, and the
+// names the catalogs hold. A choice is read as the window that shows it reads it: an
+// empty field is the first item (an empty light opening: none).
 class Gathering {
 public:
     Gathering(const kv::TableDef& def, const CheckedColumns& columns, Gathered* into)
@@ -525,6 +603,19 @@ public:
             premises_ = columns("Lst");
             kind_ = columns("Co1");
             type_ = columns("Co2");
+        } else if (is("fo0v")) {
+            position_ = columns("Tip");
+            positions_ = &into->objects.ventilated;
+        } else if (is("fo6")) {
+            position_ = columns("Co1");
+            positions_ = &into->objects.openings;
+            emptyPosition_ = -1;
+        } else if (is("fo11")) {
+            position_ = columns("Ind");
+            positions_ = &into->objects.glazing;
+        } else if (is("gvss")) {
+            consumer_ = columns("C1");
+            appliance_ = columns("C3");
         } else if (is("kl")) {
             climate_ = columns("nas");
         } else if (is("nto")) {
@@ -542,30 +633,33 @@ public:
     {
         if (!into_)
             return;
+        ObjectChoices& objects = into_->objects;
+        const long long object = soot_ >= 0 ? sqlite3_column_int64(st, soot_) : 0;
         if (settlement_ >= 0 && soot_ >= 0) {
             const QString name = textAt(st, settlement_);
             if (!name.isEmpty())
-                into_->settlements.emplace(name, sqlite3_column_int64(st, soot_));
-        }
-        if (kind_ >= 0 && soot_ >= 0 && sqlite3_column_type(st, kind_) != SQLITE_NULL) {
-            const long long chosen = sqlite3_column_int64(st, kind_);
-            const bool industrial = premises_ >= 0 && sqlite3_column_type(st, premises_) != SQLITE_NULL
-                && sqlite3_column_int64(st, premises_) == 1;
-            long long& largest = industrial ? into_->categoryItem : into_->kindItem;
-            if (chosen > largest) {
-                largest = chosen;
-                (industrial ? into_->categoryObject : into_->kindObject) = sqlite3_column_int64(st, soot_);
-            }
+                objects.settlements.emplace(name, object);
         }
         if (kind_ >= 0 && soot_ >= 0) {
-            // The building type the object's premises choices lead to, as the windows
-            // find it in the type list.
-            const auto item = [st](int i) { return i < 0 || sqlite3_column_type(st, i) == SQLITE_NULL ? -1 : int(sqlite3_column_int64(st, i)); };
-            const long long type = vvo::buildingTypeItem(item(premises_), item(kind_), item(type_));
-            if (type > into_->typeItem) {
-                into_->typeItem = type;
-                into_->typeObject = sqlite3_column_int64(st, soot_);
-            }
+            const long long lst = item(st, premises_), kind = item(st, kind_), type = item(st, type_);
+            chose(lst == 1 ? objects.categories : objects.kinds, kind, object);
+            // The type the window takes: the item of its class's list, or the list's
+            // first where the window shows none.
+            bool shown = false;
+            const int cls = typeClass(lst, kind, &shown);
+            if (cls >= 0)
+                chose(objects.classTypes[cls], shown ? type : 0, object);
+            // The building type the premises choices lead to, as the windows find it in
+            // the type list.
+            chose(objects.types, vvo::buildingTypeItem(int(lst), int(kind), int(type)), object);
+        }
+        if (position_ >= 0 && soot_ >= 0)
+            chose(*positions_, item(st, position_, emptyPosition_), object);
+        if (consumer_ >= 0 && soot_ >= 0) {
+            const int rows = object == 0 ? 1 : 0;
+            chose(objects.consumers[rows], item(st, consumer_), object);
+            if (appliance_ >= 0)
+                chose(objects.appliances[rows], item(st, appliance_), object);
         }
         if (climate_ >= 0)
             into_->climateNames.push_back(textAt(st, climate_));
@@ -574,8 +668,16 @@ public:
     }
 
 private:
+    // The whole number in column i as the window reads it; `empty` for an empty field.
+    static long long item(sqlite3_stmt* st, int i, long long empty = 0)
+    {
+        return i < 0 || sqlite3_column_type(st, i) == SQLITE_NULL ? empty : sqlite3_column_int64(st, i);
+    }
     Gathered* into_;
     int soot_ = -1, settlement_ = -1, premises_ = -1, kind_ = -1, type_ = -1, climate_ = -1, distinct_ = -1;
+    int position_ = -1, consumer_ = -1, appliance_ = -1;
+    long long emptyPosition_ = 0;
+    Choices* positions_ = nullptr;
     std::set<QString>* distinctInto_ = nullptr;
 };
 
@@ -593,7 +695,8 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
     const CheckedColumns columns(def);
     if (columns.fields.empty())
         return QString();
-    DeclaredValues declared(h, def, columns);
+    const RowNames rowNames(h, def, columns);
+    DeclaredValues declared(def, columns, rowNames);
     UniqueKey unique(def, columns);
     Gathering gathering(def, columns, gathered);
 
@@ -605,7 +708,7 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
     long long count = 0;
     while (rows.step()) {
         ++count;
-        QString said = valueMisfit(st, columns, def.name);
+        QString said = valueMisfit(st, columns, def.name, rowNames, count);
         if (said.isEmpty())
             said = declared.row(st);
         if (said.isEmpty())
@@ -614,7 +717,6 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
             return said;
         gathering.row(st);
     }
-    (void)count;
     return declared.end();
 }
 
@@ -624,11 +726,151 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def) 
 
 namespace {
 
-// The archive databases checked whole, by path, size and time of the last change: the
-// restore that follows the check reads them once; a file changed since is read again.
-std::set<QString>& checkedFiles()
+// The lists the windows fill from the type catalogs and keep an object's choice in by
+// its position, read from one file (attached as `schema`) in the windows' order:
+// distinct names, ordered as the program orders texts.
+struct CatalogLists {
+    QStringList kinds;                    // distinct nto.zdn
+    QStringList categories;               // distinct ntp.kat
+    QStringList types;                    // distinct ud.Tip
+    QStringList classTypes[kTypeClasses]; // the type list of each class of the microclimate window
+    QStringList ventilated;               // distinct ud.Tip where vn<>0
+};
+
+QStringList distinctList(sqlite3* h, const QString& schema, const char* table, const char* column, const QString& where = {})
 {
-    static std::set<QString> files;
+    kv::dbi::Stmt st(h, QStringLiteral("SELECT DISTINCT %1 FROM %2.%3 %4 ORDER BY %1 COLLATE KV")
+                            .arg(quoted(QString::fromUtf8(column)), quoted(schema), quoted(QString::fromUtf8(table)), where));
+    QStringList out;
+    while (st.step())
+        out << textAt(st.get(), 0);
+    return out;
+}
+
+// Each distinct value of `column` with the distinct values of `detail` in its rows.
+QStringList listWithDetail(sqlite3* h, const QString& schema, const char* table, const char* column, const char* detail)
+{
+    kv::dbi::Stmt st(h, QStringLiteral("SELECT DISTINCT %1, %2 FROM %3.%4 ORDER BY %1 COLLATE KV, %2 COLLATE KV")
+                            .arg(quoted(QString::fromUtf8(column)), quoted(QString::fromUtf8(detail)), quoted(schema),
+                                 quoted(QString::fromUtf8(table))));
+    QStringList out;
+    QString last;
+    bool any = false;
+    while (st.step()) {
+        const QString name = textAt(st.get(), 0);
+        if (!any || name != last) {
+            out << name + QLatin1Char('\n');
+            last = name;
+            any = true;
+        }
+        out.last() += textAt(st.get(), 1) + QLatin1Char('\t');
+    }
+    return out;
+}
+
+// The lists of the catalogs the objects' lookups read (climate aside): building kinds,
+// work categories and building types.
+void readTypeLists(sqlite3* h, const QString& schema, CatalogLists& lists)
+{
+    lists.kinds = distinctList(h, schema, "nto", "zdn");
+    lists.categories = distinctList(h, schema, "ntp", "kat");
+    lists.types = distinctList(h, schema, "ud", "Tip");
+    lists.classTypes[kIndustrialTypes] = distinctList(h, schema, "ud", "Tip", pot::industrialTypeListWhere());
+    lists.classTypes[kNurseryTypes] = distinctList(h, schema, "ud", "Tip", pot::typeListWhere(0));
+    lists.classTypes[kResidentialTypes] = distinctList(h, schema, "ud", "Tip", pot::typeListWhere(1));
+    lists.classTypes[kPublicTypes] = distinctList(h, schema, "ud", "Tip", pot::typeListWhere(3));
+    lists.ventilated = distinctList(h, schema, "ud", "Tip", QStringLiteral("where vn<>0"));
+}
+
+// The list of one more catalog whose rows the objects choose by position. An item that
+// decides more than its name carries that too: a light opening the frame-kind sets of
+// its rows, a consumer type its consumer kinds; the appliances follow "не определен".
+QStringList listOf(sqlite3* h, const QString& schema, const QString& table)
+{
+    const auto is = [&](const char* name) { return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("psto"))
+        return listWithDetail(h, schema, "psto", "zsp", "pod");
+    if (is("okn"))
+        return distinctList(h, schema, "okn", "nam");
+    if (is("gvs"))
+        return listWithDetail(h, schema, "gvs", "Tip", "Vod");
+    if (is("gvsp"))
+        return QStringList{QStringLiteral("\x01")} + distinctList(h, schema, "gvsp", "Nam");
+    return {};
+}
+
+// The catalogs besides the type catalogs whose lists the objects choose from by position.
+const char* const kChosenByPosition[] = {"psto", "okn", "gvs", "gvsp"};
+
+// What the window shows at `position` of `list`: its item, or nothing. Where the window
+// takes the list's first item for nothing chosen (`firstForNone`), that first item too.
+QString shownAt(const QStringList& list, long long position, bool firstForNone = false)
+{
+    if (position >= 0 && position < list.size())
+        return list.at(int(position));
+    return firstForNone ? QStringLiteral("\x01") + list.value(0) : QStringLiteral("\x01");
+}
+
+// Whether every position the objects chose shows the same in both lists.
+bool samePlaces(const Choices& chosen, const QStringList& a, const QStringList& b, bool firstForNone = false)
+{
+    return std::all_of(chosen.begin(), chosen.end(), [&](const auto& c) {
+        return shownAt(a, c.first, firstForNone) == shownAt(b, c.first, firstForNone);
+    });
+}
+
+// The first position of the type list where the objects' building type (found by its
+// position, vvo::buildingTypeItem) is not the type the program's maps put there
+// (objects::shippedTypeList); -1 when every object keeps its type.
+long long misplacedType(const Choices& types, const QStringList& list)
+{
+    const QStringList& shipped = objects::shippedTypeList();
+    for (const auto& [item, who] : types)
+        if (item >= 0 && item < shipped.size() && list.value(int(item)) != shipped.at(int(item)))
+            return item;
+    return -1;
+}
+
+// The refusal of a type list that would give objects other types: the types it lacks
+// (or, lacking none, that it orders them otherwise) and the first object that would
+// change its type, with how many would.
+QString misplacedTypesSaid(sqlite3* h, const Choices& types, const QStringList& list, long long item)
+{
+    const QStringList& shipped = objects::shippedTypeList();
+    QStringList lacking;
+    for (const QString& t : shipped)
+        if (!list.contains(t))
+            lacking << QStringLiteral("«%1»").arg(t);
+    long long moved = 0;
+    for (const auto& [position, who] : types)
+        if (position >= 0 && position < shipped.size() && list.value(int(position)) != shipped.at(int(position)))
+            moved += who.objects;
+    QString said = catalogSaid(QStringLiteral("ud"), true);
+    if (lacking.isEmpty())
+        said += QStringLiteral(" типы стоят не на тех местах, на которых их находит программа");
+    else if (lacking.size() == 1)
+        said += QStringLiteral(" нет типа ") + lacking.first();
+    else if (lacking.size() <= 5)
+        said += QStringLiteral(" нет типов ") + lacking.join(QStringLiteral(", "));
+    else
+        said += QStringLiteral(" нет типов %1 и еще %2").arg(lacking.mid(0, 5).join(QStringLiteral(", "))).arg(lacking.size() - 5);
+    const Chooser& first = types.at(item);
+    const QString now = list.value(int(item));
+    said += QStringLiteral(", а тип здания объекта программа находит по его месту в списке типов: объект «%1» ")
+                .arg(objectName(h, first.object));
+    said += now.isEmpty() ? QStringLiteral("остался бы без типа «%1»").arg(shipped.at(int(item)))
+                          : QStringLiteral("получил бы тип «%1» вместо «%2»").arg(now, shipped.at(int(item)));
+    if (moved > 1)
+        said += QStringLiteral(" (объектов с другим типом: %1)").arg(moved);
+    return said;
+}
+
+// The archive databases checked whole, by path, size and time of the last change, with
+// what their objects choose from the catalogs: the restore that follows the check reads
+// them once; a file changed since is read again.
+std::map<QString, std::shared_ptr<const ObjectChoices>>& checkedFiles()
+{
+    static std::map<QString, std::shared_ptr<const ObjectChoices>> files;
     return files;
 }
 
@@ -691,6 +933,7 @@ void checkArchive(const QString& path, const Tell& progress)
         throw ProgramError(QStringLiteral("База данных архива повреждена\r%1.\rВыберите другой архив").arg(e.message()));
     }
     told(progress);
+    auto gathered = std::make_shared<Gathered>();
     inRussian(
         [&] {
             // The object tables first: their structure, then their rows as objects, then
@@ -708,19 +951,24 @@ void checkArchive(const QString& path, const Tell& progress)
                 }
             }
             checkObjectRows(h);
-            Gathered gathered;
             for (const kv::TableDef& def : programTables()) {
-                const QString misfit = tableMisfit(h, QStringLiteral("main"), def, &gathered);
+                const QString misfit = tableMisfit(h, QStringLiteral("main"), def, gathered.get());
                 if (!misfit.isEmpty())
                     refuse(misfit);
                 told(progress);
             }
-            const QString lookup = lookupMisfit(h, gathered);
+            const QString lookup = lookupMisfit(h, gathered->objects, *gathered);
             if (!lookup.isEmpty())
                 refuse(lookup);
+            // Every object's building type where the program finds it: a type catalog of
+            // other types, or of these in another order, would give objects other norms.
+            const QStringList types = distinctList(h, QStringLiteral("main"), "ud", "Tip");
+            if (const long long item = misplacedType(gathered->objects.types, types); item >= 0)
+                refuse(misplacedTypesSaid(h, gathered->objects.types, types, item));
         },
         QStringLiteral("База данных архива не читается программой"));
-    checkedFiles().insert(fileStamp(path));
+    // Only what the objects choose is kept; the catalogs' names go with the check.
+    checkedFiles()[fileStamp(path)] = std::make_shared<const ObjectChoices>(std::move(gathered->objects));
 }
 
 namespace {
@@ -738,28 +986,63 @@ const kv::TableDef& programTable(const char* name)
 // categories, building types.
 const char* const kObjectsLookUp[] = {"kl", "nto", "ntp", "ud"};
 
-// Whether the catalogs of `liveSchema` the objects of `archiveSchema` name or choose
-// from serve every one of them: a live catalog kept by a restore must, or every window
-// of an object would say its settlement or its type is not found.
-bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const QString& archiveSchema)
+// What the objects of the archive `sourceFile` choose, from its check (made again when
+// the file changed since).
+std::shared_ptr<const ObjectChoices> objectChoices(const QString& sourceFile)
+{
+    checkOnce(sourceFile, {});
+    return checkedFiles().at(fileStamp(sourceFile));
+}
+
+// Whether the catalogs of `liveSchema` the objects name or choose from serve every object
+// of the archive as its own catalogs do: a live catalog kept by a restore must, or a
+// window of an object would say its settlement or its type is not found, or show another
+// item at a position the object chose.
+bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const ObjectChoices& objects, const CatalogLists& archive)
 {
     try {
-        Gathered g;
+        Gathered live;
         for (const char* t : kObjectsLookUp)
-            if (!tableMisfit(h, liveSchema, programTable(t), &g).isEmpty())
+            if (!tableMisfit(h, liveSchema, programTable(t), &live).isEmpty())
                 return false;
-        if (!tableMisfit(h, archiveSchema, programTable("fo2"), &g).isEmpty())
+        if (!lookupMisfit(h, objects, live).isEmpty())
             return false;
-        return lookupMisfit(h, g).isEmpty();
+        CatalogLists lists;
+        readTypeLists(h, liveSchema, lists);
+        if (misplacedType(objects.types, lists.types) >= 0)
+            return false;
+        bool same = samePlaces(objects.kinds, lists.kinds, archive.kinds) && samePlaces(objects.categories, lists.categories, archive.categories)
+            && samePlaces(objects.ventilated, lists.ventilated, archive.ventilated);
+        for (int c = 0; c < kTypeClasses; ++c)
+            same = same && samePlaces(objects.classTypes[c], lists.classTypes[c], archive.classTypes[c], true);
+        return same;
     } catch (const ProgramError&) {
         // A refusal names an object through a table this connection does not hold.
         return false;
     }
 }
 
+// The positions the objects (and, with `templates`, the template rows taken from the
+// archive) chose in the list of catalog `table`.
+std::vector<const Choices*> chosenIn(const ObjectChoices& objects, const QString& table, bool templates)
+{
+    const auto is = [&](const char* name) { return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("psto"))
+        return {&objects.openings};
+    if (is("okn"))
+        return {&objects.glazing};
+    if (is("gvs"))
+        return templates ? std::vector<const Choices*>{&objects.consumers[0], &objects.consumers[1]}
+                         : std::vector<const Choices*>{&objects.consumers[0]};
+    if (is("gvsp"))
+        return templates ? std::vector<const Choices*>{&objects.appliances[0], &objects.appliances[1]}
+                         : std::vector<const Choices*>{&objects.appliances[0]};
+    return {};
+}
+
 } // namespace
 
-std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates)
+std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates, const QString& sourceFile)
 {
     std::set<QString> readable;
     for (const kv::TableDef& def : programTables()) {
@@ -772,9 +1055,28 @@ std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool tem
             // Damaged beyond reading: the catalog comes from the archive.
         }
     }
-    if (!liveCatalogsServeObjects(h, schema, QStringLiteral("kv_restore")))
+    // The archive's objects chose their items from the archive's lists: a live list that
+    // shows another item at one of their positions would change what they chose.
+    const std::shared_ptr<const ObjectChoices> objects = objectChoices(sourceFile);
+    const QString kArchive = QStringLiteral("kv_restore");
+    CatalogLists archive;
+    readTypeLists(h, kArchive, archive);
+    if (!liveCatalogsServeObjects(h, schema, *objects, archive))
         for (const char* t : kObjectsLookUp)
             readable.erase(programTable(t).name);
+    for (const char* t : kChosenByPosition) {
+        const QString table = programTable(t).name;
+        if (!readable.count(table))
+            continue;
+        try {
+            const QStringList live = listOf(h, schema, table), own = listOf(h, kArchive, table);
+            for (const Choices* chosen : chosenIn(*objects, table, !templates))
+                if (!samePlaces(*chosen, live, own))
+                    readable.erase(table);
+        } catch (const ProgramError&) {
+            readable.erase(table);
+        }
+    }
     return readable;
 }
 

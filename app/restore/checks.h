@@ -39,7 +39,9 @@ void checkOnce(const QString& sourceFile, const Tell& tell);
 // attached live file the program can read as its own, each read whole here, before
 // anything is written: a read of a damaged file that fails inside the write would end it.
 // The catalogs the objects name or choose from count only where they serve every object
-// of the archive attached as kv_restore.
-std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates);
+// of the archive `sourceFile` (attached as kv_restore) as its own do: its settlements
+// found, its building types where the program finds them, and every item an object chose
+// by its position in a list the same item.
+std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates, const QString& sourceFile);
 
 } // namespace backup::restore

@@ -83,7 +83,7 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
 
                 // The live template rows are read only where the archive holds none: the
                 // tables that hold them hold every object's rows too.
-                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive, !archivedTemplates) : std::set<QString>();
+                const std::set<QString> liveTables = live ? readableLiveTables(h, kLive, !archivedTemplates, sourceFile) : std::set<QString>();
                 told(progress);
 
                 // The rows of `from`'s table, in its stored order whatever its key. A table
@@ -197,6 +197,22 @@ void takeLiveName(const QString& livePath)
     syncFolder(QFileInfo(livePath).absolutePath());
 }
 
+// What stands under the live name and is no file (a folder) moved aside whole, under
+// the first free name of livePath + ".folder", "-2", "-3" …: never deleted, never written
+// into. Returns the name it has now.
+QString moveAside(const QString& livePath)
+{
+    QString aside = livePath + QStringLiteral(".folder");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = livePath + QStringLiteral(".folder-%1").arg(n);
+    if (::rename(QFile::encodeName(livePath).constData(), QFile::encodeName(aside).constData()) != 0) {
+        const int error = errno;
+        throw ProgramError(QStringLiteral("Не удалось переименовать папку %1, стоящую на месте файла базы данных: %2")
+                               .arg(native(livePath), kv::systemErrorReason(error)));
+    }
+    return aside;
+}
+
 // The live file (and its journal) kept as keptDamagedFile before a new file takes its
 // name: a hard link where the disk allows, else a copy. The live name goes on naming it
 // until the new file takes that name in one step. Empty when there is no live file.
@@ -232,6 +248,19 @@ QString keepDamaged(const QString& livePath, const Tell& tell)
 // the whole file) and before the new one takes its name.
 QString putInPlace(const QString& livePath, const Tell& tell)
 {
+    const QFileInfo live(livePath);
+    if (live.exists() && !live.isFile()) {
+        // A folder where the file belongs holds nothing of the program's: it is kept as it
+        // is under another name, and put back should the new file not take its place.
+        const QString aside = moveAside(livePath);
+        try {
+            takeLiveName(livePath);
+        } catch (...) {
+            ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(livePath).constData());
+            throw;
+        }
+        return aside;
+    }
     const QString kept = keepDamaged(livePath, tell);
     takeLiveName(livePath);
     return QFileInfo::exists(keptDamagedFile(livePath)) ? keptDamagedFile(livePath) : kept;
@@ -243,7 +272,11 @@ QString putInPlace(const QString& livePath, const Tell& tell)
 // in its place (putRebuiltInPlace): one rename, the damaged file kept.
 QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, bool liveOpens, const Tell& progress)
 {
-    const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
+    // A database folder lost with its file is made again.
+    const QString folder = QFileInfo(livePath).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw ProgramError(QStringLiteral("Не удалось создать папку базы данных %1").arg(native(folder)));
+    const auto scratch = scratchBeside(folder,
                                        QFileInfo(sourceFile).size() + (liveOpens ? QFileInfo(livePath).size() : 0));
     const QString fresh = scratch->filePath(kDatabaseFile);
     if (liveOpens)
@@ -264,8 +297,10 @@ void replaceOpenDatabase(kv::Database& db, const QString& sourceFile, const Tell
 {
     const QString livePath = db.path();
     {
-        const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(),
-                                           QFileInfo(sourceFile).size() + QFileInfo(livePath).size());
+        // Room for the new file alone: the live file is not kept beside it but gives up
+        // its name (and its room) to it. The new file holds the archive's objects and
+        // about as much of the catalogs as the archive's file.
+        const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
         const QString fresh = scratch->filePath(kDatabaseFile);
         writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
         moveBeside(fresh, livePath);

@@ -520,7 +520,7 @@ TEST(ObjectCreation, AFailedWriteLeavesNoRowAndTheCurrentObject)
 }
 
 // The map from the type's place in the whole list to its place in its class list
-// must fit the catalog the program ships.
+// must fit the catalog the program ships, whose types the program knows by name.
 TEST(ObjectCreation, ShippedCatalogFitsTheBuildingTypeMap)
 {
     TestProgram p;
@@ -541,7 +541,7 @@ TEST(ObjectCreation, ShippedCatalogFitsTheBuildingTypeMap)
     const QStringList all = types(QString(), QVariant());
     if (all.isEmpty())
         GTEST_SKIP() << "no building types shipped";
-    EXPECT_LE(all.size(), 39);
+    EXPECT_EQ(all, objects::shippedTypeList());
     for (int k = 0; k < all.size(); ++k) {
         SCOPED_TRACE(all[k].toStdString());
         ASSERT_TRUE(DM->ud->locate("Tip", {all[k]}, false));

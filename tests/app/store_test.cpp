@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QStorageInfo>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
@@ -519,12 +520,18 @@ public:
                 click(*choice->Button1);
             } else if (auto* question = dynamic_cast<TForm45*>(f)) {
                 shown << question->caption();
+                QStringList lines;
+                for (const kv::Label* l : {question->Label1, question->Label2, question->Label3})
+                    if (l->visible())
+                        lines << l->caption();
+                asked << lines.join('\n');
                 click(confirm ? *question->Button1 : *question->Button2);
             }
         });
         timer_.start(10);
     }
     QStringList shown; // the captions of the windows answered
+    QStringList asked; // the lines of each last question, as shown
 
 private:
     QStringList archives_;
@@ -1035,22 +1042,27 @@ const std::vector<Doctored>& doctoredArchives()
         {"a climate column dropped", {"alter table kl drop column txp92"},
          "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» нет всех полей, которые читает программа"},
         {"text in a number column", {"update kl set txs92 = '4,1 ед.' where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записано «4,1 ед.», а не число"},
+         "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: в числовом "
+         "поле записано «4,1 ед.», а не число"},
+        {"text in a number field of an object", {"update fo4 set Tvn = 'двадцать'"},
+         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
+         "(образец)» в числовом поле записано «двадцать», а не число"},
         {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записана бесконечность"},
+         "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: в числовом "
+         "поле записана бесконечность"},
         {"bytes in a text column of a catalog", {"update ntp set opv = x'00ff' where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Нормы микроклимата производственных помещений» в текстовом поле "
-         "записаны двоичные данные, а не текст"},
+         "База данных архива не подходит программе: справочник «Нормы микроклимата производственных помещений», строка «Легкая Iа»: в "
+         "текстовом поле записаны двоичные данные, а не текст"},
         {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
         {"object number 2147483647", {"insert into main (Nom, Nam) values (2147483647, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 2147483647, а номера объектов не больше 32767"},
         {"a small number beyond its field", {"update fo4 set Ind = 70000"},
-         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» в целочисленном поле "
-         "записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
+         "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
+         "(образец)» в целочисленном поле записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
         {"an object name of 100,000 characters", {"update main set Nam = Nam || printf('%.*c', 100000, 'z')"},
-         "База данных архива не подходит программе: в данных объектов «список объектов» в поле «наименование объекта» записан текст "
-         "длиннее 50 символов, а поле вмещает не больше 50"},
+         "База данных архива не подходит программе: в данных объектов «список объектов» у объекта № 1 в поле «наименование объекта» "
+         "записан текст длиннее 50 символов, а поле вмещает не больше 50"},
         {"an index in an unknown order",
          {"create index kv_odd on main (Nam collate nocase)", "PRAGMA writable_schema = ON",
           "update sqlite_master set sql = replace(sql, 'nocase', 'NOSUCH') where name = 'kv_odd'"},
@@ -1078,7 +1090,8 @@ const std::vector<Doctored>& doctoredArchives()
          "База данных архива не подходит программе: населенного пункта «Москва» объекта «Школа № 1 (образец)» нет в справочнике "
          "«Климатические параметры населенных пунктов»"},
         {"premises kind 1,5", {"update fo2 set Lst = 1.5"},
-         "База данных архива не подходит программе: в данных объектов «микроклимат» в поле «вид помещений» записано число 1,5, а не целое"},
+         "База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» в поле «вид "
+         "помещений» записано число 1,5, а не целое"},
         {"premises kind 2", {"update fo2 set Lst = 2"},
          "База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «вид "
          "помещений» — 3-й пункт списка, а в списке окна их 2"},
@@ -1092,7 +1105,8 @@ const std::vector<Doctored>& doctoredArchives()
          "База данных архива не подходит программе: в данных объектов «помесячное теплопотребление» у объекта «Школа № 1 "
          "(образец)» поле «месяц окончания отопительного периода» — 6-й пункт списка, а в списке окна их 5"},
         {"a window unit numbered 1,5", {"update okn set Nom = 1.5 where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Окна для замены» в целочисленном поле записано число 1,5, а не целое"},
+         "База данных архива не подходит программе: справочник «Окна для замены», строка «4М1-16-4М1»: в целочисленном поле записано "
+         "число 1,5, а не целое"},
         {"a pipe temperature twice", {"drop index tri_pk", "insert into tri select * from tri where rowid = 1"},
          "База данных архива не подходит программе: в справочнике «Теплопотери изолированных трубопроводов» значение "},
         {"an α row twice", {"drop index pna_pk", "insert into pna select * from pna where rowid = 1"},
@@ -1121,6 +1135,26 @@ const std::vector<Doctored>& doctoredArchives()
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: не заполнено поле «удельная отопительная характеристика»)"},
         {"one building type", {"delete from ud where rowid <> (select min(rowid) from ud)"},
          R"(База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 38-й пункт списка типов зданий, а в справочнике «Типы зданий» их 1)"},
+        // A type catalog of other types, or of these in another order: an object's building
+        // type is found by its position in the type list, and would be another type.
+        {"a building type missing", {"delete from ud where Tip = 'Гаражи'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» нет типа «Гаражи», а тип здания объекта программа "
+         "находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы тип «Частные жилые дома (одноквартирные)» "
+         "вместо «Учебные заведения (школы, училища, техникумы)»"},
+        {"the object's building type missing", {"delete from ud where Tip like 'Учебные%'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» нет типа «Учебные заведения (школы, училища, "
+         "техникумы)», а тип здания объекта программа находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы "
+         "тип «Частные жилые дома (одноквартирные)» вместо «Учебные заведения (школы, училища, техникумы)»"},
+        {"a building type before the others",
+         {"insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Автовокзалы', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
+          "where Tip = 'Вокзалы'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» типы стоят не на тех местах, на которых их находит "
+         "программа, а тип здания объекта программа находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы тип "
+         "«Термические цехи» вместо «Учебные заведения (школы, училища, техникумы)»"},
+        {"a building type after the others",
+         {"insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Ясли-сады', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
+          "where Tip = 'Детские сады и ясли'"},
+         ""},
         {"water properties of one temperature", {"delete from plo where T <> 20"},
          R"(База данных архива не подходит программе: в справочнике «Свойства воды» строк: 1, а программе нужно не меньше 2)"},
         {"a water property missing", {"update plo set R = null where T = 20"},
@@ -2111,4 +2145,339 @@ TEST(DamagedDatabase, WhatStopsARestoreIsSaidInRussian)
     EXPECT_TRUE(said.startsWith("Восстановление базы данных не завершено\r")) << said.toStdString();
     englishFree(said);
     EXPECT_EQ(fileBytes(db), spoilt);
+}
+
+namespace {
+
+const QString kSchool = QStringLiteral("Школа № 1 (образец)");
+
+// What the sample school's windows show of its building: the systems analysis's building
+// type, design heating load and specific characteristic, then the building calculation's
+// building kind and type. Whatever a window said is added at the end.
+QStringList schoolAsShown(TestProgram& p)
+{
+    QStringList out;
+    p.messages().clear();
+    choose(*p.form1().ListBox1, kSchool);
+    click(*p.form1().N27);
+    TForm54& systems = p.program().form54();
+    if (!systems.visible())
+        return {"the analysis did not open: " + p.messages().texts().join('\n')};
+    click(*systems.Button2);
+    TForm55& input = p.program().form55();
+    out << input.ComboBox6->text() << input.Edit19->text() << input.Edit87->text();
+    if (input.visible()) {
+        if (!input.unsavedGroups().empty())
+            p.messages().answer(kv::Answer::No);
+        click(*input.Button1);
+    }
+    doubleClick(*p.form1().ListBox1, kSchool);
+    TForm2& building = p.program().form2();
+    if (!building.visible())
+        return out << "the building calculation did not open";
+    out << building.ComboBox1->text() << building.ComboBox2->text();
+    building.close();
+    return out << p.messages().texts();
+}
+
+const QStringList kSchoolShown{"Учебные заведения (школы, училища, техникумы)", "0,088", "0,402", "Общественные здания",
+                               "Учебные заведения (школы, училища, техникумы)"};
+
+// Restores the archive through the settings menu as a user does; the last message.
+QString restoreByMenu(TestProgram& p, const QString& archive)
+{
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, archive);
+    click(*p.program().form46().Button1);
+    if (!p.program().form45().visible())
+        return p.messages().texts().join('\n');
+    click(*p.program().form45().Button1);
+    return p.messages().last();
+}
+
+} // namespace
+
+// A live type catalog that would show the archive's objects another item at a position
+// they chose (a type missing, so that the types after it move up; a building kind more,
+// so that the kinds after it move down) is not kept by a restore of a good archive: on
+// the menu and at a start on a damaged file that still opens, the school keeps its
+// building kind and type, its design load and its characteristic.
+TEST(Restore, EveryObjectKeepsWhatItChoseByItsPlaceInACatalogList)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    ASSERT_EQ(schoolAsShown(p), kSchoolShown);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 11, 1), QTime(0, 0, 0)));
+    struct Spoil {
+        const char* what;
+        QStringList sql;
+        QStringList shownBefore; // by the spoilt live catalog, before the restore
+    };
+    const Spoil spoils[] = {
+        {"a building type missing",
+         {"delete from ud where Tip = 'Гаражи'"},
+         {"Частные жилые дома (одноквартирные)", "0,113", "0,515", "Общественные здания",
+          "Учебные заведения (школы, училища, техникумы)"}},
+        {"a building kind more", {"insert into nto (zdn) values ('Административные здания')"}, {}},
+    };
+    for (const Spoil& spoil : spoils) {
+        SCOPED_TRACE(spoil.what);
+        {
+            SCOPED_TRACE("the menu");
+            p.stop();
+            changeFile(db, spoil.sql);
+            p.start();
+            if (!spoil.shownBefore.isEmpty()) {
+                EXPECT_EQ(schoolAsShown(p), spoil.shownBefore);
+            } else {
+                EXPECT_NE(schoolAsShown(p), kSchoolShown);
+            }
+            EXPECT_EQ(restoreByMenu(p, good), "Ранее сохраненная база данных восстановлена");
+            EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+        }
+        {
+            SCOPED_TRACE("a start on a damaged file that opens");
+            p.stop();
+            changeFile(db, spoil.sql);
+            ASSERT_TRUE(spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt()));
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            {
+                RestoreWindowsAnswer windows({good}, true);
+                p.start();
+            }
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+            EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+        }
+    }
+}
+
+namespace {
+
+// Ways to lose the database file: gone, a folder in its place, its whole folder gone.
+struct Loss {
+    const char* what;
+    std::function<void(const QString& db)> lose;
+    const char* said; // the start's first line, with %1 for the file
+};
+
+const std::vector<Loss>& losses()
+{
+    static const std::vector<Loss> cases{
+        {"no file", [](const QString& db) { ASSERT_TRUE(QFile::remove(db)); },
+         "Не найден файл базы данных %1, программа не может начать работу."},
+        {"a folder in its place",
+         [](const QString& db) {
+             ASSERT_TRUE(QFile::remove(db));
+             writeFileBytes(db + "/записка.txt", "не удалять");
+         },
+         "На месте файла базы данных %1 находится папка, программа не может начать работу."},
+        {"no database folder", [](const QString& db) { ASSERT_TRUE(QDir(QFileInfo(db).absolutePath()).removeRecursively()); },
+         "Не найден файл базы данных %1, программа не может начать работу."},
+    };
+    return cases;
+}
+
+} // namespace
+
+// A start that finds no database file, or a folder where it belongs, offers the restore
+// from the working folder's archives as for a damaged file: declined, nothing changes; an
+// archive whose type catalog would move the objects to other types is refused naming
+// them; a good archive restores, a folder in the file's place kept under another name.
+TEST(DamagedDatabase, ALostDatabaseIsRestoredFromTheArchives)
+{
+    for (const Loss& loss : losses()) {
+        SCOPED_TRACE(loss.what);
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        const QString db = databaseOf(p);
+        const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 1), QTime(0, 0, 0)));
+        const QString otherTypes =
+            archiveChangedBy(p, {"delete from ud where Tip = 'Гаражи'"}, QDateTime(QDate(2024, 12, 2), QTime(0, 0, 0)));
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        p.stop();
+        loss.lose(db);
+        const QString lead = QString::fromUtf8(loss.said).arg(QDir::toNativeSeparators(db));
+        const QString question = lead + "\rВосстановить базу данных из архива рабочей папки?";
+        const bool folder = QFileInfo(db).isDir();
+
+        // Declined: the program does not start, and nothing is touched.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::No);
+        EXPECT_THROW(p.start(), ProgramError);
+        EXPECT_EQ(p.messages().texts(), QStringList{question});
+        EXPECT_EQ(QFileInfo(db).isDir(), folder);
+        if (folder) {
+            EXPECT_EQ(fileBytes(db + "/записка.txt"), "не удалять");
+        }
+
+        // Another edition of the type catalog is refused, naming the types.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows({otherTypes}, true);
+            EXPECT_THROW(p.start(), ProgramError);
+        }
+        ASSERT_EQ(p.messages().texts().size(), 3) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith(
+            "Архив " + otherTypes + " не может быть восстановлен\rБаза данных архива не подходит программе: в справочнике "
+            "«Типы зданий» нет типа «Гаражи»"))
+            << p.messages().texts().at(1).toStdString();
+        EXPECT_FALSE(QFileInfo(db).isFile());
+
+        // Restored: the archive's objects, the school on its own type; the question of
+        // the start promises nothing of the catalogs.
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({good}, true);
+            p.start();
+            EXPECT_EQ(windows.asked, QStringList{"Хотите восстановить базу данных\nДанные существующей базы будут утерены"});
+        }
+        QString done = "Ранее сохраненная база данных восстановлена";
+        if (folder)
+            done += "\rПапка, стоявшая на месте файла базы данных, сохранена под именем " + QDir::toNativeSeparators(db + ".folder");
+        EXPECT_EQ(p.messages().texts(), (QStringList{question, done}));
+        EXPECT_EQ(storeProblem(db), "");
+        EXPECT_EQ(p.form1().ListBox1->items(), QStringList{kSchool});
+        if (folder) {
+            EXPECT_EQ(fileBytes(db + ".folder/записка.txt"), "не удалять");
+        }
+        EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+
+        p.messages().clear();
+        p.restart();
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    }
+}
+
+// With nothing to restore from (no archive, no working folder) the start says only that
+// the file is not found, and offers nothing.
+TEST(DamagedDatabase, ALostDatabaseWithoutAnArchiveIsSaidAsBefore)
+{
+    for (const bool workFolder : {true, false}) {
+        SCOPED_TRACE(workFolder ? "a working folder without archives" : "no working folder");
+        TestProgram p(ProgramOptions{.settingsFile = workFolder, .start = false});
+        const QString db = databaseOf(p);
+        ASSERT_TRUE(QFile::remove(db));
+        try {
+            p.start();
+            ADD_FAILURE() << "the program started";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), "Не найден файл базы данных: " + QDir::toNativeSeparators(db));
+        }
+        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    }
+}
+
+// The built program started without a display on a lost database: with archives it says
+// that the restore is offered on a screen and ends with status 1, the folder in the
+// file's place as it was; without archives it says the file is not found.
+TEST(DamagedDatabase, ALostDatabaseIsSaidByTheBuiltProgram)
+{
+    struct Case {
+        const Loss& loss;
+        bool archive;
+        const char* said; // %1: the file
+    };
+    const Case cases[] = {
+        {losses()[0], true,
+         "Не найден файл базы данных %1, программа не может начать работу.\nВосстановить базу данных из архива рабочей "
+         "папки можно, запустив программу на экране\n"},
+        {losses()[1], true,
+         "На месте файла базы данных %1 находится папка, программа не может начать работу.\nВосстановить базу данных из "
+         "архива рабочей папки можно, запустив программу на экране\n"},
+        {losses()[0], false, "Не найден файл базы данных: %1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loss.what) + (c.archive ? ", archives" : ", no archive"));
+        TestProgram p(ProgramOptions{.settingsFile = true});
+        if (c.archive)
+            archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 3), QTime(0, 0, 0)));
+        p.stop();
+        const QString db = databaseOf(p);
+        c.loss.lose(db);
+        const QString built = QStringLiteral(KV_PROGRAM_DIR) + "/energoaudit";
+        const QString program = p.path("energoaudit");
+        ASSERT_TRUE(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
+                    || QFile::copy(built, program));
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        run.setProcessEnvironment(env);
+        run.start(program, {});
+        ASSERT_TRUE(run.waitForFinished(60000 * kSlowerBy));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 1);
+        const QString said = QString::fromUtf8(run.readAllStandardError());
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said).arg(QDir::toNativeSeparators(db)))) << said.toStdString();
+        EXPECT_FALSE(QFileInfo(db).isFile());
+        if (QFileInfo(db).isDir()) {
+            EXPECT_EQ(fileBytes(db + "/записка.txt"), "не удалять");
+        }
+    }
+}
+
+// The settings menu's restore asks room on the disk for the new file alone: the live file
+// gives up its name and its room to it. A live file larger than the free space (a hole at
+// its end that no page reaches takes no room) restores.
+TEST(Restore, TheMenuAsksRoomForTheNewFileOnly)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 4), QTime(0, 0, 0)));
+    const QStorageInfo disk(QFileInfo(db).absolutePath());
+    if (!disk.isValid() || disk.bytesAvailable() <= 0)
+        GTEST_SKIP() << "the free space of this disk cannot be told";
+    const qint64 pages = QFileInfo(db).size();
+    if (!QFile::resize(db, pages + disk.bytesAvailable() + (qint64(1) << 30)))
+        GTEST_SKIP() << "no file larger than the free space here";
+    EXPECT_EQ(restoreByMenu(p, good), "Ранее сохраненная база данных восстановлена");
+    EXPECT_LT(QFileInfo(db).size(), pages * 2);
+    EXPECT_EQ(p.dm().database().quickCheck(), "");
+    EXPECT_EQ(schoolAsShown(p), kSchoolShown);
+}
+
+// The settings menu's question says that the catalogs the user edits stay as they are
+// now; and they do: a temperature and a document's section typed after the backup are
+// there after the restore.
+TEST(Restore, TheMenuQuestionSaysTheEditedCatalogsStayAndTheyDo)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 5), QTime(0, 0, 0)));
+
+    TForm56& temperatures = p.program().form56();
+    temperatures.show();
+    choose(*temperatures.ComboBox1, temperatures.ComboBox1->item(0));
+    choose(*temperatures.ComboBox2, temperatures.ComboBox2->item(0));
+    choose(*temperatures.ComboBox3, "2008");
+    type(*temperatures.months[0], "-31,5");
+    click(*temperatures.Button3);
+    temperatures.close();
+    click(*p.form1().N16);
+    TForm22& viewer = p.program().form22();
+    ASSERT_TRUE(viewer.visible());
+    type(*viewer.DBEdit3, "Раздел после архива");
+    click(*viewer.Button3);
+    click(*viewer.Button5);
+    ASSERT_EQ(scalarOf(db, "select count(*) from trub where G8 = -31.5"), "1") << p.messages().texts().join('\n').toStdString();
+    ASSERT_EQ(scalarOf(db, "select count(*) from vin where Tab collate binary = 'Раздел после архива'"), "1");
+
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, good);
+    click(*p.program().form46().Button1);
+    TForm45& question = p.program().form45();
+    ASSERT_TRUE(question.visible()) << p.messages().last().toStdString();
+    EXPECT_TRUE(question.Label3->visible());
+    EXPECT_EQ(question.Label3->caption(),
+              "Средние температуры и нормативные документы останутся такими, как сейчас, со всеми изменениями после "
+              "сохранения архива");
+    click(*question.Button1);
+    EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -31.5"), "1");
+    EXPECT_EQ(scalarOf(db, "select count(*) from vin where Tab collate binary = 'Раздел после архива'"), "1");
 }
