@@ -5,8 +5,11 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "platform/db/db.h"
+#include "platform/text/numtext.h"
 
 #include <QColor>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +64,49 @@ const struct {
     int caller;
     int tables;
 } kCallers[] = {{2, 1}, {4, 2}, {6, 3}, {5, 4}, {9, 6}, {11, 7}, {12, 8}, {15, 9}};
+
+// A text as a field of `size` characters keeps it (a surrogate pair is one character).
+QString cutToField(const QString& text, int size)
+{
+    if (size <= 0)
+        return text;
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (count == size)
+            return text.left(i);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return text;
+}
+
+// Whether a stored value is what assign() would write from the entry.
+bool holdsEntry(const kv::FieldDef& def, const QVariant& stored, const StateField& entry)
+{
+    const ProgramValues& v = pv();
+    const bool null = !stored.isValid() || stored.isNull();
+    double number = 0;
+    switch (entry.block) {
+    case StateBlock::State:
+        number = v.objectState[entry.entry];
+        break;
+    case StateBlock::Choices:
+        number = v.objectChoices[entry.entry];
+        break;
+    case StateBlock::Texts: {
+        const QString text = v.objectTexts[entry.entry];
+        if (text.isEmpty())
+            return null; // an empty text is stored as an empty field
+        return !null && stored.toString() == cutToField(text, def.size);
+    }
+    }
+    if (null)
+        return false;
+    if (def.type == kv::FieldType::SmallInt)
+        return stored.toDouble() == static_cast<double>(kv::roundInt(number));
+    return stored.toDouble() == number;
+}
 
 void assign(kv::Field& field, const StateField& entry)
 {
@@ -125,12 +171,41 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
     transaction.commit();
 }
 
+bool objectStateStored(int nom, const std::vector<kv::Table*>& tables)
+{
+    for (kv::Table* t : tables) {
+        std::vector<const StateField*> entries;
+        QStringList fields;
+        for (const StateField& entry : objectStateFields()) {
+            if (entry.table.compare(t->name(), Qt::CaseInsensitive) == 0) {
+                entries.push_back(&entry);
+                fields << entry.field;
+            }
+        }
+        kv::Query q(t->database());
+        q.addSql(QStringLiteral("select \"%1\" from \"%2\"").arg(fields.join(QStringLiteral("\", \"")), t->name()));
+        q.addSql(QStringLiteral("where Soot = :nom order by rowid"));
+        q.bind(QStringLiteral("nom"), nom);
+        q.open();
+        if (q.eof())
+            return false; // the save would give the object its row
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const kv::FieldDef* def = nullptr;
+            for (const kv::FieldDef& f : t->def().fields)
+                if (f.name.compare(entries[i]->field, Qt::CaseInsensitive) == 0)
+                    def = &f;
+            if (!def || !holdsEntry(*def, q.value(static_cast<int>(i)), *entries[i]))
+                return false;
+        }
+    }
+    return true;
+}
+
 TForm63::TForm63()
     : kv::Form("Form63")
 {
     setCaption(QStringLiteral("Сохранение объекта"));
     setCentered(true);
-    setCloseIcon(false);
     setClientSize(400, 120);
 
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Подтвердите сохранение новых введенных данных объекта"));
@@ -140,9 +215,11 @@ TForm63::TForm63()
     Label1->setBold(true);
     Label1->setFontColor(QColor(128, 0, 0)); // maroon
     Button1 = new kv::Button(this, "Button1", QStringLiteral("НЕТ"));
-    Button1->setBounds(60, 72, 110, 32);
+    Button1->setBounds(20, 72, 110, 32);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("ДА"));
-    Button2->setBounds(230, 72, 110, 32);
+    Button2->setBounds(145, 72, 110, 32);
+    Button12 = new kv::Button(this, "Button12", QStringLiteral("Отмена"));
+    Button12->setBounds(270, 72, 110, 32);
 
     const auto step = [this](const char* name) {
         auto* b = new kv::Button(this, name);
@@ -161,6 +238,14 @@ TForm63::TForm63()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+    Button12->OnClick = [this] { Button12Click(); };
+    // Escape and the close icon back out of the question as "Отмена" does: nothing is
+    // saved and the window left comes back with everything typed.
+    setCancelButton(Button12);
+    OnCloseQuery = [this] {
+        Button12Click();
+        return false;
+    };
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
@@ -171,9 +256,38 @@ TForm63::TForm63()
     Button11->OnClick = [this] { Button11Click(); };
 }
 
+void TForm63::ask(int callerId, ObjectSaveRequest request)
+{
+    pv().saveCallerId = callerId;
+    request_ = std::move(request);
+    show();
+}
+
+std::vector<kv::Table*> TForm63::tablesFor(int callerId) const
+{
+    std::vector<kv::Table*> tables = objectSaveTables(callerId);
+    if (tables.empty())
+        return tables; // no such caller: nothing is written
+    for (kv::Table* t : request_.alsoTables)
+        if (std::find(tables.begin(), tables.end(), t) == tables.end())
+            tables.push_back(t);
+    return tables;
+}
+
 void TForm63::Button1Click()
 {
+    const ObjectSaveRequest done = std::exchange(request_, {});
     close();
+    if (done.left)
+        done.left();
+}
+
+void TForm63::Button12Click()
+{
+    const ObjectSaveRequest backedOut = std::exchange(request_, {});
+    close();
+    if (backedOut.caller)
+        backedOut.caller->show();
 }
 
 void TForm63::Button2Click()
@@ -184,6 +298,7 @@ void TForm63::Button2Click()
         kv::messages().showMessage(TForm1::kChooseObjectFirst);
         return;
     }
+    bool written = true;
     switch (pv().saveCallerId) {
     case 2: Button3Click(); break;
     case 4: Button4Click(); break;
@@ -193,14 +308,19 @@ void TForm63::Button2Click()
     case 11: Button9Click(); break;
     case 12: Button10Click(); break;
     case 15: Button11Click(); break;
-    default: break;
+    default: written = false; break;
     }
+    const ObjectSaveRequest done = std::exchange(request_, {});
     close();
+    if (written && done.stored)
+        done.stored();
+    if (done.left)
+        done.left();
 }
 
 void TForm63::saveFor(int callerId)
 {
-    writeObjectState(DM->mainNom->asInteger(), objectSaveTables(callerId));
+    writeObjectState(DM->mainNom->asInteger(), tablesFor(callerId));
 }
 
 void TForm63::Button3Click() { saveFor(2); }
@@ -212,8 +332,7 @@ void TForm63::Button9Click() { saveFor(11); }
 void TForm63::Button10Click() { saveFor(12); }
 void TForm63::Button11Click() { saveFor(15); }
 
-void ConfirmObjectSave(int callerId)
+void ConfirmObjectSave(int callerId, ObjectSaveRequest request)
 {
-    pv().saveCallerId = callerId;
-    program().form63().show();
+    program().form63().ask(callerId, std::move(request));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -38,13 +39,33 @@ std::vector<kv::Table*> objectSaveTables(int callerId);
 // another object is never written. The tables end on the object's rows.
 void writeObjectState(int nom, const std::vector<kv::Table*>& tables);
 
+// Whether object `nom`'s rows of the tables already hold the block as writing it would
+// store it (texts cut to their fields): a save would change nothing, so nothing is lost
+// without one. A table without the object's row does not. Read from the file; the
+// tables' cursors do not move.
+bool objectStateStored(int nom, const std::vector<kv::Table*>& tables);
+
+// What a wizard window's "Выход" asks the dispatcher besides its own tables.
+struct ObjectSaveRequest {
+    // Tables of later windows that hold what the user typed there for the object (the
+    // technical-economic window keeps its tariff and costs across "Назад"); their
+    // entries of the block are copied already. "ДА" stores them with the caller's.
+    std::vector<kv::Table*> alsoTables;
+    // The window left: shown again when the question is backed out of (Escape,
+    // "Отмена", the close icon), so that nothing typed is lost.
+    kv::Form* caller = nullptr;
+    std::function<void()> stored; // after "ДА" has written
+    std::function<void()> left;   // the window is left for good: after "ДА" wrote, or "НЕТ"
+};
+
 class TForm63 : public kv::Form {
 public:
     TForm63();
 
     kv::Label* Label1;   // "Подтвердите сохранение новых введенных данных объекта"
-    kv::Button* Button1; // "НЕТ"
-    kv::Button* Button2; // "ДА"
+    kv::Button* Button1; // "НЕТ": leaves the window without saving
+    kv::Button* Button2; // "ДА": saves and leaves
+    kv::Button* Button12; // "Отмена" (also Escape and the close icon): back to the window
     // The write steps, one per caller (hidden; run by "ДА" only).
     kv::Button* Button3;  // caller 2
     kv::Button* Button4;  // caller 4
@@ -57,6 +78,7 @@ public:
 
     void Button1Click();
     void Button2Click();
+    void Button12Click();
     void Button3Click();
     void Button4Click();
     void Button5Click();
@@ -66,11 +88,19 @@ public:
     void Button10Click();
     void Button11Click();
 
+    // The question for a caller: what "ДА" writes besides the caller's tables and what
+    // each answer does to the window left.
+    void ask(int callerId, ObjectSaveRequest request);
+    // The tables "ДА" writes for a caller: its own, then those of the request.
+    std::vector<kv::Table*> tablesFor(int callerId) const;
+
 private:
     void saveFor(int callerId);
+    ObjectSaveRequest request_;
 };
 
 // The "Выход" of a wizard window, after its state copy has run: names the window
 // (its number: 2, 4, 6, 5, 9, 11, 12 or 15) as the caller and shows the dispatcher
-// without waiting. The window closes itself afterwards.
-void ConfirmObjectSave(int callerId);
+// without waiting. The window closes itself afterwards; the request tells what else
+// "ДА" stores and which window a backed-out question returns to.
+void ConfirmObjectSave(int callerId, ObjectSaveRequest request = {});

@@ -8,6 +8,7 @@
 #include "data/globals.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
+#include "platform/text/program_error.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -102,13 +103,49 @@ void back(int number, kv::Form& own)
     own.close();
 }
 
-void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy)
+void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy,
+                  const std::function<void()>& left)
 {
     pv().saveCallerId = callerId;
     stateCopy();
-    // The dispatcher asks and writes the per-object tables of the chain up to
-    // this window.
-    ConfirmObjectSave(callerId);
+    // Values typed in a later window and kept there go into the block too, so that
+    // "ДА" stores them with the rest; one that cannot be stored stops the "Выход"
+    // with its window named, as the window's own state copy would.
+    ObjectSaveRequest request;
+    std::vector<std::function<void()>> keptStored;
+    for (const Step& s : steps()) {
+        if (!s.window || s.window == &own || !s.kept.pending || !s.kept.pending())
+            continue;
+        try {
+            s.kept.copy();
+        } catch (const ProgramError& e) {
+            throw ProgramError(s.window->caption() + QStringLiteral(": ") + e.message());
+        }
+        request.alsoTables.push_back(DM->table(s.kept.table));
+        keptStored.push_back(s.kept.stored);
+    }
+    request.caller = &own;
+    request.stored = [keptStored] {
+        for (const std::function<void()>& f : keptStored)
+            if (f)
+                f();
+    };
+    request.left = left;
+
+    // The dispatcher writes the per-object tables of the chain up to this window. When
+    // they hold all of it already, nothing would be lost: no question.
+    if (program().form1().objectSelected() && !DM->main->isEmpty()) {
+        std::vector<kv::Table*> tables = objectSaveTables(callerId);
+        tables.insert(tables.end(), request.alsoTables.begin(), request.alsoTables.end());
+        if (!tables.empty() && objectStateStored(DM->mainNom->asInteger(), tables)) {
+            own.close();
+            request.stored();
+            if (left)
+                left();
+            return;
+        }
+    }
+    ConfirmObjectSave(callerId, std::move(request));
     own.close();
 }
 

@@ -34,6 +34,15 @@ struct Step {
     // Loads the window's inputs from the current object's row of its table (the
     // refill the previous step's "Далее" runs while a stored object is open).
     std::function<void()> refill;
+    // A window that keeps what the user typed for the object across "Назад" and
+    // "Далее" (the technical-economic window) says so here, so that the save of any
+    // step's "Выход" stores it as well: what was typed is the object's.
+    struct Kept {
+        std::function<bool()> pending; // typed for the current object and not stored
+        std::function<void()> copy;    // its state copy into the block; throws as that does
+        QString table;                 // the per-object table the values go to
+        std::function<void()> stored;  // the values are the object's stored ones now
+    } kept{};
 };
 
 // Registration by the step windows' constructors and destructors.
@@ -66,10 +75,16 @@ void refillStep(int number);
 // "Назад" of step `number`: shows the previous step's window and closes `own`.
 void back(int number, kv::Form& own);
 
-// "Выход": saveCallerId := callerId, the window's state copy, the save
-// dispatcher shown, the window closed. A state copy that fails (a field that is
-// not a number) stops it here: nothing is shown and the window stays open.
-void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy);
+// "Выход": saveCallerId := callerId, the window's state copy and that of every step
+// keeping typed values not yet stored, then the save dispatcher's question and the
+// window closed. The question is asked only when saving would change the object's
+// rows; otherwise nothing would be lost and the window is simply left. "ДА" stores
+// the caller's tables and those of the kept values; Escape brings the window back.
+// `left` runs once the window is left for good (saved, "НЕТ", or nothing to save).
+// A state copy that fails (a field that is not a number) stops it here: nothing is
+// shown and the window stays open.
+void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy,
+                  const std::function<void()>& left = {});
 
 // The navigator replay of item k (0 … 8): loads the object into step 0 (the main
 // window's building calculation), then runs the "Далее" of steps 0 … k − 1 in

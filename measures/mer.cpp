@@ -313,11 +313,12 @@ void TForm12::watchSavingInputs()
 
     // The record ends with the object (a deletion): the balance goes with it.
     rec_.onOutdated([this] { emptyBalance(); });
-    // A tick, a field or a list changed: the balance goes at once when the savings no
-    // longer follow their inputs, and comes back when they do again (the same text
-    // typed anew, a correction standing for a measure ticked since). The figures of
-    // the earlier steps are looked at when the window is shown and when the savings
-    // are taken on. The record itself stays, so that a refusal names what changed.
+    // A tick, a field or a list changed: the balance window goes at once when what it
+    // shows is no longer the balance of the inputs as they stand. A keystroke changes
+    // the screen only; the table is built again by "Расчет" or "Диаграмма". The
+    // figures of the earlier steps are looked at when the window is shown and when
+    // the savings are taken on. The record itself stays, so that a refusal names what
+    // changed.
     for (kv::Control* c : std::initializer_list<kv::Control*>{CheckBox1, CheckBox8, CheckBox2, CheckBox3, CheckBox4,
                                                               CheckBox5, CheckBox6, Edit5, Edit6, Edit8, ComboBox2,
                                                               Edit7})
@@ -327,21 +328,20 @@ void TForm12::watchSavingInputs()
 
 void TForm12::balanceFollowsRecord()
 {
-    if (!rec_.recorded())
-        return;
-    const bool current = rec_.current();
-    if (!current && balanceShown_)
-        emptyBalance();
-    else if (current && (!balanceShown_ || balanceRows_ != tickedRows()))
-        buildBalance(); // a measure unticked: its saving is no longer in the balance
+    TForm13& chart = program().form13();
+    if (chart.visible() && !(rec_.current() && balanceBuiltFrom_ == balanceSource()))
+        chart.close();
 }
 
-QString TForm12::tickedRows() const
+QString TForm12::balanceSource() const
 {
-    QString rows;
+    QStringList parts{QString::number(pv().annualHeatConsumption, 'g', 17)};
     for (int r = 1; r <= 12; ++r)
-        rows += rowTicked(r) ? QLatin1Char('1') : QLatin1Char('0');
-    return rows;
+        if (rowTicked(r))
+            parts << QString::number(r) + QLatin1Char(':') +
+                         (r <= 7 ? QString() : pv().otherMeasureNames[r - 7] + QLatin1Char(':')) +
+                         QString::number(measureSaving(r), 'g', 17);
+    return parts.join(QLatin1Char('|'));
 }
 
 void TForm12::recordCalculation()
@@ -361,6 +361,8 @@ QString TForm12::savingsRefusal(const QString& taker) const
 
 void TForm12::savingsChanged()
 {
+    // A saving stored by its window: the balance follows it while the savings stand
+    // for the inputs.
     if (rec_.current())
         buildBalance();
     else
@@ -566,7 +568,7 @@ void TForm12::emptyBalance()
     TDM& dm = *DM;
     dm.refillTable(*dm.ddm, 0, [](int) {});
     program().form13().DBChart1->chart().refresh();
-    balanceShown_ = false;
+    balanceBuiltFrom_.clear();
 }
 
 void TForm12::buildBalance()
@@ -601,8 +603,7 @@ void TForm12::buildBalance()
     chart.saveChartPicture(QStringLiteral("Doc\\a.bmp"));
     chart.Button1Click();
     chart.saveChartPicture(QStringLiteral("Doc\\a1.bmp"));
-    balanceShown_ = true;
-    balanceRows_ = tickedRows();
+    balanceBuiltFrom_ = balanceSource();
 }
 
 // ---- State copy and the wizard's buttons -------------------------------------------

@@ -141,13 +141,17 @@ private:
     void recordCalculation();
     // The energy balance of the savings as they stand (rows, pictures), not shown.
     void buildBalance();
-    // The savings no longer follow their inputs: the balance shows none.
+    // The record ended with the object (a deletion): its balance goes from ddm.
     void emptyBalance();
-    // The balance of the recorded savings while they follow the inputs, none otherwise.
+    // The energy balance window shows the rows ddm holds: while they are not the
+    // balance of the savings of the inputs as they stand (an input changed, a measure
+    // ticked or unticked since the build) the window goes. Only the screen changes:
+    // ddm is written by "Расчет", "Диаграмма" and the windows that store savings.
     void balanceFollowsRecord();
-    bool balanceShown_ = false;
-    QString balanceRows_; // the rows ticked when the balance was built
-    QString tickedRows() const;
+    // What the balance rows are made of: the ticked rows with their savings and the
+    // annual consumption.
+    QString balanceSource() const;
+    QString balanceBuiltFrom_; // balanceSource() of the rows ddm holds; empty: none
     bool correctedRow(int row) const;
     void openCorrection(kv::CheckBox* box, int measure);
 };

@@ -197,7 +197,11 @@ TForm15::TForm15()
                [] { return QString::number(pv().objectState[100], 'g', 17); });
     rec_.onOutdated([this] { emptyResults(); });
 
-    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); }});
+    // The tariff and costs typed for the object outlive "Назад": the "Выход" of an
+    // earlier step stores them with its own tables.
+    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); },
+                             {[this] { return typedNotStored(); }, [this] { Button4Click(); }, QStringLiteral("fo15"),
+                              [this] { typedStored(); }}});
 }
 
 TForm15::~TForm15()
@@ -425,15 +429,30 @@ void TForm15::Button1Click()
 
 void TForm15::Button2Click()
 {
-    wizard::exitWithSave(15, *this, [this] {
-        Button4Click();
-        pv().calculationCompleted = 1;
-        // The report sections stay: each is the object's latest, as its document in the Doc folder is,
-        // and the general report offers only those of the chosen object.
-    });
-    // The window is left: what it shows next time is what the object's row then holds
-    // (the values just shown, when the save was confirmed).
-    loaded_.forget();
+    // The report sections stay: each is the object's latest, as its document in the Doc folder is,
+    // and the general report offers only those of the chosen object.
+    wizard::exitWithSave(
+        15, *this,
+        [this] {
+            Button4Click();
+            pv().calculationCompleted = 1;
+        },
+        [this] {
+            // The window is left: what it shows next time is what the object's row then
+            // holds (the values just shown, when they were saved or already stored).
+            loaded_.forget();
+        });
+}
+
+bool TForm15::typedNotStored() const
+{
+    return loaded_.changed() && loadedSubject_ == objects::subject();
+}
+
+void TForm15::typedStored()
+{
+    loaded_.mark();
+    loadedSubject_ = objects::subject();
 }
 
 void TForm15::layOutSelectedRows()
@@ -479,8 +498,12 @@ void TForm15::refillFromObject()
     const int nom = dm.mainNom->asInteger();
     kv::Table& fo15 = *dm.fo15;
     const bool own = !fo15.isEmpty() && dm.fo15Soot->asInteger() == nom;
-    if (!own && !fo15.locate(QStringLiteral("Soot"), {nom}, false))
-        return; // the object has no row of its own: nothing stored to show
+    if (!own && !fo15.locate(QStringLiteral("Soot"), {nom}, false)) {
+        // The object has no row of its own: nothing stored to show. What is typed from
+        // here on is the object's all the same.
+        typedStored();
+        return;
+    }
     // A stored value no tariff or cost can have (kept before such values were refused
     // where typed) is shown as 0 with a message, and the window opens without
     // calculating.

@@ -110,6 +110,11 @@ public:
     // Tariff and costs of the current object's own fo15 row, then "Расчет" when the
     // tariff is above 0. An object without a row of its own leaves the window as it is.
     void refillFromObject();
+    // The tariff or a cost typed for the current object since they were loaded or
+    // stored: the save of any step's "Выход" stores them.
+    bool typedNotStored() const;
+    // What the window shows is the object's stored tariff and costs now.
+    void typedStored();
 
 private:
     // "Расчет" without its completion message; a figure that cannot be calculated is

@@ -849,6 +849,49 @@ TEST(ObjectDelete, NeedsASelectedObjectAndSparesTheSample)
         EXPECT_EQ(rowsOf(t, 1), 1) << t.toStdString();
 }
 
+// The question names the object it deletes, as the list shows it; another object
+// chosen while it stands is not deleted on an answer given for the first: the question
+// names the chosen one and is asked again.
+TEST(ObjectDelete, TheQuestionNamesTheObjectAndDeletesThatOne)
+{
+    TestProgram p;
+    for (int nom : {2, 3}) {
+        p.addObjectRow(nom, QStringLiteral("Объект %1").arg(nom));
+        plantRows(nom, wizardTableNames());
+    }
+    p.form1().FillObjectList();
+    choose(*p.form1().ListBox1, "Объект 2");
+    click(*p.form1().N11);
+    TForm18& f = p.program().form18();
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Label1->caption(), "Подтвердить удаление");
+    EXPECT_EQ(f.Label2->caption(), "«Объект 2»");
+
+    choose(*p.form1().ListBox1, "Объект 3");
+    p.messages().clear();
+    click(*f.Button2); // "ДА"
+    EXPECT_EQ(p.messages().texts(), QStringList{"Выбран другой объект: «Объект 3»\rПодтвердите удаление выбранного объекта"});
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(f.Label2->caption(), "«Объект 3»");
+    EXPECT_EQ(mainRows(), 3);
+
+    click(*f.Button2);
+    EXPECT_FALSE(f.visible());
+    EXPECT_TRUE(storedMainRow(3).isEmpty());
+    EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Объект 2");
+    for (const QString& t : wizardTableNames()) {
+        EXPECT_EQ(rowsOf(t, 3), 0) << t.toStdString();
+        EXPECT_EQ(rowsOf(t, 2), 1) << t.toStdString();
+    }
+    EXPECT_EQ(listed(p.form1()), (QStringList{"Объект 2", kSample}));
+
+    // Asked again for another object, it names that one.
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N11);
+    EXPECT_EQ(f.Label2->caption(), "«" + kSample + "»");
+    click(*f.Button1); // "НЕТ"
+}
+
 TEST(ObjectDelete, NoKeepsEverything)
 {
     TestProgram p;

@@ -1,10 +1,17 @@
 // The save dispatcher: which tables each caller writes, the field of every entry of
-// the object-state block, cut texts, objects without rows, and all-or-nothing saving.
+// the object-state block, cut texts, objects without rows, and all-or-nothing saving;
+// its question on the wizard's way out: asked only when something would be lost, and
+// Escape, "Отмена" and the close icon go back to the window with everything typed.
 #include "app/saf.h"
+#include "envelope/pot.h"
+#include "measures/mer.h"
+#include "measures/teo.h"
 #include "tests/app/object_rows.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -348,4 +355,182 @@ TEST(ObjectState, AFailureInTheMiddleLeavesNoTableHalfWritten)
     EXPECT_EQ(storedRow("fo2", 1).value("Tvn").toDouble(), stateValue(1, 4000));
     EXPECT_EQ(storedRow("fo11", 1).value("Hra").toDouble(), stateValue(140, 4000));
     EXPECT_EQ(storedRow("fo12", 1), before.at("fo12"));
+}
+
+// The block as the rows hold it after "ДА" reads as stored; any entry that a save
+// would write differently does not, nor does an object without its rows. A text longer
+// than its field is stored cut, so only its cut part counts.
+TEST(ObjectState, StoredWhileTheRowsHoldTheBlockAsASaveWouldWriteIt)
+{
+    TestProgram p;
+    choose(*p.form1().ListBox1, kSample);
+    const QString longName = "Петропавловск-Камчатский (аэропорт)"; // Klz keeps 25 characters
+    const auto fill = [&longName] {
+        fillBlock(6000);
+        pv().objectTexts[1] = longName;
+    };
+    fill();
+    ConfirmObjectSave(15);
+    sayYes(p);
+    const std::vector<kv::Table*> all = objectSaveTables(15);
+    ASSERT_TRUE(objectStateStored(1, all));
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool stored;
+    } cases[] = {
+        {"a slot of fo15", [] { pv().objectState[154] += 1; }, false},
+        {"a slot of fo2", [] { pv().objectState[1] += 0.5; }, false},
+        {"a choice", [] { pv().objectChoices[13] += 1; }, false},
+        {"a text", [] { pv().objectTexts[17] = "другой"; }, false},
+        {"a text emptied", [] { pv().objectTexts[2].clear(); }, false},
+        {"the settlement past its 25 characters", [&longName] { pv().objectTexts[1] = longName.left(25) + "-2"; },
+         true},
+        {"a slot never stored", [] { pv().objectState[123] += 1; }, true},
+        {"a choice never stored", [] { pv().objectChoices[25] += 1; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        fill();
+        c.apply();
+        EXPECT_EQ(objectStateStored(1, all), c.stored);
+    }
+    fill();
+    // Only the tables asked about count.
+    pv().objectState[154] += 1;
+    EXPECT_TRUE(objectStateStored(1, objectSaveTables(12)));
+    // An object without rows: the save would give it its own.
+    p.addObjectRow(2, "Котельная");
+    EXPECT_FALSE(objectStateStored(2, objectSaveTables(2)));
+}
+
+namespace {
+
+// The sample school on the technical-economic window, through the measures list.
+TForm15& openTechnicalEconomic(TestProgram& p)
+{
+    walkToMeasuresList(p);
+    click(*p.program().form12().Button8); // "Далее"
+    TForm15& teo = p.program().form15();
+    EXPECT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+    return teo;
+}
+
+} // namespace
+
+// Escape, "Отмена" and the close icon back out of the question: nothing is saved, and
+// the window left comes back with what was typed; "ДА" asked again then saves.
+TEST(ObjectSaveQuestion, EscapeCancelAndTheCloseIconGoBackToTheWindow)
+{
+    TestProgram p;
+    TForm15& teo = openTechnicalEconomic(p);
+    TForm12& list = p.program().form12();
+    TForm63& question = p.program().form63();
+    EXPECT_TRUE(question.closeIcon());
+    type(*teo.Edit1, "1450");
+    const QVariantMap fo15 = storedRow("fo15", 1);
+    const struct {
+        const char* way;
+        std::function<void()> backOut;
+    } ways[] = {
+        {"Escape", [&] { EXPECT_TRUE(question.userDialogKey(QChar(27))); }},
+        {"the close icon", [&] { EXPECT_TRUE(question.userClose()); }},
+        {"«Отмена»", [&] { click(*question.Button12); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        click(*teo.Button2); // "Выход"
+        ASSERT_TRUE(question.visible());
+        EXPECT_FALSE(teo.visible());
+        w.backOut();
+        EXPECT_FALSE(question.visible());
+        EXPECT_TRUE(teo.visible());
+        EXPECT_EQ(teo.Edit1->text(), "1450");
+        EXPECT_EQ(storedRow("fo15", 1), fo15);
+    }
+    // Enter is no answer of its own: nothing is saved by it.
+    click(*teo.Button2);
+    EXPECT_FALSE(question.userDialogKey(QChar(u'\r')));
+    EXPECT_TRUE(question.visible());
+    EXPECT_EQ(storedRow("fo15", 1), fo15);
+    EXPECT_TRUE(question.userDialogKey(QChar(27)));
+
+    // The measures list's question, reached by "Назад", the same way.
+    click(*teo.Button1); // "Назад"
+    click(*list.Button6); // "Выход"
+    ASSERT_TRUE(question.visible());
+    EXPECT_TRUE(question.userDialogKey(QChar(27)));
+    EXPECT_TRUE(list.visible());
+    click(*list.Button6);
+    click(*question.Button2); // "ДА"
+    EXPECT_FALSE(list.visible());
+    EXPECT_FALSE(question.visible());
+    EXPECT_EQ(storedRow("fo15", 1).value("Tar").toDouble(), 1450);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// With nothing typed since the object was opened from its stored rows, or typed and
+// put back, a "Выход" loses nothing: the window is left without a question and
+// nothing is written.
+TEST(ObjectSaveQuestion, AskedOnlyWhereSomethingWouldBeLost)
+{
+    TestProgram p;
+    TForm15& teo = openTechnicalEconomic(p);
+    TForm63& question = p.program().form63();
+    type(*teo.Edit1, "1450");
+    click(*teo.Button2);
+    ASSERT_TRUE(question.visible());
+    click(*question.Button2); // "ДА": every table of the building calculation stored
+    std::map<QString, QVariantMap> stored;
+    for (const QString& t : wizardTableNames())
+        stored[t] = storedRow(t, 1);
+
+    const struct {
+        const char* what;
+        std::function<void()> beforeLeaving;
+    } cases[] = {
+        {"nothing typed", [] {}},
+        {"a tariff typed and put back", [&] {
+             type(*teo.Edit1, "1500");
+             type(*teo.Edit1, "1450");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openTechnicalEconomic(p);
+        ASSERT_EQ(teo.Edit1->text(), "1450");
+        c.beforeLeaving();
+        p.messages().clear();
+        CommitCounter commits;
+        click(*teo.Button2); // "Выход"
+        EXPECT_FALSE(question.visible());
+        EXPECT_FALSE(teo.visible());
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(commits.count(), 0);
+        for (const QString& t : wizardTableNames())
+            EXPECT_EQ(storedRow(t, 1), stored[t]) << t.toStdString();
+    }
+
+    // The first step left at once: its own table holds what it shows.
+    click(*p.form1().N10);
+    TForm2& first = p.program().form2();
+    ASSERT_TRUE(first.visible());
+    click(*first.Button2); // "Выход"
+    EXPECT_FALSE(question.visible());
+    EXPECT_FALSE(first.visible());
+
+    // Another settlement chosen there is asked about.
+    click(*p.form1().N10);
+    const QString other = first.Edit4->text() == "Казань" ? "Москва" : "Казань";
+    int row = -1;
+    for (int r = 0; r < first.DBGrid1->rowCount() && row < 0; ++r)
+        if (first.DBGrid1->cellText(r, 0) == other)
+            row = r;
+    ASSERT_TRUE(first.DBGrid1->userClickRow(row));
+    click(*first.Button2);
+    EXPECT_TRUE(question.visible());
+    click(*question.Button1); // "НЕТ"
+    EXPECT_FALSE(first.visible());
+    EXPECT_EQ(storedRow("fo2", 1), stored["fo2"]);
 }

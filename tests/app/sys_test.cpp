@@ -306,6 +306,35 @@ TEST(SystemsAnalysis, SaveWritesThePeriodMonthsAndDesignLoad)
     EXPECT_EQ(storedRow("fo0t", 1)["Rmn"].toDouble(), 0.09);
 }
 
+// Escape backs out of "Сохранить данные фактического потребления" as "НЕТ" does:
+// nothing is written and the input window keeps what was typed.
+TEST(SystemsAnalysis, EscapeBacksOutOfTheSaveQuestion)
+{
+    TestProgram p;
+    openInput(p);
+    TForm55& f = form55();
+    TForm60& s = form60();
+    const QVariantMap fo9 = storedRow("fo9", 1);
+    type(*f.Edit1, "31");
+    type(*f.Edit19, "0,5");
+    click(*f.Button4); // "Сохранить"
+    ASSERT_TRUE(s.visible());
+    EXPECT_FALSE(s.userDialogKey(QChar(u'\r'))); // no answer is given by Enter
+    EXPECT_TRUE(s.userDialogKey(QChar(27)));
+    EXPECT_FALSE(s.visible());
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit1->text(), "31");
+    EXPECT_EQ(f.Edit19->text(), "0,5");
+    EXPECT_EQ(storedRow("fo9", 1), fo9);
+    EXPECT_EQ(rowsOf("fo0t", 1), 0);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    click(*f.Button4);
+    click(*s.Button1); // "ДА"
+    EXPECT_EQ(storedRow("fo9", 1)["Qf5"].toDouble(), 31);
+    EXPECT_EQ(storedRow("fo0t", 1)["Rmn"].toDouble(), 0.5);
+}
+
 TEST(SystemsAnalysis, SaveWithAnEmptyFieldWritesNothing)
 {
     TestProgram p;

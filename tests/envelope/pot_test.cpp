@@ -224,8 +224,9 @@ TEST(Microclimate, StoredObjectReopensWithItsSettlementsVariant)
 
     // The same flats stored in Москва at 20 °C: the warm variant, with no trace of
     // the object shown before.
-    click(*again.Button2);
-    click(*form63().Button1); // "НЕТ"
+    click(*again.Button2); // "Выход": nothing changed since the opening, so no question
+    EXPECT_FALSE(form63().visible());
+    EXPECT_FALSE(again.visible());
     setStoredRow(*DM->fo2, {{"Tvn", 20}, {"Klz", "Москва"}});
     openSample(p);
     EXPECT_EQ(again.Label25->caption(), pot::kWarmCaption);

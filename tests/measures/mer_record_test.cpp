@@ -1,6 +1,7 @@
 // The measures list hands its savings on only while they are the savings of the inputs
 // as they stand: every input its "Расчет" reads, changed after "Расчет", makes "Далее"
-// refuse naming the window and its "Расчет" and empties the energy balance; a new
+// refuse naming the window and its "Расчет" and closes the energy balance window (the
+// balance table keeps what "Расчет" wrote: a keystroke writes nothing); a new
 // "Расчет" then hands on the savings of the new inputs, never the old ones. Walked on
 // the sample school through the building calculation, then through the doors beside
 // it: another object, a deletion, a restart.
@@ -44,6 +45,20 @@ int balanceRows()
     for (ddm.first(); !ddm.eof(); ddm.next())
         ++n;
     return n;
+}
+
+// The balance table as stored: a line a measure, name and the four figures.
+QStringList balanceTable()
+{
+    kv::Query q(DM->database());
+    q.addSql("select Nom, Nam, Nor, Fak, Nop, Fap from ddm order by Nom");
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << QStringList{q.asString("Nom"), q.asString("Nam"), q.asString("Nor"), q.asString("Fak"),
+                           q.asString("Nop"), q.asString("Fap")}
+                   .join('|');
+    return out;
 }
 
 // The savings of measures 1 … 7 as they stand, for comparison.
@@ -159,18 +174,25 @@ TEST_F(MeasuresRecord, EachInputChangedAfterCalculationIsRefusedUntilCalculatedA
         {"annual consumption of the balance", [](MeasuresRecord&) { pv().annualHeatConsumption += 100; }, 0,
          "«Годовое потребление тепловой энергии»"},
     };
+    TForm13& chart = p.program().form13();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calculateBase();
         ASSERT_TRUE(next()) << p.messages().texts().join("|").toStdString();
         const std::vector<double> before = savings();
+        click(*f.Button3); // "Диаграмма"
+        ASSERT_TRUE(chart.visible());
+        const QStringList calculated = balanceTable();
 
         c.change(*this);
         p.messages().clear();
         EXPECT_FALSE(next());
         EXPECT_EQ(p.messages().texts(), QStringList{changedAfter(c.named)});
         EXPECT_TRUE(f.visible());
-        EXPECT_EQ(balanceRows(), 0); // the balance of the old savings is gone
+        // The balance of the old savings is no longer shown; the table holds what
+        // "Расчет" wrote.
+        EXPECT_FALSE(chart.visible());
+        EXPECT_EQ(balanceTable(), calculated);
         // Nor does "Диаграмма" show it.
         p.messages().clear();
         click(*f.Button3);
@@ -233,10 +255,10 @@ TEST_F(MeasuresRecord, ChangesThatMoveNoSavingHandedOnGoThrough)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calculateBase();
-        const int rows = balanceRows();
+        const QStringList calculated = balanceTable();
         c.change(*this);
-        // The balance stands, less a measure unticked.
-        EXPECT_EQ(balanceRows(), rows - (f.CheckBox6->checked() ? 0 : 1));
+        // A tick or a keystroke writes nothing: the table stands as calculated.
+        EXPECT_EQ(balanceTable(), calculated);
         p.messages().clear();
         EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
         EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
@@ -290,6 +312,59 @@ TEST_F(MeasuresRecord, ChangesThatMoveNoSavingHandedOnGoThrough)
     p.messages().clear();
     EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(pv().teoRowSelected[8], 1.0);
+}
+
+// A keystroke after "Расчет" changes what the screen shows, never the database: the
+// balance window goes while it would show the savings of other inputs (or of measures
+// ticked otherwise), and the table keeps what "Расчет" wrote until "Расчет" or
+// "Диаграмма" builds it again.
+TEST_F(MeasuresRecord, AKeystrokeWritesNothingAndTheBalanceWindowGoes)
+{
+    calculateBase();
+    TForm13& chart = p.program().form13();
+    click(*f.Button3); // "Диаграмма"
+    ASSERT_TRUE(chart.visible());
+    const QStringList calculated = balanceTable();
+    ASSERT_EQ(calculated.size(), 4);
+    {
+        CommitCounter commits;
+        type(*f.Edit6, "16"); // the set-back, key by key
+        EXPECT_FALSE(chart.visible());
+        type(*f.Edit6, "12"); // as calculated again
+        EXPECT_FALSE(chart.visible());
+        choose(*f.ComboBox2, "стальной панельный радиатор");
+        choose(*f.ComboBox2, "конвектор без кожуха");
+        EXPECT_EQ(commits.count(), 0);
+    }
+    EXPECT_EQ(balanceTable(), calculated);
+
+    // Shown again, the balance is that of the inputs as they stand.
+    click(*f.Button3);
+    EXPECT_TRUE(chart.visible());
+    EXPECT_EQ(balanceTable(), calculated);
+    // A measure unticked: the window shown no longer fits the ticks and goes; nothing
+    // is written until "Диаграмма" builds the balance of the ticked measures.
+    {
+        CommitCounter commits;
+        setTick(*f.CheckBox6, false);
+        EXPECT_FALSE(chart.visible());
+        EXPECT_EQ(commits.count(), 0);
+    }
+    EXPECT_EQ(balanceTable(), calculated);
+    click(*f.Button3);
+    EXPECT_TRUE(chart.visible());
+    EXPECT_EQ(balanceTable(), calculated.mid(0, 3));
+
+    // A changed input keeps the window from being shown; "Расчет" writes the new balance.
+    type(*f.Edit6, "16");
+    p.messages().clear();
+    click(*f.Button3);
+    EXPECT_FALSE(chart.visible());
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    EXPECT_EQ(balanceTable(), calculated.mid(0, 3));
+    click(*f.Button2); // "Расчет"
+    EXPECT_NE(balanceTable(), calculated.mid(0, 3));
+    EXPECT_EQ(balanceTable().size(), 3);
 }
 
 // Another object, a deletion, a restart: a calculation is handed on only for the

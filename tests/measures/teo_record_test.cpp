@@ -3,12 +3,15 @@
 // the histograms, the short general report — is refused, naming the window and its
 // "Расчет", after any input the calculation reads has changed, and the window's own
 // result fields are emptied at once; "Графики" calculates anew. Typed tariff and
-// costs outlive "Назад" / "Далее", and "Выход" stores what the window shows.
+// costs outlive "Назад" / "Далее", and "Выход" stores what the window shows; the
+// "Выход" of an earlier step stores them too.
 #include "app/saf.h"
 #include "measures/gr3.h"
 #include "measures/gr7.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
+#include "platform/report/rtf_document.h"
+#include "platform/text/numtext.h"
 #include "reports/pr6.h"
 #include "tests/app/object_rows.h"
 #include "tests/reports/report_fixtures.h"
@@ -322,4 +325,147 @@ TEST(TechnicalEconomicRecord, TypedValuesOutliveBackAndNextAndAreStoredAsShown)
     EXPECT_EQ(again.Edit1->text(), "1900");
     EXPECT_EQ(again.row(6).cost->text(), "150");
     EXPECT_TRUE(again.calculation().current());
+}
+
+namespace {
+
+// The sample school with automation (3), facade regulation (4), standby heating (5)
+// and the thermostats (6) calculated and handed on.
+void handOnFourMeasures(TestProgram& p)
+{
+    walkToMeasuresList(p);
+    TForm12& list = program().form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox6}) {
+        if (b->visible() && b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    }
+    for (kv::CheckBox* b : {list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5}) {
+        if (!b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    }
+    type(*list.Edit8, "0,9");
+    click(*list.Button2); // "Расчет"
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(program().form15().visible()) << p.messages().texts().join("|").toStdString();
+}
+
+// The tariff and the four costs as the auditor types them.
+const QStringList kTyped{"1450", "8000", "3000", "500", "150"};
+
+QStringList tariffAndCosts()
+{
+    const TForm15& f = program().form15();
+    return {f.Edit1->text(), f.row(3).cost->text(), f.row(4).cost->text(), f.row(5).cost->text(),
+            f.row(6).cost->text()};
+}
+
+QStringList storedTariffAndCosts()
+{
+    const QVariantMap fo15 = storedRow("fo15", 1);
+    QStringList out;
+    for (const char* field : {"Tar", "M3", "M4", "M5", "M6"})
+        out << kv::floatToStr(fo15.value(field).toDouble());
+    return out;
+}
+
+} // namespace
+
+// Typed and calculated, then "Назад" to the measures list and its "Выход" with "ДА":
+// the save stores the tariff and costs typed in the technical-economic window with the
+// rest, and the object opened again shows and calculates them, as its measures report
+// prints them.
+TEST(TechnicalEconomicRecord, TypedValuesAreStoredByTheSaveOfAnEarlierStep)
+{
+    TestProgram p;
+    handOnFourMeasures(p);
+    TForm15& f = program().form15();
+    TForm12& list = program().form12();
+    TForm63& question = program().form63();
+    type(*f.Edit1, kTyped[0]);
+    for (int r = 3; r <= 6; ++r)
+        type(*f.row(r).cost, kTyped[r - 2]);
+    click(*f.Button3); // "Расчет"
+    const QString calculated = shown(4);
+    click(*f.Button1); // "Назад"
+    ASSERT_TRUE(list.visible());
+    p.messages().clear();
+    click(*list.Button6); // "Выход"
+    ASSERT_TRUE(question.visible());
+    EXPECT_FALSE(list.visible());
+    click(*question.Button2); // "ДА"
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(question.visible());
+    EXPECT_EQ(storedTariffAndCosts(), kTyped);
+    const QVariantMap fo12 = storedRow("fo12", 1);
+    for (const char* tick : {"Ch2", "Ch3", "Ch4", "Ch5"})
+        EXPECT_EQ(fo12.value(tick).toInt(), 1) << tick;
+
+    // The object opened again: its own values, calculated as before.
+    walkToMeasuresList(p);
+    click(*list.Button8);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(tariffAndCosts(), kTyped);
+    EXPECT_TRUE(f.calculation().current());
+    EXPECT_EQ(shown(4), calculated);
+
+    // What the measures report prints: the costs in the lines of their measures.
+    click(*f.Button9); // "Отчеты"
+    click(*program().form52().Button7); // "Мероприятия"
+    const QString text = kv::RtfDocument::load(p.path("Doc/Отчет по мероприятиям.rtf")).plainText();
+    QStringList costs;
+    for (const QString& line : text.split('\n')) {
+        const QStringList cells = line.split('\t');
+        if (cells.size() >= 6 && QStringList{"1", "2", "3", "4"}.contains(cells.at(0)))
+            costs << cells.at(1) + ": " + cells.at(5);
+    }
+    EXPECT_EQ(costs, (QStringList{"Автоматизация теплового узла: 8000", "Установка пофасадного регулирования: 3000",
+                                  "Внедрение системы дежурного отопления: 500",
+                                  "Установка термостатических регуляторов: 150"}));
+}
+
+// "НЕТ" keeps the stored row; the next opening shows it, the typed values gone with the
+// answer. A typed value that cannot be stored stops the "Выход" of the earlier step,
+// naming the window it is typed in, and nothing is written.
+TEST(TechnicalEconomicRecord, TypedValuesNotStoredOnNoOrWhenTheyCannotBe)
+{
+    TestProgram p;
+    handOnFourMeasures(p);
+    TForm15& f = program().form15();
+    TForm12& list = program().form12();
+    TForm63& question = program().form63();
+    const QStringList stored = storedTariffAndCosts();
+    ASSERT_NE(stored, kTyped);
+
+    type(*f.Edit1, "");
+    click(*f.Button1); // "Назад"
+    p.messages().clear();
+    const QVariantMap fo12 = storedRow("fo12", 1);
+    click(*list.Button6); // "Выход"
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Технико-экономический расчет: Не заполнено поле «Тариф на отпускаемую тепловую энергию, руб.»"});
+    EXPECT_FALSE(question.visible());
+    EXPECT_TRUE(list.visible());
+    EXPECT_EQ(storedRow("fo12", 1), fo12);
+    EXPECT_EQ(storedTariffAndCosts(), stored);
+
+    click(*list.Button8); // "Далее": the window as it was left
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit1->text(), "");
+    type(*f.Edit1, kTyped[0]);
+    type(*f.row(3).cost, kTyped[1]);
+    click(*f.Button1);
+    click(*list.Button6);
+    ASSERT_TRUE(question.visible());
+    click(*question.Button1); // "НЕТ"
+    EXPECT_FALSE(question.visible());
+    EXPECT_FALSE(list.visible());
+    EXPECT_EQ(storedTariffAndCosts(), stored);
+
+    walkToMeasuresList(p);
+    click(*list.Button8);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(tariffAndCosts(), stored);
 }

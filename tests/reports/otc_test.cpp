@@ -137,8 +137,11 @@ TEST(GeneralReport, SectionsStayOfferedForTheirObjectAfterExitAndRestart)
     f.showWithExistingSections();
     EXPECT_EQ(enabledSections(f), (QStringList{"K", "A", "1", "3", "M"}));
 
-    // Left through the technical-economic "Выход" with the object saved as it stands.
-    saveTechnicalEconomic(p, "1300");
+    // Left through the technical-economic "Выход": the object holds what the window
+    // shows, so it is left without a question.
+    p.program().form15().show();
+    click(*p.program().form15().Button2);
+    EXPECT_FALSE(p.program().form63().visible());
     EXPECT_TRUE(QFileInfo::exists(p.path("form/K.rtf")));
 
     p.restart();
