@@ -79,5 +79,5 @@ private:
 
     ora::Result last_;
     bool picturesRedrawnLater_ = false;
-    kv::CalculationRecord rec_{QStringLiteral("Ввод основных параметров")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Ввод основных параметров")};
 };

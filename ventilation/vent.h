@@ -136,7 +136,7 @@ private:
     // what that window was told; a figure typed here is the auditor's metered one.
     vent::ActualHeatSource actualHeatSource_ = vent::ActualHeatSource::Metered;
 
-    kv::CalculationRecord rec_{QStringLiteral("Расчет системы вентиляции")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет системы вентиляции")};
 
     // What the input window held (its q_v and design load) and the building volume
     // when this window was filled or saved, and what this window handed it since: a

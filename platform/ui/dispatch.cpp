@@ -1,7 +1,10 @@
 #include "platform/ui/dispatch.h"
 
 #include "platform/text/program_error.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/messages.h"
+
+#include <exception>
 
 namespace kv {
 
@@ -36,6 +39,20 @@ bool runUserAction(const std::function<void()>& action)
         return true;
     DepthGuard guard;
     const std::function<void()> undo = actionGuard ? actionGuard() : std::function<void()>();
+    // Once the user's action is over, whatever it changed that a calculation read
+    // elsewhere (a saved figure, a table's rows) ends that calculation's record, and
+    // its window stops showing results of inputs that no longer stand.
+    struct RefreshRecords {
+        ~RefreshRecords()
+        {
+            if (depth != 1 || std::uncaught_exceptions() > 0)
+                return;
+            try {
+                CalculationRecord::refreshAll();
+            } catch (...) {
+            }
+        }
+    } refreshRecords;
     try {
         action();
         return true;
