@@ -2,6 +2,7 @@
 
 #include "platform/text/program_error.h"
 #include "platform/ui/calculated.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <exception>
@@ -17,6 +18,7 @@ struct DepthGuard {
 };
 
 UserActionGuard actionGuard;
+UserActionGate actionGate;
 
 // Undoes what the refused action began; an undo that fails itself must not hide
 // the action's own message.
@@ -32,6 +34,24 @@ void undoRefused(const std::function<void()>& undo)
 } // namespace
 
 void setUserActionGuard(UserActionGuard begin) { actionGuard = std::move(begin); }
+
+void setUserActionGate(UserActionGate gate) { actionGate = std::move(gate); }
+
+bool runUserAction(Form& origin, const std::function<void()>& action)
+{
+    if (actionGate) {
+        const QString why = actionGate(origin);
+        if (!why.isEmpty()) {
+            DepthGuard guard;
+            messages().error(why);
+            return false;
+        }
+    }
+    if (origin.owner().isEmpty())
+        return runUserAction(action);
+    const OwnerScope scope(origin.owner(), origin.ownerTitle());
+    return runUserAction(action);
+}
 
 bool runUserAction(const std::function<void()>& action)
 {
