@@ -311,7 +311,9 @@ void TForm12::watchSavingInputs()
     watchSaving(QStringLiteral("Годовое потребление тепловой энергии"), [] { return true; },
                 [number] { return number(pv().annualHeatConsumption); });
 
-    // The record ends with the object (a deletion): the balance goes with it.
+    // The record ends with the object (a deletion): the balance goes with it. An
+    // input changed does not end it (see below).
+    rec_.keepWhileInputsDiffer();
     rec_.onOutdated([this] { emptyBalance(); });
     // A tick, a field or a list changed: the balance goes at once when the savings no
     // longer follow their inputs, and comes back when they do again (the same text

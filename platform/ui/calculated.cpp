@@ -140,6 +140,9 @@ QString CalculationRecord::key() const
 void CalculationRecord::record()
 {
     const QString before = key();
+    endedBy_.clear();
+    endedByObject_ = false;
+    outdatedTold_ = false;
     recorded_ = values();
     recordedSubject_ = subjectNow();
     recordedUpstreamKeys_.clear();
@@ -152,6 +155,8 @@ void CalculationRecord::record()
 
 void CalculationRecord::forget()
 {
+    endedBy_.clear();
+    endedByObject_ = false;
     if (!recorded_)
         return;
     recorded_.reset();
@@ -198,8 +203,24 @@ void CalculationRecord::controlChanged()
 
 void CalculationRecord::refresh()
 {
-    if (!recorded_ || current())
+    if (!recorded_)
         return;
+    if (current()) {
+        outdatedTold_ = false;
+        return;
+    }
+    if (kept_) {
+        if (outdatedTold_)
+            return;
+        outdatedTold_ = true;
+        if (emptyResults_)
+            emptyResults_();
+        tellDownstream();
+        return;
+    }
+    // Another object is not a change of this one's inputs.
+    endedByObject_ = recordedSubject_ != subjectNow();
+    endedBy_ = endedByObject_ ? QStringList() : changedInputs();
     recorded_.reset();
     if (emptyResults_)
         emptyResults_();
@@ -230,6 +251,11 @@ QString CalculationRecord::refusal(const QString& taker) const
             .arg(taker, window_, button_, up->window_);
     }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
+    if (!recorded_ && endedByObject_)
+        return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4").arg(taker, window_, button_, again);
+    if (!recorded_ && !endedBy_.isEmpty())
+        return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
+            .arg(taker, window_, button_, quoted(endedBy_), again);
     if (!recorded_)
         return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
             .arg(taker, window_, button_, again);
@@ -275,6 +301,8 @@ void CalculationRecord::forgetAll()
     // A copy: a window emptying its results may touch other records.
     const std::vector<CalculationRecord*> all = liveRecords();
     for (CalculationRecord* r : all) {
+        r->endedBy_.clear();
+        r->endedByObject_ = false;
         if (!r->recorded_)
             continue;
         r->recorded_.reset();

@@ -60,6 +60,12 @@ public:
     // What the window does when the record ends because an input changed: empty the
     // results it shows (a watched control changed, or refresh() found a difference).
     void onOutdated(std::function<void()> emptyResults);
+    // A window that follows its inputs itself (the measures list: its balance comes
+    // back when a changed input is put back): an input that differs does not end the
+    // record, so it stands again once the inputs are as recorded; the results are
+    // emptied once each time the inputs come to differ. Only forget(), forgetAll()
+    // and another record() end it.
+    void keepWhileInputsDiffer() { kept_ = true; }
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made
     // from. A "Расчет" that sets inputs of its own first calls forget(), so that it
@@ -134,6 +140,11 @@ private:
     std::optional<QStringList> recorded_;
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;
+    // The inputs that differed when the record ended, named by later refusals.
+    QStringList endedBy_;
+    bool endedByObject_ = false; // the object changed
+    bool kept_ = false;
+    bool outdatedTold_ = false;
     bool telling_ = false;
     // Watchers set on controls outlive nothing: they ask this flag first.
     std::shared_ptr<bool> alive_;
