@@ -245,18 +245,43 @@ void TForm1::ListBox1Click()
     const int index = ListBox1->itemIndex();
     if (index < 0)
         return;
+    // The row whose name is exactly the chosen line: a prefix match could open
+    // "Дом 2" when "Дом" was chosen.
+    const QString name = ListBox1->item(index);
+    // Another object: the windows of the one selected now may hold what the user
+    // typed. Escape keeps the selection, and the list's line, where they were.
+    const bool another = !objectSelected() || DM->main->isEmpty() || DM->mainNam->asString() != name;
+    if (another && !program().mayLeaveObjectWindows()) {
+        showSelectionInList();
+        return;
+    }
     pv().hwsObjectMode = 1;
 
     // An unreadable settings file stops the selection before any table moves.
     revealWorkFolderSaveButtons();
 
-    // The row whose name is exactly the chosen line: a prefix match could open
-    // "Дом 2" when "Дом" was chosen.
-    const QString name = ListBox1->item(index);
     if (!DM->main->locate("Nam", {name}, false))
         return;
     positionObjectTables(DM->mainNom->asInteger());
     showSelectedObject();
+    program().closeWindowsOfOtherObjects();
+}
+
+void TForm1::showSelectionInList()
+{
+    if (!objectSelected() || DM->main->isEmpty()) {
+        ListBox1->setItemIndex(-1);
+        return;
+    }
+    const QString name = DM->mainNam->asString();
+    const QStringList& lines = ListBox1->items();
+    const int at = objectLinePosition(lines, name);
+    ListBox1->setItemIndex(at < lines.size() && lines.at(at) == name ? at : -1);
+}
+
+kv::OwnerScope TForm1::selectedObjectScope() const
+{
+    return kv::OwnerScope(objects::subject(), DM->mainNam->asString());
 }
 
 void TForm1::ListBox1DblClick()
@@ -333,9 +358,14 @@ void TForm1::N29Click()
         kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
         return;
     }
+    // The copy is made from the stored rows and becomes the selected object: what the
+    // source's windows hold typed is saved first, or dropped, as the user answers.
+    if (!program().mayLeaveObjectWindows())
+        return;
     const int nom = objects::copyObject(source, name);
     selectObject(nom);
     objectListAdded(name);
+    program().closeWindowsOfOtherObjects();
 }
 
 void TForm1::N28Click()
@@ -344,6 +374,7 @@ void TForm1::N28Click()
         kv::messages().showMessage(TForm62::kChooseObject);
         return;
     }
+    const kv::OwnerScope road = selectedObjectScope();
     program().form62().show();
 }
 
@@ -352,6 +383,7 @@ void TForm1::N11Click()
     // A second "Удалить объект" after a deletion finds no object selected.
     if (!requireSelectedObject())
         return;
+    const kv::OwnerScope road = selectedObjectScope();
     program().form18().show();
 }
 
@@ -362,6 +394,8 @@ void TForm1::N10Click()
     program().form6().CheckBox1->setChecked(false);
     if (!requireSelectedObject())
         return;
+    // The building calculation's windows belong to the object selected now.
+    const kv::OwnerScope road = selectedObjectScope();
     fillEconomicIndexTables();
     program().form15().resetYears();
     // The microclimate window replays the object's stored choices and values.
@@ -378,6 +412,7 @@ void TForm1::N26Click()
 {
     if (!requireSelectedObject())
         return;
+    const kv::OwnerScope road = selectedObjectScope();
     pv().wizardStopMode = 1;
     program().form51().show();
 }
@@ -386,6 +421,7 @@ void TForm1::N27Click()
 {
     if (!requireSelectedObject())
         return;
+    const kv::OwnerScope road = selectedObjectScope();
     // The windows entered from here fill their inputs from the object's tables.
     pv().objectOpen = 1;
     program().form54().show();
@@ -529,6 +565,10 @@ void TForm1::N19Click()
         kv::messages().showMessage(QStringLiteral("База данных ранее не сохранялась"));
         return;
     }
+    // Every object is replaced: what the windows of the selected one hold typed is
+    // asked about first; Escape leaves the database as it is.
+    if (!program().mayLeaveObjectWindows())
+        return;
     // The object tables are closed while the database file is written anew and swapped
     // in (every other table is closed and opened again by the swap itself), and opened
     // again, each on its first row, whatever the outcome.

@@ -97,6 +97,11 @@ public:
     void selectObject(int nom);
     // Back to no selected object: the status bar reads "Потребитель не выбран".
     void clearSelectedObject();
+    // The list's line of the selected object (none without one).
+    void showSelectionInList();
+    // The scope in which a road into the selected object opens its windows: they
+    // belong to that object (Program::mayLeaveObjectWindows).
+    kv::OwnerScope selectedObjectScope() const;
     // With a working folder on disk (line 2 of the settings file names an existing
     // folder), the chart windows' "Сохранить в раб.папке" buttons become visible; they
     // are never hidden again. The tasks list leaves out the cash-flow chart's button.

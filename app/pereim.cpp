@@ -61,6 +61,8 @@ void TForm62::Button2Click()
     }
     main.FillObjectList();
     main.showSelectedObject();
+    // The object's windows go on under its new name.
+    program().adoptObjectWindows(objects::subject());
     close();
 }
 

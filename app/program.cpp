@@ -96,6 +96,7 @@
 #include "ventilation/vent.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +137,17 @@ Program::Program()
         DM = dm_.get();
         // Every calculation record reads the current object.
         kv::CalculationRecord::setSubject(objects::subject);
+        // A window opened for an object acts only while that object is the selected
+        // one: a door that moved the selection without closing it (none should) finds
+        // its saves, calculations and documents refused, never acting for another
+        // object. Selecting its object again lets it go on.
+        kv::setUserActionGate([](const kv::Form& w) -> QString {
+            if (w.owner().isEmpty() || w.owner() == objects::subject())
+                return {};
+            return QStringLiteral("Окно «%1» открыто для объекта «%2», а в списке объектов выбран другой объект.\r"
+                                  "Выберите в списке объект «%2», чтобы продолжить работу в окне")
+                .arg(w.caption(), w.ownerTitle());
+        });
         // A refused user action leaves no table in edit or insert state: what it
         // began and did not post is dropped, so no later move writes a half-made
         // record. Changes pending before the action began stay.
@@ -355,14 +367,65 @@ void Program::showMainWindow()
     }
 }
 
-void Program::dropObjectWindows(int nom)
+std::vector<kv::Form*> Program::windows() const
+{
+    return {form1_.get(), form2_.get(), form4_.get(), form5_.get(), form6_.get(), form7_.get(), form8_.get(),
+            form9_.get(), form10_.get(), form11_.get(), form12_.get(), form13_.get(), form15_.get(), form16_.get(),
+            form17_.get(), form18_.get(), form19_.get(), form20_.get(), form21_.get(), form22_.get(), form23_.get(),
+            form24_.get(), form25_.get(), form26_.get(), form27_.get(), form28_.get(), form29_.get(), form30_.get(),
+            form31_.get(), form32_.get(), form33_.get(), form34_.get(), form36_.get(), form37_.get(), form39_.get(),
+            form40_.get(), form41_.get(), form42_.get(), form43_.get(), form44_.get(), form45_.get(), form46_.get(),
+            form47_.get(), form48_.get(), form49_.get(), form51_.get(), form52_.get(), form53_.get(), form54_.get(),
+            form55_.get(), form56_.get(), form57_.get(), form58_.get(), form59_.get(), form60_.get(), form61_.get(),
+            form62_.get(), form63_.get(), form64_.get(), form65_.get(), form66_.get(), form67_.get(), form68_.get(),
+            form69_.get(), form70_.get(), form71_.get(), form72_.get(), form73_.get(), form74_.get(), form75_.get(),
+            form76_.get(), form77_.get(), form78_.get(), form79_.get(), form80_.get(), form81_.get(), form82_.get(),
+            form83_.get(), form84_.get(), form85_.get(), form86_.get(), form87_.get(), form88_.get(), form89_.get()};
+}
+
+bool Program::mayLeaveObjectWindows()
+{
+    // The window in front asks first, as the user sees them.
+    std::vector<kv::Form*> shown = kv::Form::shownForms();
+    std::reverse(shown.begin(), shown.end());
+    const QString selected = objects::subject();
+    for (kv::Form* f : shown) {
+        // Only a window of the selected object can save what it holds: it is the
+        // object the tables stand on.
+        if (!f->visible() || f->owner().isEmpty() || f->owner() != selected)
+            continue;
+        const kv::OwnerScope scope(f->owner(), f->ownerTitle());
+        if (!f->mayLeaveObject())
+            return false;
+    }
+    return true;
+}
+
+void Program::closeWindowsOfOtherObjects()
 {
     // Closed, not only hidden: a window's own tidying on closing (the navigator's stop
-    // mode, a confirmation it asked for) runs as when the user closes it. The main
-    // window stays; closing it would end the program.
+    // mode, a confirmation it asked for) runs as when the user closes it.
+    const QString selected = objects::subject();
     for (kv::Form* f : kv::Form::shownForms())
-        if (f != form1_.get() && f->visible())
+        if (f != form1_.get() && f->visible() && !f->owner().isEmpty() && f->owner() != selected)
             f->close();
+}
+
+void Program::adoptObjectWindows(const QString& from)
+{
+    const QString selected = objects::subject();
+    const QString title = DM->main->isEmpty() ? QString() : DM->mainNam->asString();
+    for (kv::Form* f : windows())
+        if (!from.isEmpty() && f->owner() == from)
+            f->setOwner(selected, title);
+}
+
+void Program::dropObjectWindows(int nom)
+{
+    // The windows opened for the object deleted (or for every object replaced) are
+    // the ones whose object is no longer the current one; the windows of no object
+    // stay. The main window stays; closing it would end the program.
+    closeWindowsOfOtherObjects();
     kv::SavedState::forgetAll();
     for (const auto& drop : objectDrops_)
         drop(nom);

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace kv {
+class Form;
 class ProcessLock;
 }
 class QTimer;
@@ -206,13 +207,36 @@ public:
     // That read of the whole file, when it is still due; says when it finds damage.
     void checkWholeDatabase();
 
+    // Every window of the program, the main one first, in the order of their numbers.
+    std::vector<kv::Form*> windows() const;
+
+    // A window belongs to the object it was opened for (kv::Form::owner): the main
+    // window's roads into an object open their windows inside an owner scope of the
+    // selected object (kv::OwnerScope), and whatever those windows open belongs to it too.
+    // Its saves, calculations and documents act for that object only: a window acts
+    // while its object is the selected one, and the doors that move the selection
+    // (a click in the list, create, copy, delete, restore, a heating-analysis save as a
+    // new object) ask first and then close the windows of the object left.
+    //
+    // Asked before the selection leaves the selected object: each shown window opened
+    // for an object asks what it would lose (kv::Form::mayLeaveObject); false (Escape)
+    // when the user chose to stay, and the door then moves nothing.
+    bool mayLeaveObjectWindows();
+    // After the selection moved: every shown window opened for another object than the
+    // selected one is closed (its own closing runs, no question: it was asked).
+    void closeWindowsOfOtherObjects();
+    // The windows opened for object `from` go on as the selected object's (what they
+    // hold was just saved as that new object).
+    void adoptObjectWindows(const QString& from);
+
     // Nothing of a deleted object outlives it. Run once object `nom` is deleted (its
-    // rows gone, every calculation record ended): every window but the main one is
-    // closed without running a save or a question of its own — whatever a window
-    // shows or holds typed belongs to the deleted object, and its "Сохранить" would
-    // write it as another object's rows; no window is left asking about data typed
-    // for it; each window that keeps memory of the object drops it (whenObjectDeleted);
-    // and the report sections written for it are removed with their owner records.
+    // rows gone, every calculation record ended): its windows are closed without
+    // running a save or a question of their own — whatever they show or hold typed
+    // belongs to the deleted object, and their "Сохранить" would write it as another
+    // object's rows; the windows of no object (tools, catalogs) stay; no window is
+    // left asking about data typed for it; each window that keeps memory of the object
+    // drops it (whenObjectDeleted); and the report sections written for it are removed
+    // with their owner records.
     void objectDeleted(int nom);
     // The same for every object at once, when a restore from an archive replaced the
     // objects: no window goes on showing, asking about or saving what it held for an
@@ -225,8 +249,8 @@ public:
     void whenObjectDeleted(std::function<void(int nom)> drop);
 
 private:
-    // Closes every window but the main one and drops what windows keep of the objects
-    // they were filled for (nom: the object deleted; -1: every object).
+    // Closes the windows of the objects gone and drops what windows keep of the
+    // objects they were filled for (nom: the object deleted; -1: every object).
     void dropObjectWindows(int nom);
     // Takes the lock beside the database file; throws ProgramError when another
     // running program holds it.

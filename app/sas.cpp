@@ -214,6 +214,11 @@ bool TForm60::saveNewObject()
     kv::messages().showMessage(QStringLiteral("объект сохранен, нажмите выход"));
     TForm1& main = program().form1();
     main.FillObjectList();
-    dm.main->locate(QStringLiteral("Nom"), {nom}, false);
+    // The new object is the selected one, every object table on its rows; the windows
+    // that hold what was just saved as it go on as its windows.
+    const QString before = objects::subject();
+    main.selectObject(nom);
+    main.showSelectionInList();
+    program().adoptObjectWindows(before);
     return true;
 }

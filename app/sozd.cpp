@@ -111,11 +111,15 @@ void TForm61::Button3Click()
     type.nos = DM->udNos->value();
     type.noc = DM->udNoc->value();
 
+    // The new object becomes the selected one: what the windows of the object selected
+    // now hold typed is asked about first; Escape creates nothing.
+    if (!program().mayLeaveObjectWindows())
+        return;
     const int nom = objects::createObject(name, type, volume);
 
-    // The new object becomes the selected one.
     TForm1& main = program().form1();
     main.selectObject(nom);
+    program().closeWindowsOfOtherObjects();
     out.showMessage(QStringLiteral("объект сохранен"));
     main.objectListAdded(name);
     close();

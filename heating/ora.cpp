@@ -87,6 +87,8 @@ void fillChart(const ora::Rows& rows, const std::array<double, 9>& norms)
 TForm57::TForm57()
     : kv::Form("Form57")
 {
+    // Leaving for another object asks as "Выход" does.
+    OnLeaveQuery = [this] { return mayLeave(); };
     setCaption(QStringLiteral("Ввод основных параметров"));
     setCentered(true);
     setClientSize(1040, 500);
@@ -429,14 +431,19 @@ void TForm57::Button2Click()
     // Leaving never drops typed inputs without a word, as the input window asks:
     // "Да" saves them (a refused field keeps the window open), "Нет" leaves, Escape
     // stays.
-    if (!kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы отопления")} : QStringList(), [this] {
-            Button4Click();
-            return true;
-        }))
+    if (!mayLeave())
         return;
     for (kv::Edit* e : resultFields())
         e->clear();
     close();
+}
+
+bool TForm57::mayLeave()
+{
+    return kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы отопления")} : QStringList(), [this] {
+        Button4Click();
+        return true;
+    });
 }
 
 QStringList TForm57::storedState() const

@@ -50,6 +50,8 @@ public:
     void Edit5Change();
     void Button1Click();
     void Button2Click();
+    // The question of "Выход": false when the user stays (Escape, or a refused save).
+    bool mayLeave();
     void Button3Click();
     void Button4Click();
     void Button5Click();
@@ -79,5 +81,5 @@ private:
 
     ora::Result last_;
     bool picturesRedrawnLater_ = false;
-    kv::CalculationRecord rec_{QStringLiteral("Ввод основных параметров")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Ввод основных параметров")};
 };

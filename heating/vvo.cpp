@@ -96,6 +96,8 @@ bool locateSettlement(const QString& name)
 TForm55::TForm55()
     : kv::Form("Form55")
 {
+    // Leaving for another object asks as "Выход" does.
+    OnLeaveQuery = [this] { return mayLeave(); };
     setCaption(QStringLiteral("Ввод исходных данных"));
     setCentered(true);
     setCloseIcon(false);
@@ -447,11 +449,16 @@ std::array<kv::Label*, 9> TForm55::dayLabels() const
 
 void TForm55::Button1Click()
 {
+    if (mayLeave())
+        close();
+}
+
+bool TForm55::mayLeave()
+{
     // Typed data are never lost without a word: leaving with a group changed and not
     // saved asks whether to save it, as the wizard asks for the object's data.
     const std::vector<Group> unsaved = unsavedGroups();
-    if (kv::mayLeave(groupNames(unsaved), [&] { return saveGroups(unsaved); }))
-        close();
+    return kv::mayLeave(groupNames(unsaved), [&] { return saveGroups(unsaved); });
 }
 
 QStringList TForm55::storedState(Group group) const

@@ -118,6 +118,8 @@ public:
 
     void Button1Click();
     void Button2Click();
+    // The question of "Выход": false when the user stays (Escape, or a refused save).
+    bool mayLeave();
     void Button3Click();
     void Button4Click();
     void Button5Click();

@@ -195,7 +195,7 @@ private:
     // What the last "Расчет" worked from; valid only while rec_ is current.
     Calculation calculation_;
     // The inputs of "Расчет" as it read them.
-    kv::CalculationRecord rec_{QStringLiteral("Расчет системы ГВС")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет системы ГВС")};
     void watchInputs();
     // "Расчет" as it stands now, as text: what the record compares.
     QString inputWindowFigures() const;

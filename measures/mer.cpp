@@ -311,7 +311,9 @@ void TForm12::watchSavingInputs()
     watchSaving(QStringLiteral("Годовое потребление тепловой энергии"), [] { return true; },
                 [number] { return number(pv().annualHeatConsumption); });
 
-    // The record ends with the object (a deletion): the balance goes with it.
+    // The record ends with the object (a deletion): the balance goes with it. An
+    // input changed does not end it (see below).
+    rec_.keepWhileInputsDiffer();
     rec_.onOutdated([this] { emptyBalance(); });
     // A tick, a field or a list changed: the balance window goes at once when what it
     // shows is no longer the balance of the inputs as they stand. A keystroke changes

@@ -124,7 +124,7 @@ public:
     void savingsChanged();
 
 private:
-    kv::CalculationRecord rec_{QStringLiteral("Составление энергосберегающих мероприятий")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Составление энергосберегающих мероприятий")};
     // An input of the savings counts only while it acts: a measure's tick and fields
     // while the measure is ticked and its saving is not a correction of the
     // efficiency-coefficient window. Otherwise it reads as it was recorded, so that

@@ -126,7 +126,7 @@ private:
     // The tariff and the costs as shown, for what was loaded into them.
     QStringList typedValues() const;
 
-    kv::CalculationRecord rec_{QStringLiteral("Технико-экономический расчет")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Технико-экономический расчет")};
     // The tariff and costs as last loaded from the object's row, and the object they
     // were loaded for: typed values of the same object outlive "Назад" / "Далее".
     kv::SavedState loaded_{[this] { return typedValues(); }};

@@ -102,6 +102,6 @@ private:
     // nullopt when it refused (its message shown).
     std::optional<QString> payback_();
     std::optional<vent::MixingUnit> unit_;
-    kv::CalculationRecord sizing_{QStringLiteral("Внедрение системы САУ с установкой смесительного узла"),
+    kv::CalculationRecord sizing_{*this, QStringLiteral("Внедрение системы САУ с установкой смесительного узла"),
                                   QStringLiteral("Обновить расчет")};
 };

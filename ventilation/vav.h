@@ -125,7 +125,7 @@ private:
 
     // What the equipment sheet was counted from (the unit's air, the scheme, the
     // pressure class): the report takes the sheet only while they stand.
-    kv::CalculationRecord equipment_{
+    kv::CalculationRecord equipment_{*this,
         QStringLiteral("Организация режимов работы с переменным расходом воздуха (VAV-системы)"),
         QStringLiteral("Выбор основного и дополнительного оборудования")};
 };

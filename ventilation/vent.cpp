@@ -35,6 +35,8 @@ kv::Label* addCaption(kv::Place place, const QString& name, const QString& text,
 TForm58::TForm58()
     : kv::Form("Form58")
 {
+    // Leaving for another object asks as "Выход" does.
+    OnLeaveQuery = [this] { return mayLeave(); };
     setCaption(QStringLiteral("Расчет системы вентиляции"));
     setCentered(true);
     setClientSize(1190, 510);
@@ -389,6 +391,14 @@ void TForm58::Button1Click()
 {
     // Leaving never drops typed inputs without a word, as the input window asks:
     // "Да" saves them (a refused field keeps the window open), "Нет" leaves.
+    if (!mayLeave())
+        return;
+    clearResults();
+    close();
+}
+
+bool TForm58::mayLeave()
+{
     bool saved = false;
     if (!kv::mayLeave(unsaved() ? QStringList{QStringLiteral("расчет системы вентиляции")} : QStringList(),
                       [this, &saved] {
@@ -396,14 +406,13 @@ void TForm58::Button1Click()
                           saved = true;
                           return true;
                       }))
-        return;
+        return false;
     // Left without saving: the q_v, the design load and the volume it handed to the
     // input window go with what was typed here. The record of "Расчет" stays: the
     // inputs it was made from still stand, and the measures opened from it go on.
     if (!saved)
         withdrawHandBack();
-    clearResults();
-    close();
+    return true;
 }
 
 std::vector<std::pair<const char*, kv::Edit*>> TForm58::storedFields() const

@@ -77,6 +77,8 @@ public:
     void Edit7Change();
     void Button1Click();
     void Button2Click();
+    // The question of "Выход": false when the user stays (Escape, or a refused save).
+    bool mayLeave();
     void Button3Click();
     void Button4Click();
     void Button5Click();
@@ -136,7 +138,7 @@ private:
     // what that window was told; a figure typed here is the auditor's metered one.
     vent::ActualHeatSource actualHeatSource_ = vent::ActualHeatSource::Metered;
 
-    kv::CalculationRecord rec_{QStringLiteral("Расчет системы вентиляции")};
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет системы вентиляции")};
 
     // What the input window held (its q_v and design load) and the building volume
     // when this window was filled or saved, and what this window handed it since: a

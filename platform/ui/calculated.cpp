@@ -60,8 +60,8 @@ QString quoted(const QStringList& names)
 
 } // namespace
 
-CalculationRecord::CalculationRecord(QString window, QString button)
-    : window_(std::move(window)), button_(std::move(button)), alive_(std::make_shared<bool>(true))
+CalculationRecord::CalculationRecord(Form& form, QString window, QString button)
+    : form_(&form), window_(std::move(window)), button_(std::move(button)), alive_(std::make_shared<bool>(true))
 {
     liveRecords().push_back(this);
 }
@@ -71,6 +71,27 @@ CalculationRecord::~CalculationRecord()
     *alive_ = false;
     auto& all = liveRecords();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    for (const Upstream& u : upstream_)
+        if (const auto a = u.alive.lock(); a && *a) {
+            auto& d = const_cast<CalculationRecord*>(u.record)->downstream_;
+            d.erase(std::remove(d.begin(), d.end(), this), d.end());
+        }
+}
+
+std::vector<const CalculationRecord*> CalculationRecord::of(const Form& form)
+{
+    std::vector<const CalculationRecord*> out;
+    for (const CalculationRecord* r : liveRecords())
+        if (r->form_ == &form)
+            out.push_back(r);
+    return out;
+}
+
+void CalculationRecord::dependsOn(const CalculationRecord& upstream)
+{
+    Q_ASSERT(&upstream != this);
+    upstream_.push_back({&upstream, upstream.alive_});
+    const_cast<CalculationRecord&>(upstream).downstream_.push_back(this);
 }
 
 void CalculationRecord::watch(Edit& edit)
@@ -105,17 +126,61 @@ QStringList CalculationRecord::values() const
     return out;
 }
 
-void CalculationRecord::record()
+QString CalculationRecord::key() const
 {
-    recorded_ = values();
-    recordedSubject_ = subjectNow();
+    if (!recorded_)
+        return {};
+    QStringList parts{recordedSubject_};
+    parts << *recorded_;
+    for (const QString& k : recordedUpstreamKeys_)
+        parts << k;
+    return parts.join(QChar(0x1f));
 }
 
-void CalculationRecord::forget() { recorded_.reset(); }
+void CalculationRecord::record()
+{
+    const QString before = key();
+    endedBy_.clear();
+    endedByObject_ = false;
+    outdatedTold_ = false;
+    recorded_ = values();
+    recordedSubject_ = subjectNow();
+    recordedUpstreamKeys_.clear();
+    for (const Upstream& u : upstream_)
+        recordedUpstreamKeys_.push_back(u.record->key());
+    // The same inputs give the same results: what read them still stands.
+    if (key() != before)
+        tellDownstream();
+}
+
+void CalculationRecord::forget()
+{
+    endedBy_.clear();
+    endedByObject_ = false;
+    if (!recorded_)
+        return;
+    recorded_.reset();
+    tellDownstream();
+}
+
+const CalculationRecord* CalculationRecord::staleUpstream() const
+{
+    for (std::size_t i = 0; i < upstream_.size(); ++i) {
+        const Upstream& u = upstream_[i];
+        const auto a = u.alive.lock();
+        if (!a || !*a)
+            continue;
+        if (!u.record->current())
+            return u.record;
+        if (recorded_ && (i >= recordedUpstreamKeys_.size() || u.record->key() != recordedUpstreamKeys_[i]))
+            return u.record;
+    }
+    return nullptr;
+}
 
 bool CalculationRecord::current() const
 {
-    return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values();
+    return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values() && !staleUpstream();
 }
 
 QStringList CalculationRecord::changedInputs() const
@@ -138,18 +203,59 @@ void CalculationRecord::controlChanged()
 
 void CalculationRecord::refresh()
 {
-    if (!recorded_ || current())
+    if (!recorded_)
         return;
+    if (current()) {
+        outdatedTold_ = false;
+        return;
+    }
+    if (kept_) {
+        if (outdatedTold_)
+            return;
+        outdatedTold_ = true;
+        if (emptyResults_)
+            emptyResults_();
+        tellDownstream();
+        return;
+    }
+    // Another object is not a change of this one's inputs.
+    endedByObject_ = recordedSubject_ != subjectNow();
+    endedBy_ = endedByObject_ ? QStringList() : changedInputs();
     recorded_.reset();
     if (emptyResults_)
         emptyResults_();
+    tellDownstream();
+}
+
+void CalculationRecord::tellDownstream()
+{
+    if (telling_)
+        return;
+    telling_ = true;
+    // A copy: a window emptying its results may touch other records.
+    const std::vector<CalculationRecord*> readers = downstream_;
+    for (CalculationRecord* d : readers)
+        d->refresh();
+    telling_ = false;
 }
 
 QString CalculationRecord::refusal(const QString& taker) const
 {
     if (current())
         return {};
+    // The first "Расчет" due is the one furthest back along the chain.
+    if (const CalculationRecord* up = staleUpstream()) {
+        if (!up->current())
+            return up->refusal(taker);
+        return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\rНажмите «%3» в окне «%2»")
+            .arg(taker, window_, button_, up->window_);
+    }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
+    if (!recorded_ && endedByObject_)
+        return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4").arg(taker, window_, button_, again);
+    if (!recorded_ && !endedBy_.isEmpty())
+        return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
+            .arg(taker, window_, button_, quoted(endedBy_), again);
     if (!recorded_)
         return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
             .arg(taker, window_, button_, again);
@@ -158,6 +264,25 @@ QString CalculationRecord::refusal(const QString& taker) const
             .arg(taker, window_, button_, again);
     return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
         .arg(taker, window_, button_, quoted(changedInputs()), again);
+}
+
+QString CalculationRecord::upstreamRefusal(const QString& taker) const
+{
+    for (const Upstream& u : upstream_) {
+        const auto a = u.alive.lock();
+        if (a && *a && !u.record->current())
+            return u.record->refusal(taker);
+    }
+    return {};
+}
+
+bool CalculationRecord::requireUpstream(const QString& taker) const
+{
+    const QString why = upstreamRefusal(taker);
+    if (why.isEmpty())
+        return true;
+    messages().showMessage(why);
+    return false;
 }
 
 bool CalculationRecord::require(const QString& taker) const
@@ -176,12 +301,21 @@ void CalculationRecord::forgetAll()
     // A copy: a window emptying its results may touch other records.
     const std::vector<CalculationRecord*> all = liveRecords();
     for (CalculationRecord* r : all) {
+        r->endedBy_.clear();
+        r->endedByObject_ = false;
         if (!r->recorded_)
             continue;
         r->recorded_.reset();
         if (r->emptyResults_)
             r->emptyResults_();
     }
+}
+
+void CalculationRecord::refreshAll()
+{
+    const std::vector<CalculationRecord*> all = liveRecords();
+    for (CalculationRecord* r : all)
+        r->refresh();
 }
 
 } // namespace kv

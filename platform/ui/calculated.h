@@ -11,6 +11,12 @@
 // One subject is read by every record (setSubject): the program's current object,
 // so that a calculation made for one object is never handed to another, nor to a new
 // object that took a deleted one's number.
+//
+// A calculation that reads another window's results names that window's record
+// (dependsOn): it stands only while that record stands and is still the very
+// calculation it read, so a document asks one record and through it every step
+// before. Every record belongs to its window, so the program can list its calculating
+// windows and find the one that keeps none (CalculationRecord::of).
 #include <QString>
 #include <QStringList>
 
@@ -23,12 +29,14 @@ namespace kv {
 
 class Control;
 class Edit;
+class Form;
 
 class CalculationRecord {
 public:
-    // window: the window's caption as the user sees it ("Технико-экономический
-    // расчет"); button: the caption of the button that calculates ("Расчет").
-    explicit CalculationRecord(QString window, QString button = QStringLiteral("Расчет"));
+    // form: the window whose results are recorded; window: its caption as the user
+    // sees it ("Технико-экономический расчет"); button: the caption of the button that
+    // calculates ("Расчет").
+    CalculationRecord(Form& form, QString window, QString button = QStringLiteral("Расчет"));
     ~CalculationRecord();
     CalculationRecord(const CalculationRecord&) = delete;
     CalculationRecord& operator=(const CalculationRecord&) = delete;
@@ -41,9 +49,23 @@ public:
     // table's rows joined, a catalog key). It is compared when the record is asked;
     // call refresh() where it may have changed, to empty the results at once.
     void watch(const QString& name, std::function<QString()> value);
+    // The results of another window's calculation read by this one: this record
+    // stands only while `upstream` stands and holds the calculation this one read
+    // (the same inputs; a new "Расчет" there from other inputs ends this one too).
+    // A refusal names the first window back along the chain whose "Расчет" is due.
+    // When `upstream` ends or records other inputs, this record ends at once and its
+    // window empties its results. `upstream` must outlive this record (the program's
+    // windows live as long as the program).
+    void dependsOn(const CalculationRecord& upstream);
     // What the window does when the record ends because an input changed: empty the
     // results it shows (a watched control changed, or refresh() found a difference).
     void onOutdated(std::function<void()> emptyResults);
+    // A window that follows its inputs itself (the measures list: its balance comes
+    // back when a changed input is put back): an input that differs does not end the
+    // record, so it stands again once the inputs are as recorded; the results are
+    // emptied once each time the inputs come to differ. Only forget(), forgetAll()
+    // and another record() end it.
+    void keepWhileInputsDiffer() { kept_ = true; }
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made
     // from. A "Расчет" that sets inputs of its own first calls forget(), so that it
@@ -52,7 +74,8 @@ public:
     // No results stand (a refused "Расчет", another object, the object deleted).
     void forget();
     bool recorded() const { return recorded_.has_value(); }
-    // Recorded, and every input still as recorded.
+    // Recorded, every input still as recorded, and every record it depends on
+    // current and still the calculation it read.
     bool current() const;
     // The names of the inputs that differ from the record (every watched one's when
     // nothing is recorded is not given: empty).
@@ -65,8 +88,16 @@ public:
     QString refusal(const QString& taker) const;
     // Shows the refusal and returns false, or returns true.
     bool require(const QString& taker) const;
+    // The same for the records this one depends on only: a "Расчет" that reads their
+    // results asks them first, so it never calculates from results no longer current.
+    QString upstreamRefusal(const QString& taker) const;
+    bool requireUpstream(const QString& taker) const;
 
     const QString& window() const { return window_; }
+    const QString& button() const { return button_; }
+    Form& form() const { return *form_; }
+    // The records a window keeps (empty for a window that keeps none).
+    static std::vector<const CalculationRecord*> of(const Form& form);
 
     // The subject every record reads (the current object as a text that differs for
     // each object ever created in this run). Set once by the program.
@@ -74,21 +105,47 @@ public:
     // Ends every record of the program and empties the results their windows show
     // (an object was deleted).
     static void forgetAll();
+    // Every record compares its inputs read elsewhere (table rows, stored figures of
+    // another window) and ends where one changed. Run after each user action, so a
+    // figure saved by one window empties at once what another calculated from it.
+    static void refreshAll();
 
 private:
     struct Input {
         QString name;
         std::function<QString()> value;
     };
+    struct Upstream {
+        const CalculationRecord* record;
+        std::weak_ptr<bool> alive;
+    };
     QStringList values() const;
     void controlChanged();
+    // What this record stands for while current: its subject, inputs and the keys of
+    // the records it read, as one text (a downstream record compares it).
+    QString key() const;
+    // The record ended or recorded other inputs: the records reading it re-check.
+    void tellDownstream();
+    // The first record back along the chain that is not current, or that no longer
+    // holds the calculation this one read; nullptr when every one is.
+    const CalculationRecord* staleUpstream() const;
 
+    Form* form_;
     QString window_;
     QString button_;
     std::vector<Input> inputs_;
+    std::vector<Upstream> upstream_;
+    std::vector<CalculationRecord*> downstream_;
     std::function<void()> emptyResults_;
     std::optional<QStringList> recorded_;
     QString recordedSubject_;
+    std::vector<QString> recordedUpstreamKeys_;
+    // The inputs that differed when the record ended, named by later refusals.
+    QStringList endedBy_;
+    bool endedByObject_ = false; // the object changed
+    bool kept_ = false;
+    bool outdatedTold_ = false;
+    bool telling_ = false;
     // Watchers set on controls outlive nothing: they ask this flag first.
     std::shared_ptr<bool> alive_;
 };

@@ -618,10 +618,10 @@ void Edit::widgetKey(QKeyEvent* e)
         return;
     }
     e->accept();
-    if (form().activeControl() != this && !runUserAction([this] { setFocus(); }))
+    if (form().activeControl() != this && !runUserAction(form(), [this] { setFocus(); }))
         return;
     QChar key = typed;
-    if (!runUserAction([&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull())
+    if (!runUserAction(form(), [&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull())
         return;
     // Enter or Escape left alone by the key handler belongs to the window.
     if (key == typed && (key == enter || key == QChar(27))) {
@@ -653,7 +653,7 @@ void Edit::widgetEdited()
         return;
     const QString before = text_;
     text_ = t;
-    const bool accepted = runUserAction([this] {
+    const bool accepted = runUserAction(form(), [this] {
         changed();
         notifyStateWatchers();
         if (OnChange)
@@ -766,10 +766,10 @@ void Memo::widgetKey(QKeyEvent* e)
         return;
     }
     e->accept();
-    if (form().activeControl() != this && !runUserAction([this] { setFocus(); }))
+    if (form().activeControl() != this && !runUserAction(form(), [this] { setFocus(); }))
         return;
     QChar key = typed;
-    if (!runUserAction([&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull() || readOnly_)
+    if (!runUserAction(form(), [&] { if (OnKeyPress) OnKeyPress(key); }) || key.isNull() || readOnly_)
         return;
     if (key == typed)
         w->baseKey(e);
@@ -784,7 +784,7 @@ void Memo::widgetEdited()
         return;
     text_ = t;
     notifyStateWatchers();
-    runUserAction([this] { if (OnChange) OnChange(); });
+    runUserAction(form(), [this] { if (OnChange) OnChange(); });
 }
 
 // ---- Label -------------------------------------------------------------------------
@@ -2321,7 +2321,7 @@ bool Timer::fire()
 {
     if (!enabled_)
         return false;
-    runUserAction([this] { if (OnTimer) OnTimer(); });
+    runUserAction(form(), [this] { if (OnTimer) OnTimer(); });
     return true;
 }
 

@@ -1,7 +1,11 @@
 #include "platform/ui/dispatch.h"
 
 #include "platform/text/program_error.h"
+#include "platform/ui/calculated.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+
+#include <exception>
 
 namespace kv {
 
@@ -14,6 +18,7 @@ struct DepthGuard {
 };
 
 UserActionGuard actionGuard;
+UserActionGate actionGate;
 
 // Undoes what the refused action began; an undo that fails itself must not hide
 // the action's own message.
@@ -30,12 +35,44 @@ void undoRefused(const std::function<void()>& undo)
 
 void setUserActionGuard(UserActionGuard begin) { actionGuard = std::move(begin); }
 
+void setUserActionGate(UserActionGate gate) { actionGate = std::move(gate); }
+
+bool runUserAction(Form& origin, const std::function<void()>& action)
+{
+    if (actionGate) {
+        const QString why = actionGate(origin);
+        if (!why.isEmpty()) {
+            DepthGuard guard;
+            messages().error(why);
+            return false;
+        }
+    }
+    if (origin.owner().isEmpty())
+        return runUserAction(action);
+    const OwnerScope scope(origin.owner(), origin.ownerTitle());
+    return runUserAction(action);
+}
+
 bool runUserAction(const std::function<void()>& action)
 {
     if (!action)
         return true;
     DepthGuard guard;
     const std::function<void()> undo = actionGuard ? actionGuard() : std::function<void()>();
+    // Once the user's action is over, whatever it changed that a calculation read
+    // elsewhere (a saved figure, a table's rows) ends that calculation's record, and
+    // its window stops showing results of inputs that no longer stand.
+    struct RefreshRecords {
+        ~RefreshRecords()
+        {
+            if (depth != 1 || std::uncaught_exceptions() > 0)
+                return;
+            try {
+                CalculationRecord::refreshAll();
+            } catch (...) {
+            }
+        }
+    } refreshRecords;
     try {
         action();
         return true;

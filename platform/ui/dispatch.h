@@ -6,14 +6,30 @@
 // records it began and did not post (see setUserActionGuard). A handler called
 // directly by another handler is not dispatched: its error passes up and stops the
 // caller as well.
+#include <QString>
+
 #include <functional>
 
 namespace kv {
+
+class Form;
 
 // Runs the action as one user action; returns false when it was stopped by an
 // error (the message has then been shown). UnexpectedQuestion of the test sink
 // is never caught here.
 bool runUserAction(const std::function<void()>& action);
+
+// The same for an action the user started in a window (a click, a key, a choice in
+// one of its controls, its menu, its close box). A window opened for an object (its
+// owner, Form::owner()) may act only while the program's gate lets it (see
+// setUserActionGate): otherwise the gate's refusal is shown and nothing runs. The
+// windows the action shows take the window's owner (OwnerScope).
+bool runUserAction(Form& origin, const std::function<void()>& action);
+
+// The program's word on whether a window may act now: empty lets it; a text refuses
+// the action and is shown. One gate at a time; an empty function removes it.
+using UserActionGate = std::function<QString(const Form& origin)>;
+void setUserActionGate(UserActionGate gate);
 
 // Number of user actions running now (nested when a handler runs a modal window).
 int userActionDepth();

@@ -560,7 +560,7 @@ bool Control::userAction(const std::function<void()>& action, bool takeFocus)
 {
     if (!reachable())
         return false;
-    runUserAction([&] {
+    runUserAction(form(), [&] {
         if (takeFocus && focusable())
             setFocus();
         action();
@@ -667,7 +667,7 @@ void Control::watchFocus(QWidget* target)
         if (r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason
             || r == Qt::ShortcutFocusReason) {
             if (form().activeControl() != this)
-                runUserAction([this] { setFocus(); });
+                runUserAction(form(), [this] { setFocus(); });
         }
         return false;
     });
@@ -845,9 +845,46 @@ void Form::setStayOnTop(bool on)
         setWindowFlags({}, Qt::WindowStaysOnTopHint);
 }
 
+namespace {
+const OwnerScope*& innermostScope()
+{
+    static const OwnerScope* scope = nullptr;
+    return scope;
+}
+} // namespace
+
+OwnerScope::OwnerScope(QString owner, QString title)
+    : owner_(std::move(owner)), title_(std::move(title)), outer_(innermostScope())
+{
+    innermostScope() = this;
+}
+
+OwnerScope::~OwnerScope() { innermostScope() = outer_; }
+
+const OwnerScope* OwnerScope::current() { return innermostScope(); }
+
+void Form::setOwner(const QString& owner, const QString& title)
+{
+    owner_ = owner;
+    ownerTitle_ = title;
+}
+
+bool Form::mayLeaveObject()
+{
+    if (OnLeaveQuery)
+        return OnLeaveQuery();
+    if (OnCloseQuery)
+        return OnCloseQuery();
+    return true;
+}
+
 void Form::show()
 {
     const bool wasVisible = visible_;
+    if (const OwnerScope* scope = OwnerScope::current())
+        setOwner(scope->owner(), scope->title());
+    else if (!wasVisible)
+        setOwner(QString(), QString());
     makeWidget();
     visible_ = true;
     if (!wasVisible) {
@@ -974,7 +1011,7 @@ bool Form::userClose()
 {
     if (!visible_ || blockedByModal() || !closeIcon_)
         return false;
-    runUserAction([this] {
+    runUserAction(*this, [this] {
         if (!OnCloseQuery || OnCloseQuery())
             close();
     });

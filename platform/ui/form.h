@@ -239,6 +239,28 @@ protected:
 
 enum class ModalResult { None, Ok, Cancel, Yes, No, Abort, Retry, Ignore, Close };
 
+// While a scope is open, every window shown takes its owner: the object (as the
+// program names it) the window is opened for, and the object's name as the user
+// knows it. A user action started in a window that has an owner opens a scope of that
+// owner (runUserAction), so whatever the window opens belongs to the same object.
+// Scopes nest; the innermost holds.
+class OwnerScope {
+public:
+    OwnerScope(QString owner, QString title);
+    ~OwnerScope();
+    OwnerScope(const OwnerScope&) = delete;
+    OwnerScope& operator=(const OwnerScope&) = delete;
+    // The innermost open scope; nullptr when none is open.
+    static const OwnerScope* current();
+    const QString& owner() const { return owner_; }
+    const QString& title() const { return title_; }
+
+private:
+    QString owner_;
+    QString title_;
+    const OwnerScope* outer_;
+};
+
 class Form {
 public:
     explicit Form(const QString& name = QString());
@@ -292,6 +314,14 @@ public:
     // The user's close icon: refused when the window has none.
     bool userClose();
 
+    // The object the window was opened for (empty: a window of no object — a tool, a
+    // catalog, the main window). A window shown while an OwnerScope is open takes
+    // its owner; a hidden window shown outside any scope belongs to no object; a
+    // window already shown keeps its owner when shown again outside a scope.
+    const QString& owner() const { return owner_; }
+    const QString& ownerTitle() const { return ownerTitle_; }
+    void setOwner(const QString& owner, const QString& title);
+
     // Shows the window and waits until it is closed or a modal result is set.
     ModalResult showModal();
     void setModalResult(ModalResult r);
@@ -320,6 +350,13 @@ public:
     // Asked before the user's close icon closes the window: false keeps it open (the
     // handler has said why, or asked and was answered so). Closing from code never asks.
     std::function<bool()> OnCloseQuery;
+    // Asked before the program closes the window because the object it was opened
+    // for stops being the selected one: true lets it close (what was typed is saved,
+    // or the user chose to drop it, or nothing would be lost); false (Escape) keeps
+    // it open, and the selection stays where it was. Unset: OnCloseQuery is asked.
+    std::function<bool()> OnLeaveQuery;
+    // OnLeaveQuery, or OnCloseQuery where none is set; true when neither is.
+    bool mayLeaveObject();
 
     Component* findComponent(const QString& name) const;
     template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(findComponent(name)); }
@@ -358,6 +395,8 @@ private:
     void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
 
     QString name_;
+    QString owner_;
+    QString ownerTitle_;
     mutable QWidget* widget_ = nullptr;
     mutable QWidget* client_ = nullptr;
     QString caption_;

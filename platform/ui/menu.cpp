@@ -80,7 +80,7 @@ bool MenuItem::userClick()
 {
     if (!reachable())
         return false;
-    runUserAction([this] { if (OnClick) OnClick(); });
+    runUserAction(form(), [this] { if (OnClick) OnClick(); });
     return true;
 }
 

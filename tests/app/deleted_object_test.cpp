@@ -44,11 +44,14 @@ void deleteSelected(TestProgram& p)
     click(*p.program().form18().Button2);
 }
 
+// The windows shown, but the about box: it is a window of no object, shown at each
+// start and closed by its own timer once an event loop runs.
 QStringList shownWindows()
 {
     QStringList out;
     for (kv::Form* f : kv::Form::shownForms())
-        out << f->caption();
+        if (f->caption() != "О программе")
+            out << f->caption();
     return out;
 }
 
@@ -136,7 +139,11 @@ TEST(DeletedObject, AnOpenSaveQuestionNeverWritesTheDeletedObjectsFiguresElsewhe
     createObject(p, kHouseType, "Дом 2", "6000");
     const QVariantMap before = storedRow("fo15", 2);
     TForm15& teo = p.program().form15();
-    teo.show();
+    {
+        // Reached through the building calculation: a window of the selected object.
+        const kv::OwnerScope road = p.form1().selectedObjectScope();
+        teo.show();
+    }
     type(*teo.Edit1, "1900");
     click(*teo.Button2); // "Выход": the save question is shown
     ASSERT_TRUE(p.program().form63().visible());
@@ -211,8 +218,14 @@ TEST(DeletedObject, ARestoreFromTheMenuEndsWhatWindowsHeldForTheObjectsItReplace
     choose(*w.ComboBox1, backup::listArchives(p.workFolder()).first());
     click(*w.Button1);
     ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
+    // The figures typed for the object are asked about before every object is
+    // replaced; "Нет" drops them.
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
     p.form1().N19Click();
-    EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
+    EXPECT_EQ(p.messages().pendingAnswers(), 0);
+    EXPECT_EQ(p.messages().texts().last(), "Ранее сохраненная база данных восстановлена");
+    EXPECT_EQ(p.messages().texts().size(), 2);
     EXPECT_EQ(shownWindows(), QStringList{p.form1().caption()});
     EXPECT_TRUE(input.unsavedGroups().empty());
 

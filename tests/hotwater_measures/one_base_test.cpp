@@ -237,14 +237,29 @@ TEST(HwsOneBase, MeasureBeforeTheCalculationSaysSo)
     click(*f59.Button7);
     click(*menu.Button2);
     ASSERT_TRUE(form76().visible());
+    // Another object chosen: the input window asks about its typed groups, and every
+    // window opened for the block closes. Shown again all the same, the measure's
+    // calculation is still refused, its hot-water calculation being another object's.
+    t.messages().answer(kv::Answer::No);
     choose(*t.form1().ListBox1, QStringLiteral("Дом 2"));
+    EXPECT_EQ(t.messages().pendingAnswers(), 0);
+    EXPECT_FALSE(form76().visible());
+    form76().show();
     t.messages().clear();
     click(*form76().Button17);
     ASSERT_EQ(t.messages().texts().size(), 1);
     EXPECT_TRUE(t.messages().texts().value(0).contains("«Расчет» окна «Расчет системы ГВС» выполнен для другого объекта"))
         << t.messages().texts().value(0).toStdString();
     EXPECT_FALSE(form80().visible());
+    // The block chosen again: its calculation ended when the selection left it, so the
+    // measure waits for the hot-water window's "Расчет", which gives the block's figures.
     choose(*t.form1().ListBox1, sampleObject());
+    t.messages().clear();
+    click(*form76().Button17);
+    ASSERT_EQ(t.messages().texts().size(), 1);
+    EXPECT_TRUE(t.messages().last().contains("«Расчет системы ГВС»")) << t.messages().last().toStdString();
+    f59.show();
+    click(*f59.Button2);
     t.messages().clear();
     click(*form76().Button17);
     EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();

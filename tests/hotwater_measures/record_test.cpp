@@ -239,6 +239,7 @@ TEST(HwsRecord, ADeletedObjectsCalculationReachesNoObjectOfItsNumber)
         EXPECT_TRUE(refusedForCalculation(t.messages().last())) << t.messages().last().toStdString();
     }
     t.messages().clear();
+    valves().show();
     click(*valves().Button1);
     ASSERT_EQ(t.messages().texts().size(), 1);
     EXPECT_TRUE(refusedForCalculation(t.messages().last())) << t.messages().last().toStdString();

@@ -373,8 +373,15 @@ TEST_F(MeasuresRecord, AnotherObjectADeletionAndARestart)
 {
     calculateBase();
     ASSERT_TRUE(next());
-    // A copy of the school becomes the current object while the list stays open.
+    // A copy of the school becomes the current object: the school's list closes.
+    // Were it open for the copy, it would still hand on nothing calculated for the
+    // school.
     click(*p.form1().N29);
+    EXPECT_FALSE(f.visible());
+    {
+        const kv::OwnerScope road = p.form1().selectedObjectScope();
+        f.show();
+    }
     p.messages().clear();
     EXPECT_FALSE(next());
     ASSERT_EQ(p.messages().texts().size(), 1);

@@ -46,7 +46,7 @@ public:
     ~CalculationRecordTest() override { CalculationRecord::setSubject({}); }
 
     Window w;
-    CalculationRecord rec{"Технико-экономический расчет"};
+    CalculationRecord rec{w, "Технико-экономический расчет"};
     QString subject = "1.0";
     QString rows = "a|b";
     int emptied = 0;
@@ -137,6 +137,109 @@ TEST_F(CalculationRecordTest, ACalculationSettingItsOwnInputsKeepsWhatItShows)
     EXPECT_EQ(emptied, 0);
     EXPECT_EQ(w.Edit2->text(), "900");
     EXPECT_TRUE(rec.current());
+}
+
+// Three windows in a chain, as the steps of a calculation and the document after
+// them: the monthly step reads the climate step's results, the measures step the
+// monthly step's.
+class CalculationChainTest : public kvtest::UiTest {
+public:
+    CalculationChainTest()
+    {
+        CalculationRecord::setSubject([this] { return subject; });
+        for (Step* s : {&climate, &monthly, &measures}) {
+            s->rec.watch(*s->w.Edit1);
+            s->rec.onOutdated([s] {
+                ++s->emptied;
+                s->w.Edit2->clear();
+            });
+        }
+        monthly.rec.dependsOn(climate.rec);
+        measures.rec.dependsOn(monthly.rec);
+        measures.rec.watch("Год", [this] { return stored; });
+        for (Step* s : {&climate, &monthly, &measures}) {
+            s->w.Edit2->setText("1");
+            s->rec.record();
+        }
+    }
+    ~CalculationChainTest() override { CalculationRecord::setSubject({}); }
+
+    struct Step {
+        explicit Step(const char* caption) : rec(w, caption) {}
+        Window w;
+        CalculationRecord rec;
+        int emptied = 0;
+    };
+    QString subject = "1.0";
+    QString stored = "184";
+    Step climate{"Климат"};
+    Step monthly{"Помесячное теплопотребление"};
+    Step measures{"Мероприятия"};
+};
+
+TEST_F(CalculationChainTest, AnInputChangedAnyWhereBackEndsEveryRecordAfterIt)
+{
+    ASSERT_TRUE(measures.rec.current());
+    climate.w.Edit1->setText("1500");
+    for (Step* s : {&climate, &monthly, &measures}) {
+        SCOPED_TRACE(s->rec.window().toStdString());
+        EXPECT_FALSE(s->rec.current());
+        EXPECT_EQ(s->emptied, 1);
+        EXPECT_EQ(s->w.Edit2->text(), "");
+    }
+    // A document asks the last record and is told the first "Расчет" due.
+    const QString why = measures.rec.refusal("Мероприятие 5");
+    EXPECT_TRUE(why.startsWith("Мероприятие 5: ")) << why.toStdString();
+    EXPECT_TRUE(why.contains("«Климат»")) << why.toStdString();
+    EXPECT_FALSE(why.contains("«Мероприятия»")) << why.toStdString();
+    // So does a "Расчет" that reads the results before it.
+    EXPECT_FALSE(monthly.rec.requireUpstream("Расчет"));
+    EXPECT_TRUE(sink().last().contains("«Климат»"));
+
+    // Calculated again in order, the chain stands again.
+    for (Step* s : {&climate, &monthly, &measures}) {
+        EXPECT_TRUE(s->rec.requireUpstream("Расчет"));
+        s->rec.record();
+    }
+    EXPECT_TRUE(measures.rec.current());
+}
+
+TEST_F(CalculationChainTest, ACalculationRepeatedFromTheSameInputsKeepsWhatReadIt)
+{
+    climate.rec.record();
+    monthly.rec.record();
+    EXPECT_TRUE(measures.rec.current());
+    EXPECT_EQ(measures.emptied, 0);
+
+    // From other inputs: what read the old results ends, though nothing was typed there.
+    climate.rec.forget();
+    climate.w.Edit1->setText("1500");
+    climate.rec.record();
+    EXPECT_TRUE(climate.rec.current());
+    EXPECT_FALSE(monthly.rec.current());
+    EXPECT_FALSE(measures.rec.current());
+    EXPECT_EQ(measures.emptied, 1);
+    EXPECT_TRUE(measures.rec.refusal("Отчет").contains("«Помесячное теплопотребление»"));
+}
+
+TEST_F(CalculationChainTest, AFigureStoredElsewhereEndsTheRecordOnceTheUsersActionIsOver)
+{
+    stored = "300"; // the audited year saved by another window
+    EXPECT_FALSE(measures.rec.current());
+    EXPECT_TRUE(measures.rec.refusal("Отчет").contains("«Год»"));
+    EXPECT_EQ(measures.emptied, 0);
+    kv::runUserAction([] {});
+    EXPECT_EQ(measures.emptied, 1);
+    EXPECT_EQ(measures.w.Edit2->text(), "");
+    EXPECT_TRUE(monthly.rec.current());
+}
+
+TEST_F(CalculationChainTest, TheProgramFindsTheRecordsOfEachWindow)
+{
+    ASSERT_EQ(CalculationRecord::of(monthly.w).size(), 1u);
+    EXPECT_EQ(CalculationRecord::of(monthly.w).front(), &monthly.rec);
+    Window none;
+    EXPECT_TRUE(CalculationRecord::of(none).empty());
 }
 
 } // namespace
