@@ -1,5 +1,7 @@
 #include "app/saf.h"
 
+#include "platform/ui/unsaved.h"
+
 #include "app/morvu.h"
 #include "app/program.h"
 #include "data/dm.h"
@@ -207,6 +209,22 @@ TForm63::TForm63()
     setCaption(QStringLiteral("Сохранение объекта"));
     setCentered(true);
     setClientSize(400, 120);
+    // The question left open when the selection leaves its object: answered now, while
+    // the object's rows are still the current ones; Escape keeps both where they are.
+    OnLeaveQuery = [this] {
+        const QString window = request_.caller ? request_.caller->caption() : caption();
+        switch (kv::messages().ask(kv::unsavedDataQuestion({window}),
+                                   kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape)) {
+        case kv::Answer::Yes:
+            Button2Click();
+            return !visible();
+        case kv::Answer::No:
+            Button1Click();
+            return true;
+        default:
+            return false;
+        }
+    };
 
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Подтвердите сохранение новых введенных данных объекта"));
     Label1->setBounds(12, 14, 376, 40);

@@ -10,8 +10,11 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/unsaved.h"
+#include "platform/ui/messages.h"
 
 #include <array>
+#include <utility>
 
 namespace wizard {
 
@@ -34,12 +37,41 @@ bool validNumber(int number)
     return number >= 0 && number < kStepCount;
 }
 
+// Set while a step is left because its object stops being the selected one: its
+// "Выход" asks at once and says whether the user stayed.
+bool* leavingStayed = nullptr;
+
+// Leaving step window `w` for another object: its own "Выход", answered at once.
+bool mayLeaveStep(kv::Form& w)
+{
+    kv::Button* exit = nullptr;
+    for (kv::Component* c : w.components())
+        if (auto* b = dynamic_cast<kv::Button*>(c); b && b->caption() == QStringLiteral("Выход"))
+            exit = b;
+    if (!exit || !exit->OnClick)
+        return true;
+    bool stayed = false;
+    bool* const outer = std::exchange(leavingStayed, &stayed);
+    try {
+        exit->OnClick();
+    } catch (...) {
+        leavingStayed = outer;
+        throw;
+    }
+    leavingStayed = outer;
+    return !stayed && !w.visible();
+}
+
 } // namespace
 
 void registerStep(int number, const Step& s)
 {
-    if (validNumber(number))
-        steps()[static_cast<std::size_t>(number)] = s;
+    if (!validNumber(number))
+        return;
+    steps()[static_cast<std::size_t>(number)] = s;
+    // Leaving a step for another object asks as its "Выход" does.
+    if (kv::Form* w = s.window)
+        w->OnLeaveQuery = [w] { return mayLeaveStep(*w); };
 }
 
 void unregisterStep(int number, kv::Form* window)
@@ -144,6 +176,26 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
                 left();
             return;
         }
+    }
+    if (leavingStayed) {
+        // The selection is leaving the object: the question is answered now, while the
+        // object's rows are still the current ones.
+        const kv::Answer a = kv::messages().ask(kv::unsavedDataQuestion({own.caption()}),
+                                                kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape);
+        if (a != kv::Answer::Yes && a != kv::Answer::No) {
+            *leavingStayed = true;
+            return;
+        }
+        if (a == kv::Answer::Yes) {
+            std::vector<kv::Table*> tables = objectSaveTables(callerId);
+            tables.insert(tables.end(), request.alsoTables.begin(), request.alsoTables.end());
+            writeObjectState(DM->mainNom->asInteger(), tables);
+            request.stored();
+        }
+        own.close();
+        if (left)
+            left();
+        return;
     }
     ConfirmObjectSave(callerId, std::move(request));
     own.close();
