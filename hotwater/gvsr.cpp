@@ -281,6 +281,7 @@ TForm85::TForm85()
     // Whatever the user does with the groups, a pending question about deleting one
     // no longer applies; closing the window withdraws it too.
     OnClose = [this] { withdrawConfirmation(); };
+    OnLeaveQuery = [this] { return mayLeave(); };
 }
 
 TForm85::~TForm85() = default;
@@ -546,6 +547,29 @@ void TForm85::loadConsumerGroup(int k)
         for (const auto& [e, f] : fields)
             e->setText(f->asString());
     }
+    saved_.mark();
+}
+
+QStringList TForm85::typedState() const
+{
+    QStringList state;
+    for (const kv::ComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
+        state << QString::number(c->itemIndex());
+    for (const kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit23, Edit24, Edit25, Edit26,
+                              Edit27, Edit28, Edit29, Edit30, Edit31})
+        state << e->text();
+    return state;
+}
+
+bool TForm85::mayLeave()
+{
+    // The template groups belong to no object; an object's groups are its data.
+    return kv::mayLeave(scope() != 0 && saved_.changed() ? QStringList{QStringLiteral("группа потребителей %1").arg(pv().selectedConsumerGroup)}
+                                         : QStringList(),
+                        [this] {
+                            saveGroup(scope());
+                            return true;
+                        });
 }
 
 // ---- Openers ------------------------------------------------------------------------------
@@ -798,6 +822,7 @@ void TForm85::saveGroup(int soot)
     groups.post();
     writeCommonRow(soot);
     showStatus(1);
+    saved_.mark();
 }
 
 // ---- Summary -----------------------------------------------------------------------------------
@@ -1016,7 +1041,8 @@ void TForm85::Button13Click()
 
 void TForm85::Button14Click()
 {
-    close();
+    if (mayLeave())
+        close();
 }
 
 // ---- TForm86 -------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "hotwater/gvsr_calc.h"
 #include "platform/db/db.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/unsaved.h"
 
 #include <array>
 #include <memory>
@@ -157,6 +158,9 @@ public:
     void Button1Click();   // add a group after the last
     void Button13Click();  // delete the last group
     void Button14Click();  // "Выход"
+    // "Выход" and leaving for another object: the group's data typed and not stored
+    // are asked about ("Да" stores the group); false when the user stays.
+    bool mayLeave();
 
     // Group k = 1 … 6: select (click), add after it (double click, k ≤ 5), delete it
     // (right click, k ≥ 2).
@@ -171,6 +175,9 @@ public:
 
 private:
     int scope() const; // Soot of the rows shown: 0 templates, else the object's number
+    // The group's inputs and the common data as last loaded or stored.
+    QStringList typedState() const;
+    kv::SavedState saved_{[this] { return typedState(); }};
     void applyScheme();
     void loadConsumerGroup(int k);
     void resetGroupLabels(int count);

@@ -39,6 +39,7 @@ TForm89::TForm89()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+    OnLeaveQuery = [this] { return mayLeave(); };
 }
 
 TForm89::~TForm89() = default;
@@ -55,6 +56,7 @@ void TForm89::openForObject()
         Edit2->setText(dm.gvsdKn->asString());
     if (!dm.gvso->isEmpty())
         Edit3->setText(dm.gvsoKn->asString());
+    saved_.mark();
     show();
 }
 
@@ -97,10 +99,20 @@ void TForm89::Button1Click()
     // A coefficient "Расчет" divided by has changed: the hot-water results made with
     // the old one are emptied and handed on no more.
     program().form59().coefficientsChanged();
+    saved_.mark();
     kv::messages().showMessage(message);
 }
 
 void TForm89::Button2Click()
 {
-    close();
+    if (mayLeave())
+        close();
+}
+
+bool TForm89::mayLeave()
+{
+    return kv::mayLeave(saved_.changed() ? QStringList{caption()} : QStringList(), [this] {
+        Button1Click();
+        return true;
+    });
 }

@@ -3,6 +3,7 @@
 // hot-water use by the contract load and by the mean heat flow, corrected by the user
 // and stored with the object; the one by the design flows is only shown.
 #include "platform/ui/ui.h"
+#include "platform/ui/unsaved.h"
 
 class TForm89 : public kv::Form {
 public:
@@ -24,4 +25,10 @@ public:
 
     void Button1Click();
     void Button2Click();
+    // "Выход" and leaving for another object: coefficients typed and not stored are
+    // asked about ("Да" stores them); false when the user stays.
+    bool mayLeave();
+
+private:
+    kv::SavedState saved_{[this] { return QStringList{Edit1->text(), Edit2->text()}; }};
 };

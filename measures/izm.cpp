@@ -53,6 +53,7 @@ TForm17::TForm17()
     Button1->setBounds(400, 336, 110, 30);
     Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
+    OnLeaveQuery = [this] { return mayLeave(); };
 }
 
 TForm17::~TForm17() = default;
@@ -67,6 +68,7 @@ void TForm17::showSavings()
 {
     for (int m = 1; m <= 7; ++m)
         savingEdit(m)->setText(kv::floatToStr(*saving(m) * 100));
+    shown_.mark();
 }
 
 void TForm17::Button2Click()
@@ -80,9 +82,19 @@ void TForm17::Button2Click()
         *saving(m) = values[m - 1] / 100;
     // Every measure ticked now has the saving the auditor gave it.
     program().form12().savingsGivenByHand();
+    shown_.mark();
 }
 
 void TForm17::Button1Click()
 {
-    close();
+    if (mayLeave())
+        close();
+}
+
+bool TForm17::mayLeave()
+{
+    return kv::mayLeave(shown_.changed() ? QStringList{caption()} : QStringList(), [this] {
+        Button2Click();
+        return true;
+    });
 }

@@ -2,6 +2,7 @@
 // "Корректировка экономии тепловой энергии": the savings of the seven fixed measures
 // in per cent, as the auditor may set them by hand.
 #include "platform/ui/ui.h"
+#include "platform/ui/unsaved.h"
 
 class TForm17 : public kv::Form {
 public:
@@ -32,6 +33,17 @@ public:
     void showSavings();
     void Button2Click();
     void Button1Click();
+    // "Выход" and leaving for another object: savings typed and not given to the
+    // measures list are asked about ("Да" gives them); false when the user stays.
+    bool mayLeave();
 
     kv::Edit* savingEdit(int measure) const; // 1 … 7
+
+private:
+    kv::SavedState shown_{[this] {
+        QStringList texts;
+        for (int m = 1; m <= 7; ++m)
+            texts << savingEdit(m)->text();
+        return texts;
+    }};
 };

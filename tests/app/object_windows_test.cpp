@@ -11,6 +11,7 @@
 #include "tests/heating/heating_support.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace kvtest;
 
@@ -247,4 +248,31 @@ TEST(ObjectWindows, AWindowNeverActsForAnObjectOtherThanItsOwn)
     click(*input.Button9);
     EXPECT_DOUBLE_EQ(storedRow("fo0g", h.one).value("Rm").toDouble(), 0.2);
     EXPECT_EQ(storedRow("fo0g", h.two), twoBefore);
+}
+
+// Every window whose "Сохранить" stores what the user typed for an object asks before
+// it is left for another object (its "Выход" question). Read from the program itself,
+// so a window added later cannot forget it. The windows that store nothing of an
+// object are named with the reason.
+TEST(ObjectWindows, EveryWindowThatStoresAnObjectsDataAsksBeforeItIsLeft)
+{
+    TestProgram p;
+    const std::map<QString, QString> storeNothingOfAnObject{
+        {"Form49", "a chart picture saved under a typed file name"},
+        {"Form56", "the temperature archive, a catalog"},
+        {"Form61", "a new object, made by its own button"},
+        {"Form62", "the new name, which is the rename itself"},
+    };
+    QStringList forgotten;
+    for (kv::Form* w : p.program().windows()) {
+        bool saves = false;
+        for (kv::Component* c : w->components())
+            if (auto* b = dynamic_cast<kv::Button*>(c))
+                saves = saves || (b->caption().startsWith("Сохранить") && b->caption() != "Сохранить в раб.папке");
+        if (!saves || w == &p.form1() || storeNothingOfAnObject.count(w->name()))
+            continue;
+        if (!w->OnLeaveQuery && !w->OnCloseQuery)
+            forgotten << w->name() + " «" + w->caption() + "»";
+    }
+    EXPECT_TRUE(forgotten.isEmpty()) << forgotten.join(", ").toStdString();
 }
