@@ -7,10 +7,13 @@
 #include "app/sozd.h"
 #include "app/udal.h"
 #include "hotwater/gvs.h"
+#include "app/saf.h"
+#include "envelope/pot.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 using namespace kvtest;
@@ -105,59 +108,94 @@ struct Houses {
 
 } // namespace
 
-// "Дом 1"'s input window holds a typed hot-water load of 0,2, not saved. Each door
-// that moves the selection asks first: Escape keeps everything where it was, "Нет"
-// drops the figure, "Да" stores it as "Дом 1"'s; the window closes, and no other
-// object's rows change.
+// A window of "Дом 1" holding a typed value, not saved: the input window (a hot-water
+// load of 0,2) or the first step of the building calculation (an indoor temperature of
+// 17,5). Each door that moves the selection asks first: Escape keeps everything where
+// it was, "Нет" drops the value, "Да" stores it as "Дом 1"'s; the windows close, and no
+// other object's rows change.
 TEST(ObjectWindows, EachDoorAsksAboutWhatTheWindowsOfTheObjectLeftHoldTypedAndClosesThem)
 {
+    struct Typed {
+        const char* what;
+        std::function<kv::Form&(TestProgram&)> openAndType;
+        std::function<void(TestProgram&)> saveInTheWindow;
+        const char* table;
+        const char* field;
+        double value;
+    };
+    const std::vector<Typed> windows{
+        {"the input window",
+         [](TestProgram& p) -> kv::Form& {
+             openInputFor(p, "Дом 1", false, true);
+             type(*form55().Edit63, "0,2");
+             click(*form55().Button3); // the hot-water window, opened from it
+             EXPECT_TRUE(p.program().form59().visible());
+             return form55();
+         },
+         [](TestProgram&) { click(*form55().Button9); }, "fo0g", "Rm", 0.2},
+        {"the building calculation",
+         [](TestProgram& p) -> kv::Form& {
+             choose(*p.form1().ListBox1, "Дом 1");
+             click(*p.form1().N10);
+             TForm2& f = p.program().form2();
+             EXPECT_TRUE(f.visible());
+             type(*f.Edit1, "17,5");
+             return f;
+         },
+         [](TestProgram& p) {
+             click(*p.program().form2().Button2); // "Выход", then "ДА"
+             ASSERT_TRUE(p.program().form63().visible());
+             click(*p.program().form63().Button2);
+         },
+         "fo2", "Tvn", 17.5},
+    };
     const std::vector<Door> doors{Door::Click, Door::Create, Door::Copy, Door::Restore};
     const std::vector<kv::Answer> answers{kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes};
-    for (Door door : doors) {
-        for (kv::Answer answer : answers) {
-            SCOPED_TRACE(std::string(doorName(door)) + ", answer " + std::to_string(unsigned(answer)));
-            Houses h;
-            TestProgram& p = h.p;
-            const QVariantMap twoBefore = storedRow("fo0g", h.two);
-            const int objectsBefore = countRows("main");
-            openInputFor(p, "Дом 1", false, true);
-            TForm55& input = form55();
-            type(*input.Edit63, "0,2");
-            click(*input.Button3); // the hot-water window, opened from it
-            ASSERT_TRUE(p.program().form59().visible());
-            p.messages().clear();
+    for (const Typed& t : windows) {
+        for (Door door : doors) {
+            for (kv::Answer answer : answers) {
+                SCOPED_TRACE(std::string(t.what) + ", " + doorName(door) + ", answer " + std::to_string(unsigned(answer)));
+                Houses h;
+                TestProgram& p = h.p;
+                const QVariantMap twoBefore = storedRow(t.table, h.two);
+                const QVariantMap oneBefore = storedRow(t.table, h.one);
+                const int objectsBefore = countRows("main");
+                kv::Form& window = t.openAndType(p);
+                ASSERT_TRUE(window.visible());
+                p.messages().clear();
 
-            p.messages().answer(answer);
-            goThrough(p, door);
-            ASSERT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
-            EXPECT_TRUE(p.messages().texts().first().contains("Подтвердите сохранение"))
-                << p.messages().texts().join(" | ").toStdString();
+                p.messages().answer(answer);
+                goThrough(p, door);
+                ASSERT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
+                ASSERT_FALSE(p.messages().texts().isEmpty());
+                EXPECT_TRUE(p.messages().texts().first().contains("Подтвердите сохранение"))
+                    << p.messages().texts().join(" | ").toStdString();
 
-            if (answer == kv::Answer::Escape) {
-                EXPECT_EQ(selection(p), "Выбран потребитель - Дом 1");
-                EXPECT_EQ(chosenLine(p), "Дом 1");
-                EXPECT_EQ(DM->mainNom->asInteger(), h.one);
-                EXPECT_EQ(countRows("main"), objectsBefore);
-                EXPECT_TRUE(input.visible());
-                EXPECT_TRUE(p.program().form59().visible());
-                EXPECT_EQ(input.Edit63->text(), "0,2");
-                EXPECT_EQ(rowsOf("fo0g", h.one), 0);
-                // The window goes on for its object.
-                click(*input.Button9);
-                EXPECT_DOUBLE_EQ(storedRow("fo0g", h.one).value("Rm").toDouble(), 0.2);
-            } else {
-                EXPECT_FALSE(input.visible());
-                EXPECT_FALSE(p.program().form59().visible());
-                EXPECT_EQ(shownWindows(), QStringList{p.form1().caption()});
-                if (door != Door::Restore) {
-                    EXPECT_NE(DM->mainNom->asInteger(), h.one);
-                    if (answer == kv::Answer::Yes)
-                        EXPECT_DOUBLE_EQ(storedRow("fo0g", h.one).value("Rm").toDouble(), 0.2);
-                    else
-                        EXPECT_EQ(rowsOf("fo0g", h.one), 0);
+                if (answer == kv::Answer::Escape) {
+                    EXPECT_EQ(selection(p), "Выбран потребитель - Дом 1");
+                    EXPECT_EQ(chosenLine(p), "Дом 1");
+                    EXPECT_EQ(DM->mainNom->asInteger(), h.one);
+                    EXPECT_EQ(countRows("main"), objectsBefore);
+                    EXPECT_TRUE(window.visible());
+                    EXPECT_EQ(storedRow(t.table, h.one), oneBefore);
+                    // The window goes on for its object.
+                    p.messages().clear();
+                    t.saveInTheWindow(p);
+                    EXPECT_DOUBLE_EQ(storedRow(t.table, h.one).value(t.field).toDouble(), t.value)
+                        << p.messages().texts().join(" | ").toStdString();
+                } else {
+                    EXPECT_FALSE(window.visible());
+                    EXPECT_EQ(shownWindows(), QStringList{p.form1().caption()});
+                    if (door != Door::Restore) {
+                        EXPECT_NE(DM->mainNom->asInteger(), h.one);
+                        if (answer == kv::Answer::Yes)
+                            EXPECT_DOUBLE_EQ(storedRow(t.table, h.one).value(t.field).toDouble(), t.value);
+                        else
+                            EXPECT_EQ(storedRow(t.table, h.one), oneBefore);
+                    }
                 }
+                EXPECT_EQ(storedRow(t.table, h.two), twoBefore);
             }
-            EXPECT_EQ(storedRow("fo0g", h.two), twoBefore);
         }
     }
 }
@@ -223,8 +261,8 @@ TEST(ObjectWindows, DeletingAnObjectClosesItsOwnWindowsOnly)
 }
 
 // Should a door ever move the current object without asking, a window of the object
-// left refuses to act, naming its object, and writes nothing; its object selected
-// again, it goes on.
+// left refuses to act — save, calculate, go on to the next step — naming its object,
+// and writes nothing; its object selected again, it goes on.
 TEST(ObjectWindows, AWindowNeverActsForAnObjectOtherThanItsOwn)
 {
     Houses h;
@@ -232,13 +270,22 @@ TEST(ObjectWindows, AWindowNeverActsForAnObjectOtherThanItsOwn)
     openInputFor(p, "Дом 1", false, true);
     TForm55& input = form55();
     type(*input.Edit63, "0,2");
+    click(*input.Button3); // the hot-water window
+    TForm59& hotWater = p.program().form59();
+    ASSERT_TRUE(hotWater.visible());
     const QVariantMap twoBefore = storedRow("fo0g", h.two);
 
     p.form1().selectObject(h.two); // a door that forgot to ask
-    p.messages().clear();
-    click(*input.Button9);
-    ASSERT_EQ(p.messages().texts().size(), 1);
-    EXPECT_TRUE(p.messages().last().contains("открыто для объекта «Дом 1»")) << p.messages().last().toStdString();
+    const std::vector<std::pair<const char*, kv::Button*>> actions{
+        {"Сохранить", input.Button9}, {"Расчет", hotWater.Button2}, {"Мероприятия", hotWater.Button7}};
+    for (const auto& [what, button] : actions) {
+        SCOPED_TRACE(what);
+        p.messages().clear();
+        click(*button);
+        ASSERT_EQ(p.messages().texts().size(), 1);
+        EXPECT_TRUE(p.messages().last().contains("открыто для объекта «Дом 1»")) << p.messages().last().toStdString();
+    }
+    EXPECT_FALSE(p.program().form75().visible()); // the measures menu
     EXPECT_EQ(storedRow("fo0g", h.two), twoBefore);
     EXPECT_EQ(rowsOf("fo0g", h.one), 0);
     EXPECT_EQ(input.Edit63->text(), "0,2");
