@@ -127,7 +127,7 @@ private:
     void showMaintDimensions();
     QStringList distinctDto(const QString& column, const QString& model);
     std::unique_ptr<kv::Query> Query1;
-    kv::CalculationRecord rec_{QStringLiteral("Расчет и выбор пластинчатых теплообменников"),
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет и выбор пластинчатых теплообменников"),
                                QStringLiteral("Расчет теплообменника")};
 };
 
