@@ -19,7 +19,10 @@
 // on (unpack + check + restore) at most 1.3 x the same road with VACUUM INTO in place of
 // the restore (unpack + check + vacuum); and the restore alone against VACUUM INTO. Wall
 // time and the processor time of the whole process (every thread: the quick check and
-// the syncs run on threads of their own).
+// the syncs run on threads of their own). Beside each road's time, its longest wait: the
+// longest stretch in which it handed its window no share of its progress (from its
+// start to the first share, between two shares, from the last to its end), which is
+// the longest the window goes without a repaint on that road.
 #include "app/backup.h"
 #include "benchmarks/worked_store.h"
 #include "platform/archive/zip.h"
@@ -27,12 +30,14 @@
 #include "tests/support/harness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -64,6 +69,44 @@ int rootPage(const QString& file, const char* table)
     sqlite3_close(h);
     return page;
 }
+
+// The longest stretch of one road without a share told to its window, over every
+// round; reported as the counter longest_wait_ms.
+class Waits {
+public:
+    void begin()
+    {
+        clock_.start();
+        last_ = 0;
+    }
+    backup::Progress progress()
+    {
+        return [this](double) { told(); };
+    }
+    kv::ExtractProgress extractProgress()
+    {
+        return [this](qint64, qint64) {
+            told();
+            return true;
+        };
+    }
+    void end(benchmark::State& state)
+    {
+        told();
+        state.counters["longest_wait_ms"] = benchmark::Counter(longest_ / 1e6);
+    }
+
+private:
+    void told()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longest_ = std::max(longest_, double(now - last_));
+        last_ = now;
+    }
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    double longest_ = 0;
+};
 
 // Page `page` (1-based) of the file overwritten with bytes no page holds.
 void spoil(const QString& file, int page)
@@ -136,24 +179,30 @@ void BM_Unpack(benchmark::State& state)
     const QString zip = s.folder.filePath(QStringLiteral("arc.zip"));
     kv::createZip(zip, folder);
     const QString target = s.folder.filePath(QStringLiteral("unpacked.sqlite"));
+    Waits waits;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
-        kv::extractOneFile(zip, backup::kDatabaseFile, target, backup::kMaxDatabaseBytes, {});
+        waits.begin();
+        kv::extractOneFile(zip, backup::kDatabaseFile, target, backup::kMaxDatabaseBytes, waits.extractProgress());
+        waits.end(state);
     }
 }
 
 void BM_Check(benchmark::State& state)
 {
     Setting s(int(state.range(0)));
+    Waits waits;
     for (auto _ : state) {
         state.PauseTiming();
         // A file checked before is not read again: each round checks a file of its own.
         QFile::remove(s.source);
         copyOver(s.store, s.source);
         state.ResumeTiming();
-        backup::checkArchivedDatabase(s.source);
+        waits.begin();
+        backup::checkArchivedDatabase(s.source, waits.progress());
+        waits.end(state);
     }
 }
 
@@ -162,11 +211,14 @@ void rebuild(benchmark::State& state, bool opens)
     Setting s(int(state.range(0)));
     backup::checkArchivedDatabase(s.source);
     const int page = opens ? rootPage(s.store, "trub") : 1;
+    Waits waits;
     for (auto _ : state) {
         state.PauseTiming();
         s.freshLive(page);
         state.ResumeTiming();
-        backup::restoreDamagedDatabase(s.live, s.source);
+        waits.begin();
+        backup::restoreDamagedDatabase(s.live, s.source, waits.progress());
+        waits.end(state);
     }
 }
 
@@ -174,13 +226,16 @@ void menu(benchmark::State& state, bool damaged)
 {
     Setting s(int(state.range(0)));
     backup::checkArchivedDatabase(s.source);
+    Waits waits;
     for (auto _ : state) {
         state.PauseTiming();
         s.freshLive(damaged ? rootPage(s.store, "trub") : 0);
         {
             kv::Database live(s.live);
             state.ResumeTiming();
-            backup::replaceObjectTables(live, s.source);
+            waits.begin();
+            backup::replaceObjectTables(live, s.source, waits.progress());
+            waits.end(state);
             state.PauseTiming();
         }
         state.ResumeTiming();
@@ -209,22 +264,29 @@ public:
             if (!r.error_occurred) {
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
                 cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+                if (const auto w = r.counters.find("longest_wait_ms"); w != r.counters.end())
+                    waits[r.benchmark_name()] = w->second.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
     std::map<std::string, double> cpu; // the whole process's processor time
+    std::map<std::string, double> waits; // each road's longest stretch without a share told
 };
 
-void printSummary(const std::map<std::string, double>& t, const char* what)
+double valueOf(const std::map<std::string, double>& t, const std::string& name, int count)
 {
-    auto get = [&t](const std::string& name, int count) {
-        const std::string key = name + "/" + std::to_string(count) + "/";
-        for (const auto& [run, time] : t)
-            if (run.rfind(key, 0) == 0)
-                return time;
-        return -1.0;
-    };
+    const std::string key = name + "/" + std::to_string(count) + "/";
+    for (const auto& [run, time] : t)
+        if (run.rfind(key, 0) == 0)
+            return time;
+    return -1.0;
+}
+
+void printSummary(const std::map<std::string, double>& t, const char* what,
+                  const std::map<std::string, double>* waits = nullptr)
+{
+    auto get = [&t](const std::string& name, int count) { return valueOf(t, name, count); };
     std::printf("\nRestore against VACUUM INTO of the same file (ms, %s). Ratios, whole road against whole road:\n"
                 "(unpack + check + restore) / (unpack + check + vacuum), the aim <= 1.3; then the restore alone / vacuum\n",
                 what);
@@ -244,6 +306,11 @@ void printSummary(const std::map<std::string, double>& t, const char* what)
             const double ratio = (unpack + check + r) / (unpack + check + vacuum);
             std::printf(" %5.2f %s", ratio, r < 0 ? "not run" : (ratio <= 1.3 ? "met" : "MISSED"));
         }
+        if (waits) {
+            std::printf("\n%8s longest wait, ms (unpack, check, then each road):", "");
+            for (const char* name : {"BM_Unpack", "BM_Check", "BM_Rebuild", "BM_RebuildOpens", "BM_MenuDamaged", "BM_MenuWhole"})
+                std::printf(" %6.1f", valueOf(*waits, name, count));
+        }
         std::printf("\n%8s restore alone:", "");
         for (const double r : road)
             std::printf(" %5.2f", r / vacuum);
@@ -261,7 +328,7 @@ int main(int argc, char** argv)
     kvtest::ensureApplication();
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter.times, "wall");
+    printSummary(reporter.times, "wall", &reporter.waits);
     printSummary(reporter.cpu, "processor time of the whole process");
     benchmark::Shutdown();
     return 0;

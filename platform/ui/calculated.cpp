@@ -209,12 +209,12 @@ void CalculationRecord::refresh()
         outdatedTold_ = false;
         return;
     }
-    if (kept_) {
+    // A window that follows its own inputs keeps its results through their changes:
+    // only the takers downstream are told. Another object ends the record below.
+    if (kept_ && recordedSubject_ == subjectNow()) {
         if (outdatedTold_)
             return;
         outdatedTold_ = true;
-        if (emptyResults_)
-            emptyResults_();
         tellDownstream();
         return;
     }

@@ -62,9 +62,10 @@ public:
     void onOutdated(std::function<void()> emptyResults);
     // A window that follows its inputs itself (the measures list: its balance comes
     // back when a changed input is put back): an input that differs does not end the
-    // record, so it stands again once the inputs are as recorded; the results are
-    // emptied once each time the inputs come to differ. Only forget(), forgetAll()
-    // and another record() end it.
+    // record, so it stands again once the inputs are as recorded; its results stay on
+    // screen and in the database, and the takers downstream are told each time the
+    // inputs come to differ. Another object, forget(), forgetAll() and another
+    // record() end it.
     void keepWhileInputsDiffer() { kept_ = true; }
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made

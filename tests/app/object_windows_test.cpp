@@ -7,6 +7,7 @@
 #include "app/sozd.h"
 #include "app/udal.h"
 #include "hotwater/gvs.h"
+#include "hotwater/mergm.h"
 #include "app/saf.h"
 #include "envelope/pot.h"
 #include "tests/app/object_rows.h"
@@ -109,8 +110,8 @@ struct Houses {
 } // namespace
 
 // A window of "Дом 1" holding a typed value, not saved: the input window (a hot-water
-// load of 0,2) or the first step of the building calculation (an indoor temperature of
-// 17,5). Each door that moves the selection asks first: Escape keeps everything where
+// load of 0,2) or the first step of the building calculation (industrial premises
+// chosen). Each door that moves the selection asks first: Escape keeps everything where
 // it was, "Нет" drops the value, "Да" stores it as "Дом 1"'s; the windows close, and no
 // other object's rows change.
 TEST(ObjectWindows, EachDoorAsksAboutWhatTheWindowsOfTheObjectLeftHoldTypedAndClosesThem)
@@ -139,7 +140,8 @@ TEST(ObjectWindows, EachDoorAsksAboutWhatTheWindowsOfTheObjectLeftHoldTypedAndCl
              click(*p.form1().N10);
              TForm2& f = p.program().form2();
              EXPECT_TRUE(f.visible());
-             type(*f.Edit1, "17,5");
+             // Its fields are the norms' own; the user chooses the premises.
+             choose(*f.ListBox1, f.ListBox1->items().at(1));
              return f;
          },
          [](TestProgram& p) {
@@ -147,7 +149,7 @@ TEST(ObjectWindows, EachDoorAsksAboutWhatTheWindowsOfTheObjectLeftHoldTypedAndCl
              ASSERT_TRUE(p.program().form63().visible());
              click(*p.program().form63().Button2);
          },
-         "fo2", "Tvn", 17.5},
+         "fo2", "Lst", 1},
     };
     const std::vector<Door> doors{Door::Click, Door::Create, Door::Copy, Door::Restore};
     const std::vector<kv::Answer> answers{kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes};

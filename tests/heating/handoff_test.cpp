@@ -61,10 +61,11 @@ TEST(HeatingHandoff, EveryInputChangedAfterTheCalculationStopsTheChartAndTheRepo
         program().form10().close();
         click(*f.Button3);
         EXPECT_FALSE(program().form10().visible());
+        // The refusal names the input changed since "Расчет".
         EXPECT_EQ(p.messages().texts(),
-                  QStringList{QStringLiteral("Диаграмма: в окне «Ввод основных параметров» не выполнен «Расчет» по "
-                                             "исходным данным, как они введены сейчас.\rНажмите «Расчет» в окне «Ввод "
-                                             "основных параметров»")});
+                  QStringList{QStringLiteral("Диаграмма: после «Расчет» в окне «Ввод основных параметров» изменены "
+                                             "исходные данные: «%1».\rНажмите «Расчет» в окне «Ввод основных параметров»")
+                                  .arg(in.name)});
         p.messages().clear();
         click(*f.Button5);
         EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});

@@ -84,7 +84,10 @@ TEST_F(CalculationRecordTest, EachInputChangedAfterTheCalculationEndsTheRecordAn
             EXPECT_EQ(emptied, 1);
             EXPECT_EQ(w.Edit2->text(), "");
             EXPECT_FALSE(rec.recorded());
-            EXPECT_TRUE(rec.refusal("Мероприятие 1").contains("не выполнен «Расчет»"));
+            // The ended record still names what changed since its "Расчет".
+            const QString why = rec.refusal("Мероприятие 1");
+            EXPECT_TRUE(why.contains("изменены исходные данные")) << why.toStdString();
+            EXPECT_TRUE(why.contains(c.named)) << why.toStdString();
         } else {
             EXPECT_EQ(emptied, 0);
             EXPECT_FALSE(rec.current());
