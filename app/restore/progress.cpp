@@ -5,11 +5,48 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 
 namespace backup::restore {
 
 double megabytes(const QString& path) { return double(QFileInfo(path).size()) / (1 << 20); }
+
+namespace {
+
+std::atomic<RoadWatch*> roadWatch{nullptr};
+std::atomic<int> roadsBegun{0};
+
+} // namespace
+
+RoadWatch* watchRoads(RoadWatch* watch) { return roadWatch.exchange(watch); }
+
+Road::Road(const Progress& progress, double expected)
+    : progress_(progress)
+    , expected_(std::max(1.0, expected))
+    , number_(++roadsBegun)
+    , unwinding_(std::uncaught_exceptions())
+{
+}
+
+Road::~Road()
+{
+    RoadWatch* const watch = roadWatch.load();
+    if (!watch || !progress_ || std::uncaught_exceptions() > unwinding_)
+        return;
+    try {
+        watch->ended(number_);
+    } catch (...) {
+        // A watch that fails does not stop the restore.
+    }
+}
+
+void Road::watched(double share) const
+{
+    if (RoadWatch* const watch = roadWatch.load())
+        watch->told(number_, share);
+}
 
 
 int Ticking::tick(void* self)

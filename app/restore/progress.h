@@ -101,6 +101,21 @@ private:
     const Tell& tell_;
 };
 
+// For tests: what every road (below) tells its window, as it tells it, so a test checks
+// the shares themselves rather than what a repaint happens to catch. `road` numbers the
+// roads of the process in the order they begin. `told` is called with each share a road
+// hands to its window, on the thread that hands it and before the window has it (a watch
+// that takes its time makes the road as much longer); `ended` once a road's work is done
+// (not when an error ends it). Only roads with a window are watched.
+class RoadWatch {
+public:
+    virtual ~RoadWatch() = default;
+    virtual void told(int road, double share) = 0;
+    virtual void ended(int road) = 0;
+};
+// The watch from now on (none: nullptr); one at a time. Returns the one before.
+RoadWatch* watchRoads(RoadWatch* watch);
+
 // How far a restore has come, for its window's bar: the units of work told so far
 // against the units its files are expected to take (counted on the program's own
 // databases, per megabyte). An estimate, so the share shown never goes back, and past
@@ -108,11 +123,8 @@ private:
 // only when the work does.
 class Road {
 public:
-    Road(const Progress& progress, double expected)
-        : progress_(progress)
-        , expected_(std::max(1.0, expected))
-    {
-    }
+    Road(const Progress& progress, double expected);
+    ~Road();
     Road(const Road&) = delete;
     Road& operator=(const Road&) = delete;
 
@@ -128,12 +140,16 @@ public:
     {
         return [this](double units) {
             done_ += units;
-            if (progress_)
-                progress_(share());
+            if (progress_) {
+                const double s = share();
+                watched(s);
+                progress_(s);
+            }
         };
     }
 
 private:
+    void watched(double share) const;
     double share() const
     {
         const double r = (done_ - base_) / expected_;
@@ -145,6 +161,8 @@ private:
     double from_ = 0; // the share shown when the estimate was last made
     double base_ = 0; // the units done then
     double done_ = 0;
+    int number_;    // for the watch
+    int unwinding_; // exceptions under way when it began
 };
 
 // The units of each part of a restore: a part's own and those per megabyte of the file

@@ -3,6 +3,7 @@
 // create, delete, save, backup and restore. The other program is this test program
 // itself, started again as a child process that runs StoreChild.DISABLED_Run.
 #include "app/backup.h"
+#include "app/restore/progress.h"
 #include "app/me2.h"
 #include "app/me3.h"
 #include "app/objects.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/messages.h"
 #include "tests/support/harness.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -46,6 +48,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +64,10 @@ constexpr int kSlowerBy = 6;
 #else
 constexpr int kSlowerBy = 1;
 #endif
+
+// A wait for what must come, however slow the machine: reached only by a run in which
+// it never comes (ctest stops a test program after KV_TEST_TIMEOUT, 600 s).
+constexpr int kNeverMs = 120000 * kSlowerBy;
 
 const char* const kRoleVar = "KV_STORE_CHILD";
 const char* const kFolderVar = "KV_STORE_FOLDER";
@@ -785,9 +792,12 @@ TEST(DamagedDatabase, DamageDeepInASmallFileIsSaidOnceTheProgramIsUp)
     ASSERT_TRUE(spoilPage(db, page));
     p.start();
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    // The events run until the damage is said (the program reads the file a second
+    // after its window shows): how soon is the machine's, so the wait has no bound of
+    // its own but the one that ends a run where nothing is ever said.
     QElapsedTimer waited;
     waited.start();
-    while (p.messages().texts().isEmpty() && waited.elapsed() < 5000 * kSlowerBy)
+    while (p.messages().texts().isEmpty() && waited.elapsed() < kNeverMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_EQ(p.messages().texts().size(), 1);
     EXPECT_EQ(p.messages().texts().first(), damagedMessage(db));
@@ -1413,13 +1423,109 @@ TEST(Restore, ThirtyTwoThousandSevenHundredAndSixtySevenObjectsRestoreWithTheWin
 
 namespace {
 
-// The windows watched while a restore runs: every repaint of a window is asked for
-// again at once, so each chance the restore gives the windows to repaint is seen, with
-// its time and the share a restore's bar shows then.
+// What the roads of a restore tell their windows while this lives (backup::restore::
+// watchRoads): each road's shares in the order told, whether its work was done, and
+// what `probe` said at each share. Nothing here rests on the machine's speed.
+//
+// With `slow`, each road is long by construction, so that its window must come up and
+// repaint however fast the machine: the first share a road tells waits 310 ms (a
+// restore's window comes up once the work has taken 300 ms), and each share 0.1 or
+// more past the last one that waited waits 60 ms (a restore's window lets the events
+// through, and so repaints, when 50 ms have passed since it last did). The window is
+// told each of these shares after the wait: it repaints then, its bar showing the
+// share. The waits are kept in `held`, so that the time without a repaint is told
+// apart from the time the test held the restore.
+struct RoadRecord : backup::restore::RoadWatch {
+    struct Road {
+        std::vector<double> shares;
+        QStringList probed; // what `probe` said, each value once in the order said
+        bool ended = false;
+        double waited = -1; // the last share that waited
+    };
+    RoadRecord() { before_ = backup::restore::watchRoads(this); }
+    ~RoadRecord() override { backup::restore::watchRoads(before_); }
+    RoadRecord(const RoadRecord&) = delete;
+    RoadRecord& operator=(const RoadRecord&) = delete;
+
+    void told(int number, double share) override
+    {
+        Road& road = roads[number];
+        if (slow) {
+            const bool first = road.waited < 0;
+            if (first || share >= road.waited + 0.1) {
+                const qint64 from = clock.elapsed();
+                QThread::msleep(first ? 310 : 60);
+                held.emplace_back(from, clock.elapsed());
+                road.waited = share;
+            }
+        }
+        road.shares.push_back(share);
+        if (probe) {
+            const QString said = probe();
+            if (road.probed.isEmpty() || road.probed.last() != said)
+                road.probed << said;
+        }
+    }
+    void ended(int number) override { roads[number].ended = true; }
+
+    // The time the test held the restore between `from` and `to` (on `clock`).
+    qint64 heldWithin(qint64 from, qint64 to) const
+    {
+        qint64 sum = 0;
+        for (const auto& [a, b] : held)
+            sum += std::max<qint64>(0, std::min(to, b) - std::max(from, a));
+        return sum;
+    }
+
+    std::map<int, Road> roads; // by number: in the order they began
+    std::function<QString()> probe;
+    bool slow = false;
+    QElapsedTimer clock;
+    std::vector<std::pair<qint64, qint64>> held;
+
+private:
+    backup::restore::RoadWatch* before_ = nullptr;
+};
+
+// Empty when a road told its window how it went on, and to its end: at least ten
+// shares (a road of this archive tells hundreds), each from 0 to 1, none below the one
+// before, the last past six tenths, and its work done. The units a road counts by the
+// clock (a step of SQLite on a thread of its own) only add to those it counts by steps
+// of SQLite and by tables, and these alone take the roads of this archive past nine
+// tenths (0.92–0.99, measured with the clock's units left out): six tenths holds at any
+// speed and leaves room for another SQLite's count of steps.
+QString roadProblem(const RoadRecord::Road& road)
+{
+    QStringList shares;
+    for (double s : road.shares)
+        shares << QString::number(s, 'f', 4);
+    const QString told = " (" + shares.join(' ') + ")";
+    if (road.shares.size() < 10)
+        return QString("%1 shares").arg(road.shares.size()) + told;
+    if (road.shares.front() < 0 || road.shares.back() > 1)
+        return "out of 0 … 1" + told;
+    if (!std::is_sorted(road.shares.begin(), road.shares.end()))
+        return "went back" + told;
+    if (road.shares.back() < 0.6)
+        return "ended at " + shares.last() + told;
+    if (!road.ended)
+        return "its work not done" + told;
+    return QString();
+}
+
+// The windows watched while a restore runs: each turn of the event loop the restore
+// gives them (each time it lets the events through) is seen, with its time and the
+// share a restore's bar shows then. Every window is asked to repaint again as soon as
+// it has, so each turn has its repaints to do. A bar that repaints itself when its
+// value changes is no turn: the other windows stand still meanwhile. The restore's
+// roads are recorded and made long by construction meanwhile (RoadRecord, slow).
 struct RepaintWatch : QObject {
     RepaintWatch()
     {
-        clock.start();
+        roads.slow = true;
+        roads.clock.start();
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                         [this] { look(); });
         qApp->installEventFilter(this);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())
@@ -1429,33 +1535,38 @@ struct RepaintWatch : QObject {
     bool eventFilter(QObject* o, QEvent* e) override
     {
         auto* w = qobject_cast<QWidget*>(o);
-        if (e->type() != QEvent::UpdateRequest || !w || !w->isWindow() || !w->isVisible())
-            return false;
-        Look look{clock.elapsed(), nullptr, -1, false, probe ? probe() : QString()};
+        if (e->type() == QEvent::UpdateRequest && w && w->isWindow() && w->isVisible())
+            QMetaObject::invokeMethod(w, [w] { w->update(); }, Qt::QueuedConnection);
+        return false;
+    }
+    void look()
+    {
+        Look seen{roads.clock.elapsed(), nullptr, -1, false};
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!qobject_cast<QProgressDialog*>(top) || !top->isVisible())
                 continue;
             for (const QProgressBar* b : top->findChildren<QProgressBar*>())
                 if (b->maximum() > b->minimum()) {
-                    look.dialog = top;
-                    look.share = double(b->value() - b->minimum()) / (b->maximum() - b->minimum());
-                    look.waitUnderPointer = top->frameGeometry().contains(QCursor::pos()) && QGuiApplication::overrideCursor()
+                    seen.dialog = top;
+                    seen.share = double(b->value() - b->minimum()) / (b->maximum() - b->minimum());
+                    seen.waitUnderPointer = top->frameGeometry().contains(QCursor::pos()) && QGuiApplication::overrideCursor()
                         && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 }
         }
-        looks.push_back(look);
-        QMetaObject::invokeMethod(w, [w] { w->update(); }, Qt::QueuedConnection);
-        return false;
+        looks.push_back(seen);
     }
-    // The longest time without a repaint, from the start of the watch to `end`.
-    qint64 longestWait(qint64 end) const
+    // The longest time without a turn from the start of the watch to now, less the
+    // time the test held the restore: the machine's and its load's figure, for the
+    // benchmark, not a verdict.
+    qint64 longestWait() const
     {
+        const qint64 end = roads.clock.elapsed();
         qint64 last = 0, longest = 0;
         for (const Look& l : looks) {
-            longest = std::max(longest, l.at - last);
+            longest = std::max(longest, l.at - last - roads.heldWithin(last, l.at));
             last = l.at;
         }
-        return std::max(longest, end - last);
+        return std::max(longest, end - last - roads.heldWithin(last, end));
     }
     // The same while the last progress window was up.
     qint64 longestWaitOfTheLastBar() const
@@ -1466,7 +1577,7 @@ struct RepaintWatch : QObject {
             if (l.dialog != last)
                 continue;
             if (before >= 0)
-                longest = std::max(longest, l.at - before);
+                longest = std::max(longest, l.at - before - roads.heldWithin(before, l.at));
             before = l.at;
         }
         return longest;
@@ -1478,8 +1589,11 @@ struct RepaintWatch : QObject {
             out << QString("%1:%2").arg(l.at).arg(l.dialog ? QString::number(l.share, 'f', 3) : "-");
         return out.join(' ');
     }
-    // What the last progress window's bar showed: "moved" when it took at least three
-    // shares one after another, never going back, and came past the half.
+    // What the last progress window's bar showed at the turns: "moved" when it took
+    // two values or more, never going back, and came past the half. The roads being
+    // long by construction (RoadRecord, slow), a restore that lets the events through
+    // as its work goes on shows its first share at a turn and one past the half at
+    // another, however fast the machine.
     QString barMoves() const
     {
         const QWidget* last = lastDialog();
@@ -1490,8 +1604,6 @@ struct RepaintWatch : QObject {
         const std::set<double> seen(shares.begin(), shares.end());
         if (!std::is_sorted(shares.begin(), shares.end()))
             return "went back";
-        // A quick restore's window is up for a few repaints only: two values going
-        // forward are a bar that moves; one is a bar that stands.
         if (seen.size() < 2)
             return QString("%1 values").arg(seen.size());
         if (shares.back() < 0.5)
@@ -1511,41 +1623,39 @@ struct RepaintWatch : QObject {
         const QWidget* last = lastDialog();
         return std::any_of(looks.begin(), looks.end(), [&](const Look& l) { return l.dialog == last && l.waitUnderPointer; });
     }
-    // What `probe` said at each repaint, each value once, in the order first seen; false
-    // when a value came back after another.
-    bool probedInTurn(QStringList& values) const
+    // Every road recorded meanwhile, in the order they began.
+    std::vector<const RoadRecord::Road*> recorded() const
     {
-        values.clear();
-        for (const Look& l : looks) {
-            if (!values.isEmpty() && values.last() == l.probed)
-                continue;
-            if (values.contains(l.probed))
-                return false;
-            values << l.probed;
-        }
-        return true;
+        std::vector<const RoadRecord::Road*> out;
+        for (const auto& [number, road] : roads.roads)
+            out.push_back(&road);
+        return out;
     }
     struct Look {
         qint64 at;
         const QWidget* dialog; // the progress window up then
         double share;          // its bar
         bool waitUnderPointer; // the pointer on it, showing the wait cursor
-        QString probed;        // what `probe` said
     };
-    QElapsedTimer clock;
+    RoadRecord roads;
     std::vector<Look> looks;
-    std::function<QString()> probe; // asked at every repaint
 };
 
 } // namespace
 
 // A restore the user can watch, on the largest archive there can be: on every road (the
 // menu on a whole database, the menu on a damaged one, a start refused by a damaged
-// database) the windows keep repainting and the restore's bar moves with the work; so
-// does the unpacking's. Everything restores. On an idle machine no wait between two
-// repaints passes 0.2 s; the bound leaves room for a machine busy with the other test
-// programs (a wait of 0.34 s was seen there) and still catches a step that holds the
-// window for its whole length (0.9 s and more at this size).
+// database) each step tells its window how far it has come, never going back, up to
+// its end; the windows repaint and the restore's bar moves with the work, and so does
+// the unpacking's. Everything restores.
+//
+// The verdict rests on what the restore tells, never on the machine's speed: the shares
+// each step hands to its window are recorded as they are handed (RoadRecord); what the
+// windows show at their repaints is looked at with each step made long by
+// construction, so that the window must come up and repaint meanwhile. How long the
+// windows waited for a repaint is the machine's and its load's: it is kept with the
+// test's results (--gtest_output=xml) and checked against a bound only in a measuring
+// run that names one, KV_REPAINT_BOUND_MS (docs/benchmarks.md).
 TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
@@ -1566,14 +1676,12 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
                       .arg(table, columns.join(", "), values.join(", "), columns.first());
     }
     const QString archive = archiveChangedBy(p, copies, QDateTime(QDate(2024, 7, 1), QTime(0, 0, 0)));
-    // The longest waits are kept with the test's results (--gtest_output=xml). How long
-    // a wait lasts is the machine's and its load's, so the verdict does not rest on it:
-    // a measuring run gives its bound in KV_REPAINT_BOUND_MS (docs/benchmarks.md).
     const qint64 bound = qEnvironmentVariableIntValue("KV_REPAINT_BOUND_MS") * kSlowerBy;
     const auto keep = [bound](const std::string& what, qint64 ms) {
         ::testing::Test::RecordProperty(what, int(ms));
-        if (bound > 0)
+        if (bound > 0) {
             EXPECT_LE(ms, bound) << what;
+        }
     };
     const auto byTheMenu = [&](const char* road) {
         click(*p.form1().N24);
@@ -1582,13 +1690,16 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
             // One window through the unpacking and the checks, its bar never going back.
             RepaintWatch unpacking;
             click(*p.program().form46().Button1);
-            keep(road + std::string("_unpacking_longest_wait_ms"), unpacking.longestWait(unpacking.clock.elapsed()));
+            keep(road + std::string("_unpacking_longest_wait_ms"), unpacking.longestWait());
+            const auto told = unpacking.recorded();
+            ASSERT_EQ(told.size(), 1u) << "the check of the archive's database";
+            EXPECT_EQ(roadProblem(*told.front()), "");
             EXPECT_NE(unpacking.lastDialog(), nullptr);
             EXPECT_EQ(unpacking.barMoves(), "moved") << unpacking.dump().toStdString();
         }
         ASSERT_TRUE(p.program().form45().visible()) << p.messages().last().toStdString();
         // The live file is never written by the restore: it stands as it was at every
-        // repaint until a new file takes its name.
+        // share the restore tells until a new file takes its name.
         const auto liveFile = [&] {
             struct stat st {};
             ::stat(QFile::encodeName(db).constData(), &st);
@@ -1596,14 +1707,14 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
         };
         const QString before = liveFile();
         RepaintWatch restore;
-        restore.probe = liveFile;
+        restore.roads.probe = liveFile;
         click(*p.program().form45().Button1);
-        keep(road + std::string("_restore_longest_wait_ms"), restore.longestWait(restore.clock.elapsed()));
+        keep(road + std::string("_restore_longest_wait_ms"), restore.longestWait());
+        const auto told = restore.recorded();
+        ASSERT_EQ(told.size(), 1u) << "the restore (its archive checked before)";
+        EXPECT_EQ(roadProblem(*told.front()), "");
+        EXPECT_EQ(told.front()->probed, QStringList{before});
         EXPECT_EQ(restore.barMoves(), "moved") << restore.dump().toStdString();
-        QStringList seen;
-        EXPECT_TRUE(restore.probedInTurn(seen)) << seen.join(", ").toStdString();
-        EXPECT_EQ(seen.first(), before);
-        EXPECT_LE(seen.size(), 2) << seen.join(", ").toStdString();
         EXPECT_NE(liveFile().section(' ', 0, 0), before.section(' ', 0, 0)) << "no new file under the live name";
         EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
         EXPECT_EQ(mainCount(db), "32767");
@@ -1636,8 +1747,12 @@ TEST(Restore, EveryRoadRepaintsAndItsBarMoves)
             RestoreWindowsAnswer windows({archive}, true);
             p.start();
         }
-        // The restore itself, its window up from its start to its end, under the pointer
-        // with the wait cursor.
+        // The check of the archive's database, then the restore itself, its window up
+        // from its start to its end, under the pointer with the wait cursor.
+        const auto told = start.recorded();
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(roadProblem(*told.front()), "") << "the check";
+        EXPECT_EQ(roadProblem(*told.back()), "") << "the restore";
         keep("start_restore_longest_wait_ms", start.longestWaitOfTheLastBar());
         EXPECT_EQ(start.barMoves(), "moved") << start.dump().toStdString();
         EXPECT_TRUE(start.waitUnderPointer());

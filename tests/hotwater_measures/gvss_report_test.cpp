@@ -153,7 +153,7 @@ TEST(MixerReport, ConvertsWithLibreOffice)
     QProcess lo;
     lo.start(soffice, {"-env:UserInstallation=file://" + tmp.filePath("profile"), "--headless", "--convert-to", "txt",
                        "--outdir", tmp.path(), p.path(kDocument)});
-    ASSERT_TRUE(lo.waitForFinished(180000));
+    ASSERT_TRUE(lo.waitForFinished(600000));
     const QByteArray converted = fileBytes(tmp.filePath("Мероприятие_G3.txt"));
     const QString text = QString::fromUtf8(converted);
     EXPECT_TRUE(text.contains("233700")) << text.toStdString();

@@ -512,7 +512,7 @@ TEST(ValveReport, LibreOfficeConvertsTheReport)
     QProcess lo;
     lo.start(soffice, {"-env:UserInstallation=file://" + tmp.filePath("profile"), "--headless", "--convert-to",
                        "txt:Text (encoded):UTF8", "--outdir", tmp.path(), p.path("Doc/Мероприятие_G2.rtf")});
-    ASSERT_TRUE(lo.waitForFinished(180000));
+    ASSERT_TRUE(lo.waitForFinished(600000));
     QFile out(tmp.filePath("Мероприятие_G2.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << lo.readAllStandardError().constData();
     const QString got = QString::fromUtf8(out.readAll());

@@ -179,13 +179,14 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
         EXPECT_EQ(emptyLabelledLines(plain), QStringList{});
     }
 
-    // One LibreOffice run for all of them.
+    // One LibreOffice run for all of them: four minutes on a machine busy with four
+    // times its cores; the bound only ends a run that hangs.
     QProcess soffice;
     soffice.start(office, QStringList{"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
                                       "--convert-to", "pdf", "--outdir", pdfs.path()}
                               + written);
     ASSERT_TRUE(soffice.waitForStarted(30000));
-    if (!soffice.waitForFinished(600000)) {
+    if (!soffice.waitForFinished(1200000)) {
         soffice.kill();
         soffice.waitForFinished();
         FAIL() << "LibreOffice did not finish";

@@ -130,7 +130,7 @@ TEST(LibreOffice, FilledReportConvertsToPdf)
         soffice.start(office, {"-env:UserInstallation=file://" + profile.path(), "--headless", "--norestore",
                                "--convert-to", "pdf", "--outdir", out.path(), document});
         ASSERT_TRUE(soffice.waitForStarted(30000));
-        if (!soffice.waitForFinished(180000)) {
+        if (!soffice.waitForFinished(600000)) {
             soffice.kill();
             soffice.waitForFinished();
             FAIL() << "LibreOffice did not finish converting " << document.toStdString();

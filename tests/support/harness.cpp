@@ -157,7 +157,7 @@ QString convertDocument(const QString& document, const QString& outDir, const QS
         ADD_FAILURE() << "LibreOffice did not start";
         return {};
     }
-    if (!soffice.waitForFinished(180000)) {
+    if (!soffice.waitForFinished(600000)) {
         soffice.kill();
         soffice.waitForFinished();
         ADD_FAILURE() << "LibreOffice did not finish converting " << document.toStdString();

@@ -725,7 +725,9 @@ TEST_F(ChartTest, EmbeddedViewFollowsTheTable)
     EXPECT_GT(shown.red, 5000);
 
     // A producer refills the table with small normative values; the open view
-    // follows without being told.
+    // follows without being told. It looks at the table on a timer of its own: the
+    // events run until it has followed, however long that takes the machine; the
+    // bound only ends a run in which it never does.
     std::vector<DdpRow> small = kMonths;
     for (auto& r : small)
         r.nor = 1;
@@ -733,7 +735,7 @@ TEST_F(ChartTest, EmbeddedViewFollowsTheTable)
     QElapsedTimer t;
     t.start();
     Count now = shown;
-    while (t.elapsed() < 3000 && now.red > shown.red / 4) {
+    while (t.elapsed() < 120000 && now.red > shown.red / 4) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         now = countColours(view->grab().toImage());
     }

@@ -4,6 +4,7 @@
 #include "db_fixture.h"
 
 #include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QTimer>
 #include <sqlite3.h>
@@ -123,9 +124,16 @@ TEST_F(ReadTransactionTest, AnEventLoopAboutToWaitEndsIt)
     ReadTransaction reads(*db);
     main->refresh();
     ASSERT_TRUE(reads.holding());
+    // The loop is left the first time it is about to wait (the user could act then),
+    // however soon or late that comes; the timer only ends a run where it never does.
     QEventLoop loop;
-    QTimer::singleShot(30, &loop, &QEventLoop::quit);
-    loop.exec(); // waits for the timer: the user could act meanwhile
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    const auto blocked = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop,
+                                          [&loop] { loop.quit(); });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(blocked);
     EXPECT_FALSE(reads.holding());
     EXPECT_FALSE(inTransaction());
     EXPECT_TRUE(othersCanWrite());

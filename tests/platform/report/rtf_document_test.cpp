@@ -261,7 +261,7 @@ TEST(RtfDocumentAppend, EverySectionOfTheAppendedDocumentStartsANewPage)
     QProcess p;
     p.start(soffice, {"-env:UserInstallation=file://" + tmp.filePath("profile"), "--headless", "--convert-to", "pdf",
                       "--outdir", tmp.path(), tmp.filePath("report.rtf")});
-    ASSERT_TRUE(p.waitForFinished(180000));
+    ASSERT_TRUE(p.waitForFinished(600000));
     const QByteArray pdf = readFile(tmp.filePath("report.pdf"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page(?!s)")), 4);
 }

@@ -339,7 +339,7 @@ TEST(RtfWriter, LibreOfficeOpensTheOutput)
     QProcess p;
     p.start(soffice, {"-env:UserInstallation=file://" + tmp.filePath("profile"), "--headless", "--convert-to",
                       "txt:Text (encoded):UTF8", "--outdir", tmp.path(), tmp.filePath("out.rtf")});
-    ASSERT_TRUE(p.waitForFinished(180000));
+    ASSERT_TRUE(p.waitForFinished(600000));
     QFile f(tmp.filePath("out.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p.readAllStandardError().constData();
     QString got = QString::fromUtf8(f.readAll());

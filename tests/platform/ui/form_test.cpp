@@ -535,7 +535,9 @@ TEST_F(Timers, ABoxClosesAndReleasesItselfOnItsFirstTick)
             loop.quit();
     });
     watch.start(5);
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    // The tick comes when the machine gets to it; the bound only ends a run where it
+    // never does.
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(Form::focusedForm(), nullptr);
