@@ -141,6 +141,7 @@ TEST(ObjectWindows, EachDoorAsksAboutWhatTheWindowsOfTheObjectLeftHoldTypedAndCl
              TForm2& f = p.program().form2();
              EXPECT_TRUE(f.visible());
              // Its fields are the norms' own; the user chooses the premises.
+             EXPECT_TRUE(f.Label19->userClick());
              choose(*f.ListBox1, f.ListBox1->items().at(1));
              return f;
          },

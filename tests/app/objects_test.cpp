@@ -867,15 +867,16 @@ TEST(ObjectDelete, TheQuestionNamesTheObjectAndDeletesThatOne)
     EXPECT_EQ(f.Label1->caption(), "Подтвердить удаление");
     EXPECT_EQ(f.Label2->caption(), "«Объект 2»");
 
+    // The question belongs to the object it names: another object chosen in the list
+    // closes it and deletes nothing.
     choose(*p.form1().ListBox1, "Объект 3");
-    p.messages().clear();
-    click(*f.Button2); // "ДА"
-    EXPECT_EQ(p.messages().texts(), QStringList{"Выбран другой объект: «Объект 3»\rПодтвердите удаление выбранного объекта"});
-    EXPECT_TRUE(f.visible());
-    EXPECT_EQ(f.Label2->caption(), "«Объект 3»");
+    EXPECT_FALSE(f.visible());
     EXPECT_EQ(mainRows(), 3);
 
-    click(*f.Button2);
+    click(*p.form1().N11);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Label2->caption(), "«Объект 3»");
+    click(*f.Button2); // "ДА"
     EXPECT_FALSE(f.visible());
     EXPECT_TRUE(storedMainRow(3).isEmpty());
     EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Объект 2");

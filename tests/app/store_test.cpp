@@ -950,12 +950,14 @@ QString buildingKindsAfterRestore(TestProgram& p, const QString& object)
     TForm2& f = p.program().form2();
     if (!f.visible())
         return "the building calculation did not open: " + p.messages().texts().join('\n');
+    // Whatever it finds, the window is closed unsaved, so that no later road asks
+    // about the premises chosen here.
+    const std::unique_ptr<TForm2, void (*)(TForm2*)> closing(&f, [](TForm2* w) { w->close(); });
     if (!f.Label19->userClick())
         return "no premises kind to choose again";
     choose(*f.ListBox1, "Помещения жилых и общественных зданий");
     if (!f.ComboBox1->items().contains("Жилые здания (многоквартирные и частные дома)"))
         return "building kinds: " + f.ComboBox1->items().join(", ") + " " + p.messages().texts().join('\n');
-    f.close();
     return p.messages().texts().join('\n');
 }
 

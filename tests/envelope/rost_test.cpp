@@ -139,7 +139,16 @@ TEST(WindowsAndAreas, AnotherObjectsRowIsNeverLoaded)
     EXPECT_EQ(texts({f.Edit11, f.Edit12, f.Edit4, f.Edit10, f.Edit2}),
               (QStringList{"999", "12", "250,5", "300", "5"}));
 
+    // Another object chosen: the window, which belongs to the sample, closes (its
+    // unsaved state dropped); opened for "Склад", it is filled for it alone.
+    p.messages().answer(kv::Answer::No);
     choose(*p.form1().ListBox1, "Склад");
+    EXPECT_EQ(p.messages().pendingAnswers(), 0);
+    EXPECT_FALSE(f.visible());
+    {
+        const kv::OwnerScope road = p.form1().selectedObjectScope();
+        f.show();
+    }
     wizard::refillStep(2);
     EXPECT_EQ(texts({f.Edit11, f.Edit12, f.Edit13, f.Edit4, f.Edit5, f.Edit10, f.Edit1, f.Edit2, f.Edit3}),
               (QStringList{"", "10", "1", "100", "10", "131", "0,36", "6", "0"}));

@@ -376,7 +376,9 @@ TEST_F(MeasuresRecord, AnotherObjectADeletionAndARestart)
     // A copy of the school becomes the current object: the school's list closes.
     // Were it open for the copy, it would still hand on nothing calculated for the
     // school.
+    p.messages().answer(kv::Answer::No); // the school's steps hold what is not saved
     click(*p.form1().N29);
+    EXPECT_EQ(p.messages().pendingAnswers(), 0);
     EXPECT_FALSE(f.visible());
     {
         const kv::OwnerScope road = p.form1().selectedObjectScope();
