@@ -180,6 +180,12 @@ TForm42::TForm42()
     Button5->OnClick = [this] { Button5Click(); };
 
     RadioGroup1Click();
+
+    rec_.watch(*ComboBox1, Label4->caption());
+    rec_.watch(*Edit4, Label1->caption());
+    rec_.watch(*Edit1, Label2->caption());
+    rec_.watch(*Edit2, Label3->caption());
+    rec_.dependsOn(program().form9().calculation());
 }
 
 TForm42::~TForm42() = default;
@@ -273,6 +279,7 @@ void TForm42::Button3Click()
 void TForm42::Button2Click()
 {
     ProgramValues& v = pv();
+    rec_.forget(); // mode 0 finds the minimum and maximum it then shows
     if (RadioGroup1->itemIndex() != 1) {
         Button3Click();
         for (int i = 1; i <= 6; ++i)
@@ -302,6 +309,7 @@ void TForm42::Button2Click()
         last_ = r.final;
     }
     publish(last_);
+    rec_.record();
 }
 
 // ---- Charts ----------------------------------------------------------------------------

@@ -62,6 +62,14 @@ TForm34::TForm34()
     kv::installNumericFilter(*Edit1, kv::decimalKeys(Edit2));
     kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit1));
     FormCreate();
+    rec_.watch(*Edit1, Label2->caption());
+    rec_.watch(*Edit2, Label3->caption());
+    rec_.dependsOn(program().form32().calculation());
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit3, Edit4, Edit5, Edit6, Edit7})
+            e->clear();
+        FormCreate();
+    });
 }
 
 TForm34::~TForm34() = default;
@@ -106,6 +114,7 @@ void TForm34::Button2Click()
     Edit7->setText(kv::floatToStr(s.savingMetered));
     Label9->setCaption(kv::floatToStr(s.savingNormPercent) + QStringLiteral(" %"));
     Label10->setCaption(kv::floatToStr(s.savingMeteredPercent) + QStringLiteral(" %"));
+    rec_.record();
 }
 
 void TForm34::Button1Click()

@@ -9,6 +9,7 @@
 // for a stored object wizard::refillStep(6), which loads the stored choice and
 // inputs and calculates as "Расчет" does, saying no refusal.
 #include "envelope/eer_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <optional>
@@ -101,7 +102,13 @@ public:
     // Another object's row is never loaded.
     void refillFromObject();
 
+    // What "Расчет" handed on: the measures list, its documents and the general
+    // report's sections depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет по утеплению ограждающих конструкций")};
+    void emptyResults();
     // The window replacement as the fields stand, or empty after its message.
     struct WindowPart {
         eer::WindowSaving saving;

@@ -213,7 +213,12 @@ TForm12::TForm12()
     Label6->OnClick = [this] { Label6Click(); };
     Label13->OnClick = [this] { Label13Click(); };
     Button1->OnClick = [this] { Button1Click(); };
-    Button2->OnClick = [this] { Button2Click(); };
+    // The user's "Расчет" never calculates from the earlier steps' results of other
+    // inputs than those standing now.
+    Button2->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button2Click();
+    };
     Button3->OnClick = [this] { Button3Click(); };
     Button11->OnClick = [this] { Button11Click(); };
     Button5->OnClick = [this] { Button5Click(); };
@@ -233,7 +238,7 @@ TForm12::TForm12()
             w->close();
     };
 
-    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm12::~TForm12()

@@ -90,6 +90,17 @@ TForm39::TForm39()
     Button1->OnClick = [this] { Button1Click(); };
     Button3->OnClick = [this] { Button3Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    rec_.watch(*ComboBox2, Label1->caption());
+    rec_.watch(*ComboBox3, Label2->caption());
+    rec_.watch(*Edit1, Label3->caption());
+    rec_.watch(*Edit2, Label4->caption());
+    rec_.watch(*Edit3, Label5->caption());
+    rec_.watch(*ComboBox1, Label6->caption());
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit4, Edit7, Edit5, Edit6})
+            e->clear();
+    });
 }
 
 TForm39::~TForm39() = default;
@@ -133,6 +144,7 @@ bool TForm39::Button1Click()
         dm.ddpFak->setFloat(p.cashFlow[static_cast<std::size_t>(j)]);
     });
     program().form40().saveChartPicture(QStringLiteral("Doc\\bbm.bmp"));
+    rec_.record();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "measures/mr2.h"
 
 #include "app/program.h"
+#include "envelope/rdp.h"
 #include "data/globals.h"
 #include "measures/mer.h"
 #include "measures/mer_calc.h"
@@ -101,6 +102,14 @@ TForm47::TForm47()
     Label3->OnClick = [this] { Label3Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    rec_.watch(*ComboBox1, QStringLiteral("Способ регулирования"));
+    rec_.watch(*Edit1, QStringLiteral("КЭАР"));
+    rec_.watch(*Edit4, Label17->caption());
+    for (kv::CheckBox* b : {CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+        rec_.watch(*b, b->caption());
+    rec_.dependsOn(program().form9().calculation());
+    rec_.onOutdated([this] { clearResult(); });
 }
 
 TForm47::~TForm47() = default;
@@ -193,6 +202,7 @@ void TForm47::Button1Click()
             throw ProgramError(kv::notFiniteMessage());
     Edit2->setText(kv::floatToStr(c.percent));
     Edit3->setText(kv::floatToStr(c.gcal));
+    rec_.record();
     switch (v.correctedMeasure) {
     case 1:
         v.measureSavings.heatPointAutomation = c.saving;

@@ -154,7 +154,11 @@ TForm15::TForm15()
     ListBox1->hide();
     setDefaultButton(Button3);
 
-    Button3->OnClick = [this] { Button3Click(); };
+    // The user's "Расчет" never calculates from savings no longer current.
+    Button3->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button3Click();
+    };
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     Button6->OnClick = [this] { Button6Click(); };
@@ -197,7 +201,7 @@ TForm15::TForm15()
                [] { return QString::number(pv().objectState[100], 'g', 17); });
     rec_.onOutdated([this] { emptyResults(); });
 
-    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); }});
+    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm15::~TForm15()
