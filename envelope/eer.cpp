@@ -174,9 +174,13 @@ TForm11::TForm11()
     rec_.watch(*Edit8, Label13->caption());
     rec_.watch(*Edit9, Label14->caption());
     rec_.watch(*Edit10, Label15->caption());
-    rec_.onOutdated([this] { emptyResults(); });
+    rec_.dependsOn(program().form9().calculation());
+    rec_.onOutdated([this] {
+        outdated_ = true;
+        emptyResults();
+    });
 
-    wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
+    wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
 }
 
 TForm11::~TForm11()
@@ -331,6 +335,11 @@ void TForm11::Button5Click()
     calculate(Refusal::Told);
 }
 
+QString TForm11::outdatedRefusal(const QString& taker) const
+{
+    return outdated_ && !rec_.current() ? rec_.refusal(taker) : QString();
+}
+
 void TForm11::emptyResults()
 {
     for (kv::Edit* e : {Edit3, Edit4, Edit6, Edit7, Edit16, Edit11, Edit12, Edit13, Edit14, Edit17, Edit15})
@@ -418,6 +427,7 @@ void TForm11::calculate(Refusal refusal)
     Label28->setCaption(percentText(ev.combinedPercent));
     v.measureSavings.envelope = ev.envelopeSaving;
     rec_.record();
+    outdated_ = false;
 
     // The measures list offers measure 1 (insulation) and measure 2 (window
     // replacement) only while they save something, unticking a hidden one.
@@ -449,8 +459,10 @@ bool TForm11::nextStep()
 {
     // The savings shown are handed on only while they are those of the inputs as they
     // stand (a typed resistance without "Расчет" would go on as measure 2's).
-    if (!rec_.require(QStringLiteral("Далее")))
+    if (const QString why = outdatedRefusal(QStringLiteral("Далее")); !why.isEmpty()) {
+        kv::messages().showMessage(why);
         return false;
+    }
     pv().calcDoneMessage = 0;
     TForm12& list = program().form12();
     list.Button1Click(); // dew point and recommended set-back temperature

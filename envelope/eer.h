@@ -105,9 +105,15 @@ public:
     // What "Расчет" handed on: the measures list, its documents and the general
     // report's sections depend on it.
     const kv::CalculationRecord& calculation() const { return rec_; }
+    // Why `taker` cannot take this step's savings: they were calculated, and an input
+    // (or the monthly step's results) changed since without a new "Расчет". Empty
+    // when they are current, or when nothing was calculated (an object whose audited
+    // year is not metered yet has no savings here to hand on).
+    QString outdatedRefusal(const QString& taker) const;
 
 private:
     kv::CalculationRecord rec_{*this, QStringLiteral("Расчет по утеплению ограждающих конструкций")};
+    bool outdated_ = false; // the record ended since the last calculation
     void emptyResults();
     // The window replacement as the fields stand, or empty after its message.
     struct WindowPart {

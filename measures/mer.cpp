@@ -3,6 +3,8 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/eer.h"
+#include "envelope/rdp.h"
 #include "envelope/wizard.h"
 #include "measures/gr2.h"
 #include "measures/izm.h"
@@ -216,8 +218,13 @@ TForm12::TForm12()
     // The user's "Расчет" never calculates from the earlier steps' results of other
     // inputs than those standing now.
     Button2->OnClick = [this] {
-        if (rec_.requireUpstream(QStringLiteral("Расчет")))
-            Button2Click();
+        if (!rec_.requireUpstream(QStringLiteral("Расчет")))
+            return;
+        if (const QString why = envelopeRefusal(QStringLiteral("Расчет")); !why.isEmpty()) {
+            kv::messages().showMessage(why);
+            return;
+        }
+        Button2Click();
     };
     Button3->OnClick = [this] { Button3Click(); };
     Button11->OnClick = [this] { Button11Click(); };
@@ -238,6 +245,9 @@ TForm12::TForm12()
             w->close();
     };
 
+    // The savings of measures 3 … 7 and the balance are made from the monthly step's
+    // results; those of measures 1 and 2 from the insulation step's (envelopeRefusal).
+    rec_.dependsOn(program().form9().calculation());
     wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
@@ -361,7 +371,18 @@ QString TForm12::savingsRefusal(const QString& taker) const
     bool anyFixed = false;
     for (int r = 1; r <= 7; ++r)
         anyFixed = anyFixed || rowTicked(r);
-    return anyFixed ? rec_.refusal(taker) : QString();
+    if (!anyFixed)
+        return {};
+    if (const QString why = envelopeRefusal(taker); !why.isEmpty())
+        return why;
+    return rec_.refusal(taker);
+}
+
+QString TForm12::envelopeRefusal(const QString& taker) const
+{
+    if (!rowTicked(1) && !rowTicked(2))
+        return {};
+    return program().form11().outdatedRefusal(taker);
 }
 
 void TForm12::savingsChanged()

@@ -242,8 +242,13 @@ void TForm52::Button10Click()
 void TForm52::Button8Click()
 {
     // The class after the measures is the insulation step's.
-    if (!program().form11().calculation().require(QStringLiteral("Классификация")))
+    const QString taker = QStringLiteral("Классификация");
+    if (!program().form9().calculation().require(taker))
         return;
+    if (const QString why = program().form11().outdatedRefusal(taker); !why.isEmpty()) {
+        kv::messages().showMessage(why);
+        return;
+    }
     pr6::classificationReport(true, ListBox1);
 }
 
