@@ -203,6 +203,9 @@ void TForm11::fillGlazingList()
 
 void TForm11::prepareEntry()
 {
+    // Entered anew for the object: what was calculated before (for another object,
+    // or before a deletion) is no result of this entry to refuse.
+    outdated_ = false;
     fillGlazingList();
     const ProgramValues& v = pv();
     Edit5->setText(kv::floatToStr(v.windowArea));
