@@ -2,6 +2,7 @@
 // never handed on, nor left on the screen, once its inputs have changed. The windows
 // are read from the program itself: a window added later with a calculating button
 // and no record fails here.
+#include "envelope/wizard.h"
 #include "platform/ui/calculated.h"
 #include "tests/support/harness.h"
 
@@ -84,9 +85,9 @@ TEST(CalculatingWindows, EveryWindowWithACalculatingButtonKeepsARecord)
 TEST(CalculatingWindows, EveryStepOfTheBuildingCalculationKeepsARecord)
 {
     TestProgram p;
-    Program& prog = p.program();
-    for (kv::Form* step : std::initializer_list<kv::Form*>{&prog.form2(), &prog.form4(), &prog.form6(), &prog.form5(),
-                                                           &prog.form7(), &prog.form9(), &prog.form11(),
-                                                           &prog.form12(), &prog.form15()})
+    for (int n = 0; n < wizard::kStepCount; ++n) {
+        kv::Form* step = wizard::window(n);
+        ASSERT_NE(step, nullptr) << n;
         EXPECT_FALSE(kv::CalculationRecord::of(*step).empty()) << step->caption().toStdString();
+    }
 }

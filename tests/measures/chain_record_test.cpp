@@ -197,8 +197,9 @@ TEST(CalculationChain, EveryInputOfEveryStepChangedRefusesEveryTakerDownstreamNa
             const QString refusal = p.messages().texts().at(0);
             EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(taker.name) + ": ")) << refusal.toStdString();
             EXPECT_TRUE(refusal.contains("«" + window + "»")) << refusal.toStdString();
-            if (!document.isEmpty())
+            if (!document.isEmpty()) {
                 EXPECT_FALSE(QFileInfo::exists(p.path(document))) << document.toStdString();
+            }
         }
     }
 }
