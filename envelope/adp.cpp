@@ -172,7 +172,11 @@ TForm42::TForm42()
     Button10->hide();
 
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
-    Button2->OnClick = [this] { Button2Click(); };
+    // Never calculated from the monthly step's results of other inputs.
+    Button2->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button2Click();
+    };
     Button3->OnClick = [this] { Button3Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };

@@ -175,10 +175,7 @@ TForm11::TForm11()
     rec_.watch(*Edit9, Label14->caption());
     rec_.watch(*Edit10, Label15->caption());
     rec_.dependsOn(program().form9().calculation());
-    rec_.onOutdated([this] {
-        outdated_ = true;
-        emptyResults();
-    });
+    rec_.onOutdated([this] { emptyResults(); });
 
     wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
 }
@@ -203,9 +200,11 @@ void TForm11::fillGlazingList()
 
 void TForm11::prepareEntry()
 {
-    // Entered anew for the object: what was calculated before (for another object,
-    // or before a deletion) is no result of this entry to refuse.
-    outdated_ = false;
+    // Entered for another object than the one calculated last: those savings are no
+    // result of this entry to refuse (an object whose year is not metered yet has none
+    // to calculate). Entered again for the same object, savings it outdated stay so.
+    if (rec_.forAnotherObject())
+        rec_.forget();
     fillGlazingList();
     const ProgramValues& v = pv();
     Edit5->setText(kv::floatToStr(v.windowArea));
@@ -340,7 +339,7 @@ void TForm11::Button5Click()
 
 QString TForm11::outdatedRefusal(const QString& taker) const
 {
-    return outdated_ && !rec_.current() ? rec_.refusal(taker) : QString();
+    return rec_.outdated() ? rec_.refusal(taker) : QString();
 }
 
 void TForm11::emptyResults()
@@ -430,7 +429,6 @@ void TForm11::calculate(Refusal refusal)
     Label28->setCaption(percentText(ev.combinedPercent));
     v.measureSavings.envelope = ev.envelopeSaving;
     rec_.record();
-    outdated_ = false;
 
     // The measures list offers measure 1 (insulation) and measure 2 (window
     // replacement) only while they save something, unticking a hidden one.

@@ -110,10 +110,12 @@ public:
     // when they are current, or when nothing was calculated (an object whose audited
     // year is not metered yet has no savings here to hand on).
     QString outdatedRefusal(const QString& taker) const;
+    // Savings were calculated in this entry, whether or not they still stand: what
+    // takes measures 1 and 2 on then depends on this step's record.
+    bool savingsCalculated() const { return rec_.recorded() || rec_.outdated(); }
 
 private:
     kv::CalculationRecord rec_{*this, QStringLiteral("Расчет по утеплению ограждающих конструкций")};
-    bool outdated_ = false; // the record ended since the last calculation
     void emptyResults();
     // The window replacement as the fields stand, or empty after its message.
     struct WindowPart {

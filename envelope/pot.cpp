@@ -186,9 +186,9 @@ TForm2::TForm2()
     rec_.watch(*ListBox1, QStringLiteral("Вид помещений"));
     rec_.watch(*ComboBox1, QStringLiteral("Вид здания"));
     rec_.watch(*ComboBox2, QStringLiteral("Тип здания"));
-    rec_.watch(*Edit1);
-    rec_.watch(*Edit2);
-    rec_.watch(*Edit3);
+    rec_.watch(*Edit1, Label20->caption());
+    rec_.watch(*Edit2, Label21->caption());
+    rec_.watch(*Edit3, Label22->caption());
     rec_.watch(*Edit4, QStringLiteral("Населенный пункт"));
     rec_.watch(QStringLiteral("Климат населенного пункта"), [this] { return wizard::settlementClimate(Edit4->text()); });
 

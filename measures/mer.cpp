@@ -218,13 +218,8 @@ TForm12::TForm12()
     // The user's "Расчет" never calculates from the earlier steps' results of other
     // inputs than those standing now.
     Button2->OnClick = [this] {
-        if (!rec_.requireUpstream(QStringLiteral("Расчет")))
-            return;
-        if (const QString why = envelopeRefusal(QStringLiteral("Расчет")); !why.isEmpty()) {
-            kv::messages().showMessage(why);
-            return;
-        }
-        Button2Click();
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button2Click();
     };
     Button3->OnClick = [this] { Button3Click(); };
     Button11->OnClick = [this] { Button11Click(); };
@@ -246,8 +241,13 @@ TForm12::TForm12()
     };
 
     // The savings of measures 3 … 7 and the balance are made from the monthly step's
-    // results; those of measures 1 and 2 from the insulation step's (envelopeRefusal).
+    // results; those of measures 1 and 2, while either is ticked, from the insulation
+    // step's, once that step has calculated any (an object whose year is not metered
+    // yet has none, and its measures pass as they always did).
     rec_.dependsOn(program().form9().calculation());
+    rec_.dependsOn(program().form11().calculation(), [this] {
+        return (rowTicked(1) || rowTicked(2)) && program().form11().savingsCalculated();
+    });
     wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
@@ -326,7 +326,9 @@ void TForm12::watchSavingInputs()
     watchSaving(QStringLiteral("Годовое потребление тепловой энергии"), [] { return true; },
                 [number] { return number(pv().annualHeatConsumption); });
 
-    // The record ends with the object (a deletion): the balance goes with it.
+    // The balance goes as soon as the savings no longer follow their inputs, and the
+    // record ends only with the object (a deletion).
+    rec_.keepThroughChanges();
     rec_.onOutdated([this] { emptyBalance(); });
     // A tick, a field or a list changed: the balance goes at once when the savings no
     // longer follow their inputs, and comes back when they do again (the same text
@@ -371,18 +373,7 @@ QString TForm12::savingsRefusal(const QString& taker) const
     bool anyFixed = false;
     for (int r = 1; r <= 7; ++r)
         anyFixed = anyFixed || rowTicked(r);
-    if (!anyFixed)
-        return {};
-    if (const QString why = envelopeRefusal(taker); !why.isEmpty())
-        return why;
-    return rec_.refusal(taker);
-}
-
-QString TForm12::envelopeRefusal(const QString& taker) const
-{
-    if (!rowTicked(1) && !rowTicked(2))
-        return {};
-    return program().form11().outdatedRefusal(taker);
+    return anyFixed ? rec_.refusal(taker) : QString();
 }
 
 void TForm12::savingsChanged()

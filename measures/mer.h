@@ -124,9 +124,6 @@ public:
     void savingsChanged();
 
 private:
-    // Why measures 1 and 2 ticked cannot be taken: the insulation step's savings are
-    // of other inputs than those standing now.
-    QString envelopeRefusal(const QString& taker) const;
     kv::CalculationRecord rec_{*this, QStringLiteral("Составление энергосберегающих мероприятий")};
     // An input of the savings counts only while it acts: a measure's tick and fields
     // while the measure is ticked and its saving is not a correction of the

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+struct PaybackResult;
+
 class TForm39 : public kv::Form {
 public:
     TForm39();
@@ -43,6 +45,11 @@ public:
     bool Button1Click();
     void Button3Click();
     void Button2Click();
+
+    // Fills the inputs and runs "Расчет" for another window; a refused call puts the
+    // inputs and outputs back as they were, with their record.
+    std::optional<PaybackResult> calculateFor(int baseIndex, int implementationIndex, const QString& tariff,
+                                                     const QString& saving, const QString& cost);
 
 private:
     // The payback shown (and its chart) is that of the inputs shown, whoever filled

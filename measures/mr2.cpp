@@ -100,7 +100,11 @@ TForm47::TForm47()
     CheckBox4->OnClick = [this] { CheckBox4Click(); };
     CheckBox5->OnClick = [this] { CheckBox5Click(); };
     Label3->OnClick = [this] { Label3Click(); };
-    Button1->OnClick = [this] { Button1Click(); };
+    // Never calculated from the monthly step's results of other inputs.
+    Button1->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчитать")))
+            Button1Click();
+    };
     Button2->OnClick = [this] { Button2Click(); };
 
     rec_.watch(*ComboBox1, QStringLiteral("Способ регулирования"));

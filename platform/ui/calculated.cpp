@@ -89,8 +89,13 @@ std::vector<const CalculationRecord*> CalculationRecord::of(const Form& form)
 
 void CalculationRecord::dependsOn(const CalculationRecord& upstream)
 {
+    dependsOn(upstream, {});
+}
+
+void CalculationRecord::dependsOn(const CalculationRecord& upstream, std::function<bool()> acts)
+{
     Q_ASSERT(&upstream != this);
-    upstream_.push_back({&upstream, upstream.alive_});
+    upstream_.push_back({&upstream, upstream.alive_, std::move(acts)});
     const_cast<CalculationRecord&>(upstream).downstream_.push_back(this);
 }
 
@@ -141,6 +146,8 @@ void CalculationRecord::record()
 {
     const QString before = key();
     recorded_ = values();
+    ended_.reset();
+    shownOutdated_ = false;
     recordedSubject_ = subjectNow();
     recordedUpstreamKeys_.clear();
     for (const Upstream& u : upstream_)
@@ -152,6 +159,8 @@ void CalculationRecord::record()
 
 void CalculationRecord::forget()
 {
+    ended_.reset();
+    shownOutdated_ = false;
     if (!recorded_)
         return;
     recorded_.reset();
@@ -163,7 +172,7 @@ const CalculationRecord* CalculationRecord::staleUpstream() const
     for (std::size_t i = 0; i < upstream_.size(); ++i) {
         const Upstream& u = upstream_[i];
         const auto a = u.alive.lock();
-        if (!a || !*a)
+        if (!a || !*a || !u.acting())
             continue;
         if (!u.record->current())
             return u.record;
@@ -178,29 +187,48 @@ bool CalculationRecord::current() const
     return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values() && !staleUpstream();
 }
 
-QStringList CalculationRecord::changedInputs() const
+bool CalculationRecord::forAnotherObject() const
+{
+    return (recorded_ || ended_) && recordedSubject_ != subjectNow();
+}
+
+QStringList CalculationRecord::differing(const QStringList& recorded) const
 {
     QStringList out;
-    if (!recorded_)
-        return out;
     const QStringList now = values();
-    for (int i = 0; i < now.size() && i < recorded_->size(); ++i)
-        if (now[i] != (*recorded_)[i])
+    for (int i = 0; i < now.size() && i < recorded.size(); ++i)
+        if (now[i] != recorded[i])
             out << inputs_[std::size_t(i)].name;
     return out;
 }
 
+QStringList CalculationRecord::changedInputs() const
+{
+    return recorded_ ? differing(*recorded_) : QStringList();
+}
+
 void CalculationRecord::controlChanged()
 {
-    if (recorded_ && !current())
+    if (recorded_)
         refresh();
 }
 
 void CalculationRecord::refresh()
 {
-    if (!recorded_ || current())
+    if (!recorded_)
         return;
-    recorded_.reset();
+    if (current()) {
+        shownOutdated_ = false;
+        return;
+    }
+    if (keep_) {
+        if (shownOutdated_)
+            return;
+        shownOutdated_ = true;
+    } else {
+        ended_ = std::move(recorded_);
+        recorded_.reset();
+    }
     if (emptyResults_)
         emptyResults_();
     tellDownstream();
@@ -230,21 +258,32 @@ QString CalculationRecord::refusal(const QString& taker) const
             .arg(taker, window_, button_, up->window_);
     }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
-    if (!recorded_)
-        return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
-            .arg(taker, window_, button_, again);
-    if (recordedSubject_ != subjectNow())
-        return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4")
-            .arg(taker, window_, button_, again);
-    return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
-        .arg(taker, window_, button_, quoted(changedInputs()), again);
+    // A record ended by a change still tells what changed since its "Расчет".
+    const std::optional<QStringList>& made = recorded_ ? recorded_ : ended_;
+    if (made) {
+        if (recordedSubject_ != subjectNow())
+            return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4")
+                .arg(taker, window_, button_, again);
+        if (const QStringList changed = differing(*made); !changed.isEmpty())
+            return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
+                .arg(taker, window_, button_, quoted(changed), again);
+        for (std::size_t i = 0; i < upstream_.size() && i < recordedUpstreamKeys_.size(); ++i) {
+            const Upstream& u = upstream_[i];
+            const auto a = u.alive.lock();
+            if (a && *a && u.acting() && u.record->key() != recordedUpstreamKeys_[i])
+                return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\r%5")
+                    .arg(taker, window_, button_, u.record->window_, again);
+        }
+    }
+    return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
+        .arg(taker, window_, button_, again);
 }
 
 QString CalculationRecord::upstreamRefusal(const QString& taker) const
 {
     for (const Upstream& u : upstream_) {
         const auto a = u.alive.lock();
-        if (a && *a && !u.record->current())
+        if (a && *a && u.acting() && !u.record->current())
             return u.record->refusal(taker);
     }
     return {};
@@ -275,6 +314,8 @@ void CalculationRecord::forgetAll()
     // A copy: a window emptying its results may touch other records.
     const std::vector<CalculationRecord*> all = liveRecords();
     for (CalculationRecord* r : all) {
+        r->ended_.reset();
+        r->shownOutdated_ = false;
         if (!r->recorded_)
             continue;
         r->recorded_.reset();

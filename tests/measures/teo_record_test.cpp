@@ -139,15 +139,11 @@ TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTh
             const QString refusal = p.messages().texts().at(0);
             EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(taker.name))) << refusal.toStdString();
             EXPECT_TRUE(refusal.contains("«Расчет»") && refusal.contains(kWindow)) << refusal.toStdString();
-            // A field of the window ends the record as it changes; an input read
-            // elsewhere is named as the taker finds it changed.
-            if (change.controlOfTheWindow)
-                EXPECT_TRUE(refusal.contains("не выполнен «Расчет» по исходным данным, как они введены сейчас"))
-                    << refusal.toStdString();
-            else
-                EXPECT_TRUE(refusal.contains(QStringLiteral("изменены исходные данные: «%1»")
-                                                 .arg(QString::fromUtf8(change.input))))
-                    << refusal.toStdString();
+            // A field of the window ends the record as it changes, an input read
+            // elsewhere once the taker finds it changed: either is named.
+            EXPECT_TRUE(refusal.contains(QStringLiteral("изменены исходные данные: «%1»")
+                                             .arg(QString::fromUtf8(change.input))))
+                << refusal.toStdString();
             if (!taker.document.isEmpty())
                 EXPECT_FALSE(QFileInfo::exists(p.path(taker.document)));
             EXPECT_FALSE(program().form16().visible());

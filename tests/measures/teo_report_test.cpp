@@ -108,6 +108,7 @@ TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass
     fillEconomicIndexTables(v);
     program().form15().resetYears();
     v.objectState[100] = 1100;
+    buildingCalculationStands();
     TForm12& list = program().form12();
     list.show();
     ASSERT_TRUE(list.CheckBox2->userClick());
@@ -372,20 +373,20 @@ TEST(MeasuresReport, RefusedWhileTheCalculationIsNotThatOfTheFieldsAsTheyStand)
     calculateThreeMeasures();
     TForm15& f = program().form15();
     const QString again = "\rНажмите «Расчет» в окне «Технико-экономический расчет»";
-    const QString notDone = "Отчет по мероприятиям: в окне «Технико-экономический расчет» не выполнен «Расчет» по "
-                            "исходным данным, как они введены сейчас." + again;
     const QString changed = "Отчет по мероприятиям: после «Расчет» в окне «Технико-экономический расчет» изменены "
                             "исходные данные: ";
-    // A field of the window ends the record as it is changed; a saving handed on is
-    // named as the report finds it changed.
+    // A field of the window ends the record as it is changed, a saving handed on once
+    // the report finds it changed: either is named.
     const struct {
         std::function<void()> change;
         QString refusal;
     } cases[] = {
-        {[&] { type(*f.row(5).cost, "950"); }, notDone},
-        {[&] { type(*f.Edit1, "1400"); }, notDone},
-        {[&] { choose(*f.row(3).year, "2015"); }, notDone},
-        {[&] { ASSERT_TRUE(f.CheckBox1->userClick()); }, notDone},
+        {[&] { type(*f.row(5).cost, "950"); },
+         changed + "«Затраты, тыс. руб. (Внедрение системы дежурного отопления)»." + again},
+        {[&] { type(*f.Edit1, "1400"); }, changed + "«Тариф на отпускаемую тепловую энергию, руб.»." + again},
+        {[&] { choose(*f.row(3).year, "2015"); }, changed + "«Год реализации (Автоматизация теплового узла)»." + again},
+        {[&] { ASSERT_TRUE(f.CheckBox1->userClick()); },
+         changed + "«Рассчитать по упрощенному сроку окупаемости»." + again},
         {[&] { pv().measureSavings.dutyHeating += 0.01; },
          changed + "«Экономия (Внедрение системы дежурного отопления)»." + again},
         // A measure laid out anew empties the results as the window shows the rows.
@@ -395,7 +396,7 @@ TEST(MeasuresReport, RefusedWhileTheCalculationIsNotThatOfTheFieldsAsTheyStand)
              giveSavings({{7, "2"}});
              click(*program().form12().Button8);
          },
-         notDone},
+         changed + "«Выбранные мероприятия», «Экономия (Установка термоотражающей пленки)»." + again},
     };
     int k = 0;
     for (const auto& c : cases) {
@@ -423,12 +424,14 @@ TEST(ShortGeneralReport, TitlePageAndTheSectionsThatExist)
     };
     section("3", "three");
     section("6", "six");
-    // Joined only under the technical-economic results of the inputs as they stand.
+    // Joined only under the technical-economic results of the inputs as they stand;
+    // with nothing calculated the first step of the building calculation is due.
     TForm15& f = program().form15();
     f.Button11Click();
     ASSERT_EQ(p.messages().texts().size(), 1);
-    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Общий отчет: в окне «Технико-экономический расчет» не "
-                                                      "выполнен «Расчет»"));
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Общий отчет: в окне «Выбор параметров микроклимата» не "
+                                                      "выполнен «Далее»"))
+        << p.messages().texts().at(0).toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отчет.rtf")));
     calculateThreeMeasures();
     p.messages().clear();

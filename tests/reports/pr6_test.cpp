@@ -15,6 +15,7 @@
 #include "tests/reports/report_fixtures.h"
 #include "tests/support/harness.h"
 #include "tests/support/report_templates.h"
+#include "tests/support/roads.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -33,10 +34,12 @@ TForm52& reports()
     return program().form52();
 }
 
-// The savings and the technical-economic fields as given stand as the measures list's
-// and the technical-economic window's calculations left them.
+// The savings and the technical-economic fields as given stand as the building
+// calculation's steps, the measures list's and the technical-economic window's
+// calculations left them.
 void standAsCalculated()
 {
+    buildingCalculationStands();
     program().form12().savingsGivenByHand();
     const_cast<kv::CalculationRecord&>(program().form15().calculation()).record();
 }
