@@ -56,11 +56,10 @@ TForm34::TForm34()
     Button2->setBounds(340, y + 10, 100, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(448, y + 10, 100, 28);
-    // Never calculated from the dynamics tool's results of other inputs.
-    Button2->OnClick = [this] {
-        if (rec_.requireUpstream(QStringLiteral("Расчет")))
-            Button2Click();
-    };
+    // The dynamics tool empties its results as its inputs change, and "Расчет" says
+    // so when it finds none: a refusal naming the dynamics tool's button would name
+    // "Расчет Q" while "Расчет T" is the one shown.
+    Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
 
     kv::installNumericFilter(*Edit1, kv::decimalKeys(Edit2));

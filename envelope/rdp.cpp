@@ -244,7 +244,12 @@ TForm9::TForm9()
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
-    Button4->OnClick = [this] { Button4Click(); };
+    // Never calculated from the earlier steps' results of other inputs than those
+    // standing now: the step whose "Далее" is due is named.
+    Button4->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button4Click();
+    };
     Button10->OnClick = [this] { Button10Click(); };
     // The chart of results that no longer follow their inputs is not drawn.
     Button3->OnClick = [this] {

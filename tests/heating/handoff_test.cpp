@@ -61,10 +61,10 @@ TEST(HeatingHandoff, EveryInputChangedAfterTheCalculationStopsTheChartAndTheRepo
         program().form10().close();
         click(*f.Button3);
         EXPECT_FALSE(program().form10().visible());
+        // The refusal names the input changed since "Расчет".
         EXPECT_EQ(p.messages().texts(),
-                  QStringList{QStringLiteral("Диаграмма: в окне «Ввод основных параметров» не выполнен «Расчет» по "
-                                             "исходным данным, как они введены сейчас.\rНажмите «Расчет» в окне «Ввод "
-                                             "основных параметров»")});
+                  QStringList{"Диаграмма: после «Расчет» в окне «Ввод основных параметров» изменены исходные данные: «" +
+                              in.name + "».\rНажмите «Расчет» в окне «Ввод основных параметров»"});
         p.messages().clear();
         click(*f.Button5);
         EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});
