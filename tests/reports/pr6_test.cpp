@@ -79,8 +79,17 @@ void openWith(std::initializer_list<int> measures)
     TForm12& list = program().form12();
     kv::CheckBox* const ticks[8] = {nullptr,         list.CheckBox1, list.CheckBox8, list.CheckBox2,
                                     list.CheckBox3, list.CheckBox4, list.CheckBox5, list.CheckBox6};
+    // A tick empties the technical-economic results of the list before it: the
+    // paybacks given stand as the results of the list ticked.
+    TForm15& teo = program().form15();
+    QStringList paybacks;
+    for (int r = 1; r <= 12; ++r)
+        paybacks << teo.row(r).payback->text();
     for (int m : measures)
         ticks[m]->setChecked(true);
+    kv::CalculationRecord::refreshAll(); // as at the end of the clicks
+    for (int r = 1; r <= 12; ++r)
+        teo.row(r).payback->setText(paybacks[r - 1]);
     standAsCalculated();
     reports().showForTickedMeasures();
 }
