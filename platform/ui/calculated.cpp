@@ -221,6 +221,26 @@ void CalculationRecord::refresh()
         shownOutdated_ = false;
         return;
     }
+    // Another object chosen, nothing else changed: the calculation is refused for it
+    // (current() compares the object) and stands again once its own object is chosen
+    // back. A deletion or a restore ends it (forgetAll).
+    const auto standsButForTheObject = [](const CalculationRecord& r, const auto& self) -> bool {
+        if (!r.recorded_ || *r.recorded_ != r.values())
+            return false;
+        for (std::size_t i = 0; i < r.upstream_.size(); ++i) {
+            const Upstream& u = r.upstream_[i];
+            const auto a = u.alive.lock();
+            if (!a || !*a || !u.acting())
+                continue;
+            if (!u.record->current() && !self(*u.record, self))
+                return false;
+            if (i >= r.recordedUpstreamKeys_.size() || u.record->key() != r.recordedUpstreamKeys_[i])
+                return false;
+        }
+        return true;
+    };
+    if (recordedSubject_ != subjectNow() && standsButForTheObject(*this, standsButForTheObject))
+        return;
     if (keep_) {
         if (shownOutdated_)
             return;

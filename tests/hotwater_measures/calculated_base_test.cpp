@@ -157,7 +157,8 @@ TEST(HwsCalculatedBase, AMethodSelectedAfterTheCalculationIsNotTheMeasuresBase)
             t.messages().clear();
             click(*m.button);
             ASSERT_EQ(t.messages().texts().size(), 1);
-            EXPECT_TRUE(t.messages().last().contains("в окне «Расчет системы ГВС» не выполнен «Расчет»"))
+            EXPECT_TRUE(t.messages().last().contains(
+                "после «Расчет» в окне «Расчет системы ГВС» изменены исходные данные: «по расчетно-максимальной нагрузке»"))
                 << t.messages().last().toStdString();
             EXPECT_FALSE(m.window->visible());
             // Back on the design load and calculated: the measure takes that.

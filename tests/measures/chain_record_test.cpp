@@ -11,10 +11,12 @@
 #include "envelope/rost.h"
 #include "envelope/rud.h"
 #include "envelope/sto.h"
+#include "envelope/wizard.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/calculated.h"
+#include "platform/ui/pending.h"
 #include "reports/pr6.h"
 #include "tests/reports/report_fixtures.h"
 #include "tests/support/harness.h"
@@ -298,4 +300,56 @@ TEST(CalculationChain, AuditedYearSavedWhileTheBuildingCalculationIsOpen)
     ASSERT_EQ(p.messages().texts().size(), 1);
     EXPECT_TRUE(p.messages().texts().at(0).contains("«Составление энергосберегающих мероприятий»"))
         << p.messages().texts().at(0).toStdString();
+}
+
+// Every field the user may type into in a step of the building calculation is an
+// input its record watches: typed after the calculation, the step's results no longer
+// stand. Read from the windows themselves, so a field added later and forgotten by
+// the record fails here; the table above follows one input of each step to every
+// taker downstream.
+TEST(CalculationChain, EveryFieldOfEveryStepIsAnInputOfItsRecord)
+{
+    TestProgram p;
+    handOn(p);
+    const auto stepRecord = [](int step) -> const kv::CalculationRecord& {
+        if (step == 6)
+            return program().form11().calculation();
+        if (step == 7)
+            return program().form12().calculation();
+        if (step == 8)
+            return program().form15().calculation();
+        return *wizard::step(step)->record;
+    };
+    // Every step's results stand again as calculated, in the order of the steps.
+    const auto standAgain = [&] {
+        for (int n = 0; n < wizard::kStepCount; ++n)
+            const_cast<kv::CalculationRecord&>(stepRecord(n)).record();
+    };
+    // Not inputs themselves: the layer picked from the base, taken into a construction
+    // by "вставить" (the construction's fields are the inputs).
+    const std::set<const kv::Edit*> picked{program().form5().Edit1, program().form5().Edit32};
+    int fields = 0;
+    for (int step = 0; step < wizard::kStepCount; ++step) {
+        // The measures list's fields are inputs of a measure's saving only while it is
+        // ticked (its own record tests).
+        if (step == 7)
+            continue;
+        kv::Form& window = stepWindow(step);
+        for (kv::Component* c : window.components()) {
+            auto* e = dynamic_cast<kv::Edit*>(c);
+            if (!e || !e->visible() || !e->enabled() || e->readOnly() || picked.contains(e))
+                continue;
+            SCOPED_TRACE(window.caption().toStdString() + " / " + e->name().toStdString());
+            ASSERT_TRUE(stepRecord(step).current());
+            const QString before = e->text();
+            e->setText(before == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+            kv::CalculationRecord::refreshAll();
+            EXPECT_FALSE(stepRecord(step).current()) << "typed «" << kv::captionOf(*e).toStdString()
+                                                     << "» and the results still stand";
+            e->setText(before);
+            standAgain();
+            ++fields;
+        }
+    }
+    EXPECT_GT(fields, 20);
 }

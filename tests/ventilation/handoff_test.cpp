@@ -156,10 +156,14 @@ TEST(VentilationHandoff, EveryInputChangedAfterTheCalculationStopsEveryTaker)
                 EXPECT_TRUE(said.contains("произведите расчет") || said.contains("не произведен расчет"))
                     << said.toStdString();
             } else {
-                EXPECT_EQ(said, QStringLiteral("%1: в окне «Расчет системы вентиляции» не выполнен «Расчет» по "
-                                               "исходным данным, как они введены сейчас.\rНажмите «Расчет» в окне "
-                                               "«Расчет системы вентиляции»")
-                                    .arg(QString::fromUtf8(t.name)));
+                // The refusal names the input changed since "Расчет" (with any field it
+                // fills in turn).
+                EXPECT_TRUE(said.startsWith(QString::fromUtf8(t.name) +
+                                            ": после «Расчет» в окне «Расчет системы вентиляции» изменены исходные "
+                                            "данные: "))
+                    << said.toStdString();
+                EXPECT_TRUE(said.contains("«" + QString::fromUtf8(in.name) + "»")) << said.toStdString();
+                EXPECT_TRUE(said.endsWith("\rНажмите «Расчет» в окне «Расчет системы вентиляции»")) << said.toStdString();
             }
             if (t.document) {
                 EXPECT_FALSE(QFileInfo::exists(p.path(t.document)));
@@ -221,9 +225,10 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
               QStringList({"", "", "", ""}));
     p.messages().clear();
     click(*b2.Button1);
-    EXPECT_EQ(p.messages().last(), "Мероприятие В2: в окне «Внедрение системы САУ с установкой смесительного узла» не "
-                                   "выполнен «Обновить расчет» по исходным данным, как они введены сейчас.\rНажмите "
-                                   "«Обновить расчет» в окне «Внедрение системы САУ с установкой смесительного узла»");
+    EXPECT_EQ(p.messages().last(), "Мероприятие В2: после «Обновить расчет» в окне «Внедрение системы САУ с установкой "
+                                   "смесительного узла» изменены исходные данные: «Производит. вентустановки по "
+                                   "воздуху, м3/ч».\rНажмите «Обновить расчет» в окне «Внедрение системы САУ с "
+                                   "установкой смесительного узла»");
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
     click(*b2.Button3);
     EXPECT_NE(b2.Edit22->text(), sized[0]);
@@ -244,8 +249,8 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
     p.messages().clear();
     QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
     click(*b2.Button1);
-    EXPECT_TRUE(p.messages().last().startsWith("Мероприятие В2: в окне «Внедрение системы САУ с установкой смесительного "
-                                               "узла» не выполнен «Обновить расчет»"))
+    EXPECT_TRUE(p.messages().last().startsWith("Мероприятие В2: после «Обновить расчет» в окне «Внедрение системы САУ с "
+                                               "установкой смесительного узла» изменены исходные данные: "))
         << p.messages().last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
     click(*b2.Button3);
@@ -274,9 +279,9 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
         p.messages().clear();
         QFile::remove(p.path("Doc/Мероприятие_В1.rtf"));
         click(*b1.Button1);
-        EXPECT_EQ(p.messages().last(), QStringLiteral("Мероприятие В1: в окне «%2» не выполнен «%1» по исходным данным, "
-                                                      "как они введены сейчас.\rНажмите «%1» в окне «%2»")
-                                           .arg(button, vavCaption));
+        EXPECT_EQ(p.messages().last(), QStringLiteral("Мероприятие В1: после «%1» в окне «%2» изменены исходные данные: "
+                                                      "«%3».\rНажмите «%1» в окне «%2»")
+                                           .arg(button, vavCaption, QString::fromUtf8(c.name)));
         EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
         c.back();
         // Back as they were, the sheet is counted again before it is taken.

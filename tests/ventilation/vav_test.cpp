@@ -562,8 +562,8 @@ TEST(VavReport, RefusalsWriteNothing)
         // The ventilation calculation's temperatures changed after its "Расчет": the
         // measure takes none of its figures.
         {"t_in = t_out", [](TForm70&) { program().form58().Edit2->setText("18"); },
-         "Мероприятие В1: в окне «Расчет системы вентиляции» не выполнен «Расчет» по исходным данным, как они введены "
-         "сейчас.\rНажмите «Расчет» в окне «Расчет системы вентиляции»"},
+         "Мероприятие В1: после «Расчет» в окне «Расчет системы вентиляции» изменены исходные данные: «Расч. тем-ра "
+         "наружного воздуха».\rНажмите «Расчет» в окне «Расчет системы вентиляции»"},
         {"reduction above 100", [](TForm70& f) { f.Edit10->setText("120"); },
          "Снижение производительности должно лежать в пределах от 0 до 100 %"},
         // The calculator has no base year 2020: its refusal stops the report.
