@@ -172,7 +172,11 @@ TForm42::TForm42()
     Button10->hide();
 
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
-    Button2->OnClick = [this] { Button2Click(); };
+    // Never calculated from the monthly step's results of other inputs.
+    Button2->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button2Click();
+    };
     Button3->OnClick = [this] { Button3Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };
@@ -180,6 +184,12 @@ TForm42::TForm42()
     Button5->OnClick = [this] { Button5Click(); };
 
     RadioGroup1Click();
+
+    rec_.watch(*ComboBox1, Label4->caption());
+    rec_.watch(*Edit4, Label1->caption());
+    rec_.watch(*Edit1, Label2->caption());
+    rec_.watch(*Edit2, Label3->caption());
+    rec_.dependsOn(program().form9().calculation());
 }
 
 TForm42::~TForm42() = default;
@@ -273,6 +283,7 @@ void TForm42::Button3Click()
 void TForm42::Button2Click()
 {
     ProgramValues& v = pv();
+    rec_.forget(); // mode 0 finds the minimum and maximum it then shows
     if (RadioGroup1->itemIndex() != 1) {
         Button3Click();
         for (int i = 1; i <= 6; ++i)
@@ -302,6 +313,7 @@ void TForm42::Button2Click()
         last_ = r.final;
     }
     publish(last_);
+    rec_.record();
 }
 
 // ---- Charts ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // The monthly-consumption window's hidden "Анализ" runs it in both modes; the
 // report documents close it again and run the report or the pump lists.
 #include "envelope/adp_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 
@@ -70,6 +71,9 @@ public:
     static const QString kGraphPicture;   // "Doc\bbrn.bmp"
 
 private:
+    // What "Расчет" found, from the monthly step's results as they stand; the report
+    // and the pump lists take it.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Анализ динамики потребления тепловой энергии по месяцам")};
     adp::Inputs readInputs() const;
     void showStep(const adp::Step& s);
     // Misregulation, potential, load and flow at tv: computed in full before any is shown.

@@ -97,6 +97,8 @@ ReportScript analysisReportScript(const ReportFacts& f)
 
 void TForm42::Button5Click()
 {
+    if (!rec_.require(QStringLiteral("Отчет «Анализ»")))
+        return;
     if (!ReportMayStart(*ListBox1, QStringLiteral("Анализ.rtf")))
         return;
     reportBody();

@@ -56,12 +56,23 @@ TForm34::TForm34()
     Button2->setBounds(340, y + 10, 100, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(448, y + 10, 100, 28);
+    // The dynamics tool empties its results as its inputs change, and "Расчет" says
+    // so when it finds none: a refusal naming the dynamics tool's button would name
+    // "Расчет Q" while "Расчет T" is the one shown.
     Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
 
     kv::installNumericFilter(*Edit1, kv::decimalKeys(Edit2));
     kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit1));
     FormCreate();
+    rec_.watch(*Edit1, Label2->caption());
+    rec_.watch(*Edit2, Label3->caption());
+    rec_.dependsOn(program().form32().calculation());
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit3, Edit4, Edit5, Edit6, Edit7})
+            e->clear();
+        FormCreate();
+    });
 }
 
 TForm34::~TForm34() = default;
@@ -106,6 +117,7 @@ void TForm34::Button2Click()
     Edit7->setText(kv::floatToStr(s.savingMetered));
     Label9->setCaption(kv::floatToStr(s.savingNormPercent) + QStringLiteral(" %"));
     Label10->setCaption(kv::floatToStr(s.savingMeteredPercent) + QStringLiteral(" %"));
+    rec_.record();
 }
 
 void TForm34::Button1Click()

@@ -2,6 +2,7 @@
 // "Дежурное отопление": the heat saved when the building is held at a lower
 // standby temperature for a number of hours of the season, on the results of the
 // stand-alone consumption-dynamics tool, which opens it.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm34 : public kv::Form {
@@ -23,4 +24,9 @@ public:
     void FormCreate();
     void Button2Click();
     void Button1Click();
+
+private:
+    // The saving shown is that of the inputs shown and of the dynamics tool's
+    // results as they stand.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Дежурное отопление")};
 };

@@ -192,6 +192,15 @@ TForm32::TForm32()
 
     RadioGroup1Click();
     FormCreate();
+    // Every input of either calculation; a change empties the results, so standby
+    // heating is never opened on results of other inputs.
+    rec_.watch(*RadioGroup1, RadioGroup1->caption());
+    for (int first : {1, 10, 19, 50})
+        for (kv::Edit* e : column(first))
+            rec_.watch(*e);
+    for (kv::Edit* e : {Edit37, Edit38, Edit39, Edit70})
+        rec_.watch(*e);
+    rec_.onOutdated([this] { clearResults(); });
 }
 
 TForm32::~TForm32() = default;
@@ -300,7 +309,10 @@ void TForm32::Button2Click()
     // Every field the calculation reads must hold a number, not only the last row's.
     if (anyEmpty({column(1), column(10), column(19)}, {Edit37, Edit38, Edit39}))
         return;
-    showByHeat(dpz::byHeat(readInputs(true)));
+    const dpz::ByHeat r = dpz::byHeat(readInputs(true));
+    rec_.forget(); // the rows without heat are shown as 0 days at 0 °C
+    showByHeat(r);
+    rec_.record();
 }
 
 void TForm32::Button6Click()
@@ -325,6 +337,7 @@ void TForm32::Button6Click()
     }
     const dpz::ByHeat q = dpz::byHeat(in);
 
+    rec_.forget(); // the heat column and the rows without a temperature are filled here
     const auto days = column(1), temps = column(10), heat = column(19), computed = column(59);
     for (std::size_t i = 0; i < 9; ++i) {
         if (indoor[i] == 0) {
@@ -341,6 +354,7 @@ void TForm32::Button6Click()
     Edit69->setText(kv::floatToStr(t.q));
     // The heat calculation's results replace these where they share a field.
     showByHeat(q);
+    rec_.record();
 }
 
 // ---- Charts and standby heating -------------------------------------------------------
@@ -414,7 +428,7 @@ void TForm32::Button1Click()
     close();
 }
 
-void TForm32::RadioGroup1Click()
+void TForm32::clearResults()
 {
     for (int first : {28, 59})
         for (kv::Edit* e : column(first))
@@ -422,6 +436,14 @@ void TForm32::RadioGroup1Click()
     for (kv::Edit* e : {Edit40, Edit41, Edit42, Edit43, Edit44, Edit45, Edit46, Edit47, Edit48, Edit49, Edit68, Edit69,
                         Edit71, Edit72})
         e->setText(QString());
+    for (kv::Label* l : indoorLabels())
+        l->setCaption(QString());
+    Label28->setCaption(QString());
+}
+
+void TForm32::RadioGroup1Click()
+{
+    clearResults();
     const bool byTemp = RadioGroup1->itemIndex() == 1;
     Label45->setCaption(byTemp ? QStringLiteral("Сред. тем-ра вн.возд.") : QStringLiteral("Факт. кол-во тепла"));
     Label21->setVisible(!byTemp);

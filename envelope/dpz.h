@@ -7,6 +7,7 @@
 // misregulation, saving potential and design load, draws two charts and opens
 // standby heating on its results. Opened from the tasks list.
 #include "envelope/dpz_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -79,7 +80,13 @@ public:
 
     static const QString kMissingData;
 
+    // What "Расчет Q" or "Расчет T" last calculated; standby heating reads it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Анализ динамики потребления тепловой энергии"),
+                               QStringLiteral("Расчет Q")};
+    void clearResults();
     std::array<kv::Edit*, 9> column(int first) const; // Edit<first> … Edit<first + 8>
     std::array<kv::Label*, 9> indoorLabels() const;
     // Reads the typed inputs; `metered` false leaves the heat column unread.

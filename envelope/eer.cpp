@@ -167,6 +167,16 @@ TForm11::TForm11()
     Button2->OnClick = [this] { Button2Click(); };
     Button7->OnClick = [this] { Button7Click(); };
 
+    rec_.watch(*ComboBox1, Label1->caption());
+    rec_.watch(*Edit5, Label3->caption());
+    rec_.watch(*Edit1, Label4->caption());
+    rec_.watch(*Edit2, Label5->caption());
+    rec_.watch(*Edit8, Label13->caption());
+    rec_.watch(*Edit9, Label14->caption());
+    rec_.watch(*Edit10, Label15->caption());
+    rec_.dependsOn(program().form9().calculation());
+    rec_.onOutdated([this] { emptyResults(); });
+
     wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
 }
 
@@ -190,6 +200,11 @@ void TForm11::fillGlazingList()
 
 void TForm11::prepareEntry()
 {
+    // Entered for another object than the one calculated last: those savings are no
+    // result of this entry to refuse (an object whose year is not metered yet has none
+    // to calculate). Entered again for the same object, savings it outdated stay so.
+    if (rec_.forAnotherObject())
+        rec_.forget();
     fillGlazingList();
     const ProgramValues& v = pv();
     Edit5->setText(kv::floatToStr(v.windowArea));
@@ -316,7 +331,23 @@ void TForm11::Button4Click()
 
 void TForm11::Button5Click()
 {
+    // Savings made from the monthly step's results of other inputs would be handed on.
+    if (!rec_.requireUpstream(QStringLiteral("Расчет")))
+        return;
     calculate(Refusal::Told);
+}
+
+QString TForm11::outdatedRefusal(const QString& taker) const
+{
+    return rec_.outdated() ? rec_.refusal(taker) : QString();
+}
+
+void TForm11::emptyResults()
+{
+    for (kv::Edit* e : {Edit3, Edit4, Edit6, Edit7, Edit16, Edit11, Edit12, Edit13, Edit14, Edit17, Edit15})
+        e->clear();
+    for (kv::Label* l : {Label22, Label23, Label24, Label25, Label28, Label29})
+        l->setCaption(QString());
 }
 
 void TForm11::calculate(Refusal refusal)
@@ -397,6 +428,7 @@ void TForm11::calculate(Refusal refusal)
     v.measureSavings.insulation = ev.insulationSaving;
     Label28->setCaption(percentText(ev.combinedPercent));
     v.measureSavings.envelope = ev.envelopeSaving;
+    rec_.record();
 
     // The measures list offers measure 1 (insulation) and measure 2 (window
     // replacement) only while they save something, unticking a hidden one.
@@ -426,6 +458,12 @@ void TForm11::Button1Click()
 
 bool TForm11::nextStep()
 {
+    // The savings shown are handed on only while they are those of the inputs as they
+    // stand (a typed resistance without "Расчет" would go on as measure 2's).
+    if (const QString why = outdatedRefusal(QStringLiteral("Далее")); !why.isEmpty()) {
+        kv::messages().showMessage(why);
+        return false;
+    }
     pv().calcDoneMessage = 0;
     TForm12& list = program().form12();
     list.Button1Click(); // dew point and recommended set-back temperature

@@ -9,6 +9,7 @@
 // for a stored object wizard::refillStep(6), which loads the stored choice and
 // inputs and calculates as "Расчет" does, saying no refusal.
 #include "envelope/eer_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <optional>
@@ -101,7 +102,21 @@ public:
     // Another object's row is never loaded.
     void refillFromObject();
 
+    // What "Расчет" handed on: the measures list, its documents and the general
+    // report's sections depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+    // Why `taker` cannot take this step's savings: they were calculated, and an input
+    // (or the monthly step's results) changed since without a new "Расчет". Empty
+    // when they are current, or when nothing was calculated (an object whose audited
+    // year is not metered yet has no savings here to hand on).
+    QString outdatedRefusal(const QString& taker) const;
+    // Savings were calculated in this entry, whether or not they still stand: what
+    // takes measures 1 and 2 on then depends on this step's record.
+    bool savingsCalculated() const { return rec_.recorded() || rec_.outdated(); }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет по утеплению ограждающих конструкций")};
+    void emptyResults();
     // The window replacement as the fields stand, or empty after its message.
     struct WindowPart {
         eer::WindowSaving saving;

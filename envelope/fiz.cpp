@@ -49,6 +49,9 @@ TForm29::TForm29()
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
+    rec_.watch(*Edit1, Label1->caption());
+    rec_.watch(*Edit2, Label2->caption());
+    rec_.onOutdated([this] { Edit3->clear(); });
 }
 
 TForm29::~TForm29() = default;
@@ -89,6 +92,7 @@ void TForm29::Button1Click()
     if (!std::isfinite(wear))
         throw ProgramError(QStringLiteral("Недопустимая операция с плавающей точкой"));
     Edit3->setText(kv::floatToStr(kv::roundExt1(wear)));
+    rec_.record();
 }
 
 void TForm29::Button2Click()

@@ -1,6 +1,7 @@
 #pragma once
 // "Определение физического износа здания": the normative physical wear of a building
 // from its capital group and its age (or the years since its last major repair).
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm29 : public kv::Form {
@@ -24,4 +25,8 @@ public:
     void Edit1KeyPress(QChar& key);
     void Edit1Change();
     void Edit2KeyPress(QChar& key);
+
+private:
+    // The wear shown is that of the group and age shown.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Определение физического износа здания")};
 };

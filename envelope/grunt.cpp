@@ -146,6 +146,10 @@ TForm66::TForm66()
 
     // The picker is created after this window; it starts without a choice.
     showScheme(1);
+    for (kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8})
+        rec_.watch(*e);
+    rec_.watch(QStringLiteral("Схема здания"), [this] { return QString::number(scheme()); });
+    rec_.onOutdated([this] { clearResults(); });
 }
 
 void TForm66::setStandAlone()
@@ -294,6 +298,7 @@ void TForm66::calculate(int scheme)
     Edit17->setText(kv::floatToStr(kv::roundExt2(z.sum())));
     Edit18->setText(kv::floatToStr(kv::roundExt2(*rf)));
     Edit19->setText(kv::floatToStr(kv::roundExt2(grunt::toWattResistance(*rf))));
+    rec_.record();
 }
 
 void TForm66::clearResults()

@@ -7,6 +7,7 @@
 // floor layer (setForInsertion, then show), the tasks list as a stand-alone tool
 // (setStandAlone, then show). The state set last stays until the other caller
 // changes it.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -93,6 +94,9 @@ public:
     std::array<kv::Edit*, 6> lengthEdits() const { return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}; }
 
 private:
+    // The resistance shown (and inserted into the floor) is that of the outline,
+    // lengths and walls shown.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет сопротивления теплопередаче по грунту")};
     void calculate(int scheme);
     void clearResults();
 };

@@ -181,7 +181,18 @@ TForm2::TForm2()
     Button2->OnClick = [this] { Button2Click(); };
     Button6->OnClick = [this] { Button6Click(); };
 
-    wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }});
+    // What "Далее" hands on is made from these; a change after it ends the record,
+    // and with it every later step's results.
+    rec_.watch(*ListBox1, QStringLiteral("Вид помещений"));
+    rec_.watch(*ComboBox1, QStringLiteral("Вид здания"));
+    rec_.watch(*ComboBox2, QStringLiteral("Тип здания"));
+    rec_.watch(*Edit1, Label20->caption());
+    rec_.watch(*Edit2, Label21->caption());
+    rec_.watch(*Edit3, Label22->caption());
+    rec_.watch(*Edit4, QStringLiteral("Населенный пункт"));
+    rec_.watch(QStringLiteral("Климат населенного пункта"), [this] { return wizard::settlementClimate(Edit4->text()); });
+
+    wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }, &rec_});
 }
 
 TForm2::~TForm2()
@@ -572,6 +583,8 @@ bool TForm2::nextStep()
     kv::Field* months[] = {dm.klIX, dm.klX, dm.klXI, dm.klXII, dm.klI, dm.klII, dm.klIII, dm.klIV, dm.klV};
     for (int m = 1; m <= 9; ++m)
         v.climateMonthlyTemps[m] = months[m - 1]->asFloat();
+    // Handed on: what the next steps calculate from here is made from these inputs.
+    rec_.record();
 
     // The monthly-consumption window's default heating period, 1 October … 30 April.
     program().form9().setDefaultPeriod();

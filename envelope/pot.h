@@ -4,6 +4,7 @@
 // values, the settlement with its climate, and the operating conditions А/Б of the
 // envelope.
 #include "platform/db/db.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
@@ -96,7 +97,12 @@ public:
 
     static const QString kMissingParameters;
 
+    // What "Далее" handed on (the design values and the settlement's climate): the
+    // steps after this one read them and depend on this record.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Выбор параметров микроклимата"), QStringLiteral("Далее")};
     void fillList(kv::ComboBox& combo, const QString& select, const QString& from, const QString& tail);
     void showNorms(const QStringList& norms);
     void setNormsVisible(bool on);

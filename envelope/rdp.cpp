@@ -244,9 +244,18 @@ TForm9::TForm9()
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
-    Button4->OnClick = [this] { Button4Click(); };
+    // Never calculated from the earlier steps' results of other inputs than those
+    // standing now: the step whose "Далее" is due is named.
+    Button4->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button4Click();
+    };
     Button10->OnClick = [this] { Button10Click(); };
-    Button3->OnClick = [this] { Button3Click(); };
+    // The chart of results that no longer follow their inputs is not drawn.
+    Button3->OnClick = [this] {
+        if (rec_.require(QStringLiteral("Диаграмма")))
+            Button3Click();
+    };
     Button6->OnClick = [this] { Button6Click(); };
     Button8->OnClick = [this] { Button8Click(); };
     Button5->OnClick = [this] { Button5Click(); };
@@ -261,7 +270,26 @@ TForm9::TForm9()
     kv::installNumericFilter(*Edit23, kv::decimalKeys(Edit19));
     kv::installNumericFilter(*Edit29, kv::decimalKeys(Edit19));
 
-    wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    // Every input "Расчет" reads. The month columns only show the audited year the
+    // input window stores: a year saved there anew is an input changed as well.
+    rec_.watch(*ComboBox1, QStringLiteral("День начала отопительного периода"));
+    rec_.watch(*ComboBox2, QStringLiteral("Месяц начала отопительного периода"));
+    rec_.watch(*ComboBox3, QStringLiteral("День окончания отопительного периода"));
+    rec_.watch(*ComboBox4, QStringLiteral("Месяц окончания отопительного периода"));
+    rec_.watch(*CheckBox1, CheckBox1->caption());
+    for (int i = 0; i < 9; ++i) {
+        const QString month = QString::fromUtf8(kMonthNames[i]);
+        rec_.watch(*tempEdit(i), QStringLiteral("Средняя температура, %1").arg(month));
+        rec_.watch(*meteredEdit(i), QStringLiteral("Фактическое количество тепла, %1").arg(month));
+    }
+    for (const Row& r : rows)
+        if (r.edit && r.number <= 23)
+            rec_.watch(**r.edit, QString::fromUtf8(r.caption));
+    rec_.watch(QStringLiteral("Исходные данные отчетного года"),
+               [this] { return loadedYear_.isEmpty() ? QString() : storedYear(); });
+    rec_.onOutdated([this] { emptyResults(); });
+
+    wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm9::~TForm9()
@@ -418,8 +446,10 @@ void TForm9::setDefaultPeriod()
 
 double TForm9::shownOrComputed(const kv::Edit& e) const
 {
-    if (!e.text().isEmpty() || !meteredYearMissing_)
+    if (!e.text().isEmpty())
         return kv::strToFloat(e.text());
+    if (!meteredYearMissing_)
+        return 0; // emptied: nothing calculated from the inputs as they stand
     if (&e == Edit29)
         return computed_.shownCharacteristic;
     if (&e == Edit28)
@@ -482,6 +512,10 @@ void TForm9::Button2Click()
 void TForm9::Button4Click()
 {
     ProgramValues& v = pv();
+    // A year the input window saved anew since this window loaded it is calculated,
+    // not the months it showed before.
+    if (!loadedYear_.isEmpty() && storedYear() != loadedYear_)
+        loadStoredYear();
     calculationFailed_ = true;
     {
         SilentRecalc silent;
@@ -504,6 +538,7 @@ void TForm9::Button4Click()
         Button3Click();
     }
     calculationFailed_ = false;
+    rec_.record();
     if (v.calcDoneMessage == 1)
         kv::messages().showMessage(meteredYearMissing_ ? kMeteredNotEntered : QStringLiteral("Расчет произведен"));
     v.calcDoneMessage = 1;
@@ -624,6 +659,9 @@ bool TForm9::nextStep()
         kv::messages().showMessage(kCalculationFailed);
         return false;
     }
+    // Results of other inputs than those standing now are not handed on.
+    if (!rec_.require(QStringLiteral("Далее")))
+        return false;
     const double specific = actualCharacteristic();
     const double indoor = kv::strToFloat(Edit20->text());
     const double periodMean = kv::strToFloat(Edit21->text());
@@ -693,7 +731,31 @@ bool createdClimate()
 
 } // namespace
 
+QString TForm9::storedYear() const
+{
+    QStringList fields{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk"),
+                       QStringLiteral("Ind")};
+    for (int i = 1; i <= 9; ++i)
+        fields << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
+    return wizard::storedFigures(QStringLiteral("fo9"), fields);
+}
+
+void TForm9::emptyResults()
+{
+    for (kv::Edit* e : {Edit24, Edit25, Edit30, Edit29, Edit26, Edit28, Edit27})
+        e->clear();
+}
+
 void TForm9::refillFromObject()
+{
+    if (!loadStoredYear())
+        for (int i = 0; i < 9; ++i)
+            meteredEdit(i)->setText(QStringLiteral("0"));
+    Button1Click();
+    Button4Click();
+}
+
+bool TForm9::loadStoredYear()
 {
     TDM& dm = *DM;
     kv::Table& fo9 = *dm.fo9;
@@ -736,10 +798,7 @@ void TForm9::refillFromObject()
                 tempEdit(i)->setText(kv::floatToStr(temps[static_cast<std::size_t>(i)]));
             meteredEdit(i)->setText(kv::floatToStr(fo9.field(QStringLiteral("Qf%1").arg(i + 1)).asFloat()));
         }
-    } else {
-        for (int i = 0; i < 9; ++i)
-            meteredEdit(i)->setText(QStringLiteral("0"));
     }
-    Button1Click();
-    Button4Click();
+    loadedYear_ = own ? storedYear() : QString();
+    return own;
 }

@@ -6,6 +6,7 @@
 // characteristic with the savings potential, and the chart of normative against
 // metered heat.
 #include "envelope/rdp_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "platform/text/numtext.h"
 
@@ -120,7 +121,21 @@ public:
 
     kv::Label* Label60; // the note of a year not metered yet, hidden otherwise
 
+    // What "Расчет" handed on: the insulation step, the measures, the analysis and the
+    // documents depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет потребления тепловой энергии по месяцам")};
+    // The audited year of the current object as the input window stored it (period,
+    // month temperatures and metered heat of its fo9 row), and as it was when this
+    // window last loaded it ("" when it was not loaded from a stored row).
+    QString storedYear() const;
+    QString loadedYear_;
+    // Loads the stored audited year into the period and month columns; false when the
+    // object has no row of its own.
+    bool loadStoredYear();
+    void emptyResults();
     kv::Edit* tempEdit(int i) const;     // Edit1 … Edit9
     kv::Edit* meteredEdit(int i) const;  // Edit10 … Edit18
     kv::Label* normalLabel(int i) const; // Label4 … Label12

@@ -266,7 +266,18 @@ TForm5::TForm5()
     Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
     Edit32->OnKeyPress = [this](QChar& key) { Edit32KeyPress(key); };
 
-    wizard::registerStep(3, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    // Every layer of the three constructions, as the totals and the reports read them.
+    for (const Construction& c : constructions_) {
+        for (std::size_t i = 0; i < c.material.size(); ++i) {
+            const QString layer = QStringLiteral("%1, слой %2").arg(c.group->caption()).arg(i + 1);
+            rec_.watch(*c.material[i], layer);
+            rec_.watch(*c.conductivity[i], layer + QStringLiteral(", теплопроводность"));
+            rec_.watch(*c.thickness[i], layer + QStringLiteral(", толщина"));
+            rec_.watch(*c.resistance[i], layer + QStringLiteral(", сопротивление"));
+        }
+        rec_.watch(*c.total, c.group->caption() + QStringLiteral(", общее сопротивление"));
+    }
+    wizard::registerStep(3, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm5::~TForm5()
@@ -555,6 +566,7 @@ bool TForm5::nextStep()
         kv::messages().showMessage(kNoConstructions);
         return false;
     }
+    rec_.record();
     program().form7().Button1Click(); // the building characteristic from what was published
     Button7Click();
     if (!wizard::showStep(4))

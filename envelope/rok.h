@@ -5,6 +5,7 @@
 // total resistances and coefficients. Layers come from the materials catalog, from
 // the user's own materials base, from the floor-on-ground calculation or are typed.
 #include "envelope/rok_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -185,7 +186,11 @@ public:
     // current object's fo5 row (only a row of that object). The layer counts stay.
     void refillFromObject();
 
+    // What "Далее" handed on; the next steps' records depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчетные значения сопротивления теплопередаче стен, покрытий и перекрытий"), QStringLiteral("Далее")};
     // The boxes of one construction.
     struct Construction {
         rok::Element element;

@@ -125,7 +125,9 @@ TForm6::TForm6()
     kv::installNumericFilter(*Edit2, kv::decimalKeys(Edit3));
     kv::installNumericFilter(*Edit3, kv::decimalKeys(Edit1));
 
-    wizard::registerStep(2, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    for (kv::Edit* e : {Edit11, Edit12, Edit13, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit1, Edit2, Edit3})
+        rec_.watch(*e);
+    wizard::registerStep(2, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm6::~TForm6()
@@ -306,6 +308,7 @@ bool TForm6::nextStep()
     v.heatedVolume = kv::strToFloat(Edit11->text());
     const double floors = kv::strToFloat(Edit13->text());
     v.totalEnvelopeArea = kv::strToFloat(Edit10->text());
+    rec_.record();
 
     // The normative specific heat consumption of the building type by floors. A type
     // the table does not list has no norm: 0, rather than another type's values.

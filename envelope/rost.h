@@ -5,6 +5,7 @@
 // the air permeability of windows, helped by a catalog of light openings and frame
 // kinds that proposes the window resistance.
 #include "platform/db/db.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <memory>
@@ -82,7 +83,11 @@ public:
     // Step 1's refill of this window from the current object's fo6 row.
     void refillFromObject();
 
+    // What "Далее" handed on; the next steps' records depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчетные значения сопротивления теплопередаче окон и фонарей"), QStringLiteral("Далее")};
     // Puts psto on the row of the light opening chosen in ComboBox1; false when none
     // is chosen or the catalog has no such opening.
     bool locateChosenOpening();

@@ -92,7 +92,9 @@ TForm7::TForm7()
 
     // Nothing of this window is loaded from the object: its values are always
     // computed afresh by the step before it.
-    wizard::registerStep(4, {this, [this] { return nextStep(); }, {}});
+    rec_.watch(QStringLiteral("Выбранная удельная отопительная характеристика"),
+               [this] { return referenceChosen() ? QStringLiteral("МДС 41-4.2000") : QStringLiteral("расчетная"); });
+    wizard::registerStep(4, {this, [this] { return nextStep(); }, {}, &rec_});
 }
 
 TForm7::~TForm7()
@@ -212,6 +214,7 @@ bool TForm7::nextStep()
     }
     ProgramValues& v = pv();
     v.calcDoneMessage = 0;
+    rec_.record();
     Button5Click();
     if (!wizard::step(5))
         return true; // the chain goes no further yet: this window stays open

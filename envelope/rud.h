@@ -5,6 +5,7 @@
 // type and volume, the design one from the normative resistances) beside the
 // normative one. A click on one of the two first captions chooses the
 // characteristic the monthly calculation uses.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <QString>
@@ -53,7 +54,11 @@ public:
     // True when the reference characteristic is the chosen one.
     bool referenceChosen() const { return Label5->bold(); }
 
+    // What "Далее" handed on; the next steps' records depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчетные и нормируемые хар-ки здания"), QStringLiteral("Далее")};
     void clearResults();
 
     bool resultsValid_ = false;

@@ -90,7 +90,12 @@ TForm4::TForm4()
     kv::installNumericFilter(*Edit2, kv::signedDecimalKeys(Edit3));
     kv::installNumericFilter(*Edit3, kv::decimalKeys(Edit1));
 
-    wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    rec_.watch(*Edit1);
+    rec_.watch(*Edit2);
+    rec_.watch(*Edit3);
+    rec_.watch(*CheckBox1, CheckBox1->caption());
+    rec_.watch(QStringLiteral("Тип здания"), [this] { return Label7->caption(); });
+    wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm4::~TForm4()
@@ -225,6 +230,7 @@ bool TForm4::nextStep()
     v.climatePeriodMeanTemp = dm.klts8->asFloat();
     v.climatePeriodLengthDays = dm.klpr8->asFloat();
     v.periodMeanOutdoorTemp = kv::strToFloat(Edit2->text());
+    rec_.record();
 
     // The windows-and-areas window's light-opening list.
     program().form6().Button2Click();

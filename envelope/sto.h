@@ -2,6 +2,7 @@
 // Step 1 of the building calculation, "Нормируемые значения сопротивления
 // теплопередаче ограждающих конструкций": the degree-days of the heating period and
 // the normative heat-transfer resistances of the building group of the chosen type.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <QString>
@@ -75,7 +76,11 @@ public:
         TForm4& form_;
     };
 
+    // What "Далее" handed on; the next steps' records depend on it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    kv::CalculationRecord rec_{*this, QStringLiteral("Нормируемые значения сопротивления теплопередаче ограждающих конструкций"), QStringLiteral("Далее")};
     // False with failure_ set when the group has no norm row for the degree-days.
     bool calculate();
 

@@ -80,6 +80,9 @@ TForm27::TForm27()
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
+    rec_.watch(*Edit1, Label1->caption());
+    rec_.watch(*Edit2, Label2->caption());
+    rec_.onOutdated([this] { Edit3->clear(); });
 }
 
 TForm27::~TForm27() = default;
@@ -129,6 +132,7 @@ double TForm27::calculate()
     }
     table.first();
     Edit3->setText(kv::floatToStr(td));
+    rec_.record();
     return t;
 }
 

@@ -2,6 +2,7 @@
 // "Определение точки росы": the dew point of room air from its temperature and
 // relative humidity, and the curve of the dew point against humidity at that
 // temperature (the chart table tro, drawn by TForm28).
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm27 : public kv::Form {
@@ -26,6 +27,8 @@ public:
     void Edit2KeyPress(QChar& key);
 
 private:
+    // The dew point shown is that of the temperature and humidity shown.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Определение точки росы")};
     // Reads both fields, shows the dew point and rewrites the curve's dew points;
     // returns the air temperature. A failure changes neither the field nor the table.
     double calculate();

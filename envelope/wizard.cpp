@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/unsaved.h"
 #include "platform/ui/messages.h"
@@ -72,6 +73,12 @@ void registerStep(int number, const Step& s)
     // Leaving a step for another object asks as its "Выход" does.
     if (kv::Form* w = s.window)
         w->OnLeaveQuery = [w] { return mayLeaveStep(*w); };
+    if (!s.record)
+        return;
+    if (const Step* before = step(number - 1); before && before->record)
+        s.record->dependsOn(*before->record);
+    if (const Step* after = step(number + 1); after && after->record)
+        after->record->dependsOn(*s.record);
 }
 
 void unregisterStep(int number, kv::Form* window)
@@ -269,6 +276,52 @@ QString ObjectRow::text(const QString& field) const
     if (v.typeId() == QMetaType::Double)
         return kv::floatToStr(v.toDouble());
     return v.toString();
+}
+
+namespace {
+
+QString rowsAsText(kv::Query& q)
+{
+    QStringList rows;
+    const int columns = q.columns().size();
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = q.value(i);
+            row << (v.isNull() ? QStringLiteral("-")
+                    : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                       : v.toString());
+        }
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString storedFigures(const QString& table, const QStringList& fields)
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return {};
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
+                 .arg(fields.join(QStringLiteral("\", \"")), dm.table(table)->name()));
+    q.bind(QStringLiteral("nom"), dm.mainNom->asInteger());
+    q.open();
+    return rowsAsText(q);
+}
+
+QString settlementClimate(const QString& name)
+{
+    TDM& dm = *DM;
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select txp92, ts8, pr8, rkf, IX, X, XI, XII, I, II, III, IV, V from \"%1\" "
+                            "where nas = :name")
+                 .arg(dm.kl->name()));
+    q.bind(QStringLiteral("name"), name);
+    q.open();
+    return rowsAsText(q);
 }
 
 } // namespace wizard

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace kv {
+class CalculationRecord;
 class Form;
 class ListBox;
 class Table;
@@ -34,6 +35,10 @@ struct Step {
     // Loads the window's inputs from the current object's row of its table (the
     // refill the previous step's "Далее" runs while a stored object is open).
     std::function<void()> refill;
+    // What the step hands on: its record depends on the record of the step before
+    // (and the next step's on it), whatever order the windows are made in, so a
+    // step's results stand only while every step before stands.
+    kv::CalculationRecord* record = nullptr;
     // A window that keeps what the user typed for the object across "Назад" and
     // "Далее" (the technical-economic window) says so here, so that the save of any
     // step's "Выход" stores it as well: what was typed is the object's.
@@ -112,5 +117,14 @@ private:
     bool own_ = false;
     std::vector<std::pair<QString, QVariant>> fresh_;
 };
+
+// Figures a step reads from a table rather than from its own fields, as text for its
+// calculation record (kv::CalculationRecord::watch): read from the file, so that no
+// table's cursor moves while the records look at them after each user action.
+// The current object's row of a per-object table, the fields named; "" when the
+// object has none.
+QString storedFigures(const QString& table, const QStringList& fields);
+// The climate of a settlement as the catalog kl holds it (the rows of that name).
+QString settlementClimate(const QString& name);
 
 } // namespace wizard

@@ -3,6 +3,8 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/eer.h"
+#include "envelope/rdp.h"
 #include "envelope/wizard.h"
 #include "measures/gr2.h"
 #include "measures/izm.h"
@@ -213,7 +215,12 @@ TForm12::TForm12()
     Label6->OnClick = [this] { Label6Click(); };
     Label13->OnClick = [this] { Label13Click(); };
     Button1->OnClick = [this] { Button1Click(); };
-    Button2->OnClick = [this] { Button2Click(); };
+    // The user's "Расчет" never calculates from the earlier steps' results of other
+    // inputs than those standing now.
+    Button2->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button2Click();
+    };
     Button3->OnClick = [this] { Button3Click(); };
     Button11->OnClick = [this] { Button11Click(); };
     Button5->OnClick = [this] { Button5Click(); };
@@ -233,7 +240,15 @@ TForm12::TForm12()
             w->close();
     };
 
-    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    // The savings of measures 3 … 7 and the balance are made from the monthly step's
+    // results; those of measures 1 and 2, while either is ticked, from the insulation
+    // step's, once that step has calculated any (an object whose year is not metered
+    // yet has none, and its measures pass as they always did).
+    rec_.dependsOn(program().form9().calculation());
+    rec_.dependsOn(program().form11().calculation(), [this] {
+        return (rowTicked(1) || rowTicked(2)) && program().form11().savingsCalculated();
+    });
+    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
 }
 
 TForm12::~TForm12()
@@ -313,7 +328,7 @@ void TForm12::watchSavingInputs()
 
     // The record ends with the object (a deletion): the balance goes with it. An
     // input changed does not end it (see below).
-    rec_.keepWhileInputsDiffer();
+    rec_.keepThroughChanges();
     rec_.onOutdated([this] { emptyBalance(); });
     // A tick, a field or a list changed: the balance window goes at once when what it
     // shows is no longer the balance of the inputs as they stand. A keystroke changes

@@ -90,6 +90,17 @@ TForm39::TForm39()
     Button1->OnClick = [this] { Button1Click(); };
     Button3->OnClick = [this] { Button3Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    rec_.watch(*ComboBox2, Label1->caption());
+    rec_.watch(*ComboBox3, Label2->caption());
+    rec_.watch(*Edit1, Label3->caption());
+    rec_.watch(*Edit2, Label4->caption());
+    rec_.watch(*Edit3, Label5->caption());
+    rec_.watch(*ComboBox1, Label6->caption());
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit4, Edit7, Edit5, Edit6})
+            e->clear();
+    });
 }
 
 TForm39::~TForm39() = default;
@@ -133,6 +144,7 @@ bool TForm39::Button1Click()
         dm.ddpFak->setFloat(p.cashFlow[static_cast<std::size_t>(j)]);
     });
     program().form40().saveChartPicture(QStringLiteral("Doc\\bbm.bmp"));
+    rec_.record();
     return true;
 }
 
@@ -150,22 +162,52 @@ void TForm39::Button2Click()
     close();
 }
 
+std::optional<PaybackResult> TForm39::calculateFor(int baseIndex, int implementationIndex, const QString& tariff,
+                                                  const QString& saving, const QString& cost)
+{
+    kv::ComboBox* const combos[] = {ComboBox2, ComboBox1, ComboBox3};
+    kv::Edit* const fields[] = {Edit1, Edit2, Edit3, Edit4, Edit6, Edit5, Edit7};
+    int items[3];
+    QString texts[7];
+    for (int i = 0; i < 3; ++i)
+        items[i] = combos[i]->itemIndex();
+    for (int i = 0; i < 7; ++i)
+        texts[i] = fields[i]->text();
+    const bool stood = rec_.current();
+
+    ComboBox2->setItemIndex(baseIndex >= 0 && baseIndex < ComboBox2->count() ? baseIndex : -1);
+    ComboBox1->setItemIndex(implementationIndex >= 0 && implementationIndex < ComboBox1->count() ? implementationIndex
+                                                                                                : -1);
+    ComboBox3->setItemIndex(0); // every caller computes with the heat tariff
+    Edit1->setText(tariff);
+    Edit2->setText(saving);
+    Edit3->setText(cost);
+    // Refused before ddp or the picture changed: the calculator shows what it showed.
+    const auto putBack = [&] {
+        rec_.forget();
+        for (int i = 0; i < 3; ++i)
+            combos[i]->setItemIndex(items[i]);
+        for (int i = 0; i < 7; ++i)
+            fields[i]->setText(texts[i]);
+        if (stood)
+            rec_.record();
+    };
+    try {
+        if (Button1Click())
+            return PaybackResult{Edit6->text(), Edit4->text(), Edit5->text(), Edit7->text()};
+    } catch (const ProgramError&) {
+        putBack();
+        throw;
+    }
+    putBack();
+    return std::nullopt;
+}
+
 std::optional<PaybackResult> CalculatePayback(int baseYear, int implementationYear, const QString& tariff,
                                               double saving, double cost)
 {
     // Formatted first: a saving or cost that is no finite number changes no field.
     const QString savingText = kv::floatToStr(saving);
     const QString costText = kv::floatToStr(cost);
-    TForm39& f = program().form39();
-    const int b = baseYear - 2011;
-    const int i = implementationYear - 2012;
-    f.ComboBox2->setItemIndex(b >= 0 && b < f.ComboBox2->count() ? b : -1);
-    f.ComboBox1->setItemIndex(i >= 0 && i < f.ComboBox1->count() ? i : -1);
-    f.ComboBox3->setItemIndex(0); // every caller computes with the heat tariff
-    f.Edit1->setText(tariff);
-    f.Edit2->setText(savingText);
-    f.Edit3->setText(costText);
-    if (!f.Button1Click())
-        return std::nullopt;
-    return PaybackResult{f.Edit6->text(), f.Edit4->text(), f.Edit5->text(), f.Edit7->text()};
+    return program().form39().calculateFor(baseYear - 2011, implementationYear - 2012, tariff, savingText, costText);
 }

@@ -4,9 +4,12 @@
 // year of implementation, payback, mean yearly saving and the cumulative cash flow
 // (rows of ddp, picture Doc\bbm.bmp). A stand-alone tool of the tasks list, and run
 // without being shown by the measures of other windows through CalculatePayback.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <optional>
+
+struct PaybackResult;
 
 class TForm39 : public kv::Form {
 public:
@@ -42,6 +45,16 @@ public:
     bool Button1Click();
     void Button3Click();
     void Button2Click();
+
+    // Fills the inputs and runs "Расчет" for another window; a refused call puts the
+    // inputs and outputs back as they were, with their record.
+    std::optional<PaybackResult> calculateFor(int baseIndex, int implementationIndex, const QString& tariff,
+                                                     const QString& saving, const QString& cost);
+
+private:
+    // The payback shown (and its chart) is that of the inputs shown, whoever filled
+    // them: the user or a measure window through CalculatePayback.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет срока окупаемости")};
 };
 
 // The calculator filled and run by another window: base year (2011 …), implementation

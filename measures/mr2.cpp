@@ -1,6 +1,7 @@
 #include "measures/mr2.h"
 
 #include "app/program.h"
+#include "envelope/rdp.h"
 #include "data/globals.h"
 #include "measures/mer.h"
 #include "measures/mer_calc.h"
@@ -99,8 +100,20 @@ TForm47::TForm47()
     CheckBox4->OnClick = [this] { CheckBox4Click(); };
     CheckBox5->OnClick = [this] { CheckBox5Click(); };
     Label3->OnClick = [this] { Label3Click(); };
-    Button1->OnClick = [this] { Button1Click(); };
+    // Never calculated from the monthly step's results of other inputs.
+    Button1->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчитать")))
+            Button1Click();
+    };
     Button2->OnClick = [this] { Button2Click(); };
+
+    rec_.watch(*ComboBox1, QStringLiteral("Способ регулирования"));
+    rec_.watch(*Edit1, QStringLiteral("КЭАР"));
+    rec_.watch(*Edit4, Label17->caption());
+    for (kv::CheckBox* b : {CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+        rec_.watch(*b, b->caption());
+    rec_.dependsOn(program().form9().calculation());
+    rec_.onOutdated([this] { clearResult(); });
 }
 
 TForm47::~TForm47() = default;
@@ -193,6 +206,7 @@ void TForm47::Button1Click()
             throw ProgramError(kv::notFiniteMessage());
     Edit2->setText(kv::floatToStr(c.percent));
     Edit3->setText(kv::floatToStr(c.gcal));
+    rec_.record();
     switch (v.correctedMeasure) {
     case 1:
         v.measureSavings.heatPointAutomation = c.saving;

@@ -3,6 +3,7 @@
 // measures list worked out from the way the heating is regulated (КЭАР) and from the
 // chosen components of the excess heat use. The result replaces the measure's saving
 // and survives the measures list's "Расчет" until the measure is unticked.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm47 : public kv::Form {
@@ -44,5 +45,9 @@ public:
     void Button2Click();
 
 private:
+    // The corrected saving shown is that of the choices shown and of the monthly
+    // step's results as they stand.
+    kv::CalculationRecord rec_{*this, QStringLiteral("Определение коэффициента эффективности"),
+                               QStringLiteral("Расчитать")};
     void clearResult();
 };

@@ -154,7 +154,11 @@ TForm15::TForm15()
     ListBox1->hide();
     setDefaultButton(Button3);
 
-    Button3->OnClick = [this] { Button3Click(); };
+    // The user's "Расчет" never calculates from savings no longer current.
+    Button3->OnClick = [this] {
+        if (rec_.requireUpstream(QStringLiteral("Расчет")))
+            Button3Click();
+    };
     Button4->OnClick = [this] { Button4Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     Button6->OnClick = [this] { Button6Click(); };
@@ -199,7 +203,7 @@ TForm15::TForm15()
 
     // The tariff and costs typed for the object outlive "Назад": the "Выход" of an
     // earlier step stores them with its own tables.
-    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); },
+    wizard::registerStep(8, {this, [] { return true; }, [this] { refillFromObject(); }, &rec_,
                              {[this] { return typedNotStored(); }, [this] { Button4Click(); }, QStringLiteral("fo15"),
                               [this] { typedStored(); }}});
 }

@@ -568,6 +568,30 @@ QByteArray digest(const QByteArray& figures)
     return QCryptographicHash::hash(figures, QCryptographicHash::Sha1).toHex();
 }
 
+// The audited year as the input window stores it for the object (period, month
+// temperatures and metered heat of its fo9 row). The monthly step shows and
+// calculates these; a year saved anew there makes every section of the building
+// calculation one of figures the object no longer has, even while the windows still
+// hold the year before.
+QByteArray auditedYear(int nom)
+{
+    QStringList fields{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk"),
+                       QStringLiteral("Ind")};
+    for (int i = 1; i <= 9; ++i)
+        fields << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
+    const kv::Table& t = *DM->fo9;
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
+                 .arg(fields.join(QStringLiteral("\", \"")), t.name()));
+    q.bind(QStringLiteral("nom"), nom);
+    q.open();
+    q.first();
+    QStringList out;
+    for (int i = 0; i < fields.size(); ++i)
+        out << fields[i] + QLatin1Char('=') + (q.eof() ? kNullFigure : storedText(fieldDef(t, fields[i]), q.value(i)));
+    return out.join(QLatin1Char('\n')).toUtf8();
+}
+
 // The chosen object's number; none when no object is chosen.
 std::optional<int> chosenObject()
 {
@@ -583,6 +607,7 @@ struct OwnerRecord {
     int nom = 0;
     std::optional<QString> name;    // the first form
     std::optional<QByteArray> figures;
+    std::optional<QByteArray> year; // the stored audited year's digest
 };
 
 std::optional<OwnerRecord> readOwner(const QString& path)
@@ -598,6 +623,8 @@ std::optional<OwnerRecord> readOwner(const QString& path)
         for (const QByteArray& line : lines.mid(1))
             if (line.startsWith("figures "))
                 r.figures = line.mid(8).trimmed();
+            else if (line.startsWith("year "))
+                r.year = line.mid(5).trimmed();
     } else {
         r.nom = lines.value(0).trimmed().toInt(&ok);
         r.name = QString::fromUtf8(lines.mid(1).join('\n'));
@@ -619,8 +646,10 @@ void recordSectionOwner(const QString& sectionCode)
     }
     QByteArray record = "object " + QByteArray::number(*owner) + '\n';
     const QStringList tables = sectionTables(sectionCode);
-    if (!tables.isEmpty())
+    if (!tables.isEmpty()) {
         record += "figures " + digest(blockFigures(tables)) + '\n';
+        record += "year " + digest(auditedYear(*owner)) + '\n';
+    }
     QString reason;
     if (!kv::writeRegenerableFile(path, record, &reason))
         throw ProgramError(kv::fileSaveFailure(path, reason));
@@ -642,10 +671,15 @@ SectionStanding sectionStanding(const QString& sectionCode)
         return SectionStanding::Own;
     // Made from figures the object still has: those this session's windows hold, or
     // those stored (after a restart, or once saved).
-    if (owner->figures &&
-        (*owner->figures == digest(blockFigures(tables)) || *owner->figures == digest(storedFigures(*chosen, tables))))
-        return SectionStanding::Own;
-    return SectionStanding::FiguresChanged;
+    if (!owner->figures ||
+        (*owner->figures != digest(blockFigures(tables)) && *owner->figures != digest(storedFigures(*chosen, tables))))
+        return SectionStanding::FiguresChanged;
+    // The audited year it was made from is the one stored now, or the year stored
+    // now is the one the windows hold (the building calculation saved it).
+    if (owner->year && *owner->year != digest(auditedYear(*chosen)) &&
+        blockFigures({QStringLiteral("fo9")}) != storedFigures(*chosen, {QStringLiteral("fo9")}))
+        return SectionStanding::FiguresChanged;
+    return SectionStanding::Own;
 }
 
 bool sectionOfChosenObject(const QString& sectionCode)

@@ -226,8 +226,13 @@ void TForm52::Button7Click()
     program().form15().Button7Click();
 }
 
+// The documents of the building print the figures of the building calculation's steps:
+// each is refused, naming the first step back whose calculation is due, while a step
+// it prints figures of holds results of other inputs than those standing now.
 void TForm52::Button10Click()
 {
+    if (!program().form9().calculation().require(QStringLiteral("Анализ")))
+        return;
     program().form9().Button9Click();
     TForm42& analysis = program().form42();
     analysis.close();
@@ -236,11 +241,21 @@ void TForm52::Button10Click()
 
 void TForm52::Button8Click()
 {
+    // The class after the measures is the insulation step's.
+    const QString taker = QStringLiteral("Классификация");
+    if (!program().form9().calculation().require(taker))
+        return;
+    if (const QString why = program().form11().outdatedRefusal(taker); !why.isEmpty()) {
+        kv::messages().showMessage(why);
+        return;
+    }
     pr6::classificationReport(true, ListBox1);
 }
 
 void TForm52::Button9Click()
 {
+    if (!program().form9().calculation().require(QStringLiteral("Расчет теплопотребления")))
+        return;
     pr6::calculationReport(true, ListBox1);
 }
 

@@ -89,8 +89,13 @@ std::vector<const CalculationRecord*> CalculationRecord::of(const Form& form)
 
 void CalculationRecord::dependsOn(const CalculationRecord& upstream)
 {
+    dependsOn(upstream, {});
+}
+
+void CalculationRecord::dependsOn(const CalculationRecord& upstream, std::function<bool()> acts)
+{
     Q_ASSERT(&upstream != this);
-    upstream_.push_back({&upstream, upstream.alive_});
+    upstream_.push_back({&upstream, upstream.alive_, std::move(acts)});
     const_cast<CalculationRecord&>(upstream).downstream_.push_back(this);
 }
 
@@ -140,10 +145,9 @@ QString CalculationRecord::key() const
 void CalculationRecord::record()
 {
     const QString before = key();
-    endedBy_.clear();
-    endedByObject_ = false;
-    outdatedTold_ = false;
     recorded_ = values();
+    ended_.reset();
+    shownOutdated_ = false;
     recordedSubject_ = subjectNow();
     recordedUpstreamKeys_.clear();
     for (const Upstream& u : upstream_)
@@ -155,8 +159,8 @@ void CalculationRecord::record()
 
 void CalculationRecord::forget()
 {
-    endedBy_.clear();
-    endedByObject_ = false;
+    ended_.reset();
+    shownOutdated_ = false;
     if (!recorded_)
         return;
     recorded_.reset();
@@ -168,7 +172,7 @@ const CalculationRecord* CalculationRecord::staleUpstream() const
     for (std::size_t i = 0; i < upstream_.size(); ++i) {
         const Upstream& u = upstream_[i];
         const auto a = u.alive.lock();
-        if (!a || !*a)
+        if (!a || !*a || !u.acting())
             continue;
         if (!u.record->current())
             return u.record;
@@ -183,21 +187,29 @@ bool CalculationRecord::current() const
     return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values() && !staleUpstream();
 }
 
-QStringList CalculationRecord::changedInputs() const
+bool CalculationRecord::forAnotherObject() const
+{
+    return (recorded_ || ended_) && recordedSubject_ != subjectNow();
+}
+
+QStringList CalculationRecord::differing(const QStringList& recorded) const
 {
     QStringList out;
-    if (!recorded_)
-        return out;
     const QStringList now = values();
-    for (int i = 0; i < now.size() && i < recorded_->size(); ++i)
-        if (now[i] != (*recorded_)[i])
+    for (int i = 0; i < now.size() && i < recorded.size(); ++i)
+        if (now[i] != recorded[i])
             out << inputs_[std::size_t(i)].name;
     return out;
 }
 
+QStringList CalculationRecord::changedInputs() const
+{
+    return recorded_ ? differing(*recorded_) : QStringList();
+}
+
 void CalculationRecord::controlChanged()
 {
-    if (recorded_ && !current())
+    if (recorded_)
         refresh();
 }
 
@@ -206,21 +218,39 @@ void CalculationRecord::refresh()
     if (!recorded_)
         return;
     if (current()) {
-        outdatedTold_ = false;
+        shownOutdated_ = false;
         return;
     }
-    // A window that follows its own inputs keeps its results through their changes:
-    // only the takers downstream are told. Another object ends the record below.
-    if (kept_ && recordedSubject_ == subjectNow()) {
-        if (outdatedTold_)
+    // Another object chosen, nothing else changed: the calculation is refused for it
+    // (current() compares the object) and stands again once its own object is chosen
+    // back. A deletion or a restore ends it (forgetAll).
+    const auto standsButForTheObject = [](const CalculationRecord& r, const auto& self) -> bool {
+        if (!r.recorded_ || *r.recorded_ != r.values())
+            return false;
+        for (std::size_t i = 0; i < r.upstream_.size(); ++i) {
+            const Upstream& u = r.upstream_[i];
+            const auto a = u.alive.lock();
+            if (!a || !*a || !u.acting())
+                continue;
+            if (!u.record->current() && !self(*u.record, self))
+                return false;
+            if (i >= r.recordedUpstreamKeys_.size() || u.record->key() != r.recordedUpstreamKeys_[i])
+                return false;
+        }
+        return true;
+    };
+    if (recordedSubject_ != subjectNow() && standsButForTheObject(*this, standsButForTheObject))
+        return;
+    if (keep_) {
+        // The window follows its inputs itself and keeps its results (a keystroke
+        // writes nothing): only the takers downstream are told, once.
+        if (shownOutdated_)
             return;
-        outdatedTold_ = true;
+        shownOutdated_ = true;
         tellDownstream();
         return;
     }
-    // Another object is not a change of this one's inputs.
-    endedByObject_ = recordedSubject_ != subjectNow();
-    endedBy_ = endedByObject_ ? QStringList() : changedInputs();
+    ended_ = std::move(recorded_);
     recorded_.reset();
     if (emptyResults_)
         emptyResults_();
@@ -251,26 +281,32 @@ QString CalculationRecord::refusal(const QString& taker) const
             .arg(taker, window_, button_, up->window_);
     }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
-    if (!recorded_ && endedByObject_)
-        return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4").arg(taker, window_, button_, again);
-    if (!recorded_ && !endedBy_.isEmpty())
-        return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
-            .arg(taker, window_, button_, quoted(endedBy_), again);
-    if (!recorded_)
-        return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
-            .arg(taker, window_, button_, again);
-    if (recordedSubject_ != subjectNow())
-        return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4")
-            .arg(taker, window_, button_, again);
-    return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
-        .arg(taker, window_, button_, quoted(changedInputs()), again);
+    // A record ended by a change still tells what changed since its "Расчет".
+    const std::optional<QStringList>& made = recorded_ ? recorded_ : ended_;
+    if (made) {
+        if (recordedSubject_ != subjectNow())
+            return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4")
+                .arg(taker, window_, button_, again);
+        if (const QStringList changed = differing(*made); !changed.isEmpty())
+            return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
+                .arg(taker, window_, button_, quoted(changed), again);
+        for (std::size_t i = 0; i < upstream_.size() && i < recordedUpstreamKeys_.size(); ++i) {
+            const Upstream& u = upstream_[i];
+            const auto a = u.alive.lock();
+            if (a && *a && u.acting() && u.record->key() != recordedUpstreamKeys_[i])
+                return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\r%5")
+                    .arg(taker, window_, button_, u.record->window_, again);
+        }
+    }
+    return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
+        .arg(taker, window_, button_, again);
 }
 
 QString CalculationRecord::upstreamRefusal(const QString& taker) const
 {
     for (const Upstream& u : upstream_) {
         const auto a = u.alive.lock();
-        if (a && *a && !u.record->current())
+        if (a && *a && u.acting() && !u.record->current())
             return u.record->refusal(taker);
     }
     return {};
@@ -301,8 +337,8 @@ void CalculationRecord::forgetAll()
     // A copy: a window emptying its results may touch other records.
     const std::vector<CalculationRecord*> all = liveRecords();
     for (CalculationRecord* r : all) {
-        r->endedBy_.clear();
-        r->endedByObject_ = false;
+        r->ended_.reset();
+        r->shownOutdated_ = false;
         if (!r->recorded_)
             continue;
         r->recorded_.reset();

@@ -57,6 +57,15 @@ public:
     // window empties its results. `upstream` must outlive this record (the program's
     // windows live as long as the program).
     void dependsOn(const CalculationRecord& upstream);
+    // The same while `acts` holds only (measures that take another window's results
+    // only while they are ticked): otherwise that window's results are not read.
+    void dependsOn(const CalculationRecord& upstream, std::function<bool()> acts);
+    // The window keeps its results while an input differs and shows them again once
+    // every input is back as recorded (the measures list rebuilds its balance from
+    // the savings it keeps): a difference does not end the record, the record only
+    // stops being current; its results stay (on screen and in the database) and the
+    // takers downstream are told once as it stops.
+    void keepThroughChanges() { keep_ = true; }
     // What the window does when the record ends because an input changed: empty the
     // results it shows (a watched control changed, or refresh() found a difference).
     void onOutdated(std::function<void()> emptyResults);
@@ -75,6 +84,13 @@ public:
     // No results stand (a refused "Расчет", another object, the object deleted).
     void forget();
     bool recorded() const { return recorded_.has_value(); }
+    // Results were calculated and no longer stand for the inputs as they are: the
+    // record is not current, or it ended because an input, the object or a record it
+    // depends on changed (not by forget()).
+    bool outdated() const { return recorded_ ? !current() : ended_.has_value(); }
+    // What was calculated (standing or ended by a change) was for another object
+    // than the current one.
+    bool forAnotherObject() const;
     // Recorded, every input still as recorded, and every record it depends on
     // current and still the calculation it read.
     bool current() const;
@@ -119,8 +135,12 @@ private:
     struct Upstream {
         const CalculationRecord* record;
         std::weak_ptr<bool> alive;
+        std::function<bool()> acts; // empty: always
+        bool acting() const { return !acts || acts(); }
     };
     QStringList values() const;
+    // The names of the inputs whose values now differ from `recorded`.
+    QStringList differing(const QStringList& recorded) const;
     void controlChanged();
     // What this record stands for while current: its subject, inputs and the keys of
     // the records it read, as one text (a downstream record compares it).
@@ -139,6 +159,11 @@ private:
     std::vector<CalculationRecord*> downstream_;
     std::function<void()> emptyResults_;
     std::optional<QStringList> recorded_;
+    // The inputs of a record that ended because something changed, kept so that a
+    // refusal still names what changed (the subject and upstream keys stay as well).
+    std::optional<QStringList> ended_;
+    bool keep_ = false;
+    bool shownOutdated_ = false; // keepThroughChanges: the results were emptied
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;
     // The inputs that differed when the record ended, named by later refusals.

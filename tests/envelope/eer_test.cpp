@@ -15,7 +15,8 @@ TForm11& form11() { return program().form11(); }
 
 // What steps 2 … 5 publish for a school of 24 000 m³ (walls R 1,5, attic floor 2,2,
 // floor 2,0, windows 0,4 with a permeability of 6), heated 214 days at 16 °C and 45 %
-// against −3,1 °C, 950 Gcal metered in the year, actual characteristic 0,412.
+// against −3,1 °C, 950 Gcal metered in the year, actual characteristic 0,412; the steps
+// stand as calculated.
 void publishEarlierSteps()
 {
     ProgramValues& v = pv();
@@ -43,6 +44,7 @@ void publishEarlierSteps()
     v.relativeHumidity = 45;
     v.objectState[100] = 950;
     program().form9().Edit29->setText(QStringLiteral("0,412"));
+    buildingCalculationStands();
 }
 
 // The monthly step's "Далее" as it reaches this window.
@@ -170,7 +172,7 @@ TEST(InsulationWindow, CalculationPublishesTheMeasures)
     EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
 }
 
-TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
+TEST(InsulationWindow, RefusedCalculationsChangeNothingShown)
 {
     TestProgram p;
     publishEarlierSteps();
@@ -186,17 +188,18 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
         std::function<void()> spoil;
         std::function<void()> mend;
         QString message;
+        bool typed = false; // into a field of this window
     };
     const Case cases[] = {
         {"no new unit", [&] { type(*f.Edit2, ""); }, [&] { type(*f.Edit2, "0,59"); },
-         "'' не является правильным числом"},
+         "'' не является правильным числом", true},
         {"letters", [&] { type(*f.Edit5, "сто"); }, [&] { type(*f.Edit5, "300"); },
-         "Поле «Площадь заменяемых окон»: 'сто' не является правильным числом"},
+         "Поле «Площадь заменяемых окон»: 'сто' не является правильным числом", true},
         {"zero existing", [&] { type(*f.Edit1, "0"); }, [&] { type(*f.Edit1, "0,4"); },
-         "Сопротивление теплопередаче существующих окон не может быть равно нулю.\rРасчет не возможен"},
+         "Сопротивление теплопередаче существующих окон не может быть равно нулю.\rРасчет не возможен", true},
         {"zero new", [&] { type(*f.Edit2, "0"); }, [&] { type(*f.Edit2, "0,59"); },
          "Сопротивление теплопередаче нового стеклопакета не может быть равно нулю.\r"
-         "Выберите стеклопакет или введите его сопротивление"},
+         "Выберите стеклопакет или введите его сопротивление", true},
         {"no annual consumption", [] { pv().objectState[100] = 0; }, [] { pv().objectState[100] = 950; },
          "Годовое фактическое потребление тепла равно нулю: экономию от замены окон определить нельзя.\r" +
              kWhere},
@@ -215,26 +218,35 @@ TEST(InsulationWindow, RefusedCalculationsKeepThePreviousResults)
         // Pasted past the key filter: a result that is no finite number is never shown.
         {"tiny existing resistance", [&] { paste(*f.Edit1, "1E-320"); }, [&] { type(*f.Edit1, "0,4"); },
          "Расчет не возможен: результат не является конечным числом.\r"
-         "Проверьте значения: Сопротивление теплопередачи существующих окон = 1E-320"},
+         "Проверьте значения: Сопротивление теплопередачи существующих окон = 1E-320", true},
         // An area is refused beyond 10^9 m² and below 0, before any calculation.
         {"huge area", [&] { paste(*f.Edit5, "1E308"); }, [&] { type(*f.Edit5, "300"); },
-         "Значение поля «Площадь заменяемых окон» задано не корректно"},
+         "Значение поля «Площадь заменяемых окон» задано не корректно", true},
         {"negative area", [&] { paste(*f.Edit5, "-300"); }, [&] { type(*f.Edit5, "300"); },
-         "Значение поля «Площадь заменяемых окон» задано не корректно"},
+         "Значение поля «Площадь заменяемых окон» задано не корректно", true},
         {"skylights without resistance",
          [] { pv().skylightArea = 10; }, [] { pv().skylightArea = 0; },
          "Сопротивление теплопередаче ограждающей конструкции равно нулю.\rРасчет не возможен"},
     };
     for (const Case& c : cases) {
         c.spoil();
+        // A field of this window typed empties the savings of the inputs before at
+        // once; a figure of an earlier step leaves them shown until "Расчет".
+        const QStringList shown = insulationResults(f);
+        const QString saving = f.Edit7->text();
+        if (c.typed) {
+            EXPECT_EQ(shown, QStringList(shown.size(), QString())) << c.name;
+        }
         p.messages().clear();
         click(*f.Button5);
         EXPECT_EQ(p.messages().last(), c.message) << c.name;
-        EXPECT_EQ(insulationResults(f), kInsulationResults) << c.name;
-        EXPECT_EQ(f.Edit7->text(), "41,35") << c.name;
+        EXPECT_EQ(insulationResults(f), shown) << c.name;
+        EXPECT_EQ(f.Edit7->text(), saving) << c.name;
         EXPECT_EQ(pv().measureSavings, before.measureSavings) << c.name;
         EXPECT_DOUBLE_EQ(pv().specificConsumptionAfterMeasures, 0.226) << c.name;
         c.mend();
+        click(*f.Button5);
+        ASSERT_EQ(insulationResults(f), kInsulationResults) << c.name;
     }
 }
 

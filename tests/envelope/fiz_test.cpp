@@ -88,7 +88,7 @@ TEST(PhysicalWear, GroupTakesOneDigitOfTheFourAndAgeOneComma)
     EXPECT_TRUE(f.Edit1->focused());
 }
 
-TEST(PhysicalWear, MissingOrImpossibleInputKeepsThePreviousWear)
+TEST(PhysicalWear, MissingOrImpossibleInputShowsNoWearOfOtherInputs)
 {
     TestProgram p;
     TForm29& f = openWear(p);
@@ -112,9 +112,11 @@ TEST(PhysicalWear, MissingOrImpossibleInputKeepsThePreviousWear)
         p.messages().clear();
         f.Edit1->setText(c.group);
         f.Edit2->setText(c.years);
+        // The wear of other inputs is no longer shown; the refused click shows none.
+        EXPECT_EQ(f.Edit3->text(), "");
         click(*f.Button1);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << c.group << " / " << c.years;
-        EXPECT_EQ(f.Edit3->text(), "5,8");
+        EXPECT_EQ(f.Edit3->text(), "");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "envelope/gr1.h"
 #include "envelope/rdp.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 namespace kvtest {
 
@@ -34,6 +35,7 @@ inline void fillMonthlyStep(TestProgram& p)
     f.Edit22->setText("12000");
     f.Edit23->setText("0,4");
     f.show();
+    buildingCalculationStands();
     click(*f.Button4);
     p.messages().clear();
     program().form10().close();

@@ -28,7 +28,7 @@ std::array<kv::Edit*, 9> metered(TForm9& f)
 
 // The window as the characteristic step leaves it for a building of 10000 m³ with
 // q = 0,3, t_in 20 °C, every month at −5 °C in use, Moscow's design climate; the
-// metered months as given (September … May).
+// metered months as given (September … May); the steps before it stand as calculated.
 void fillWindow(const std::vector<QString>& meteredMonths)
 {
     ProgramValues& v = pv();
@@ -48,6 +48,7 @@ void fillWindow(const std::vector<QString>& meteredMonths)
         metered(f)[static_cast<std::size_t>(i)]->setText(meteredMonths[static_cast<std::size_t>(i)]);
     f.Button1Click();
     f.show();
+    buildingCalculationStands();
 }
 
 // Normative months of that building are 1,8 Gcal a day; January takes 6 Gcal
@@ -291,7 +292,18 @@ TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)
     fillWindow(kMetered);
     TForm9& f = form9();
     click(*f.Button4);
+    // A temperature typed after "Расчет" is not handed on with the results of the one
+    // before: "Далее" names it and waits for "Расчет".
     type(*f.Edit21, "-4");
+    p.messages().clear();
+    click(*f.Button6);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Далее: после «Расчет» в окне «" + f.caption() + "»"))
+        << p.messages().last().toStdString();
+    EXPECT_TRUE(p.messages().last().contains("«Средняя температура за отопительный период»"))
+        << p.messages().last().toStdString();
+    ASSERT_TRUE(f.visible());
+    click(*f.Button4);
     pv().windowArea = 12.5;
     click(*f.Button6);
     // On to the insulation measures, with their glazing list and window area.
@@ -312,13 +324,14 @@ TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)
     EXPECT_EQ(v.objectChoices[11], 0);
     EXPECT_DOUBLE_EQ(v.objectState[77], -5);
     EXPECT_DOUBLE_EQ(v.objectState[90], 61.8);
-    const double results[] = {-28, 20, -4, 10000, 0.3, 381.6, 381.6, 0.29, 6, 3.2};
+    // The normative figures and the potential are those of −4 °C, calculated anew.
+    const double results[] = {-28, 20, -4, 10000, 0.3, 381.6, 381.6, 0.291, 6, 3.1};
     for (int i = 0; i < 10; ++i)
         EXPECT_DOUBLE_EQ(v.objectState[95 + i], results[i]) << 95 + i;
     EXPECT_DOUBLE_EQ(v.objectState[105], 10.7);
     EXPECT_DOUBLE_EQ(v.objectState[118], 55.8);
     EXPECT_DOUBLE_EQ(v.objectState[123], 212);
-    EXPECT_DOUBLE_EQ(v.objectState[169], 369.4);
+    EXPECT_DOUBLE_EQ(v.objectState[169], 369.6);
 
     // Back here, "Выход" with "ДА" stores the period and months of object 1.
     click(*insulation.Button6);
@@ -332,7 +345,7 @@ TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)
     EXPECT_EQ(DM->fo9->field("Dk").asInteger(), 29);
     EXPECT_DOUBLE_EQ(DM->fo9->field("Qf5").asFloat(), 61.8);
     EXPECT_DOUBLE_EQ(DM->fo9->field("Qf").asFloat(), 381.6);
-    EXPECT_DOUBLE_EQ(DM->fo9->field("Kr").asFloat(), 3.2);
+    EXPECT_DOUBLE_EQ(DM->fo9->field("Kr").asFloat(), 3.1);
 }
 
 TEST(MonthlyConsumption, FieldWithoutANumberStopsTheCalculation)
@@ -404,10 +417,11 @@ TEST(MonthlyConsumption, NextRefusesTheResultsOfACalculationThatStopped)
     // A design temperature that is no number (the field is filled by the previous
     // step) stops the run after the totals: the characteristic still shows the run before.
     f.Edit19->setText("");
+    // The results of the temperature before went as it changed.
+    EXPECT_EQ(f.Edit29->text(), "");
     p.messages().clear();
     click(*f.Button4);
     ASSERT_EQ(p.messages().texts(), QStringList{"'' не является правильным числом"});
-    ASSERT_EQ(f.Edit29->text(), "0,3");
     pv().specificConsumption = 0.25;
     p.messages().clear();
     click(*f.Button6);

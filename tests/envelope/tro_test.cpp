@@ -138,9 +138,11 @@ TEST(DewPoint, BadInputStopsWithAMessageAndChangesNothing)
         p.messages().clear();
         type(*f.Edit1, c.t);
         type(*f.Edit2, c.phi);
+        // The dew point of other inputs is no longer shown; the refused click shows none.
+        EXPECT_EQ(f.Edit3->text(), "");
         click(*f.Button1);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << c.t << " / " << c.phi;
-        EXPECT_EQ(f.Edit3->text(), "12");
+        EXPECT_EQ(f.Edit3->text(), "");
         click(*f.Button2);
         EXPECT_FALSE(p.program().form28().visible());
     }
@@ -152,9 +154,10 @@ TEST(DewPoint, BadInputStopsWithAMessageAndChangesNothing)
         p.messages().clear();
         f.Edit1->setText(t);
         f.Edit2->setText("50");
+        EXPECT_EQ(f.Edit3->text(), "") << t;
         click(*f.Button1);
         EXPECT_EQ(p.messages().texts(), QStringList{outside}) << t;
-        EXPECT_EQ(f.Edit3->text(), "12") << t;
+        EXPECT_EQ(f.Edit3->text(), "") << t;
         click(*f.Button2);
         EXPECT_FALSE(p.program().form28().visible()) << t;
     }

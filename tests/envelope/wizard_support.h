@@ -7,6 +7,7 @@
 #include "envelope/pot.h"
 #include "envelope/sto.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

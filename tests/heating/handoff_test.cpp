@@ -63,9 +63,8 @@ TEST(HeatingHandoff, EveryInputChangedAfterTheCalculationStopsTheChartAndTheRepo
         EXPECT_FALSE(program().form10().visible());
         // The refusal names the input changed since "Расчет".
         EXPECT_EQ(p.messages().texts(),
-                  QStringList{QStringLiteral("Диаграмма: после «Расчет» в окне «Ввод основных параметров» изменены "
-                                             "исходные данные: «%1».\rНажмите «Расчет» в окне «Ввод основных параметров»")
-                                  .arg(in.name)});
+                  QStringList{"Диаграмма: после «Расчет» в окне «Ввод основных параметров» изменены исходные данные: «" +
+                              in.name + "».\rНажмите «Расчет» в окне «Ввод основных параметров»"});
         p.messages().clear();
         click(*f.Button5);
         EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});

@@ -41,7 +41,21 @@ struct Case {
     // The field is not typed in this window but filled by the step before it (or a
     // stored object): its text is set as that step sets it.
     bool filled = false;
+    // The field is an input of another window whose results the pressed one takes on,
+    // and those results went as the field changed: the press is refused with this
+    // instead, as that window's calculation is due.
+    QString upstreamRefusal = {};
 };
+
+// The refusal of a window's "Расчет" whose results the pressed one takes on, after
+// `input` changed there.
+QString changedSince(const QString& window, const QString& input)
+{
+    return "Расчет: после «Расчет» в окне «" + window + "» изменены исходные данные: «" + input +
+           "».\rНажмите «Расчет» в окне «" + window + "»";
+}
+
+const QString kMonthlyStep = QStringLiteral("Расчет потребления тепловой энергии по месяцам");
 
 void put(const Case& c, kv::Edit& field, const QString& text)
 {
@@ -212,10 +226,10 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
          openNormStep, [] { return program().form4().Button3; }, true},
         {"building volume of the analysis", [](TestProgram&) { return program().form9().Edit22; },
          [] { return program().form42().Button2; }, "Объем здания по наружному обмеру", {"ddp"}, analysisResults,
-         openAnalysisOfMonths, {}, true},
+         openAnalysisOfMonths, {}, true, changedSince(kMonthlyStep, "Объем здания по наружному обмеру")},
         {"metered heat of the analysis", [](TestProgram&) { return program().form9().Edit12; },
          [] { return program().form42().Button2; }, "Фактическое количество тепла, Ноябрь", {"ddp"},
-         analysisResults, openAnalysisOfMonths, {}, true},
+         analysisResults, openAnalysisOfMonths, {}, true, changedSince(kMonthlyStep, "Фактическое количество тепла, Ноябрь")},
         {"building volume of the dynamics tool", [](TestProgram&) { return program().form32().Edit39; },
          [] { return program().form32().Button2; }, "Объем здания по наружному обмеру", {}, dynamicsResults,
          [](TestProgram& p) { openDynamics(p, 0); }},
@@ -238,7 +252,7 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
          [] { return program().form34().Button2; }, "Количество часов", {}, standbyResults, openStandby},
         {"building volume under standby heating", [](TestProgram&) { return program().form32().Edit39; },
          [] { return program().form34().Button2; }, "Объем здания по наружному обмеру", {}, standbyResults,
-         openStandby},
+         openStandby, {}, false, "Расчет не возможен\rНет результатов расчета динамики потребления"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,7 +271,6 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
             EXPECT_FALSE(isRefusal(m)) << m.toStdString();
 
         const QString rows = tableDump(c.tables);
-        const QStringList shown = c.results();
         const QString caption = c.caption.isEmpty() ? kv::captionOf(*field) : c.caption;
         // A field that converts as it is typed refuses the paste at once and shows its
         // previous text again, so the press has nothing to refuse; any other field
@@ -268,10 +281,14 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
         const QStringList onPaste = p.messages().texts();
         for (const QString& m : onPaste)
             EXPECT_EQ(m, kv::inputRefusal(caption));
+        // What the field's change left shown (results of the value before go as it
+        // changes); the refused press changes none of it.
+        const QStringList shown = c.results();
         p.messages().clear();
         press(*button);
         if (onPaste.isEmpty()) {
-            EXPECT_EQ(p.messages().texts(), QStringList{kv::inputRefusal(caption)});
+            EXPECT_EQ(p.messages().texts(),
+                      QStringList{c.upstreamRefusal.isEmpty() ? kv::inputRefusal(caption) : c.upstreamRefusal});
         } else {
             EXPECT_EQ(field->text(), before);
             for (const QString& m : p.messages().texts())

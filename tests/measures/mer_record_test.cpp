@@ -388,9 +388,16 @@ TEST_F(MeasuresRecord, AnotherObjectADeletionAndARestart)
     EXPECT_FALSE(next());
     ASSERT_EQ(p.messages().texts().size(), 1);
     EXPECT_TRUE(p.messages().last().contains("выполнен для другого объекта")) << p.messages().last().toStdString();
-    click(*f.Button2);
+    // Nor does the list calculate the copy's savings from the school's building
+    // calculation: its first step is named, whose "Далее" is due for the copy.
     p.messages().clear();
-    EXPECT_TRUE(next()) << p.messages().texts().join("|").toStdString();
+    click(*f.Button2);
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Расчет: «Далее» окна «Выбор параметров микроклимата» выполнен для "
+                                               "другого объекта"))
+        << p.messages().last().toStdString();
+    p.messages().clear();
+    EXPECT_FALSE(next());
 
     // The copy deleted: its windows close and nothing calculated for it stands.
     click(*p.form1().N11);

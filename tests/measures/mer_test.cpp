@@ -13,6 +13,7 @@
 #include "measures/teo.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ TForm23& form23() { return program().form23(); }
 TForm47& form47() { return program().form47(); }
 
 // What the building calculation publishes: the three excess-use components of the
-// monthly analysis (P = 14,8 %), the annual consumption, the climate.
+// monthly analysis (P = 14,8 %), the annual consumption, the climate; its steps stand
+// as calculated.
 void publishBuildingResults()
 {
     ProgramValues& v = pv();
@@ -42,6 +44,7 @@ void publishBuildingResults()
     v.objectState[95] = -28;
     v.objectState[96] = 20;
     v.objectState[97] = -3.1;
+    buildingCalculationStands();
 }
 
 void tick(kv::CheckBox& box)

@@ -98,9 +98,11 @@ TEST(PaybackWindow, RefusalsChangeNothing)
         type(*f.Edit1, c.tariff);
         type(*f.Edit2, c.saving);
         type(*f.Edit3, c.cost);
+        // The inputs typed are no longer those of the results: they are not shown.
+        EXPECT_EQ(outputs(f), QStringList(4, QString())) << c.cost;
         click(*f.Button1);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << c.cost;
-        EXPECT_EQ(outputs(f), before);
+        EXPECT_EQ(outputs(f), QStringList(4, QString())) << c.cost;
         EXPECT_EQ(cashFlow(), rows);
     }
 }
@@ -115,10 +117,21 @@ TEST(PaybackWindow, CalledByAnotherWindowWithoutShowing)
     EXPECT_FALSE(p.program().form39().visible());
     EXPECT_EQ(cashFlow().size(), 8);
 
-    // A base year outside the list (2020) is refused; the previous results stay.
+    // A base year outside the list (2020) is refused; the calculator shows what it
+    // showed, inputs and results.
+    TForm39& f = p.program().form39();
     EXPECT_FALSE(CalculatePayback(2020, 2020, "1500", 200, 1200));
     EXPECT_EQ(p.messages().texts().size(), 1);
-    EXPECT_EQ(p.program().form39().Edit6->text(), "2,97");
+    EXPECT_EQ(f.Edit6->text(), "2,97");
+    EXPECT_EQ(f.ComboBox2->text(), "2013");
+    EXPECT_EQ(f.Edit3->text(), "1200");
+    EXPECT_EQ(cashFlow().size(), 8);
+    // A tariff that is no number is refused the same way, within the caller's action.
+    p.messages().clear();
+    EXPECT_FALSE(kv::runUserAction([] { CalculatePayback(2013, 2016, "abc", 200, 1200); }));
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    EXPECT_EQ(f.Edit1->text(), "1500");
+    EXPECT_EQ(f.Edit6->text(), "2,97");
 }
 
 TEST(PaybackWindow, ChartSavedIntoTheWorkingFolder)

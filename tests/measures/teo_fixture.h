@@ -8,6 +8,7 @@
 #include "measures/med.h"
 #include "measures/teo.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ inline void tickThreeMeasures()
     fillEconomicIndexTables(v);
     program().form15().resetYears();
     v.objectState[100] = 1100;
+    buildingCalculationStands();
     TForm12& list = program().form12();
     list.show();
     ASSERT_TRUE(list.CheckBox2->userClick());
@@ -56,6 +58,14 @@ inline void tickThreeMeasures()
     giveSavings({{3, "7,4"}, {5, "16,8"}});
     nameMeasure(2, "Промывка системы отопления", "4");
     click(*list.Button8); // "Далее"
+}
+
+// The building calculation opened again: its steps stand as calculated anew, and the
+// savings given stand for them.
+inline void reopenedWithTheSavingsGiven()
+{
+    buildingCalculationStands();
+    program().form12().savingsGivenByHand();
 }
 
 inline void typeThreeMeasures()

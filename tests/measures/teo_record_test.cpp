@@ -142,8 +142,8 @@ TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTh
             const QString refusal = p.messages().texts().at(0);
             EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(taker.name))) << refusal.toStdString();
             EXPECT_TRUE(refusal.contains("«Расчет»") && refusal.contains(kWindow)) << refusal.toStdString();
-            // Whether a field of the window or an input read elsewhere, the refusal
-            // names what changed after "Расчет".
+            // A field of the window ends the record as it changes, an input read
+            // elsewhere once the taker finds it changed: either is named.
             EXPECT_TRUE(refusal.contains(QStringLiteral("изменены исходные данные: «%1»")
                                              .arg(QString::fromUtf8(change.input))))
                 << refusal.toStdString();

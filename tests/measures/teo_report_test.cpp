@@ -108,6 +108,7 @@ TEST(MeasuresReport, MeasuresClaimingTheWholeHeatUseLeaveNoCharacteristicOrClass
     fillEconomicIndexTables(v);
     program().form15().resetYears();
     v.objectState[100] = 1100;
+    buildingCalculationStands();
     TForm12& list = program().form12();
     list.show();
     ASSERT_TRUE(list.CheckBox2->userClick());
@@ -374,7 +375,8 @@ TEST(MeasuresReport, RefusedWhileTheCalculationIsNotThatOfTheFieldsAsTheyStand)
     const QString again = "\rНажмите «Расчет» в окне «Технико-экономический расчет»";
     const QString changed = "Отчет по мероприятиям: после «Расчет» в окне «Технико-экономический расчет» изменены "
                             "исходные данные: ";
-    // A field of the window or a saving handed on: the refusal names what changed.
+    // A field of the window ends the record as it is changed, a saving handed on once
+    // the report finds it changed: either is named.
     const struct {
         std::function<void()> change;
         QString refusal;
@@ -422,12 +424,14 @@ TEST(ShortGeneralReport, TitlePageAndTheSectionsThatExist)
     };
     section("3", "three");
     section("6", "six");
-    // Joined only under the technical-economic results of the inputs as they stand.
+    // Joined only under the technical-economic results of the inputs as they stand;
+    // with nothing calculated the first step of the building calculation is due.
     TForm15& f = program().form15();
     f.Button11Click();
     ASSERT_EQ(p.messages().texts().size(), 1);
-    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Общий отчет: в окне «Технико-экономический расчет» не "
-                                                      "выполнен «Расчет»"));
+    EXPECT_TRUE(p.messages().texts().at(0).startsWith("Общий отчет: в окне «Выбор параметров микроклимата» не "
+                                                      "выполнен «Далее»"))
+        << p.messages().texts().at(0).toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отчет.rtf")));
     calculateThreeMeasures();
     p.messages().clear();

@@ -173,6 +173,7 @@ TEST(TechnicalEconomic, SavedAndRefilledThroughTheWizard)
     // calculates without the completion message.
     p.messages().clear();
     click(*p.form1().N10);
+    reopenedWithTheSavingsGiven();
     EXPECT_EQ(f.row(3).year->text(), "2012");
     f.Edit1->setText("");
     TForm12& list = program().form12();
@@ -207,6 +208,7 @@ TEST(TechnicalEconomic, CostsOfUserNamedMeasuresGoWithTheirMeasures)
     EXPECT_EQ(storedRow("fo15", 1).value("M9").toDouble(), 200);
 
     click(*p.form1().N10);
+    reopenedWithTheSavingsGiven();
     TForm12& list = program().form12();
     list.show();
     click(*list.Button8);
@@ -217,6 +219,7 @@ TEST(TechnicalEconomic, CostsOfUserNamedMeasuresGoWithTheirMeasures)
     p.restart();
     choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
     click(*p.form1().N10);
+    reopenedWithTheSavingsGiven();
     TForm12& list2 = program().form12();
     list2.show();
     click(*list2.Button8);

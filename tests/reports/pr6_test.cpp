@@ -15,6 +15,7 @@
 #include "tests/reports/report_fixtures.h"
 #include "tests/support/harness.h"
 #include "tests/support/report_templates.h"
+#include "tests/support/roads.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -33,10 +34,12 @@ TForm52& reports()
     return program().form52();
 }
 
-// The savings and the technical-economic fields as given stand as the measures list's
-// and the technical-economic window's calculations left them.
+// The savings and the technical-economic fields as given stand as the building
+// calculation's steps, the measures list's and the technical-economic window's
+// calculations left them.
 void standAsCalculated()
 {
+    buildingCalculationStands();
     program().form12().savingsGivenByHand();
     const_cast<kv::CalculationRecord&>(program().form15().calculation()).record();
 }
@@ -76,8 +79,17 @@ void openWith(std::initializer_list<int> measures)
     TForm12& list = program().form12();
     kv::CheckBox* const ticks[8] = {nullptr,         list.CheckBox1, list.CheckBox8, list.CheckBox2,
                                     list.CheckBox3, list.CheckBox4, list.CheckBox5, list.CheckBox6};
+    // A tick empties the technical-economic results of the list before it: the
+    // paybacks given stand as the results of the list ticked.
+    TForm15& teo = program().form15();
+    QStringList paybacks;
+    for (int r = 1; r <= 12; ++r)
+        paybacks << teo.row(r).payback->text();
     for (int m : measures)
         ticks[m]->setChecked(true);
+    kv::CalculationRecord::refreshAll(); // as at the end of the clicks
+    for (int r = 1; r <= 12; ++r)
+        teo.row(r).payback->setText(paybacks[r - 1]);
     standAsCalculated();
     reports().showForTickedMeasures();
 }

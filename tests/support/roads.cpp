@@ -9,6 +9,8 @@
 #include "envelope/rud.h"
 #include "envelope/sto.h"
 #include "envelope/forz.h"
+#include "envelope/wizard.h"
+#include "platform/ui/calculated.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,14 @@ void walkToMeasuresList(TestProgram& p)
     next(prog.form7(), *prog.form7().Button3);
     next(prog.form9(), *prog.form9().Button6);
     next(prog.form11(), *prog.form11().Button1);
+}
+
+void buildingCalculationStands()
+{
+    // In the order of the steps: each records the record of the step before as read.
+    for (int n = 0; n <= 5; ++n)
+        if (const wizard::Step* s = wizard::step(n); s && s->record)
+            s->record->record();
 }
 
 } // namespace kvtest

@@ -9,4 +9,10 @@ namespace kvtest {
 // test, naming the window, when a step's window is not shown.
 void walkToMeasuresList(TestProgram& p);
 
+// The steps of the building calculation up to the monthly one stand as calculated for
+// the current object, with whatever their windows hold: a window tested on figures
+// published by hand (the measures list, the technical-economic window, the documents)
+// takes them as the steps' results, as it would after the walk.
+void buildingCalculationStands();
+
 } // namespace kvtest

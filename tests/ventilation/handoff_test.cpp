@@ -156,11 +156,14 @@ TEST(VentilationHandoff, EveryInputChangedAfterTheCalculationStopsEveryTaker)
                 EXPECT_TRUE(said.contains("произведите расчет") || said.contains("не произведен расчет"))
                     << said.toStdString();
             } else {
-                // The refusal names the input changed since "Расчет".
-                EXPECT_EQ(said, QStringLiteral("%1: после «Расчет» в окне «Расчет системы вентиляции» изменены "
-                                               "исходные данные: «%2».\rНажмите «Расчет» в окне «Расчет системы "
-                                               "вентиляции»")
-                                    .arg(QString::fromUtf8(t.name), QString::fromUtf8(in.name)));
+                // The refusal names the input changed since "Расчет" (with any field it
+                // fills in turn).
+                EXPECT_TRUE(said.startsWith(QString::fromUtf8(t.name) +
+                                            ": после «Расчет» в окне «Расчет системы вентиляции» изменены исходные "
+                                            "данные: "))
+                    << said.toStdString();
+                EXPECT_TRUE(said.contains("«" + QString::fromUtf8(in.name) + "»")) << said.toStdString();
+                EXPECT_TRUE(said.endsWith("\rНажмите «Расчет» в окне «Расчет системы вентиляции»")) << said.toStdString();
             }
             if (t.document) {
                 EXPECT_FALSE(QFileInfo::exists(p.path(t.document)));
@@ -223,9 +226,9 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
     p.messages().clear();
     click(*b2.Button1);
     EXPECT_EQ(p.messages().last(), "Мероприятие В2: после «Обновить расчет» в окне «Внедрение системы САУ с установкой "
-                                   "смесительного узла» изменены исходные данные: «Производит. вентустановки по воздуху, "
-                                   "м3/ч».\rНажмите «Обновить расчет» в окне «Внедрение системы САУ с установкой "
-                                   "смесительного узла»");
+                                   "смесительного узла» изменены исходные данные: «Производит. вентустановки по "
+                                   "воздуху, м3/ч».\rНажмите «Обновить расчет» в окне «Внедрение системы САУ с "
+                                   "установкой смесительного узла»");
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
     click(*b2.Button3);
     EXPECT_NE(b2.Edit22->text(), sized[0]);
@@ -247,7 +250,7 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
     QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
     click(*b2.Button1);
     EXPECT_TRUE(p.messages().last().startsWith("Мероприятие В2: после «Обновить расчет» в окне «Внедрение системы САУ с "
-                                               "установкой смесительного узла» изменены исходные данные"))
+                                               "установкой смесительного узла» изменены исходные данные: "))
         << p.messages().last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
     click(*b2.Button3);

@@ -84,9 +84,10 @@ TEST_F(CalculationRecordTest, EachInputChangedAfterTheCalculationEndsTheRecordAn
             EXPECT_EQ(emptied, 1);
             EXPECT_EQ(w.Edit2->text(), "");
             EXPECT_FALSE(rec.recorded());
-            // The ended record still names what changed since its "Расчет".
+            EXPECT_TRUE(rec.outdated());
+            // Ended, it still names what changed since its "Расчет".
             const QString why = rec.refusal("Мероприятие 1");
-            EXPECT_TRUE(why.contains("изменены исходные данные")) << why.toStdString();
+            EXPECT_TRUE(why.contains("после «Расчет»")) << why.toStdString();
             EXPECT_TRUE(why.contains(c.named)) << why.toStdString();
         } else {
             EXPECT_EQ(emptied, 0);
@@ -128,6 +129,47 @@ TEST_F(CalculationRecordTest, AnotherObjectOrADeletionEndsIt)
     EXPECT_FALSE(rec.recorded());
     EXPECT_EQ(emptied, 1);
     EXPECT_EQ(w.Edit2->text(), "");
+}
+
+TEST_F(CalculationRecordTest, AnEndedRecordTellsWhyUntilCalculatedOrForgotten)
+{
+    w.Edit1->setText("1500");
+    ASSERT_FALSE(rec.recorded());
+    // Typed back: nothing differs any more, yet the results are gone.
+    w.Edit1->setText("1450");
+    EXPECT_FALSE(rec.current());
+    EXPECT_TRUE(rec.refusal("Отчет").contains("не выполнен «Расчет»"));
+    EXPECT_TRUE(rec.outdated());
+    // Another object: said so, and the window knows to start afresh for it.
+    subject = "2.0";
+    EXPECT_TRUE(rec.refusal("Отчет").contains("для другого объекта"));
+    EXPECT_TRUE(rec.forAnotherObject());
+    rec.forget();
+    EXPECT_FALSE(rec.outdated());
+    EXPECT_FALSE(rec.forAnotherObject());
+    EXPECT_TRUE(rec.refusal("Отчет").contains("не выполнен «Расчет»"));
+}
+
+// A window that keeps its results while an input differs (a balance rebuilt from
+// the savings it keeps): the record stops being current and comes back with its
+// inputs; it empties the results once, and ends only by forget() or a deletion.
+TEST_F(CalculationRecordTest, AWindowKeepingItsResultsComesBackWithItsInputs)
+{
+    rec.keepThroughChanges();
+    w.Edit1->setText("1500");
+    EXPECT_TRUE(rec.recorded());
+    EXPECT_FALSE(rec.current());
+    EXPECT_TRUE(rec.outdated());
+    EXPECT_TRUE(rec.refusal("Отчет").contains("«Тариф»"));
+    w.Edit1->setText("1600");
+    EXPECT_EQ(emptied, 1);
+    w.Edit1->setText("1450");
+    EXPECT_TRUE(rec.current());
+    w.Edit1->setText("1500");
+    EXPECT_EQ(emptied, 2);
+    CalculationRecord::forgetAll();
+    EXPECT_FALSE(rec.recorded());
+    EXPECT_FALSE(rec.outdated());
 }
 
 TEST_F(CalculationRecordTest, ACalculationSettingItsOwnInputsKeepsWhatItShows)
@@ -235,6 +277,49 @@ TEST_F(CalculationChainTest, AFigureStoredElsewhereEndsTheRecordOnceTheUsersActi
     EXPECT_EQ(measures.emptied, 1);
     EXPECT_EQ(measures.w.Edit2->text(), "");
     EXPECT_TRUE(monthly.rec.current());
+}
+
+// An ended record whose own inputs stand names the window whose results it read,
+// once that window has calculated anew.
+TEST_F(CalculationChainTest, EndedByTheWindowBeforeItNamesThatWindow)
+{
+    monthly.w.Edit1->setText("1500");
+    EXPECT_FALSE(measures.rec.recorded());
+    EXPECT_TRUE(measures.rec.refusal("Отчет").contains("после «Расчет» в окне «Помесячное теплопотребление» изменены"));
+    monthly.rec.record();
+    const QString why = measures.rec.refusal("Отчет");
+    EXPECT_TRUE(why.contains("«Мероприятия» выполнен по прежним результатам окна «Помесячное теплопотребление»"))
+        << why.toStdString();
+}
+
+// Results read only while a measure is ticked: the record depends on them only then.
+TEST_F(CalculationChainTest, ADependencyThatActsOnlyWhileItsConditionHolds)
+{
+    Step insulation{"Утепление"};
+    insulation.rec.watch(*insulation.w.Edit1);
+    insulation.rec.onOutdated([&insulation] { insulation.w.Edit2->clear(); });
+    bool ticked = false;
+    measures.rec.dependsOn(insulation.rec, [&ticked] { return ticked; });
+    measures.rec.record();
+    insulation.rec.record();
+    // Recorded anew from other inputs while not ticked: nothing read it.
+    insulation.w.Edit1->setText("0,7");
+    EXPECT_TRUE(measures.rec.current());
+    EXPECT_TRUE(measures.rec.upstreamRefusal("Расчет").isEmpty());
+    ticked = true;
+    EXPECT_FALSE(measures.rec.current());
+    EXPECT_TRUE(measures.rec.refusal("Мероприятие 2").contains("«Утепление»"));
+    EXPECT_TRUE(measures.rec.upstreamRefusal("Расчет").contains("«Утепление»"));
+    // Calculated there anew while ticked: what this record read is gone.
+    insulation.rec.record();
+    EXPECT_FALSE(measures.rec.recorded());
+    EXPECT_EQ(measures.emptied, 1);
+    measures.rec.record();
+    EXPECT_TRUE(measures.rec.current());
+    // Ticked, a change there ends this record at once.
+    insulation.w.Edit1->setText("0,8");
+    EXPECT_FALSE(measures.rec.recorded());
+    EXPECT_EQ(measures.emptied, 2);
 }
 
 TEST_F(CalculationChainTest, TheProgramFindsTheRecordsOfEachWindow)
