@@ -69,7 +69,7 @@ std::vector<pto::WaterRow> pto::waterTable()
 }
 
 TForm69::TForm69()
-    : kv::Form("Form69")
+    : kv::Form("Form69"), rec_(*this, QStringLiteral("Расчет и выбор пластинчатых теплообменников"), QStringLiteral("Расчет теплообменника"))
 {
     setCaption(QStringLiteral("Расчет и выбор пластинчатых теплообменников"));
     setCentered(true);
@@ -187,6 +187,15 @@ TForm69::TForm69()
     Button16->OnClick = [this] { Button16Click(); };
 
     setSingleMode();
+
+    // A candidate chosen from the selection's lists shows its own figures: the lists
+    // are results, not inputs.
+    for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6, Edit26})
+        rec_.watch(*e);
+    rec_.watch(*ComboBox2, QStringLiteral("Единица мощности"));
+    rec_.watch(*ComboBox1, Label6->caption());
+    rec_.watch(*ComboBox3, Label7->caption());
+    rec_.onOutdated([this] { clearResults(); });
 }
 
 TForm69::~TForm69() = default;
@@ -347,6 +356,7 @@ void TForm69::Button1Click()
     const pto::Rating r = pto::plateExchangerRating(chosenPlateModel(*this), *duty, n, pto::waterTable());
     showRating(*this, n, r);
     showMaintDimensions();
+    rec_.record();
 }
 
 void TForm69::Button17Click()
@@ -376,6 +386,7 @@ void TForm69::Button17Click()
     }
     showRating(*this, found->n, found->rating);
     showMaintDimensions();
+    rec_.record();
 }
 
 void TForm69::Button18Click()
@@ -481,6 +492,7 @@ void TForm69::select(double powerFactor, bool showArea)
     // The candidate shown is the one the two lists name.
     DM->dto->locate("tto;tik", {ComboBox4->text(), ComboBox5->text()});
     showCandidate(showArea);
+    rec_.record();
 }
 
 void TForm69::showCandidate(bool withArea)

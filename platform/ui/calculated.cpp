@@ -1,6 +1,7 @@
 #include "platform/ui/calculated.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/pending.h"
 
@@ -117,6 +118,8 @@ void CalculationRecord::watch(const QString& name, std::function<QString()> valu
 
 void CalculationRecord::onOutdated(std::function<void()> emptyResults) { emptyResults_ = std::move(emptyResults); }
 
+void CalculationRecord::setReopenRefusal(QString reopen) { reopen_ = std::move(reopen); }
+
 QStringList CalculationRecord::values() const
 {
     QStringList out;
@@ -192,6 +195,11 @@ QStringList CalculationRecord::changedInputs() const
 
 void CalculationRecord::controlChanged()
 {
+    // Within a user's action the record is compared once the action is over
+    // (refreshAll): a text the action refuses and puts back ends nothing, and results
+    // the action shows anew for the new text are not emptied first.
+    if (userActionDepth() > 0)
+        return;
     if (recorded_ && !current())
         refresh();
 }
@@ -226,10 +234,14 @@ QString CalculationRecord::refusal(const QString& taker) const
     if (const CalculationRecord* up = staleUpstream()) {
         if (!up->current())
             return up->refusal(taker);
+        if (!reopen_.isEmpty())
+            return reopen_.arg(taker);
         return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\rНажмите «%3» в окне «%2»")
             .arg(taker, window_, button_, up->window_);
     }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
+    if (!recorded_ && !reopen_.isEmpty())
+        return reopen_.arg(taker);
     if (!recorded_)
         return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
             .arg(taker, window_, button_, again);

@@ -60,6 +60,12 @@ public:
     // What the window does when the record ends because an input changed: empty the
     // results it shows (a watched control changed, or refresh() found a difference).
     void onOutdated(std::function<void()> emptyResults);
+    // A record of what the window was handed when it was opened (a measure filled from
+    // another window's results), not of a calculation of its own: while every record
+    // it depends on stands but this one does not — it was never recorded, or they hold
+    // another calculation since — a refusal is `reopen` with %1 the taker, rather than
+    // a button of its own to press.
+    void setReopenRefusal(QString reopen);
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made
     // from. A "Расчет" that sets inputs of its own first calls forget(), so that it
@@ -76,6 +82,13 @@ public:
     QStringList changedInputs() const;
     // Ends the record and empties the results when an input read elsewhere changed.
     void refresh();
+    // What the results stand for while current (the subject, the inputs and the
+    // calculations read, as one text); empty when not current. A result handed on
+    // (a document) keeps it to tell later whether it is still this calculation's.
+    QString stamp() const { return current() ? key() : QString(); }
+    // Expires with the record: whoever keeps a stamp tells by it that the record it
+    // was taken from is still there.
+    std::weak_ptr<const bool> lifetime() const { return alive_; }
 
     // Why `taker` (a step, a measure, a document) cannot take the results; empty when
     // it can.
@@ -131,6 +144,7 @@ private:
     std::vector<Upstream> upstream_;
     std::vector<CalculationRecord*> downstream_;
     std::function<void()> emptyResults_;
+    QString reopen_;
     std::optional<QStringList> recorded_;
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;

@@ -10,9 +10,15 @@
 #include "app/sozd.h"
 #include "hotwater/kcn.h"
 #include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
+#include "reports/fill.h"
 #include "tests/heating/heating_support.h"
 #include "tests/hotwater_measures/closed_support.h"
 #include "tests/hotwater_measures/mixer_support.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 using namespace kvtest;
 
@@ -307,4 +313,245 @@ TEST(HwsRecord, AskingTheRecordKeepsTheConsumerRowChosen)
     ASSERT_EQ(DM->gvsd->recordCount(), 1);
     DM->gvsd->first();
     EXPECT_EQ(DM->gvsdKed->asFloat(), 50);
+}
+
+// ---- The measures' own calculations and steps ------------------------------------------
+
+namespace {
+
+TForm81& pumpCatalog() { return program().form81(); }
+TForm83& valveCosts() { return program().form83(); }
+
+// Every step of a measure done again, from the window as it stands, up to its report.
+struct Measure {
+    const char* name;
+    kv::Button* TForm75::*opener;
+    const char* document;
+    std::function<void()> steps;   // every step before the report
+    std::function<void()> report;  // "Отчет"
+    std::function<QStringList()> results; // what its "Расчет" shows
+};
+
+void valveSteps()
+{
+    if (valveCosts().visible() && valveCosts().Edit7->text().isEmpty())
+        type(*valveCosts().Edit7, "20000");
+    TForm82& f = valves();
+    click(*f.Button1);
+    click(*f.Button4);
+    ASSERT_TRUE(pumpCatalog().visible());
+    click(*pumpCatalog().Button12);
+    ASSERT_TRUE(f.pumpChosen);
+    click(*f.Button5);
+    TForm83& c = valveCosts();
+    ASSERT_TRUE(c.visible());
+    if (c.Edit7->text() == QLatin1String("0"))
+        type(*c.Edit7, "20000");
+    type(*c.Edit32, "1100");
+    click(*c.Button1);
+}
+
+void mixerSteps()
+{
+    if (form88().visible() && form88().Edit19->text().isEmpty())
+        type(*form88().Edit19, "6000");
+    TForm87& f = form87();
+    click(*f.Button1);
+    chooseMixer();
+    click(*f.Button5);
+    TForm88& c = form88();
+    ASSERT_TRUE(c.visible());
+    if (c.Edit19->text() == QLatin1String("0"))
+        type(*c.Edit19, "6000");
+    type(*c.Edit32, "1000");
+    click(*c.Button1);
+}
+
+void closedSchemeSteps()
+{
+    click(*form76().Button17);
+    ASSERT_TRUE(form80().visible());
+    click(*form80().Button1);
+    click(*form80().Button2);
+    exchangersAndPump();
+    costs("1200", "20000", "100000");
+}
+
+std::vector<Measure> measures()
+{
+    return {
+        {"Г1", &TForm75::Button2, "Doc/Мероприятие_G1.rtf", closedSchemeSteps, [] { click(*form76().Button14); },
+         [] { return QStringList{form80().Edit7->text(), form80().Edit21->text()}; }},
+        {"Г2", &TForm75::Button3, "Doc/Мероприятие_G2.rtf", valveSteps, [] { click(*valves().Button6); },
+         [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+        {"Г3", &TForm75::Button4, "Doc/Мероприятие_G3.rtf", mixerSteps, [] { click(*form87().Button6); },
+         [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    };
+}
+
+struct MeasureInput {
+    const char* measure;
+    const char* input;
+    std::function<void()> change;
+    // What the change empties at once.
+    std::function<QStringList()> emptied;
+};
+
+QStringList closedStage() { return {form76().Edit7->text(), form76().Edit8->text(), form76().Edit9->text()}; }
+
+const MeasureInput kMeasureInputs[] = {
+    // The closed scheme: the load of its window, the saving's own inputs, the plates of
+    // the exchanger, the pump's lengths, the costs.
+    {"Г1", "Расчетно-максимальная нагрузка ГВС", [] { type(*form76().Edit5, "0,2"); }, closedStage},
+    {"Г1", "Фактическая тем-ра ГВС до изменения схемы",
+     [] {
+         click(*form76().Button17);
+         type(*form80().Edit4, "62");
+     },
+     [] { return QStringList{form80().Edit7->text(), form80().Edit21->text()}; }},
+    {"Г1", "Коэффициент неравномерного использования",
+     [] {
+         click(*form76().Button17);
+         type(*form80().Edit3, "0,7");
+     },
+     [] { return QStringList{form80().Edit7->text(), form80().Edit21->text()}; }},
+    {"Г1", "Кол-во пластин",
+     [] {
+         TForm76& f = form76();
+         const bool two = f.ComboBox2->itemIndex() == 1;
+         ASSERT_TRUE((two ? f.CheckBox4 : f.CheckBox1)->userClick());
+         kv::Edit& plates = *(two ? f.Edit15 : f.Edit6);
+         type(plates, kv::intToStr(kv::strToInt(plates.text()) + 2));
+     },
+     [] {
+         TForm76& f = form76();
+         return f.ComboBox2->itemIndex() == 1 ? QStringList{f.Edit16->text(), f.Edit28->text()} : closedStage();
+     }},
+    {"Г1", "Длина системы , м",
+     [] {
+         click(*form76().Button12);
+         type(*form77().Edit1, "200");
+     },
+     [] { return QStringList{form77().pumpChosen() ? QStringLiteral("насос") : QString()}; }},
+    {"Г1", "Проектирование (включая разработку МО, ПО)",
+     [] {
+         click(*form76().Button13);
+         paste(*form78().Edit7, "");
+     },
+     [] { return QStringList{form78().Edit25->text()}; }},
+    // The valves: the load (also the pump's duty), the saving's inputs, the costs.
+    {"Г2", "Расчетно-максимальная нагрузка, Гкал/ч", [] { type(*valves().Edit23, "0,3"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text(), valveCosts().Edit25->text()}; }},
+    {"Г2", "Средняя тем-ра холодной воды в период отопления", [] { type(*valves().Edit6, "6"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    {"Г2", "Количество дней работы ГВС", [] { type(*valves().Edit1, "200"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    {"Г2", "Фактическая тем-ра ГВС до изменения схемы", [] { type(*valves().Edit4, "58"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    {"Г2", "Проектирование (включая разработку МО, ПО)",
+     [] {
+         click(*valves().Button5);
+         paste(*valveCosts().Edit7, "");
+     },
+     [] { return QStringList{valveCosts().Edit25->text()}; }},
+    {"Г2", "отопительный → годовое потребление", [] { ASSERT_TRUE(valves().RadioButton2->userClick()); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    // The mixers: the load, the saving's inputs, the costs and another mixer chosen.
+    {"Г3", "Расчетно-максимальная нагрузка", [] { type(*form87().Edit23, "0,3"); },
+     [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    {"Г3", "Температура смешанной воды", [] { type(*form87().Edit25, "38"); },
+     [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    {"Г3", "Количество дней работы ГВС", [] { type(*form87().Edit22, "200"); },
+     [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    {"Г3", "Фактическая цена смесителя",
+     [] {
+         chooseMixer();
+         click(*form87().Button5);
+         paste(*form88().Edit19, "");
+     },
+     [] { return QStringList{form88().Edit25->text()}; }},
+    {"Г3", "Смеситель", [] { chooseMixer(1); }, [] { return QStringList{form88().Edit25->text()}; }},
+};
+
+} // namespace
+
+// Each hot-water measure × each input of its own calculation and of its steps (the
+// pump, the exchangers, the costs), changed after the report could be written: what
+// the input gave is emptied at once, the report is refused and writes nothing; every
+// step done again, the report goes on.
+TEST(HwsRecord, EachMeasureInputChangedStopsItsReportUntilItsStepsAreDoneAgain)
+{
+    for (const Measure& m : measures()) {
+        SCOPED_TRACE(m.name);
+        TestProgram t;
+        openHotWaterFor(t, sampleObject());
+        TForm59& f = hotWater();
+        addConsumers("50");
+        ASSERT_TRUE(f.RadioButton2->userClick());
+        click(*f.Button2);
+        openMeasure(m.opener);
+        // The valves for a load the pump catalog has pumps for.
+        if (QString::fromUtf8(m.name) == QStringLiteral("Г2"))
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        t.messages().clear();
+        m.report();
+        ASSERT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+        for (const MeasureInput& in : kMeasureInputs) {
+            if (QString::fromUtf8(in.measure) != QString::fromUtf8(m.name))
+                continue;
+            SCOPED_TRACE(in.input);
+            QFile::remove(t.path(m.document));
+            in.change();
+            for (const QString& shown : in.emptied())
+                EXPECT_EQ(shown, "");
+            t.messages().clear();
+            m.report();
+            EXPECT_FALSE(t.messages().empty());
+            EXPECT_FALSE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+            // Every step again, from the inputs as they stand: the report goes on.
+            m.steps();
+            t.messages().clear();
+            m.report();
+            EXPECT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+        }
+    }
+}
+
+// The hot-water sections ("G", "G1", "G2", "G3") carry the mark of the object's stored
+// hot-water figures they were made from: offered while those stand, and not once a
+// consumer row is added (stored at once) — in the same run and after a restart.
+TEST(HwsSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    click(*form55().Button9);
+    ASSERT_FALSE(form55().unsaved(TForm55::Group::HotWater)) << t.messages().texts().join("|").toStdString();
+    TForm59& f = hotWater();
+    addConsumers("50");
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    click(*f.Button2);
+    t.messages().clear();
+    click(*f.Button6);
+    ASSERT_TRUE(QFileInfo::exists(t.path("form/G.rtf"))) << t.messages().texts().join("|").toStdString();
+    for (const Measure& m : measures()) {
+        SCOPED_TRACE(m.name);
+        openMeasure(m.opener);
+        if (QString::fromUtf8(m.name) == QStringLiteral("Г2"))
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        t.messages().clear();
+        m.report();
+        ASSERT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+    }
+    const QStringList codes{"G", "G1", "G2", "G3"};
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
+    addConsumers("70");
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+    t.restart();
+    choose(*t.form1().ListBox1, sampleObject());
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
 }

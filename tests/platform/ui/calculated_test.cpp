@@ -234,6 +234,29 @@ TEST_F(CalculationChainTest, AFigureStoredElsewhereEndsTheRecordOnceTheUsersActi
     EXPECT_TRUE(monthly.rec.current());
 }
 
+// A window opened with another window's results (a measure) records what it was
+// handed: after a new calculation there from other inputs, or before it was ever
+// handed anything, it asks to be opened again; while the calculation it read does
+// not stand, the refusal names that calculation's "Расчет".
+TEST_F(CalculationChainTest, AWindowOpenedWithResultsAsksToBeOpenedAgain)
+{
+    Window w;
+    CalculationRecord opened{w, "Мероприятие", "Мероприятия"};
+    opened.dependsOn(monthly.rec);
+    opened.setReopenRefusal("%1: мероприятие открыто по прежнему расчету.\rОткройте его заново");
+    EXPECT_EQ(opened.refusal("Отчет"), "Отчет: мероприятие открыто по прежнему расчету.\rОткройте его заново");
+    opened.record();
+    EXPECT_TRUE(opened.current());
+
+    climate.w.Edit1->setText("1500");
+    EXPECT_TRUE(opened.refusal("Отчет").contains("«Климат»")) << opened.refusal("Отчет").toStdString();
+    climate.rec.record();
+    monthly.rec.record();
+    EXPECT_EQ(opened.refusal("Отчет"), "Отчет: мероприятие открыто по прежнему расчету.\rОткройте его заново");
+    opened.record();
+    EXPECT_TRUE(opened.current());
+}
+
 TEST_F(CalculationChainTest, TheProgramFindsTheRecordsOfEachWindow)
 {
     ASSERT_EQ(CalculationRecord::of(monthly.w).size(), 1u);
