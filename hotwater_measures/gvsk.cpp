@@ -219,6 +219,7 @@ void TForm82::watchInputs()
         rec_.watch(*e);
     rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
                [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
+    rec_.nameChangedInputs();
     rec_.onOutdated([this] {
         Edit7->clear();
         Edit21->clear();
@@ -229,6 +230,7 @@ void TForm82::watchInputs()
     // of its.
     pump_.watch(*Edit23);
     pump_.watch(*Edit22);
+    pump_.nameChangedInputs();
     pump_.onOutdated([this] { pumpChosen = false; });
 }
 
@@ -399,7 +401,10 @@ const QString TForm82::kNoPumpChosen =
 void TForm82::Button5Click()
 {
     // The pump is a row of the costs, and its further saving is part of the measure:
-    // the costs wait for it, as the closed scheme's wait for its pump step.
+    // the costs wait for it, as the closed scheme's wait for its pump step. A pump
+    // chosen for a load or length retyped since is named as such.
+    if (!kv::CalculationRecord::requireNoneOutdated(Button5->caption(), {&pump_}))
+        return;
     if (!pumpChosen) {
         kv::messages().showMessage(kNoPumpChosen);
         return;

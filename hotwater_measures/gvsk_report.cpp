@@ -126,6 +126,10 @@ void TForm82::Button6Click()
     if (!opened_.require(kTaker))
         return;
     const TForm83& costs = program().form83();
+    // A step an input typed since has undone is named before any other check: the
+    // load retyped after "Подбор насоса" is the load, not a pump never chosen.
+    if (!kv::CalculationRecord::requireNoneOutdated(kTaker, {&rec_, &pump_, &costs.calculation()}))
+        return;
     // Without a chosen pump the document would count the pump's further 8,4 % and a
     // payback on costs without the pump.
     if (!pumpChosen) {

@@ -78,6 +78,9 @@ void TForm87::Button6Click()
     if (!opened_.require(kTaker))
         return;
     const TForm88& f88 = program().form88();
+    // A step an input typed since has undone is named before any other check.
+    if (!kv::CalculationRecord::requireNoneOutdated(kTaker, {&rec_, &f88.calculation()}))
+        return;
     if (f88.Edit25->text() == QStringLiteral("0")) {
         kv::messages().showMessage(QStringLiteral("Не определены затраты на оборудование"));
         return;

@@ -175,6 +175,17 @@ void TForm76::Button14Click()
 {
     if (!opened_.require(kTaker))
         return;
+    // A step an input typed since has undone is named before any other check: the
+    // load retyped after the exchangers and the pump is the load, not a step never done.
+    {
+        const TForm78& costs = program().form78();
+        std::vector<const kv::CalculationRecord*> steps{&data_, &program().form80().calculation(), &rec_};
+        for (Stage st : stagesInUse())
+            steps.push_back(&rating(st));
+        steps.insert(steps.end(), {&program().form77().selection(), &program().form78().handOver(), &costs.calculation()});
+        if (!kv::CalculationRecord::requireNoneOutdated(kTaker, steps))
+            return;
+    }
     ProgramValues& v = pv();
     THwsSavingRecord& rec = v.closedSchemeSaving;
     if (v.closedSchemeState != 3 || rec.mode <= 0) {

@@ -174,7 +174,7 @@ struct ReportDescription {
     QString title;             // document Doc/<title>.rtf; "" = none
     bool workFolderCopy = false; // copy into the working folder's Doc (when one is configured)
     ReportScript script;
-    SectionFigures figures;    // for a section of the systems analysis
+    SectionFigures figures = {}; // for a section of the systems analysis
 };
 
 // "Ни один документ не открыт": the open-document list when nothing is open.

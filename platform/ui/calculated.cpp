@@ -143,6 +143,7 @@ QString CalculationRecord::key() const
 void CalculationRecord::record()
 {
     const QString before = key();
+    endedBy_.clear();
     recorded_ = values();
     recordedSubject_ = subjectNow();
     recordedUpstreamKeys_.clear();
@@ -155,6 +156,7 @@ void CalculationRecord::record()
 
 void CalculationRecord::forget()
 {
+    endedBy_.clear();
     if (!recorded_)
         return;
     recorded_.reset();
@@ -208,6 +210,7 @@ void CalculationRecord::refresh()
 {
     if (!recorded_ || current())
         return;
+    endedBy_ = changedInputs();
     recorded_.reset();
     if (emptyResults_)
         emptyResults_();
@@ -242,14 +245,19 @@ QString CalculationRecord::refusal(const QString& taker) const
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
     if (!recorded_ && !reopen_.isEmpty())
         return reopen_.arg(taker);
+    const auto changed = [&](const QStringList& inputs) {
+        return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
+            .arg(taker, window_, button_, quoted(inputs), again);
+    };
+    if (!recorded_ && namesChanges_ && !endedBy_.isEmpty())
+        return changed(endedBy_);
     if (!recorded_)
         return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")
             .arg(taker, window_, button_, again);
     if (recordedSubject_ != subjectNow())
         return QStringLiteral("%1: «%3» окна «%2» выполнен для другого объекта.\r%4")
             .arg(taker, window_, button_, again);
-    return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
-        .arg(taker, window_, button_, quoted(changedInputs()), again);
+    return changed(changedInputs());
 }
 
 QString CalculationRecord::upstreamRefusal(const QString& taker) const
@@ -271,6 +279,15 @@ bool CalculationRecord::requireUpstream(const QString& taker) const
     return false;
 }
 
+bool CalculationRecord::requireNoneOutdated(const QString& taker,
+                                            const std::vector<const CalculationRecord*>& records)
+{
+    for (const CalculationRecord* r : records)
+        if (r->outdated())
+            return r->require(taker);
+    return true;
+}
+
 bool CalculationRecord::require(const QString& taker) const
 {
     const QString why = refusal(taker);
@@ -287,6 +304,7 @@ void CalculationRecord::forgetAll()
     // A copy: a window emptying its results may touch other records.
     const std::vector<CalculationRecord*> all = liveRecords();
     for (CalculationRecord* r : all) {
+        r->endedBy_.clear();
         if (!r->recorded_)
             continue;
         r->recorded_.reset();

@@ -66,6 +66,11 @@ public:
     // another calculation since — a refusal is `reopen` with %1 the taker, rather than
     // a button of its own to press.
     void setReopenRefusal(QString reopen);
+    // Once a change of its inputs has ended the record, a refusal names the inputs
+    // that changed ("после «Расчет» … изменены исходные данные: «…»"), until the next
+    // record() or forget(), rather than asking for a calculation of the inputs as
+    // they stand: the user learns what undid the step.
+    void nameChangedInputs() { namesChanges_ = true; }
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made
     // from. A "Расчет" that sets inputs of its own first calls forget(), so that it
@@ -74,6 +79,10 @@ public:
     // No results stand (a refused "Расчет", another object, the object deleted).
     void forget();
     bool recorded() const { return recorded_.has_value(); }
+    // The record was made and a change of its inputs (the names in endedBy()) has
+    // ended it since; cleared by record() and forget().
+    bool outdated() const { return !recorded_ && !endedBy_.isEmpty(); }
+    const QStringList& endedBy() const { return endedBy_; }
     // Recorded, every input still as recorded, and every record it depends on
     // current and still the calculation it read.
     bool current() const;
@@ -98,6 +107,10 @@ public:
     // The same for the records this one depends on only: a "Расчет" that reads their
     // results asks them first, so it never calculates from results no longer current.
     QString upstreamRefusal(const QString& taker) const;
+    // The first of `records` a change of its inputs has ended (outdated()) refuses for
+    // `taker`; true when none has. A taker asks this before its own checks, so that a
+    // step undone by an input typed since is named, not taken for a step never done.
+    static bool requireNoneOutdated(const QString& taker, const std::vector<const CalculationRecord*>& records);
     bool requireUpstream(const QString& taker) const;
 
     const QString& window() const { return window_; }
@@ -145,6 +158,8 @@ private:
     std::vector<CalculationRecord*> downstream_;
     std::function<void()> emptyResults_;
     QString reopen_;
+    bool namesChanges_ = false;
+    QStringList endedBy_;
     std::optional<QStringList> recorded_;
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;

@@ -3,9 +3,92 @@
 // outlives its inputs. The windows are read from the program itself: a window counts
 // as calculating when one of its buttons calculates ("Расчет …", "Рассчитать",
 // "Перерасчет", "Пересчет", "Подбор …", "Подобрать …", "Обновить расчет").
-#include "app/program.h"
-#include "platform/ui/calculated.h"
+#include "app/backup.h"
+#include "app/cap1.h"
+#include "app/me1.h"
+#include "app/me2.h"
+#include "app/me3.h"
+#include "app/morvu.h"
+#include "app/pereim.h"
+#include "app/saf.h"
+#include "app/sas.h"
+#include "app/sozd.h"
+#include "app/sys.h"
+#include "app/udal.h"
+#include "app/vin.h"
+#include "app/viz.h"
+#include "envelope/adp.h"
+#include "envelope/baz.h"
+#include "envelope/dej.h"
+#include "envelope/dpz.h"
+#include "envelope/eer.h"
+#include "envelope/fiz.h"
+#include "envelope/forz.h"
+#include "envelope/gr1.h"
+#include "envelope/gr4.h"
+#include "envelope/gr5.h"
+#include "envelope/grunt.h"
+#include "envelope/pot.h"
+#include "envelope/pr4.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/spr.h"
+#include "envelope/sto.h"
+#include "envelope/sxem.h"
+#include "envelope/tro.h"
+#include "equipment/nas.h"
+#include "equipment/ngr.h"
+#include "equipment/opk.h"
+#include "equipment/opp.h"
+#include "equipment/opr.h"
+#include "equipment/pr2.h"
+#include "equipment/pr3.h"
+#include "equipment/pto.h"
+#include "equipment/ptok.h"
+#include "equipment/rds.h"
+#include "heating/gr8.h"
+#include "heating/gr9.h"
+#include "heating/ora.h"
+#include "heating/otop.h"
+#include "heating/vvo.h"
+#include "measures/gr2.h"
+#include "measures/gr3.h"
+#include "measures/izm.h"
+#include "measures/med.h"
+#include "measures/gr6.h"
+#include "measures/gr7.h"
+#include "measures/mer.h"
+#include "measures/mr1.h"
+#include "measures/mr2.h"
+#include "measures/mr3.h"
+#include "measures/teo.h"
+#include "hotwater/gvs.h"
+#include "hotwater/gvsr.h"
+#include "hotwater/kcn.h"
+#include "hotwater/mergm.h"
+#include "hotwater_measures/gvsd.h"
+#include "hotwater_measures/merg1.h"
+#include "hotwater_measures/nasgv.h"
+#include "hotwater_measures/sgvs.h"
+#include "hotwater_measures/zatgv.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
+#include "hotwater_measures/gvss.h"
+#include "hotwater_measures/gvssz.h"
+#include "hotwater_measures/smk.h"
+#include "reports/otc.h"
+#include "reports/pr6.h"
+#include "ventilation/mvent.h"
+#include "ventilation/sau.h"
+#include "ventilation/vav.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
+#include "ventilation/vent.h"
 #include "tests/support/harness.h"
+#include "platform/ui/calculated.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -59,11 +142,12 @@ std::vector<std::pair<kv::Form*, QStringList>> calculatingWindows(Program& p)
     return out;
 }
 
-// Windows of the building calculation whose records are still to come: each is named
-// here until it keeps its record.
+// Windows of the building calculation (envelope and measures) whose records are made
+// apart from the systems analysis: each is named here until it keeps its record.
 const QSet<QString>& buildingCalculationWindows()
 {
-    static const QSet<QString> names{};
+    static const QSet<QString> names{"Form5",  "Form9",  "Form11", "Form27", "Form29", "Form32",
+                                     "Form34", "Form39", "Form42", "Form47", "Form52", "Form66"};
     return names;
 }
 
@@ -80,6 +164,19 @@ TEST(CalculatingWindows, EveryWindowWithACalculatingButtonKeepsARecord)
         without << QStringLiteral("%1 «%2»: %3").arg(w->name(), w->caption(), buttons.join(QStringLiteral(", ")));
     }
     EXPECT_TRUE(without.isEmpty()) << without.join(QLatin1Char('\n')).toStdString();
+}
+
+// The windows set apart above are named only while they calculate and keep no record:
+// one that has its record is struck from the list, so the list never hides a window.
+TEST(CalculatingWindows, TheWindowsSetApartStillKeepNoRecord)
+{
+    TestProgram p;
+    QSet<QString> calculatingWithout;
+    for (const auto& [w, buttons] : calculatingWindows(p.program()))
+        if (kv::CalculationRecord::of(*w).empty())
+            calculatingWithout.insert(w->name());
+    for (const QString& name : buildingCalculationWindows())
+        EXPECT_TRUE(calculatingWithout.contains(name)) << name.toStdString() << ": strike it from the list";
 }
 
 } // namespace

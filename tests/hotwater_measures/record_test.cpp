@@ -555,3 +555,81 @@ TEST(HwsSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
     for (const QString& code : codes)
         EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
 }
+
+// Each hot-water measure with every step done and its report written; the load then
+// retyped (for the valves 0,5 → 2 Gcal/h, after the pump was chosen for 11,66 m³/h):
+// the saving the window showed goes at once, and "Отчет" is refused naming the load
+// and the window — before, the document printed the saving of the first load beside
+// the circulation flow of the second and the pump of the first. Every step done
+// again for the new load, the report goes on.
+TEST(HwsRecord, TheLoadRetypedAfterEveryStepStopsTheReportNamingIt)
+{
+    struct Load {
+        const char* measure;
+        const char* taker;
+        const char* input;
+        std::function<void()> retype;
+        std::function<QString()> saving;
+        // A load the steps can be done for again (the catalog has no pump for 2 Gcal/h).
+        std::function<void()> another = [] {};
+    };
+    const Load loads[] = {
+        {"Г1", "Мероприятие «Организация системы ГВС по закрытой схеме»", "Расчетно-максимальная нагрузка ГВС",
+         [] { type(*form76().Edit5, "0,2"); }, [] { return form80().Edit21->text(); }},
+        {"Г2", "Мероприятие «Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением»",
+         "Расчетно-максимальная нагрузка, Гкал/ч", [] { type(*valves().Edit23, "2"); },
+         [] { return valves().Edit21->text(); }, [] { type(*valves().Edit23, "0,4"); }},
+        {"Г3", "Мероприятие «Установка инфракрасных сенсорных смесителей»",
+         "Расчетно-максимальная нагрузка, Гкал/ч",
+         [] { type(*form87().Edit23, "0,3"); }, [] { return form87().Edit21->text(); }},
+    };
+    const std::vector<Measure> all = measures();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Measure& m = all[i];
+        const Load& l = loads[i];
+        SCOPED_TRACE(m.name);
+        ASSERT_STREQ(l.measure, m.name);
+        TestProgram t;
+        openHotWaterFor(t, sampleObject());
+        addConsumers("50");
+        ASSERT_TRUE(hotWater().RadioButton2->userClick());
+        click(*hotWater().Button2);
+        openMeasure(m.opener);
+        const bool g2 = QString::fromUtf8(m.name) == QStringLiteral("Г2");
+        if (g2)
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        if (g2) {
+            EXPECT_EQ(pumpCatalog().Edit1->text(), "11,66");
+        }
+        const QString saving = l.saving();
+        ASSERT_FALSE(saving.isEmpty());
+        t.messages().clear();
+        m.report();
+        ASSERT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+        QFile::remove(t.path(m.document));
+
+        l.retype();
+        EXPECT_EQ(l.saving(), "");
+        t.messages().clear();
+        m.report();
+        ASSERT_EQ(t.messages().texts().size(), 1) << t.messages().texts().join("|").toStdString();
+        const QString refusal = t.messages().last();
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(l.taker) + ": после «")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("изменены исходные данные: «")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(l.input)))) << refusal.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(t.path(m.document)));
+        // Asked again, the same answer: the refusal changes nothing.
+        t.messages().clear();
+        m.report();
+        EXPECT_EQ(t.messages().texts(), QStringList{refusal});
+
+        l.another();
+        m.steps();
+        EXPECT_NE(l.saving(), "");
+        EXPECT_NE(l.saving(), saving);
+        t.messages().clear();
+        m.report();
+        EXPECT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+    }
+}

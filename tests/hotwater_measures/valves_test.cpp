@@ -476,22 +476,29 @@ TEST(ValveReport, HeatingPeriodFlowOfTheReport)
 
 TEST(ValveReport, RefusalsWriteNothing)
 {
-    const QString notCalculated = "Не произведен расчет. Составление отчета не возможно";
+    // The mode changed after "Расчет" is named: the saving shown went with it.
+    const auto modeChanged = [](const char* inputs) {
+        const QString window = "Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением";
+        return QStringLiteral("Мероприятие «%1»: после «Расчет» в окне «%1» изменены исходные данные: %2.\rНажмите "
+                              "«Расчет» в окне «%1»")
+            .arg(window, QString::fromUtf8(inputs));
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
         QString message; // "" = the calculator's own
     } cases[] = {
         {"no costs", [] { costs().Edit25->setText("0"); }, "Не определены затраты на оборудование"},
-        {"no calculation", [] { valves().RadioButton1->userClick(); }, notCalculated},
-        // A metered consumption below 0 shows results, but no base to report on.
+        {"no calculation", [] { valves().RadioButton1->userClick(); },
+         modeChanged("«отопительный», «годовое потребление»")},
+        // A metered consumption below 0 is refused by "Расчет": no saving of it stands.
         {"negative base",
          [] {
              valves().RadioButton4->userClick();
              type(*valves().Edit16, "-100");
              click(*valves().Button1);
          },
-         notCalculated},
+         modeChanged("«максимальной нагрузке», «фактическому потреблению»")},
         {"tariff 0,0", [] { costs().Edit32->setText("0,0"); }, "Укажите тариф"},
         {"base year after implementation", [] { valves().ComboBox16->setItemIndex(5); }, ""},
     };

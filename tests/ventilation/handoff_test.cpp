@@ -223,11 +223,11 @@ TEST(VentilationHandoff, EveryInputChangedAfterTheCalculationStopsEveryTaker)
     EXPECT_TRUE(form73().visible());
 }
 
-// В1 opened from a ventilation calculation of 159 working days: the ventilation window
-// calculated again with 150 days, В1 no longer goes on with 159 — its document and its
+// В1 and В2 opened from a ventilation calculation of 159 working days: the ventilation
+// window calculated again with 150 days, neither goes on with 159 — their documents and
 // steps are refused, asking for the measure to be opened again (before, the document
-// printed 159 beside the new calculation); opened again it takes 150, and so does its
-// document, read back through LibreOffice.
+// printed 159 beside the new calculation); opened again they take 150, and so does
+// В1's document, read back through LibreOffice.
 TEST(VentilationHandoff, AMeasureOpenedFromAnEarlierCalculationIsOpenedAgain)
 {
     TestProgram p;
@@ -235,6 +235,14 @@ TEST(VentilationHandoff, AMeasureOpenedFromAnEarlierCalculationIsOpenedAgain)
     TForm58& f = form58();
     type(*f.Edit22, "159");
     click(*f.Button2);
+    click(*f.Button6);
+    click(*form73().Button2);
+    TForm74& b2 = form74();
+    ASSERT_EQ(b2.Edit12->text(), "159");
+    p.messages().clear();
+    click(*b2.Button1);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+    QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
     openB1Again();
     TForm70& b1 = form70();
     ASSERT_EQ(b1.Edit12->text(), "159");
@@ -258,6 +266,21 @@ TEST(VentilationHandoff, AMeasureOpenedFromAnEarlierCalculationIsOpenedAgain)
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
     EXPECT_FALSE(program().form71().visible());
     EXPECT_FALSE(program().form72().visible());
+    // В2 as well: its document and its "Обновить расчет" wait for it to be opened again.
+    for (const auto& [taker, button] :
+         {std::pair{"Мероприятие В2", b2.Button1}, std::pair{"Обновить расчет", b2.Button3}}) {
+        SCOPED_TRACE(taker);
+        p.messages().clear();
+        click(*button);
+        EXPECT_EQ(p.messages().texts(), QStringList{reopen(QString::fromUtf8(taker))});
+    }
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*f.Button6);
+    click(*form73().Button2);
+    EXPECT_EQ(b2.Edit12->text(), "150");
+    p.messages().clear();
+    click(*b2.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
 
     openB1Again();
     EXPECT_EQ(b1.Edit12->text(), "150");
@@ -302,12 +325,39 @@ TEST(VentilationSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOther
         EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
     click(*f.Button2);
     click(*f.Button4);
-    for (const QString& code : codes)
+    for (const QString& code : codes) {
         EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+        EXPECT_FALSE(sectionOfChosenObject(code)) << code.toStdString();
+    }
     p.restart();
     choose(*p.form1().ListBox1, sampleObject());
     for (const QString& code : codes)
         EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+
+    // Other figures stored, then every section made again from them: offered again,
+    // also after a restart.
+    p.messages().clear();
+    everyTakerReady(p);
+    TForm58& g = form58();
+    type(*g.Edit4, "1302");
+    click(*g.Button2);
+    click(*g.Button4);
+    ASSERT_FALSE(g.unsaved());
+    EXPECT_EQ(sectionStanding("V"), SectionStanding::FiguresChanged);
+    p.messages().clear();
+    click(*g.Button5);
+    openB1Again();
+    click(*form70().Button1);
+    click(*g.Button6);
+    click(*form73().Button2);
+    click(*form74().Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
+    p.restart();
+    choose(*p.form1().ListBox1, sampleObject());
+    for (const QString& code : codes)
+        EXPECT_TRUE(sectionOfChosenObject(code)) << code.toStdString();
 }
 
 // Made from figures the ventilation window held and had not stored, the sections

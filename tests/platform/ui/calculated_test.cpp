@@ -101,6 +101,39 @@ TEST_F(CalculationRecordTest, EachInputChangedAfterTheCalculationEndsTheRecordAn
     }
 }
 
+// A record that names what ended it: the refusal names the input that changed, and
+// still does after a second change; "Расчет" again or forget() leaves no such name.
+// A record without it keeps asking for the calculation of the inputs as they stand.
+TEST_F(CalculationRecordTest, ARecordEndedByAChangeCanNameTheInput)
+{
+    const QString named = "Отчет: после «Расчет» в окне «Технико-экономический расчет» изменены исходные данные: "
+                          "«Тариф».\rНажмите «Расчет» в окне «Технико-экономический расчет»";
+    w.show();
+    ASSERT_TRUE(w.Edit1->userRetype("1500"));
+    EXPECT_TRUE(rec.refusal("Отчет").contains("не выполнен «Расчет»"));
+
+    rec.nameChangedInputs();
+    EXPECT_TRUE(rec.outdated());
+    EXPECT_EQ(rec.endedBy(), QStringList{"Тариф"});
+    EXPECT_EQ(rec.refusal("Отчет"), named);
+    w.CheckBox1->userClick(); // the record is over: the first change stays the one named
+    EXPECT_EQ(rec.refusal("Отчет"), named);
+
+    rec.record();
+    EXPECT_FALSE(rec.outdated());
+    EXPECT_TRUE(rec.require("Отчет"));
+    rec.forget();
+    EXPECT_FALSE(rec.outdated());
+    EXPECT_TRUE(rec.refusal("Отчет").contains("не выполнен «Расчет»"));
+
+    // Ended because it stood for another object: no input is named.
+    rec.record();
+    subject = "1.1";
+    rec.refresh();
+    EXPECT_FALSE(rec.outdated());
+    subject = "1.0";
+}
+
 TEST_F(CalculationRecordTest, TheSameTextSetAgainKeepsTheResults)
 {
     w.Edit1->setText("1450");
