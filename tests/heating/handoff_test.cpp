@@ -202,6 +202,18 @@ TEST(HeatingSection, NotOfferedOnceTheFiguresItWasMadeFromAreStoredOtherwise)
         p.restart();
         choose(*p.form1().ListBox1, sampleObject());
         EXPECT_EQ(sectionStanding("O"), SectionStanding::FiguresChanged);
+
+        // Made again from the figures stored now: offered again, also after a restart.
+        openInput(p);
+        click(*form55().Button7);
+        ASSERT_TRUE(form57().visible());
+        click(*form57().Button1);
+        p.messages().clear();
+        click(*form57().Button5);
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::Own) << p.messages().texts().join("|").toStdString();
+        p.restart();
+        choose(*p.form1().ListBox1, sampleObject());
+        EXPECT_TRUE(sectionOfChosenObject("O"));
     }
 }
 

@@ -552,8 +552,36 @@ TEST(HwsSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
         EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
     t.restart();
     choose(*t.form1().ListBox1, sampleObject());
-    for (const QString& code : codes)
+    for (const QString& code : codes) {
         EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+        EXPECT_FALSE(sectionOfChosenObject(code)) << code.toStdString();
+    }
+
+    // Made again from the consumers stored now: offered again, also after a restart.
+    openHotWaterFor(t, sampleObject());
+    click(*form55().Button9);
+    TForm59& g = hotWater();
+    ASSERT_TRUE(g.RadioButton2->userClick());
+    click(*g.Button2);
+    t.messages().clear();
+    click(*g.Button6);
+    EXPECT_EQ(sectionStanding("G"), SectionStanding::Own) << t.messages().texts().join("|").toStdString();
+    for (const Measure& m : measures()) {
+        SCOPED_TRACE(m.name);
+        openMeasure(m.opener);
+        if (QString::fromUtf8(m.name) == QStringLiteral("Г2"))
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        t.messages().clear();
+        m.report();
+        EXPECT_EQ(sectionStanding(m.name == std::string("Г1") ? "G1" : m.name == std::string("Г2") ? "G2" : "G3"),
+                  SectionStanding::Own)
+            << t.messages().texts().join("|").toStdString();
+    }
+    t.restart();
+    choose(*t.form1().ListBox1, sampleObject());
+    for (const QString& code : codes)
+        EXPECT_TRUE(sectionOfChosenObject(code)) << code.toStdString();
 }
 
 // Each hot-water measure with every step done and its report written; the load then
