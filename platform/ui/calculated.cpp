@@ -103,7 +103,7 @@ void CalculationRecord::watch(Edit& edit)
 void CalculationRecord::watch(Control& control, const QString& name)
 {
     Control* c = &control;
-    inputs_.push_back({name, [c] { return shownState(*c); }, true});
+    inputs_.push_back({name, [c] { return shownState(*c); }});
     std::weak_ptr<bool> alive = alive_;
     control.watchState([this, alive] {
         if (const auto a = alive.lock(); a && *a)
@@ -210,14 +210,7 @@ void CalculationRecord::refresh()
 {
     if (!recorded_ || current())
         return;
-    endedBy_.clear();
-    endedByControl_ = false;
-    const QStringList now = values();
-    for (int i = 0; i < now.size() && i < recorded_->size(); ++i)
-        if (now[i] != (*recorded_)[i]) {
-            endedBy_ << inputs_[std::size_t(i)].name;
-            endedByControl_ = endedByControl_ || inputs_[std::size_t(i)].control;
-        }
+    endedBy_ = changedInputs();
     recorded_.reset();
     if (emptyResults_)
         emptyResults_();
@@ -256,7 +249,7 @@ QString CalculationRecord::refusal(const QString& taker) const
         return QStringLiteral("%1: после «%3» в окне «%2» изменены исходные данные: %4.\r%5")
             .arg(taker, window_, button_, quoted(inputs), again);
     };
-    if (!recorded_ && !endedBy_.isEmpty() && (namesChanges_ || !endedByControl_))
+    if (!recorded_ && namesChanges_ && !endedBy_.isEmpty())
         return changed(endedBy_);
     if (!recorded_)
         return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")

@@ -68,9 +68,8 @@ public:
     void setReopenRefusal(QString reopen);
     // Once a change of its inputs has ended the record, a refusal names the inputs
     // that changed ("после «Расчет» … изменены исходные данные: «…»"), until the next
-    // record() or forget(). Without this, it does so only when they are all inputs
-    // read elsewhere (the taker could not see them change); a change of a control
-    // asks for a calculation of the inputs as they stand.
+    // record() or forget(), rather than asking for a calculation of the inputs as
+    // they stand: the user learns what undid the step.
     void nameChangedInputs() { namesChanges_ = true; }
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made
@@ -135,7 +134,6 @@ private:
     struct Input {
         QString name;
         std::function<QString()> value;
-        bool control = false; // shown in a control of a window
     };
     struct Upstream {
         const CalculationRecord* record;
@@ -162,7 +160,6 @@ private:
     QString reopen_;
     bool namesChanges_ = false;
     QStringList endedBy_;
-    bool endedByControl_ = false;
     std::optional<QStringList> recorded_;
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;

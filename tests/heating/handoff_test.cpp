@@ -62,15 +62,10 @@ TEST(HeatingHandoff, EveryInputChangedAfterTheCalculationStopsTheChartAndTheRepo
         program().form10().close();
         click(*f.Button3);
         EXPECT_FALSE(program().form10().visible());
-        // A field ends the record as it changes; the period, read from the input
-        // window's list, is named as it ended the record.
-        const QString again = QStringLiteral("\rНажмите «Расчет» в окне «Ввод основных параметров»");
         EXPECT_EQ(p.messages().texts(),
-                  QStringList{in.name == QStringLiteral("Отопительный период")
-                                  ? QStringLiteral("Диаграмма: после «Расчет» в окне «Ввод основных параметров» "
-                                                   "изменены исходные данные: «Отопительный период».") + again
-                                  : QStringLiteral("Диаграмма: в окне «Ввод основных параметров» не выполнен «Расчет» "
-                                                   "по исходным данным, как они введены сейчас.") + again});
+                  QStringList{QStringLiteral("Диаграмма: в окне «Ввод основных параметров» не выполнен «Расчет» по "
+                                             "исходным данным, как они введены сейчас.\rНажмите «Расчет» в окне «Ввод "
+                                             "основных параметров»")});
         p.messages().clear();
         click(*f.Button5);
         EXPECT_EQ(p.messages().texts(), QStringList{"не произведен расчет. Составление отчета невозможно"});

@@ -126,17 +126,6 @@ TEST_F(CalculationRecordTest, ARecordEndedByAChangeCanNameTheInput)
     EXPECT_FALSE(rec.outdated());
     EXPECT_TRUE(rec.refusal("Отчет").contains("не выполнен «Расчет»"));
 
-    // An input read elsewhere that ended it is named without being asked: the taker
-    // could not see it change.
-    CalculationRecord plain{w, "Климат"};
-    plain.watch("Потребители", [this] { return rows; });
-    plain.record();
-    rows = "a";
-    plain.refresh();
-    EXPECT_EQ(plain.refusal("Отчет"), "Отчет: после «Расчет» в окне «Климат» изменены исходные данные: «Потребители»."
-                                      "\rНажмите «Расчет» в окне «Климат»");
-    rows = "a|b";
-
     // Ended because it stood for another object: no input is named.
     rec.record();
     subject = "1.1";
