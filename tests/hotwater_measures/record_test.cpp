@@ -17,8 +17,11 @@
 #include "tests/hotwater_measures/closed_support.h"
 #include "tests/hotwater_measures/mixer_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace kvtest;
 
@@ -660,4 +663,55 @@ TEST(HwsRecord, TheLoadRetypedAfterEveryStepStopsTheReportNamingIt)
         m.report();
         EXPECT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
     }
+}
+
+// The valves calculated and the pump chosen at 0,5 Gcal/h, the load retyped as 2 and
+// the report refused; every step done again at 0,4 Gcal/h: the document, read back
+// through LibreOffice, prints the saving and the circulation flow of 0,4 only —
+// nothing of the first load's saving or of the flows of 0,5 and 2.
+TEST(HwsRecord, TheValvesDocumentOfTheLoadRetypedPrintsThatLoadOnly)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    addConsumers("50");
+    ASSERT_TRUE(hotWater().RadioButton2->userClick());
+    click(*hotWater().Button2);
+    openMeasure(&TForm75::Button3);
+    type(*valves().Edit23, "0,5");
+    valveSteps();
+    const QString firstSaving = valves().Edit21->text();
+    const QString firstFlow = pumpCatalog().Edit1->text();
+    ASSERT_EQ(firstFlow, "11,66");
+    type(*valves().Edit23, "2");
+    t.messages().clear();
+    click(*valves().Button6);
+    ASSERT_FALSE(t.messages().empty());
+    ASSERT_FALSE(QFileInfo::exists(t.path("Doc/Мероприятие_G2.rtf")));
+
+    type(*valves().Edit23, "0,4");
+    valveSteps();
+    const QString saving = valves().Edit21->text();
+    const QString flow = pumpCatalog().Edit1->text();
+    t.messages().clear();
+    click(*valves().Button6);
+    ASSERT_TRUE(QFileInfo::exists(t.path("Doc/Мероприятие_G2.rtf"))) << t.messages().texts().join("|").toStdString();
+    if (officeConverter().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir out;
+    const QString pdf = convertDocument(t.path("Doc/Мероприятие_G2.rtf"), out.path());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    // KV_REPORT_PDFS names a folder to keep the PDF in, for looking at the pages.
+    if (const QString keep = qEnvironmentVariable("KV_REPORT_PDFS"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::remove(keep + "/Мероприятие_G2.pdf");
+        QFile::copy(pdf, keep + "/Мероприятие_G2.pdf");
+    }
+    EXPECT_TRUE(read.contains("Расход циркуляции " + flow + " м³/ч")) << read.toStdString();
+    EXPECT_TRUE(read.contains("всего " + saving + " Гкал")) << read.toStdString();
+    EXPECT_FALSE(read.contains("всего " + firstSaving + " Гкал")) << read.toStdString();
+    EXPECT_FALSE(read.contains(firstFlow)) << read.toStdString();
+    EXPECT_FALSE(read.contains("46,66")) << read.toStdString();
 }
