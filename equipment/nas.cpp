@@ -29,7 +29,7 @@ kv::Edit* edit(kv::Form* form, const QString& name, int y, bool readOnly)
 } // namespace
 
 TForm21::TForm21()
-    : kv::Form("Form21")
+    : kv::Form("Form21"), rec_(*this, QStringLiteral("Выбор насоса для автоматизации теплового узла"))
 {
     setCaption(QStringLiteral("Выбор насоса для автоматизации теплового узла"));
     setCentered(true);
@@ -70,6 +70,13 @@ TForm21::TForm21()
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button3->OnClick = [this] { Button3Click(); };
+
+    for (kv::Edit* e : {Edit1, Edit2, Edit3, Edit4})
+        rec_.watch(*e);
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit5, Edit6, Edit7})
+            e->clear();
+    });
 }
 
 TForm21::~TForm21() = default;
@@ -117,6 +124,7 @@ void TForm21::Button1Click()
     Edit6->setText(kv::floatToStr(p.supplyFlow));
     pv().designPumpHead = p.designHead;
     Edit7->setText(kv::floatToStr(p.headLow) + QStringLiteral("-") + kv::floatToStr(p.headHigh));
+    rec_.record();
 }
 
 void TForm21::Button2Click()

@@ -2,6 +2,7 @@
 // "Выбор насоса для автоматизации теплового узла": the mixing pump of an automated
 // heat unit — its flow on the bypass and on the supply (return) line and its head —
 // and the pumps of the catalog that fit.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm21 : public kv::Form {
@@ -36,4 +37,9 @@ public:
     void Edit2KeyPress(QChar& key);
     void Edit3KeyPress(QChar& key);
     void Edit4KeyPress(QChar& key);
+
+private:
+    // "Расчет": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
 };

@@ -14,7 +14,7 @@
 #include <QFile>
 
 TForm19::TForm19()
-    : kv::Form("Form19")
+    : kv::Form("Form19"), rec_(*this, QStringLiteral("Характеристики насосов"), QStringLiteral("Пересчет"))
 {
     setCaption(QStringLiteral("Характеристики насосов"));
     setCentered(true);
@@ -102,6 +102,10 @@ TForm19::TForm19()
     Button8->OnClick = [this] { Button8Click(); };
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
     DBImage1->OnDblClick = [this] { DBImage1DblClick(); };
+
+    rec_.watch(*Edit3, Label1->caption());
+    rec_.watch(*Edit4, Label2->caption());
+    rec_.onOutdated([] { DM->ngr->setFiltered(false); });
 }
 
 TForm19::~TForm19() = default;
@@ -149,6 +153,7 @@ void TForm19::Button5Click()
     const double head = pv().designPumpHead;
     const kv::Edit* flowField = mixing.RadioButton2->checked() ? mixing.Edit6 : mixing.Edit5;
     PumpDutyPointMatch(head, kv::strToFloat(flowField->text()));
+    rec_.record();
 }
 
 void TForm19::Button6Click()
@@ -159,6 +164,7 @@ void TForm19::Button6Click()
     const double flow = kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
     ComboBox1->setItemIndex(-1);
     PumpDutyPointMatch(head, flow);
+    rec_.record();
 }
 
 void TForm19::ComboBox1Change()
@@ -216,6 +222,9 @@ void TForm19::Button2Click()
 
 void TForm19::Button8Click()
 {
+    // The pump is chosen among those of the duty point marked.
+    if (!rec_.require(Button8->caption()))
+        return;
     Button1->show();
     Button8->hide();
     PumpChosen onChosen = std::move(onChosen_);

@@ -5,6 +5,7 @@
 // the whole catalog with a jump to one model; another window can let the user pick
 // one of the fitting pumps (SelectPumpsByDutyPoint).
 #include "platform/ui/datacontrols.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <functional>
@@ -64,6 +65,10 @@ public:
     void showCatalog();
 
 private:
+    // "Пересчет": the pumps shown are those of the duty point typed; another duty
+    // typed shows the whole catalog again until "Пересчет", and "Выбрать" waits for it.
+    kv::CalculationRecord rec_;
+
     void clearMarks();
     PumpChosen onChosen_;
 };

@@ -6,7 +6,7 @@
 #include "platform/ui/pending.h"
 
 TForm26::TForm26()
-    : kv::Form("Form26")
+    : kv::Form("Form26"), rec_(*this, QStringLiteral("Определение количества отопительных приборов"))
 {
     setCaption(QStringLiteral("Определение количества отопительных приборов"));
     setCentered(true);
@@ -62,6 +62,12 @@ TForm26::TForm26()
     Edit2->OnKeyPress = [this](QChar& k) { Edit2KeyPress(k); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    for (kv::Edit* e : {Edit5, Edit4, Edit6, Edit1, Edit2})
+        rec_.watch(*e);
+    rec_.watch(*ComboBox2, QStringLiteral("Вид прибора"));
+    rec_.watch(*ComboBox1, QStringLiteral("Схема подключения"));
+    rec_.onOutdated([this] { Edit3->clear(); });
 }
 
 TForm26::~TForm26() = default;
@@ -82,6 +88,7 @@ void TForm26::Button2Click()
     const double nominal = kv::inputToFloat(kv::captionOf(*Edit2), Edit2->text(), kv::Quantity::Amount);
     const long long n = opk::sectionCount(t1, t2, tin, load, nominal, ComboBox2->itemIndex(), ComboBox1->itemIndex());
     Edit3->setText(kv::intToStr(n));
+    rec_.record();
 }
 
 void TForm26::Button1Click()

@@ -1,6 +1,7 @@
 #pragma once
 // "Определение количества отопительных приборов": how many sections of a device
 // kind and connection scheme carry a heating load at the given temperatures.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm26 : public kv::Form {
@@ -27,4 +28,9 @@ public:
     void Edit6KeyPress(QChar& key);
     void Edit1KeyPress(QChar& key);
     void Edit2KeyPress(QChar& key);
+
+private:
+    // "Расчет": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
 };

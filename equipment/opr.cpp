@@ -100,7 +100,7 @@ struct TForm24::DeviceResults {
 };
 
 TForm24::TForm24()
-    : kv::Form("Form24")
+    : kv::Form("Form24"), rec_(*this, QStringLiteral("Расчет нагревательных приборов"), QStringLiteral("Расчет ОП"))
 {
     setCaption(QStringLiteral("Расчет нагревательных приборов"));
     setCentered(true);
@@ -272,6 +272,55 @@ TForm24::TForm24()
     Button3->OnClick = [this] { Button3Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     OnShow = [this] { keepRowStatesInStep(); };
+
+    for (kv::Edit* e : {Edit27, Edit28, Edit29, Edit73})
+        rec_.watch(*e);
+    for (std::size_t k = 0; k < pipes.size(); ++k) {
+        const PipeRow& r = pipes[k];
+        const QString row = QStringLiteral(" (труба %1)").arg(k + 1);
+        rec_.watch(*r.diameter, QStringLiteral("Диаметр") + row);
+        rec_.watch(*r.position, QStringLiteral("Расположение") + row);
+        rec_.watch(*r.length, QStringLiteral("Длина") + row);
+        rec_.watch(*r.insulated, QStringLiteral("Изоляция") + row);
+    }
+    for (std::size_t k = 0; k < devices.size(); ++k) {
+        const DeviceRow& r = devices[k];
+        const QString row = QStringLiteral(" (прибор %1)").arg(k + 1);
+        rec_.watch(*r.kind, QStringLiteral("Вид") + row);
+        rec_.watch(*r.connection, QStringLiteral("Подключение") + row);
+        rec_.watch(*r.power, QStringLiteral("Мощность") + row);
+        rec_.watch(*r.count, QStringLiteral("Количество") + row);
+    }
+    for (std::size_t k = 0; k < registers.size(); ++k) {
+        const RegisterRow& r = registers[k];
+        const QString row = QStringLiteral(" (регистр %1)").arg(k + 1);
+        rec_.watch(*r.diameter, QStringLiteral("Диаметр") + row);
+        rec_.watch(*r.runs, QStringLiteral("Кол-во рядов") + row);
+        rec_.watch(*r.length, QStringLiteral("Длина") + row);
+    }
+    // The installation method of each device row, chosen in its own window.
+    rec_.watch(QStringLiteral("Способ установки"), [] {
+        const ProgramValues& v = pv();
+        QStringList methods;
+        for (int k = 1; k <= 5; ++k)
+            methods << QString::number(v.deviceInstallMethod[k]) + QLatin1Char(':')
+                           + kv::floatToStr(v.deviceInstallCoef[k]);
+        return methods.join(QLatin1Char(';'));
+    });
+    rec_.onOutdated([this] {
+        for (const PipeRow& r : pipes)
+            for (kv::Edit* e : {r.perMetre, r.output})
+                e->clear();
+        for (const DeviceRow& r : devices)
+            r.output->clear();
+        for (const RegisterRow& r : registers)
+            r.output->clear();
+        for (kv::Edit* e : {Edit74, Edit75, Edit76, Edit77, Edit78, Edit79, Edit80, Edit81})
+            e->clear();
+        pv().devicesCalculated = 0;
+        Button2->show();
+        Button4->hide();
+    });
 }
 
 TForm24::~TForm24() = default;
@@ -597,6 +646,7 @@ void TForm24::showDevices(const DeviceResults& r)
     v.devicesCalculated = 1;
     Button4->show();
     Button2->hide();
+    rec_.record();
 }
 
 void TForm24::Button3Click()

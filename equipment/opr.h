@@ -4,6 +4,7 @@
 // building's heating load. Each section shows its first row; a click on a row's
 // number adds the next row, a double click removes the rows from that one down,
 // a right click on a device row's number opens the choice of its installation.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -91,6 +92,10 @@ public:
     void keepRowStatesInStep();
 
 private:
+    // "Расчет ОП": the results shown are those of the inputs as they stand; a changed
+    // input empties them and offers "Расчет ОП" again.
+    kv::CalculationRecord rec_;
+
     struct PipeResults;
     struct DeviceResults;
     // Rows from removedFrom down (counted from 1) are taken as their removal leaves

@@ -7,7 +7,7 @@
 #include "platform/ui/messages.h"
 
 TForm36::TForm36()
-    : kv::Form("Form36")
+    : kv::Form("Form36"), rec_(*this, QStringLiteral("Расчет диаметра ограничительной шайбы"), QStringLiteral("Рассчитать"))
 {
     setCaption(QStringLiteral("Расчет диаметра ограничительной шайбы"));
     setCentered(true);
@@ -43,6 +43,11 @@ TForm36::TForm36()
     Edit6->OnKeyPress = [this](QChar& k) { Edit6KeyPress(k); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    rec_.watch(*Edit1, QStringLiteral("Максимальный расход теплоносителя, т/ч"));
+    rec_.watch(*Edit5, QStringLiteral("Давление на входе P1, кгс/кв.см"));
+    rec_.watch(*Edit6, QStringLiteral("Давление на выходе P2, кгс/кв.см"));
+    rec_.onOutdated([this] { Edit7->clear(); });
 }
 
 TForm36::~TForm36() = default;
@@ -70,6 +75,7 @@ void TForm36::Button2Click()
     }
     // A denormal difference of two sound pressures still divides to no number.
     Edit7->setText(kv::floatToStr(in.check(elevator::orificeDiameter(g, p1 - p2))));
+    rec_.record();
 }
 
 void TForm36::Button1Click()

@@ -1,6 +1,7 @@
 #pragma once
 // "Расчет диаметра ограничительной шайбы": the bore of the restricting orifice that
 // takes up the pressure difference of a heat unit at the maximum network flow.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm36 : public kv::Form {
@@ -20,4 +21,9 @@ public:
     void Edit1KeyPress(QChar& key);
     void Edit5KeyPress(QChar& key);
     void Edit6KeyPress(QChar& key);
+
+private:
+    // "Рассчитать": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
 };

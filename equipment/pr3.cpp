@@ -35,7 +35,7 @@ bool minusMisplaced(const QString& text)
 } // namespace
 
 TForm37::TForm37()
-    : kv::Form("Form37")
+    : kv::Form("Form37"), rec_(*this, QStringLiteral("Определение режимов работы элеваторного узла"), QStringLiteral("Рассчитать"))
 {
     setCaption(QStringLiteral("Определение режимов работы элеваторного узла"));
     setCentered(true);
@@ -125,6 +125,13 @@ TForm37::TForm37()
     Edit4->OnKeyPress = [this](QChar& k) { Edit4KeyPress(k); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    // The network temperatures at the actual outdoor temperature follow the schedule,
+    // the temperatures and the loads typed: watched with them.
+    rec_.watch(*ComboBox1, QStringLiteral("Температурный график сети"));
+    for (kv::Edit* e : {Edit2, Edit8, Edit9, Edit10, Edit1, Edit5, Edit6, Edit3, Edit4})
+        rec_.watch(*e);
+    rec_.onOutdated([this] { clearSizing(); });
 }
 
 TForm37::~TForm37() = default;
@@ -335,6 +342,7 @@ void TForm37::Button2Click()
     shown.set(*Edit14, in.check(kv::roundExt1(u * g)));
     shown.set(*Edit15, in.check(kv::roundExt1((t2 * u + t1) / (u + 1))));
     shown.apply();
+    rec_.record();
 }
 
 void TForm37::Button1Click()

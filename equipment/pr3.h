@@ -4,6 +4,7 @@
 // the network temperatures at an actual outdoor temperature with the network flow
 // and the actual load, and sizes the elevator for that flow and pressure difference.
 #include "equipment/elevator_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <optional>
@@ -60,6 +61,10 @@ public:
     void Edit4KeyPress(QChar& key);
 
 private:
+    // "Рассчитать": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
+
     // Network flow and actual load from Edit9, the load to `decimals`.
     void showFlowAndLoad(int decimals);
     // A network temperature typed by hand: the actual load follows it.

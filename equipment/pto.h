@@ -5,6 +5,7 @@
 // scratch table dto. Other windows drive it without showing it (RatePlateExchanger,
 // SelectPlateExchangers).
 #include "equipment/pto_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <memory>
@@ -118,6 +119,10 @@ public:
     const kv::CalculationRecord& record() const { return rec_; }
 
 private:
+    // "Расчет теплообменника", "Расчет кол-во пластин", "Подбор теплообменников": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
+
     void setSingleMode();
     void setSelectionMode();
     void clearResults();

@@ -116,7 +116,7 @@ void benchCaption(kv::Form* form, const QString& text, int x, int y, int w)
 } // namespace
 
 TForm68::TForm68()
-    : kv::Form("Form68")
+    : kv::Form("Form68"), rec_(*this, QStringLiteral("Расчет и выбор теплообменника"), QStringLiteral("Расчет выбранного теплообменника"))
 {
     setCaption(QStringLiteral("Расчет и выбор теплообменника"));
     setClientSize(900, 620);
@@ -232,6 +232,15 @@ TForm68::TForm68()
     RadioButton3->OnClick = [this] { RadioButtonClick(3); };
     RadioButton4->OnClick = [this] { RadioButtonClick(4); };
     RadioButton5->OnClick = [this] { RadioButtonClick(5); };
+
+    for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6})
+        rec_.watch(*e, kv::captionOf(*e));
+    rec_.watch(*ComboBox1, QStringLiteral("Тип ТО"));
+    rec_.watch(*ComboBox3, QStringLiteral("Тип канала"));
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit7, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14, Edit16, Edit26, Edit27})
+            e->clear();
+    });
 }
 
 TForm68::~TForm68() = default;
@@ -329,6 +338,7 @@ void TForm68::Button1Click()
     kv::PendingTexts out;
     showOlder(out, *this, ptok::olderModelRating(olderRow(), d, n, m, pto::waterTable()));
     out.apply();
+    rec_.record();
 }
 
 void TForm68::Button2Click()
@@ -343,6 +353,7 @@ void TForm68::Button2Click()
     kv::PendingTexts out;
     showOlder(out, *this, requireFound(found, out, *this));
     out.apply();
+    rec_.record();
 }
 
 void TForm68::Button3Click()
@@ -357,6 +368,7 @@ void TForm68::Button3Click()
     showOlder(out, *this, r);
     out.set(*Edit14, kv::intToStr(r.channels1));
     out.apply();
+    rec_.record();
 }
 
 std::optional<pto::PlateSearch> TForm68::variant2Search()
@@ -383,6 +395,7 @@ std::optional<pto::PlateSearch> TForm68::variant2Search()
     out.set(*Edit14, DM->maintP->asString());
     out.set(*Edit15, r.dtm);
     out.apply();
+    rec_.record();
     return found;
 }
 

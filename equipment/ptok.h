@@ -6,6 +6,7 @@
 // until the computed plate count matches the reference; what it finds is written
 // into the catalog row and into the scratch table prob. No menu item shows it.
 #include "platform/ui/datacontrols.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <optional>
@@ -86,6 +87,10 @@ public:
     void RadioButtonClick(int number);
 
 private:
+    // "Расчет выбранного теплообменника": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
+
     pto::Duty readDuty() const;
     double readExponent() const;
     double readStartA() const;

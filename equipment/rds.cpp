@@ -10,7 +10,7 @@
 #include "platform/ui/pending.h"
 
 TForm31::TForm31()
-    : kv::Form("Form31")
+    : kv::Form("Form31"), rec_(*this, QStringLiteral("Расчет диаметра сопла элеватора"), QStringLiteral("Рассчитать"))
 {
     setCaption(QStringLiteral("Расчет диаметра сопла элеватора"));
     setCentered(true);
@@ -58,6 +58,14 @@ TForm31::TForm31()
     Edit6->OnKeyPress = [this](QChar& k) { Edit6KeyPress(k); };
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
+
+    rec_.watch(*ComboBox1, QStringLiteral("Температурный график сети"));
+    for (kv::Edit* e : {Edit1, Edit5, Edit6})
+        rec_.watch(*e);
+    rec_.onOutdated([this] {
+        for (kv::Edit* e : {Edit7, Edit11, Edit2})
+            e->clear();
+    });
 }
 
 TForm31::~TForm31() = default;
@@ -93,6 +101,7 @@ void TForm31::Button2Click()
     Edit7->setText(kv::floatToStr(dc));
     Edit11->setText(kv::floatToStr(elevator::standardThroat(n)));
     Edit2->setText(kv::intToStr(n));
+    rec_.record();
 }
 
 void TForm31::Button1Click()

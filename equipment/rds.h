@@ -2,6 +2,7 @@
 // "Расчет диаметра сопла элеватора": nozzle diameter of the water-jet elevator, its
 // design throat and the standard elevator to install, for a network schedule, the
 // maximum network flow and the pressures before and after the unit.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm31 : public kv::Form {
@@ -25,4 +26,9 @@ public:
     void Edit1KeyPress(QChar& key);
     void Edit5KeyPress(QChar& key);
     void Edit6KeyPress(QChar& key);
+
+private:
+    // "Рассчитать": the results shown are those of the inputs as they stand; a changed
+    // input empties them.
+    kv::CalculationRecord rec_;
 };

@@ -652,5 +652,11 @@ void TForm57::Button5Click()
     r.title = QStringLiteral("Отопление");
     r.workFolderCopy = true;
     r.script = ora::reportScript(in, figures);
+    // The section is made from the object's period, months and loads of the audited
+    // year, and from the climate, the indoor temperature and the volume stored with it.
+    r.figures = {{QStringLiteral("fo9"), QStringLiteral("fo0t"), QStringLiteral("fo4.Tvn"), QStringLiteral("fo4.Tsr"),
+                  QStringLiteral("fo4.Ndn"), QStringLiteral("fo6.Vol")},
+                 &rec_,
+                 unsaved() || input.unsaved(TForm55::Group::Heating)};
     ProduceReport(r);
 }

@@ -511,6 +511,12 @@ void TForm55::markSaved(Group group)
     saved_.at(group).mark();
 }
 
+bool TForm55::unsaved(Group group) const
+{
+    const std::vector<Group> groups = unsavedGroups();
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 std::vector<TForm55::Group> TForm55::unsavedGroups() const
 {
     std::vector<Group> out;

@@ -193,6 +193,8 @@ public:
     // The groups in use whose stored fields differ from what was last loaded or
     // saved, in the order of the window.
     std::vector<Group> unsavedGroups() const;
+    // The group holds figures not stored yet (the analyses may have worked from them).
+    bool unsaved(Group group) const;
     // The groups as leaving names them in its question (kv::mayLeave).
     static QStringList groupNames(const std::vector<Group>& groups);
 

@@ -1,6 +1,7 @@
 #include "hotwater/gvs.h"
 
 #include "app/program.h"
+#include "heating/vvo.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/gr1.h"
@@ -991,20 +992,20 @@ std::optional<TForm59::Calculation> TForm59::calculationFor(const QString& taker
     return calculation_;
 }
 
-bool TForm59::handedStillStands(const std::optional<Calculation>& handed, const QString& taker) const
+SectionFigures TForm59::sectionFigures(const kv::CalculationRecord& madeBy) const
 {
-    if (!handed)
-        return true;
-    if (!rec_.require(taker))
-        return false;
-    if (!(calculation_ == *handed)) {
-        kv::messages().showMessage(
-            QStringLiteral("%1: после того как мероприятие открыто, в окне «%2» выполнен «Расчет» по другим "
-                           "исходным данным.\rОткройте мероприятие заново кнопкой «Мероприятия»")
-                .arg(taker, rec_.window()));
-        return false;
-    }
-    return true;
+    return {{QStringLiteral("fo0g"), QStringLiteral("gvsd"), QStringLiteral("gvss"), QStringLiteral("gvso"),
+             QStringLiteral("fo9")},
+            &madeBy,
+            program().form55().unsaved(TForm55::Group::HotWater)};
+}
+
+void TForm59::readBy(kv::CalculationRecord& opened)
+{
+    opened.dependsOn(rec_);
+    opened.setReopenRefusal(QStringLiteral("%1: после того как мероприятие открыто, в окне «%2» выполнен «Расчет» по "
+                                           "другим исходным данным.\rОткройте мероприятие заново кнопкой «Мероприятия»")
+                                .arg(QStringLiteral("%1"), rec_.window()));
 }
 
 void TForm59::Button4Click()
@@ -1118,6 +1119,7 @@ void TForm59::Button6Click()
     r.title = QStringLiteral("ГВС");
     r.workFolderCopy = true;
     r.script = gvs::reportScript(metered, water, heat, meanFlow, designMax);
+    r.figures = sectionFigures(rec_);
     FillReportTemplate(r, *ListBox1);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/calculated.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
+#include "reports/fill.h"
 
 #include <QStringList>
 #include <functional>
@@ -153,10 +154,14 @@ public:
     // The calculation a hot-water measure may work from: none, with the reason said,
     // when it does not stand or its method had nothing to work from.
     std::optional<Calculation> calculationFor(const QString& taker) const;
-    // A measure window keeps what the menu handed it; its "Расчет" and "Отчет" go on
-    // only while that is still the calculation that stands (a window opened otherwise
-    // hands nothing and is not asked). Says why not, naming `taker`.
-    bool handedStillStands(const std::optional<Calculation>& handed, const QString& taker) const;
+    // A measure window records the calculation the measures menu handed it (`opened`
+    // depends on this window's record): its steps and its document go on only while
+    // that is still the calculation that stands, and ask for the measure to be opened
+    // again once "Расчет" here has worked from other inputs.
+    void readBy(kv::CalculationRecord& opened);
+    // What the hot-water sections (this window's and the measures') are made from: the
+    // object's stored hot-water figures, the period, the consumer rows and groups.
+    SectionFigures sectionFigures(const kv::CalculationRecord& madeBy) const;
     // The record of "Расчет": what it read and whether that still stands.
     const kv::CalculationRecord& record() const { return rec_; }
     // An input read outside the window's controls may have changed (the consumer

@@ -51,7 +51,8 @@ void setResultLook(kv::Edit& edit)
 // ---- TForm85 ---------------------------------------------------------------------------
 
 TForm85::TForm85()
-    : kv::Form("Form85")
+    : kv::Form("Form85"), group_(*this, QStringLiteral("Расчет системы ГВС"), QStringLiteral("Расчет ГВС")),
+      system_(*this, QStringLiteral("Расчет системы ГВС"), QStringLiteral("Расчет ГВС"))
 {
     setCaption(QStringLiteral("Расчет системы ГВС"));
     setCentered(true);
@@ -282,6 +283,55 @@ TForm85::TForm85()
     // no longer applies; closing the window withdraws it too.
     OnClose = [this] { withdrawConfirmation(); };
     OnLeaveQuery = [this] { return mayLeave(); };
+    watchInputs();
+}
+
+void TForm85::watchInputs()
+{
+    // A group's flows follow from its consumers and appliances, the common data and
+    // the scheme's norm factor; the system's from the stored groups and the common
+    // data. A change of any of them empties what no longer follows from them.
+    group_.watch(*ComboBox1, QStringLiteral("Тип потребителя"));
+    group_.watch(*ComboBox2, QStringLiteral("Вид потребителя"));
+    group_.watch(*ComboBox4, Label2->caption());
+    for (kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+        group_.watch(*e);
+    const QString normFactor = QStringLiteral("Схема");
+    for (kv::CalculationRecord* r : {&group_, &system_}) {
+        for (kv::Edit* e : {Edit25, Edit26, Edit27, Edit28, Edit29, Edit30})
+            r->watch(*e);
+        r->watch(normFactor, [] { return kv::floatToStr(pv().hwsNormFactor); });
+    }
+    system_.watch(QStringLiteral("Группы потребителей"), [this] { return storedGroups(); });
+    group_.onOutdated([this] {
+        for (kv::Edit* e : {Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18,
+                            Edit19, Edit20, Edit21, Edit22})
+            e->clear();
+    });
+    system_.onOutdated([this] {
+        for (kv::Edit* e : {Edit32, Edit33, Edit34, Edit35, Edit36, Edit37})
+            e->clear();
+        Label58->setCaption(QString());
+    });
+}
+
+QString TForm85::storedGroups() const
+{
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select *"));
+    q.addSql(QStringLiteral("FROM \":ZBQ:gvss.db\""));
+    q.addSql(QStringLiteral("where soot = :soot"));
+    q.bind(QStringLiteral("soot"), scope());
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.columns().size(); ++i)
+            row << q.value(i).toString();
+        rows << row.join(QLatin1Char(','));
+    }
+    rows.sort();
+    return rows.join(QLatin1Char(';')) + QLatin1Char('|') + QString::number(pv().consumerGroupCount);
 }
 
 TForm85::~TForm85() = default;
@@ -547,6 +597,10 @@ void TForm85::loadConsumerGroup(int k)
         for (const auto& [e, f] : fields)
             e->setText(f->asString());
     }
+    // The group's own stored row was calculated from what it holds: its results stand
+    // with its inputs.
+    if (group && common && locateGroupRow(k))
+        group_.record();
     saved_.mark();
 }
 
@@ -724,6 +778,7 @@ void TForm85::calculateGroup(bool objectRows)
     Edit20->setText(num(g.maxHeat));
     Edit22->setText(num(g.yearHeat));
     Edit21->setText(num(g.yearWater));
+    group_.record();
     if (objectRows)
         Button16Click();
     else
@@ -878,6 +933,7 @@ void TForm85::Button8Click()
     } else {
         return;
     }
+    system_.record();
     publishSummary();
 }
 

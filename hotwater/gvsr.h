@@ -6,6 +6,7 @@
 // asks before the last stored group is deleted.
 #include "hotwater/gvsr_calc.h"
 #include "platform/db/db.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/unsaved.h"
 
@@ -173,7 +174,19 @@ public:
     static const QString kOnlyGroup;      // "Удалить единственную группу нельзя"
     static const QString kCalculateFirst; // "Произведите расчет перед созданием новой группы"
 
+    // The results of the selected group: those of its inputs and the common data as
+    // they stand ("Расчет", or the group's stored row loaded with them).
+    const kv::CalculationRecord& groupCalculation() const { return group_; }
+    // The results of the whole system: those of the groups as stored and the common
+    // data as they stand.
+    const kv::CalculationRecord& systemCalculation() const { return system_; }
+
 private:
+    kv::CalculationRecord group_;
+    kv::CalculationRecord system_;
+    void watchInputs();
+    // The stored groups of the rows shown, as text (read without moving the table).
+    QString storedGroups() const;
     int scope() const; // Soot of the rows shown: 0 templates, else the object's number
     // The group's inputs and the common data as last loaded or stored.
     QStringList typedState() const;

@@ -81,6 +81,10 @@ void TForm75::Button2Click()
     v.closedSchemeSaving.mode = 0;
     TForm76& f76 = program().form76();
     const TForm55& f55 = program().form55();
+    // Opened anew, from the calculation as it stands: nothing worked out from an
+    // earlier opening stands.
+    f76.handOver().forget();
+    f76.handOver().record();
     f76.Edit10->setText(f55.Edit19->text());
     f76.Edit42->setText(f55.Edit62->text());
     f76.Edit5->setText(calc->loadText);
@@ -102,6 +106,8 @@ void TForm75::Button3Click()
     selectCoefficient(calc->method);
     TForm82& f82 = program().form82();
     const TForm55& f55 = program().form55();
+    f82.handOver().forget();
+    f82.handOver().record();
     // The valve measure works from the load of the hot-water window's method, as the
     // other two measures do: the coefficient selected above is that method's, and a
     // load of another method divided by it would be neither method's base.
@@ -133,6 +139,8 @@ void TForm75::Button4Click()
     selectCoefficient(calc->method);
     ProgramValues& v = pv();
     TForm87& f87 = program().form87();
+    f87.handOver().forget();
+    f87.handOver().record();
     f87.Edit1->setText(kv::floatToStr(v.hourlyNonuniformityCoefficients[3]));
     f87.Edit22->setText(kv::floatToStr(calc->days));
     // The mixer measure works from the hot-water load of the method calculated, at

@@ -48,7 +48,7 @@ const char* const kCaptions[12] = {
 } // namespace
 
 TForm80::TForm80()
-    : kv::Form("Form80")
+    : kv::Form("Form80"), rec_(*this, QStringLiteral("Данные для расчета ГВС"))
 {
     setCaption(QStringLiteral("Данные для расчета ГВС"));
     setCentered(true);
@@ -154,6 +154,21 @@ TForm80::TForm80()
     Button3->OnClick = [this] { Button3Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     showGroupOfMode();
+
+    rec_.dependsOn(program().form76().savingData());
+    for (kv::RadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        rec_.watch(*r, r->caption());
+    for (kv::Edit* e : {Edit6, Edit20, Edit1, Edit2, Edit3, Edit4, Edit5, Edit9, Edit10, Edit11, Edit12, Edit13,
+                        Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
+        rec_.watch(*e);
+    rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
+               [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] {
+        Edit7->clear();
+        Edit21->clear();
+        pv().closedSchemeSaving.mode = 0;
+    });
 }
 
 int TForm80::selectedMode() const
@@ -201,7 +216,7 @@ void TForm80::Button1Click()
 {
     // The saving works from the days and load the closed-scheme window took from the
     // hot-water calculation: only while that calculation stands.
-    if (!program().form59().handedStillStands(program().form76().handedCalculation, kTaker))
+    if (!rec_.requireUpstream(kTaker))
         return;
     // The mode is set only once the calculation has succeeded: a refused or unreadable
     // input leaves no valid saving behind for the report.
@@ -244,6 +259,7 @@ void TForm80::Button1Click()
     const double saving = kv::roundExt1(r.share * r.qn);
     Edit7->setText(kv::floatToStr(percent));
     Edit21->setText(kv::floatToStr(saving));
+    rec_.record();
     for (int i = 0; i < 12; ++i)
         rec.captions[std::size_t(i)] = QString::fromUtf8(kCaptions[i]);
     const bool byLoad = in.mode == 1 || in.mode == 3;

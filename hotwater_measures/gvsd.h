@@ -5,6 +5,7 @@
 // or whole year, by the design load or by the metered use). Fills the closed
 // scheme's own saving record, which only its report reads.
 #include "hotwater/gvs_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm80 : public kv::Form {
@@ -64,7 +65,12 @@ public:
     // calculation's method and its load, named in the document when the saving uses it.
     gvs::MeasureBase handedBase;
 
+    // "Расчет": the saving of the inputs as they stand, from the load and days the
+    // closed-scheme window handed over ("Данные для расчета").
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
     void showGroupOfMode();
     int selectedMode() const;
+    kv::CalculationRecord rec_;
 };

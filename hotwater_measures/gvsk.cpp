@@ -67,11 +67,13 @@ const std::array<QString, 12>& slotCaptions()
 
 } // namespace
 
+const QString TForm82::kCaption = QStringLiteral(
+    "Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением");
+
 TForm82::TForm82()
     : kv::Form("Form82")
 {
-    setCaption(QStringLiteral("Установка терморегулирующих клапанов и циркуляционного насоса с электронным "
-                              "управлением"));
+    setCaption(kCaption);
     setCentered(true);
     setClientSize(826, 500);
 
@@ -193,11 +195,44 @@ TForm82::TForm82()
     Button6->OnClick = [this] { Button6Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button7->OnClick = [this] { Button7Click(); };
-    OnShow = [this] { pumpChosen = false; };
+    OnShow = [this] {
+        pumpChosen = false;
+        pump_.forget();
+    };
     showGroups();
+    watchInputs();
 }
 
 TForm82::~TForm82() = default;
+
+void TForm82::watchInputs()
+{
+    // The saving, the pump's duty and what the costs and the document take stand on
+    // the hot-water calculation the menu handed over.
+    program().form59().readBy(opened_);
+    rec_.dependsOn(opened_);
+    pump_.dependsOn(opened_);
+    for (kv::RadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        rec_.watch(*r, r->caption());
+    for (kv::Edit* e : {Edit23, Edit6, Edit20, Edit22, Edit1, Edit3, Edit4, Edit5, Edit9, Edit10, Edit12, Edit13,
+                        Edit14, Edit15, Edit16, Edit17, Edit18, Edit19})
+        rec_.watch(*e);
+    rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
+               [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] {
+        Edit7->clear();
+        Edit21->clear();
+        pv().valveSaving.mode = 0;
+    });
+    // The pump is chosen for the circulation flow and head of the load and the line's
+    // length: another load is another duty, and the pump chosen for the first is none
+    // of its.
+    pump_.watch(*Edit23);
+    pump_.watch(*Edit22);
+    pump_.nameChangedInputs();
+    pump_.onOutdated([this] { pumpChosen = false; });
+}
 
 int TForm82::selectedMode() const
 {
@@ -248,7 +283,7 @@ void TForm82::Edit23Change()
 
 void TForm82::Button1Click()
 {
-    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+    if (!rec_.requireUpstream(kTaker))
         return;
     // Every input of the mode is read before anything changes: a text that is not a
     // number leaves the record and the results as they were.
@@ -328,6 +363,7 @@ void TForm82::Button1Click()
     else
         record.captions[4] = gvs::loadCaption(handedBase, in.load);
     record.base = gvs::baseSentence(handedBase, in.mode == 2 || in.mode == 4, in.load);
+    rec_.record();
     if (!(s.slotPercent > 0))
         record.mode = 0;
     if (!(s.base > 0)) {
@@ -345,6 +381,8 @@ void TForm82::Button1Click()
 
 void TForm82::Button4Click()
 {
+    if (!pump_.requireUpstream(kTaker))
+        return;
     const gvsk::DutyPoint d = gvsk::pumpDutyPoint(typed(*Edit23, kv::Quantity::Amount), typed(*Edit22, kv::Quantity::Amount));
     const QString flow = kv::floatToStr(d.flow);
     const QString head = kv::floatToStr(d.head);
@@ -352,6 +390,7 @@ void TForm82::Button4Click()
     pumps.Edit1->setText(flow);
     pumps.Edit2->setText(head);
     pumps.Button4Click();
+    pump_.record();
     pumps.show();
 }
 
@@ -362,11 +401,16 @@ const QString TForm82::kNoPumpChosen =
 void TForm82::Button5Click()
 {
     // The pump is a row of the costs, and its further saving is part of the measure:
-    // the costs wait for it, as the closed scheme's wait for its pump step.
+    // the costs wait for it, as the closed scheme's wait for its pump step. A pump
+    // chosen for a load or length retyped since is named as such.
+    if (!kv::CalculationRecord::requireNoneOutdated(Button5->caption(), {&pump_}))
+        return;
     if (!pumpChosen) {
         kv::messages().showMessage(kNoPumpChosen);
         return;
     }
+    if (!pump_.require(Button5->caption()))
+        return;
     program().form83().fillSheet();
 }
 

@@ -8,6 +8,7 @@
 // Filled and opened by the hot-water measures menu.
 #include "hotwater/gvs_calc.h"
 #include "hotwater_measures/gvsk_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 
@@ -64,17 +65,28 @@ public:
 
     // The hot-water calculation's method and load the measures menu put into Edit23.
     gvs::MeasureBase handedBase;
-    // The hot-water calculation the menu handed over; its "Расчет" and "Отчет" go on
-    // only while it still stands (none: opened otherwise, nothing to compare).
+    // The hot-water calculation the menu handed over.
     std::optional<gvs::Calculation> handedCalculation;
 
-    // A pump has been chosen in the catalog since this window was opened: only then
-    // do the costs and the report go on, the report with the pump's picture and name.
+    // A pump has been chosen in the catalog for the duty "Подбор насоса" handed it,
+    // since this window was opened: only then do the costs and the report go on, the
+    // report with the pump's picture and name.
     bool pumpChosen = false;
+
+    // What the menu handed this window (the hot-water calculation it was opened
+    // from), recorded by the menu as it opens the window.
+    kv::CalculationRecord& handOver() { return opened_; }
+    // "Расчет": the saving of the inputs as they stand.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+    // "Подбор насоса": the duty point handed to the pump catalog, from the load and
+    // the length as they stand; the pump chosen belongs to it.
+    const kv::CalculationRecord& pumpSelection() const { return pump_; }
 
     // The costs and the report without a chosen pump: they would count the further
     // 8,4 % the pump saves and leave its price out of the costs.
     static const QString kNoPumpChosen;
+    // The window's caption, as its records name it.
+    static const QString kCaption;
 
     void RadioButton1Click();
     void RadioButton2Click();
@@ -101,4 +113,8 @@ private:
     // The saving of the last "Расчет", unrounded: the report rounds its total once,
     // as Edit21 shows it.
     gvsk::ValveSaving saving_;
+    kv::CalculationRecord opened_{*this, kCaption, QStringLiteral("Мероприятия")};
+    kv::CalculationRecord rec_{*this, kCaption};
+    kv::CalculationRecord pump_{*this, kCaption, QStringLiteral("Подбор насоса")};
+    void watchInputs();
 };

@@ -123,9 +123,13 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
 
 void TForm82::Button6Click()
 {
-    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+    if (!opened_.require(kTaker))
         return;
     const TForm83& costs = program().form83();
+    // A step an input typed since has undone is named before any other check: the
+    // load retyped after "Подбор насоса" is the load, not a pump never chosen.
+    if (!kv::CalculationRecord::requireNoneOutdated(kTaker, {&rec_, &pump_, &costs.calculation()}))
+        return;
     // Without a chosen pump the document would count the pump's further 8,4 % and a
     // payback on costs without the pump.
     if (!pumpChosen) {
@@ -136,6 +140,9 @@ void TForm82::Button6Click()
         kv::messages().showMessage(QStringLiteral("Не определены затраты на оборудование"));
         return;
     }
+    // The costs of the fields as they stand, for the pump chosen.
+    if (!costs.calculation().require(kTaker))
+        return;
     THwsSavingRecord& record = pv().valveSaving;
     // The record is this window's own: a base consumption not above 0 means no valid
     // calculation stands behind the shown results.
@@ -160,6 +167,10 @@ void TForm82::Button6Click()
         kv::messages().showMessage(kNotCalculated);
         return;
     }
+    // One calculation in one document: the saving, the circulation flow and the pump
+    // of the load and inputs as they stand, and the costs of that pump.
+    if (!rec_.require(kTaker) || !pump_.require(kTaker))
+        return;
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_G2.rtf")))
         return;
     record.paybackSaving = figures.saving;
@@ -176,5 +187,6 @@ void TForm82::Button6Click()
     r.title = QStringLiteral("Мероприятие_G2");
     r.workFolderCopy = true;
     r.script = reportScript(figures, tariff, *payback);
+    r.figures = program().form59().sectionFigures(opened_);
     ProduceReport(r);
 }

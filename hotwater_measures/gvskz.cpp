@@ -1,5 +1,8 @@
 #include "hotwater_measures/gvskz.h"
 
+#include "app/program.h"
+#include "hotwater_measures/gvsk.h"
+
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -52,7 +55,7 @@ const std::array<QString, 12>& TForm83::rowCaptions()
 }
 
 TForm83::TForm83()
-    : kv::Form("Form83")
+    : kv::Form("Form83"), rec_(*this, TForm82::kCaption, QStringLiteral("Расчет затрат"))
 {
     setCaption(QStringLiteral("Расчет затрат по установке терморегулирующих клапанов"));
     setCentered(true);
@@ -140,6 +143,17 @@ TForm83::TForm83()
         if (kv::Edit* e = quantities[std::size_t(i)])
             e->OnChange = [this, i, e] { quantityChanged(i, *e); };
     Button1->OnClick = [this] { Button1Click(); };
+
+    // The sheet prices the pump chosen for the valve measure's duty.
+    rec_.dependsOn(program().form82().pumpSelection());
+    for (int i = 0; i < 12; ++i) {
+        rec_.watch(*prices[std::size_t(i)], rowCaptions()[std::size_t(i)]);
+        if (kv::Edit* e = quantities[std::size_t(i)])
+            rec_.watch(*e, QStringLiteral("Кол-во, шт. (%1)").arg(rowCaptions()[std::size_t(i)]));
+    }
+    rec_.watch(QStringLiteral("Циркуляционный насос"), [this] { return Label10->caption(); });
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] { Edit25->clear(); });
 }
 
 TForm83::~TForm83() = default;
@@ -156,7 +170,27 @@ std::array<kv::Edit*, 12> TForm83::quantityFields() const
 
 void TForm83::showTotal()
 {
+    // A field emptied or refused kept its former figure in the sheet: the total is
+    // not the fields' then, and is not shown.
+    if (!fieldsRead()) {
+        Edit25->clear();
+        return;
+    }
     Edit25->setText(kv::floatToStr(pv().valveCostSheet.total()));
+    rec_.record();
+}
+
+bool TForm83::fieldsRead() const
+{
+    for (const kv::Edit* e : priceFields())
+        if (e->text().isEmpty() || !kv::storedFloat(e->text(), kv::Quantity::Amount))
+            return false;
+    for (const kv::Edit* e : quantityFields()) {
+        int n = 0;
+        if (e && (!kv::tryStrToInt(e->text(), n) || n < 0))
+            return false;
+    }
+    return true;
 }
 
 void TForm83::priceChanged(int row, const kv::Edit& field)

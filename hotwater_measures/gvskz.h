@@ -4,6 +4,7 @@
 // and for some rows a quantity, their total and the heat tariff. The rows live in
 // valveCostSheet, which the valve window fills from here and its report prints; the
 // pump catalog's "Выбор" puts the chosen pump and its price here.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -62,7 +63,15 @@ public:
     std::array<kv::Edit*, 12> quantityFields() const;
     static const std::array<QString, 12>& rowCaptions();
 
+    // The total of the fields as they stand, for the pump chosen: "Расчет затрат"
+    // records it and every change of a field that gives a new total; an emptied or
+    // refused field, or another pump, ends it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    // Every price and quantity reads as a figure of the sheet.
+    bool fieldsRead() const;
+    kv::CalculationRecord rec_;
     void priceChanged(int row, const kv::Edit& field);
     void quantityChanged(int row, const kv::Edit& field);
     void showTotal();

@@ -88,10 +88,12 @@ Accessories accessoriesOf(int code)
 
 } // namespace
 
+const QString TForm87::kCaption = QStringLiteral("Установка инфракрасных сенсорных смесителей");
+
 TForm87::TForm87()
     : kv::Form("Form87")
 {
-    setCaption(QStringLiteral("Установка инфракрасных сенсорных смесителей"));
+    setCaption(kCaption);
     setCentered(true);
 
     addLabel(this, "Label16", QStringLiteral("Базовый год"), 12, 12, 180);
@@ -210,6 +212,35 @@ TForm87::TForm87()
     Button5->OnClick = [this] { Button5Click(); };
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };
+    watchInputs();
+}
+
+void TForm87::watchInputs()
+{
+    // The saving and what the costs and the document take stand on the hot-water
+    // calculation the menu handed over.
+    program().form59().readBy(opened_);
+    rec_.dependsOn(opened_);
+    // The load handed over belongs to that calculation: once it no longer stands the
+    // load is gone from its field.
+    opened_.nameChangedInputs();
+    opened_.onOutdated([this] {
+        if (RadioButton3->checked())
+            Edit23->clear();
+    });
+    for (kv::RadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        rec_.watch(*r, r->caption());
+    rec_.watch(*Edit23, Label23->caption());
+    for (kv::Edit* e : {Edit25, Edit6, Edit22, Edit20, Edit24, Edit26})
+        rec_.watch(*e);
+    rec_.watch(QStringLiteral("Температура горячей воды"), [] { return kv::floatToStr(pv().mixerHotWaterTemp); });
+    rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
+               [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] {
+        clearResults();
+        pv().mixerSaving.mode = 0;
+    });
 }
 
 void TForm87::clearResults()
@@ -245,7 +276,7 @@ void TForm87::RadioButton3Click()
     // The load of the hot-water calculation the menu handed over, while it stands;
     // never whatever that window shows now, nor a calculation its inputs have left.
     if (handedCalculation) {
-        if (!program().form59().handedStillStands(handedCalculation, kTaker))
+        if (!opened_.require(kTaker))
             Edit23->clear();
         else
             Edit23->setText(handedCalculation->loadText);
@@ -292,8 +323,11 @@ void TForm87::RadioButton8Click()
     f59.Button2Click();
     Edit23->setText(f59.Edit19->text());
     // The window works from this calculation now.
-    if (handedCalculation)
+    if (handedCalculation) {
         handedCalculation = f59.calculation();
+        if (handedCalculation)
+            opened_.record();
+    }
     // The load is now the design flows' one: the document names that method.
     double load = 0;
     handedBase = kv::tryStrToFloat(f59.Edit19->text(), load) ? gvs::MeasureBase{gvs::kByDesignFlows, load}
@@ -321,7 +355,7 @@ gvss::MixerSavingInputs TForm87::savingInputs() const
 
 void TForm87::Button1Click()
 {
-    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+    if (!rec_.requireUpstream(kTaker))
         return;
     const gvss::MixerSavingInputs in = savingInputs();
     const gvss::MixerSaving s = gvss::mixerSaving(in);
@@ -354,6 +388,7 @@ void TForm87::Button1Click()
     r.base = gvs::baseSentence(handedBase, in.metered, in.load);
     Edit7->setText(kv::floatToStr(s.percent));
     Edit21->setText(kv::floatToStr(s.gcal));
+    rec_.record();
 }
 
 void TForm87::Button4Click()

@@ -8,6 +8,7 @@
 // menu.
 #include "hotwater/gvs_calc.h"
 #include "hotwater_measures/gvss_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 
@@ -80,12 +81,22 @@ public:
     // The hot-water calculation's method and load Edit23 was given: by the measures
     // menu, or by "по расчетным расходам", which calculates the hot water by them.
     gvs::MeasureBase handedBase;
-    // The hot-water calculation the menu handed over; its "Расчет" and "Отчет" go on
-    // only while it still stands (none: opened otherwise, nothing to compare).
+    // The hot-water calculation the menu handed over.
     std::optional<gvs::Calculation> handedCalculation;
+
+    // What the menu handed this window (the hot-water calculation it was opened
+    // from), recorded by the menu as it opens the window.
+    kv::CalculationRecord& handOver() { return opened_; }
+    // "Расчет": the saving of the inputs as they stand.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
+    static const QString kCaption;
 
 private:
     void clearResults();
+    void watchInputs();
+    kv::CalculationRecord opened_{*this, kCaption, QStringLiteral("Мероприятия")};
+    kv::CalculationRecord rec_{*this, kCaption};
     // Hands the years, the tariff of the cost sheet, the saving and the cost of the
     // record to the payback calculator; its payback in years, or nullopt when it
     // refused (its message shown).

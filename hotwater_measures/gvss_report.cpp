@@ -75,13 +75,19 @@ ReportScript TForm87::reportScript(double tariff, const QString& cost, const QSt
 
 void TForm87::Button6Click()
 {
-    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+    if (!opened_.require(kTaker))
         return;
     const TForm88& f88 = program().form88();
+    // A step an input typed since has undone is named before any other check.
+    if (!kv::CalculationRecord::requireNoneOutdated(kTaker, {&rec_, &f88.calculation()}))
+        return;
     if (f88.Edit25->text() == QStringLiteral("0")) {
         kv::messages().showMessage(QStringLiteral("Не определены затраты на оборудование"));
         return;
     }
+    // The costs of the fields as they stand, for the mixer chosen.
+    if (!f88.calculation().require(kTaker))
+        return;
     if (emptyOrZero(*Edit7) || emptyOrZero(*Edit21)) {
         kv::messages().showMessage(QStringLiteral("Не произведен расчет. Составление отчета не возможно"));
         return;
@@ -101,6 +107,9 @@ void TForm87::Button6Click()
                                                   "реализации мероприятия"));
         return;
     }
+    // One calculation in one document: the saving of the inputs as they stand.
+    if (!rec_.require(kTaker))
+        return;
     const QString cost = f88.Edit25->text();
     const double c = kv::strToFloat(cost);
     THwsSavingRecord& rec = pv().mixerSaving;
@@ -119,6 +128,7 @@ void TForm87::Button6Click()
     d.title = QStringLiteral("Мероприятие_G3");
     d.workFolderCopy = true;
     d.script = reportScript(tariff, cost, *payback);
+    d.figures = program().form59().sectionFigures(opened_);
     ProduceReport(d);
 }
 

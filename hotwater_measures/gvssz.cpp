@@ -1,5 +1,9 @@
 #include "hotwater_measures/gvssz.h"
 
+#include "app/program.h"
+#include "hotwater_measures/gvss.h"
+#include "hotwater_measures/smk.h"
+
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 
@@ -26,7 +30,7 @@ kv::Edit* addEdit(kv::Place place, const QString& name, const QString& text, int
 } // namespace
 
 TForm88::TForm88()
-    : kv::Form("Form88")
+    : kv::Form("Form88"), rec_(*this, TForm87::kCaption, QStringLiteral("Расчет затрат"))
 {
     setCaption(QStringLiteral("Расчет затрат по установке сенсорных смесителей"));
     setCentered(true);
@@ -97,8 +101,8 @@ TForm88::TForm88()
     setClientSize(780, 460);
 
     // Prices and quantities are whole numbers; Enter goes round each column.
-    kv::Edit* prices[] = {Edit19, Edit12, Edit27, Edit21, Edit16, Edit18};
-    kv::Edit* quantities[] = {Edit3, Edit15, Edit30, Edit31};
+    const std::array<kv::Edit*, 6> prices = priceFields();
+    const std::array<kv::Edit*, 4> quantities = quantityFields();
     for (int i = 0; i < 6; ++i) {
         kv::installNumericFilter(*prices[i], kv::integerKeys(prices[(i + 1) % 6]));
         kv::Edit* e = prices[i];
@@ -114,11 +118,35 @@ TForm88::TForm88()
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
     ComboBox2->OnChange = [this] { ComboBox2Change(); };
     Button1->OnClick = [this] { Button1Click(); };
+
+    for (kv::Edit* e : prices)
+        rec_.watch(*e, QStringLiteral("Фактическая цена, руб."));
+    for (kv::Edit* e : quantities)
+        rec_.watch(*e, QStringLiteral("Кол-во, шт."));
+    rec_.watch(QStringLiteral("Смеситель"), [] { return QString::number(program().form84().chosenMixer()); });
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] { Edit25->clear(); });
 }
+
+std::array<kv::Edit*, 6> TForm88::priceFields() const { return {Edit19, Edit12, Edit27, Edit21, Edit16, Edit18}; }
+
+std::array<kv::Edit*, 4> TForm88::quantityFields() const { return {Edit3, Edit15, Edit30, Edit31}; }
 
 void TForm88::showTotal()
 {
+    // A field emptied or refused kept its former figure in the sheet: the total is
+    // not the fields' then, and is not shown.
+    bool read = true;
+    for (const kv::Edit* e : priceFields())
+        read = read && !e->text().isEmpty() && kv::storedFloat(e->text(), kv::Quantity::Amount);
+    for (const kv::Edit* e : quantityFields())
+        read = read && !e->text().isEmpty() && kv::storedFloat(e->text(), kv::Quantity::Amount);
+    if (!read) {
+        Edit25->clear();
+        return;
+    }
     Edit25->setText(kv::floatToStr(pv().mixerCostSheet.total()));
+    rec_.record();
 }
 
 void TForm88::priceChanged(int row, const kv::Edit& field)

@@ -4,7 +4,10 @@
 // power source, other equipment, installation) with their estimated and actual
 // prices and quantities, the total and the heat tariff. Filled by the mixer window's
 // "Расчет затрат"; keeps mixerCostSheet equal to what it shows.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
+
+#include <array>
 
 class TForm88 : public kv::Form {
 public:
@@ -46,4 +49,14 @@ public:
     // The six captions as the window shows them, into mixerCostSheet.
     void storeCaptions();
     void showTotal();
+
+    // The total of the fields as they stand, for the mixer chosen: the mixer window's
+    // "Расчет затрат" records it and every change of a field that gives a new total;
+    // an emptied or refused field, or another mixer chosen, ends it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
+private:
+    std::array<kv::Edit*, 6> priceFields() const;
+    std::array<kv::Edit*, 4> quantityFields() const;
+    kv::CalculationRecord rec_;
 };

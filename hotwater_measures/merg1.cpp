@@ -16,6 +16,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
+#include "platform/ui/pending.h"
 
 #include <QColor>
 #include <cmath>
@@ -75,10 +76,12 @@ kv::ComboBox* hiddenList(kv::Place place, const QString& name)
 
 } // namespace
 
+const QString TForm76::kCaption = QStringLiteral("Организация системы ГВС по закрытой схеме");
+
 TForm76::TForm76()
     : kv::Form("Form76")
 {
-    setCaption(QStringLiteral("Организация системы ГВС по закрытой схеме"));
+    setCaption(kCaption);
     setCentered(true);
     setClientSize(980, 540);
 
@@ -284,9 +287,82 @@ TForm76::TForm76()
     Button14->OnClick = [this] { Button14Click(); };
     Button4->OnClick = [this] { Button4Click(); };
     Button18->OnClick = [this] { Button18Click(); };
+    watchInputs();
 }
 
 TForm76::~TForm76() = default;
+
+void TForm76::watchInputs()
+{
+    // Every step stands on the hot-water calculation the menu handed over.
+    program().form59().readBy(opened_);
+    data_.dependsOn(opened_);
+    rec_.dependsOn(opened_);
+    // The saving window works from the load handed to it.
+    data_.watch(*Edit5, kHotWaterLoad);
+    data_.watch(*ComboBox1, QStringLiteral("Единица нагрузки ГВС"));
+    data_.nameChangedInputs();
+    // The stage duties follow from the hot-water load, the scheme chosen (one stage or
+    // two and how the load is split), the fixed temperatures and the exchanger
+    // window's efficiency. The heating and ventilation loads only recommend a scheme.
+    rec_.watch(*Edit5, kHotWaterLoad);
+    rec_.watch(*ComboBox1, QStringLiteral("Единица нагрузки ГВС"));
+    rec_.watch(*ComboBox2, QStringLiteral("Схема"));
+    rec_.watch(QStringLiteral("Схема присоединения"), [] { return QString::number(pv().hwsScheme); });
+    for (kv::Edit* e : {Edit3, Edit4, Edit17, Edit18, Edit19, Edit20})
+        rec_.watch(*e, QStringLiteral("Температура нагреваемой воды"));
+    kv::Edit* efficiency = program().form69().Edit26;
+    rec_.watch(*efficiency, kv::captionOf(*efficiency));
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] {
+        for (Stage st : {Single, StageI, StageII})
+            emptyStage(st);
+        // No stale stage result may feed the pump step.
+        pv().closedSchemeState = 0;
+    });
+    const std::pair<Stage, QString> stageNames[] = {
+        {Single, QString()}, {StageI, QStringLiteral(" (I ступень)")}, {StageII, QStringLiteral(" (II ступень)")}};
+    for (const auto& [st, name] : stageNames) {
+        kv::CalculationRecord& r = ratingOf(st);
+        StageView& v = view(st);
+        r.dependsOn(rec_);
+        r.watch(*v.list, QStringLiteral("Предлагаемый к установке тип ТО") + name);
+        r.watch(*v.plates, QStringLiteral("Кол-во пластин") + name);
+        r.nameChangedInputs();
+        r.onOutdated([this, st = st] {
+            StageView& w = view(st);
+            for (kv::Edit* e : {w.reserve, w.heating, w.heated, w.area, w.estimate})
+                e->clear();
+        });
+    }
+}
+
+kv::CalculationRecord& TForm76::ratingOf(Stage s)
+{
+    return s == Single ? ratingSingle_ : s == StageI ? ratingI_ : ratingII_;
+}
+
+const kv::CalculationRecord& TForm76::rating(Stage s) const
+{
+    return s == Single ? ratingSingle_ : s == StageI ? ratingI_ : ratingII_;
+}
+
+std::vector<TForm76::Stage> TForm76::stagesInUse() const
+{
+    if (ComboBox2->itemIndex() == 1)
+        return {StageI, StageII};
+    return {Single};
+}
+
+bool TForm76::requireExchangers(const QString& taker) const
+{
+    if (!rec_.require(taker))
+        return false;
+    for (Stage st : stagesInUse())
+        if (!rating(st).require(taker))
+            return false;
+    return true;
+}
 
 const std::vector<TForm76::Candidate>& TForm76::candidates(Stage stage) const
 {
@@ -331,7 +407,7 @@ void TForm76::Button17Click()
     // The days of use are those of the hot-water calculation, so that the normative
     // heat of the saving is the one the hot-water window printed.
     const TForm59& hws = program().form59();
-    if (!hws.handedStillStands(handedCalculation, kTaker))
+    if (!opened_.require(kTaker))
         return;
     const std::optional<double> calculated = hws.calculatedDaysFor(kTaker);
     if (!calculated)
@@ -344,6 +420,7 @@ void TForm76::Button17Click()
     f80.Edit11->setText(loadText);
     f80.handedBase = handedBase;
     pv().closedSchemeSaving.mode = 0;
+    data_.record();
     f80.show();
 }
 
@@ -362,6 +439,8 @@ void TForm76::Button16Click()
 
 void TForm76::Button15Click()
 {
+    if (!rec_.requireUpstream(kTaker))
+        return;
     // A load that gives no stage, and every stage duty the exchanger selection would
     // refuse, is refused before the scheme, the candidate tables or any result change.
     if (load() <= 0)
@@ -372,6 +451,11 @@ void TForm76::Button15Click()
             return;
         }
     }
+    // The selection sets the stages' lists and plates: what stood before is no more,
+    // and nothing of it is emptied over the new results.
+    for (Stage st : {Single, StageI, StageII})
+        ratingOf(st).forget();
+    rec_.forget();
     if (pv().hwsScheme == 0) {
         Button16Click();
         program().form79().Button1Click();
@@ -390,6 +474,9 @@ void TForm76::Button15Click()
         return;
     }
     pv().closedSchemeState = 1;
+    rec_.record();
+    for (Stage st : stagesInUse())
+        ratingOf(st).record();
 }
 
 bool TForm76::dutyAccepted(const Duty& d) const
@@ -534,6 +621,8 @@ void TForm76::candidateChosen(Stage s)
     v.types->setItemIndex(i);
     v.channels->setItemIndex(i);
     showCandidate(s);
+    if (!v.candidates.empty())
+        ratingOf(s).record();
 }
 
 void TForm76::changeTicked(Stage s)
@@ -579,6 +668,7 @@ void TForm76::rerate(Stage s)
     v.heating->setText(kv::floatToStr(r->g1));
     v.heated->setText(kv::floatToStr(r->g2));
     showPriceAndArea(s, type, plates);
+    ratingOf(s).record();
 }
 
 void TForm76::Button12Click()
@@ -588,6 +678,9 @@ void TForm76::Button12Click()
         kv::messages().showMessage(QStringLiteral("Расчет не произведен. Подбор насоса не возможен"));
         return;
     }
+    // The pump circulates the heated water of the exchangers as they stand.
+    if (!requireExchangers(Button12->caption()))
+        return;
     pv().maxHeatedWaterFlow = number(*flow);
     program().form77().show();
 }
@@ -598,6 +691,9 @@ void TForm76::Button13Click()
         kv::messages().showMessage(QStringLiteral("Необходимо осуществить подбор циркуляционного насоса"));
         return;
     }
+    // The sheet prices the exchangers and the pump as they stand.
+    if (!requireExchangers(Button13->caption()) || !program().form77().selection().require(Button13->caption()))
+        return;
     // Everything is read before the cost window changes.
     const hwm::FittingPrices f =
         hwm::fittingPrices(loadOf(kHeatingLoad, *Edit10), ComboBox1->itemIndex() == 1,
@@ -613,6 +709,7 @@ void TForm76::Button13Click()
     const TForm77& f77 = program().form77();
     price(QStringLiteral("Фактическая цена, руб."), *f77.Edit3);
     TForm78& f78 = program().form78();
+    f78.handOver().record();
     f78.Edit8->setText(kv::floatToStr(exchangers));
     f78.Edit9->setText(f77.Edit3->text());
     f78.Edit4->setText(kv::intToStr(f.flowRegulator));
@@ -636,6 +733,7 @@ void TForm76::Button4Click()
     Edit24->setText(QStringLiteral("0"));
     Edit25->clear();
     pv().closedSchemeState = 0;
+    rec_.forget();
     close();
     program().form59().show();
 }

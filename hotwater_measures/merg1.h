@@ -6,6 +6,7 @@
 // then leads through the circulation pump (TForm77), the costs (TForm78) and the
 // report with its payback. closedSchemeState records how far the user has come.
 #include "hotwater/gvs_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
 
@@ -111,9 +112,25 @@ public:
 
     // The hot-water calculation's method and load the measures menu put into Edit5.
     gvs::MeasureBase handedBase;
-    // The hot-water calculation the menu handed over; its "Расчет" and "Отчет" go on
-    // only while it still stands (none: opened otherwise, nothing to compare).
+    // The hot-water calculation the menu handed over.
     std::optional<gvs::Calculation> handedCalculation;
+
+    // What the menu handed this window (the hot-water calculation it was opened
+    // from), recorded by the menu as it opens the window.
+    kv::CalculationRecord& handOver() { return opened_; }
+    // "Данные для расчета": the load and days handed to the saving window.
+    const kv::CalculationRecord& savingData() const { return data_; }
+    // "Расчет": the exchangers selected for the stage duties of the load as it stands.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+    // "Перерасчет" of a stage: its results are those of the plates and the model shown.
+    const kv::CalculationRecord& rating(Stage s) const;
+    // The stages the scheme applies (the single stage, or stages I and II).
+    std::vector<Stage> stagesInUse() const;
+    // Refuses `taker` (said) while the exchangers of the stages in use are not the
+    // results of the load, the model and the plates as they stand.
+    bool requireExchangers(const QString& taker) const;
+
+    static const QString kCaption;
 
     // A candidate of a stage: a row of the exchanger window's selection.
     struct Candidate {
@@ -159,4 +176,12 @@ private:
     // the payback calculator; its payback text, or nullopt when it refused.
     std::optional<QString> payback_();
     StageView stages_[3];
+    void watchInputs();
+    kv::CalculationRecord opened_{*this, kCaption, QStringLiteral("Мероприятия")};
+    kv::CalculationRecord data_{*this, kCaption, QStringLiteral("Данные для расчета")};
+    kv::CalculationRecord rec_{*this, kCaption};
+    kv::CalculationRecord ratingSingle_{*this, kCaption, QStringLiteral("Перерасчет")};
+    kv::CalculationRecord ratingI_{*this, kCaption, QStringLiteral("Перерасчет")};
+    kv::CalculationRecord ratingII_{*this, kCaption, QStringLiteral("Перерасчет")};
+    kv::CalculationRecord& ratingOf(Stage s);
 };

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "data/globals.h"
 #include "hotwater_measures/closed_calc.h"
+#include "hotwater_measures/gvsd.h"
 #include "hotwater_measures/nasgv.h"
 #include "hotwater_measures/zatgv.h"
 #include "platform/files/files.h"
@@ -172,8 +173,19 @@ ReportScript TForm76::reportScript(const QString& payback) const
 
 void TForm76::Button14Click()
 {
-    if (!program().form59().handedStillStands(handedCalculation, kTaker))
+    if (!opened_.require(kTaker))
         return;
+    // A step an input typed since has undone is named before any other check: the
+    // load retyped after the exchangers and the pump is the load, not a step never done.
+    {
+        const TForm78& costs = program().form78();
+        std::vector<const kv::CalculationRecord*> steps{&data_, &program().form80().calculation(), &rec_};
+        for (Stage st : stagesInUse())
+            steps.push_back(&rating(st));
+        steps.insert(steps.end(), {&program().form77().selection(), &program().form78().handOver(), &costs.calculation()});
+        if (!kv::CalculationRecord::requireNoneOutdated(kTaker, steps))
+            return;
+    }
     ProgramValues& v = pv();
     THwsSavingRecord& rec = v.closedSchemeSaving;
     if (v.closedSchemeState != 3 || rec.mode <= 0) {
@@ -199,6 +211,11 @@ void TForm76::Button14Click()
         kv::messages().showMessage(kNoSaving);
         return;
     }
+    // One calculation in one document: the saving, the exchangers, the pump and the
+    // costs of the inputs as they stand.
+    if (!program().form80().calculation().require(kTaker) || !requireExchangers(kTaker)
+        || !f77.selection().require(kTaker) || !f78.calculation().require(kTaker))
+        return;
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_G1.rtf")))
         return;
     rec.paybackSaving = rec.values[10];
@@ -212,5 +229,6 @@ void TForm76::Button14Click()
     r.title = QStringLiteral("Мероприятие_G1");
     r.workFolderCopy = true;
     r.script = reportScript(*payback);
+    r.figures = program().form59().sectionFigures(opened_);
     ProduceReport(r);
 }

@@ -5,6 +5,7 @@
 #include "equipment/ngr.h"
 #include "hotwater_measures/closed_calc.h"
 #include "hotwater_measures/closed_pictures.h"
+#include "hotwater_measures/merg1.h"
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
@@ -12,7 +13,9 @@
 #include <QFile>
 
 TForm77::TForm77()
-    : kv::Form("Form77")
+    : kv::Form("Form77"),
+      duty_(*this, QStringLiteral("Подбор циркуляционного насоса"), QStringLiteral("Подобрать циркуляционный насос")),
+      rec_(*this, TForm76::kCaption, QStringLiteral("Подбор циркуляционного насоса"))
 {
     setCaption(QStringLiteral("Подбор циркуляционного насоса"));
     setCentered(true);
@@ -63,9 +66,34 @@ TForm77::TForm77()
     };
     Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
+
+    watch(duty_);
+    watch(rec_);
+    // The pump chosen for another duty is none of this one's; and the step is done
+    // again for other lengths or another flow.
+    duty_.nameChangedInputs();
+    duty_.onOutdated([this] { forgetPump(); });
+    rec_.nameChangedInputs();
+    rec_.onOutdated([] {
+        if (pv().closedSchemeState > 1)
+            pv().closedSchemeState = 1;
+    });
 }
 
-void TForm77::startVisit()
+void TForm77::watch(kv::CalculationRecord& record)
+{
+    // The pump circulates the heated water of the closed scheme's exchangers.
+    TForm76& scheme = program().form76();
+    record.dependsOn(scheme.calculation());
+    record.watch(*Edit1, QStringLiteral("Длина системы , м"));
+    record.watch(*Edit2, QStringLiteral("Длина самой неблагоприятной линиии, м"));
+    const QString flow = QStringLiteral("Расход нагреваемого теплоносителя (max), т/ч");
+    record.watch(*scheme.Edit9, flow);
+    record.watch(*scheme.Edit14, flow);
+    record.watch(flow, [] { return kv::floatToStr(pv().maxHeatedWaterFlow); });
+}
+
+void TForm77::forgetPump()
 {
     pumpChosen_ = false;
     for (kv::Control* c : std::initializer_list<kv::Control*>{Label6, Label7, Label8, Edit3})
@@ -75,12 +103,22 @@ void TForm77::startVisit()
     QFile::remove(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")));
 }
 
+void TForm77::startVisit()
+{
+    duty_.forget();
+    rec_.forget();
+    forgetPump();
+}
+
 void TForm77::Button2Click()
 {
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty()) {
         kv::messages().showMessage(QStringLiteral("не введены значения длин системы или неблагоприятной линии"));
         return;
     }
+    // The heated-water flow is that of the exchangers as they stand.
+    if (!duty_.requireUpstream(Button2->caption()))
+        return;
     // Lengths no building has are refused here, and the duty point is checked before
     // the catalog sees it.
     kv::CalcInputs in;
@@ -96,6 +134,7 @@ void TForm77::Button2Click()
     Label6->setCaption(QString());
     Label7->setCaption(QString());
     QFile::remove(kv::resolveProgramPath(QStringLiteral("\\Doc\\ngv.bmp")));
+    duty_.record();
     program().form19().SelectPumpsByDutyPoint(d.flow, d.head, [this](const QString& name, const QString& faz,
                                                                      const QString& price) {
         pumpHandedBack(name, faz, price);
@@ -104,6 +143,9 @@ void TForm77::Button2Click()
 
 void TForm77::pumpHandedBack(const QString& name, const QString& faz, const QString& price)
 {
+    // A pump handed back after the duty changed was chosen for the duty before.
+    if (!duty_.current())
+        return;
     for (kv::Control* c : std::initializer_list<kv::Control*>{Label6, Label7, Label8, Edit3})
         c->show();
     Label6->setCaption(name + QLatin1Char(' ') + faz);
@@ -117,7 +159,9 @@ void TForm77::Button1Click()
         kv::messages().showMessage(
             QStringLiteral("Введены не все данные для расчета.\rСоставление отчета будет не возможным"));
     } else if (pv().closedSchemeState > 0) {
+        // The step is done for the lengths and the flow as they stand.
         pv().closedSchemeState = 2;
+        rec_.record();
     }
     close();
 }

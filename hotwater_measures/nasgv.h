@@ -2,6 +2,7 @@
 // "Подбор циркуляционного насоса": the duty point of the hot-water circulation pump
 // from the lengths of the recirculation system and the heated-water flow, handed to
 // the pump catalog; the pump chosen there comes back with its price and picture.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm77 : public kv::Form {
@@ -29,7 +30,18 @@ public:
     void startVisit();
     bool pumpChosen() const { return pumpChosen_; }
 
+    // The pump step ("Подбор циркуляционного насоса" of the closed-scheme window, left
+    // by "Выход" here): the lengths and the heated-water flow of the exchangers as they
+    // stand, and the pump chosen for them, if one was.
+    const kv::CalculationRecord& selection() const { return rec_; }
+
 private:
     void pumpHandedBack(const QString& name, const QString& faz, const QString& price);
+    void forgetPump();
     bool pumpChosen_ = false;
+    void watch(kv::CalculationRecord& record);
+    // "Подобрать циркуляционный насос": the duty point handed to the catalog; the pump
+    // chosen there belongs to it and goes when it ends.
+    kv::CalculationRecord duty_;
+    kv::CalculationRecord rec_;
 };

@@ -29,7 +29,8 @@ kv::Label* addLabel(kv::Place place, const QString& name, const QString& text, i
 } // namespace
 
 TForm81::TForm81()
-    : kv::Form("Form81")
+    : kv::Form("Form81"), selection_(*this, QStringLiteral("Выбор насосов с электронным управлением"),
+                                     QStringLiteral("Подобрать"))
 {
     setCaption(QStringLiteral("Выбор насосов с электронным управлением "));
     setCentered(true);
@@ -170,6 +171,14 @@ TForm81::TForm81()
     baseWidth_ = DBImage1->bounds().width();
     baseHeight_ = DBImage1->bounds().height();
     ScrollBox1->setRange(baseWidth_, baseHeight_);
+
+    selection_.watch(*Edit1);
+    selection_.watch(*Edit2);
+    selection_.nameChangedInputs();
+    selection_.onOutdated([this] {
+        duty_.reset();
+        Button5Click();
+    });
 }
 
 TForm81::~TForm81() = default;
@@ -270,6 +279,7 @@ void TForm81::Button4Click()
     t.first();
     refillNames();
     loadSeriesPicture();
+    selection_.record();
     // An empty list says why, and what would list a pump.
     if (t.isEmpty())
         kv::messages().showMessage(nothingFound(catalog, flow, head));

@@ -7,6 +7,7 @@
 // and its picture to the measure's report. Reached from the main menu, the tasks
 // list and the valve measure's "Подбор насоса".
 #include "hotwater_measures/nga_calc.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
@@ -73,6 +74,9 @@ private:
     // The duty point of the last selection: the list marks which pumps give it, and
     // "Выбор" of one that does not asks first.
     std::optional<std::pair<double, double>> duty_;
+    // "Подобрать": the pumps listed are those of the duty typed; another duty typed
+    // lists the whole catalog again until "Подобрать".
+    kv::CalculationRecord selection_;
     // The pump names of the list, in its order (its items carry the marks).
     QStringList listedNames_;
     int baseWidth_ = 640;

@@ -1,6 +1,9 @@
 #include "hotwater_measures/zatgv.h"
 
+#include "app/program.h"
 #include "data/globals.h"
+#include "hotwater_measures/merg1.h"
+#include "hotwater_measures/nasgv.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
@@ -57,7 +60,8 @@ const QStringList& TForm78::rowCaptions()
 }
 
 TForm78::TForm78()
-    : kv::Form("Form78")
+    : kv::Form("Form78"), handed_(*this, TForm76::kCaption, QStringLiteral("Затараты")),
+      rec_(*this, TForm76::kCaption, QStringLiteral("Затараты"))
 {
     setCaption(QStringLiteral("Затраты"));
     setCentered(true);
@@ -152,11 +156,50 @@ TForm78::TForm78()
     Edit3->OnChange = [this] { quantityChanged(5, *Edit3); };
     Edit15->OnChange = [this] { quantityChanged(6, *Edit15); };
     Button1->OnClick = [this] { Button1Click(); };
+
+    // What the closed-scheme window hands over and the total counts: the prices of its
+    // exchangers and of the pump step done for their flow. (The fittings' estimates it
+    // gives from the loads and the network are guidance, not in the total.)
+    TForm76& scheme = program().form76();
+    TForm77& pump = program().form77();
+    handed_.dependsOn(pump.selection());
+    for (kv::Edit* e : {scheme.Edit22, scheme.Edit24, scheme.Edit26})
+        handed_.watch(*e, QStringLiteral("Стоимость теплообменника, руб."));
+    handed_.watch(*scheme.ComboBox2, QStringLiteral("Схема"));
+    handed_.watch(*pump.Edit3, QStringLiteral("Фактическая цена насоса, руб."));
+    handed_.nameChangedInputs();
+    rec_.dependsOn(handed_);
+    for (int row = 0; row < 10; ++row)
+        rec_.watch(*act[row], rowCaptions()[row]);
+    rec_.watch(*Edit3, quantityCaption(5));
+    rec_.watch(*Edit15, quantityCaption(6));
+    rec_.nameChangedInputs();
+    rec_.onOutdated([this] { Edit25->clear(); });
+}
+
+bool TForm78::fieldsRead() const
+{
+    for (const kv::Edit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit14, Edit16, Edit18, Edit21})
+        if (e->text().isEmpty() || !kv::storedFloat(e->text(), kv::Quantity::Amount))
+            return false;
+    for (const kv::Edit* e : {Edit3, Edit15}) {
+        int n = 0;
+        if (!kv::tryStrToInt(e->text(), n) || n < 0)
+            return false;
+    }
+    return true;
 }
 
 void TForm78::showTotal()
 {
+    // A field emptied or refused kept its former figure in the sheet: the total is
+    // not the fields' then, and is not shown.
+    if (!fieldsRead()) {
+        Edit25->clear();
+        return;
+    }
     Edit25->setText(kv::floatToStr(pv().closedSchemeCostSheet.total()));
+    rec_.record();
 }
 
 void TForm78::priceChanged(int row, const kv::Edit& field)

@@ -2,6 +2,7 @@
 // The cost window of the closed hot-water scheme: ten cost rows (estimated and
 // actual prices, quantities) kept in closedSchemeCostSheet, their total and the heat
 // tariff the report and the payback read.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 class TForm78 : public kv::Form {
@@ -37,7 +38,18 @@ public:
     void readSheet();
     static const QStringList& rowCaptions();
 
+    // "Затараты" of the closed-scheme window: the exchangers' and the pump's prices
+    // and the fittings of the loads handed to the sheet, recorded as it hands them.
+    kv::CalculationRecord& handOver() { return handed_; }
+    // The total of the fields as they stand, from what was handed over: every change
+    // of a field that gives a new total records it; an emptied or refused field, or a
+    // figure handed over changed since, ends it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    bool fieldsRead() const;
+    kv::CalculationRecord handed_;
+    kv::CalculationRecord rec_;
     void priceChanged(int row, const kv::Edit& field);
     void quantityChanged(int row, const kv::Edit& field);
     void showTotal();

@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/calculated.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/messages.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <optional>
 
@@ -424,7 +426,7 @@ kv::RtfDocument finishedDocument(const kv::RtfDocument& doc)
 }
 
 QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
-                           bool workFolderCopy)
+                           bool workFolderCopy, const SectionFigures& figures)
 {
     if (!sectionCode.isEmpty())
         requirePlainName(sectionCode);
@@ -435,7 +437,7 @@ QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCod
     if (!sectionCode.isEmpty()) {
         last = kv::resolveProgramPath(QStringLiteral("\\form\\") + sectionCode + QStringLiteral(".rtf"));
         finished.save(last);
-        recordSectionOwner(sectionCode);
+        recordSectionOwner(sectionCode, figures);
     }
     if (!title.isEmpty()) {
         last = kv::resolveProgramPath(QStringLiteral("\\Doc\\") + title + QStringLiteral(".rtf"));
@@ -592,6 +594,57 @@ QByteArray auditedYear(int nom)
     return out.join(QLatin1Char('\n')).toUtf8();
 }
 
+// The object's stored figures a section of the systems analysis is made from: each
+// source "table" (every field of the object's rows) or "table.Field", as stored; a
+// table of several rows per object reads them in their stored order.
+QByteArray sourceFigures(int nom, const QStringList& sources)
+{
+    QStringList out;
+    for (const QString& source : sources) {
+        const QString tableName = source.section(QLatin1Char('.'), 0, 0);
+        const QString only = source.section(QLatin1Char('.'), 1);
+        const kv::Table& t = *DM->table(tableName);
+        QStringList fields;
+        for (const kv::FieldDef& f : t.def().fields)
+            if (only.isEmpty() ? f.name.compare(QStringLiteral("Soot"), Qt::CaseInsensitive) != 0
+                               : f.name.compare(only, Qt::CaseInsensitive) == 0)
+                fields << f.name;
+        if (fields.isEmpty())
+            throw ProgramError(QStringLiteral("Нет поля %1 в таблице %2").arg(only, tableName));
+        kv::Query q(DM->database());
+        q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom order by rowid")
+                     .arg(fields.join(QStringLiteral("\", \"")), t.name()));
+        q.bind(QStringLiteral("nom"), nom);
+        q.open();
+        int row = 0;
+        for (q.first(); !q.eof(); q.next(), ++row)
+            for (int i = 0; i < fields.size(); ++i)
+                out << source + QLatin1Char('#') + QString::number(row) + QLatin1Char('.') + fields[i]
+                           + QLatin1Char('=') + storedText(fieldDef(t, fields[i]), q.value(i));
+        if (row == 0)
+            out << source + QLatin1Char('=') + kNullFigure;
+    }
+    return out.join(QLatin1Char('\n')).toUtf8();
+}
+
+// The calculations that made sections from figures not yet stored, with what they
+// stood for then; an entry outlives neither its record nor the run.
+struct MadeBy {
+    const kv::CalculationRecord* record = nullptr;
+    std::weak_ptr<const bool> lifetime;
+    QString stamp;
+    bool stands() const
+    {
+        const auto alive = lifetime.lock();
+        return alive && *alive && !stamp.isEmpty() && record->stamp() == stamp;
+    }
+};
+std::map<QString, MadeBy>& sectionsMadeThisRun()
+{
+    static std::map<QString, MadeBy> made;
+    return made;
+}
+
 // The chosen object's number; none when no object is chosen.
 std::optional<int> chosenObject()
 {
@@ -608,6 +661,8 @@ struct OwnerRecord {
     std::optional<QString> name;    // the first form
     std::optional<QByteArray> figures;
     std::optional<QByteArray> year; // the stored audited year's digest
+    QStringList sources;            // a section of the systems analysis: what it is made from
+    bool unsaved = false;           // made from figures not stored yet
 };
 
 std::optional<OwnerRecord> readOwner(const QString& path)
@@ -620,11 +675,16 @@ std::optional<OwnerRecord> readOwner(const QString& path)
     bool ok = false;
     if (lines.value(0).startsWith("object ")) {
         r.nom = lines[0].mid(7).trimmed().toInt(&ok);
-        for (const QByteArray& line : lines.mid(1))
+        for (const QByteArray& line : lines.mid(1)) {
             if (line.startsWith("figures "))
                 r.figures = line.mid(8).trimmed();
             else if (line.startsWith("year "))
                 r.year = line.mid(5).trimmed();
+            else if (line.startsWith("sources "))
+                r.sources = QString::fromUtf8(line.mid(8).trimmed()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            else if (line.startsWith("unsaved"))
+                r.unsaved = true;
+        }
     } else {
         r.nom = lines.value(0).trimmed().toInt(&ok);
         r.name = QString::fromUtf8(lines.mid(1).join('\n'));
@@ -636,9 +696,10 @@ std::optional<OwnerRecord> readOwner(const QString& path)
 
 } // namespace
 
-void recordSectionOwner(const QString& sectionCode)
+void recordSectionOwner(const QString& sectionCode, const SectionFigures& figures)
 {
     const QString path = sectionOwnerPath(sectionCode);
+    sectionsMadeThisRun().erase(sectionCode);
     const std::optional<int> owner = chosenObject();
     if (!owner) {
         QFile::remove(path); // written for no object: nothing recorded
@@ -649,6 +710,15 @@ void recordSectionOwner(const QString& sectionCode)
     if (!tables.isEmpty()) {
         record += "figures " + digest(blockFigures(tables)) + '\n';
         record += "year " + digest(auditedYear(*owner)) + '\n';
+    } else if (!figures.stored.isEmpty()) {
+        record += "figures " + digest(sourceFigures(*owner, figures.stored)) + '\n';
+        record += "sources " + figures.stored.join(QLatin1Char(' ')).toUtf8() + '\n';
+        if (figures.unsaved) {
+            record += "unsaved\n";
+            if (figures.madeBy)
+                sectionsMadeThisRun()[sectionCode] = {figures.madeBy, figures.madeBy->lifetime(),
+                                                      figures.madeBy->stamp()};
+        }
     }
     QString reason;
     if (!kv::writeRegenerableFile(path, record, &reason))
@@ -666,6 +736,19 @@ SectionStanding sectionStanding(const QString& sectionCode)
         return SectionStanding::OtherObject;
     if (owner->name)
         return *owner->name == DM->mainNam->asString() ? SectionStanding::Own : SectionStanding::OtherObject;
+    if (!owner->sources.isEmpty()) {
+        // A section of the systems analysis: made from the figures the object has
+        // stored; one made from figures not stored yet stands only in its run, while
+        // the calculation that made it stands as it was.
+        if (!owner->figures || *owner->figures != digest(sourceFigures(*chosen, owner->sources)))
+            return SectionStanding::FiguresChanged;
+        if (owner->unsaved) {
+            const auto made = sectionsMadeThisRun().find(sectionCode);
+            if (made == sectionsMadeThisRun().end() || !made->second.stands())
+                return SectionStanding::FiguresChanged;
+        }
+        return SectionStanding::Own;
+    }
     const QStringList tables = sectionTables(sectionCode);
     if (tables.isEmpty())
         return SectionStanding::Own;
@@ -717,7 +800,8 @@ QString ProduceReport(const ReportDescription& report)
 {
     kv::RtfDocument doc = fillTemplate(report.templateFile, report.script);
     doc.selection().endKey();
-    const QString path = saveReportDocument(doc, report.sectionCode, report.title, report.workFolderCopy);
+    const QString path =
+        saveReportDocument(doc, report.sectionCode, report.title, report.workFolderCopy, report.figures);
     if (!path.isEmpty())
         openReportDocument(path);
     return path;

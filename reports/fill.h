@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace kv {
+class CalculationRecord;
 class ListBox;
 }
 
@@ -155,6 +156,17 @@ using ReportScript = std::vector<ReportStep>;
 
 // What each report fixes for itself: its template, the open document that stops it,
 // its section code, document title, working-folder copy and the steps that fill it.
+// What a section of the systems analysis is made from, for its owner record: the
+// object's stored figures in `stored` ("fo0t" for every field of the object's rows of
+// a table, "fo4.Tvn" for one field), and the calculation that made it. A section made
+// while the windows held figures not stored yet (`unsaved`) is the object's only in the
+// run it was made in and while that calculation stands as it was.
+struct SectionFigures {
+    QStringList stored;
+    const kv::CalculationRecord* madeBy = nullptr;
+    bool unsaved = false;
+};
+
 struct ReportDescription {
     QString templateFile;      // in form/: "otch5.rtf"
     QString checkName;         // the document that must not be open ("Анализ.rtf"); "" = no check
@@ -162,6 +174,7 @@ struct ReportDescription {
     QString title;             // document Doc/<title>.rtf; "" = none
     bool workFolderCopy = false; // copy into the working folder's Doc (when one is configured)
     ReportScript script;
+    SectionFigures figures = {}; // for a section of the systems analysis
 };
 
 // "Ни один документ не открыт": the open-document list when nothing is open.
@@ -195,15 +208,16 @@ kv::RtfDocument finishedDocument(const kv::RtfDocument& doc);
 // configured working folder the copy in its Doc/. Each file is written whole or not
 // at all. Returns the path of the last file written (the one the user gets).
 QString saveReportDocument(const kv::RtfDocument& doc, const QString& sectionCode, const QString& title,
-                           bool workFolderCopy);
+                           bool workFolderCopy, const SectionFigures& figures = {});
 
 // The object a section in form/ was written for, and what it was made from: beside
 // the section (form/<code>.owner) saveReportDocument records the object's number —
 // so a rename keeps the section its building's, and deleting the object removes it
 // (removeSectionsOf) — and, for the sections of the building calculation, a digest
 // of the object's figures in the tables that section's figures come from, as the
-// windows had copied them when it was written.
-void recordSectionOwner(const QString& sectionCode);
+// windows had copied them when it was written; for the sections of the systems
+// analysis, a digest of the stored figures they are made from (SectionFigures).
+void recordSectionOwner(const QString& sectionCode, const SectionFigures& figures = {});
 // How a section in form/ stands to the chosen object.
 enum class SectionStanding {
     Own,            // written for it, from the figures it has now

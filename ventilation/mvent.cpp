@@ -54,6 +54,10 @@ void TForm73::Button1Click()
         return;
     TForm58& f58 = program().form58();
     TForm70& f70 = program().form70();
+    // Opened anew, from the calculation as it stands: nothing worked out from an
+    // earlier opening stands.
+    f70.handOver().forget();
+    f70.handOver().record();
     const double capacity = kv::strToFloat(f58.Edit11->text());
     const double co2Supply = kv::strToFloat(f58.Edit24->text());
     double reduction = kv::roundExt1((capacity - co2Supply) * 100 / capacity / 2);
@@ -91,6 +95,9 @@ void TForm73::Button2Click()
     const vent::HeaterSizing sizing = vent::heaterSizing(capacity, 0, indoor, outdoor, t1, t2);
     for (kv::Edit* e : {f74.Edit8, f74.Edit14, f74.Edit15, f74.Edit19, f74.Edit20, f74.Edit21})
         kv::strToFloat(e->text());
+    // Opened anew, from the calculation as it stands.
+    f74.handOver().forget();
+    f74.handOver().record();
 
     f74.ComboBox2->setItemIndex(f58.ComboBox2->itemIndex());
     f74.Edit12->setText(f58.Edit22->text());
@@ -104,7 +111,7 @@ void TForm73::Button2Click()
     // follows its control choice.
     f74.chooseMixingUnit(sizing.coolantFlow, true);
     f74.readCostLines();
-    f74.Edit25->setText(kv::floatToStr(f74.costTotal()));
+    f74.showCostTotal();
     f74.Edit23->setText(kv::floatToStr(sizing.power));
     f74.Edit24->setText(kv::floatToStr(sizing.output));
     // The window shows the sizing of the figures just handed to it.

@@ -212,6 +212,23 @@ TForm74::TForm74()
         unit_.reset();
         showPrice();
     });
+    // The sizing and the document stand on the ventilation calculation the menu
+    // handed over.
+    f58.readBy(opened_);
+    sizing_.dependsOn(opened_);
+    for (kv::Edit* e : costLines())
+        costs_.watch(*e);
+    costs_.onOutdated([this] { Edit25->clear(); });
+}
+
+std::array<kv::Edit*, 6> TForm74::costLines() const { return {Edit8, Edit14, Edit15, Edit19, Edit20, Edit21}; }
+
+bool TForm74::costLinesRead() const
+{
+    for (const kv::Edit* e : costLines())
+        if (e->text().isEmpty() || !kv::storedFloat(e->text(), kv::Quantity::Amount))
+            return false;
+    return true;
 }
 
 void TForm74::showPrice()
@@ -271,6 +288,8 @@ double TForm74::costTotal() const
 
 void TForm74::ComboBox2Change()
 {
+    if (!sizing_.requireUpstream(Button3->caption()))
+        return;
     TForm58& f58 = program().form58();
     kv::CalcInputs checks;
     const double share = checks.read(kv::captionOf(*Edit1), Edit1->text(), kv::Quantity::Number);
@@ -288,6 +307,7 @@ void TForm74::ComboBox2Change()
     Edit24->setText(kv::floatToStr(s.output));
     readCostLines();
     sizing_.record();
+    showCostTotal();
 }
 
 void TForm74::Button3Click()
@@ -325,7 +345,19 @@ void TForm74::costLineChanged(int line, const kv::Edit& field)
     if (field.text().isEmpty())
         return;
     pv().mixingUnitCostLines[std::size_t(line)] = number(field);
+    showCostTotal();
+}
+
+void TForm74::showCostTotal()
+{
+    // A line emptied or refused kept its former figure: the total is not the lines'
+    // then, and is not shown.
+    if (!costLinesRead()) {
+        Edit25->clear();
+        return;
+    }
     Edit25->setText(kv::floatToStr(costTotal()));
+    costs_.record();
 }
 
 void TForm74::Button2Click()

@@ -9,6 +9,7 @@
 #include "reports/fill.h"
 #include "ventilation/vent_calc.h"
 
+#include <array>
 #include <optional>
 
 // The payback of a ventilation measure by the payback calculator, from the saving and
@@ -83,12 +84,21 @@ public:
     // mixingUnitCostLines from the six actual prices (numbers, or the conversion error).
     void readCostLines();
     double costTotal() const;
+    // Edit25 := the total of the cost lines, recorded when every line reads as a price
+    // (an emptied or refused line kept its former figure).
+    void showCostTotal();
 
     // What the heater and the mixing unit were sized from (the unit's air, the share
     // of recirculated air, the temperature schedule): the report prices the unit only
     // while they stand. "Обновить расчет" records it, and so does the measures menu,
     // which sizes the heater as it opens the window.
     kv::CalculationRecord& sizing() { return sizing_; }
+    // What the menu handed this window (the ventilation calculation it was opened
+    // from), recorded by the menu as it opens the window.
+    kv::CalculationRecord& handOver() { return opened_; }
+    // The total of the six cost lines as they stand: every change that gives a new
+    // total records it; an emptied or refused line ends it.
+    const kv::CalculationRecord& costs() const { return costs_; }
 
     // The fill script of the report for the figures given (the payback text of the
     // calculator at "74*").
@@ -104,4 +114,9 @@ private:
     std::optional<vent::MixingUnit> unit_;
     kv::CalculationRecord sizing_{*this, QStringLiteral("Внедрение системы САУ с установкой смесительного узла"),
                                   QStringLiteral("Обновить расчет")};
+    kv::CalculationRecord opened_{*this, sizing_.window(), QStringLiteral("Мероприятия")};
+    kv::CalculationRecord costs_{*this, sizing_.window(), QStringLiteral("Обновить расчет")};
+    std::array<kv::Edit*, 6> costLines() const;
+    // The figures of the six lines, when every one reads as a price.
+    bool costLinesRead() const;
 };

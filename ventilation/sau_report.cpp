@@ -64,6 +64,10 @@ ReportScript TForm74::reportScript(const vent::AutoControlSaving& s, double tari
 
 void TForm74::Button1Click()
 {
+    // The days, hours, air and heat the menu handed over are those of the ventilation
+    // calculation as it stands, or the measure is opened again.
+    if (!opened_.require(QStringLiteral("Мероприятие В2")))
+        return;
     if (Edit18->text().isEmpty()) {
         kv::messages().showMessage(QStringLiteral("Не указано наименование вентустановки. Составление отчета невозможно"));
         return;
@@ -96,7 +100,7 @@ void TForm74::Button1Click()
     // The unit's temperatures are the ventilation calculation's, and the heater and
     // mixing unit were sized for the unit's air: both as their inputs stand now.
     const QString taker = QStringLiteral("Мероприятие В2");
-    if (!f58.calculation().require(taker) || !sizing_.require(taker))
+    if (!sizing_.require(taker) || !costs_.require(taker))
         return;
     // The document prices and names the mixing unit: without one picked by the sizing
     // it would count a unit nobody chose.
@@ -132,6 +136,7 @@ void TForm74::Button1Click()
     r.title = QStringLiteral("Мероприятие_В2");
     r.workFolderCopy = true;
     r.script = reportScript(s, tariff, cost, *payback);
+    r.figures = f58.sectionFigures(opened_);
     ProduceReport(r);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "ventilation/vavchr.h"
+#include "ventilation/vent.h"
 #include "ventilation/vavob.h"
 #include "ventilation/measure_refusals.h"
 #include "platform/ui/pending.h"
@@ -91,10 +92,13 @@ PanelControls makePanel(kv::Form* form, const QString& panelName, const QString&
 
 } // namespace
 
+const QString TForm70::kCaption =
+    QStringLiteral("Организация режимов работы с переменным расходом воздуха (VAV-системы)");
+
 TForm70::TForm70()
     : kv::Form("Form70")
 {
-    setCaption(QStringLiteral("Организация режимов работы с переменным расходом воздуха (VAV-системы)"));
+    setCaption(kCaption);
     setCentered(true);
 
     // Column 1: the unit, the years and the tariff.
@@ -238,6 +242,26 @@ TForm70::TForm70()
     equipment_.watch(QStringLiteral("Система вентиляции"), [this] { return QString::number(pressureClass()); });
     for (kv::RadioButton* r : {RadioButton3, RadioButton4, RadioButton5})
         r->OnClick = [this] { equipment_.refresh(); };
+
+    // Everything the window hands on stands on the ventilation calculation the menu
+    // handed over: the days, hours, air and heat of the unit and its temperatures.
+    program().form58().readBy(opened_);
+    equipment_.dependsOn(opened_);
+    drives_.dependsOn(opened_);
+    // The drives the cost sheet was given: the indicative prices of each drive, its
+    // cabinet and its name as the boxes chose them, and the supply drive's actual
+    // price. Exhaust costs given for a two-flow scheme still count after a one-flow
+    // choice (which sets the exhaust drive's actual price to 0): the document prints
+    // them with the total they are in.
+    for (kv::Edit* e : {Edit3, Edit4, Edit5})
+        drives_.watch(*e, QStringLiteral("%1 (ЧРП приточной системы)").arg(kv::captionOf(*e)));
+    for (kv::Edit* e : {Edit6, Edit7})
+        drives_.watch(*e, QStringLiteral("%1 (ЧРП вытяжной системы)").arg(kv::captionOf(*e)));
+    drives_.watch(QStringLiteral("ЧРП"), [] {
+        const ProgramValues& v = pv();
+        return QStringList{v.supplyDriveSi, v.supplyDriveCaption, v.exhaustDriveSi, v.exhaustDriveCaption}.join(
+            QChar(0x1f));
+    });
 }
 
 TForm70::DrivePanel TForm70::supplyPanel() const
@@ -388,6 +412,8 @@ int TForm70::pressureClass() const
 
 void TForm70::Button3Click()
 {
+    if (!equipment_.requireUpstream(Button3->caption()))
+        return;
     TForm71& f71 = program().form71();
     const bool oneFlow = RadioButton1->checked();
     for (kv::Control* c : std::initializer_list<kv::Control*>{f71.Label4, f71.Edit5, f71.Edit10, f71.Edit15})
@@ -409,6 +435,9 @@ void TForm70::Button3Click()
     const std::optional<double> price = f71.regulatorPrice(n.flow);
     if (!price)
         return;
+    // Recorded before the sheet takes the counts: the sheet's total is counted from
+    // this selection.
+    equipment_.record();
     f71.Edit4->setText(kv::floatToStr(*price));
     f71.Edit5->setText(kv::floatToStr(*price));
     f71.Edit14->setText(QString::number(n.count));
@@ -418,12 +447,13 @@ void TForm70::Button3Click()
     // The new counts enter the total at once, so the report never takes a total of
     // the counts before.
     f71.showTotal();
-    equipment_.record();
     f71.show();
 }
 
 void TForm70::Button4Click()
 {
+    if (!drives_.requireUpstream(Button4->caption()))
+        return;
     // The actual drive prices are typed here: one no drive has is refused before the
     // cost sheet gets it.
     for (const auto& [edit, system] : {std::pair{Edit5, QStringLiteral("приточной системы")},
@@ -433,6 +463,8 @@ void TForm70::Button4Click()
                              kv::Quantity::Amount);
     TForm72& f72 = program().form72();
     ProgramValues& v = pv();
+    // Recorded before the sheet takes the prices: its totals are counted from them.
+    drives_.record();
     f72.Edit2->setText(Edit4->text());
     f72.Edit8->setText(Edit5->text());
     f72.Edit3->setText(v.supplyDriveSi);

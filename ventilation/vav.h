@@ -125,7 +125,16 @@ private:
 
     // What the equipment sheet was counted from (the unit's air, the scheme, the
     // pressure class): the report takes the sheet only while they stand.
-    kv::CalculationRecord equipment_{*this,
-        QStringLiteral("Организация режимов работы с переменным расходом воздуха (VAV-системы)"),
-        QStringLiteral("Выбор основного и дополнительного оборудования")};
+    kv::CalculationRecord equipment_{*this, kCaption, QStringLiteral("Выбор основного и дополнительного оборудования")};
+    // "Затраты по установке ЧРП": the drives and their prices handed to the cost sheet.
+    kv::CalculationRecord drives_{*this, kCaption, QStringLiteral("Затраты по установке ЧРП")};
+    kv::CalculationRecord opened_{*this, kCaption, QStringLiteral("Мероприятия")};
+
+public:
+    static const QString kCaption;
+    // What the menu handed this window (the ventilation calculation it was opened
+    // from), recorded by the menu as it opens the window.
+    kv::CalculationRecord& handOver() { return opened_; }
+    const kv::CalculationRecord& equipmentSelection() const { return equipment_; }
+    const kv::CalculationRecord& drivesHanded() const { return drives_; }
 };

@@ -145,11 +145,18 @@ ReportScript TForm70::reportScript(const vent::AutoControlSaving& s, const vent:
 
 void TForm70::Button1Click()
 {
+    // The days, hours, air and heat the menu handed over are those of the ventilation
+    // calculation as it stands, or the measure is opened again.
+    if (!opened_.require(kReportTaker))
+        return;
     const TForm71& f71 = program().form71();
     const TForm72& f72 = program().form72();
-    const double equipment = number(*f71.Edit43);
-    const double supplyDrive = number(*f72.Edit25);
-    const double exhaustDrive = number(*f72.Edit26);
+    // A total emptied because what it was counted from changed is no figure: its
+    // record says so below, once the unit's own figures are read.
+    const bool counted = !f71.Edit43->text().isEmpty() && !f72.Edit25->text().isEmpty() && !f72.Edit26->text().isEmpty();
+    const double equipment = counted ? number(*f71.Edit43) : 0;
+    const double supplyDrive = counted ? number(*f72.Edit25) : 0;
+    const double exhaustDrive = counted ? number(*f72.Edit26) : 0;
     if (Edit18->text().isEmpty()) {
         kv::messages().showMessage(QStringLiteral("Не указано наименование вентустановки. Составление отчета невозможно"));
         return;
@@ -163,7 +170,7 @@ void TForm70::Button1Click()
             kv::messages().showMessage(vent::notGiven(*edit));
             return;
         }
-    if (equipment == 0 || (supplyDrive == 0 && exhaustDrive == 0)) {
+    if (counted && (equipment == 0 || (supplyDrive == 0 && exhaustDrive == 0))) {
         kv::messages().showMessage(QStringLiteral("Не осуществлен выбор оборудования или не указаны затраты."));
         return;
     }
@@ -188,7 +195,8 @@ void TForm70::Button1Click()
     const double outdoor = read(*f58.Edit2, Quantity::Temperature);
     // The unit's temperatures are the ventilation calculation's, and the regulators
     // of the sheet were counted for the unit's air: both as their inputs stand now.
-    if (!f58.calculation().require(kReportTaker) || !equipment_.require(kReportTaker))
+    if (!equipment_.require(kReportTaker) || !f71.calculation().require(kReportTaker)
+        || !drives_.require(kReportTaker) || !f72.calculation().require(kReportTaker))
         return;
     const vent::AutoControlSaving s = vent::vavSaving(heat, days, hours, reduction, indoor, mean, outdoor);
     inputs.check({s.before, s.after, s.saving});
@@ -218,6 +226,7 @@ void TForm70::Button1Click()
     r.title = QStringLiteral("Мероприятие_В1");
     r.workFolderCopy = true;
     r.script = reportScript(s, cost, tariff, *payback);
+    r.figures = f58.sectionFigures(opened_);
     ProduceReport(r);
 }
 

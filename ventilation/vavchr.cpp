@@ -1,5 +1,8 @@
 #include "ventilation/vavchr.h"
 
+#include "app/program.h"
+#include "ventilation/vav.h"
+
 #include "data/globals.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/pending.h"
@@ -78,7 +81,7 @@ Side makeSide(kv::Form* form, const QString& panelName, const QString& heading, 
 } // namespace
 
 TForm72::TForm72()
-    : kv::Form("Form72")
+    : kv::Form("Form72"), rec_(*this, TForm70::kCaption, QStringLiteral("Затраты по установке ЧРП"))
 {
     setCaption(QStringLiteral("Затраты по установке ЧРП"));
     setCentered(true);
@@ -132,15 +135,40 @@ TForm72::TForm72()
         exhaust_[std::size_t(i)]->OnChange = [this, i] { costChanged(true, i); };
     }
     Button1->OnClick = [this] { Button1Click(); };
+
+    rec_.dependsOn(program().form70().drivesHanded());
+    for (int i = 0; i < 6; ++i) {
+        rec_.watch(*supply_[std::size_t(i)], QStringLiteral("Затраты (приточная установка)"));
+        rec_.watch(*exhaust_[std::size_t(i)], QStringLiteral("Затраты (вытяжная установка)"));
+    }
+    rec_.onOutdated([this] {
+        Edit25->clear();
+        Edit26->clear();
+    });
 }
 
-void TForm72::showTotal(bool exhaust)
+bool TForm72::fieldsRead() const
+{
+    for (const auto& fields : {supply_, exhaust_})
+        for (const kv::Edit* e : fields)
+            if (e->text().isEmpty() || !kv::storedFloat(e->text(), kv::Quantity::Amount))
+                return false;
+    return true;
+}
+
+void TForm72::showTotal()
 {
     const ProgramValues& v = pv();
-    if (exhaust)
-        Edit26->setText(kv::floatToStr(sum(v.exhaustDriveCosts)));
-    else
-        Edit25->setText(kv::floatToStr(sum(v.supplyDriveCosts)));
+    // A field emptied or refused kept its former figure: the totals are not the
+    // fields' then, and are not shown. Both stand together.
+    if (!fieldsRead()) {
+        Edit25->clear();
+        Edit26->clear();
+        return;
+    }
+    Edit25->setText(kv::floatToStr(sum(v.supplyDriveCosts)));
+    Edit26->setText(kv::floatToStr(sum(v.exhaustDriveCosts)));
+    rec_.record();
 }
 
 void TForm72::costChanged(bool exhaust, int line)
@@ -150,7 +178,7 @@ void TForm72::costChanged(bool exhaust, int line)
         return;
     ProgramValues& v = pv();
     (exhaust ? v.exhaustDriveCosts : v.supplyDriveCosts)[std::size_t(line)] = cost(e);
-    showTotal(exhaust);
+    showTotal();
 }
 
 void TForm72::readCosts()
@@ -160,8 +188,7 @@ void TForm72::readCosts()
         v.supplyDriveCosts[std::size_t(i)] = cost(*supply_[std::size_t(i)]);
     for (int i = 0; i < 6; ++i)
         v.exhaustDriveCosts[std::size_t(i)] = cost(*exhaust_[std::size_t(i)]);
-    showTotal(false);
-    showTotal(true);
+    showTotal();
 }
 
 void TForm72::Button1Click()

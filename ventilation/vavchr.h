@@ -4,6 +4,7 @@
 // price for guidance, and the total of each drive. Every change keeps the
 // program-wide supplyDriveCosts and exhaustDriveCosts current. Filled and opened by
 // the measure window; the exhaust panel shows for the two-flow scheme only.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -56,8 +57,16 @@ public:
     std::array<kv::Edit*, 6> supplyCostFields() const { return supply_; }
     std::array<kv::Edit*, 6> exhaustCostFields() const { return exhaust_; }
 
+    // The totals of the fields as they stand, for the drives the measure window handed
+    // over: every change that gives new totals records them; an emptied or refused
+    // field, or other drives or prices there, ends it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
-    void showTotal(bool exhaust);
+    bool fieldsRead() const;
+    kv::CalculationRecord rec_;
+    // Both totals, when every field reads as a cost; none otherwise.
+    void showTotal();
     std::array<kv::Edit*, 6> supply_{};
     std::array<kv::Edit*, 6> exhaust_{};
 };

@@ -1,5 +1,8 @@
 #include "ventilation/vavob.h"
 
+#include "app/program.h"
+#include "ventilation/vav.h"
+
 #include "data/dm.h"
 #include "data/globals.h"
 #include "platform/db/db.h"
@@ -67,9 +70,11 @@ constexpr int kQuantityX = 740;
 } // namespace
 
 TForm71::TForm71()
-    : kv::Form("Form71")
+    : kv::Form("Form71"),
+      rec_(*this, QStringLiteral("Выбор основного и дополнительного оборудования для VAV системы"),
+           QStringLiteral("расчет"))
 {
-    setCaption(QStringLiteral("Выбор основного и дополнительного оборудования для VAV системы"));
+    setCaption(rec_.window());
     setCentered(true);
 
     Label5 = addLabel(this, QStringLiteral("Label5"), QStringLiteral("Ориентир. цена, руб."), kReferenceX, 6, 92, 34);
@@ -203,11 +208,39 @@ TForm71::TForm71()
     Label5->OnClick = [this] { Label5Click(); };
     Button2->OnClick = [this] { Button2Click(); };
     Button1->OnClick = [this] { Button1Click(); };
+
+    // The regulator rows come from the measure window's selection.
+    rec_.dependsOn(program().form70().equipmentSelection());
+    for (int row = 0; row < kRows; ++row) {
+        rec_.watch(*prices_[std::size_t(row)], QStringLiteral("Фактическая цена, руб. (%1)").arg(rowCaption(row)));
+        rec_.watch(*quantities_[std::size_t(row)], QStringLiteral("Кол-во штук (%1)").arg(rowCaption(row)));
+    }
+    rec_.onOutdated([this] { Edit43->clear(); });
 }
 
 void TForm71::showTotal()
 {
+    // A field emptied or refused kept its former figure in the sheet: the total is
+    // not the fields' then, and is not shown.
+    if (!fieldsRead()) {
+        Edit43->clear();
+        return;
+    }
     Edit43->setText(kv::floatToStr(pv().vavCostSheet.total()));
+    rec_.record();
+}
+
+bool TForm71::fieldsRead() const
+{
+    for (const kv::Edit* e : prices_)
+        if (e->text().isEmpty() || !kv::storedFloat(e->text(), kv::Quantity::Amount))
+            return false;
+    for (const kv::Edit* e : quantities_) {
+        int n = 0;
+        if (!kv::tryStrToInt(e->text(), n) || n < 0)
+            return false;
+    }
+    return true;
 }
 
 void TForm71::priceChanged(int row)

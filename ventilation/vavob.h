@@ -5,6 +5,7 @@
 // quantity the user types, and the total of quantity × actual price. Every change
 // keeps the program-wide sheet vavCostSheet current. Opened by the measure window,
 // which puts the regulator rows' price and count in first.
+#include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -113,7 +114,14 @@ public:
     kv::Edit* quantityField(int row) const { return quantities_[std::size_t(row)]; }
     kv::Edit* referenceField(int row) const { return references_[std::size_t(row)]; }
 
+    // The total of the fields as they stand, for the regulators the measure window
+    // counted: every change that gives a new total records it; an emptied or refused
+    // field, or another selection there, ends it.
+    const kv::CalculationRecord& calculation() const { return rec_; }
+
 private:
+    bool fieldsRead() const;
+    kv::CalculationRecord rec_;
     void regulatorCountTyped(int row, kv::Edit& count, kv::Edit& reference);
     std::array<kv::Label*, kRows> captions_{};
     std::array<kv::Edit*, kRows> references_{}; // row 14: none

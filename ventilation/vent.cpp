@@ -206,6 +206,21 @@ TForm58::TForm58()
     // type lookup, so a q_v typed by hand stays until the volume or the type changes.
 }
 
+SectionFigures TForm58::sectionFigures(const kv::CalculationRecord& madeBy) const
+{
+    return {{QStringLiteral("fo0v"), QStringLiteral("fo0vm")},
+            &madeBy,
+            unsaved() || program().form55().unsaved(TForm55::Group::Ventilation)};
+}
+
+void TForm58::readBy(kv::CalculationRecord& opened)
+{
+    opened.dependsOn(rec_);
+    opened.setReopenRefusal(QStringLiteral("%1: после того как мероприятие открыто, в окне «%2» выполнен «Расчет» по "
+                                           "другим исходным данным.\rОткройте мероприятие заново кнопкой «Мероприятия»")
+                                .arg(QStringLiteral("%1"), rec_.window()));
+}
+
 void TForm58::ComboBox1Change()
 {
     ProgramValues& v = pv();

@@ -115,6 +115,14 @@ public:
     // What "Расчет" read: the measures menu, the measures and the report take the
     // results only while every input stands as it was then, for the same object.
     const kv::CalculationRecord& calculation() const { return rec_; }
+    // A measure window records the calculation the measures menu handed it (`opened`
+    // depends on this window's record): its steps and its document go on only while
+    // that is still the calculation that stands, and ask for the measure to be opened
+    // again once "Расчет" here has worked from other inputs.
+    void readBy(kv::CalculationRecord& opened);
+    // What the ventilation sections (this window's and the measures') are made from:
+    // the object's stored ventilation figures and its metered use.
+    SectionFigures sectionFigures(const kv::CalculationRecord& madeBy) const;
 
     // The fill script of the ventilation report from the window's fields. Throws
     // ProgramError for a field that is not a number, no activity or location chosen,

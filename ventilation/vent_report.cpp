@@ -168,5 +168,6 @@ void TForm58::Button5Click()
     r.workFolderCopy = true;
     // The figures are all computed (and a zero divisor refused) before the template opens.
     r.script = reportScript();
+    r.figures = sectionFigures(rec_);
     ProduceReport(r);
 }

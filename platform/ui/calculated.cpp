@@ -1,6 +1,7 @@
 #include "platform/ui/calculated.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/pending.h"
 
@@ -122,6 +123,8 @@ void CalculationRecord::watch(const QString& name, std::function<QString()> valu
 
 void CalculationRecord::onOutdated(std::function<void()> emptyResults) { emptyResults_ = std::move(emptyResults); }
 
+void CalculationRecord::setReopenRefusal(QString reopen) { reopen_ = std::move(reopen); }
+
 QStringList CalculationRecord::values() const
 {
     QStringList out;
@@ -209,7 +212,12 @@ QStringList CalculationRecord::changedInputs() const
 
 void CalculationRecord::controlChanged()
 {
-    if (recorded_)
+    // Within a user's action the record is compared once the action is over
+    // (refreshAll): a text the action refuses and puts back ends nothing, and results
+    // the action shows anew for the new text are not emptied first.
+    if (userActionDepth() > 0)
+        return;
+    if (recorded_ && !current())
         refresh();
 }
 
@@ -277,10 +285,15 @@ QString CalculationRecord::refusal(const QString& taker) const
     if (const CalculationRecord* up = staleUpstream()) {
         if (!up->current())
             return up->refusal(taker);
+        if (!reopen_.isEmpty())
+            return reopen_.arg(taker);
         return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\rНажмите «%3» в окне «%2»")
             .arg(taker, window_, button_, up->window_);
     }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
+    // A measure filled from another window's results is opened again, not calculated.
+    if (!recorded_ && !reopen_.isEmpty())
+        return reopen_.arg(taker);
     // A record ended by a change still tells what changed since its "Расчет".
     const std::optional<QStringList>& made = recorded_ ? recorded_ : ended_;
     if (made) {
@@ -319,6 +332,15 @@ bool CalculationRecord::requireUpstream(const QString& taker) const
         return true;
     messages().showMessage(why);
     return false;
+}
+
+bool CalculationRecord::requireNoneOutdated(const QString& taker,
+                                            const std::vector<const CalculationRecord*>& records)
+{
+    for (const CalculationRecord* r : records)
+        if (r->outdated())
+            return r->require(taker);
+    return true;
 }
 
 bool CalculationRecord::require(const QString& taker) const

@@ -69,13 +69,12 @@ public:
     // What the window does when the record ends because an input changed: empty the
     // results it shows (a watched control changed, or refresh() found a difference).
     void onOutdated(std::function<void()> emptyResults);
-    // A window that follows its inputs itself (the measures list: its balance comes
-    // back when a changed input is put back): an input that differs does not end the
-    // record, so it stands again once the inputs are as recorded; its results stay on
-    // screen and in the database, and the takers downstream are told each time the
-    // inputs come to differ. Another object, forget(), forgetAll() and another
-    // record() end it.
-    void keepWhileInputsDiffer() { kept_ = true; }
+    // A record of what the window was handed when it was opened (a measure filled from
+    // another window's results), not of a calculation of its own: while every record
+    // it depends on stands but this one does not — it was never recorded, or they hold
+    // another calculation since — a refusal is `reopen` with %1 the taker, rather than
+    // a button of its own to press.
+    void setReopenRefusal(QString reopen);
 
     // "Расчет" succeeded: the inputs as they stand now are what the results were made
     // from. A "Расчет" that sets inputs of its own first calls forget(), so that it
@@ -91,6 +90,9 @@ public:
     // What was calculated (standing or ended by a change) was for another object
     // than the current one.
     bool forAnotherObject() const;
+    // The inputs whose change ended the record (empty while it stands or after
+    // forget()).
+    QStringList endedBy() const { return ended_ ? differing(*ended_) : QStringList(); }
     // Recorded, every input still as recorded, and every record it depends on
     // current and still the calculation it read.
     bool current() const;
@@ -99,6 +101,13 @@ public:
     QStringList changedInputs() const;
     // Ends the record and empties the results when an input read elsewhere changed.
     void refresh();
+    // What the results stand for while current (the subject, the inputs and the
+    // calculations read, as one text); empty when not current. A result handed on
+    // (a document) keeps it to tell later whether it is still this calculation's.
+    QString stamp() const { return current() ? key() : QString(); }
+    // Expires with the record: whoever keeps a stamp tells by it that the record it
+    // was taken from is still there.
+    std::weak_ptr<const bool> lifetime() const { return alive_; }
 
     // Why `taker` (a step, a measure, a document) cannot take the results; empty when
     // it can.
@@ -108,6 +117,10 @@ public:
     // The same for the records this one depends on only: a "Расчет" that reads their
     // results asks them first, so it never calculates from results no longer current.
     QString upstreamRefusal(const QString& taker) const;
+    // The first of `records` a change of its inputs has ended (outdated()) refuses for
+    // `taker`; true when none has. A taker asks this before its own checks, so that a
+    // step undone by an input typed since is named, not taken for a step never done.
+    static bool requireNoneOutdated(const QString& taker, const std::vector<const CalculationRecord*>& records);
     bool requireUpstream(const QString& taker) const;
 
     const QString& window() const { return window_; }
@@ -158,6 +171,7 @@ private:
     std::vector<Upstream> upstream_;
     std::vector<CalculationRecord*> downstream_;
     std::function<void()> emptyResults_;
+    QString reopen_;
     std::optional<QStringList> recorded_;
     // The inputs of a record that ended because something changed, kept so that a
     // refusal still names what changed (the subject and upstream keys stay as well).
@@ -166,11 +180,6 @@ private:
     bool shownOutdated_ = false; // keepThroughChanges: the results were emptied
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;
-    // The inputs that differed when the record ended, named by later refusals.
-    QStringList endedBy_;
-    bool endedByObject_ = false; // the object changed
-    bool kept_ = false;
-    bool outdatedTold_ = false;
     bool telling_ = false;
     // Watchers set on controls outlive nothing: they ask this flag first.
     std::shared_ptr<bool> alive_;

@@ -587,13 +587,17 @@ bool Edit::userPaste(const QString& text)
     if (readOnly_ || !reachable())
         return false;
     const QString before = text_;
-    bool accepted = false;
     userAction([&] {
-        setText(text);
-        accepted = true;
+        try {
+            setText(text);
+        } catch (...) {
+            // Refused: the field shows what it held, before the action ends and the
+            // calculations that read it compare their inputs.
+            if (text_ != before)
+                showText(before);
+            throw;
+        }
     }, true);
-    if (!accepted && text_ != before)
-        showText(before);
     return true;
 }
 

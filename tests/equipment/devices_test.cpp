@@ -117,14 +117,16 @@ TEST(HeatingDevices, InsulatedPipesInterpolateTheTableAndRefuseOutsideIt)
     EXPECT_EQ(f.Edit74->text(), "65,4");
     click(*f.Button4);
 
-    // 95/70 at 30 °C indoors: 52,5 °C lies below the table; nothing is written.
+    // 95/70 at 30 °C indoors: 52,5 °C lies below the table; nothing is written. The
+    // results of 18 °C went as 30 °C was typed.
     const double before = pv().pipeHeatTotal;
     type(*f.Edit29, "30");
+    EXPECT_EQ(row.perMetre->text(), "");
     click(*f.Button2);
     EXPECT_EQ(p.messages().texts(),
               QStringList{"Разность температур 52,5 °C вне таблицы теплоотдачи изолированных труб (от 60 до 70 °C)"});
-    EXPECT_EQ(row.perMetre->text(), "32,7");
-    EXPECT_EQ(f.Edit74->text(), "65,4");
+    EXPECT_EQ(row.perMetre->text(), "");
+    EXPECT_EQ(f.Edit74->text(), "");
     EXPECT_EQ(pv().pipeHeatTotal, before);
     EXPECT_TRUE(f.Button2->visible());
 
@@ -164,11 +166,12 @@ TEST(HeatingDevices, RegistersByRunsAndDiameter)
     EXPECT_EQ(f.Edit81->text(), "0,00108");
     click(*f.Button4);
 
-    // A runs text that is not a whole number stops before anything is written.
+    // A runs text that is not a whole number stops before anything is written (the
+    // results of the runs before went as it was typed).
     type(*second.runs, "1,5");
     click(*f.Button2);
     EXPECT_EQ(p.messages().texts(), QStringList{"'1,5' не является правильным целым числом"});
-    EXPECT_EQ(f.Edit76->text(), "1081,2");
+    EXPECT_EQ(f.Edit76->text(), "");
 }
 
 TEST(HeatingDevices, DevicesWithInstallationMethodsAndTheSummary)
@@ -189,10 +192,12 @@ TEST(HeatingDevices, DevicesWithInstallationMethodsAndTheSummary)
     EXPECT_EQ(f.Edit81->text(), "0,00075");
     EXPECT_EQ(f.Label37->caption(), "0"); // the last row's flow (no power)
     EXPECT_FALSE(f.Label37->visible());
-    // A second "Расчет ОП" waits for "Новый расчет".
+    // Another power typed: the results of the first go with it and "Расчет ОП" is
+    // offered again, without "Новый расчет".
     type(*row.power, "2000");
-    EXPECT_FALSE(f.Button2->reachable());
-    click(*f.Button4);
+    EXPECT_EQ(row.output->text(), "");
+    EXPECT_TRUE(f.Button2->reachable());
+    EXPECT_FALSE(f.Button4->visible());
     EXPECT_EQ(pv().devicesCalculated, 0);
     EXPECT_EQ(pv().pipesCalculated, 1);
 
@@ -281,8 +286,9 @@ TEST(HeatingDevices, DeviceRowsThatCannotBeCalculatedAreRefusedAndNothingChanges
         row.connection->setItemIndex(row.connection->indexOf(c.connection));
         click(*f.Button2);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message}) << c.message;
-        EXPECT_EQ(f.Edit75->text(), "749,9");
-        EXPECT_EQ(f.Edit79->text(), "0,00075");
+        // The results of the inputs before went as these were given.
+        EXPECT_EQ(f.Edit75->text(), "");
+        EXPECT_EQ(f.Edit79->text(), "");
         EXPECT_DOUBLE_EQ(pv().deviceHeatTotal, 749.9);
         EXPECT_TRUE(f.Button2->visible());
         EXPECT_EQ(pv().devicesCalculated, 0);
@@ -467,7 +473,9 @@ TEST(HeatingDevices, HostileValuesInEveryFieldChangeNothingWhenRefused)
         w.form = &f;
         w.open = [&, calculated] { open(calculated); };
         w.fields = fields;
-        w.buttons = {calculated ? f.Button4 : f.Button2};
+        // A value pasted takes the results of the inputs before with it, calculated
+        // or not: "Расчет ОП" is what is offered then.
+        w.buttons = {f.Button2};
         w.actions = removals;
         w.fieldsKept = true;
         const QStringList faults = runHostile(w, p.messages());
@@ -483,5 +491,6 @@ TEST(HeatingDevices, HostileValuesInEveryFieldChangeNothingWhenRefused)
     EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Отопительная нагрузка, Гкал»: 'nan' не является правильным числом"});
     EXPECT_TRUE(f.pipes[1].number->visible());
     EXPECT_TRUE(f.pipes[1].length->visible());
-    EXPECT_EQ(f.Edit77->text(), "0,1");
+    // The load shown went as "nan" was pasted over the load it was of.
+    EXPECT_EQ(f.Edit77->text(), "");
 }

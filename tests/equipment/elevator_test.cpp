@@ -118,7 +118,8 @@ TEST(ElevatorNozzle, MissingInputsBadScheduleOrNoPressureDifference)
         f.ComboBox1->setText(c.schedule);
         click(*f.Button2);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message});
-        EXPECT_EQ(f.Edit7->text(), "22,7");
+        // The nozzle of the schedule before went as this one was typed.
+        EXPECT_EQ(f.Edit7->text(), "");
     }
     // No pressure difference: the message and no elevator shown as if chosen.
     p.messages().clear();

@@ -157,8 +157,8 @@ TEST(PlateExchanger, TheUserTypesTheDuty)
     // G1 = 0,2·10⁶ / 25 / c1 / 1000 t/h with c1 = 1,00775 at 77,5 °C between the two rows.
     EXPECT_EQ(f.Edit7->text(), "7,938");
 
-    // An emptied input: the rating of the duty before goes with it, and the refusal
-    // names the field.
+    // An emptied input: the message naming the field; the rating of the temperature
+    // before went as it was emptied.
     type(*f.Edit2, "");
     EXPECT_EQ(f.Edit7->text(), "");
     click(*f.Button1);

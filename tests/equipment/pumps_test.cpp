@@ -115,7 +115,8 @@ TEST(PumpCatalog, RecalculationShowsOnlyThePumpsThatFit)
     click(*f.Button6);
     EXPECT_EQ(p.messages().texts().size(), 1);
     EXPECT_EQ(mark("А-1", "N2"), 1);
-    EXPECT_TRUE(DM->ngr->filtered());
+    // The list of the duty before went as the flow was typed: the whole catalog.
+    EXPECT_FALSE(DM->ngr->filtered());
 }
 
 TEST(PumpCatalog, MainMenuBrowsesTheWholeCatalogAndJumpsToAWholeName)
@@ -308,7 +309,7 @@ TEST(MixingPump, BypassOrSupplyFlowGoesToTheCatalogAndBadTemperaturesAreRefused)
         p.messages().clear();
         click(*f.Button1);
         EXPECT_EQ(p.messages().texts().size(), 1) << t1 << " " << t2;
-        EXPECT_EQ(f.Edit5->text(), "0"); // the previous result stays
+        EXPECT_EQ(f.Edit5->text(), ""); // the result of the temperatures before went with them
     }
     EXPECT_TRUE(p.messages().texts()[0].startsWith("Температура воды в подающем трубопроводе"));
 }

@@ -57,7 +57,7 @@ TEST(DeviceSections, CountsSectionsForKindSchemeAndTemperatures)
     EXPECT_FALSE(f.visible());
 }
 
-TEST(DeviceSections, NoMeanTemperatureAboveTheAirOrNoNominalFlowKeepsTheCount)
+TEST(DeviceSections, NoMeanTemperatureAboveTheAirOrNoNominalFlowShowsNoCount)
 {
     TestProgram p;
     TForm26& f = openSections(p);
@@ -76,7 +76,8 @@ TEST(DeviceSections, NoMeanTemperatureAboveTheAirOrNoNominalFlowKeepsTheCount)
         type(*f.Edit2, c.nominal);
         click(*f.Button2);
         EXPECT_EQ(p.messages().texts(), QStringList{c.message});
-        EXPECT_EQ(f.Edit3->text(), "5670");
+        // The count of the inputs before went as these were typed.
+        EXPECT_EQ(f.Edit3->text(), "");
     }
 }
 

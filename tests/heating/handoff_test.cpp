@@ -8,6 +8,7 @@
 #include "envelope/gr1.h"
 #include "platform/ui/calculated.h"
 #include "platform/ui/pending.h"
+#include "reports/fill.h"
 #include "tests/heating/heating_support.h"
 
 #include <QFile>
@@ -142,6 +143,110 @@ TEST(HeatingHandoff, APeriodOfPartDaysIsNotStored)
         EXPECT_EQ(DM->fo4Ndn->asString(), stored);
         paste(*c.field, before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The analysis calculated and the audited year as it left it (the months without
+// consumption set to 0) stored ("Сохранить", "ДА"): nothing of it is unsaved.
+void storedAndCalculated(TestProgram& p)
+{
+    openAnalysis(p);
+    click(*form57().Button1);
+    ASSERT_FALSE(form57().Edit8->text().isEmpty()) << p.messages().texts().join("|").toStdString();
+    click(*form55().Button4);
+    ASSERT_TRUE(form60().visible());
+    click(*form60().Button1);
+    ASSERT_TRUE(form55().unsavedGroups().empty());
+    ASSERT_FALSE(form57().unsaved());
+    ASSERT_TRUE(form57().calculation().current());
+}
+
+// The heating section ("O") carries the mark of the object's figures it was made from:
+// offered while they stand, not once a month of the audited year, the design load, the
+// period, the climate or the volume is stored otherwise — in the same run and after a
+// restart.
+TEST(HeatingSection, NotOfferedOnceTheFiguresItWasMadeFromAreStoredOtherwise)
+{
+    const auto storeInput = [] {
+        click(*form55().Button4);
+        click(*form60().Button1);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> type;
+        std::function<void()> store;
+    };
+    const Change changes[] = {
+        {"a month's consumption", [] { type(*form55().consumptionFields()[0], "35"); }, storeInput},
+        {"the design load", [] { type(*form55().Edit19, "0,2"); }, storeInput},
+        {"the period", [] { choose(*form55().ComboBox3, "29"); }, storeInput},
+        {"the volume", [] { form57().Edit7->setText("5100"); }, [] { click(*form57().Button4); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        storedAndCalculated(p);
+        click(*form57().Button5);
+        ASSERT_TRUE(QFileInfo::exists(p.path("form/O.rtf"))) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::Own);
+        // Typed and not stored, the figures are not yet the object's: the section stays.
+        c.type();
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::Own);
+        p.messages().clear();
+        c.store();
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::FiguresChanged) << p.messages().texts().join("|").toStdString();
+        EXPECT_FALSE(sectionOfChosenObject("O"));
+        p.restart();
+        choose(*p.form1().ListBox1, sampleObject());
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::FiguresChanged);
+
+        // Made again from the figures stored now: offered again, also after a restart.
+        openInput(p);
+        click(*form55().Button7);
+        ASSERT_TRUE(form57().visible());
+        click(*form57().Button1);
+        p.messages().clear();
+        click(*form57().Button5);
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::Own) << p.messages().texts().join("|").toStdString();
+        p.restart();
+        choose(*p.form1().ListBox1, sampleObject());
+        EXPECT_TRUE(sectionOfChosenObject("O"));
+    }
+}
+
+// Made while the input window held months not stored, the section stands in that run
+// while the analysis that made it stands; after a restart (the months not stored) it
+// is not offered. Made from stored figures, it is offered after a restart.
+TEST(HeatingSection, MadeFromFiguresNotStoredItStandsOnlyInItsRun)
+{
+    {
+        TestProgram p;
+        openAnalysis(p);
+        ASSERT_FALSE(form55().unsavedGroups().empty());
+        click(*form57().Button1);
+        click(*form57().Button5);
+        ASSERT_TRUE(QFileInfo::exists(p.path("form/O.rtf"))) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::Own);
+        type(*form55().consumptionFields()[1], "27");
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::FiguresChanged);
+        type(*form55().consumptionFields()[1], "26");
+        click(*form57().Button1);
+        click(*form57().Button5);
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::Own);
+        leaveInputUnsaved(p);
+        p.restart();
+        choose(*p.form1().ListBox1, sampleObject());
+        EXPECT_EQ(sectionStanding("O"), SectionStanding::FiguresChanged);
+    }
+    TestProgram stored;
+    storedAndCalculated(stored);
+    click(*form57().Button5);
+    stored.restart();
+    choose(*stored.form1().ListBox1, sampleObject());
+    EXPECT_EQ(sectionStanding("O"), SectionStanding::Own);
 }
 
 } // namespace

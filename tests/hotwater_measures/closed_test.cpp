@@ -141,12 +141,14 @@ TEST_F(SavingWindow, AFailedCalculationLeavesNoMode)
     TForm80& f = form80();
     click(*f.Button1);
     ASSERT_EQ(pv().closedSchemeSaving.mode, 1);
-    // 55 − tc = 0: refused, the mode falls to 0 and nothing else changes.
+    // 55 − tc = 0: refused, the mode falls to 0 and nothing else changes (the saving of
+    // the cold water before went as 55 was typed).
     type(*f.Edit6, "55");
+    EXPECT_EQ(outputs(), QStringList({"", ""}));
     click(*f.Button1);
     EXPECT_EQ(p.messages().last(), kBadInput);
     EXPECT_EQ(pv().closedSchemeSaving.mode, 0);
-    EXPECT_EQ(outputs(), QStringList({"16", "342,4"}));
+    EXPECT_EQ(outputs(), QStringList({"", ""}));
     EXPECT_EQ(pv().closedSchemeSaving.values[10], 342.4);
     // K3 0 in mode 1.
     type(*f.Edit6, "5");
@@ -335,8 +337,10 @@ TEST(ClosedScheme, RerateLooksTheModelUpByItsExactName)
     f.ComboBox4->setItemIndex(0);
     click(*f.Button2);
     EXPECT_EQ(p.messages().last(), "Теплообменник НН №99 тип канала: " + f.ComboBox5->text() + " в каталоге не найден");
+    // The rating of the plates before went as 40 was typed; the refusal writes none.
+    EXPECT_FALSE(before[1].isEmpty());
     EXPECT_EQ(QStringList({f.Edit6->text(), f.Edit7->text(), f.Edit8->text(), f.Edit27->text(), f.Edit21->text()}),
-              QStringList({"40", before[1], before[2], before[3], before[4]}));
+              QStringList({"40", "", "", "", ""}));
 }
 
 TEST(ClosedScheme, NoExchangerFoundEmptiesTheStageAndTheState)
@@ -395,12 +399,17 @@ TEST(ClosedScheme, RefusedCalculationLeavesTheSelectionAsItWas)
     for (const Case& c : cases) {
         paste(*f.Edit5, c.load);
         f.ComboBox1->setItemIndex(c.unit);
+        // The stages of the load before went as another was given, and the pump step
+        // done for them with them.
+        EXPECT_EQ(shown(), QStringList(before.size(), QString())) << c.load;
+        EXPECT_EQ(pv().closedSchemeState, 0) << c.load;
+        const QStringList pasted = shown();
         p.messages().clear();
         click(*f.Button15);
         EXPECT_EQ(p.messages().texts(), QStringList({c.message})) << c.load;
-        EXPECT_EQ(shown(), before) << c.load;
+        EXPECT_EQ(shown(), pasted) << c.load;
         EXPECT_EQ(tableRows(*DM->dto), dto) << c.load;
-        EXPECT_EQ(pv().closedSchemeState, 2) << c.load;
+        EXPECT_EQ(pv().closedSchemeState, 0) << c.load;
     }
 }
 
@@ -422,14 +431,27 @@ TEST(ClosedScheme, HostileValuesInTheLoadsAndTemperatures)
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+// "Расчет", then the pump step left by "Выход" without a pump chosen, its price given.
+void pumpStepWithoutAPump(const QString& price)
+{
+    click(*form76().Button15);
+    click(*form76().Button12);
+    ASSERT_TRUE(form77().visible());
+    form77().Edit3->setText(price);
+    click(*form77().Button1);
+    ASSERT_EQ(pv().closedSchemeState, 2);
+}
+
 TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
 {
     TestProgram p;
     openClosedScheme("0,8", "0,1", "0,3");
     TForm76& f = form76();
-    pv().closedSchemeState = 2;
-    form77().Edit3->setText("12000");
+    pumpStepWithoutAPump("12000");
+    // The exchangers at 90000 roubles, of one stage or two.
     f.Edit22->setText("90000");
+    f.Edit24->setText("40000");
+    f.Edit26->setText("50000");
     click(*f.Button13);
     TForm78& c = form78();
     ASSERT_TRUE(c.visible());
@@ -563,9 +585,11 @@ TEST(ClosedScheme, CostsAndTheirExit)
     click(*f.Button13);
     EXPECT_EQ(p.messages().last(), "Необходимо осуществить подбор циркуляционного насоса");
     EXPECT_FALSE(form78().visible());
-    pv().closedSchemeState = 2;
-    form77().Edit3->setText("12000");
+    pumpStepWithoutAPump("12000");
+    // The exchangers at 90000 roubles, of one stage or two.
     f.Edit22->setText("90000");
+    f.Edit24->setText("40000");
+    f.Edit26->setText("50000");
     struct Case {
         const char* load;
         const char* t1;

@@ -27,7 +27,12 @@ inline void openMixerMeasure(double hotWaterTemp, bool wholeYear, const QString&
     TForm59& f59 = program().form59();
     f59.Edit17->setText(QStringLiteral("212"));
     f59.Edit19->setText(load);
+    // The hot-water calculation stands as the window shows it, and the menu opens the
+    // measure from it.
+    f59.rememberCalculatedDays(212);
     TForm87& f = form87();
+    f.handOver().forget();
+    f.handOver().record();
     f.Edit1->setText(kv::floatToStr(coefficient));
     f.Edit22->setText(f59.Edit17->text());
     f.Edit23->setText(f59.Edit19->text());

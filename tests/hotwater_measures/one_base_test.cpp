@@ -231,8 +231,9 @@ TEST(HwsOneBase, MeasureBeforeTheCalculationSaysSo)
     }
     menu.close();
 
-    // Calculated: the closed scheme opens; then another object is chosen, and its
-    // saving data have no days to start from.
+    // Calculated: the closed scheme opens; then another object is chosen: the
+    // calculation went with the object it was made for, and its saving data have no
+    // days to start from.
     click(*f59.Button2);
     click(*f59.Button7);
     click(*menu.Button2);
@@ -248,18 +249,19 @@ TEST(HwsOneBase, MeasureBeforeTheCalculationSaysSo)
     t.messages().clear();
     click(*form76().Button17);
     ASSERT_EQ(t.messages().texts().size(), 1);
-    EXPECT_TRUE(t.messages().texts().value(0).contains("«Расчет» окна «Расчет системы ГВС» выполнен для другого объекта"))
+    EXPECT_TRUE(t.messages().texts().value(0).contains("в окне «Расчет системы ГВС» не выполнен «Расчет»"))
         << t.messages().texts().value(0).toStdString();
     EXPECT_FALSE(form80().visible());
-    // The block chosen again: its calculation ended when the selection left it, so the
-    // measure waits for the hot-water window's "Расчет", which gives the block's figures.
+    // Back on the object and calculated again, the measure is opened again from it.
     choose(*t.form1().ListBox1, sampleObject());
+    click(*f59.Button2);
     t.messages().clear();
     click(*form76().Button17);
     ASSERT_EQ(t.messages().texts().size(), 1);
-    EXPECT_TRUE(t.messages().last().contains("«Расчет системы ГВС»")) << t.messages().last().toStdString();
-    f59.show();
-    click(*f59.Button2);
+    EXPECT_TRUE(t.messages().texts().value(0).endsWith("Откройте мероприятие заново кнопкой «Мероприятия»"))
+        << t.messages().texts().value(0).toStdString();
+    click(*f59.Button7);
+    click(*menu.Button2);
     t.messages().clear();
     click(*form76().Button17);
     EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();

@@ -170,14 +170,15 @@ TEST(PumpCatalog, MarksOfADutyPoint)
     EXPECT_EQ(marks(), QStringList({"1 1", "0 0", "1 0"}));
     EXPECT_EQ(f.ComboBox3->items(), QStringList({"Н1"}));
 
-    // A flow of 0 or a text that is not a number changes no mark and no list.
+    // A flow of 0 or a text that is not a number changes no mark; the list of the
+    // duty before went as another flow was typed: the whole catalog is listed.
     for (const char* flow : {"0", "-1", "x"}) {
         type(*f.Edit1, flow);
         p.messages().clear();
         click(*f.Button4);
         EXPECT_FALSE(p.messages().empty()) << flow;
         EXPECT_EQ(marks(), QStringList({"1 1", "0 0", "1 0"})) << flow;
-        EXPECT_EQ(f.ComboBox3->items(), QStringList({"Н1"})) << flow;
+        EXPECT_EQ(f.ComboBox3->items(), QStringList({"Н1", "Н2", "Н3"})) << flow;
     }
     type(*f.Edit1, "0");
     click(*f.Button4);

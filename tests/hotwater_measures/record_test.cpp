@@ -10,9 +10,18 @@
 #include "app/sozd.h"
 #include "hotwater/kcn.h"
 #include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
+#include "reports/fill.h"
 #include "tests/heating/heating_support.h"
 #include "tests/hotwater_measures/closed_support.h"
 #include "tests/hotwater_measures/mixer_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace kvtest;
 
@@ -308,4 +317,402 @@ TEST(HwsRecord, AskingTheRecordKeepsTheConsumerRowChosen)
     ASSERT_EQ(DM->gvsd->recordCount(), 1);
     DM->gvsd->first();
     EXPECT_EQ(DM->gvsdKed->asFloat(), 50);
+}
+
+// ---- The measures' own calculations and steps ------------------------------------------
+
+namespace {
+
+TForm81& pumpCatalog() { return program().form81(); }
+TForm83& valveCosts() { return program().form83(); }
+
+// Every step of a measure done again, from the window as it stands, up to its report.
+struct Measure {
+    const char* name;
+    kv::Button* TForm75::*opener;
+    const char* document;
+    std::function<void()> steps;   // every step before the report
+    std::function<void()> report;  // "Отчет"
+    std::function<QStringList()> results; // what its "Расчет" shows
+};
+
+void valveSteps()
+{
+    if (valveCosts().visible() && valveCosts().Edit7->text().isEmpty())
+        type(*valveCosts().Edit7, "20000");
+    TForm82& f = valves();
+    click(*f.Button1);
+    click(*f.Button4);
+    ASSERT_TRUE(pumpCatalog().visible());
+    click(*pumpCatalog().Button12);
+    ASSERT_TRUE(f.pumpChosen);
+    click(*f.Button5);
+    TForm83& c = valveCosts();
+    ASSERT_TRUE(c.visible());
+    if (c.Edit7->text() == QLatin1String("0"))
+        type(*c.Edit7, "20000");
+    type(*c.Edit32, "1100");
+    click(*c.Button1);
+}
+
+void mixerSteps()
+{
+    if (form88().visible() && form88().Edit19->text().isEmpty())
+        type(*form88().Edit19, "6000");
+    TForm87& f = form87();
+    click(*f.Button1);
+    chooseMixer();
+    click(*f.Button5);
+    TForm88& c = form88();
+    ASSERT_TRUE(c.visible());
+    if (c.Edit19->text() == QLatin1String("0"))
+        type(*c.Edit19, "6000");
+    type(*c.Edit32, "1000");
+    click(*c.Button1);
+}
+
+void closedSchemeSteps()
+{
+    click(*form76().Button17);
+    ASSERT_TRUE(form80().visible());
+    click(*form80().Button1);
+    click(*form80().Button2);
+    exchangersAndPump();
+    costs("1200", "20000", "100000");
+}
+
+std::vector<Measure> measures()
+{
+    return {
+        {"Г1", &TForm75::Button2, "Doc/Мероприятие_G1.rtf", closedSchemeSteps, [] { click(*form76().Button14); },
+         [] { return QStringList{form80().Edit7->text(), form80().Edit21->text()}; }},
+        {"Г2", &TForm75::Button3, "Doc/Мероприятие_G2.rtf", valveSteps, [] { click(*valves().Button6); },
+         [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+        {"Г3", &TForm75::Button4, "Doc/Мероприятие_G3.rtf", mixerSteps, [] { click(*form87().Button6); },
+         [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    };
+}
+
+struct MeasureInput {
+    const char* measure;
+    const char* input;
+    std::function<void()> change;
+    // What the change empties at once.
+    std::function<QStringList()> emptied;
+};
+
+QStringList closedStage() { return {form76().Edit7->text(), form76().Edit8->text(), form76().Edit9->text()}; }
+
+const MeasureInput kMeasureInputs[] = {
+    // The closed scheme: the load of its window, the saving's own inputs, the plates of
+    // the exchanger, the pump's lengths, the costs.
+    {"Г1", "Расчетно-максимальная нагрузка ГВС", [] { type(*form76().Edit5, "0,2"); }, closedStage},
+    {"Г1", "Фактическая тем-ра ГВС до изменения схемы",
+     [] {
+         click(*form76().Button17);
+         type(*form80().Edit4, "62");
+     },
+     [] { return QStringList{form80().Edit7->text(), form80().Edit21->text()}; }},
+    {"Г1", "Коэффициент неравномерного использования",
+     [] {
+         click(*form76().Button17);
+         type(*form80().Edit3, "0,7");
+     },
+     [] { return QStringList{form80().Edit7->text(), form80().Edit21->text()}; }},
+    {"Г1", "Кол-во пластин",
+     [] {
+         TForm76& f = form76();
+         const bool two = f.ComboBox2->itemIndex() == 1;
+         ASSERT_TRUE((two ? f.CheckBox4 : f.CheckBox1)->userClick());
+         kv::Edit& plates = *(two ? f.Edit15 : f.Edit6);
+         type(plates, kv::intToStr(kv::strToInt(plates.text()) + 2));
+     },
+     [] {
+         TForm76& f = form76();
+         return f.ComboBox2->itemIndex() == 1 ? QStringList{f.Edit16->text(), f.Edit28->text()} : closedStage();
+     }},
+    {"Г1", "Длина системы , м",
+     [] {
+         click(*form76().Button12);
+         type(*form77().Edit1, "200");
+     },
+     [] { return QStringList{form77().pumpChosen() ? QStringLiteral("насос") : QString()}; }},
+    {"Г1", "Проектирование (включая разработку МО, ПО)",
+     [] {
+         click(*form76().Button13);
+         paste(*form78().Edit7, "");
+     },
+     [] { return QStringList{form78().Edit25->text()}; }},
+    // The valves: the load (also the pump's duty), the saving's inputs, the costs.
+    {"Г2", "Расчетно-максимальная нагрузка, Гкал/ч", [] { type(*valves().Edit23, "0,3"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text(), valveCosts().Edit25->text()}; }},
+    {"Г2", "Средняя тем-ра холодной воды в период отопления", [] { type(*valves().Edit6, "6"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    {"Г2", "Количество дней работы ГВС", [] { type(*valves().Edit1, "200"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    {"Г2", "Фактическая тем-ра ГВС до изменения схемы", [] { type(*valves().Edit4, "58"); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    {"Г2", "Проектирование (включая разработку МО, ПО)",
+     [] {
+         click(*valves().Button5);
+         paste(*valveCosts().Edit7, "");
+     },
+     [] { return QStringList{valveCosts().Edit25->text()}; }},
+    {"Г2", "отопительный → годовое потребление", [] { ASSERT_TRUE(valves().RadioButton2->userClick()); },
+     [] { return QStringList{valves().Edit7->text(), valves().Edit21->text()}; }},
+    // The mixers: the load, the saving's inputs, the costs and another mixer chosen.
+    {"Г3", "Расчетно-максимальная нагрузка", [] { type(*form87().Edit23, "0,3"); },
+     [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    {"Г3", "Температура смешанной воды", [] { type(*form87().Edit25, "38"); },
+     [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    {"Г3", "Количество дней работы ГВС", [] { type(*form87().Edit22, "200"); },
+     [] { return QStringList{form87().Edit7->text(), form87().Edit21->text()}; }},
+    {"Г3", "Фактическая цена смесителя",
+     [] {
+         chooseMixer();
+         click(*form87().Button5);
+         paste(*form88().Edit19, "");
+     },
+     [] { return QStringList{form88().Edit25->text()}; }},
+    {"Г3", "Смеситель", [] { chooseMixer(1); }, [] { return QStringList{form88().Edit25->text()}; }},
+};
+
+} // namespace
+
+// Each hot-water measure × each input of its own calculation and of its steps (the
+// pump, the exchangers, the costs), changed after the report could be written: what
+// the input gave is emptied at once, the report is refused and writes nothing; every
+// step done again, the report goes on.
+TEST(HwsRecord, EachMeasureInputChangedStopsItsReportUntilItsStepsAreDoneAgain)
+{
+    for (const Measure& m : measures()) {
+        SCOPED_TRACE(m.name);
+        TestProgram t;
+        openHotWaterFor(t, sampleObject());
+        TForm59& f = hotWater();
+        addConsumers("50");
+        ASSERT_TRUE(f.RadioButton2->userClick());
+        click(*f.Button2);
+        openMeasure(m.opener);
+        // The valves for a load the pump catalog has pumps for.
+        if (QString::fromUtf8(m.name) == QStringLiteral("Г2"))
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        t.messages().clear();
+        m.report();
+        ASSERT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+        for (const MeasureInput& in : kMeasureInputs) {
+            if (QString::fromUtf8(in.measure) != QString::fromUtf8(m.name))
+                continue;
+            SCOPED_TRACE(in.input);
+            QFile::remove(t.path(m.document));
+            in.change();
+            for (const QString& shown : in.emptied())
+                EXPECT_EQ(shown, "");
+            t.messages().clear();
+            m.report();
+            EXPECT_FALSE(t.messages().empty());
+            EXPECT_FALSE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+            // Every step again, from the inputs as they stand: the report goes on.
+            m.steps();
+            t.messages().clear();
+            m.report();
+            EXPECT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+        }
+    }
+}
+
+// The hot-water sections ("G", "G1", "G2", "G3") carry the mark of the object's stored
+// hot-water figures they were made from: offered while those stand, and not once a
+// consumer row is added (stored at once) — in the same run and after a restart.
+TEST(HwsSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    click(*form55().Button9);
+    ASSERT_FALSE(form55().unsaved(TForm55::Group::HotWater)) << t.messages().texts().join("|").toStdString();
+    TForm59& f = hotWater();
+    addConsumers("50");
+    ASSERT_TRUE(f.RadioButton2->userClick());
+    click(*f.Button2);
+    t.messages().clear();
+    click(*f.Button6);
+    ASSERT_TRUE(QFileInfo::exists(t.path("form/G.rtf"))) << t.messages().texts().join("|").toStdString();
+    for (const Measure& m : measures()) {
+        SCOPED_TRACE(m.name);
+        openMeasure(m.opener);
+        if (QString::fromUtf8(m.name) == QStringLiteral("Г2"))
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        t.messages().clear();
+        m.report();
+        ASSERT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+    }
+    const QStringList codes{"G", "G1", "G2", "G3"};
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
+    addConsumers("70");
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+    t.restart();
+    choose(*t.form1().ListBox1, sampleObject());
+    for (const QString& code : codes) {
+        EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+        EXPECT_FALSE(sectionOfChosenObject(code)) << code.toStdString();
+    }
+
+    // Made again from the consumers stored now: offered again, also after a restart.
+    openHotWaterFor(t, sampleObject());
+    click(*form55().Button9);
+    TForm59& g = hotWater();
+    ASSERT_TRUE(g.RadioButton2->userClick());
+    click(*g.Button2);
+    t.messages().clear();
+    click(*g.Button6);
+    EXPECT_EQ(sectionStanding("G"), SectionStanding::Own) << t.messages().texts().join("|").toStdString();
+    for (const Measure& m : measures()) {
+        SCOPED_TRACE(m.name);
+        openMeasure(m.opener);
+        if (QString::fromUtf8(m.name) == QStringLiteral("Г2"))
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        t.messages().clear();
+        m.report();
+        EXPECT_EQ(sectionStanding(m.name == std::string("Г1") ? "G1" : m.name == std::string("Г2") ? "G2" : "G3"),
+                  SectionStanding::Own)
+            << t.messages().texts().join("|").toStdString();
+    }
+    t.restart();
+    choose(*t.form1().ListBox1, sampleObject());
+    for (const QString& code : codes)
+        EXPECT_TRUE(sectionOfChosenObject(code)) << code.toStdString();
+}
+
+// Each hot-water measure with every step done and its report written; the load then
+// retyped (for the valves 0,5 → 2 Gcal/h, after the pump was chosen for 11,66 m³/h):
+// the saving the window showed goes at once, and "Отчет" is refused naming the load
+// and the window — before, the document printed the saving of the first load beside
+// the circulation flow of the second and the pump of the first. Every step done
+// again for the new load, the report goes on.
+TEST(HwsRecord, TheLoadRetypedAfterEveryStepStopsTheReportNamingIt)
+{
+    struct Load {
+        const char* measure;
+        const char* taker;
+        const char* input;
+        std::function<void()> retype;
+        std::function<QString()> saving;
+        // A load the steps can be done for again (the catalog has no pump for 2 Gcal/h).
+        std::function<void()> another = [] {};
+    };
+    const Load loads[] = {
+        {"Г1", "Мероприятие «Организация системы ГВС по закрытой схеме»", "Расчетно-максимальная нагрузка ГВС",
+         [] { type(*form76().Edit5, "0,2"); }, [] { return form80().Edit21->text(); }},
+        {"Г2", "Мероприятие «Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением»",
+         "Расчетно-максимальная нагрузка, Гкал/ч", [] { type(*valves().Edit23, "2"); },
+         [] { return valves().Edit21->text(); }, [] { type(*valves().Edit23, "0,4"); }},
+        {"Г3", "Мероприятие «Установка инфракрасных сенсорных смесителей»",
+         "Расчетно-максимальная нагрузка, Гкал/ч",
+         [] { type(*form87().Edit23, "0,3"); }, [] { return form87().Edit21->text(); }},
+    };
+    const std::vector<Measure> all = measures();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Measure& m = all[i];
+        const Load& l = loads[i];
+        SCOPED_TRACE(m.name);
+        ASSERT_STREQ(l.measure, m.name);
+        TestProgram t;
+        openHotWaterFor(t, sampleObject());
+        addConsumers("50");
+        ASSERT_TRUE(hotWater().RadioButton2->userClick());
+        click(*hotWater().Button2);
+        openMeasure(m.opener);
+        const bool g2 = QString::fromUtf8(m.name) == QStringLiteral("Г2");
+        if (g2)
+            type(*valves().Edit23, "0,5");
+        m.steps();
+        if (g2) {
+            EXPECT_EQ(pumpCatalog().Edit1->text(), "11,66");
+        }
+        const QString saving = l.saving();
+        ASSERT_FALSE(saving.isEmpty());
+        t.messages().clear();
+        m.report();
+        ASSERT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+        QFile::remove(t.path(m.document));
+
+        l.retype();
+        EXPECT_EQ(l.saving(), "");
+        t.messages().clear();
+        m.report();
+        ASSERT_EQ(t.messages().texts().size(), 1) << t.messages().texts().join("|").toStdString();
+        const QString refusal = t.messages().last();
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(l.taker) + ": после «")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("изменены исходные данные: «")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(l.input)))) << refusal.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(t.path(m.document)));
+        // Asked again, the same answer: the refusal changes nothing.
+        t.messages().clear();
+        m.report();
+        EXPECT_EQ(t.messages().texts(), QStringList{refusal});
+
+        l.another();
+        m.steps();
+        EXPECT_NE(l.saving(), "");
+        EXPECT_NE(l.saving(), saving);
+        t.messages().clear();
+        m.report();
+        EXPECT_TRUE(QFileInfo::exists(t.path(m.document))) << t.messages().texts().join("|").toStdString();
+    }
+}
+
+// The valves calculated and the pump chosen at 0,5 Gcal/h, the load retyped as 2 and
+// the report refused; every step done again at 0,4 Gcal/h: the document, read back
+// through LibreOffice, prints the saving and the circulation flow of 0,4 only —
+// nothing of the first load's saving or of the flows of 0,5 and 2.
+TEST(HwsRecord, TheValvesDocumentOfTheLoadRetypedPrintsThatLoadOnly)
+{
+    TestProgram t;
+    openHotWaterFor(t, sampleObject());
+    addConsumers("50");
+    ASSERT_TRUE(hotWater().RadioButton2->userClick());
+    click(*hotWater().Button2);
+    openMeasure(&TForm75::Button3);
+    type(*valves().Edit23, "0,5");
+    valveSteps();
+    const QString firstSaving = valves().Edit21->text();
+    const QString firstFlow = pumpCatalog().Edit1->text();
+    ASSERT_EQ(firstFlow, "11,66");
+    type(*valves().Edit23, "2");
+    t.messages().clear();
+    click(*valves().Button6);
+    ASSERT_FALSE(t.messages().empty());
+    ASSERT_FALSE(QFileInfo::exists(t.path("Doc/Мероприятие_G2.rtf")));
+
+    type(*valves().Edit23, "0,4");
+    valveSteps();
+    const QString saving = valves().Edit21->text();
+    const QString flow = pumpCatalog().Edit1->text();
+    t.messages().clear();
+    click(*valves().Button6);
+    ASSERT_TRUE(QFileInfo::exists(t.path("Doc/Мероприятие_G2.rtf"))) << t.messages().texts().join("|").toStdString();
+    if (officeConverter().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir out;
+    const QString pdf = convertDocument(t.path("Doc/Мероприятие_G2.rtf"), out.path());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    // KV_REPORT_PDFS names a folder to keep the PDF in, for looking at the pages.
+    if (const QString keep = qEnvironmentVariable("KV_REPORT_PDFS"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::remove(keep + "/Мероприятие_G2.pdf");
+        QFile::copy(pdf, keep + "/Мероприятие_G2.pdf");
+    }
+    EXPECT_TRUE(read.contains("Расход циркуляции " + flow + " м³/ч")) << read.toStdString();
+    EXPECT_TRUE(read.contains("всего " + saving + " Гкал")) << read.toStdString();
+    EXPECT_FALSE(read.contains("всего " + firstSaving + " Гкал")) << read.toStdString();
+    EXPECT_FALSE(read.contains(firstFlow)) << read.toStdString();
+    EXPECT_FALSE(read.contains("46,66")) << read.toStdString();
 }

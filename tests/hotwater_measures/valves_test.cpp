@@ -2,6 +2,7 @@
 // refused inputs, the pump duty point handed to the catalog, the cost sheet and the
 // report with its payback.
 #include "data/dm.h"
+#include "hotwater/gvs.h"
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
@@ -33,7 +34,12 @@ TForm83& costs() { return program().form83(); }
 void openValves(const QString& load, bool year, double kcn = 2.4)
 {
     pv().hourlyNonuniformityCoefficients[3] = kcn;
+    // The hot-water calculation stands as the window shows it, and the menu opens the
+    // measure from it.
+    program().form59().rememberCalculatedDays(214);
     TForm82& f = valves();
+    f.handOver().forget();
+    f.handOver().record();
     f.Edit23->setText(load);
     f.handedBase = {gvs::kByDesignMax, kv::strToFloat(load)};
     f.Edit7->setText("");
@@ -201,7 +207,8 @@ TEST(Valves, LoadFieldsMirrorOnlyAcceptableLoads)
             click(*f.Button1);
             ASSERT_FALSE(p.messages().empty()) << text;
             EXPECT_TRUE(isRefusal(p.messages().last())) << text << ": " << p.messages().last().toStdString();
-            EXPECT_EQ(results(), before) << text;
+            // The saving of the load before went as another text was pasted.
+            EXPECT_EQ(results(), QStringList({"", ""})) << text;
         }
         paste(*f.Edit23, "0,2");
         EXPECT_EQ(f.Edit2->text(), "0,2");
@@ -228,13 +235,15 @@ TEST(Valves, BaseNotAboveZero)
     EXPECT_EQ(p.messages().last(), "Фактическое потребление должно быть больше нуля\r"
                                    "Произведите расчет еще раз с положительным значением фактического потребления");
     EXPECT_EQ(pv().valveSaving.mode, 0);
-    // A text that is not a number changes nothing.
+    // A text that is not a number changes nothing; the saving of the coefficient before
+    // went as it was typed.
     type(*valves().Edit16, "100");
     click(*valves().Button1);
     ASSERT_EQ(pv().valveSaving.mode, 2);
     type(*valves().Edit17, "x");
+    EXPECT_EQ(pv().valveSaving.mode, 0);
     click(*valves().Button1);
-    EXPECT_EQ(pv().valveSaving.mode, 2);
+    EXPECT_EQ(pv().valveSaving.mode, 0);
     EXPECT_EQ(slotTexts(11, 11), QStringList({"100"}));
 }
 
@@ -283,15 +292,18 @@ TEST(ValveCosts, SheetTotalAndTariff)
     type(*c.Edit3, "10");
     type(*c.Edit19, "7900");
     EXPECT_EQ(c.Edit25->text(), "99000"); // Ду15: 10 × 7900 = 79000 more
-    // A price emptied at once keeps the row; a text that is not a number too.
+    // A price emptied at once keeps the row; a text that is not a number too. The total
+    // is no longer the fields' then, and is not shown.
     paste(*c.Edit19, "");
-    EXPECT_EQ(c.Edit25->text(), "99000");
+    EXPECT_EQ(c.Edit25->text(), "");
     EXPECT_EQ(pv().valveCostSheet.prices[1], 7900);
     paste(*c.Edit3, "x");
     EXPECT_EQ(pv().valveCostSheet.quantities[1], 10);
-    EXPECT_EQ(c.Edit25->text(), "99000");
+    EXPECT_EQ(c.Edit25->text(), "");
     type(*c.Edit3, "10");
+    EXPECT_EQ(c.Edit25->text(), "");
     type(*c.Edit19, "7900");
+    EXPECT_EQ(c.Edit25->text(), "99000");
 
     for (const char* tariff : {"", "0", "0,0"}) {
         type(*c.Edit32, tariff);
@@ -464,22 +476,29 @@ TEST(ValveReport, HeatingPeriodFlowOfTheReport)
 
 TEST(ValveReport, RefusalsWriteNothing)
 {
-    const QString notCalculated = "Не произведен расчет. Составление отчета не возможно";
+    // The mode changed after "Расчет" is named: the saving shown went with it.
+    const auto modeChanged = [](const char* inputs) {
+        const QString window = "Установка терморегулирующих клапанов и циркуляционного насоса с электронным управлением";
+        return QStringLiteral("Мероприятие «%1»: после «Расчет» в окне «%1» изменены исходные данные: %2.\rНажмите "
+                              "«Расчет» в окне «%1»")
+            .arg(window, QString::fromUtf8(inputs));
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
         QString message; // "" = the calculator's own
     } cases[] = {
         {"no costs", [] { costs().Edit25->setText("0"); }, "Не определены затраты на оборудование"},
-        {"no calculation", [] { valves().RadioButton1->userClick(); }, notCalculated},
-        // A metered consumption below 0 shows results, but no base to report on.
+        {"no calculation", [] { valves().RadioButton1->userClick(); },
+         modeChanged("«отопительный», «годовое потребление»")},
+        // A metered consumption below 0 is refused by "Расчет": no saving of it stands.
         {"negative base",
          [] {
              valves().RadioButton4->userClick();
              type(*valves().Edit16, "-100");
              click(*valves().Button1);
          },
-         notCalculated},
+         modeChanged("«максимальной нагрузке», «фактическому потреблению»")},
         {"tariff 0,0", [] { costs().Edit32->setText("0,0"); }, "Укажите тариф"},
         {"base year after implementation", [] { valves().ComboBox16->setItemIndex(5); }, ""},
     };

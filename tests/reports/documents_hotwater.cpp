@@ -57,7 +57,11 @@ QStringList doctest_::hotWaterReports(const QString& folder)
         // The valves over the whole year with the pump of the catalog and the costs.
         TestProgram p;
         pv().hourlyNonuniformityCoefficients[3] = 2.4;
+        // Opened as the measures menu opens it, from a hot-water calculation that stands.
+        program().form59().rememberCalculatedDays(214);
         TForm82& f = program().form82();
+        f.handOver().forget();
+        f.handOver().record();
         f.Edit23->setText("0,5");
         f.Edit7->setText("");
         f.Edit21->setText("");

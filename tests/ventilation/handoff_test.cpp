@@ -10,6 +10,7 @@
 #include "platform/ui/pending.h"
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
+#include "reports/fill.h"
 #include "tests/ventilation/vent_support.h"
 #include "ventilation/mvent.h"
 #include "ventilation/sau.h"
@@ -19,6 +20,8 @@
 #include "ventilation/vent.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -73,6 +76,27 @@ void everyTakerReady(TestProgram& p)
     click(*program().form72().Button1);
     type(*form58().Edit28, "2000");
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// The refusal of a measure opened from a ventilation calculation that no longer stands
+// as it was: it is opened again.
+QString reopen(const QString& taker)
+{
+    return QStringLiteral("%1: после того как мероприятие открыто, в окне «Расчет системы вентиляции» выполнен «Расчет» "
+                          "по другим исходным данным.\rОткройте мероприятие заново кнопкой «Мероприятия»")
+        .arg(taker);
+}
+
+// "Мероприятия", В1, and its equipment sheet and drive costs counted again.
+void openB1Again()
+{
+    click(*form58().Button6);
+    click(*form73().Button1);
+    ASSERT_TRUE(form70().visible());
+    click(*form70().Button3);
+    click(*program().form71().Button1);
+    click(*form70().Button4);
+    click(*program().form72().Button1);
 }
 
 struct Taker {
@@ -171,26 +195,198 @@ TEST(VentilationHandoff, EveryInputChangedAfterTheCalculationStopsEveryTaker)
         }
     }
 
-    // "Расчет" on the inputs as they stand now: every taker goes on, and the documents
-    // print the new figures.
+    // "Расчет" on the inputs as they stand now: the window's own report goes on; the
+    // measures were opened from the calculation before and are opened again, and their
+    // documents print the new figures.
     click(*f.Button2);
     ASSERT_FALSE(f.Edit13->text().isEmpty());
     p.messages().clear();
     click(*form58().Button5);
     ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Вентиляция.rtf"))) << p.messages().texts().join("|").toStdString();
+    for (const auto& [name, report] : {std::pair{"Мероприятие В1", form70().Button1},
+                                       std::pair{"Мероприятие В2", form74().Button1}}) {
+        p.messages().clear();
+        click(*report);
+        EXPECT_EQ(p.messages().texts(), QStringList{reopen(name)});
+    }
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    openB1Again();
+    p.messages().clear();
     click(*form70().Button1);
     ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join("|").toStdString();
     // The indoor temperature typed last (19 °C) is the one В1 prints.
     const QString b1 = kv::RtfDocument::load(p.path("Doc/Мероприятие_В1.rtf")).plainText();
     EXPECT_TRUE(b1.contains("19")) << b1.toStdString();
-    // В2's heater was sized between the temperatures before: sized again first.
-    click(*form74().Button1);
-    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
-    click(*form74().Button3);
+    // В2 opened again: the menu sizes its heater between the new temperatures.
+    click(*f.Button6);
+    click(*form73().Button2);
     click(*form74().Button1);
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
     click(*f.Button6);
     EXPECT_TRUE(form73().visible());
+}
+
+// В1 and В2 opened from a ventilation calculation of 159 working days: the ventilation
+// window calculated again with 150 days, neither goes on with 159 — their documents and
+// steps are refused, asking for the measure to be opened again (before, the document
+// printed 159 beside the new calculation); opened again they take 150, and so does
+// В1's document, read back through LibreOffice.
+TEST(VentilationHandoff, AMeasureOpenedFromAnEarlierCalculationIsOpenedAgain)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    TForm58& f = form58();
+    type(*f.Edit22, "159");
+    click(*f.Button2);
+    click(*f.Button6);
+    click(*form73().Button2);
+    TForm74& b2 = form74();
+    ASSERT_EQ(b2.Edit12->text(), "159");
+    p.messages().clear();
+    click(*b2.Button1);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+    QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
+    openB1Again();
+    TForm70& b1 = form70();
+    ASSERT_EQ(b1.Edit12->text(), "159");
+    p.messages().clear();
+    click(*b1.Button1);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(kv::RtfDocument::load(p.path("Doc/Мероприятие_В1.rtf")).plainText().contains("Работа установки: 159 дней"));
+    QFile::remove(p.path("Doc/Мероприятие_В1.rtf"));
+
+    type(*f.Edit22, "150");
+    click(*f.Button2);
+    ASSERT_FALSE(f.Edit13->text().isEmpty());
+    for (const auto& [taker, button] :
+         {std::pair{"Мероприятие В1", b1.Button1}, std::pair{"Выбор основного и дополнительного оборудования", b1.Button3},
+          std::pair{"Затраты по установке ЧРП", b1.Button4}}) {
+        SCOPED_TRACE(taker);
+        p.messages().clear();
+        click(*button);
+        EXPECT_EQ(p.messages().texts(), QStringList{reopen(QString::fromUtf8(taker))});
+    }
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
+    EXPECT_FALSE(program().form71().visible());
+    EXPECT_FALSE(program().form72().visible());
+    // В2 as well: its document and its "Обновить расчет" wait for it to be opened again.
+    for (const auto& [taker, button] :
+         {std::pair{"Мероприятие В2", b2.Button1}, std::pair{"Обновить расчет", b2.Button3}}) {
+        SCOPED_TRACE(taker);
+        p.messages().clear();
+        click(*button);
+        EXPECT_EQ(p.messages().texts(), QStringList{reopen(QString::fromUtf8(taker))});
+    }
+    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    click(*f.Button6);
+    click(*form73().Button2);
+    EXPECT_EQ(b2.Edit12->text(), "150");
+    p.messages().clear();
+    click(*b2.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+
+    openB1Again();
+    EXPECT_EQ(b1.Edit12->text(), "150");
+    p.messages().clear();
+    click(*b1.Button1);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join("|").toStdString();
+    if (officeConverter().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir out;
+    const QString pdf = convertDocument(p.path("Doc/Мероприятие_В1.rtf"), out.path());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(read.contains("Работа установки: 150 дней")) << read.toStdString();
+    EXPECT_FALSE(read.contains("159 дней")) << read.toStdString();
+}
+
+// The ventilation sections ("V", "V1", "V2") carry the mark of the object's stored
+// ventilation figures they were made from: offered while those stand — a figure typed
+// and not stored leaves them so — and not once another figure is stored, in the same
+// run and after a restart.
+TEST(VentilationSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    TForm58& f = form58();
+    click(*f.Button4);
+    ASSERT_FALSE(f.unsaved());
+    p.messages().clear();
+    click(*f.Button5);
+    click(*form70().Button1);
+    click(*form74().Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    const QStringList codes{"V", "V1", "V2"};
+    for (const QString& code : codes) {
+        ASSERT_TRUE(QFileInfo::exists(p.path("form/" + code + ".rtf"))) << code.toStdString();
+        EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
+    }
+    type(*f.Edit4, "1301");
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
+    click(*f.Button2);
+    click(*f.Button4);
+    for (const QString& code : codes) {
+        EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+        EXPECT_FALSE(sectionOfChosenObject(code)) << code.toStdString();
+    }
+    p.restart();
+    choose(*p.form1().ListBox1, sampleObject());
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::FiguresChanged) << code.toStdString();
+
+    // Other figures stored, then every section made again from them: offered again,
+    // also after a restart.
+    p.messages().clear();
+    everyTakerReady(p);
+    TForm58& g = form58();
+    type(*g.Edit4, "1302");
+    click(*g.Button2);
+    click(*g.Button4);
+    ASSERT_FALSE(g.unsaved());
+    EXPECT_EQ(sectionStanding("V"), SectionStanding::FiguresChanged);
+    p.messages().clear();
+    click(*g.Button5);
+    openB1Again();
+    click(*form70().Button1);
+    click(*g.Button6);
+    click(*form73().Button2);
+    click(*form74().Button1);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    for (const QString& code : codes)
+        EXPECT_EQ(sectionStanding(code), SectionStanding::Own) << code.toStdString();
+    p.restart();
+    choose(*p.form1().ListBox1, sampleObject());
+    for (const QString& code : codes)
+        EXPECT_TRUE(sectionOfChosenObject(code)) << code.toStdString();
+}
+
+// Made from figures the ventilation window held and had not stored, the sections
+// stand in their run while the calculation that made them stands, and not after a
+// restart.
+TEST(VentilationSections, MadeFromFiguresNotStoredTheyStandOnlyInTheirRun)
+{
+    TestProgram p;
+    everyTakerReady(p);
+    TForm58& f = form58();
+    click(*f.Button4);
+    type(*f.Edit4, "1310");
+    click(*f.Button2);
+    ASSERT_TRUE(f.unsaved());
+    click(*f.Button5);
+    ASSERT_TRUE(QFileInfo::exists(p.path("form/V.rtf")));
+    EXPECT_EQ(sectionStanding("V"), SectionStanding::Own);
+    type(*f.Edit4, "1320");
+    EXPECT_EQ(sectionStanding("V"), SectionStanding::FiguresChanged);
+    click(*f.Button2);
+    click(*f.Button5);
+    EXPECT_EQ(sectionStanding("V"), SectionStanding::Own);
+    p.restart();
+    choose(*p.form1().ListBox1, sampleObject());
+    EXPECT_EQ(sectionStanding("V"), SectionStanding::FiguresChanged);
 }
 
 // A calculation of one object is not handed to another.
@@ -238,7 +434,8 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
     EXPECT_TRUE(kv::RtfDocument::load(p.path("Doc/Мероприятие_В2.rtf")).plainText().contains("9000"));
 
     // The ventilation calculation's temperatures, changed and calculated again: the
-    // heater sized between the old ones goes too.
+    // heater sized between the old ones goes too, and the measure is opened again
+    // from the new calculation ("Обновить расчет" does not take it).
     type(*b2.Edit16, "5000");
     click(*b2.Button3);
     ASSERT_FALSE(b2.Edit22->text().isEmpty());
@@ -246,17 +443,19 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
     click(*form58().Button2);
     ASSERT_FALSE(form58().Edit13->text().isEmpty());
     EXPECT_TRUE(b2.Edit22->text().isEmpty());
-    p.messages().clear();
-    QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
-    click(*b2.Button1);
-    EXPECT_TRUE(p.messages().last().startsWith("Мероприятие В2: после «Обновить расчет» в окне «Внедрение системы САУ с "
-                                               "установкой смесительного узла» изменены исходные данные: "))
-        << p.messages().last().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
-    click(*b2.Button3);
+    for (kv::Button* b : {b2.Button1, b2.Button3, b2.Button1}) {
+        p.messages().clear();
+        QFile::remove(p.path("Doc/Мероприятие_В2.rtf"));
+        click(*b);
+        EXPECT_EQ(p.messages().texts(), QStringList{reopen(b == b2.Button1 ? "Мероприятие В2" : "Обновить расчет")});
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf")));
+    }
+    click(*form58().Button6);
+    click(*form73().Button2);
     p.messages().clear();
     click(*b2.Button1);
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << p.messages().texts().join("|").toStdString();
+    openB1Again();
 
     TForm70& b1 = form70();
     const QString vavCaption = "Организация режимов работы с переменным расходом воздуха (VAV-системы)";
@@ -284,9 +483,12 @@ TEST(VentilationHandoff, TheMeasuresOwnCalculationsAreKeptTheSameWay)
                                            .arg(button, vavCaption, QString::fromUtf8(c.name)));
         EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
         c.back();
-        // Back as they were, the sheet is counted again before it is taken.
+        // Back as they were, the sheet and the drives' costs are counted again before
+        // they are taken.
         click(*b1.Button3);
         click(*program().form71().Button1);
+        click(*b1.Button4);
+        click(*program().form72().Button1);
         p.messages().clear();
         click(*b1.Button1);
         EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join("|").toStdString();

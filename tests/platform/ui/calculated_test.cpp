@@ -105,6 +105,36 @@ TEST_F(CalculationRecordTest, EachInputChangedAfterTheCalculationEndsTheRecordAn
     }
 }
 
+// A record names what ended it: the refusal names the input that changed, and still
+// does after a second change; "Расчет" again or forget() leaves no such name.
+TEST_F(CalculationRecordTest, ARecordEndedByAChangeCanNameTheInput)
+{
+    const QString named = "Отчет: после «Расчет» в окне «Технико-экономический расчет» изменены исходные данные: "
+                          "«Тариф».\rНажмите «Расчет» в окне «Технико-экономический расчет»";
+    w.show();
+    ASSERT_TRUE(w.Edit1->userRetype("1500"));
+    EXPECT_TRUE(rec.outdated());
+    EXPECT_EQ(rec.endedBy(), QStringList{"Тариф"});
+    EXPECT_EQ(rec.refusal("Отчет"), named);
+    w.CheckBox1->userClick(); // a second change: both are named
+    EXPECT_TRUE(rec.refusal("Отчет").contains("«Тариф», «Мероприятие 1»")) << rec.refusal("Отчет").toStdString();
+
+    rec.record();
+    EXPECT_FALSE(rec.outdated());
+    EXPECT_TRUE(rec.require("Отчет"));
+    rec.forget();
+    EXPECT_FALSE(rec.outdated());
+    EXPECT_TRUE(rec.refusal("Отчет").contains("не выполнен «Расчет»"));
+
+    // Another object: no input is named.
+    rec.record();
+    subject = "1.1";
+    rec.refresh();
+    EXPECT_TRUE(rec.endedBy().isEmpty());
+    EXPECT_TRUE(rec.refusal("Отчет").contains("выполнен для другого объекта")) << rec.refusal("Отчет").toStdString();
+    subject = "1.0";
+}
+
 TEST_F(CalculationRecordTest, TheSameTextSetAgainKeepsTheResults)
 {
     w.Edit1->setText("1450");
@@ -320,6 +350,27 @@ TEST_F(CalculationChainTest, ADependencyThatActsOnlyWhileItsConditionHolds)
     insulation.w.Edit1->setText("0,8");
     EXPECT_FALSE(measures.rec.recorded());
     EXPECT_EQ(measures.emptied, 2);
+// A window opened with another window's results (a measure) records what it was
+// handed: after a new calculation there from other inputs, or before it was ever
+// handed anything, it asks to be opened again; while the calculation it read does
+// not stand, the refusal names that calculation's "Расчет".
+TEST_F(CalculationChainTest, AWindowOpenedWithResultsAsksToBeOpenedAgain)
+{
+    Window w;
+    CalculationRecord opened{w, "Мероприятие", "Мероприятия"};
+    opened.dependsOn(monthly.rec);
+    opened.setReopenRefusal("%1: мероприятие открыто по прежнему расчету.\rОткройте его заново");
+    EXPECT_EQ(opened.refusal("Отчет"), "Отчет: мероприятие открыто по прежнему расчету.\rОткройте его заново");
+    opened.record();
+    EXPECT_TRUE(opened.current());
+
+    climate.w.Edit1->setText("1500");
+    EXPECT_TRUE(opened.refusal("Отчет").contains("«Климат»")) << opened.refusal("Отчет").toStdString();
+    climate.rec.record();
+    monthly.rec.record();
+    EXPECT_EQ(opened.refusal("Отчет"), "Отчет: мероприятие открыто по прежнему расчету.\rОткройте его заново");
+    opened.record();
+    EXPECT_TRUE(opened.current());
 }
 
 TEST_F(CalculationChainTest, TheProgramFindsTheRecordsOfEachWindow)
