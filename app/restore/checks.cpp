@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -85,7 +86,7 @@ void refuseMissingObjectTables(sqlite3* h, const QString& path)
 QString shownValue(const QString& type, double v, const QString& text)
 {
     if (type == QLatin1String("integer") || type == QLatin1String("real"))
-        return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        return kv::rules::shownNumber(v);
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
@@ -192,7 +193,57 @@ struct Gathered {
     // The largest item of the building-type list (distinct ud.Tip) an object's premises
     // choices lead to, with its object.
     long long typeItem = -1, typeObject = 0;
+
+    // Lists drawn from a catalog ("psto.zsp#" of the declaration): the distinct values
+    // of the catalog's field, and the largest item an object chose with its object.
+    struct Choice {
+        const kv::rules::FieldRule* rule = nullptr;
+        long long item = -1, object = 0;
+    };
+    std::map<QString, std::set<QString>> listValues;
+    std::map<QString, Choice> choices;
+    // Numbers that name a catalog's rows ("pstb.Nos"): the values the catalog holds,
+    // and each value named with the first row naming it.
+    struct Named {
+        const kv::rules::FieldRule* rule = nullptr;
+        QString table;
+        std::map<double, QString> values; // value -> the naming row's label
+    };
+    std::map<QString, std::set<double>> numbersHeld;
+    std::map<QString, Named> named;
 };
+
+// The lookups of the declaration between the tables: "table.field#" for a list drawn
+// from a catalog (fo2.Co1 has its own, by the premises kind), "table.field" of a number.
+struct Lookup {
+    const kv::rules::TableRules* from;
+    const kv::rules::FieldRule* rule;
+    QString target, table, field; // "psto.zsp", "psto", "zsp"
+    bool list;
+};
+
+const std::vector<Lookup>& declaredLookups()
+{
+    static const std::vector<Lookup> lookups = [] {
+        std::vector<Lookup> out;
+        for (const kv::rules::TableRules& t : kv::rules::declared())
+            for (const kv::rules::FieldRule& r : t.fields) {
+                if (!r.pointsInto)
+                    continue;
+                QString target = QString::fromUtf8(r.pointsInto);
+                const bool list = target.endsWith(QLatin1Char('#'));
+                if (list)
+                    target.chop(1);
+                const bool special = (list && QLatin1String(t.table) == QLatin1String("fo2")) || !r.numeric();
+                if (special)
+                    continue; // the building kinds and the settlements: by name, below
+                const qsizetype dot = target.indexOf(QLatin1Char('.'));
+                out.push_back({&t, &r, target, target.left(dot), target.mid(dot + 1), list});
+            }
+        return out;
+    }();
+    return lookups;
+}
 
 // The lookups between the tables of an archive: every settlement an object names is in
 // the climate catalog (as the window finds it: the whole name, or a name it begins),
@@ -221,7 +272,34 @@ QString lookupMisfit(sqlite3* h, const Gathered& g)
         said = item(g.categoryItem, g.categoryObject, g.workCategories.size(), "категорий работ", "ntp");
     if (said.isEmpty())
         said = item(g.typeItem, g.typeObject, g.buildingTypes.size(), "типов зданий", "ud");
-    return said;
+    if (!said.isEmpty())
+        return said;
+    for (const Lookup& l : declaredLookups()) {
+        if (l.list) {
+            const auto c = g.choices.find(l.target);
+            if (c == g.choices.end())
+                continue;
+            const auto v = g.listValues.find(l.target);
+            const std::size_t count = v == g.listValues.end() ? 0 : v->second.size();
+            if (c->second.item >= qint64(count))
+                return QStringLiteral("у объекта «%1» в поле «%2» выбран %3-й пункт списка, а %4 их %5")
+                    .arg(objectName(h, c->second.object), QString::fromUtf8(l.rule->words))
+                    .arg(c->second.item + 1)
+                    .arg(catalogSaid(l.table, true))
+                    .arg(count);
+            continue;
+        }
+        const auto n = g.named.find(l.target);
+        if (n == g.named.end())
+            continue;
+        const auto held = g.numbersHeld.find(l.target);
+        for (const auto& [value, label] : n->second.values)
+            if (held == g.numbersHeld.end() || !held->second.count(value))
+                return QStringLiteral("%1, строка «%2»: поле «%3» — %4, а %5 нет строки, где поле «%6» — %4")
+                    .arg(catalogSaid(n->second.table), label, QString::fromUtf8(l.rule->words), kv::rules::shownNumber(value),
+                         catalogSaid(l.table, true), kv::rules::fieldWords(l.table, l.field));
+    }
+    return QString();
 }
 
 // Characters of a UTF-8 text: its bytes that do not continue a character.
@@ -270,7 +348,7 @@ bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
 // otherwise by its kind (a field no window reads has no name the user knows).
 QString fieldSaid(const QString& table, const kv::FieldDef& f)
 {
-    if (const kv::rules::FieldRule* rule = kv::rules::fieldRule(table, f.name))
+    if (const kv::rules::FieldRule* rule = kv::rules::fieldRule(table, f.name); rule && !rule->unread)
         return QStringLiteral("в поле «%1»").arg(QString::fromUtf8(rule->words));
     switch (f.type) {
     case kv::FieldType::SmallInt:
@@ -381,10 +459,19 @@ public:
     {
         if (!rules_)
             return;
+        // Fields that may hold anything of their type cost the rows nothing.
         for (const kv::rules::FieldRule& r : rules_->fields)
-            if (columns(r.field) >= 0)
+            if (columns(r.field) >= 0 && (r.numeric() || r.required))
                 fields_.emplace_back(columns(r.field), &r);
         label_ = rules_->rowLabel ? columns(rules_->rowLabel) : -1;
+        for (const kv::rules::Coverage& c : rules_->covers) {
+            Covering k{&c, columns(c.field), c.group ? columns(c.group) : -1};
+            if (k.column < 0)
+                continue;
+            if (c.kind == kv::rules::Coverage::Kind::Each)
+                k.seen.assign(std::size_t(c.domain.max - c.domain.min) + 1, 0);
+            covering_.push_back(std::move(k));
+        }
     }
     QString row(sqlite3_stmt* st)
     {
@@ -405,15 +492,25 @@ public:
             if (!why.isEmpty())
                 return rowSaid(st) + QLatin1Char(' ') + why;
         }
+        for (Covering& k : covering_)
+            k.row(st);
         return QString();
     }
     QString end() const
     {
-        if (!rules_ || rows_ >= rules_->minRows)
+        if (!rules_)
             return QString();
-        if (rows_ == 0)
-            return QStringLiteral("%1 пуст").arg(catalogSaid(table_));
-        return QStringLiteral("%1 строк: %2, а программе нужно не меньше %3").arg(catalogSaid(table_, true)).arg(rows_).arg(rules_->minRows);
+        if (rows_ < rules_->minRows) {
+            if (rows_ == 0)
+                return QStringLiteral("%1 пуст").arg(catalogSaid(table_));
+            return QStringLiteral("%1 строк: %2, а программе нужно не меньше %3").arg(catalogSaid(table_, true)).arg(rows_).arg(rules_->minRows);
+        }
+        for (const Covering& k : covering_) {
+            const QString said = k.end(table_);
+            if (!said.isEmpty())
+                return said;
+        }
+        return QString();
     }
 
 private:
@@ -448,11 +545,70 @@ private:
         }
         return true;
     }
+    // What the rows of the table hold together of a field that must cover a domain
+    // (data/field_rules: the water's temperatures, the humidities, the degree-days).
+    struct Covering {
+        const kv::rules::Coverage* c;
+        int column, group;
+        double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
+        std::map<double, double> groupLows; // group value -> the least value of its rows
+        std::vector<char> seen;             // Each: the whole values of the domain met
+
+        void row(sqlite3_stmt* st)
+        {
+            const int type = sqlite3_column_type(st, column);
+            if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                return;
+            const double v = sqlite3_column_double(st, column);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            if (c->kind == kv::rules::Coverage::Kind::From && group >= 0) {
+                const int gt = sqlite3_column_type(st, group);
+                if (gt == SQLITE_INTEGER || gt == SQLITE_FLOAT) {
+                    const auto [at, fresh] = groupLows.emplace(sqlite3_column_double(st, group), v);
+                    if (!fresh)
+                        at->second = std::min(at->second, v);
+                }
+            }
+            if (c->kind == kv::rules::Coverage::Kind::Each && v == std::floor(v) && v >= c->domain.min && v <= c->domain.max)
+                seen[std::size_t(v - c->domain.min)] = 1;
+        }
+        QString end(const QString& table) const
+        {
+            const QString field = QString::fromUtf8(kv::rules::fieldRule(table, QString::fromUtf8(c->field))->words);
+            const QString whose = QString::fromUtf8(c->domainWords);
+            const QString lo0 = kv::floatToStr(c->domain.min), hi0 = kv::floatToStr(c->domain.max);
+            switch (c->kind) {
+            case kv::rules::Coverage::Kind::Ends:
+                if (lo <= c->domain.min && hi >= c->domain.max)
+                    return QString();
+                return QStringLiteral("%1 поле «%2» охватывает значения от %3 до %4, а %5, — от %6 до %7")
+                    .arg(catalogSaid(table, true), field, kv::rules::shownNumber(lo), kv::rules::shownNumber(hi), whose, lo0, hi0);
+            case kv::rules::Coverage::Kind::From:
+                for (const auto& [g, least] : groupLows)
+                    if (least > c->domain.min)
+                        return QStringLiteral("%1 строки, где поле «%2» — %3, начинаются с поля «%4» %5, а %6, — от %7")
+                            .arg(catalogSaid(table, true),
+                                 QString::fromUtf8(kv::rules::fieldRule(table, QString::fromUtf8(c->group))->words),
+                                 kv::rules::shownNumber(g), field, kv::rules::shownNumber(least), whose, lo0);
+                return QString();
+            case kv::rules::Coverage::Kind::Each:
+                for (std::size_t i = 0; i < seen.size(); ++i)
+                    if (!seen[i])
+                        return QStringLiteral("%1 нет строки, где поле «%2» — %3, а %4, — все целые числа от %5 до %6")
+                            .arg(catalogSaid(table, true), field, kv::rules::shownNumber(c->domain.min + double(i)), whose, lo0, hi0);
+                return QString();
+            }
+            return QString();
+        }
+    };
+
     QString table_;
     const kv::rules::TableRules* rules_;
     int soot_, number_, label_ = -1;
     long long rows_ = 0;
     std::vector<std::pair<int, const kv::rules::FieldRule*>> fields_;
+    std::vector<Covering> covering_;
 };
 
 // A primary key the windows look rows up by: one row for each value.
@@ -537,6 +693,28 @@ public:
             distinct_ = columns("Tip");
             distinctInto_ = &into->buildingTypes;
         }
+        const kv::rules::TableRules* rules = kv::rules::tableRules(def.name);
+        const int label = rules && rules->rowLabel ? columns(rules->rowLabel) : -1;
+        for (const Lookup& l : declaredLookups()) {
+            if (l.from == rules && columns(l.rule->field) >= 0) {
+                if (l.list) {
+                    Gathered::Choice& c = into->choices[l.target];
+                    c.rule = l.rule;
+                    choosing_.push_back({columns(l.rule->field), &c});
+                } else {
+                    Gathered::Named& n = into->named[l.target];
+                    n.rule = l.rule;
+                    n.table = def.name;
+                    naming_.push_back({columns(l.rule->field), label, &n.values});
+                }
+            }
+            if (def.name.compare(l.table, Qt::CaseInsensitive) == 0 && columns(l.field) >= 0) {
+                if (l.list)
+                    listed_.push_back({columns(l.field), &into->listValues[l.target]});
+                else
+                    held_.push_back({columns(l.field), &into->numbersHeld[l.target]});
+            }
+        }
     }
     void row(sqlite3_stmt* st)
     {
@@ -571,9 +749,35 @@ public:
             into_->climateNames.push_back(textAt(st, climate_));
         if (distinct_ >= 0 && sqlite3_column_type(st, distinct_) != SQLITE_NULL)
             distinctInto_->insert(textAt(st, distinct_));
+        const auto numeric = [st](int i) {
+            const int type = sqlite3_column_type(st, i);
+            return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+        };
+        for (const auto& [column, choice] : choosing_)
+            if (numeric(column) && sqlite3_column_int64(st, column) > choice->item) {
+                choice->item = sqlite3_column_int64(st, column);
+                choice->object = soot_ >= 0 ? sqlite3_column_int64(st, soot_) : 0;
+            }
+        for (const auto& [column, values] : listed_)
+            if (sqlite3_column_type(st, column) != SQLITE_NULL)
+                values->insert(textAt(st, column));
+        for (const Naming& n : naming_)
+            if (numeric(n.column) && !n.values->count(sqlite3_column_double(st, n.column)))
+                n.values->emplace(sqlite3_column_double(st, n.column), n.label >= 0 ? textAt(st, n.label) : QString());
+        for (const auto& [column, values] : held_)
+            if (numeric(column))
+                values->insert(sqlite3_column_double(st, column));
     }
 
 private:
+    struct Naming {
+        int column, label;
+        std::map<double, QString>* values;
+    };
+    std::vector<std::pair<int, Gathered::Choice*>> choosing_;
+    std::vector<std::pair<int, std::set<QString>*>> listed_;
+    std::vector<Naming> naming_;
+    std::vector<std::pair<int, std::set<double>*>> held_;
     Gathered* into_;
     int soot_ = -1, settlement_ = -1, premises_ = -1, kind_ = -1, type_ = -1, climate_ = -1, distinct_ = -1;
     std::set<QString>* distinctInto_ = nullptr;
@@ -734,9 +938,12 @@ const kv::TableDef& programTable(const char* name)
     throw ProgramError(QStringLiteral("Таблица %1 не описана").arg(QLatin1String(name)));
 }
 
-// The catalogs the objects name or choose from: climate, building kinds, work
-// categories, building types.
-const char* const kObjectsLookUp[] = {"kl", "nto", "ntp", "ud"};
+// The catalogs the objects name or choose from (climate, building kinds, work
+// categories, building types, light openings, window units) and the normative
+// resistances the building types name: kept from a live file only together.
+const char* const kObjectsLookUp[] = {"kl", "nto", "ntp", "ud", "pstb", "psto", "okn"};
+// The object tables that name or choose from them.
+const char* const kObjectsChoosing[] = {"fo2", "fo6", "fo11"};
 
 // Whether the catalogs of `liveSchema` the objects of `archiveSchema` name or choose
 // from serve every one of them: a live catalog kept by a restore must, or every window
@@ -748,8 +955,9 @@ bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const QStri
         for (const char* t : kObjectsLookUp)
             if (!tableMisfit(h, liveSchema, programTable(t), &g).isEmpty())
                 return false;
-        if (!tableMisfit(h, archiveSchema, programTable("fo2"), &g).isEmpty())
-            return false;
+        for (const char* t : kObjectsChoosing)
+            if (!tableMisfit(h, archiveSchema, programTable(t), &g).isEmpty())
+                return false;
         return lookupMisfit(h, g).isEmpty();
     } catch (const ProgramError&) {
         // A refusal names an object through a table this connection does not hold.
