@@ -48,9 +48,9 @@ constexpr Range kMonthTemp{-60, 40};
 // Water in the pipes, the heat exchangers and the hot-water system.
 constexpr Range kWaterTemp{0, 200};
 // Relative humidity; an object's is a whole number below 100, as the microclimate
-// window shows it and looks its regime up.
+// window shows it and looks its regime up, and above 0, as the dew point needs.
 constexpr Range kHumidity{0, 100};
-constexpr Range kObjectHumidity{0, 99, false, true};
+constexpr Range kObjectHumidity{1, 99, false, true};
 // Air speed in the room (the microclimate window takes up to 3 m/s) and wind.
 constexpr Range kAirSpeed{0, 3};
 constexpr Range kWindSpeed{0, 60};
@@ -520,7 +520,8 @@ std::vector<TableRules> makeDeclared()
               r.pointsInto = "pstb.Nos";
               return r;
           }(),
-          whole("Noc", "класс списка типов", 1, 32767), unread("Kat"), unread("Nur")}},
+          // Class 0 (or none) puts a type in no class list.
+          whole("Noc", "класс списка типов", 0, 32767), unread("Kat"), unread("Nur")}},
         {"uds", "Нормируемый удельный расход тепловой энергии", true, 1, "Tip",
          join({{whole("Nom", "номер типа", -32768, 32767), text("Tip", "тип здания", true)},
                numbers({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12"},

@@ -294,8 +294,10 @@ double inputToFloat(const QString& caption, const QString& text, const Limits& l
     if (text.trimmed().isEmpty())
         throw ProgramError(emptyInputRefusal(caption));
     double v = 0;
+    // Read as every typed number is read: a whole field's fraction is refused by its
+    // limits, which say it is whole.
     if (!parseFloat(text, v))
-        throw ProgramError(notANumberRefusal(caption, text, l.whole));
+        throw ProgramError(notANumberRefusal(caption, text, false));
     if (!withinLimits(v, l))
         throw ProgramError(limitRefusal(caption, trimSpaces(text), v, l));
     return v;

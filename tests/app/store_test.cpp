@@ -1019,6 +1019,15 @@ QString archiveOfFile(TestProgram& p, const QByteArray& database, const QDateTim
     return QFileInfo(backup::archiveDatabaseCopy(p.workFolder(), when)).fileName();
 }
 
+// The time of the next archive of a run: one second after the last, past a minute
+// when there are more than sixty.
+QTime nthSecond(int& second)
+{
+    const QTime t(0, second / 60, second % 60);
+    ++second;
+    return t;
+}
+
 struct Doctored {
     const char* what;
     QStringList sql;        // on the program's own backup
@@ -1039,8 +1048,8 @@ const std::vector<Doctored>& doctoredArchives()
         {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
          "База данных архива не подходит программе: в справочнике «Климатические параметры населенных пунктов» в числовом поле записана бесконечность"},
         {"bytes in a text column of a catalog", {"update ntp set opv = x'00ff' where rowid = 1"},
-         "База данных архива не подходит программе: в справочнике «Нормы микроклимата производственных помещений» в текстовом поле "
-         "записаны двоичные данные, а не текст"},
+         "База данных архива не подходит программе: в справочнике «Нормы микроклимата производственных помещений» в поле "
+         "«оптимальная влажность» записаны двоичные данные, а не текст"},
         {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
         {"object number 2147483647", {"insert into main (Nom, Nam) values (2147483647, 'Гараж')"},
@@ -1132,9 +1141,12 @@ const std::vector<Doctored>& doctoredArchives()
         {"an indoor temperature of 1000 °C", {"update fo2 set Tvn = 1000, Fio = 100"},
          R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «температура внутреннего воздуха» — 1000, а оно — целое число от 10 до 35)"},
         {"a humidity of 100 %", {"update fo2 set Fio = 100"},
-         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «относительная влажность» — 100, а оно — целое число от 0 до 99)"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «относительная влажность» — 100, а оно — целое число от 1 до 99)"},
         {"the microclimate at its upper limits", {"update fo2 set Tvn = 35, Fio = 99, Vel = 3", "update fo4 set Tvn = 35"}, ""},
-        {"the microclimate at its lower limits", {"update fo2 set Tvn = 10, Fio = 0, Vel = 0", "update fo4 set Tvn = 10"}, ""},
+        {"the microclimate at its lower limits", {"update fo2 set Tvn = 10, Fio = 1, Vel = 0", "update fo4 set Tvn = 10"}, ""},
+        // The dew point is found only for a humidity above 0.
+        {"a humidity of 0 %", {"update fo2 set Fio = 0"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «относительная влажность» — 0, а оно — целое число от 1 до 99)"},
         {"a correction factor of 1E9", {"update kl set rkf = 1e9 where nas = 'Москва'"},
          R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «поправочный коэффициент» — 1000000000, а оно больше 0 и не больше 3)"},
         {"a correction factor of 0", {"update kl set rkf = 0 where nas = 'Москва'"},
@@ -1143,7 +1155,7 @@ const std::vector<Doctored>& doctoredArchives()
          R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «расчетная температура наружного воздуха» — 1000, а оно от -60 до 8)"},
         {"a period's mean temperature of 999 °C", {"update kl set ts8 = 999 where nas = 'Москва'"},
          R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «средняя температура отопительного периода» — 999, а оно от -60 до 8)"},
-        {"building types at the old maxima", {"update ud set Vol = 1e9, Ot = 1e9, Vn = 1e9, Tv = 1000"},
+        {"building types at the old maxima", {"update ud set Ot = 1e9, Vn = 1e9, Tv = 1000"},
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «удельная отопительная характеристика» — 1000000000, а оно больше 0 и не больше 5)"},
         {"building types without characteristics", {"update ud set Ot = 0, Vn = 0"},
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «удельная отопительная характеристика» — 0, а оно больше 0 и не больше 5)"},
@@ -1154,9 +1166,9 @@ const std::vector<Doctored>& doctoredArchives()
         {"a building group whose norms start above 0 degree-days", {"delete from pstb where Nos = 2 and gsop = 0"},
          R"(База данных архива не подходит программе: в справочнике «Нормируемое сопротивление теплопередаче» строки, где поле «группа зданий» — 2, начинаются с поля «градусо-сутки» 2000, а ГСОП, которые вычисляет программа, — от 0)"},
         {"every humidity regime at 0 %", {"update rvv set t22 = 0"},
-         R"(База данных архива не подходит программе: в справочнике «Влажностный режим помещений» нет строки, где поле «влажность при температуре от 12 до 24 °C» — 1, а влажности, которые хранят объекты, — все целые числа от 0 до 99)"},
+         R"(База данных архива не подходит программе: в справочнике «Влажностный режим помещений» нет строки, где поле «влажность при температуре от 12 до 24 °C» — 1, а влажности, которые хранят объекты, — все целые числа от 1 до 99)"},
         {"every humidity regime at 100 %", {"update rvv set t22 = 100"},
-         R"(База данных архива не подходит программе: в справочнике «Влажностный режим помещений» нет строки, где поле «влажность при температуре от 12 до 24 °C» — 0, а влажности, которые хранят объекты, — все целые числа от 0 до 99)"},
+         R"(База данных архива не подходит программе: в справочнике «Влажностный режим помещений» нет строки, где поле «влажность при температуре от 12 до 24 °C» — 1, а влажности, которые хранят объекты, — все целые числа от 1 до 99)"},
         {"water properties of 0 and 10 °C only", {"delete from plo where T > 10"},
          R"(База данных архива не подходит программе: в справочнике «Свойства воды» поле «температура» охватывает значения от 0 до 10, а температуры воды, которые принимают теплообменники, — от 0 до 200)"},
         {"building types with nothing but their keys",
@@ -1210,8 +1222,8 @@ TEST(DamagedDatabase, ARestoreAtStartTakesOnlyWhatTheProgramReadsAsItsOwn)
     QStringList archives;
     int second = 0;
     for (const Doctored& c : doctoredArchives())
-        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 5, 1), QTime(0, 0, second++)));
-    archives << archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 5, 1), QTime(0, 0, second++)));
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 5, 1), nthSecond(second)));
+    archives << archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 5, 1), nthSecond(second)));
     const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 5, 2), QTime(0, 0, 0)));
     p.stop();
 
@@ -1271,7 +1283,7 @@ TEST(DamagedDatabase, ARestoreAtStartOnAFileThatOpensRefusesTheSameArchives)
     int second = 0;
     for (const Doctored& c : doctoredArchives())
         if (!QString(c.reason).isEmpty())
-            refused.emplace_back(archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 7, 1), QTime(0, 0, second++))), c.reason);
+            refused.emplace_back(archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 7, 1), nthSecond(second))), c.reason);
     p.stop();
     ASSERT_TRUE(spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt()));
     const QByteArray spoilt = fileBytes(db);
@@ -1303,7 +1315,7 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
     QStringList archives;
     int second = 0;
     for (const Doctored& c : doctoredArchives())
-        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 6, 1), QTime(0, 0, second++)));
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 6, 1), nthSecond(second)));
     const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 6, 2), QTime(0, 0, 0)));
     const std::vector<Doctored>& cases = doctoredArchives();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -1961,7 +1973,7 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     p.messages().clear();
     type(*viewer.DBEdit1, "1,5");
     click(*viewer.Button3);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «номер» — 1,5, а не целое число"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «номер» — 1,5, а оно — целое число от -32768 до 32767"});
     EXPECT_EQ(scalarOf(db, "select Nom from vin order by rowid limit 1"), firstNumber);
     type(*viewer.DBEdit1, firstNumber);
     type(*viewer.DBEdit2, "");
@@ -1971,7 +1983,7 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     click(*viewer.Button5);
     EXPECT_EQ(scalarOf(db, "select coalesce(Nam, '') from vin order by rowid limit 1"), "");
 
-    // The temperature archive: a month beyond what a temperature can be refused, a
+    // The temperature archive: a month beyond what a month's mean can be refused, a
     // month at the coldest there can be stored.
     TForm56& archive = p.program().form56();
     archive.show();
@@ -1979,13 +1991,13 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     choose(*archive.ComboBox2, archive.ComboBox2->item(0));
     choose(*archive.ComboBox3, "2008");
     p.messages().clear();
-    type(*archive.months[0], "-274");
+    type(*archive.months[0], "-61");
     click(*archive.Button3);
-    EXPECT_EQ(p.messages().texts().size(), 1);
-    type(*archive.months[0], "-273");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Средняя температура (январь)» — -61, а оно от -60 до 40"});
+    type(*archive.months[0], "-60");
     click(*archive.Button3);
     EXPECT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
-    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -273"), "1");
+    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -60"), "1");
     archive.close();
 
     const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 10, 1), QTime(0, 0, 0)));
