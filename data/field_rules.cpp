@@ -57,11 +57,13 @@ constexpr Range kWindSpeed{0, 60};
 // Days of a period within one year, hours within a day.
 constexpr Range kPeriodDays{0, 366, false, true};
 constexpr Range kHoursPerDay{0, 24};
-// The settlement's climate correction factor α of the reference characteristic.
-constexpr Range kCorrectionFactor{0, 3, true};
+// The settlement's climate correction factor α of the reference characteristic: the
+// norm's α = 0,54 + 22 / (tв − tн) never falls to 0,54, its table not below 0,8.
+constexpr Range kCorrectionFactor{0.5, 3};
 // Specific heating and ventilation characteristics of a building type, kcal/(m³·h·°C):
-// a type heats (a heating characteristic of 0 gives no load); not every type ventilates.
-constexpr Range kHeatingCharacteristic{0, 5, true};
+// a type heats (a characteristic of 0 gives no load, and the norms give none below
+// 0,05); not every type ventilates.
+constexpr Range kHeatingCharacteristic{0.05, 5};
 constexpr Range kVentilationCharacteristic{0, 5};
 // Degree-days of a heating period: (35 − (−60)) × 366 at most.
 constexpr Range kDegreeDays{0, 40000};

@@ -462,7 +462,7 @@ public:
         // Fields that may hold anything of their type cost the rows nothing.
         for (const kv::rules::FieldRule& r : rules_->fields)
             if (columns(r.field) >= 0 && (r.numeric() || r.required))
-                fields_.emplace_back(columns(r.field), &r);
+                fields_.push_back({columns(r.field), &r, r.limits(), r.numeric()});
         label_ = rules_->rowLabel ? columns(rules_->rowLabel) : -1;
         for (const kv::rules::Coverage& c : rules_->covers) {
             Covering k{&c, columns(c.field), c.group ? columns(c.group) : -1};
@@ -476,16 +476,26 @@ public:
     QString row(sqlite3_stmt* st)
     {
         ++rows_;
-        for (const auto& [i, rule] : fields_) {
-            // Read as SQLite holds the value; words are made only for a refusal.
+        for (const Checked& c : fields_) {
+            const int i = c.column;
+            const kv::rules::FieldRule* rule = c.rule;
+            // Read as SQLite holds the value: a number within its domain, or an empty
+            // field that may stay empty, passes at once; words are made only for a
+            // refusal.
             const int type = sqlite3_column_type(st, i);
             QVariant value;
             if (type == SQLITE_TEXT) {
                 if (!rule->required || !blank(st, i))
                     continue;
             } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                value = sqlite3_column_double(st, i);
-            } else if (type != SQLITE_NULL) {
+                const double v = sqlite3_column_double(st, i);
+                if (!c.numeric || kv::withinLimits(v, c.limits))
+                    continue;
+                value = v;
+            } else if (type == SQLITE_NULL) {
+                if (!rule->required)
+                    continue;
+            } else {
                 value = storedValue(st, i);
             }
             const QString why = kv::rules::valueRefusal(*rule, value);
@@ -607,7 +617,13 @@ private:
     const kv::rules::TableRules* rules_;
     int soot_, number_, label_ = -1;
     long long rows_ = 0;
-    std::vector<std::pair<int, const kv::rules::FieldRule*>> fields_;
+    struct Checked {
+        int column;
+        const kv::rules::FieldRule* rule;
+        kv::Limits limits;
+        bool numeric;
+    };
+    std::vector<Checked> fields_;
     std::vector<Covering> covering_;
 };
 

@@ -263,15 +263,6 @@ Limits quantityLimits(Quantity q)
     return {-1e15, 1e15};
 }
 
-bool withinLimits(double v, const Limits& l)
-{
-    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
-        return false;
-    if (l.whole && v != std::floor(v))
-        return false;
-    return (l.aboveMin ? v > l.min : v >= l.min) && v <= l.max;
-}
-
 QString limitsText(const Limits& l)
 {
     const QString lo = floatToStr(l.min), hi = floatToStr(l.max);

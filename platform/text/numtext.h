@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -43,8 +44,16 @@ struct Limits {
 };
 // The range of a typed quantity.
 Limits quantityLimits(Quantity q);
-// True when v is finite, not denormal and within the limits.
-bool withinLimits(double v, const Limits& l);
+// True when v is finite, not denormal and within the limits. Inline: the check of an
+// archive asks it for every number of every row.
+inline bool withinLimits(double v, const Limits& l)
+{
+    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
+        return false;
+    if (l.whole && v != std::floor(v))
+        return false;
+    return (l.aboveMin ? v > l.min : v >= l.min) && v <= l.max;
+}
 // The limits in words: "от 0 до 366", "целое число от 0 до 366", "больше 0 и не
 // больше 3".
 QString limitsText(const Limits& l);
