@@ -90,12 +90,13 @@ QString shownValue(const QString& type, double v, const QString& text)
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
-// The name of object `number` of the archive, for a refusal (one row found by its key).
-QString objectName(sqlite3* h, long long number)
+// Object `number` of the archive as a refusal names it: "объекта «Школа»" by its name,
+// "объекта № 0" where no object of the list has the number (the hot-water templates).
+QString objectSaid(sqlite3* h, long long number)
 {
     kv::dbi::Stmt st(h, QStringLiteral("SELECT \"Nam\" FROM \"main\" WHERE \"Nom\" = ?1"));
     sqlite3_bind_int64(st.get(), 1, number);
-    return st.step() ? textAt(st.get(), 0) : QString::number(number);
+    return st.step() ? QStringLiteral("объекта «%1»").arg(textAt(st.get(), 0)) : QStringLiteral("объекта № %1").arg(number);
 }
 
 void checkObjectRows(sqlite3* h)
@@ -145,8 +146,8 @@ void checkObjectRows(sqlite3* h)
                 seen[std::size_t(v)] = 1;
                 return true;
             }
-            refuse(QStringLiteral("%1 несколько строк объекта «%2», а программа читает одну")
-                       .arg(kv::rules::tableWords(table, true), objectName(h, v)));
+            refuse(QStringLiteral("%1 несколько строк %2, а программа читает одну")
+                       .arg(kv::rules::tableWords(table, true), objectSaid(h, v)));
             return false;
         };
         kv::dbi::Stmt rows(h, QStringLiteral("SELECT \"Soot\" FROM %1 NOT INDEXED").arg(quoted(table)));
@@ -255,14 +256,14 @@ QString lookupMisfit(sqlite3* h, const Gathered& g)
         const bool found = std::any_of(g.climateNames.begin(), g.climateNames.end(),
                                        [&](const QString& n) { return n.startsWith(name, Qt::CaseInsensitive); });
         if (!found)
-            return QStringLiteral("населенного пункта «%1» объекта «%2» нет %3")
-                .arg(name, objectName(h, object), catalogSaid(QStringLiteral("kl"), true));
+            return QStringLiteral("населенного пункта «%1» %2 нет %3")
+                .arg(name, objectSaid(h, object), catalogSaid(QStringLiteral("kl"), true));
     }
     const auto item = [&](long long chosen, long long object, std::size_t count, const char* list, const char* table) {
         if (chosen < qint64(count))
             return QString();
-        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а %4 их %5")
-            .arg(objectName(h, object))
+        return QStringLiteral("у %1 выбран %2-й пункт списка %3, а %4 их %5")
+            .arg(objectSaid(h, object))
             .arg(chosen + 1)
             .arg(QString::fromUtf8(list), catalogSaid(QString::fromUtf8(table), true))
             .arg(count);
@@ -282,8 +283,8 @@ QString lookupMisfit(sqlite3* h, const Gathered& g)
             const auto v = g.listValues.find(l.target);
             const std::size_t count = v == g.listValues.end() ? 0 : v->second.size();
             if (c->second.item >= qint64(count))
-                return QStringLiteral("у объекта «%1» в поле «%2» выбран %3-й пункт списка, а %4 их %5")
-                    .arg(objectName(h, c->second.object), QString::fromUtf8(l.rule->words))
+                return QStringLiteral("у %1 в поле «%2» выбран %3-й пункт списка, а %4 их %5")
+                    .arg(objectSaid(h, c->second.object), QString::fromUtf8(l.rule->words))
                     .arg(c->second.item + 1)
                     .arg(catalogSaid(l.table, true))
                     .arg(count);
@@ -532,10 +533,9 @@ private:
             const long long object = number_ >= 0 ? sqlite3_column_int64(st, number_)
                 : soot_ >= 0                      ? sqlite3_column_int64(st, soot_)
                                                   : 0;
-            const QString name = number_ >= 0 ? QString() : objectName(h_, object);
-            return QStringLiteral("%1 %2").arg(catalogSaid(table_, true),
-                                               name.isEmpty() ? QStringLiteral("у объекта № %1").arg(object)
-                                                              : QStringLiteral("у объекта «%1»").arg(name));
+            // The list of objects names its own row by its number.
+            return QStringLiteral("%1 у %2").arg(catalogSaid(table_, true),
+                                                 number_ >= 0 ? QStringLiteral("объекта № %1").arg(object) : objectSaid(h_, object));
         }
         const QString name = label_ >= 0 ? textAt(st, label_).trimmed() : QString();
         return name.isEmpty() ? QStringLiteral("%1, строка %2:").arg(catalogSaid(table_)).arg(rows_)
