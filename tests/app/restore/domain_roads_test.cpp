@@ -25,10 +25,8 @@ struct DomainCase {
     QString table;
     const kv::rules::FieldRule* rule;
     QVariant value;
-    QString why; // the declaration's refusal; empty: taken
+    QString why; // the declaration's refusal
 };
-
-
 
 // Just beyond the field's declared domain, as its stored type still holds it (a small
 // integer field holds no more than 16 bits), or an empty text where a text must be
@@ -49,7 +47,7 @@ std::optional<QVariant> justOutside(const kv::rules::FieldRule& r, const kv::Fie
 
 // Every declared field with a value of its type the declaration refuses, one archive
 // each. An object's number and the row's object are said as the objects' own faults
-// (the number cases above), not as a field's.
+// (tests/app/store_test.cpp), not as a field's.
 std::vector<DomainCase> fieldsJustOutside()
 {
     std::vector<DomainCase> out;
