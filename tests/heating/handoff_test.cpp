@@ -125,6 +125,7 @@ TEST(HeatingHandoff, APeriodOfPartDaysIsNotStored)
         kv::Edit* field;
         const char* text;
     } cases[] = {
+        {f.Edit5, "230,5"},
         {f.Edit5, "230,0000001"},
         {f.Edit5, "400"},
         {f.Edit5, "367"},
