@@ -164,20 +164,20 @@ TEST(Restore, AValueJustBeyondItsFieldsDomainIsRefusedOnEveryRoad)
         }
     };
 
-    // The settings menu.
+    // The settings menu: the list window stays up after a refusal, and the user
+    // chooses the next archive in it.
     const QString objects = scalarOf(db, "select group_concat(Nom || Nam) from main");
-    QStringList said;
+    p.messages().clear();
+    click(*p.form1().N24);
+    TForm46& w = p.program().form46();
     for (const QString& archive : archives) {
-        p.messages().clear();
-        click(*p.form1().N24);
-        TForm46& w = p.program().form46();
+        ASSERT_TRUE(w.visible()) << archive.toStdString();
         choose(*w.ComboBox1, archive);
         click(*w.Button1);
-        said << p.messages().texts();
         EXPECT_FALSE(p.program().form45().visible()) << archive.toStdString();
-        click(*w.Button2);
     }
-    expectRefused(said, "menu");
+    click(*w.Button2);
+    expectRefused(p.messages().texts(), "menu");
     EXPECT_EQ(scalarOf(db, "select group_concat(Nom || Nam) from main"), objects);
     p.stop();
 
