@@ -76,6 +76,8 @@ public:
     };
 
 private:
+    // The field's value as the object's row stores it in `field` of fo4.
+    static double typed(const kv::Edit& e, const char* field);
     // False with failure_ set when the group has no norm row for the degree-days.
     bool calculate();
 
