@@ -1190,6 +1190,20 @@ void checkArchive(const QString& path, const Tell& progress)
             const QStringList types = distinctList(h, QStringLiteral("main"), "ud", "Tip");
             if (const long long item = misplacedType(gathered->objects.types, types); item >= 0)
                 refuse(misplacedTypesSaid(h, gathered->objects.types, types, item));
+            // The microclimate window shows an object's type from the type list of its
+            // class: a catalog whose classes leave that list short shows no type, and
+            // every window that reads the type says none is chosen.
+            CatalogLists lists;
+            readTypeLists(h, QStringLiteral("main"), lists);
+            for (int c = 0; c < kTypeClasses; ++c) {
+                const auto [position, object] = largest(gathered->objects.classTypes[c]);
+                if (position >= lists.classTypes[c].size())
+                    refuse(QStringLiteral("у %1 выбран %2-й пункт списка типов зданий его класса, а в этом списке из справочника «%3» их %4")
+                               .arg(objectSaid(h, object))
+                               .arg(position + 1)
+                               .arg(QString::fromUtf8(kv::rules::tableRules(QStringLiteral("ud"))->words))
+                               .arg(lists.classTypes[c].size()));
+            }
         },
         QStringLiteral("База данных архива не читается программой"));
     // Only what the objects choose is kept; the catalogs' names go with the check.

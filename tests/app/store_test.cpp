@@ -998,7 +998,7 @@ const std::vector<Doctored>& doctoredArchives()
          "поле записано «4,1 ед.», а не число"},
         {"text in a number field of an object", {"update fo4 set Tvn = 'двадцать'"},
          "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
-         "(образец)» в числовом поле записано «двадцать», а не число"},
+         "(образец)» в поле «внутренняя температура» записано «двадцать», а не число"},
         {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
          "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: в числовом "
          "поле записана бесконечность"},
@@ -1119,6 +1119,9 @@ const std::vector<Doctored>& doctoredArchives()
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «удельная отопительная характеристика» — 0, а оно от 0,05 до 5)"},
         {"building types at their upper limits", {"update ud set Ot = 5, Vn = 5, Tv = 35", "update fo2 set Tvn = 35", "update fo4 set Tvn = 35"}, ""},
         {"building types at their lower limits", {"update ud set Ot = 0.05, Vn = 0, Tv = 10", "update fo2 set Tvn = 10", "update fo4 set Tvn = 10"}, ""},
+        {"building types in no class list", {"update ud set Noc = 0"},
+         "База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 13-й пункт списка типов зданий его "
+         "класса, а в этом списке из справочника «Типы зданий» их 0"},
         {"a building group no norm names", {"update ud set Nos = 32767"},
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «группа зданий» — 32767, а в справочнике «Нормируемое сопротивление теплопередаче» нет строки, где поле «группа зданий» — 32767)"},
         {"a building group whose norms start above 0 degree-days", {"delete from pstb where Nos = 2 and gsop = 0"},
@@ -1370,6 +1373,15 @@ bool covers(const kv::rules::TableRules& t, const char* field)
     });
 }
 
+// The row number and class that put a building type in the microclimate window's type
+// lists (nom = 1 and its class): at an end of their domains in every row they leave
+// those lists empty, which the check refuses (TakesOnlyWhatTheProgramReadsAsItsOwn).
+bool placesInAList(const kv::rules::TableRules& t, const char* field)
+{
+    return QLatin1String(t.table) == QLatin1String("ud")
+        && (QLatin1String(field) == QLatin1String("Noc") || QLatin1String(field) == QLatin1String("Nom"));
+}
+
 // Each catalog with every number a window reads, in every row, at one end of its
 // declared domain (just inside an end refused): the fields that name rows, cover a
 // domain together or key the rows keep theirs. A small integer field stays within
@@ -1386,7 +1398,7 @@ std::vector<Doctored> catalogsAtTheEndsOfTheirDomains()
             for (const kv::rules::FieldRule& r : t.fields) {
                 const kv::FieldDef* f = programField(def, r.field);
                 if (!f || !r.numeric() || r.unread || r.lastItem > -2 || r.pointsInto || covers(t, r.field)
-                    || def.primaryKey.contains(QString::fromUtf8(r.field), Qt::CaseInsensitive))
+                    || def.primaryKey.contains(QString::fromUtf8(r.field), Qt::CaseInsensitive) || placesInAList(t, r.field))
                     continue;
                 double v = upper ? r.max : r.aboveMin ? r.min + domainStep(r) : r.min;
                 if (f->type == kv::FieldType::SmallInt)
