@@ -1,6 +1,7 @@
 #include "app/objects.h"
 
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "platform/ui/calculated.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
@@ -383,8 +384,12 @@ int copyObject(int sourceNom, const QString& name)
             if (f->name().compare("Soot", Qt::CaseInsensitive) == 0)
                 continue;
             QVariant v = f->value();
-            if (!v.isValid() && isNumeric(*f))
-                v = f->type() == kv::FieldType::SmallInt ? QVariant(0) : QVariant(0.0);
+            // An empty number is copied as 0 where 0 is a value the field may hold;
+            // elsewhere (an indoor temperature) it stays empty, as the windows can read it.
+            const QVariant zero = f->type() == kv::FieldType::SmallInt ? QVariant(0) : QVariant(0.0);
+            const kv::rules::FieldRule* rule = kv::rules::fieldRule(t->name(), f->name());
+            if (!v.isValid() && isNumeric(*f) && (!rule || kv::rules::valueRefusal(*rule, zero).isEmpty()))
+                v = zero;
             row.emplace_back(f->name(), v);
         }
         rows.push_back(std::move(row));

@@ -259,22 +259,6 @@ Program::Program()
 
 Program::~Program() = default;
 
-std::vector<kv::Form*> Program::windows() const
-{
-    return {form1_.get(), form2_.get(), form4_.get(), form5_.get(), form6_.get(), form7_.get(), form8_.get(),
-            form9_.get(), form10_.get(), form11_.get(), form12_.get(), form13_.get(), form15_.get(), form16_.get(),
-            form17_.get(), form18_.get(), form19_.get(), form20_.get(), form21_.get(), form22_.get(), form23_.get(),
-            form24_.get(), form25_.get(), form26_.get(), form27_.get(), form28_.get(), form29_.get(), form30_.get(),
-            form31_.get(), form32_.get(), form33_.get(), form34_.get(), form36_.get(), form37_.get(), form39_.get(),
-            form40_.get(), form41_.get(), form42_.get(), form43_.get(), form44_.get(), form45_.get(), form46_.get(),
-            form47_.get(), form48_.get(), form49_.get(), form51_.get(), form52_.get(), form53_.get(), form54_.get(),
-            form55_.get(), form56_.get(), form57_.get(), form58_.get(), form59_.get(), form60_.get(), form61_.get(),
-            form62_.get(), form63_.get(), form64_.get(), form65_.get(), form66_.get(), form67_.get(), form68_.get(),
-            form69_.get(), form70_.get(), form71_.get(), form72_.get(), form73_.get(), form74_.get(), form75_.get(),
-            form76_.get(), form77_.get(), form78_.get(), form79_.get(), form80_.get(), form81_.get(), form82_.get(),
-            form83_.get(), form84_.get(), form85_.get(), form86_.get(), form87_.get(), form88_.get(), form89_.get()};
-}
-
 void Program::finish(std::unique_ptr<Program> prog)
 {
     if (!prog)

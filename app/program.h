@@ -192,9 +192,6 @@ public:
     TForm87& form87() const { return *form87_; }
     TForm88& form88() const { return *form88_; }
     TForm89& form89() const { return *form89_; }
-    // Every window of the program but the data module, in the order of their numbers.
-    std::vector<kv::Form*> windows() const;
-
     // Shows the main window (the splash closes on its own timer once the event loop
     // runs); a small database file is read whole for damage a second later.
     void showMainWindow();

@@ -176,10 +176,9 @@ bool TForm60::saveNewObject()
     const HeatingInput in = readInput();
     const TForm57& a = program().form57();
     const QString city = a.ComboBox2->text();
-    double climate[6];
-    kv::Edit* fields[6] = {a.Edit1, a.Edit4, a.Edit2, a.Edit3, a.Edit5, a.Edit6};
-    for (int i = 0; i < 6; ++i)
-        climate[i] = kv::strToFloat(fields[i]->text());
+    // As the analysis window's own "Сохранить" reads them.
+    const TForm57::Climate c = a.climate();
+    const double climate[6] = {c.tn, c.tv, c.ts, c.yearMean, c.days, c.workDays};
 
     int nom = 0;
     {

@@ -1,5 +1,6 @@
 #include "data/dm.h"
 
+#include "data/field_rules.h"
 #include "data/globals.h"
 
 #include <optional>
@@ -255,6 +256,29 @@ void TDM::attachFilters()
     // The many-rows-per-object tables show only the current object's rows from the start.
     for (kv::Table* t : {gvsd, fo0g, gvss, gvso})
         t->setFiltered(true);
+
+    // Nothing a window writes breaks what its field may hold (data/field_rules): what is
+    // stored is what a restore of the user's own archive takes back.
+    for (kv::Table* t : tableList_) {
+        const kv::rules::TableRules* rules = kv::rules::tableRules(t->name());
+        if (!rules || rules->fields.empty())
+            continue;
+        t->setPostCheck([rules](kv::Table& table, const std::vector<bool>& changed) {
+            const auto& fields = table.fields();
+            for (std::size_t i = 0; i < fields.size() && i < changed.size(); ++i) {
+                if (!changed[i])
+                    continue;
+                for (const kv::rules::FieldRule& rule : rules->fields) {
+                    if (fields[i]->name().compare(QLatin1String(rule.field), Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString why = kv::rules::valueRefusal(rule, fields[i]->value());
+                    if (!why.isEmpty())
+                        throw ProgramError(why.left(1).toUpper() + why.mid(1));
+                    break;
+                }
+            }
+        });
+    }
 }
 
 kv::Table* TDM::table(const QString& name) const

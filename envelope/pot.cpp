@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "envelope/pot_calc.h"
 #include "envelope/rdp.h"
@@ -414,19 +415,24 @@ void TForm2::Edit1Change()
     const QString t = Edit1->text();
     if (t.isEmpty())
         return;
-    if (t.size() <= 2 && kv::strToFloat(t) <= 35) {
+    // The design temperature is what the object stores (data/field_rules): whole
+    // degrees of an indoor temperature, at most two characters.
+    const kv::Limits indoor = kv::rules::limits(QStringLiteral("fo2"), QStringLiteral("Tvn"));
+    if (t.size() <= 2 && kv::withinLimits(kv::strToFloat(t), indoor)) {
         pv().chainEditState = -1;
         program().form4().Edit1->setText(t);
         return;
     }
     kv::messages().showMessage(QStringLiteral("Температура введена не корректно"));
-    double first = 0;
-    if (kv::tryStrToFloat(t.left(2), first) && first > 35)
-        Edit1->setText(QStringLiteral("20"));
-    QString cut = Edit1->text().left(2);
+    QString cut = t.left(2);
     // "5,5" keeps its whole degrees, not a dangling comma.
     if (cut.endsWith(QLatin1Char(',')))
         cut.chop(1);
+    // What the cut leaves must be a temperature the window takes, or the change it
+    // makes would be refused again: otherwise the usual 20 °C.
+    double first = 0;
+    if (!kv::tryStrToFloat(cut, first) || !kv::withinLimits(first, indoor))
+        cut = QStringLiteral("20");
     Edit1->setText(cut);
 }
 
@@ -447,9 +453,9 @@ void TForm2::Edit3Change()
     const QString t = Edit3->text();
     if (t.isEmpty())
         return;
-    // An air speed is from 0 to 3 m/s.
+    // An air speed within what the object stores (from 0 to 3 m/s).
     const double speed = kv::strToFloat(t);
-    if (speed < 0 || speed > 3) {
+    if (!kv::withinLimits(speed, kv::rules::limits(QStringLiteral("fo2"), QStringLiteral("Vel")))) {
         kv::messages().showMessage(QStringLiteral("Скорость движения воздуха введена не корректно"));
         Edit3->clear();
         return;

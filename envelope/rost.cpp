@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "envelope/rok.h"
 #include "envelope/rost_calc.h"
@@ -296,11 +297,13 @@ bool TForm6::nextStep()
 {
     ProgramValues& v = pv();
     TDM& dm = *DM;
-    // A volume, floor count or area below 0 is refused before anything is published.
-    for (kv::Edit* e : {Edit11, Edit13, Edit10}) {
+    // A volume, floor count or area beyond what the object stores is refused before
+    // anything is published.
+    const std::pair<kv::Edit*, const char*> checked[] = {{Edit11, "Vol"}, {Edit13, "Et"}, {Edit10, "Fob"}};
+    for (const auto& [e, field] : checked) {
         double x = 0;
         if (kv::tryStrToFloat(e->text(), x))
-            kv::checkInput(kv::captionOf(*e), x, kv::Quantity::Amount);
+            kv::rules::checkedValue(QStringLiteral("fo6"), QString::fromLatin1(field), kv::captionOf(*e), x);
     }
     if (Edit3->text() == QLatin1String("0"))
         v.skylightResistance = 0.5;
@@ -374,12 +377,13 @@ void TForm6::Button4Click()
 {
     ProgramValues& v = pv();
     kv::Edit* edits[] = {Edit11, Edit12, Edit13, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit1, Edit2, Edit3};
-    // Every value is read before a slot changes; the volume, floors and areas (the
-    // first ten) are never below 0.
+    static const char* const fields[] = {"Vol", "H", "Et", "Fst", "Fpo", "Fch", "Fok", "Fdv", "Ffo", "Fob", "Sok", "Vok", "Sfo"};
+    // Every value is read before a slot changes, as the object's row stores it
+    // (data/field_rules): the volume, floors, areas and resistances never below 0.
     double values[13];
     for (int i = 0; i < 13; ++i)
-        values[i] = i < 10 ? kv::inputToFloat(kv::captionOf(*edits[i]), edits[i]->text(), kv::Quantity::Amount)
-                           : kv::strToFloat(edits[i]->text());
+        values[i] = kv::rules::typedValue(QStringLiteral("fo6"), QString::fromLatin1(fields[i]), kv::captionOf(*edits[i]),
+                                          edits[i]->text());
     for (int i = 0; i < 13; ++i)
         v.objectState[13 + i] = values[i];
     v.objectChoices[5] = ComboBox1->itemIndex();

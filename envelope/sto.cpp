@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "envelope/pot.h"
 #include "envelope/rost.h"
@@ -103,15 +104,19 @@ TForm4::~TForm4()
     wizard::unregisterStep(1, this);
 }
 
+double TForm4::typed(const kv::Edit& e, const char* field)
+{
+    return kv::rules::typedValue(QStringLiteral("fo4"), QString::fromLatin1(field), kv::captionOf(e), e.text());
+}
+
 bool TForm4::calculate()
 {
     TDM& dm = *DM;
-    const double indoor = kv::strToFloat(Edit1->text());
-    const double outdoorMean = Edit2->text().isEmpty() ? dm.klts8->asFloat() : kv::strToFloat(Edit2->text());
-    // The days of the period are never below 0; the temperatures keep their own limits.
-    const double days = Edit3->text().isEmpty()
-        ? dm.klpr8->asFloat()
-        : kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
+    // Each as the object's row stores it (data/field_rules): the degree-days of a
+    // building are never below 0 and the group's norms start there.
+    const double indoor = typed(*Edit1, "Tvn");
+    const double outdoorMean = Edit2->text().isEmpty() ? dm.klts8->asFloat() : typed(*Edit2, "Tsr");
+    const double days = Edit3->text().isEmpty() ? dm.klpr8->asFloat() : typed(*Edit3, "Ndn");
     const double d = sto::degreeDays(indoor, outdoorMean, days);
 
     const QString type = program().form2().chosenBuildingType();
@@ -215,8 +220,10 @@ bool TForm4::nextStep()
         reportCalculationFailure();
         return false;
     }
-    // The days are checked before anything is published.
-    kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
+    // The typed values are checked before anything is published.
+    typed(*Edit1, "Tvn");
+    typed(*Edit2, "Tsr");
+    typed(*Edit3, "Ndn");
     ProgramValues& v = pv();
     TDM& dm = *DM;
     // The roof of the wizard is the attic floor, so the roof and the floor both
@@ -256,9 +263,9 @@ void TForm4::Button2Click()
 void TForm4::Button5Click()
 {
     // Read and checked before any slot changes.
-    const double indoor = kv::strToFloat(Edit1->text());
-    const double outdoorMean = kv::strToFloat(Edit2->text());
-    const double days = kv::inputToFloat(kv::captionOf(*Edit3), Edit3->text(), kv::Quantity::Amount);
+    const double indoor = typed(*Edit1, "Tvn");
+    const double outdoorMean = typed(*Edit2, "Tsr");
+    const double days = typed(*Edit3, "Ndn");
     ProgramValues& v = pv();
     v.objectState[4] = indoor;
     v.objectState[5] = outdoorMean;

@@ -80,6 +80,8 @@ public:
     const kv::CalculationRecord& calculation() const { return rec_; }
 
 private:
+    // The field's value as the object's row stores it in `field` of fo4.
+    static double typed(const kv::Edit& e, const char* field);
     kv::CalculationRecord rec_{*this, QStringLiteral("Нормируемые значения сопротивления теплопередаче ограждающих конструкций"), QStringLiteral("Далее")};
     // False with failure_ set when the group has no norm row for the degree-days.
     bool calculate();

@@ -202,15 +202,6 @@ TForm69::TForm69()
     });
 
     setSingleMode();
-
-    // A candidate chosen from the selection's lists shows its own figures: the lists
-    // are results, not inputs.
-    for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit3, Edit5, Edit6, Edit26})
-        rec_.watch(*e);
-    rec_.watch(*ComboBox2, QStringLiteral("Единица мощности"));
-    rec_.watch(*ComboBox1, Label6->caption());
-    rec_.watch(*ComboBox3, Label7->caption());
-    rec_.onOutdated([this] { clearResults(); });
 }
 
 TForm69::~TForm69() = default;

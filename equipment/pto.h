@@ -119,8 +119,8 @@ public:
     const kv::CalculationRecord& record() const { return rec_; }
 
 private:
-    // "Расчет теплообменника", "Расчет кол-во пластин", "Подбор теплообменников": the results shown are those of the inputs as they stand; a changed
-    // input empties them.
+    // "Расчет теплообменника", "Расчет кол-во пластин", "Подбор теплообменников": the
+    // results shown are those of the inputs as they stand; a changed input empties them.
     kv::CalculationRecord rec_;
 
     void setSingleMode();
@@ -132,8 +132,6 @@ private:
     void showMaintDimensions();
     QStringList distinctDto(const QString& column, const QString& model);
     std::unique_ptr<kv::Query> Query1;
-    kv::CalculationRecord rec_{*this, QStringLiteral("Расчет и выбор пластинчатых теплообменников"),
-                               QStringLiteral("Расчет теплообменника")};
 };
 
 namespace pto {

@@ -93,10 +93,8 @@ void searchAsOneChange(kv::Form& form, Search&& search)
 // number is, so a refusal names the field; a count is whole and not below zero.
 int plateCount(const kv::Edit& e)
 {
-    const QString caption = kv::captionOf(e);
-    const double n = kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
-    if (n != std::trunc(n))
-        throw ProgramError(kv::inputRefusal(caption));
+    const kv::Limits whole = kv::quantityLimits(kv::Quantity::Amount);
+    const double n = kv::inputToFloat(kv::captionOf(e), e.text(), kv::Limits{whole.min, whole.max, false, true});
     return int(n);
 }
 

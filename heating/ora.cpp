@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "envelope/gr1.h"
 #include "heating/vvo.h"
@@ -25,22 +26,14 @@ double number(const kv::Edit& e)
     return kv::strToFloat(e.text());
 }
 
-// The climate and building fields of this window, checked as what they stand for.
-double typed(const kv::Edit& e, const QString& caption, kv::Quantity q)
-{
-    return kv::inputToFloat(caption, e.text(), q);
-}
-
-// Days of a heating period: a whole number of at most 366, refused under the caption.
-double periodDays(const kv::Edit& e, const QString& caption)
-{
-    const double v = kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
-    if (v > 366)
-        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": дней в году не более 366"));
-    if (v != std::floor(v))
-        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": число дней должно быть целым"));
-    return v;
-}
+// The captions of the climate fields, as the window shows them.
+const QString kTnCaption = QStringLiteral("Расчетная тем-ра наруж. воздуха");
+const QString kTsCaption = QStringLiteral("Средн. тем-ра за отопит. сезон");
+const QString kYearCaption = QStringLiteral("Средн. тем-ра за год");
+const QString kTvCaption = QStringLiteral("Расчетная тем-ра внутр. воздуха");
+const QString kDaysCaption = QStringLiteral("Кол-во дней отопит. периода");
+const QString kWorkDaysCaption = QStringLiteral("Кол-во раб. дней в отопит. периоде");
+const QString kVolumeCaption = QStringLiteral("Объем здания по наружному обмеру");
 
 // Every number a run writes (fields, chart rows, curves, the values the reports
 // read) must be finite; checked before the first of them is written.
@@ -295,12 +288,13 @@ bool TForm57::runAnalysis(bool redrawnLater)
         kv::messages().showMessage(TForm55::kNotAllData);
         return false;
     }
-    using kv::Quantity;
+    // The climate, the period and the volume as "Сохранить" and "Отчет" take them.
+    const Climate c = climate();
     kv::CalcInputs inputs;
-    in.tn = inputs.read(QStringLiteral("Расчетная тем-ра наруж. воздуха"), Edit1->text(), Quantity::Temperature);
-    in.tv = inputs.read(QStringLiteral("Расчетная тем-ра внутр. воздуха"), Edit4->text(), Quantity::Temperature);
-    in.ts = inputs.read(QStringLiteral("Средн. тем-ра за отопит. сезон"), Edit2->text(), Quantity::Temperature);
-    in.volume = inputs.read(QStringLiteral("Объем здания по наружному обмеру"), Edit7->text(), Quantity::Amount);
+    in.tn = inputs.add(kTnCaption, c.tn);
+    in.tv = inputs.add(kTvCaption, c.tv);
+    in.ts = inputs.add(kTsCaption, c.ts);
+    in.volume = inputs.add(kVolumeCaption, volume());
     inputs.add(input.inputCaption(*input.Edit19), in.designLoad);
     const std::array<kv::Label*, 9> days = input.dayLabels();
     const std::array<kv::Edit*, 9> temps = input.temperatureFields();
@@ -466,25 +460,40 @@ void TForm57::Button3Click()
     program().form10().show();
 }
 
+TForm57::Climate TForm57::climate() const
+{
+    // Each field as the field it is stored in holds it: the design temperature in the
+    // monthly consumption, the period's mean and days in the normative resistances and
+    // the audited year, the indoor temperature in the microclimate (whole degrees, as
+    // that window keeps them), the volume in the building's geometry.
+    using kv::rules::typedValue;
+    Climate c;
+    c.tn = typedValue(QStringLiteral("fo9"), QStringLiteral("Rtn"), kTnCaption, Edit1->text());
+    c.ts = typedValue(QStringLiteral("fo4"), QStringLiteral("Tsr"), kTsCaption, Edit2->text());
+    c.yearMean = typedValue(QStringLiteral("fo0t"), QStringLiteral("Srg"), kYearCaption, Edit3->text());
+    c.tv = typedValue(QStringLiteral("fo2"), QStringLiteral("Tvn"), kTvCaption, Edit4->text());
+    c.days = typedValue(QStringLiteral("fo0t"), QStringLiteral("Kdo"), kDaysCaption, Edit5->text());
+    c.workDays = typedValue(QStringLiteral("fo0t"), QStringLiteral("Kdr"), kWorkDaysCaption, Edit6->text());
+    // The working days lie inside the period: more would reach the ventilation window,
+    // which refuses them there.
+    if (c.workDays > c.days)
+        throw ProgramError(kv::inputRefusal(kWorkDaysCaption)
+                           + QStringLiteral(": рабочих дней (%1) больше, чем дней в поле «%2» (%3)")
+                                 .arg(kv::floatToStr(c.workDays), kDaysCaption, kv::floatToStr(c.days)));
+    return c;
+}
+
+double TForm57::volume() const
+{
+    return kv::rules::typedValue(QStringLiteral("fo6"), QStringLiteral("Vol"), kVolumeCaption, Edit7->text());
+}
+
 void TForm57::Button4Click()
 {
     TDM& dm = *DM;
     // Every field is read and the hand-back computed before anything is written.
-    using kv::Quantity;
-    const double tn = typed(*Edit1, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature);
-    const double ts = typed(*Edit2, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature);
-    typed(*Edit3, QStringLiteral("Средн. тем-ра за год"), Quantity::Temperature);
-    const double tv = typed(*Edit4, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature);
-    const double days = periodDays(*Edit5, QStringLiteral("Кол-во дней отопит. периода"));
-    const double workDays = periodDays(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"));
-    const double volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
-    // The working days lie inside the period: more would reach the ventilation window,
-    // which refuses them there.
-    if (workDays > days)
-        throw ProgramError(kv::inputRefusal(QStringLiteral("Кол-во раб. дней в отопит. периоде"))
-                           + QStringLiteral(": рабочих дней (%1) больше, чем дней в поле «%2» (%3)")
-                                 .arg(kv::floatToStr(workDays), QStringLiteral("Кол-во дней отопит. периода"),
-                                      kv::floatToStr(days)));
+    const Climate c = climate();
+    const double tn = c.tn, ts = c.ts, tv = c.tv, days = c.days, workDays = c.workDays, volume = this->volume();
     TForm55& input = program().form55();
     // What the auditor gave stays: a given design load is kept and the characteristic
     // follows it at the saved temperatures; otherwise the load follows the
@@ -562,13 +571,12 @@ void TForm57::Button5Click()
         return;
     TForm55& input = program().form55();
     ora::ReportInputs in;
-    using kv::Quantity;
-    in.volume = typed(*Edit7, QStringLiteral("Объем здания по наружному обмеру"), Quantity::Amount);
-    in.tn = typed(*Edit1, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature);
-    in.ts = typed(*Edit2, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature);
-    in.tv = typed(*Edit4, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature);
-    in.seasonDays = periodDays(*Edit5, QStringLiteral("Кол-во дней отопит. периода"));
-    periodDays(*Edit6, QStringLiteral("Кол-во раб. дней в отопит. периоде"));
+    in.volume = volume();
+    const Climate c = climate();
+    in.tn = c.tn;
+    in.ts = c.ts;
+    in.tv = c.tv;
+    in.seasonDays = c.days;
     const std::array<kv::Edit*, 9> temps = input.temperatureFields();
     const std::array<kv::Edit*, 9> cons = input.consumptionFields();
     for (std::size_t i = 0; i < 9; ++i) {

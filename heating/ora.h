@@ -69,6 +69,17 @@ public:
     // take the analysis only while they stand; a change empties the results shown.
     const kv::CalculationRecord& calculation() const { return rec_; }
 
+    // The climate, the period and the volume as this window's fields hold them, each
+    // read against the domain of the field it is stored in (data/field_rules), the
+    // working days inside the period: "Расчет", "Сохранить", "Отчет" and the save of a
+    // new object read them alike and refuse alike.
+    struct Climate {
+        double tn, ts, yearMean, tv, days, workDays;
+    };
+    Climate climate() const;
+    // The building's volume, as the geometry holds it (a new object has none here).
+    double volume() const;
+
 private:
     QStringList storedState() const;
     kv::SavedState saved_{[this] { return storedState(); }};

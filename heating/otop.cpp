@@ -154,8 +154,10 @@ void TForm56::load(kv::Table& table)
 
 double TForm56::monthTemperature(int m) const
 {
-    return kv::inputToFloat(QStringLiteral("Средняя температура (%1)").arg(QString::fromUtf8(kMonthNames[m])),
-                            months[m]->text(), kv::Quantity::Temperature);
+    // A month's mean as the archive and the audited year store it (data/field_rules).
+    return kv::rules::typedValue(QStringLiteral("trub"), QStringLiteral("G7"),
+                                 QStringLiteral("Средняя температура (%1)").arg(QString::fromUtf8(kMonthNames[m])),
+                                 months[m]->text());
 }
 
 void TForm56::Button3Click()
@@ -167,10 +169,8 @@ void TForm56::Button3Click()
     // archive unchanged.
     std::array<std::optional<double>, 12> values;
     for (int m = 0; m < 12; ++m)
-        if (!months[m]->text().trimmed().isEmpty()) {
+        if (!months[m]->text().trimmed().isEmpty())
             values[m] = monthTemperature(m);
-            kv::rules::refuseValue(QStringLiteral("trub"), column, *values[m]);
-        }
 
     kv::Table& trub = *DM->trub;
     kv::Transaction transaction(DM->database());

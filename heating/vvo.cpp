@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "app/sas.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "heating/ora.h"
 #include "heating/otop.h"
@@ -373,36 +374,40 @@ const QString TForm55::kObjectGone =
 
 void TForm55::describeInputs()
 {
-    const auto add = [this](kv::Edit* e, const QString& caption, bool temperature = false) {
-        inputs_[e] = {caption, temperature};
+    // Each field that is stored is read against the domain of its stored field.
+    const auto add = [this](kv::Edit* e, const QString& caption, const char* table = nullptr, const QString& field = {}) {
+        inputs_[e] = {caption, table ? kv::rules::limits(QString::fromLatin1(table), field)
+                                     : kv::quantityLimits(kv::Quantity::Amount)};
         e->setInputCaption(caption);
     };
     const std::array<kv::Edit*, 9> cons = consumptionFields();
     const std::array<kv::Edit*, 9> temps = temperatureFields();
     for (int i = 0; i < 9; ++i) {
         const QString month = kSeasonMonths[i].toLower();
-        add(cons[i], QStringLiteral("Потребление Гкал (%1)").arg(month));
-        add(temps[i], QStringLiteral("Средняя тем-ра (%1)").arg(month), true);
-        add(seasonGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month));
-        add(seasonTonnes[i], QStringLiteral("ГВС, тонн (%1)").arg(month));
+        const QString n = QString::number(i + 1);
+        add(cons[i], QStringLiteral("Потребление Гкал (%1)").arg(month), "fo0t", QStringLiteral("G") + n);
+        add(temps[i], QStringLiteral("Средняя тем-ра (%1)").arg(month), "fo0t", QStringLiteral("T") + n);
+        add(seasonGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month), "fo0g", QStringLiteral("P") + n);
+        add(seasonTonnes[i], QStringLiteral("ГВС, тонн (%1)").arg(month), "fo0g", QStringLiteral("P") + n);
     }
     for (int i = 0; i < 12; ++i) {
         const QString month = kYearMonths[i].toLower();
-        add(yearGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month));
-        add(yearTonnes[i], QStringLiteral("ГВС, т/ч (%1)").arg(month));
+        const QString n = QString::number(i + 1);
+        add(yearGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month), "fo0g", QStringLiteral("G") + n);
+        add(yearTonnes[i], QStringLiteral("ГВС, т/ч (%1)").arg(month), "fo0g", QStringLiteral("G") + n);
     }
-    add(Edit19, QStringLiteral("Расчетно-максимальная нагрузка отопления, Гкал/ч"));
+    add(Edit19, QStringLiteral("Расчетно-максимальная нагрузка отопления, Гкал/ч"), "fo0t", QStringLiteral("Rmn"));
     add(Edit87, QStringLiteral("Уд. отопительная хар-ка, ккал/ч м2 С"));
-    add(Edit89, QStringLiteral("Производительность по воздуху,м3/ч"));
-    add(Edit90, QStringLiteral("Производит. по теплу, Гкал/ч"));
-    add(Edit64, QStringLiteral("Общее потребление (фактическое), Гкал"));
-    add(Edit65, QStringLiteral("Общее потребление (часов или %)"));
-    add(Edit86, QStringLiteral("Уд. вентиляционная хар-ка, ккал/ч м2 С"));
-    add(Edit62, QStringLiteral("Расчетно-максимальная нагрузка вентиляции, Гкал/ч"));
-    add(Edit84, QStringLiteral("факт. тем-ра"), true);
-    add(Edit85, QStringLiteral("норм. тем-ра"), true);
-    add(Edit88, QStringLiteral("Максимальная норма потребления, кг/ч"));
-    add(Edit63, QStringLiteral("Расчетно-максимальная нагрузка ГВС, Гкал/ч"));
+    add(Edit89, QStringLiteral("Производительность по воздуху,м3/ч"), "fo0v", QStringLiteral("Qv"));
+    add(Edit90, QStringLiteral("Производит. по теплу, Гкал/ч"), "fo0v", QStringLiteral("Qt"));
+    add(Edit64, QStringLiteral("Общее потребление (фактическое), Гкал"), "fo0vm", QStringLiteral("Qf"));
+    add(Edit65, QStringLiteral("Общее потребление (часов или %)"), "fo0vm", QStringLiteral("Qf"));
+    add(Edit86, QStringLiteral("Уд. вентиляционная хар-ка, ккал/ч м2 С"), "fo0vm", QStringLiteral("Ud"));
+    add(Edit62, QStringLiteral("Расчетно-максимальная нагрузка вентиляции, Гкал/ч"), "fo0vm", QStringLiteral("Qm"));
+    add(Edit84, QStringLiteral("факт. тем-ра"), "fo0g", QStringLiteral("Ft"));
+    add(Edit85, QStringLiteral("норм. тем-ра"), "fo0g", QStringLiteral("Nt"));
+    add(Edit88, QStringLiteral("Максимальная норма потребления, кг/ч"), "fo0g", QStringLiteral("Sn"));
+    add(Edit63, QStringLiteral("Расчетно-максимальная нагрузка ГВС, Гкал/ч"), "fo0g", QStringLiteral("Rm"));
 }
 
 QString TForm55::inputCaption(const kv::Edit& e) const
@@ -411,20 +416,20 @@ QString TForm55::inputCaption(const kv::Edit& e) const
     return it != inputs_.end() ? it->second.caption : kv::captionOf(e);
 }
 
-double TForm55::inputValue(const kv::Edit& e) const
+kv::Limits TForm55::inputLimits(const kv::Edit& e) const
 {
     const auto it = inputs_.find(&e);
-    const bool temperature = it != inputs_.end() && it->second.temperature;
-    return kv::inputToFloat(inputCaption(e), e.text(),
-                            temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
+    return it != inputs_.end() ? it->second.limits : kv::quantityLimits(kv::Quantity::Amount);
+}
+
+double TForm55::inputValue(const kv::Edit& e) const
+{
+    return kv::inputToFloat(inputCaption(e), e.text(), inputLimits(e));
 }
 
 void TForm55::showStored(kv::Edit& e, const QString& stored)
 {
-    const auto it = inputs_.find(&e);
-    const bool temperature = it != inputs_.end() && it->second.temperature;
-    if (stored.trimmed().isEmpty()
-        || kv::storedFloat(stored, temperature ? kv::Quantity::Temperature : kv::Quantity::Amount)) {
+    if (stored.trimmed().isEmpty() || kv::storedFloat(stored, inputLimits(e))) {
         e.setText(stored);
         return;
     }
@@ -932,9 +937,7 @@ std::optional<double> TForm55::converterValue(const kv::Edit& e) const
     // While the systems window fills this one (ventOpenedFromInput), nothing is typed.
     if (pv().ventOpenedFromInput == 0)
         return inputValue(e);
-    const auto it = inputs_.find(&e);
-    const bool temperature = it != inputs_.end() && it->second.temperature;
-    return kv::storedFloat(e.text(), temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
+    return kv::storedFloat(e.text(), inputLimits(e));
 }
 
 QString TForm55::checkedText(const kv::Edit& e) const

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/text/numtext.h"
 // "Ввод исходных данных": the audited year of the object — the heating period with
 // the days of each month, the metered consumption and mean outdoor temperature of
 // each month, the design loads and specific characteristics of heating and
@@ -201,9 +202,12 @@ public:
 private:
     struct InputInfo {
         QString caption;
-        bool temperature = false;
+        // The domain of the field it is stored in (data/field_rules), an amount where
+        // it is stored nowhere.
+        kv::Limits limits = kv::quantityLimits(kv::Quantity::Amount);
     };
     std::map<const kv::Edit*, InputInfo> inputs_;
+    kv::Limits inputLimits(const kv::Edit& e) const;
     void describeInputs();
     std::optional<double> converterValue(const kv::Edit& e) const;
     QVariant numberOrEmpty(const kv::Edit& e) const;

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "heating/vvo.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "envelope/gr1.h"
 #include "hotwater/gvs_calc.h"
@@ -808,7 +809,9 @@ void TForm59::Button2Click()
     TDM& dm = *DM;
     const HwsInputLink& in = input();
     const bool wholeYear = in.wholeYear();
-    double days = wholeYear ? v.heatingPeriodDays : kv::inputToFloat(Label22->caption(), Edit17->text(), kv::Quantity::Amount);
+    // Days of a period, as a consumer's row holds them: whole and within a year.
+    double days = wholeYear ? v.heatingPeriodDays
+                            : kv::rules::typedValue(QStringLiteral("gvsd"), QStringLiteral("Kdn"), Label22->caption(), Edit17->text());
 
     gvs::MonthValues heat{};
     gvs::MonthValues water{};

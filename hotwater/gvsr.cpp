@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "hotwater/gvs.h"
 #include "platform/text/numtext.h"
@@ -30,14 +31,17 @@ const QString kNotInCatalog = QStringLiteral("Потребитель не най
 
 QString num(double v) { return kv::floatToStr(v); }
 // A typed or shown figure, refused under its caption when no system can have it: the
-// five temperatures of the schedule from −273 to 1000 °C, every count, flow, norm,
-// day count and heat from 0 up.
+// schedule's fields as the summary row stores them (data/field_rules: the water's
+// temperatures, whole days within a year), every count, flow, norm and heat from 0 up.
 double numberOf(const kv::Edit* e)
 {
-    static const QStringList temperatures{QStringLiteral("Edit23"), QStringLiteral("Edit24"), QStringLiteral("Edit27"),
-                                          QStringLiteral("Edit28"), QStringLiteral("Edit29")};
-    return kv::inputToFloat(kv::captionOf(*e), e->text(),
-                            temperatures.contains(e->name()) ? kv::Quantity::Temperature : kv::Quantity::Amount);
+    static const std::pair<const char*, const char*> summary[] = {
+        {"Edit23", "T1"}, {"Edit24", "T2"}, {"Edit25", "Ds"}, {"Edit26", "Dl"}, {"Edit27", "Tg"},
+        {"Edit28", "T3"}, {"Edit29", "T4"}, {"Edit30", "B"},  {"Edit31", "Qs"}};
+    for (const auto& [edit, field] : summary)
+        if (e->name() == QLatin1String(edit))
+            return kv::rules::typedValue(QStringLiteral("gvso"), QString::fromLatin1(field), kv::captionOf(*e), e->text());
+    return kv::inputToFloat(kv::captionOf(*e), e->text(), kv::Quantity::Amount);
 }
 
 void setResultLook(kv::Edit& edit)

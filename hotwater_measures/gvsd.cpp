@@ -163,7 +163,6 @@ TForm80::TForm80()
         rec_.watch(*e);
     rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
                [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] {
         Edit7->clear();
         Edit21->clear();

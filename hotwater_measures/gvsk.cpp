@@ -219,7 +219,6 @@ void TForm82::watchInputs()
         rec_.watch(*e);
     rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
                [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] {
         Edit7->clear();
         Edit21->clear();
@@ -230,7 +229,6 @@ void TForm82::watchInputs()
     // of its.
     pump_.watch(*Edit23);
     pump_.watch(*Edit22);
-    pump_.nameChangedInputs();
     pump_.onOutdated([this] { pumpChosen = false; });
 }
 

@@ -152,7 +152,6 @@ TForm83::TForm83()
             rec_.watch(*e, QStringLiteral("Кол-во, шт. (%1)").arg(rowCaptions()[std::size_t(i)]));
     }
     rec_.watch(QStringLiteral("Циркуляционный насос"), [this] { return Label10->caption(); });
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] { Edit25->clear(); });
 }
 

@@ -223,7 +223,6 @@ void TForm87::watchInputs()
     rec_.dependsOn(opened_);
     // The load handed over belongs to that calculation: once it no longer stands the
     // load is gone from its field.
-    opened_.nameChangedInputs();
     opened_.onOutdated([this] {
         if (RadioButton3->checked())
             Edit23->clear();
@@ -236,7 +235,6 @@ void TForm87::watchInputs()
     rec_.watch(QStringLiteral("Температура горячей воды"), [] { return kv::floatToStr(pv().mixerHotWaterTemp); });
     rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"),
                [] { return kv::floatToStr(pv().hourlyNonuniformityCoefficients[3]); });
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] {
         clearResults();
         pv().mixerSaving.mode = 0;

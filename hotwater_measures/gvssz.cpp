@@ -124,7 +124,6 @@ TForm88::TForm88()
     for (kv::Edit* e : quantities)
         rec_.watch(*e, QStringLiteral("Кол-во, шт."));
     rec_.watch(QStringLiteral("Смеситель"), [] { return QString::number(program().form84().chosenMixer()); });
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] { Edit25->clear(); });
 }
 

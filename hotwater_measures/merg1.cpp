@@ -301,7 +301,6 @@ void TForm76::watchInputs()
     // The saving window works from the load handed to it.
     data_.watch(*Edit5, kHotWaterLoad);
     data_.watch(*ComboBox1, QStringLiteral("Единица нагрузки ГВС"));
-    data_.nameChangedInputs();
     // The stage duties follow from the hot-water load, the scheme chosen (one stage or
     // two and how the load is split), the fixed temperatures and the exchanger
     // window's efficiency. The heating and ventilation loads only recommend a scheme.
@@ -313,7 +312,6 @@ void TForm76::watchInputs()
         rec_.watch(*e, QStringLiteral("Температура нагреваемой воды"));
     kv::Edit* efficiency = program().form69().Edit26;
     rec_.watch(*efficiency, kv::captionOf(*efficiency));
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] {
         for (Stage st : {Single, StageI, StageII})
             emptyStage(st);
@@ -328,7 +326,6 @@ void TForm76::watchInputs()
         r.dependsOn(rec_);
         r.watch(*v.list, QStringLiteral("Предлагаемый к установке тип ТО") + name);
         r.watch(*v.plates, QStringLiteral("Кол-во пластин") + name);
-        r.nameChangedInputs();
         r.onOutdated([this, st = st] {
             StageView& w = view(st);
             for (kv::Edit* e : {w.reserve, w.heating, w.heated, w.area, w.estimate})

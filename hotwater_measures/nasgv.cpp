@@ -71,9 +71,7 @@ TForm77::TForm77()
     watch(rec_);
     // The pump chosen for another duty is none of this one's; and the step is done
     // again for other lengths or another flow.
-    duty_.nameChangedInputs();
     duty_.onOutdated([this] { forgetPump(); });
-    rec_.nameChangedInputs();
     rec_.onOutdated([] {
         if (pv().closedSchemeState > 1)
             pv().closedSchemeState = 1;

@@ -174,7 +174,6 @@ TForm81::TForm81()
 
     selection_.watch(*Edit1);
     selection_.watch(*Edit2);
-    selection_.nameChangedInputs();
     selection_.onOutdated([this] {
         duty_.reset();
         Button5Click();

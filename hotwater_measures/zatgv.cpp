@@ -167,13 +167,11 @@ TForm78::TForm78()
         handed_.watch(*e, QStringLiteral("Стоимость теплообменника, руб."));
     handed_.watch(*scheme.ComboBox2, QStringLiteral("Схема"));
     handed_.watch(*pump.Edit3, QStringLiteral("Фактическая цена насоса, руб."));
-    handed_.nameChangedInputs();
     rec_.dependsOn(handed_);
     for (int row = 0; row < 10; ++row)
         rec_.watch(*act[row], rowCaptions()[row]);
     rec_.watch(*Edit3, quantityCaption(5));
     rec_.watch(*Edit15, quantityCaption(6));
-    rec_.nameChangedInputs();
     rec_.onOutdated([this] { Edit25->clear(); });
 }
 

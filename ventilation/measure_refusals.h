@@ -1,6 +1,7 @@
 // The refusals of the ventilation measures' documents: each names the field to fill in.
 #pragma once
 
+#include "data/field_rules.h"
 #include "platform/ui/controls.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -36,32 +37,27 @@ inline QString noSavingSaid(const std::array<std::pair<double, const kv::Edit*>,
 }
 
 // The figures of a ventilation unit as its measure reads them, each refused under its
-// own caption: days of operation a whole number of at most 366, hours a day at most
-// 24, an air capacity above 0 (no unit moves no air).
+// own caption by the domain of the ventilation calculation's field it comes from
+// (data/field_rules): days of operation whole and within a year, hours within a day,
+// an air capacity within its range and above 0 (no unit moves no air).
 inline double operatingDays(kv::CalcInputs& inputs, const kv::Edit& e)
 {
-    const double v = inputs.read(kv::captionOf(e), e.text(), kv::Quantity::Amount);
-    if (v > 366)
-        throw ProgramError(kv::inputRefusal(kv::captionOf(e)) + QStringLiteral(": дней в году не более 366"));
-    if (v != std::floor(v))
-        throw ProgramError(kv::inputRefusal(kv::captionOf(e)) + QStringLiteral(": число дней должно быть целым"));
-    return v;
+    const QString caption = kv::captionOf(e);
+    return inputs.add(caption, kv::rules::typedValue(QStringLiteral("fo0v"), QStringLiteral("Kr"), caption, e.text()));
 }
 
 inline double hoursPerDay(kv::CalcInputs& inputs, const kv::Edit& e)
 {
-    const double v = inputs.read(kv::captionOf(e), e.text(), kv::Quantity::Amount);
-    if (v > 24)
-        throw ProgramError(kv::inputRefusal(kv::captionOf(e)) + QStringLiteral(": часов в сутках не более 24"));
-    return v;
+    const QString caption = kv::captionOf(e);
+    return inputs.add(caption, kv::rules::typedValue(QStringLiteral("fo0v"), QStringLiteral("Kc"), caption, e.text()));
 }
 
 inline double airCapacity(kv::CalcInputs& inputs, const kv::Edit& e)
 {
-    const double v = inputs.read(kv::captionOf(e), e.text(), kv::Quantity::Amount);
-    if (v <= 0)
-        throw ProgramError(kv::inputRefusal(kv::captionOf(e)) + QStringLiteral(": производительность должна быть больше 0"));
-    return v;
+    const QString caption = kv::captionOf(e);
+    kv::Limits limits = kv::rules::limits(QStringLiteral("fo0v"), QStringLiteral("Qv"));
+    limits.aboveMin = true;
+    return inputs.add(caption, kv::inputToFloat(caption, e.text(), limits));
 }
 
 } // namespace vent

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "data/globals.h"
 #include "heating/vvo.h"
 #include "platform/db/db.h"
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The most days a period of one year can have, and hours a day.
-constexpr double kMaxPeriodDays = 366;
-constexpr double kMaxHoursPerDay = 24;
 
 kv::Label* addCaption(kv::Place place, const QString& name, const QString& text, int x, int y, int width)
 {
@@ -256,8 +253,9 @@ void TForm58::Edit3Change()
     // no building has must not keep it shut.
     if (!Edit3->text().trimmed().isEmpty()) {
         const double volume = kv::strToFloat(Edit3->text());
-        if (!kv::acceptableInput(volume, kv::Quantity::Amount)) {
-            kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit3)));
+        const kv::Limits limits = kv::rules::limits(QStringLiteral("fo0v"), QStringLiteral("V"));
+        if (!kv::withinLimits(volume, limits)) {
+            kv::messages().showMessage(kv::limitRefusal(kv::captionOf(*Edit3), Edit3->text().trimmed(), volume, limits));
             return;
         }
         pv().buildingVolume = volume;
@@ -293,9 +291,10 @@ void TForm58::handQvToInput(bool sayRefusal)
     if (!kv::tryStrToFloat(Edit7->text(), qv))
         return;
     // Said, not thrown: the window sets this field while it opens.
-    if (!kv::acceptableInput(qv, kv::Quantity::Amount)) {
+    const kv::Limits limits = kv::rules::limits(QStringLiteral("fo0v"), QStringLiteral("Ud"));
+    if (!kv::withinLimits(qv, limits)) {
         if (sayRefusal)
-            kv::messages().showMessage(kv::inputRefusal(kv::captionOf(*Edit7)));
+            kv::messages().showMessage(kv::limitRefusal(kv::captionOf(*Edit7), Edit7->text().trimmed(), qv, limits));
         return;
     }
     // Whatever this window hands over is taken back when it is left without saving.
@@ -310,7 +309,8 @@ void TForm58::handQvToInput(bool sayRefusal)
         handedNow();
         return;
     }
-    if (!kv::tryStrToFloat(Edit3->text(), volume) || !kv::acceptableInput(volume, kv::Quantity::Amount))
+    if (!kv::tryStrToFloat(Edit3->text(), volume)
+        || !kv::withinLimits(volume, kv::rules::limits(QStringLiteral("fo0v"), QStringLiteral("V"))))
         return;
     TDM& dm = *DM;
     if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
@@ -343,16 +343,14 @@ void TForm58::withdrawHandBack()
 
 double TForm58::typedValue(const kv::Edit& e) const
 {
+    // A field the window stores is read against its declared domain (the days whole
+    // and within a year, the hours within a day, the temperatures of their kind);
+    // the others are amounts.
     const QString caption = kv::captionOf(e);
-    const bool temperature = &e == Edit1 || &e == Edit2 || &e == Edit25;
-    const double v = kv::inputToFloat(caption, e.text(), temperature ? kv::Quantity::Temperature : kv::Quantity::Amount);
-    if ((&e == Edit21 || &e == Edit22) && v > kMaxPeriodDays)
-        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": дней в году не более 366"));
-    if ((&e == Edit21 || &e == Edit22) && v != std::floor(v))
-        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": число дней должно быть целым"));
-    if (&e == Edit23 && v > kMaxHoursPerDay)
-        throw ProgramError(kv::inputRefusal(caption) + QStringLiteral(": часов в сутках не более 24"));
-    return v;
+    for (const auto& [name, edit] : storedFields())
+        if (edit == &e)
+            return kv::rules::typedValue(QStringLiteral("fo0v"), QString::fromLatin1(name), caption, e.text());
+    return kv::inputToFloat(caption, e.text(), kv::Quantity::Amount);
 }
 
 void TForm58::checkWorkDays(double days, double workDays) const

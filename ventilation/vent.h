@@ -104,10 +104,13 @@ public:
 
     // A number typed into one of the window's fields, as every handler reads it: an
     // empty field, a text that is no number or a value no building has is refused
-    // under the field's caption. Temperatures lie from −273 to 1000 °C, the days of
-    // the period and its working days are whole and at most 366, the hours a day at
-    // most 24, every other figure from 0 to 10^9.
+    // under the field's caption. A field the window stores holds what its stored field
+    // may hold (data/field_rules: the temperatures of their kind, the days of the
+    // period and its working days whole and within a year, the hours within a day);
+    // every other figure lies from 0 to 10^9.
     double typedValue(const kv::Edit& e) const;
+    // The fields "Сохранить" writes, with the stored row's field names.
+    std::vector<std::pair<const char*, kv::Edit*>> storedFields() const;
     // Working days of the period no more than its days: more are refused naming
     // both fields.
     void checkWorkDays(double days, double workDays) const;
@@ -130,8 +133,6 @@ public:
     ReportScript reportScript() const;
 
 private:
-    // The fields "Сохранить" writes, with the stored row's field names.
-    std::vector<std::pair<const char*, kv::Edit*>> storedFields() const;
     QStringList storedState() const;
     kv::SavedState saved_{[this] { return storedState(); }};
     void clearResults();

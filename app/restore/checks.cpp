@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,16 +89,29 @@ void refuseMissingObjectTables(sqlite3* h, const QString& path)
 QString shownValue(const QString& type, double v, const QString& text)
 {
     if (type == QLatin1String("integer") || type == QLatin1String("real"))
-        return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        return kv::rules::shownNumber(v);
     return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
 }
 
-// The name of object `number` of the archive, for a refusal (one row found by its key).
-QString objectName(sqlite3* h, long long number)
+// The name of object `number` of the archive, or whether the list of objects has none of
+// that number (`found` false: the hot-water templates, object 0).
+QString objectName(sqlite3* h, long long number, bool* found = nullptr)
 {
     kv::dbi::Stmt st(h, QStringLiteral("SELECT \"Nam\" FROM \"main\" WHERE \"Nom\" = ?1"));
     sqlite3_bind_int64(st.get(), 1, number);
-    return st.step() ? textAt(st.get(), 0) : QString::number(number);
+    const bool row = st.step();
+    if (found)
+        *found = row;
+    return row ? textAt(st.get(), 0) : QString::number(number);
+}
+
+// Object `number` of the archive as a refusal names it: "объекта «Школа»" by its name,
+// "объекта № 0" where no object of the list has the number.
+QString objectSaid(sqlite3* h, long long number)
+{
+    bool found = false;
+    const QString name = objectName(h, number, &found);
+    return found ? QStringLiteral("объекта «%1»").arg(name) : QStringLiteral("объекта № %1").arg(number);
 }
 
 void checkObjectRows(sqlite3* h)
@@ -147,8 +161,8 @@ void checkObjectRows(sqlite3* h)
                 seen[std::size_t(v)] = 1;
                 return true;
             }
-            refuse(QStringLiteral("%1 несколько строк объекта «%2», а программа читает одну")
-                       .arg(kv::rules::tableWords(table, true), objectName(h, v)));
+            refuse(QStringLiteral("%1 несколько строк %2, а программа читает одну")
+                       .arg(kv::rules::tableWords(table, true), objectSaid(h, v)));
             return false;
         };
         kv::dbi::Stmt rows(h, QStringLiteral("SELECT \"Soot\" FROM %1 NOT INDEXED").arg(quoted(table)));
@@ -226,8 +240,10 @@ struct ObjectChoices {
     Choices classTypes[kTypeClasses];         // fo2.Co2 in the type list of its class
     Choices types;                            // the item of the whole type list the premises choices lead to
     Choices ventilated;                       // fo0v.Tip: distinct ud.Tip with a ventilation characteristic
-    Choices openings;                         // fo6.Co1: distinct psto.zsp (fo6.Co2: the frame kinds of its row)
-    Choices glazing;                          // fo11.Ind: distinct okn.nam
+    // The lists the declaration draws from a catalog ("psto.zsp#" of data/field_rules),
+    // by the catalog field they list: fo6.Co1 in distinct psto.zsp (fo6.Co2: the frame
+    // kinds of its row), fo11.Ind in distinct okn.nam.
+    std::map<QString, Choices> drawn;
     // gvss.C1 (distinct gvs.Tip; C2: the consumer kinds of the type) and gvss.C3 (distinct
     // gvsp.Nam after "не определен"): [0] the objects' rows, [1] the template rows.
     Choices consumers[2];
@@ -242,6 +258,18 @@ struct Gathered {
     std::set<QString> buildingKinds;    // distinct nto.zdn
     std::set<QString> workCategories;   // distinct ntp.kat
     std::set<QString> buildingTypes;    // distinct ud.Tip
+    // The declared lists drawn from a catalog ("psto.zsp#"): the distinct values of the
+    // catalog's field, by "psto.zsp".
+    std::map<QString, std::set<QString>> listValues;
+    // Numbers that name a catalog's rows ("pstb.Nos"): the values the catalog holds,
+    // and each value named with the first row naming it.
+    struct Named {
+        const kv::rules::FieldRule* rule = nullptr;
+        QString table;
+        std::map<double, QString> values; // value -> the naming row's label
+    };
+    std::map<QString, std::set<double>> numbersHeld;
+    std::map<QString, Named> named;
 };
 
 // The largest position chosen and its object; -1 when none.
@@ -250,25 +278,59 @@ std::pair<long long, long long> largest(const Choices& c)
     return c.empty() ? std::pair<long long, long long>{-1, 0} : std::pair{c.rbegin()->first, c.rbegin()->second.object};
 }
 
+// The lookups of the declaration between the tables: "table.field#" for a list drawn
+// from a catalog (fo2.Co1 has its own, by the premises kind), "table.field" of a number.
+struct Lookup {
+    const kv::rules::TableRules* from;
+    const kv::rules::FieldRule* rule;
+    QString target, table, field; // "psto.zsp", "psto", "zsp"
+    bool list;
+};
+
+const std::vector<Lookup>& declaredLookups()
+{
+    static const std::vector<Lookup> lookups = [] {
+        std::vector<Lookup> out;
+        for (const kv::rules::TableRules& t : kv::rules::declared())
+            for (const kv::rules::FieldRule& r : t.fields) {
+                if (!r.pointsInto)
+                    continue;
+                QString target = QString::fromUtf8(r.pointsInto);
+                const bool list = target.endsWith(QLatin1Char('#'));
+                if (list)
+                    target.chop(1);
+                const bool special = (list && QLatin1String(t.table) == QLatin1String("fo2")) || !r.numeric();
+                if (special)
+                    continue; // the building kinds and the settlements: by name, below
+                const qsizetype dot = target.indexOf(QLatin1Char('.'));
+                out.push_back({&t, &r, target, target.left(dot), target.mid(dot + 1), list});
+            }
+        return out;
+    }();
+    return lookups;
+}
+
 // The lookups between the tables of an archive: every settlement an object names is in
 // the climate catalog (as the window finds it: the whole name, or a name it begins),
-// every building kind or work category an object chose is an item of its list, and
-// every object's building type is an item of the type list.
+// every building kind or work category an object chose is an item of its list, every
+// object's building type is an item of the type list, every position chosen in a list
+// drawn from a catalog is an item of it, and every number naming a catalog's rows is
+// held by one of them.
 QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& catalogs)
 {
     for (const auto& [name, object] : objects.settlements) {
         const bool found = std::any_of(catalogs.climateNames.begin(), catalogs.climateNames.end(),
                                        [&](const QString& n) { return n.startsWith(name, Qt::CaseInsensitive); });
         if (!found)
-            return QStringLiteral("населенного пункта «%1» объекта «%2» нет %3")
-                .arg(name, objectName(h, object), catalogSaid(QStringLiteral("kl"), true));
+            return QStringLiteral("населенного пункта «%1» %2 нет %3")
+                .arg(name, objectSaid(h, object), catalogSaid(QStringLiteral("kl"), true));
     }
     const auto item = [&](const Choices& chosen, std::size_t count, const char* list, const char* table) {
         const auto [position, object] = largest(chosen);
         if (position < qint64(count))
             return QString();
-        return QStringLiteral("у объекта «%1» выбран %2-й пункт списка %3, а %4 их %5")
-            .arg(objectName(h, object))
+        return QStringLiteral("у %1 выбран %2-й пункт списка %3, а %4 их %5")
+            .arg(objectSaid(h, object))
             .arg(position + 1)
             .arg(QString::fromUtf8(list), catalogSaid(QString::fromUtf8(table), true))
             .arg(count);
@@ -278,7 +340,35 @@ QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& c
         said = item(objects.categories, catalogs.workCategories.size(), "категорий работ", "ntp");
     if (said.isEmpty())
         said = item(objects.types, catalogs.buildingTypes.size(), "типов зданий", "ud");
-    return said;
+    if (!said.isEmpty())
+        return said;
+    for (const Lookup& l : declaredLookups()) {
+        if (l.list) {
+            const auto c = objects.drawn.find(l.target);
+            if (c == objects.drawn.end())
+                continue;
+            const auto v = catalogs.listValues.find(l.target);
+            const std::size_t count = v == catalogs.listValues.end() ? 0 : v->second.size();
+            const auto [position, object] = largest(c->second);
+            if (position >= qint64(count))
+                return QStringLiteral("у %1 в поле «%2» выбран %3-й пункт списка, а %4 их %5")
+                    .arg(objectSaid(h, object), QString::fromUtf8(l.rule->words))
+                    .arg(position + 1)
+                    .arg(catalogSaid(l.table, true))
+                    .arg(count);
+            continue;
+        }
+        const auto n = catalogs.named.find(l.target);
+        if (n == catalogs.named.end())
+            continue;
+        const auto held = catalogs.numbersHeld.find(l.target);
+        for (const auto& [value, label] : n->second.values)
+            if (held == catalogs.numbersHeld.end() || !held->second.count(value))
+                return QStringLiteral("%1, строка «%2»: поле «%3» — %4, а %5 нет строки, где поле «%6» — %4")
+                    .arg(catalogSaid(n->second.table), label, QString::fromUtf8(l.rule->words), kv::rules::shownNumber(value),
+                         catalogSaid(l.table, true), kv::rules::fieldWords(l.table, l.field));
+    }
+    return QString();
 }
 
 // Characters of a UTF-8 text: its bytes that do not continue a character.
@@ -327,7 +417,7 @@ bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
 // otherwise by its kind (a field no window reads has no name the user knows).
 QString fieldSaid(const QString& table, const kv::FieldDef& f)
 {
-    if (const kv::rules::FieldRule* rule = kv::rules::fieldRule(table, f.name))
+    if (const kv::rules::FieldRule* rule = kv::rules::fieldRule(table, f.name); rule && !rule->unread)
         return QStringLiteral("в поле «%1»").arg(QString::fromUtf8(rule->words));
     switch (f.type) {
     case kv::FieldType::SmallInt:
@@ -437,12 +527,10 @@ public:
             const long long object = number_ >= 0 ? sqlite3_column_int64(st, number_)
                 : soot_ >= 0                      ? sqlite3_column_int64(st, soot_)
                                                   : 0;
-            if (object == 0 && number_ < 0)
-                return QStringLiteral("%1 в строке шаблона (без объекта)").arg(catalogSaid(table_, true));
-            const QString name = number_ >= 0 ? QString() : objectName(h_, object);
-            return QStringLiteral("%1 %2").arg(catalogSaid(table_, true),
-                                               name.isEmpty() ? QStringLiteral("у объекта № %1").arg(object)
-                                                              : QStringLiteral("у объекта «%1»").arg(name));
+            // The list of objects names its own row by its number; a hot-water template
+            // (object 0) is named by that number too.
+            return QStringLiteral("%1 у %2").arg(catalogSaid(table_, true),
+                                                 number_ >= 0 ? QStringLiteral("объекта № %1").arg(object) : objectSaid(h_, object));
         }
         const QString name = label_ >= 0 ? textAt(st, label_).trimmed() : QString();
         return name.isEmpty() ? QStringLiteral("%1, строка %2:").arg(catalogSaid(table_)).arg(row)
@@ -477,38 +565,67 @@ public:
     {
         if (!rules_)
             return;
+        // Fields that may hold anything of their type cost the rows nothing.
         for (const kv::rules::FieldRule& r : rules_->fields)
-            if (columns(r.field) >= 0)
-                fields_.emplace_back(columns(r.field), &r);
+            if (columns(r.field) >= 0 && (r.numeric() || r.required))
+                fields_.push_back({columns(r.field), &r, r.limits(), r.numeric()});
+        for (const kv::rules::Coverage& c : rules_->covers) {
+            Covering k{&c, columns(c.field), c.group ? columns(c.group) : -1};
+            if (k.column < 0)
+                continue;
+            if (c.kind == kv::rules::Coverage::Kind::Each)
+                k.seen.assign(std::size_t(c.domain.max - c.domain.min) + 1, 0);
+            covering_.push_back(std::move(k));
+        }
     }
     QString row(sqlite3_stmt* st)
     {
         ++rows_;
-        for (const auto& [i, rule] : fields_) {
-            // Read as SQLite holds the value; words are made only for a refusal.
+        for (const Checked& c : fields_) {
+            const int i = c.column;
+            const kv::rules::FieldRule* rule = c.rule;
+            // Read as SQLite holds the value: a number within its domain, or an empty
+            // field that may stay empty, passes at once; words are made only for a
+            // refusal.
             const int type = sqlite3_column_type(st, i);
             QVariant value;
             if (type == SQLITE_TEXT) {
                 if (!rule->required || !blank(st, i))
                     continue;
             } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                value = sqlite3_column_double(st, i);
-            } else if (type != SQLITE_NULL) {
+                const double v = sqlite3_column_double(st, i);
+                if (!c.numeric || kv::withinLimits(v, c.limits))
+                    continue;
+                value = v;
+            } else if (type == SQLITE_NULL) {
+                if (!rule->required)
+                    continue;
+            } else {
                 value = storedValue(st, i);
             }
             const QString why = kv::rules::valueRefusal(*rule, value);
             if (!why.isEmpty())
                 return rowNames_(st, rows_) + QLatin1Char(' ') + why;
         }
+        for (Covering& k : covering_)
+            k.row(st);
         return QString();
     }
     QString end() const
     {
-        if (!rules_ || rows_ >= rules_->minRows)
+        if (!rules_)
             return QString();
-        if (rows_ == 0)
-            return QStringLiteral("%1 пуст").arg(catalogSaid(table_));
-        return QStringLiteral("%1 строк: %2, а программе нужно не меньше %3").arg(catalogSaid(table_, true)).arg(rows_).arg(rules_->minRows);
+        if (rows_ < rules_->minRows) {
+            if (rows_ == 0)
+                return QStringLiteral("%1 пуст").arg(catalogSaid(table_));
+            return QStringLiteral("%1 строк: %2, а программе нужно не меньше %3").arg(catalogSaid(table_, true)).arg(rows_).arg(rules_->minRows);
+        }
+        for (const Covering& k : covering_) {
+            const QString said = k.end(table_);
+            if (!said.isEmpty())
+                return said;
+        }
+        return QString();
     }
 
 private:
@@ -525,11 +642,76 @@ private:
         }
         return true;
     }
+    // What the rows of the table hold together of a field that must cover a domain
+    // (data/field_rules: the water's temperatures, the humidities, the degree-days).
+    struct Covering {
+        const kv::rules::Coverage* c;
+        int column, group;
+        double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
+        std::map<double, double> groupLows; // group value -> the least value of its rows
+        std::vector<char> seen;             // Each: the whole values of the domain met
+
+        void row(sqlite3_stmt* st)
+        {
+            const int type = sqlite3_column_type(st, column);
+            if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                return;
+            const double v = sqlite3_column_double(st, column);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            if (c->kind == kv::rules::Coverage::Kind::From && group >= 0) {
+                const int gt = sqlite3_column_type(st, group);
+                if (gt == SQLITE_INTEGER || gt == SQLITE_FLOAT) {
+                    const auto [at, fresh] = groupLows.emplace(sqlite3_column_double(st, group), v);
+                    if (!fresh)
+                        at->second = std::min(at->second, v);
+                }
+            }
+            if (c->kind == kv::rules::Coverage::Kind::Each && v == std::floor(v) && v >= c->domain.min && v <= c->domain.max)
+                seen[std::size_t(v - c->domain.min)] = 1;
+        }
+        QString end(const QString& table) const
+        {
+            const QString field = QString::fromUtf8(kv::rules::fieldRule(table, QString::fromUtf8(c->field))->words);
+            const QString whose = QString::fromUtf8(c->domainWords);
+            const QString lo0 = kv::floatToStr(c->domain.min), hi0 = kv::floatToStr(c->domain.max);
+            switch (c->kind) {
+            case kv::rules::Coverage::Kind::Ends:
+                if (lo <= c->domain.min && hi >= c->domain.max)
+                    return QString();
+                return QStringLiteral("%1 поле «%2» охватывает значения от %3 до %4, а %5, — от %6 до %7")
+                    .arg(catalogSaid(table, true), field, kv::rules::shownNumber(lo), kv::rules::shownNumber(hi), whose, lo0, hi0);
+            case kv::rules::Coverage::Kind::From:
+                for (const auto& [g, least] : groupLows)
+                    if (least > c->domain.min)
+                        return QStringLiteral("%1 строки, где поле «%2» — %3, начинаются с поля «%4» %5, а %6, — от %7")
+                            .arg(catalogSaid(table, true),
+                                 QString::fromUtf8(kv::rules::fieldRule(table, QString::fromUtf8(c->group))->words),
+                                 kv::rules::shownNumber(g), field, kv::rules::shownNumber(least), whose, lo0);
+                return QString();
+            case kv::rules::Coverage::Kind::Each:
+                for (std::size_t i = 0; i < seen.size(); ++i)
+                    if (!seen[i])
+                        return QStringLiteral("%1 нет строки, где поле «%2» — %3, а %4, — все целые числа от %5 до %6")
+                            .arg(catalogSaid(table, true), field, kv::rules::shownNumber(c->domain.min + double(i)), whose, lo0, hi0);
+                return QString();
+            }
+            return QString();
+        }
+    };
+
     QString table_;
     const kv::rules::TableRules* rules_;
     const RowNames& rowNames_;
     long long rows_ = 0;
-    std::vector<std::pair<int, const kv::rules::FieldRule*>> fields_;
+    struct Checked {
+        int column;
+        const kv::rules::FieldRule* rule;
+        kv::Limits limits;
+        bool numeric;
+    };
+    std::vector<Checked> fields_;
+    std::vector<Covering> covering_;
 };
 
 // A primary key the windows look rows up by: one row for each value.
@@ -606,13 +788,6 @@ public:
         } else if (is("fo0v")) {
             position_ = columns("Tip");
             positions_ = &into->objects.ventilated;
-        } else if (is("fo6")) {
-            position_ = columns("Co1");
-            positions_ = &into->objects.openings;
-            emptyPosition_ = -1;
-        } else if (is("fo11")) {
-            position_ = columns("Ind");
-            positions_ = &into->objects.glazing;
         } else if (is("gvss")) {
             consumer_ = columns("C1");
             appliance_ = columns("C3");
@@ -627,6 +802,29 @@ public:
         } else if (is("ud")) {
             distinct_ = columns("Tip");
             distinctInto_ = &into->buildingTypes;
+        }
+        const kv::rules::TableRules* rules = kv::rules::tableRules(def.name);
+        const int label = rules && rules->rowLabel ? columns(rules->rowLabel) : -1;
+        for (const Lookup& l : declaredLookups()) {
+            if (l.from == rules && columns(l.rule->field) >= 0) {
+                if (l.list) {
+                    // An empty light opening is none; any other empty choice the window
+                    // takes for its list's first item.
+                    const long long empty = l.target == QLatin1String("psto.zsp") ? -1 : 0;
+                    choosing_.push_back({columns(l.rule->field), &into->objects.drawn[l.target], empty});
+                } else {
+                    Gathered::Named& n = into->named[l.target];
+                    n.rule = l.rule;
+                    n.table = def.name;
+                    naming_.push_back({columns(l.rule->field), label, &n.values});
+                }
+            }
+            if (def.name.compare(l.table, Qt::CaseInsensitive) == 0 && columns(l.field) >= 0) {
+                if (l.list)
+                    listed_.push_back({columns(l.field), &into->listValues[l.target]});
+                else
+                    held_.push_back({columns(l.field), &into->numbersHeld[l.target]});
+            }
         }
     }
     void row(sqlite3_stmt* st)
@@ -654,7 +852,7 @@ public:
             chose(objects.types, vvo::buildingTypeItem(int(lst), int(kind), int(type)), object);
         }
         if (position_ >= 0 && soot_ >= 0)
-            chose(*positions_, item(st, position_, emptyPosition_), object);
+            chose(*positions_, item(st, position_), object);
         if (consumer_ >= 0 && soot_ >= 0) {
             const int rows = object == 0 ? 1 : 0;
             chose(objects.consumers[rows], item(st, consumer_), object);
@@ -665,6 +863,21 @@ public:
             into_->climateNames.push_back(textAt(st, climate_));
         if (distinct_ >= 0 && sqlite3_column_type(st, distinct_) != SQLITE_NULL)
             distinctInto_->insert(textAt(st, distinct_));
+        const auto numeric = [st](int i) {
+            const int type = sqlite3_column_type(st, i);
+            return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+        };
+        for (const Choosing& c : choosing_)
+            chose(*c.positions, item(st, c.column, c.empty), object);
+        for (const auto& [column, values] : listed_)
+            if (sqlite3_column_type(st, column) != SQLITE_NULL)
+                values->insert(textAt(st, column));
+        for (const Naming& n : naming_)
+            if (numeric(n.column) && !n.values->count(sqlite3_column_double(st, n.column)))
+                n.values->emplace(sqlite3_column_double(st, n.column), n.label >= 0 ? textAt(st, n.label) : QString());
+        for (const auto& [column, values] : held_)
+            if (numeric(column))
+                values->insert(sqlite3_column_double(st, column));
     }
 
 private:
@@ -673,10 +886,22 @@ private:
     {
         return i < 0 || sqlite3_column_type(st, i) == SQLITE_NULL ? empty : sqlite3_column_int64(st, i);
     }
+    struct Choosing {
+        int column;
+        Choices* positions;
+        long long empty;
+    };
+    struct Naming {
+        int column, label;
+        std::map<double, QString>* values;
+    };
+    std::vector<Choosing> choosing_;
+    std::vector<std::pair<int, std::set<QString>*>> listed_;
+    std::vector<Naming> naming_;
+    std::vector<std::pair<int, std::set<double>*>> held_;
     Gathered* into_;
     int soot_ = -1, settlement_ = -1, premises_ = -1, kind_ = -1, type_ = -1, climate_ = -1, distinct_ = -1;
     int position_ = -1, consumer_ = -1, appliance_ = -1;
-    long long emptyPosition_ = 0;
     Choices* positions_ = nullptr;
     std::set<QString>* distinctInto_ = nullptr;
 };
@@ -965,6 +1190,20 @@ void checkArchive(const QString& path, const Tell& progress)
             const QStringList types = distinctList(h, QStringLiteral("main"), "ud", "Tip");
             if (const long long item = misplacedType(gathered->objects.types, types); item >= 0)
                 refuse(misplacedTypesSaid(h, gathered->objects.types, types, item));
+            // The microclimate window shows an object's type from the type list of its
+            // class: a catalog whose classes leave that list short shows no type, and
+            // every window that reads the type says none is chosen.
+            CatalogLists lists;
+            readTypeLists(h, QStringLiteral("main"), lists);
+            for (int c = 0; c < kTypeClasses; ++c) {
+                const auto [position, object] = largest(gathered->objects.classTypes[c]);
+                if (position >= lists.classTypes[c].size())
+                    refuse(QStringLiteral("у %1 выбран %2-й пункт списка типов зданий его класса, а в этом списке из справочника «%3» их %4")
+                               .arg(objectSaid(h, object))
+                               .arg(position + 1)
+                               .arg(QString::fromUtf8(kv::rules::tableRules(QStringLiteral("ud"))->words))
+                               .arg(lists.classTypes[c].size()));
+            }
         },
         QStringLiteral("База данных архива не читается программой"));
     // Only what the objects choose is kept; the catalogs' names go with the check.
@@ -982,9 +1221,10 @@ const kv::TableDef& programTable(const char* name)
     throw ProgramError(QStringLiteral("Таблица %1 не описана").arg(QLatin1String(name)));
 }
 
-// The catalogs the objects name or choose from: climate, building kinds, work
-// categories, building types.
-const char* const kObjectsLookUp[] = {"kl", "nto", "ntp", "ud"};
+// The catalogs the objects name or choose from (climate, building kinds, work
+// categories, building types, light openings, window units) and the normative
+// resistances the building types name: kept from a live file only together.
+const char* const kObjectsLookUp[] = {"kl", "nto", "ntp", "ud", "pstb", "psto", "okn"};
 
 // What the objects of the archive `sourceFile` choose, from its check (made again when
 // the file changed since).
@@ -1022,15 +1262,23 @@ bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const Objec
     }
 }
 
+// The positions the objects chose in the declared list drawn from `target` ("psto.zsp").
+const Choices& drawnFrom(const ObjectChoices& objects, const char* target)
+{
+    static const Choices none;
+    const auto c = objects.drawn.find(QLatin1String(target));
+    return c == objects.drawn.end() ? none : c->second;
+}
+
 // The positions the objects (and, with `templates`, the template rows taken from the
 // archive) chose in the list of catalog `table`.
 std::vector<const Choices*> chosenIn(const ObjectChoices& objects, const QString& table, bool templates)
 {
     const auto is = [&](const char* name) { return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("psto"))
-        return {&objects.openings};
+        return {&drawnFrom(objects, "psto.zsp")};
     if (is("okn"))
-        return {&objects.glazing};
+        return {&drawnFrom(objects, "okn.nam")};
     if (is("gvs"))
         return templates ? std::vector<const Choices*>{&objects.consumers[0], &objects.consumers[1]}
                          : std::vector<const Choices*>{&objects.consumers[0]};

@@ -134,6 +134,11 @@ public:
     void insert(); // a new row, added at the end of the table order
     void append();
     void post();   // writes at once; a duplicate key throws "Нарушение ключа"
+    // A check every post makes before it writes anything: it throws (ProgramError) to
+    // refuse the row, which stays in edit or insert state for its writer to cancel.
+    // `changed(column)` tells the fields the row assigns (a new row: the ones set).
+    using PostCheck = std::function<void(Table& table, const std::vector<bool>& changed)>;
+    void setPostCheck(PostCheck check);
     void cancel();
     void deleteRecord();
     void emptyTable(); // deletes every row of the table (not only the filtered view)

@@ -288,6 +288,7 @@ struct Table::Impl {
     QVariantList scopeValues;
     std::vector<int> scopeRows; // indexes into rows, ascending
 
+    Table::PostCheck postCheck;
     Table::FilterHandler filter;
     bool filtered = false;
     const Row* filterRow = nullptr; // the candidate row shown to the filter

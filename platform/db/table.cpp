@@ -1153,6 +1153,8 @@ void Table::post()
     d.requireActive();
     if (!isEditing(d.state))
         return;
+    if (d.postCheck)
+        d.postCheck(*this, d.modified);
     sqlite3* h = db_.handle();
     std::vector<std::size_t> cols;
     for (std::size_t c = 0; c < d.modified.size(); ++c)
@@ -1205,6 +1207,8 @@ void Table::post()
         d.patchRow(rowid, false, before, before + 1);
     d.settleOn(rowid);
 }
+
+void Table::setPostCheck(PostCheck check) { d_->postCheck = std::move(check); }
 
 void Table::cancel()
 {

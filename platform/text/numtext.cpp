@@ -250,6 +250,50 @@ QString inputRefusal(const QString& caption)
     return QStringLiteral("Значение поля «%1» задано не корректно").arg(caption);
 }
 
+Limits quantityLimits(Quantity q)
+{
+    switch (q) {
+    case Quantity::Temperature:
+        return {-273.0, 1000.0};
+    case Quantity::Amount:
+        return {0.0, 1e9};
+    case Quantity::Number:
+        break;
+    }
+    return {-1e15, 1e15};
+}
+
+QString limitsText(const Limits& l)
+{
+    const QString lo = floatToStr(l.min), hi = floatToStr(l.max);
+    const QString range = l.aboveMin ? QStringLiteral("больше %1 и не больше %2").arg(lo, hi)
+                                     : QStringLiteral("от %1 до %2").arg(lo, hi);
+    return l.whole ? QStringLiteral("целое число ") + range : range;
+}
+
+QString limitRefusal(const QString& caption, const QString& shown, double v, const Limits& l)
+{
+    // "а оно — целое число от …" reads as one phrase; a range alone follows "а оно".
+    const QString limits = (l.whole ? QStringLiteral("а оно — ") : QStringLiteral("а оно ")) + limitsText(l);
+    if (std::isfinite(v) && std::fpclassify(v) == FP_SUBNORMAL)
+        return QStringLiteral("Поле «%1» — %2: число меньше 1E-307 по модулю, %3").arg(caption, quoteInput(shown), limits);
+    return QStringLiteral("Поле «%1» — %2, %3").arg(caption, quoteInput(shown), limits);
+}
+
+double inputToFloat(const QString& caption, const QString& text, const Limits& l)
+{
+    if (text.trimmed().isEmpty())
+        throw ProgramError(emptyInputRefusal(caption));
+    double v = 0;
+    // Read as every typed number is read: a whole field's fraction is refused by its
+    // limits, which say it is whole.
+    if (!parseFloat(text, v))
+        throw ProgramError(notANumberRefusal(caption, text, false));
+    if (!withinLimits(v, l))
+        throw ProgramError(limitRefusal(caption, trimSpaces(text), v, l));
+    return v;
+}
+
 QString emptyInputRefusal(const QString& caption)
 {
     return QStringLiteral("Не заполнено поле «%1»").arg(caption);
@@ -268,13 +312,15 @@ double inputToFloat(const QString& caption, const QString& text, Quantity q)
     double v = 0;
     if (!parseFloat(text, v))
         throw ProgramError(notANumberRefusal(caption, text, false));
-    return checkInput(caption, v, q);
+    if (!acceptableInput(v, q))
+        throw ProgramError(limitRefusal(caption, trimSpaces(text), v, quantityLimits(q)));
+    return v;
 }
 
 double checkInput(const QString& caption, double v, Quantity q)
 {
     if (!acceptableInput(v, q))
-        throw ProgramError(inputRefusal(caption));
+        throw ProgramError(std::isfinite(v) ? limitRefusal(caption, floatToStr(v), v, quantityLimits(q)) : inputRefusal(caption));
     return v;
 }
 
@@ -286,7 +332,7 @@ int inputToCount(const QString& caption, const QString& text)
     if (!parseInt(text, n))
         throw ProgramError(notANumberRefusal(caption, text, true));
     if (n < 0)
-        throw ProgramError(inputRefusal(caption));
+        throw ProgramError(limitRefusal(caption, trimSpaces(text), n, {0, 2147483647.0, false, true}));
     return n;
 }
 
@@ -294,6 +340,14 @@ std::optional<double> storedFloat(const QString& text, Quantity q)
 {
     double v = 0;
     if (!parseFloat(text, v) || !acceptableInput(v, q))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> storedFloat(const QString& text, const Limits& l)
+{
+    double v = 0;
+    if (!parseFloat(text, v) || !withinLimits(v, l))
         return std::nullopt;
     return v;
 }

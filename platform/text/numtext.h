@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -34,6 +35,39 @@ bool acceptableInput(double v, Quantity q);
 // "Значение поля «<caption>» задано не корректно"
 QString inputRefusal(const QString& caption);
 
+// The values a field may hold: a range (its lower end excluded where a zero or less
+// means nothing), whole numbers only where the field counts.
+struct Limits {
+    double min = -1e15, max = 1e15;
+    bool aboveMin = false; // the lower end itself is refused ("больше 0")
+    bool whole = false;
+};
+// The range of a typed quantity.
+Limits quantityLimits(Quantity q);
+// True when v is finite, not denormal and within the limits. Inline: the check of an
+// archive asks it for every number of every row.
+inline bool withinLimits(double v, const Limits& l)
+{
+    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
+        return false;
+    if (l.whole && v != std::floor(v))
+        return false;
+    return (l.aboveMin ? v > l.min : v >= l.min) && v <= l.max;
+}
+// The limits in words: "от 0 до 366", "целое число от 0 до 366", "больше 0 и не
+// больше 3".
+QString limitsText(const Limits& l);
+// The one form in which a value beyond its field's limits is refused, by a window and
+// by the check of a stored file alike: "Поле «<caption>» — <shown>, а оно от 0 до 366"
+// ("…, а оно — целое число от 0 до 366"). `shown` is the value as the user wrote it
+// or as floatToStr shows it; a denormal number is said to be too small. A window's
+// message opens with it; a check that names the row first writes it in lower case.
+QString limitRefusal(const QString& caption, const QString& shown, double v, const Limits& l);
+// The checked conversion of a typed text against limits: empty and not a number are
+// refused as inputToFloat refuses them, a value beyond the limits by limitRefusal,
+// showing the text as typed.
+double inputToFloat(const QString& caption, const QString& text, const Limits& l);
+
 // "Не заполнено поле «<caption>»"
 QString emptyInputRefusal(const QString& caption);
 // "Поле «<caption>»: '…' не является правильным числом" (with "целым" for a count),
@@ -43,19 +77,20 @@ QString notANumberRefusal(const QString& caption, const QString& text, bool whol
 // The checked conversion of a typed input. An empty text (or only spaces) throws
 // emptyInputRefusal(caption); a text that is no number throws
 // notANumberRefusal(caption, text, false); a number the quantity cannot be throws
-// inputRefusal(caption). Every refusal names the field.
+// limitRefusal with the quantity's range. Every refusal names the field.
 double inputToFloat(const QString& caption, const QString& text, Quantity q = Quantity::Number);
 // The same check of a number already converted (a data-aware field, a stored value).
 double checkInput(const QString& caption, double v, Quantity q = Quantity::Number);
 // A typed count (of devices, valves, regulators): a whole number as strToInt reads it;
-// empty or no whole number refused as inputToFloat refuses, below 0 with
-// inputRefusal(caption).
+// empty or no whole number refused as inputToFloat refuses, below 0 by
+// limitRefusal.
 int inputToCount(const QString& caption, const QString& text);
 
 // A stored number text a window shows at opening: the number when the text is one
 // and acceptable, otherwise nullopt — the window shows the field empty (or its start
 // value) and says so with storedValueRefusal(caption), and opens.
 std::optional<double> storedFloat(const QString& text, Quantity q = Quantity::Number);
+std::optional<double> storedFloat(const QString& text, const Limits& l);
 // "Сохраненное значение поля «<caption>» не может быть использовано и не показано"
 QString storedValueRefusal(const QString& caption);
 QString intToStr(long long v);

@@ -71,8 +71,8 @@ void addFullObject(TestProgram& p, int nom, const QString& name)
     for (const char* t : {"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15", "fo0t", "fo0v",
                              "fo0vm", "fo0g"})
         db.exec(QString("insert into %1 (Soot) values (?1)").arg(t), {nom});
-    // The microclimate as the program makes it for a new object.
-    db.exec("update fo2 set Tvn = ?1, Fio = 45, Vel = 0.2 where Soot = ?2", {20.5, nom});
+    // The microclimate as the program makes it for a new object (whole degrees).
+    db.exec("update fo2 set Tvn = ?1, Fio = 45, Vel = 0.2 where Soot = ?2", {21, nom});
     db.exec("update fo0t set Rtn = ?1 where Soot = ?2", {3.25, nom});
     for (int k = 1; k <= 2; ++k) {
         db.exec("insert into gvsd (Nom, Soot, Nor) values (?1, ?2, ?3)", {k, nom, 10 * k});
@@ -238,7 +238,7 @@ TEST(Backup, CopyAndArchiveThenRestoreBringsBackDeletedAndRenamedObjects)
     choose(*p.form1().ListBox1, "Детский сад");
     EXPECT_EQ(DM->mainNom->asInteger(), 2);
     EXPECT_EQ(DM->fo2Soot->asInteger(), 2);
-    EXPECT_DOUBLE_EQ(DM->fo2Tvn->asFloat(), 20.5);
+    EXPECT_DOUBLE_EQ(DM->fo2Tvn->asFloat(), 21);
     EXPECT_DOUBLE_EQ(DM->fo0tRtn->asFloat(), 3.25);
     pv().hwsObjectMode = 1;
     DM->gvss->refresh();

@@ -3,6 +3,7 @@
 // its question on the wizard's way out: asked only when something would be lost, and
 // Escape, "Отмена" and the close icon go back to the window with everything typed.
 #include "app/saf.h"
+#include "data/field_rules.h"
 #include "envelope/pot.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
@@ -11,6 +12,7 @@
 #include "tests/support/roads.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -86,9 +88,33 @@ Storage fieldSources()
     return s;
 }
 
-// Values no two entries share; `base` tells one filling of the block from another.
-double stateValue(int slot, int base) { return base + slot + 0.25; }
-int choiceValue(int entry, int base) { return base / 10 + entry; }
+// The rule of the field an entry of the block is stored in; nullptr for one never stored.
+const kv::rules::FieldRule* ruleOf(StateBlock b, int entry)
+{
+    for (const StateField& f : objectStateFields())
+        if (f.block == b && f.entry == entry)
+            return kv::rules::fieldRule(f.table, f.field);
+    return nullptr;
+}
+
+// The value itself where its field may hold it, else one folded into the field's
+// domain (data/field_rules): what a window can store, as the save stores only that.
+double inside(const kv::rules::FieldRule* r, double v)
+{
+    if (!r || kv::withinLimits(v, r->limits()))
+        return v;
+    const kv::Limits l = r->limits();
+    const double lo = l.aboveMin ? l.min + (l.whole ? 1 : 0.5) : l.min;
+    double x = lo + std::fmod(std::fabs(v), l.max - lo + (l.whole ? 1 : 0));
+    if (l.whole)
+        x = std::floor(x);
+    return std::min(x, l.max);
+}
+
+// Values no two entries of a wide domain share; `base` tells one filling of the block
+// from another.
+double stateValue(int slot, int base) { return inside(ruleOf(StateBlock::State, slot), base + slot + 0.25); }
+int choiceValue(int entry, int base) { return int(inside(ruleOf(StateBlock::Choices, entry), base / 10 + entry)); }
 QString textValue(int entry, int base) { return QStringLiteral("%1т%2").arg(base / 1000).arg(entry); } // fits L1 … L6
 
 void fillBlock(int base)

@@ -16,12 +16,16 @@
 #include "app/pereim.h"
 #include "app/udal.h"
 #include "app/vin.h"
+#include "app/viz.h"
+#include "data/field_rules.h"
+#include "equipment/pto.h"
 #include "heating/otop.h"
 #include "data/dm.h"
 #include "envelope/pot.h"
 #include "platform/files/files.h"
 #include "platform/ui/messages.h"
 #include "tests/support/harness.h"
+#include "tests/support/restore_support.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -46,9 +50,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <deque>
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,24 +281,6 @@ private:
     QStringList output_;
 };
 
-QString databaseOf(const TestProgram& p) { return p.path("Database/zbq.sqlite"); }
-
-QString scalar(sqlite3* h, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        return "error: " + QString::fromUtf8(sqlite3_errmsg(h));
-    QString out;
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        out = t ? QString::fromUtf8(t) : QString("<null>");
-    } else if (rc != SQLITE_DONE) {
-        out = "error: " + QString::fromUtf8(sqlite3_errmsg(h));
-    }
-    sqlite3_finalize(st);
-    return out;
-}
 
 const QStringList kWizardTables{"fo2", "fo4", "fo5", "fo6", "fo7", "fo9", "fo11", "fo12", "fo15"};
 
@@ -338,26 +326,7 @@ QString storeProblem(const QString& file)
     return problem;
 }
 
-// One value read from a database file through a connection of its own.
-QString scalarOf(const QString& file, const QString& sql)
-{
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QString value = scalar(h, sql);
-    sqlite3_close(h);
-    return value;
-}
-
 QString mainCount(const QString& file) { return scalarOf(file, "select count(*) from main"); }
-
-// Page `page` of the database file overwritten with bytes no page holds.
-bool spoilPage(const QString& file, int page)
-{
-    const int pageSize = scalarOf(file, "PRAGMA page_size").toInt();
-    QFile f(file);
-    return pageSize > 0 && f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * pageSize)
-        && f.write(QByteArray(pageSize, '\xff')) == pageSize;
-}
 
 QString damagedMessage(const QString& file)
 {
@@ -505,45 +474,6 @@ TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
 
 namespace {
 
-// Answers the restore's windows as a user does while a start waits on them: the
-// archive chosen and "Восстановить", then "ДА" (or "НЕТ"). When the list window stays
-// up (the archive refused), the next archive is chosen; when none is left, "Отмена".
-class RestoreWindowsAnswer {
-public:
-    RestoreWindowsAnswer(const QStringList& archives, bool confirm)
-        : archives_(archives)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this, confirm] {
-            kv::Form* f = kv::Form::focusedForm();
-            if (!f || !f->visible() || !f->modal())
-                return;
-            if (auto* choice = dynamic_cast<TForm46*>(f)) {
-                shown << choice->caption();
-                if (archives_.isEmpty()) {
-                    click(*choice->Button2);
-                    return;
-                }
-                choose(*choice->ComboBox1, archives_.takeFirst());
-                click(*choice->Button1);
-            } else if (auto* question = dynamic_cast<TForm45*>(f)) {
-                shown << question->caption();
-                QStringList lines;
-                for (const kv::Label* l : {question->Label1, question->Label2, question->Label3})
-                    if (l->visible())
-                        lines << l->caption();
-                asked << lines.join('\n');
-                click(confirm ? *question->Button1 : *question->Button2);
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList shown; // the captions of the windows answered
-    QStringList asked; // the lines of each last question, as shown
-
-private:
-    QStringList archives_;
-    QTimer timer_;
-};
 
 const QString kDamagedStart = QStringLiteral(" повреждена, программа не может начать работу.");
 
@@ -659,17 +589,6 @@ void createObjectAsUser(TestProgram& p, const QString& name, const QString& volu
     click(*f.Button3);
 }
 
-// An archive of the live database as it is now, its copy first changed by `sql`.
-QString archiveChangedBy(TestProgram& p, const QStringList& sql, const QDateTime& when)
-{
-    const QString copy = backup::copyDatabaseToWorkFolder(p.dm().database(), p.workFolder());
-    {
-        kv::Database db(copy);
-        for (const QString& statement : sql)
-            db.exec(statement);
-    }
-    return QFileInfo(backup::archiveDatabaseCopy(p.workFolder(), when)).fileName();
-}
 
 } // namespace
 
@@ -990,6 +909,12 @@ QString everyObjectReadsItsCatalogs(TestProgram& p)
             said << object + " (анализ): " + p.messages().texts().join('\n');
         TForm55& input = p.program().form55();
         if (input.visible()) {
+            // The design load from the building type, the climate and the object: a
+            // figure of its own kind, never 85 800 000 Gcal/h or 0.
+            double load = 0;
+            if (!kv::tryStrToFloat(input.Edit19->text(), load) || !(load > 0)
+                || !kv::withinLimits(load, kv::rules::limits("fo0t", "Rmn")))
+                said << object + " (анализ): расчетная нагрузка «" + input.Edit19->text() + "»";
             if (!input.unsavedGroups().empty())
                 p.messages().answer(kv::Answer::No);
             click(*input.Button1);
@@ -1013,6 +938,21 @@ QString everyObjectReadsItsCatalogs(TestProgram& p)
         }
         p.messages().clear();
     }
+    // The plate heat exchanger rated with the window's own duty: the water's properties
+    // read between the rows of their catalog.
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, "Расчет и выбор теплообменника");
+    TForm69& exchanger = p.program().form69();
+    if (exchanger.visible()) {
+        click(*exchanger.Button1);
+        if (!p.messages().texts().isEmpty())
+            said << "теплообменник: " + p.messages().texts().join('\n');
+        exchanger.close();
+    } else {
+        said << "the plate exchanger did not open: " + p.messages().texts().join('\n');
+    }
+    p.program().form20().close();
+    p.messages().clear();
     return said.join('\n');
 }
 
@@ -1058,20 +998,21 @@ const std::vector<Doctored>& doctoredArchives()
          "поле записано «4,1 ед.», а не число"},
         {"text in a number field of an object", {"update fo4 set Tvn = 'двадцать'"},
          "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
-         "(образец)» в числовом поле записано «двадцать», а не число"},
+         "(образец)» в поле «внутренняя температура» записано «двадцать», а не число"},
         {"infinity in a number column", {"update kl set txs92 = 9e999 where rowid = 1"},
          "База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: в числовом "
          "поле записана бесконечность"},
         {"bytes in a text column of a catalog", {"update ntp set opv = x'00ff' where rowid = 1"},
          "База данных архива не подходит программе: справочник «Нормы микроклимата производственных помещений», строка «Легкая Iа»: в "
-         "текстовом поле записаны двоичные данные, а не текст"},
+         "поле «оптимальная влажность» записаны двоичные данные, а не текст"},
         {"object number 40000", {"insert into main (Nom, Nam) values (40000, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 40000, а номера объектов не больше 32767"},
         {"object number 2147483647", {"insert into main (Nom, Nam) values (2147483647, 'Гараж')"},
          "Объекты в архиве записаны с ошибкой: номер объекта «Гараж» — 2147483647, а номера объектов не больше 32767"},
         {"a small number beyond its field", {"update fo4 set Ind = 70000"},
          "База данных архива не подходит программе: в данных объектов «нормируемые сопротивления теплопередаче» у объекта «Школа № 1 "
-         "(образец)» в целочисленном поле записано число 70000, а целые поля программы вмещают числа от -32768 до 32767"},
+         "(образец)» в поле «расчет для новых параметров» записано число 70000, а целые поля программы вмещают числа от -32768 до "
+         "32767"},
         {"an object name of 100,000 characters", {"update main set Nam = Nam || printf('%.*c', 100000, 'z')"},
          "База данных архива не подходит программе: в данных объектов «список объектов» у объекта № 1 в поле «наименование объекта» "
          "записан текст длиннее 50 символов, а поле вмещает не больше 50"},
@@ -1131,17 +1072,67 @@ const std::vector<Doctored>& doctoredArchives()
         // What each field may hold, as declared beside the schema: beyond a limit
         // refused naming the catalog and the field in words, at the limit restored.
         {"a humidity zone of 1E300", {"update kl set zon = 1e300 where nas = 'Москва'"},
-         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «зона влажности» — 1e+300, а оно от 1 до 3)"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «зона влажности» — 1E300, а оно — целое число от 1 до 3)"},
         {"every climate number 1E300",
          {"update kl set txp92 = 1e300, pr8 = 1e300, ts8 = 1e300, maxvz = 1e300, srv = 1e300, I = 1e300, II = 1e300, "
           "III = 1e300, IV = 1e300, V = 1e300, VI = 1e300, VII = 1e300, VIII = 1e300, IX = 1e300, X = 1e300, XI = 1e300, "
           "XII = 1e300, god = 1e300, rkf = 1e300, gsop = 1e300, zon = 1e300"},
-         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: поле «расчетная температура наружного воздуха» — 1e+300, а оно от -273 до 1000)"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Абакан»: поле «расчетная температура наружного воздуха» — 1E300, а оно от -60 до 8)"},
         {"a heating period of -1000000 days", {"update kl set pr8 = -1e6 where nas = 'Москва'"},
-         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «продолжительность отопительного периода» — -1000000, а оно от 0 до 366)"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «продолжительность отопительного периода» — -1000000, а оно — целое число от 0 до 366)"},
         {"a heating period of 223,5 days", {"update kl set pr8 = 223.5 where nas = 'Москва'"},
-         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «продолжительность отопительного периода» — 223,5, а не целое число)"},
-        {"the climate at its limits", {"update kl set zon = 3, pr8 = 366, rkf = 0 where nas = 'Москва'"}, ""},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «продолжительность отопительного периода» — 223,5, а оно — целое число от 0 до 366)"},
+        // Each value of a settlement's climate a window reads, at either end of its
+        // domain: every window of every object reads it without a word.
+        {"the climate at its upper limits",
+         {"update kl set zon = 3, pr8 = 366, rkf = 3, txp92 = 8, ts8 = 8, maxvz = 60, srv = 60, I = 40, II = 40, III = 40, "
+          "IV = 40, V = 40, IX = 40, X = 40, XI = 40, XII = 40, god = 40 where nas = 'Москва'"},
+         ""},
+        {"the climate at its lower limits",
+         {"update kl set zon = 1, pr8 = 0, rkf = 0.5, txp92 = -60, ts8 = -60, maxvz = 0, srv = 0, I = -60, II = -60, "
+          "III = -60, IV = -60, V = -60, IX = -60, X = -60, XI = -60, XII = -60, god = -60 where nas = 'Москва'"},
+         ""},
+        // A value each old declaration let through, and a window stopped on or turned
+        // into an absurd figure without a word.
+        {"an indoor temperature of 1E15", {"update fo2 set Tvn = 1e15"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «температура внутреннего воздуха» — 1E15, а оно — целое число от 10 до 35)"},
+        {"an indoor temperature of 1000 °C", {"update fo2 set Tvn = 1000, Fio = 100"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «температура внутреннего воздуха» — 1000, а оно — целое число от 10 до 35)"},
+        {"a humidity of 100 %", {"update fo2 set Fio = 100"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «относительная влажность» — 100, а оно — целое число от 1 до 99)"},
+        {"the microclimate at its upper limits", {"update fo2 set Tvn = 35, Fio = 99, Vel = 3", "update fo4 set Tvn = 35"}, ""},
+        {"the microclimate at its lower limits", {"update fo2 set Tvn = 10, Fio = 1, Vel = 0", "update fo4 set Tvn = 10"}, ""},
+        // The dew point is found only for a humidity above 0.
+        {"a humidity of 0 %", {"update fo2 set Fio = 0"},
+         R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «относительная влажность» — 0, а оно — целое число от 1 до 99)"},
+        {"a correction factor of 1E9", {"update kl set rkf = 1e9 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «поправочный коэффициент» — 1000000000, а оно от 0,5 до 3)"},
+        {"a correction factor of 0", {"update kl set rkf = 0 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «поправочный коэффициент» — 0, а оно от 0,5 до 3)"},
+        {"a design outdoor temperature of 1000 °C", {"update kl set txp92 = 1000 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «расчетная температура наружного воздуха» — 1000, а оно от -60 до 8)"},
+        {"a period's mean temperature of 999 °C", {"update kl set ts8 = 999 where nas = 'Москва'"},
+         R"(База данных архива не подходит программе: справочник «Климатические параметры населенных пунктов», строка «Москва»: поле «средняя температура отопительного периода» — 999, а оно от -60 до 8)"},
+        {"building types at the old maxima", {"update ud set Ot = 1e9, Vn = 1e9, Tv = 1000"},
+         R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «удельная отопительная характеристика» — 1000000000, а оно от 0,05 до 5)"},
+        {"building types without characteristics", {"update ud set Ot = 0, Vn = 0"},
+         R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «удельная отопительная характеристика» — 0, а оно от 0,05 до 5)"},
+        {"building types at their upper limits", {"update ud set Ot = 5, Vn = 5, Tv = 35", "update fo2 set Tvn = 35", "update fo4 set Tvn = 35"}, ""},
+        {"building types at their lower limits", {"update ud set Ot = 0.05, Vn = 0, Tv = 10", "update fo2 set Tvn = 10", "update fo4 set Tvn = 10"}, ""},
+        {"building types in no class list", {"update ud set Noc = 0"},
+         "База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 13-й пункт списка типов зданий его "
+         "класса, а в этом списке из справочника «Типы зданий» их 0"},
+        {"a building group no norm names", {"update ud set Nos = 32767"},
+         R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «группа зданий» — 32767, а в справочнике «Нормируемое сопротивление теплопередаче» нет строки, где поле «группа зданий» — 32767)"},
+        {"a building group whose norms start above 0 degree-days", {"delete from pstb where Nos = 2 and gsop = 0"},
+         R"(База данных архива не подходит программе: в справочнике «Нормируемое сопротивление теплопередаче» строки, где поле «группа зданий» — 2, начинаются с поля «градусо-сутки» 2000, а ГСОП, которые вычисляет программа, — от 0)"},
+        {"every humidity regime at 0 %", {"update rvv set t22 = 0"},
+         R"(База данных архива не подходит программе: в справочнике «Влажностный режим помещений» нет строки, где поле «влажность при температуре от 12 до 24 °C» — 1, а влажности, которые хранят объекты, — все целые числа от 1 до 99)"},
+        {"every humidity regime at 100 %", {"update rvv set t22 = 100"},
+         R"(База данных архива не подходит программе: в справочнике «Влажностный режим помещений» нет строки, где поле «влажность при температуре от 12 до 24 °C» — 1, а влажности, которые хранят объекты, — все целые числа от 1 до 99)"},
+        {"water properties of 0 and 200 °C alone", {"delete from plo where T > 0 and T < 200"}, ""},
+        {"water properties of 0 and 10 °C only", {"delete from plo where T > 10"},
+         R"(База данных архива не подходит программе: в справочнике «Свойства воды» поле «температура» охватывает значения от 0 до 10, а температуры воды, которые принимают теплообменники, — от 0 до 200)"},
         {"building types with nothing but their keys",
          {"update ud set Ot = null, Vn = null, Tv = null, Nom = null, Nos = null, Noc = null, Kat = null, Nur = null"},
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: не заполнено поле «удельная отопительная характеристика»)"},
@@ -1178,9 +1169,9 @@ const std::vector<Doctored>& doctoredArchives()
          R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» не заполнено поле «температура внутреннего воздуха»)"},
         {"a building kind of -5", {"update fo2 set Co1 = -5"},
          R"(База данных архива не подходит программе: в данных объектов «микроклимат» у объекта «Школа № 1 (образец)» поле «вид здания или категория работ» — -5, а пункт списка задается числом от -1 (ничего не выбрано))"},
-        {"a temperature archive month of 1001 °C", {"update trub set G7 = 1001 where rowid = 1"},
-         R"(База данных архива не подходит программе: справочник «Архив температур наружного воздуха», строка «Москва»: поле «температура 2007 года» — 1001, а оно от -273 до 1000)"},
-        {"a temperature archive month of 1000 °C", {"update trub set G7 = 1000 where rowid = 1"}, ""},
+        {"a temperature archive month of 41 °C", {"update trub set G7 = 41 where rowid = 1"},
+         R"(База данных архива не подходит программе: справочник «Архив температур наружного воздуха», строка «Москва»: поле «температура 2007 года» — 41, а оно от -60 до 40)"},
+        {"a temperature archive month of 40 °C", {"update trub set G7 = 40 where rowid = 1"}, ""},
         // The documents viewer's header fields are the user's to clear.
         {"document names cleared", {"update vin set Nam = '', Tab = null"}, ""},
         {"fo2 without rowid",
@@ -1213,8 +1204,8 @@ TEST(DamagedDatabase, ARestoreAtStartTakesOnlyWhatTheProgramReadsAsItsOwn)
     QStringList archives;
     int second = 0;
     for (const Doctored& c : doctoredArchives())
-        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 5, 1), QTime(0, 0, second++)));
-    archives << archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 5, 1), QTime(0, 0, second++)));
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 5, 1), nthSecond(second)));
+    archives << archiveOfFile(p, utf16Database(), QDateTime(QDate(2024, 5, 1), nthSecond(second)));
     const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 5, 2), QTime(0, 0, 0)));
     p.stop();
 
@@ -1274,7 +1265,7 @@ TEST(DamagedDatabase, ARestoreAtStartOnAFileThatOpensRefusesTheSameArchives)
     int second = 0;
     for (const Doctored& c : doctoredArchives())
         if (!QString(c.reason).isEmpty())
-            refused.emplace_back(archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 7, 1), QTime(0, 0, second++))), c.reason);
+            refused.emplace_back(archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 7, 1), nthSecond(second))), c.reason);
     p.stop();
     ASSERT_TRUE(spoilPage(db, scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt()));
     const QByteArray spoilt = fileBytes(db);
@@ -1306,7 +1297,7 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
     QStringList archives;
     int second = 0;
     for (const Doctored& c : doctoredArchives())
-        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 6, 1), QTime(0, 0, second++)));
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 6, 1), nthSecond(second)));
     const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 6, 2), QTime(0, 0, 0)));
     const std::vector<Doctored>& cases = doctoredArchives();
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -1371,6 +1362,86 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
     p.messages().clear();
     p.restart();
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+}
+
+namespace {
+
+bool covers(const kv::rules::TableRules& t, const char* field)
+{
+    return std::any_of(t.covers.begin(), t.covers.end(), [&](const kv::rules::Coverage& c) {
+        return QLatin1String(field) == QLatin1String(c.field) || (c.group && QLatin1String(field) == QLatin1String(c.group));
+    });
+}
+
+// The row number and class that put a building type in the microclimate window's type
+// lists (nom = 1 and its class): at an end of their domains in every row they leave
+// those lists empty, which the check refuses (TakesOnlyWhatTheProgramReadsAsItsOwn).
+bool placesInAList(const kv::rules::TableRules& t, const char* field)
+{
+    return QLatin1String(t.table) == QLatin1String("ud")
+        && (QLatin1String(field) == QLatin1String("Noc") || QLatin1String(field) == QLatin1String("Nom"));
+}
+
+// Each catalog with every number a window reads, in every row, at one end of its
+// declared domain (just inside an end refused): the fields that name rows, cover a
+// domain together or key the rows keep theirs. A small integer field stays within
+// what its type holds.
+std::vector<Doctored> catalogsAtTheEndsOfTheirDomains()
+{
+    std::vector<Doctored> out;
+    for (const kv::rules::TableRules& t : kv::rules::declared()) {
+        if (!t.catalog)
+            continue;
+        const kv::TableDef& def = programTable(QString::fromUtf8(t.table));
+        for (const bool upper : {false, true}) {
+            QStringList sets;
+            for (const kv::rules::FieldRule& r : t.fields) {
+                const kv::FieldDef* f = programField(def, r.field);
+                if (!f || !r.numeric() || r.unread || r.lastItem > -2 || r.pointsInto || covers(t, r.field)
+                    || def.primaryKey.contains(QString::fromUtf8(r.field), Qt::CaseInsensitive) || placesInAList(t, r.field))
+                    continue;
+                double v = upper ? r.max : r.aboveMin ? r.min + domainStep(r) : r.min;
+                if (f->type == kv::FieldType::SmallInt)
+                    v = std::clamp(v, -32768.0, 32767.0);
+                sets << QStringLiteral("\"%1\" = %2").arg(QString::fromUtf8(r.field), QString::number(v, 'g', 17));
+            }
+            if (sets.isEmpty())
+                continue;
+            static std::deque<std::string> names;
+            names.push_back(std::string(t.table) + (upper ? " at the upper ends" : " at the lower ends"));
+            out.push_back({names.back().c_str(), {QStringLiteral("UPDATE \"%1\" SET %2").arg(QString::fromUtf8(t.table), sets.join(", "))}, ""});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every catalog with what its windows read at either end of its declared domain
+// restores by the menu, and every window that reads it then works on every object
+// without a word, its design load a figure of its own kind.
+TEST(Restore, CatalogsAtTheEndsOfTheirDomainsRestoreAndEveryWindowReadsThem)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const std::vector<Doctored> cases = catalogsAtTheEndsOfTheirDomains();
+    ASSERT_GT(cases.size(), 30u);
+    QStringList archives;
+    int second = 0;
+    for (const Doctored& c : cases)
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 9, 1), nthSecond(second)));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, archives.at(qsizetype(i)));
+        click(*p.program().form46().Button1);
+        ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+        click(*p.program().form45().Button1);
+        EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+        EXPECT_EQ(storeProblem(db), "");
+        EXPECT_EQ(everyObjectReadsItsCatalogs(p), "");
+    }
 }
 
 // The largest archive there can be (object numbers up to 32767) restores by the menu;
@@ -2069,7 +2140,7 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     p.messages().clear();
     type(*viewer.DBEdit1, "1,5");
     click(*viewer.Button3);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «номер» — 1,5, а не целое число"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «номер» — 1,5, а оно — целое число от -32768 до 32767"});
     EXPECT_EQ(scalarOf(db, "select Nom from vin order by rowid limit 1"), firstNumber);
     type(*viewer.DBEdit1, firstNumber);
     type(*viewer.DBEdit2, "");
@@ -2079,7 +2150,7 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     click(*viewer.Button5);
     EXPECT_EQ(scalarOf(db, "select coalesce(Nam, '') from vin order by rowid limit 1"), "");
 
-    // The temperature archive: a month beyond what a temperature can be refused, a
+    // The temperature archive: a month beyond what a month's mean can be refused, a
     // month at the coldest there can be stored.
     TForm56& archive = p.program().form56();
     archive.show();
@@ -2087,13 +2158,13 @@ TEST(Restore, WhatTheWindowsStoreRestoresOnEveryRoad)
     choose(*archive.ComboBox2, archive.ComboBox2->item(0));
     choose(*archive.ComboBox3, "2008");
     p.messages().clear();
-    type(*archive.months[0], "-274");
+    type(*archive.months[0], "-61");
     click(*archive.Button3);
-    EXPECT_EQ(p.messages().texts().size(), 1);
-    type(*archive.months[0], "-273");
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Средняя температура (январь)» — -61, а оно от -60 до 40"});
+    type(*archive.months[0], "-60");
     click(*archive.Button3);
     EXPECT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join('\n').toStdString();
-    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -273"), "1");
+    EXPECT_EQ(scalarOf(db, "select count(*) from trub where G8 = -60"), "1");
     archive.close();
 
     const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 10, 1), QTime(0, 0, 0)));

@@ -235,6 +235,28 @@ TEST(NormativeDocuments, AHeaderChangeIsStoredWhenTheRecordMoves)
     EXPECT_EQ(f.DBEdit3->text(), "Таблица 5");
 }
 
+// A header number the field cannot hold is refused as typed, naming the field and its
+// limit, and the row stays as it was.
+TEST(NormativeDocuments, AHeaderNumberBeyondItsFieldIsRefusedAsTyped)
+{
+    TestProgram p;
+    fillVin();
+    click(*p.form1().N16);
+    TForm22& f = p.program().form22();
+    for (const char* typed : {"1E308", "40000", "1,5"}) {
+        SCOPED_TRACE(typed);
+        paste(*f.DBEdit1, typed);
+        p.messages().clear();
+        click(*f.Button3);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{QStringLiteral("Поле «номер» — %1, а оно — целое число от -32768 до 32767").arg(typed)});
+        kv::Query q(DM->database());
+        q.addSql("select group_concat(Nom) as n from vin");
+        q.open();
+        EXPECT_EQ(q.asString("n"), "1,2,3");
+    }
+}
+
 TEST(UserManual, OpensSpravkaPdfOrSaysItIsMissing)
 {
     TestProgram p;

@@ -221,9 +221,9 @@ TEST(InsulationWindow, RefusedCalculationsChangeNothingShown)
          "Проверьте значения: Сопротивление теплопередачи существующих окон = 1E-320", true},
         // An area is refused beyond 10^9 m² and below 0, before any calculation.
         {"huge area", [&] { paste(*f.Edit5, "1E308"); }, [&] { type(*f.Edit5, "300"); },
-         "Значение поля «Площадь заменяемых окон» задано не корректно", true},
+         "Поле «Площадь заменяемых окон» — 1E308, а оно от 0 до 1000000000", true},
         {"negative area", [&] { paste(*f.Edit5, "-300"); }, [&] { type(*f.Edit5, "300"); },
-         "Значение поля «Площадь заменяемых окон» задано не корректно", true},
+         "Поле «Площадь заменяемых окон» — -300, а оно от 0 до 1000000000", true},
         {"skylights without resistance",
          [] { pv().skylightArea = 10; }, [] { pv().skylightArea = 0; },
          "Сопротивление теплопередаче ограждающей конструкции равно нулю.\rРасчет не возможен"},
@@ -286,6 +286,7 @@ TEST(InsulationWindow, ExitStoresTheWindowsRow)
 {
     TestProgram p;
     selectSample(p);
+    blockFromStoredRows();
     publishEarlierSteps();
     enter();
     TForm11& f = form11();
@@ -308,7 +309,7 @@ TEST(InsulationWindow, ExitStoresTheWindowsRow)
     click(*program().form63().Button2);
     kv::Table& fo11 = *DM->fo11;
     ASSERT_TRUE(fo11.locate("Soot", {1}, false));
-    EXPECT_EQ(DM->fo11Ind->asInteger(), f.ComboBox1->indexOf("4М1-16-К4"));
+    EXPECT_EQ(DM->fo11Ind->asInteger(), f.ComboBox1->indexOf("4М1-16-К4")) << p.messages().texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(DM->fo11Sno->asFloat(), 0.59);
     EXPECT_DOUBLE_EQ(DM->fo11Hra->asFloat(), 0.412);
     EXPECT_EQ(DM->fo11L4->asString(), "29,9 %");

@@ -403,7 +403,7 @@ TEST(Microclimate, UnknownSettlementOrHumidityIsReported)
     }
     {
         TestProgram p;
-        setStoredRow(*DM->fo2, {{"Fio", -5}});
+        plantStoredRow(*DM->fo2, {{"Fio", -5}});
         openSample(p);
         ASSERT_FALSE(p.messages().empty());
         EXPECT_EQ(p.messages().texts().first(),
@@ -423,7 +423,8 @@ TEST(Microclimate, StoredDesignValuesOutOfRangeAreCorrected)
     const Case cases[] = {
         {"Tvn", 20.5, "Температура введена не корректно", 1, "20"},
         {"Tvn", 40, "Температура введена не корректно", 1, "20"},
-        {"Tvn", 5.5, "Температура введена не корректно", 1, "5"},
+        // Cut to "5", no temperature the window takes: the usual 20 °C.
+        {"Tvn", 5.5, "Температура введена не корректно", 1, "20"},
         {"Fio", 100, "Влажность введена не корректно", 2, "10"},
         {"Vel", 3.5, "Скорость движения воздуха введена не корректно", 3, ""},
         {"Vel", -273.1, "Скорость движения воздуха введена не корректно", 3, ""},
@@ -432,7 +433,7 @@ TEST(Microclimate, StoredDesignValuesOutOfRangeAreCorrected)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " " + c.stored.toString().toStdString());
         TestProgram p;
-        setStoredRow(*DM->fo2, {{c.field, c.stored}});
+        plantStoredRow(*DM->fo2, {{c.field, c.stored}});
         openSample(p);
         ASSERT_FALSE(p.messages().empty());
         EXPECT_EQ(p.messages().texts().first(), c.message);
@@ -480,7 +481,7 @@ TEST(Microclimate, NextPublishesTheMicroclimateAndTheClimate)
 TEST(Microclimate, NextRefusesWithoutAllDesignValues)
 {
     TestProgram p;
-    setStoredRow(*DM->fo2, {{"Fio", QVariant()}});
+    plantStoredRow(*DM->fo2, {{"Fio", QVariant()}});
     openSample(p);
     p.messages().clear();
     pv().relativeHumidity = 33;

@@ -289,6 +289,7 @@ TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)
 {
     TestProgram p;
     selectSample(p);
+    blockFromStoredRows();
     fillWindow(kMetered);
     TForm9& f = form9();
     click(*f.Button4);
@@ -343,7 +344,7 @@ TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)
     click(*form63().Button2);
     ASSERT_TRUE(DM->fo9->locate("Soot", {1}, false));
     EXPECT_EQ(DM->fo9->field("Dk").asInteger(), 29);
-    EXPECT_DOUBLE_EQ(DM->fo9->field("Qf5").asFloat(), 61.8);
+    EXPECT_DOUBLE_EQ(DM->fo9->field("Qf5").asFloat(), 61.8) << p.messages().texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(DM->fo9->field("Qf").asFloat(), 381.6);
     EXPECT_DOUBLE_EQ(DM->fo9->field("Kr").asFloat(), 3.1);
 }

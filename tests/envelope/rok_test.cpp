@@ -426,6 +426,7 @@ TEST(LayeredConstructions, ExitSavesTheLayersIntoTheObjectsRow)
     TestProgram p;
     openSample(p);
     form2().close();
+    blockFromStoredRows();
     TForm5& f = openWindow();
     insertLayer(f, "0,52", "0,38");
     f.Memo1->setText(QStringLiteral("Кирпич"));
@@ -435,7 +436,7 @@ TEST(LayeredConstructions, ExitSavesTheLayersIntoTheObjectsRow)
     ASSERT_TRUE(form63().visible());
     click(*form63().Button2);
     ASSERT_TRUE(DM->fo5->locate("Soot", {1}, false));
-    EXPECT_EQ(DM->fo5Mc1->asString(), "Кирпич");
+    EXPECT_EQ(DM->fo5Mc1->asString(), "Кирпич") << p.messages().texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(DM->fo5Lc1->asFloat(), 0.52);
     EXPECT_DOUBLE_EQ(DM->fo5Rc1->asFloat(), 0.73);
     EXPECT_DOUBLE_EQ(DM->fo5Rc->asFloat(), 0.91);

@@ -376,7 +376,7 @@ TEST(WindowsAndAreas, AVolumeOrAreaBelowZeroIsRefusedBeforeAnythingIsPublished)
     paste(*f.Edit11, "-5000"); // past the key filter, which takes no minus
     p.messages().clear();
     click(*f.Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «объем здания, куб. м» задано не корректно"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «объем здания, куб. м» — -5000, а оно от 0 до 1000000000"});
     EXPECT_DOUBLE_EQ(pv().windowAirPermeability, -1);
     EXPECT_DOUBLE_EQ(pv().heatedVolume, -1);
     EXPECT_FALSE(next.window.visible());
@@ -384,7 +384,7 @@ TEST(WindowsAndAreas, AVolumeOrAreaBelowZeroIsRefusedBeforeAnythingIsPublished)
 
     p.messages().clear();
     paste(*f.Edit9, "-10");
-    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «площадь фонарей» задано не корректно"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «площадь фонарей» — -10, а оно от 0 до 1000000000"});
     EXPECT_DOUBLE_EQ(pv().wallArea, -1);
 }
 

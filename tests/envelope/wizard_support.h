@@ -35,6 +35,16 @@ inline void setStoredRow(kv::Table& table, const std::map<QString, QVariant>& va
     table.post();
 }
 
+// Rewrites fields of the sample object's row past the table, as a hand or another
+// program could leave them: values the program itself never stores (every post is
+// checked against what each field may hold), for the windows' handling of them.
+inline void plantStoredRow(kv::Table& table, const std::map<QString, QVariant>& values)
+{
+    for (const auto& [field, value] : values)
+        DM->database().exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?1 WHERE Soot = 1").arg(table.name(), field), {value});
+    table.refresh();
+}
+
 // Selects the sample object in the main window's list.
 inline void selectSample(TestProgram& p)
 {

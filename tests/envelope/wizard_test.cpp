@@ -91,7 +91,7 @@ TEST(Navigator, AFailingStepEndsTheReplayOnItsWindow)
     {
         SCOPED_TRACE("step 0 without a humidity");
         TestProgram p;
-        setStoredRow(*DM->fo2, {{"Fio", QVariant()}});
+        plantStoredRow(*DM->fo2, {{"Fio", QVariant()}});
         openNavigator(p);
         choose(*form51().ListBox1, form51().ListBox1->item(1));
         EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});

@@ -512,7 +512,7 @@ TEST(PlateExchanger, AFieldThatIsNoNumberIsRefusedNamingIt)
         {f.Edit6, "1,5", "Поле «Кол-во пластин»: '1,5' не является правильным целым числом", {f.Button1}},
         {f.Edit1, "-inf", "Поле «" + first + "»: '-inf' не является правильным числом",
          {f.Button1, f.Button17, f.Button4}},
-        {f.Edit1, "1E300", "Значение поля «" + first + "» задано не корректно", {f.Button1, f.Button17, f.Button4}},
+        {f.Edit1, "1E300", "Поле «" + first + "» — 1E300, а оно от -273 до 1000", {f.Button1, f.Button17, f.Button4}},
         {f.Edit5, "nan", "Поле «Мощность»: 'nan' не является правильным числом", {f.Button1, f.Button17, f.Button4}},
         {f.Edit26, "", "Не заполнено поле «Эффективность теплообменника»", {f.Button1, f.Button17, f.Button4}},
     };

@@ -113,7 +113,8 @@ TEST(HeatingHandoff, AnotherObjectTakesNothing)
     EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Отопление.rtf")));
 }
 
-// The days of the heating period are whole, at most 366: a part day is not stored.
+// The days of the heating period are whole, at most 366: a part day is not stored, and
+// "Расчет" refuses what "Сохранить" refuses, in the same words.
 TEST(HeatingHandoff, APeriodOfPartDaysIsNotStored)
 {
     TestProgram p;
@@ -124,21 +125,24 @@ TEST(HeatingHandoff, APeriodOfPartDaysIsNotStored)
     struct Case {
         kv::Edit* field;
         const char* text;
-        const char* limit;
     } cases[] = {
-        {f.Edit5, "230,0000001", "число дней должно быть целым"},
-        {f.Edit5, "400", "дней в году не более 366"},
-        {f.Edit6, "150,5", "число дней должно быть целым"},
+        {f.Edit5, "230,5"},
+        {f.Edit5, "230,0000001"},
+        {f.Edit5, "400"},
+        {f.Edit5, "367"},
+        {f.Edit6, "150,5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const QString before = c.field->text();
         paste(*c.field, c.text);
-        p.messages().clear();
-        click(*f.Button4);
-        EXPECT_EQ(p.messages().texts(), QStringList{QStringLiteral("Значение поля «%1» задано не корректно: %2")
-                                                        .arg(kv::captionOf(*c.field).trimmed(),
-                                                             QString::fromUtf8(c.limit))});
+        const QString refusal = QStringLiteral("Поле «%1» — %2, а оно — целое число от 0 до 366")
+                                    .arg(kv::captionOf(*c.field).trimmed(), QString::fromUtf8(c.text));
+        for (kv::Button* b : {f.Button4, f.Button1}) {
+            p.messages().clear();
+            click(*b);
+            EXPECT_EQ(p.messages().texts(), QStringList{refusal}) << b->caption().toStdString();
+        }
         ASSERT_TRUE(DM->fo4->locate("Soot", {1}, false));
         EXPECT_EQ(DM->fo4Ndn->asString(), stored);
         paste(*c.field, before);

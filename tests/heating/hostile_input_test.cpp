@@ -157,7 +157,7 @@ TEST(HostileInputMessages, RefusalsNameTheFieldAndStoredValuesDoNotLockTheWindow
     p.messages().clear();
     paste(*f.Edit63, "1E308");
     EXPECT_EQ(p.messages().texts(),
-              QStringList{"Значение поля «Расчетно-максимальная нагрузка ГВС, Гкал/ч» задано не корректно"});
+              QStringList{"Поле «Расчетно-максимальная нагрузка ГВС, Гкал/ч» — 1E308, а оно от 0 до 1000000000"});
     EXPECT_EQ(f.Edit63->text(), load);
     p.messages().clear();
     click(*f.Button9);
@@ -166,7 +166,7 @@ TEST(HostileInputMessages, RefusalsNameTheFieldAndStoredValuesDoNotLockTheWindow
     paste(*f.Edit10, "-300");
     p.messages().clear();
     click(*f.Button8);
-    EXPECT_EQ(p.messages().last(), "Значение поля «Средняя тем-ра (январь)» задано не корректно");
+    EXPECT_EQ(p.messages().last(), "Поле «Средняя тем-ра (январь)» — -300, а оно от -60 до 40");
     paste(*f.Edit10, QString(10000, QLatin1Char('x')));
     p.messages().clear();
     click(*f.Button8);

@@ -280,15 +280,19 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
         put(c, *field, "-273,1");
         const QStringList onPaste = p.messages().texts();
         for (const QString& m : onPaste)
-            EXPECT_EQ(m, kv::inputRefusal(caption));
+            EXPECT_TRUE(isLimitRefusal(m, caption, "-273,1")) << m.toStdString();
         // What the field's change left shown (results of the value before go as it
         // changes); the refused press changes none of it.
         const QStringList shown = c.results();
         p.messages().clear();
         press(*button);
         if (onPaste.isEmpty()) {
-            EXPECT_EQ(p.messages().texts(),
-                      QStringList{c.upstreamRefusal.isEmpty() ? kv::inputRefusal(caption) : c.upstreamRefusal});
+            ASSERT_EQ(p.messages().texts().size(), 1);
+            if (c.upstreamRefusal.isEmpty()) {
+                EXPECT_TRUE(isLimitRefusal(p.messages().last(), caption, "-273,1")) << p.messages().last().toStdString();
+            } else {
+                EXPECT_EQ(p.messages().last(), c.upstreamRefusal);
+            }
         } else {
             EXPECT_EQ(field->text(), before);
             for (const QString& m : p.messages().texts())
@@ -302,23 +306,25 @@ TEST(NegativeValues, AreRefusedWhereNoneCanBeAndChangeNothing)
         put(c, *field, "0");
         press(*button);
         for (const QString& m : p.messages().texts())
-            EXPECT_NE(m, kv::inputRefusal(caption));
+            EXPECT_FALSE(isLimitRefusal(m, caption, "0")) << m.toStdString();
     }
 }
 
-// Temperatures keep their own limits: below 0 °C down to −273 °C is a temperature.
+// Temperatures keep the limits of their kind: a month below 0 °C is one, hot water is not.
 TEST(NegativeValues, TemperaturesBelowZeroStayAccepted)
 {
     TestProgram p;
     openInput(p, true, true);
     TForm55& f = form55();
+    // A month's mean outdoor temperature below zero is a temperature of its kind.
+    paste(*f.Edit10, "-25");
+    p.messages().clear();
+    click(*f.Button4);
+    for (const QString& m : p.messages().texts())
+        EXPECT_FALSE(isRefusal(m)) << m.toStdString();
+    // Hot water is water: below 0 °C it is no water the system carries.
     paste(*f.Edit84, "-5");
     p.messages().clear();
     click(*f.Button9);
-    for (const QString& m : p.messages().texts())
-        EXPECT_FALSE(isRefusal(m)) << m.toStdString();
-    paste(*f.Edit84, "-273,1");
-    p.messages().clear();
-    click(*f.Button9);
-    EXPECT_EQ(p.messages().texts(), QStringList{kv::inputRefusal("факт. тем-ра")});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «факт. тем-ра» — -5, а оно от 0 до 200"});
 }

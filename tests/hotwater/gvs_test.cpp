@@ -300,14 +300,19 @@ TEST_F(HwsWindow, RefusedRowIsNeverStoredAndTheWindowOpensAgain)
         QString value;
         QString message;
     };
-    const QString norm = QStringLiteral("Значение поля «Норма расхода воды, л/сут» задано не корректно");
-    const QString units = QStringLiteral("Значение поля «Кол-во ед.изм» задано не корректно");
+    // The field, the value as typed and its limit.
+    const auto norm = [](const char* typed) {
+        return QStringLiteral("Поле «Норма расхода воды, л/сут» — %1, а оно от 0 до 1000000000").arg(typed);
+    };
+    const auto units = [](const char* typed) {
+        return QStringLiteral("Поле «Кол-во ед.изм» — %1, а оно от 0 до 1000000000").arg(typed);
+    };
     const Case cases[] = {
-        {f().Edit2, "1E308", norm},
-        {f().Edit2, "-1E308", norm},
-        {f().Edit4, "1E308", units},
-        {f().Edit4, "-1E308", units},
-        {f().Edit4, "1E-320", units},
+        {f().Edit2, "1E308", norm("1E308")},
+        {f().Edit2, "-1E308", norm("-1E308")},
+        {f().Edit4, "1E308", units("1E308")},
+        {f().Edit4, "-1E308", units("-1E308")},
+        {f().Edit4, "1E-320", "Поле «Кол-во ед.изм» — 1E-320: число меньше 1E-307 по модулю, а оно от 0 до 1000000000"},
         // A page of digits is no number; the message quotes its first 50 characters.
         {f().Edit2, QString(10000, '9'),
          "Поле «Норма расхода воды, л/сут»: '" + QString(50, '9') + "…' не является правильным числом"},
@@ -355,12 +360,12 @@ TEST_F(HwsWindow, StoredRowItCannotUseIsNamedAndTheWindowOpens)
 {
     addRow("120", "10");
     addRow("100", "2");
-    // A row left by an older version of the program: a norm no building has.
+    // A row left by an older version of the program or a hand: a norm no building has,
+    // which the program itself never stores.
     kv::Table& gvsd = *t.dm().gvsd;
     gvsd.last();
-    gvsd.edit();
-    t.dm().gvsdNor->setFloat(1e300);
-    gvsd.post();
+    t.dm().database().exec(QStringLiteral("UPDATE gvsd SET Nor = 1e300 WHERE rowid = ?1"), {gvsd.currentRowId()});
+    gvsd.refresh();
     const QStringList rows = tableRows(gvsd);
     t.messages().clear();
     f().openForObject();

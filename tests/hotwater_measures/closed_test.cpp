@@ -390,8 +390,9 @@ TEST(ClosedScheme, RefusedCalculationLeavesTheSelectionAsItWas)
         int unit;
         QString message;
     } cases[] = {
-        {"1E308", 0, "Значение поля «Расчетно-максимальная нагрузка ГВС» задано не корректно"},
-        {"1E-320", 0, "Значение поля «Расчетно-максимальная нагрузка ГВС» задано не корректно"},
+        {"1E308", 0, "Поле «Расчетно-максимальная нагрузка ГВС» — 1E308, а оно от 0 до 1000000000"},
+        {"1E-320", 0,
+         "Поле «Расчетно-максимальная нагрузка ГВС» — 1E-320: число меньше 1E-307 по модулю, а оно от 0 до 1000000000"},
         {"nan", 0, "Поле «Расчетно-максимальная нагрузка ГВС»: 'nan' не является правильным числом"},
         // 0,0001 MW is no power in Gcal/h to three decimals: the selection would refuse it.
         {"0,0001", 1, kBadInput},
@@ -462,7 +463,7 @@ TEST(ClosedScheme, CostSheetOpensWhateverItsFieldsHold)
     const QString design = c.Edit7->text();
     p.messages().clear();
     paste(*c.Edit10, "1E308");
-    EXPECT_EQ(p.messages().texts(), QStringList({"Значение поля «Регулятор расхода (РР)» задано не корректно"}));
+    EXPECT_EQ(p.messages().texts(), QStringList({"Поле «Регулятор расхода (РР)» — 1E308, а оно от 0 до 1000000000"}));
     EXPECT_EQ(c.Edit25->text(), "102000");
     EXPECT_EQ(c.Edit10->text(), regulator);
     p.messages().clear();

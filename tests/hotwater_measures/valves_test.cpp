@@ -228,7 +228,7 @@ TEST(Valves, BaseNotAboveZero)
     // Below 0 it is no metered use at all: refused as typed, under its caption.
     type(*valves().Edit16, "-5");
     click(*valves().Button1);
-    EXPECT_EQ(p.messages().last(), "Значение поля «Фактическое потребление, Гкал» задано не корректно");
+    EXPECT_EQ(p.messages().last(), "Поле «Фактическое потребление, Гкал» — -5, а оно от 0 до 1000000000");
     EXPECT_EQ(pv().valveSaving.mode, 0);
     type(*valves().Edit16, "0");
     click(*valves().Button1);

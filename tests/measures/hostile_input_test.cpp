@@ -140,14 +140,14 @@ TEST(HostileInputMessages, ImpossiblePricesAreRefusedNamingTheField)
     paste(*f.row(5).cost, "1E308");
     click(*f.Button3);
     EXPECT_EQ(p.messages().last(),
-              "Значение поля «Затраты, тыс. руб. (Внедрение системы дежурного отопления)» задано не корректно");
+              "Поле «Затраты, тыс. руб. (Внедрение системы дежурного отопления)» — 1E308, а оно от 0 до 1000000000");
     EXPECT_TRUE(f.row(5).money->text().isEmpty());
 
     TForm39& c = program().form39();
     c.show();
     paste(*c.Edit1, "99999999999999999999");
     click(*c.Button1);
-    EXPECT_EQ(p.messages().last(), "Значение поля «Тариф на энергию, руб./нат.выр.» задано не корректно");
+    EXPECT_EQ(p.messages().last(), "Поле «Тариф на энергию, руб./нат.выр.» — 99999999999999999999, а оно от 0 до 1000000000");
     EXPECT_TRUE(c.Edit6->text().isEmpty());
 }
 

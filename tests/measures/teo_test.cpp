@@ -152,6 +152,7 @@ TEST(TechnicalEconomic, SavedAndRefilledThroughTheWizard)
     TestProgram p;
     choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
     click(*p.form1().N10);
+    blockFromStoredRows();
     prepareThreeMeasures();
     TForm15& f = form15();
     ASSERT_TRUE(f.visible());
@@ -197,6 +198,7 @@ TEST(TechnicalEconomic, CostsOfUserNamedMeasuresGoWithTheirMeasures)
     TestProgram p;
     choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
     click(*p.form1().N10);
+    blockFromStoredRows();
     prepareThreeMeasures();
     TForm15& f = form15();
     ASSERT_TRUE(f.visible());
@@ -219,6 +221,7 @@ TEST(TechnicalEconomic, CostsOfUserNamedMeasuresGoWithTheirMeasures)
     p.restart();
     choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
     click(*p.form1().N10);
+    blockFromStoredRows();
     reopenedWithTheSavingsGiven();
     TForm12& list2 = program().form12();
     list2.show();

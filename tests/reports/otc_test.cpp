@@ -111,6 +111,7 @@ QStringList enabledSections(const TForm53& f)
 void saveTechnicalEconomic(TestProgram& p, const QString& tariff)
 {
     TForm15& teo = p.program().form15();
+    blockFromStoredRows(DM->main->isEmpty() ? 1 : DM->mainNom->asInteger());
     teo.show();
     type(*teo.Edit1, tariff);
     click(*teo.Button2);

@@ -1,5 +1,7 @@
 #include "tests/support/harness.h"
 
+#include "app/saf.h"
+
 #include "app/startup.h"
 #include "data/dm.h"
 #include "data/globals.h"
@@ -127,6 +129,29 @@ void TestProgram::addObjectRow(int nom, const QString& name)
     DM->mainNom->setInteger(nom);
     DM->mainNam->setString(name);
     m.post();
+}
+
+void blockFromStoredRows(int soot)
+{
+    ProgramValues& v = pv();
+    for (const StateField& f : objectStateFields()) {
+        kv::Table& t = *DM->table(f.table);
+        // An object without rows of its own takes the sample object's.
+        if (!t.locate("Soot", {soot}, false) && !t.locate("Soot", {1}, false))
+            continue;
+        const kv::Field& field = t.field(f.field);
+        switch (f.block) {
+        case StateBlock::State:
+            v.objectState[f.entry] = field.asFloat();
+            break;
+        case StateBlock::Choices:
+            v.objectChoices[f.entry] = field.asInteger();
+            break;
+        case StateBlock::Texts:
+            v.objectTexts[f.entry] = field.asString();
+            break;
+        }
+    }
 }
 
 QByteArray fileBytes(const QString& path)

@@ -55,6 +55,12 @@ private:
     std::unique_ptr<Program> program_;
 };
 
+// The object-state block as the building calculation's windows leave it for object
+// `soot` (the sample object's where it has none): each entry from the stored field it
+// is saved to. A test that opens a later window on its own then saves what an object
+// holds, not zeros no window stores.
+void blockFromStoredRows(int soot = 1);
+
 // A file's bytes, or "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString& path);
 // Writes the bytes, making the folders on the way; fails the test when it cannot.

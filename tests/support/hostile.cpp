@@ -10,11 +10,18 @@ namespace kvtest {
 bool isRefusal(const QString& message)
 {
     static const QStringList words{QStringLiteral("не корректно"), QStringLiteral("не является правильным"),
-                                   QStringLiteral("не является конечным числом"), QStringLiteral("Не заполнено поле")};
+                                   QStringLiteral("не является конечным числом"), QStringLiteral("Не заполнено поле"),
+                                   QStringLiteral(", а оно ")};
     for (const QString& w : words)
         if (message.contains(w))
             return true;
     return false;
+}
+
+bool isLimitRefusal(const QString& message, const QString& caption, const QString& typed)
+{
+    return message.startsWith(QStringLiteral("Поле «%1» — %2, а оно ").arg(caption, typed))
+        || message.startsWith(QStringLiteral("Поле «%1» — %2: число меньше 1E-307 по модулю, а оно ").arg(caption, typed));
 }
 
 QStringList tableRows(kv::Table& table)

@@ -18,6 +18,9 @@ namespace kvtest {
 
 // A message that refuses a value: the action it stopped must have changed nothing.
 bool isRefusal(const QString& message);
+// The refusal of a value beyond its field's limits (kv::limitRefusal), naming the field
+// by its caption and the value as typed.
+bool isLimitRefusal(const QString& message, const QString& caption, const QString& typed);
 
 // Every stored row of the table, field by field, as text.
 QStringList tableRows(kv::Table& table);

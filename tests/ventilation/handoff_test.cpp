@@ -509,8 +509,9 @@ TEST(VentilationMeasureInputs, DaysHoursAndCapacityAreRefusedNamingTheFieldAndIt
     const QString hours = "Кол-во часов работы вентсистемы в сутки";
     const QString air = "Производит. вентустановки по воздуху, м3/ч";
     const QString tariff = "Тариф на тепловую энергию, руб./Гкал";
-    const auto refused = [](const QString& caption, const char* limit) {
-        return QStringLiteral("Значение поля «%1» задано не корректно%2").arg(caption, QString::fromUtf8(limit));
+    // The one form: the field, the value as typed and its limit.
+    const auto refused = [](const QString& caption, const char* typed, const char* limit) {
+        return QStringLiteral("Поле «%1» — %2, а оно %3").arg(caption, QString::fromUtf8(typed), QString::fromUtf8(limit));
     };
     const auto notANumber = [](const QString& caption, const char* text) {
         return QStringLiteral("Поле «%1»: '%2' не является правильным числом").arg(caption, QString::fromUtf8(text));
@@ -521,21 +522,23 @@ TEST(VentilationMeasureInputs, DaysHoursAndCapacityAreRefusedNamingTheFieldAndIt
         QString message;
     };
     const std::vector<Case> cases{
-        {1, "60", refused(hours, ": часов в сутках не более 24")},
-        {1, "150", refused(hours, ": часов в сутках не более 24")},
-        {1, "230", refused(hours, ": часов в сутках не более 24")},
-        {1, "1E308", refused(hours, "")},
+        {1, "60", refused(hours, "60", "от 0 до 24")},
+        {1, "150", refused(hours, "150", "от 0 до 24")},
+        {1, "230", refused(hours, "230", "от 0 до 24")},
+        {1, "1E308", refused(hours, "1E308", "от 0 до 24")},
         {1, "абв", notANumber(hours, "абв")},
-        {0, "230,0000001", refused(days, ": число дней должно быть целым")},
-        {0, "367", refused(days, ": дней в году не более 366")},
-        {0, "1E308", refused(days, "")},
+        // Days are whole: a part day is said to be no whole number of days.
+        {0, "230,5", refused(days, "230,5", "— целое число от 0 до 366")},
+        {0, "230,0000001", refused(days, "230,0000001", "— целое число от 0 до 366")},
+        {0, "367", refused(days, "367", "— целое число от 0 до 366")},
+        {0, "1E308", refused(days, "1E308", "— целое число от 0 до 366")},
         {0, "абв", notANumber(days, "абв")},
-        {2, "0", refused(air, ": производительность должна быть больше 0")},
-        {2, "0,0", refused(air, ": производительность должна быть больше 0")},
-        {2, "1E308", refused(air, "")},
+        {2, "0", refused(air, "0", "больше 0 и не больше 1000000000")},
+        {2, "0,0", refused(air, "0,0", "больше 0 и не больше 1000000000")},
+        {2, "1E308", refused(air, "1E308", "больше 0 и не больше 1000000000")},
         {2, "абв", notANumber(air, "абв")},
         {3, "абв", notANumber(tariff, "абв")},
-        {3, "1E308", refused(tariff, "")},
+        {3, "1E308", refused(tariff, "1E308", "от 0 до 1000000000")},
     };
     struct Measure {
         const char* name;
@@ -589,8 +592,7 @@ TEST(VentilationMeasureInputs, APeriodOfPartDaysIsNotStored)
         p.messages().clear();
         click(*f.Button4);
         EXPECT_EQ(p.messages().texts(),
-                  QStringList{QStringLiteral("Значение поля «%1» задано не корректно: число дней должно быть целым")
-                                  .arg(kv::captionOf(*e))});
+                  QStringList{QStringLiteral("Поле «%1» — 170,0000001, а оно — целое число от 0 до 366").arg(kv::captionOf(*e))});
         ASSERT_TRUE(DM->fo0v->locate("Soot", {1}, false));
         EXPECT_EQ(DM->fo0vKd->asString(), stored);
         paste(*e, before);

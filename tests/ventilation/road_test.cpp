@@ -228,8 +228,7 @@ TEST(VentilationRoad, ARefusedSaveLeavesNoHalfMadeRecord)
     paste(*f.Edit21, "367");
     p.messages().clear();
     click(*f.Button4);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Значение поля «Кол-во дней отопит. периода» задано не корректно: "
-                                                "дней в году не более 366"});
+    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «Кол-во дней отопит. периода» — 367, а оно — целое число от 0 до 366"});
     EXPECT_EQ(DM->fo0v->state(), kv::TableState::Browse);
 
     // The input window's save of its ventilation group: no record to take the
@@ -379,8 +378,7 @@ TEST(VentilationRoad, LeavingWithTypedInputsAsksFirst)
     p.messages().answer(kv::Answer::Yes);
     click(*f.Button1);
     EXPECT_EQ(p.messages().texts(),
-              QStringList({question, "Значение поля «Кол-во дней отопит. периода» задано не корректно: дней в году не "
-                                     "более 366"}));
+              QStringList({question, "Поле «Кол-во дней отопит. периода» — 367, а оно — целое число от 0 до 366"}));
     EXPECT_TRUE(f.visible());
     EXPECT_EQ(f.Edit4->text(), "1300");
     EXPECT_EQ(storedVentilationRows(), 0);

@@ -262,8 +262,9 @@ TEST(AutoControlReport, ValuesNoUnitHasAreRefusedBeforeTheHandOver)
             paste(*c.field, value);
             click(*f.Button1);
             ASSERT_FALSE(p.messages().empty()) << c.caption << " = " << value;
-            EXPECT_EQ(p.messages().last(), QStringLiteral("Значение поля «%1» задано не корректно").arg(c.caption))
-                << value;
+            // The field, the value as typed and its limit.
+            EXPECT_TRUE(isLimitRefusal(p.messages().last(), QString::fromUtf8(c.caption), QString::fromUtf8(value)))
+                << p.messages().last().toStdString();
             EXPECT_EQ(pv().ventPaybackSaving, -7) << c.caption << " = " << value;
             EXPECT_EQ(pv().ventPaybackCost, -8) << c.caption << " = " << value;
             EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В2.rtf"))) << c.caption << " = " << value;
@@ -297,7 +298,7 @@ TEST(AutoControlReport, CostLineRefusalsNameTheLine)
         click(*f.Button3);
         ASSERT_FALSE(p.messages().empty()) << caption;
         for (const QString& m : p.messages().texts())
-            EXPECT_EQ(m, QStringLiteral("Значение поля «%1» задано не корректно").arg(caption));
+            EXPECT_EQ(m, QStringLiteral("Поле «%1» — 1E308, а оно от 0 до 1000000000").arg(caption));
         EXPECT_EQ(f.Edit25->text(), "255000") << caption;
         paste(*field, before);
     }

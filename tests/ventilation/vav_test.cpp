@@ -584,3 +584,49 @@ TEST(VavReport, RefusalsWriteNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The days and hours of operation are refused by the domains of the ventilation
+// calculation's days and hours, in the one form: the field, the value as typed and
+// the limit. Neither the hand-over nor a document changes.
+TEST(VavReport, DaysAndHoursBeyondTheirDomainsAreRefusedAsTyped)
+{
+    TestProgram p;
+    fillReportCase(p);
+    TForm70& f = form70();
+    const QString days = "Поле «Кол-во дней работы вентустановки» — %1, а оно — целое число от 0 до 366";
+    const QString hours = "Поле «Кол-во часов работы вентсистемы в сутки» — %1, а оно от 0 до 24";
+    const struct {
+        kv::Edit* field;
+        const char* typed;
+        QString said;
+    } cases[] = {
+        {f.Edit12, "230,5", days.arg("230,5")},
+        {f.Edit12, "367", days.arg("367")},
+        {f.Edit12, "-1", days.arg("-1")},
+        {f.Edit12, "1E308", days.arg("1E308")},
+        {f.Edit13, "24,5", hours.arg("24,5")},
+        {f.Edit13, "1E308", hours.arg("1E308")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = c.field->text();
+        pv().ventPaybackSaving = -7;
+        p.messages().clear();
+        paste(*c.field, c.typed);
+        click(*f.Button1);
+        EXPECT_EQ(p.messages().texts(), QStringList{c.said});
+        EXPECT_EQ(pv().ventPaybackSaving, -7);
+        EXPECT_FALSE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf")));
+        paste(*c.field, before);
+    }
+    // At the ends of their domains the report is made.
+    paste(*f.Edit12, "366");
+    paste(*f.Edit13, "24");
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_В1.rtf"))) << p.messages().texts().join('\n').toStdString();
+}
+
+} // namespace

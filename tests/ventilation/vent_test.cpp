@@ -182,8 +182,9 @@ TEST(VentilationWindow, RefusalsLeaveNoResultOrOnlyTheFlowsBeforeTheCo2Search)
         const char* message;
         const char* shown; // the results left, Edit24 last
     } cases[] = {
-        {"equal temperatures", &TForm58::Edit2, "18",
-         "Расчет не возможен\rТемпература внутреннего воздуха равна расчетной температуре наружного воздуха", ""},
+        // An outdoor design temperature is never as warm as a room: one equal to the
+        // indoor temperature is refused by its limits before anything is computed.
+        {"equal temperatures", &TForm58::Edit2, "18", "Поле «Расч. тем-ра наружного воздуха» — 18, а оно от -60 до 8", ""},
         // The flows and loads are written before the CO2 search refuses.
         {"small rooms", &TForm58::Edit5, "10",
          "Расчет не возможен\rОбъем помещений с основным пребыванием людей (площадь × высота) должен быть не менее "
@@ -253,16 +254,11 @@ TEST(VentilationWindow, DaysAndHoursBeyondAYearOrADayAreRefused)
         const char* text;
         const char* message; // nullptr: accepted
     } cases[] = {
-        {&TForm58::Edit21, "1000,1",
-         "Значение поля «Кол-во дней отопит. периода» задано не корректно: дней в году не более 366"},
-        {&TForm58::Edit21, "366,5",
-         "Значение поля «Кол-во дней отопит. периода» задано не корректно: дней в году не более 366"},
-        {&TForm58::Edit22, "1000,1",
-         "Значение поля «Кол-во раб. дней в отопит. периоде» задано не корректно: дней в году не более 366"},
-        {&TForm58::Edit23, "1000,1",
-         "Значение поля «Кол-во часов работы вентсистемы в сутки» задано не корректно: часов в сутках не более 24"},
-        {&TForm58::Edit23, "24,1",
-         "Значение поля «Кол-во часов работы вентсистемы в сутки» задано не корректно: часов в сутках не более 24"},
+        {&TForm58::Edit21, "1000,1", "Поле «Кол-во дней отопит. периода» — 1000,1, а оно — целое число от 0 до 366"},
+        {&TForm58::Edit21, "366,5", "Поле «Кол-во дней отопит. периода» — 366,5, а оно — целое число от 0 до 366"},
+        {&TForm58::Edit22, "1000,1", "Поле «Кол-во раб. дней в отопит. периоде» — 1000,1, а оно — целое число от 0 до 366"},
+        {&TForm58::Edit23, "1000,1", "Поле «Кол-во часов работы вентсистемы в сутки» — 1000,1, а оно от 0 до 24"},
+        {&TForm58::Edit23, "24,1", "Поле «Кол-во часов работы вентсистемы в сутки» — 24,1, а оно от 0 до 24"},
         {&TForm58::Edit21, "366", nullptr},
         // Working days up to the period's days (214 here) pass; more are refused naming
         // both fields (WorkingDaysAboveThePeriodsDaysAreRefusedNamingBoth).

@@ -198,9 +198,17 @@ TEST(InputToFloat, RefusesWhatNoBuildingCanHaveNamingTheField)
             EXPECT_EQ(storedFloat(s, q), std::optional<double>(v)) << text;
         } catch (const ProgramError& e) {
             EXPECT_FALSE(accepted) << text;
-            EXPECT_EQ(e.message(), "Значение поля «Tpc» задано не корректно") << text;
+            // The field, the number as typed and the quantity's limit.
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Поле «Tpc» — %1").arg(s))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(limitsText(quantityLimits(q)))) << e.message().toStdString();
             EXPECT_EQ(storedFloat(s, q), std::nullopt) << text;
         }
+    }
+    try {
+        inputToFloat(QStringLiteral("Tpc"), QStringLiteral("1E308"), Quantity::Amount);
+        ADD_FAILURE() << "1E308 accepted";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.message(), "Поле «Tpc» — 1E308, а оно от 0 до 1000000000");
     }
     EXPECT_FALSE(acceptableInput(std::nan(""), Quantity::Number));
     EXPECT_FALSE(acceptableInput(INFINITY, Quantity::Number));
@@ -228,9 +236,50 @@ TEST(InputToCount, WholeNumbersFromZeroUp)
         inputToCount(QStringLiteral("Кол-во"), QStringLiteral("-1"));
         FAIL() << "a negative count accepted";
     } catch (const ProgramError& e) {
-        EXPECT_EQ(e.message(), "Значение поля «Кол-во» задано не корректно");
+        EXPECT_EQ(e.message(), "Поле «Кол-во» — -1, а оно — целое число от 0 до 2147483647");
     }
     EXPECT_THROW(inputToCount(QStringLiteral("Кол-во"), QStringLiteral("1,5")), ProgramError);
+}
+
+// Limits of a field's own: each end taken or refused as declared, a fraction refused in
+// a whole field, and one form of refusal naming the field, the value and the limit.
+TEST(Limits, TakeTheirEndsAndRefuseInOneForm)
+{
+    struct Case {
+        Limits limits;
+        const char* text;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {{0, 366, false, true}, "0", ""},
+        {{0, 366, false, true}, "366", ""},
+        {{0, 366, false, true}, "367", "Поле «Дни» — 367, а оно — целое число от 0 до 366"},
+        {{0, 366, false, true}, "230,5", "Поле «Дни» — 230,5, а оно — целое число от 0 до 366"},
+        {{0, 366, false, true}, "-1", "Поле «Дни» — -1, а оно — целое число от 0 до 366"},
+        {{0, 3, true}, "0", "Поле «Дни» — 0, а оно больше 0 и не больше 3"},
+        {{0, 3, true}, "0,001", ""},
+        {{0, 3, true}, "3", ""},
+        {{-60, 8}, "-60", ""},
+        {{-60, 8}, "8,01", "Поле «Дни» — 8,01, а оно от -60 до 8"},
+        {{-60, 8}, " 1E308 ", "Поле «Дни» — 1E308, а оно от -60 до 8"},
+        {{-60, 8}, "1E-320", "Поле «Дни» — 1E-320: число меньше 1E-307 по модулю, а оно от -60 до 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString said;
+        try {
+            const double v = inputToFloat(QStringLiteral("Дни"), QString::fromUtf8(c.text), c.limits);
+            EXPECT_TRUE(withinLimits(v, c.limits));
+        } catch (const ProgramError& e) {
+            said = e.message();
+        }
+        EXPECT_EQ(said, QString::fromUtf8(c.refusal));
+    }
+    EXPECT_EQ(storedFloat(QStringLiteral("366"), Limits{0, 366, false, true}), std::optional<double>(366));
+    EXPECT_EQ(storedFloat(QStringLiteral("366,5"), Limits{0, 400, false, true}), std::nullopt);
+    // A stored value is shown in the program's number text.
+    EXPECT_EQ(limitRefusal(QStringLiteral("Дни"), floatToStr(1e308), 1e308, Limits{0, 366, false, true}),
+              "Поле «Дни» — 1E308, а оно — целое число от 0 до 366");
 }
 
 TEST(InputToFloat, MessagesQuoteAtMostFiftyCharactersOfTheText)

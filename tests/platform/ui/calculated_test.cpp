@@ -350,6 +350,8 @@ TEST_F(CalculationChainTest, ADependencyThatActsOnlyWhileItsConditionHolds)
     insulation.w.Edit1->setText("0,8");
     EXPECT_FALSE(measures.rec.recorded());
     EXPECT_EQ(measures.emptied, 2);
+}
+
 // A window opened with another window's results (a measure) records what it was
 // handed: after a new calculation there from other inputs, or before it was ever
 // handed anything, it asks to be opened again; while the calculation it read does
