@@ -338,7 +338,7 @@ bool CalculationRecord::requireNoneOutdated(const QString& taker,
                                             const std::vector<const CalculationRecord*>& records)
 {
     for (const CalculationRecord* r : records)
-        if (r->outdated())
+        if (!r->recorded() && !r->endedBy().isEmpty())
             return r->require(taker);
     return true;
 }

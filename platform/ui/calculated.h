@@ -117,7 +117,7 @@ public:
     // The same for the records this one depends on only: a "Расчет" that reads their
     // results asks them first, so it never calculates from results no longer current.
     QString upstreamRefusal(const QString& taker) const;
-    // The first of `records` a change of its inputs has ended (outdated()) refuses for
+    // The first of `records` a change of its inputs has ended (endedBy()) refuses for
     // `taker`; true when none has. A taker asks this before its own checks, so that a
     // step undone by an input typed since is named, not taken for a step never done.
     static bool requireNoneOutdated(const QString& taker, const std::vector<const CalculationRecord*>& records);

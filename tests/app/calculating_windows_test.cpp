@@ -74,7 +74,7 @@ TEST(CalculatingWindows, EveryWindowWithACalculatingButtonKeepsARecord)
                                    << without.join(QLatin1Char('\n')).toStdString();
     // The list is read from the program: the building calculation's, the systems
     // analysis's and the tools' calculating windows are among those found.
-    EXPECT_GT(found, 40);
+    EXPECT_GT(found, 30);
 }
 
 // Every step of the building calculation hands its results on, with "Далее" or

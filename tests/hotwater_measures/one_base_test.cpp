@@ -249,11 +249,15 @@ TEST(HwsOneBase, MeasureBeforeTheCalculationSaysSo)
     t.messages().clear();
     click(*form76().Button17);
     ASSERT_EQ(t.messages().texts().size(), 1);
-    EXPECT_TRUE(t.messages().texts().value(0).contains("в окне «Расчет системы ГВС» не выполнен «Расчет»"))
+    EXPECT_TRUE(t.messages().texts().value(0).contains("«Расчет» окна «Расчет системы ГВС» выполнен для другого объекта"))
         << t.messages().texts().value(0).toStdString();
     EXPECT_FALSE(form80().visible());
-    // Back on the object and calculated again, the measure is opened again from it.
+    // Back on the object, its hot water opened and calculated again: the measure is
+    // opened again from it.
     choose(*t.form1().ListBox1, sampleObject());
+    openHotWaterOfTheBlock(t);
+    ASSERT_TRUE(f59.visible());
+    ASSERT_TRUE(form76().visible());
     click(*f59.Button2);
     t.messages().clear();
     click(*form76().Button17);

@@ -498,7 +498,7 @@ TEST(ValveReport, RefusalsWriteNothing)
              type(*valves().Edit16, "-100");
              click(*valves().Button1);
          },
-         modeChanged("«максимальной нагрузке», «фактическому потреблению»")},
+         modeChanged("«максимальной нагрузке», «фактическому потреблению», «Фактическое потребление, Гкал»")},
         {"tariff 0,0", [] { costs().Edit32->setText("0,0"); }, "Укажите тариф"},
         {"base year after implementation", [] { valves().ComboBox16->setItemIndex(5); }, ""},
     };

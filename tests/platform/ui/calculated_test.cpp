@@ -191,12 +191,13 @@ TEST_F(CalculationRecordTest, AWindowKeepingItsResultsComesBackWithItsInputs)
     EXPECT_FALSE(rec.current());
     EXPECT_TRUE(rec.outdated());
     EXPECT_TRUE(rec.refusal("Отчет").contains("«Тариф»"));
+    // The window follows its inputs itself: what it shows and stored stays.
     w.Edit1->setText("1600");
-    EXPECT_EQ(emptied, 1);
+    EXPECT_EQ(emptied, 0);
     w.Edit1->setText("1450");
     EXPECT_TRUE(rec.current());
     w.Edit1->setText("1500");
-    EXPECT_EQ(emptied, 2);
+    EXPECT_EQ(emptied, 0);
     CalculationRecord::forgetAll();
     EXPECT_FALSE(rec.recorded());
     EXPECT_FALSE(rec.outdated());
