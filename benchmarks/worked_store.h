@@ -5,6 +5,7 @@
 // benchmark process, opened once by the program (as a user's store has been before:
 // its indexes made), and copied into a fresh program folder for each benchmark.
 #include "data/dm.h"
+#include "data/field_rules.h"
 #include "platform/db/db.h"
 #include "tests/support/harness.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -34,8 +36,33 @@ inline QString objectName(int nom)
     return QStringLiteral("Объект № %1 (ул. Ленина, д. %2)").arg(nom).arg(nom % 137);
 }
 
+// A value of a field's declared domain near `wanted`: a list position chooses the
+// first item, a number is kept within its ends (and whole where it must be).
+inline double withinDomain(const QString& table, const QString& field, double wanted)
+{
+    const kv::rules::TableRules* rules = kv::rules::tableRules(table);
+    if (!rules)
+        return wanted;
+    for (const kv::rules::FieldRule& r : rules->fields) {
+        if (field.compare(QLatin1String(r.field), Qt::CaseInsensitive) != 0)
+            continue;
+        if (r.lastItem != -2 || r.pointsInto)
+            return 0;
+        const kv::Limits l = r.limits();
+        double lo = l.min, hi = l.max;
+        if (l.aboveMin)
+            lo = l.whole ? std::floor(lo) + 1 : lo + std::min(1.0, (hi - lo) / 2);
+        double v = std::clamp(wanted, lo, hi);
+        if (l.whole)
+            v = std::clamp(std::round(v), std::ceil(lo), std::floor(hi));
+        return v;
+    }
+    return wanted;
+}
+
 // Fills the per-object tables in which object 1 has no row yet: every field holds a
-// value, as after the analysis, the hot-water calculation and the measures.
+// value of its domain, as after the analysis, the hot-water calculation and the
+// measures.
 inline void completeSampleObject(kv::Database& db)
 {
     for (const kv::TableDef& def : TDM::tableDefs()) {
@@ -55,9 +82,9 @@ inline void completeSampleObject(kv::Database& db)
                 if (f.name == QLatin1String("Soot"))
                     values << QStringLiteral("1");
                 else if (f.type == kv::FieldType::SmallInt)
-                    values << QString::number(1 + (i + r) % 3);
+                    values << QString::number(withinDomain(def.name, f.name, 1 + (i + r) % 3), 'f', 0);
                 else if (f.type == kv::FieldType::Number)
-                    values << QString::number(1.25 + i + 10 * r, 'f', 2);
+                    values << QString::number(withinDomain(def.name, f.name, 1.25 + i + 10 * r), 'f', 2);
                 else if (f.type == kv::FieldType::Text)
                     values << QStringLiteral("'%1'").arg(QStringLiteral("т%1").arg(i).left(std::max(1, f.size)));
                 else

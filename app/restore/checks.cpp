@@ -119,32 +119,35 @@ void checkObjectRows(sqlite3* h)
     const auto refuse = [](const QString& why) {
         throw ProgramError(QStringLiteral("Объекты в архиве записаны с ошибкой: %1.\rВыберите другой архив").arg(why));
     };
-    std::set<long long> numbers;
+    // Every number there can be, marked as an object holds it.
+    std::vector<char> isObject(kMaxObjectNumber + 1, 0);
     {
         // In the table's own order, whatever its key: the first of two objects
-        // sharing a number is named as the user knows it.
+        // sharing a number is named as the user knows it. Words are made only for a
+        // refusal.
         kv::dbi::Stmt rows(h, QStringLiteral("SELECT \"Nom\", typeof(\"Nom\"), \"Nam\" FROM \"main\" NOT INDEXED"));
         while (rows.step()) {
-            const QString type = textAt(rows.get(), 1);
-            const QString name = shownValue(QStringLiteral("text"), 0, textAt(rows.get(), 2));
-            if (type == QLatin1String("null"))
-                refuse(QStringLiteral("у объекта «%1» нет номера").arg(name));
-            const double v = sqlite3_column_double(rows.get(), 0);
-            if ((type != QLatin1String("integer") && type != QLatin1String("real")) || v != std::floor(v) || v <= 0)
-                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число").arg(name, shownValue(type, v, textAt(rows.get(), 0))));
+            sqlite3_stmt* st = rows.get();
+            const int type = sqlite3_column_type(st, 0);
+            const auto name = [st] { return shownValue(QStringLiteral("text"), 0, textAt(st, 2)); };
+            if (type == SQLITE_NULL)
+                refuse(QStringLiteral("у объекта «%1» нет номера").arg(name()));
+            const double v = sqlite3_column_double(st, 0);
+            if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) || v != std::floor(v) || v <= 0)
+                refuse(QStringLiteral("номер объекта «%1» — «%2», а не целое положительное число")
+                           .arg(name(), shownValue(textAt(st, 1), v, textAt(st, 0))));
             if (v > kMaxObjectNumber)
                 refuse(QStringLiteral("номер объекта «%1» — %2, а номера объектов не больше %3")
-                           .arg(name, shownValue(type, v, textAt(rows.get(), 0)))
+                           .arg(name(), shownValue(textAt(st, 1), v, textAt(st, 0)))
                            .arg(kMaxObjectNumber));
-            if (!numbers.insert(static_cast<long long>(v)).second)
+            char& held = isObject[std::size_t(v)];
+            if (held)
                 refuse(QStringLiteral("номер %1 носят несколько объектов").arg(static_cast<long long>(v)));
+            held = 1;
         }
     }
-    // Each per-object table read once in its stored order, its numbers looked up in a
-    // table of all the numbers there can be.
-    std::vector<char> isObject(kMaxObjectNumber + 1, 0);
-    for (const long long n : numbers)
-        isObject[std::size_t(n)] = 1;
+    // Each per-object table read once in its stored order, its numbers looked up in
+    // that table of all the numbers there can be.
     // The windows read one row of these tables for an object: a second row would be
     // read or not by chance. (gvsd and gvss hold any number of rows an object.)
     std::vector<char> seen;
@@ -381,9 +384,26 @@ qsizetype utf8Characters(const unsigned char* p, int bytes)
 }
 
 // Whether the value in column i of the current row fits field f; memo fields take any.
-bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
+// The storage class and, for a number, the value of each column of the row being
+// checked, read from SQLite once: the check of the field's type and the check of its
+// declared domain both look at them, and each column call costs more than the test.
+struct RowRead {
+    std::vector<int> type;
+    std::vector<double> number;
+    void read(sqlite3_stmt* st)
+    {
+        for (std::size_t i = 0; i < type.size(); ++i) {
+            const int t = sqlite3_column_type(st, int(i));
+            type[i] = t;
+            if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+                number[i] = sqlite3_column_double(st, int(i));
+        }
+    }
+};
+
+bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f, const RowRead& read)
 {
-    const int type = sqlite3_column_type(st, i);
+    const int type = read.type[std::size_t(i)];
     if (type == SQLITE_NULL)
         return true;
     switch (f.type) {
@@ -394,12 +414,12 @@ bool fits(sqlite3_stmt* st, int i, const kv::FieldDef& f)
         }
         if (type == SQLITE_FLOAT) {
             // An integer field read as a code or a count takes whole numbers only.
-            const double v = sqlite3_column_double(st, i);
+            const double v = read.number[std::size_t(i)];
             return v >= -32768 && v <= 32767 && v == std::floor(v);
         }
         return false;
     case kv::FieldType::Number:
-        return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_column_double(st, i)));
+        return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(read.number[std::size_t(i)]));
     case kv::FieldType::Text: {
         if (type != SQLITE_TEXT)
             return false;
@@ -545,10 +565,11 @@ private:
 };
 
 // Every value of the row of its field's type, range and size; a refusal names the row.
-QString valueMisfit(sqlite3_stmt* st, const CheckedColumns& columns, const QString& table, const RowNames& rowNames, long long row)
+QString valueMisfit(sqlite3_stmt* st, const CheckedColumns& columns, const QString& table, const RowNames& rowNames,
+                    long long row, const RowRead& read)
 {
     for (std::size_t i = 0; i < columns.fields.size(); ++i)
-        if (!fits(st, int(i), *columns.fields[i]))
+        if (!fits(st, int(i), *columns.fields[i], read))
             return misfitSaid(st, int(i), *columns.fields[i], table, rowNames(st, row));
     return QString();
 }
@@ -578,7 +599,7 @@ public:
             covering_.push_back(std::move(k));
         }
     }
-    QString row(sqlite3_stmt* st)
+    QString row(sqlite3_stmt* st, const RowRead& read)
     {
         ++rows_;
         for (const Checked& c : fields_) {
@@ -587,22 +608,23 @@ public:
             // Read as SQLite holds the value: a number within its domain, or an empty
             // field that may stay empty, passes at once; words are made only for a
             // refusal.
-            const int type = sqlite3_column_type(st, i);
-            QVariant value;
+            const int type = read.type[std::size_t(i)];
+            const bool number = type == SQLITE_INTEGER || type == SQLITE_FLOAT;
             if (type == SQLITE_TEXT) {
                 if (!rule->required || !blank(st, i))
                     continue;
-            } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                const double v = sqlite3_column_double(st, i);
-                if (!c.numeric || kv::withinLimits(v, c.limits))
+            } else if (number) {
+                if (!c.numeric || kv::withinLimits(read.number[std::size_t(i)], c.limits))
                     continue;
-                value = v;
             } else if (type == SQLITE_NULL) {
                 if (!rule->required)
                     continue;
-            } else {
-                value = storedValue(st, i);
             }
+            QVariant value;
+            if (number)
+                value = read.number[std::size_t(i)];
+            else if (type != SQLITE_TEXT && type != SQLITE_NULL)
+                value = storedValue(st, i);
             const QString why = kv::rules::valueRefusal(*rule, value);
             if (!why.isEmpty())
                 return rowNames_(st, rows_) + QLatin1Char(' ') + why;
@@ -931,11 +953,15 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
     kv::dbi::Stmt rows(h, QStringLiteral("SELECT %1 FROM %2.%3 NOT INDEXED").arg(names.join(QStringLiteral(", ")), quoted(schema), quoted(def.name)));
     sqlite3_stmt* st = rows.get();
     long long count = 0;
+    RowRead read;
+    read.type.resize(columns.fields.size());
+    read.number.resize(columns.fields.size());
     while (rows.step()) {
         ++count;
-        QString said = valueMisfit(st, columns, def.name, rowNames, count);
+        read.read(st);
+        QString said = valueMisfit(st, columns, def.name, rowNames, count, read);
         if (said.isEmpty())
-            said = declared.row(st);
+            said = declared.row(st, read);
         if (said.isEmpty())
             said = unique.row(st);
         if (!said.isEmpty())
