@@ -5,6 +5,7 @@
 #include "hotwater_measures/merg1.h"
 #include "data/globals.h"
 #include "hotwater_measures/closed_calc.h"
+#include "hotwater_measures/typed_days.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
@@ -21,8 +22,8 @@ const QString kTaker = QStringLiteral("Мероприятие «Организа
 const QString kBadActualSaving =
     QStringLiteral("Не корректно указана фактическая экономия\rФормирование отчета не предоставляется возможным");
 
-// A typed figure, refused under its caption when no scheme can have it: days, loads,
-// heat and coefficients from 0 up, temperatures from −273 to 1000 °C.
+// A typed figure, refused under its caption when no scheme can have it: loads, heat and
+// coefficients from 0 up, temperatures from −273 to 1000 °C (days: gvs::typedDays).
 double number(const kv::Edit& e, kv::Quantity q = kv::Quantity::Amount)
 {
     return kv::inputToFloat(kv::captionOf(e), e.text(), q);
@@ -227,7 +228,7 @@ void TForm80::Button1Click()
     in.tw = temperature(*Edit6);
     switch (in.mode) {
     case 1:
-        in.n = number(*Edit1);
+        in.n = gvs::typedDays(*Edit1, gvs::DaysOf::Heating);
         in.qmax = number(*Edit2);
         in.k = number(*Edit3);
         in.t1 = temperature(*Edit4);
@@ -235,8 +236,8 @@ void TForm80::Button1Click()
         break;
     case 3:
         in.ts = temperature(*Edit20);
-        in.ny = number(*Edit9);
-        in.nh = number(*Edit10);
+        in.ny = gvs::typedDays(*Edit9, gvs::DaysOf::Year);
+        in.nh = gvs::typedDays(*Edit10, gvs::DaysOf::Heating);
         in.qmax = number(*Edit11);
         in.k = number(*Edit12);
         in.beta = number(*Edit13);

@@ -9,6 +9,7 @@
 #include "platform/ui/pending.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "hotwater_measures/typed_days.h"
 
 namespace {
 
@@ -296,7 +297,7 @@ void TForm82::Button1Click()
     v[0] = in.coldWinter;
     switch (in.mode) {
     case 1:
-        in.heatingDays = typed(*Edit1, kv::Quantity::Number);
+        in.heatingDays = gvs::typedDays(*Edit1, gvs::DaysOf::Heating);
         in.load = typed(*Edit2, kv::Quantity::Amount, kv::captionOf(*Edit23));
         in.k = typed(*Edit3, kv::Quantity::Number);
         in.tBefore = typed(*Edit4, kv::Quantity::Temperature);
@@ -306,8 +307,8 @@ void TForm82::Button1Click()
         break;
     case 3:
         in.coldSummer = typed(*Edit20, kv::Quantity::Temperature);
-        in.yearDays = typed(*Edit9, kv::Quantity::Number);
-        in.heatingDays = typed(*Edit10, kv::Quantity::Number);
+        in.yearDays = gvs::typedDays(*Edit9, gvs::DaysOf::Year);
+        in.heatingDays = gvs::typedDays(*Edit10, gvs::DaysOf::Heating);
         in.load = typed(*Edit11, kv::Quantity::Amount, kv::captionOf(*Edit23));
         in.k = typed(*Edit12, kv::Quantity::Number);
         in.beta = typed(*Edit13, kv::Quantity::Number);

@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "hotwater_measures/typed_days.h"
 #include "platform/ui/pending.h"
 
 namespace {
@@ -341,10 +342,10 @@ gvss::MixerSavingInputs TForm87::savingInputs() const
     in.load = typed(*Edit23, kv::Quantity::Amount);
     in.mixingTemp = typed(*Edit25, kv::Quantity::Temperature);
     in.coldWinter = typed(*Edit6, kv::Quantity::Temperature);
-    in.daysHeating = typed(*Edit22, kv::Quantity::Number);
+    in.daysHeating = gvs::typedDays(*Edit22, gvs::DaysOf::Heating);
     if (in.wholeYear) {
         in.coldSummer = typed(*Edit20, kv::Quantity::Temperature);
-        in.daysSummer = typed(*Edit24, kv::Quantity::Number);
+        in.daysSummer = gvs::typedDays(*Edit24, gvs::DaysOf::Summer);
         in.summerUse = typed(*Edit26, kv::Quantity::Number);
     }
     in.kcn = pv().hourlyNonuniformityCoefficients[3];

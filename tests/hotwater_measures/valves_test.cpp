@@ -11,6 +11,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/hostile.h"
 #include "tests/support/report_templates.h"
+#include "tests/hotwater_measures/valves_support.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,36 +26,7 @@ using namespace kvtest;
 namespace {
 
 TForm81& pumps() { return program().form81(); }
-TForm82& valves() { return program().form82(); }
 TForm83& costs() { return program().form83(); }
-
-// What the hot-water measures menu does before it shows the window: the coefficient,
-// the load of the hot-water window's method (here the design load), the results
-// cleared, the basis and the period.
-void openValves(const QString& load, bool year, double kcn = 2.4)
-{
-    pv().hourlyNonuniformityCoefficients[3] = kcn;
-    // The hot-water calculation stands as the window shows it, and the menu opens the
-    // measure from it.
-    program().form59().rememberCalculatedDays(214);
-    TForm82& f = valves();
-    f.handOver().forget();
-    f.handOver().record();
-    f.Edit23->setText(load);
-    f.handedBase = {gvs::kByDesignMax, kv::strToFloat(load)};
-    f.Edit7->setText("");
-    f.Edit21->setText("");
-    f.RadioButton3->setChecked(true);
-    f.RadioButton3Click();
-    if (year) {
-        f.RadioButton2->setChecked(true);
-        f.RadioButton2Click();
-    } else {
-        f.RadioButton1->setChecked(true);
-        f.RadioButton1Click();
-    }
-    f.show();
-}
 
 QStringList results() { return {valves().Edit7->text(), valves().Edit21->text()}; }
 
