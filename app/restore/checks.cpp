@@ -591,7 +591,10 @@ public:
             if (columns(r.field) >= 0 && (r.numeric() || r.required))
                 fields_.push_back({columns(r.field), &r, r.limits(), r.numeric()});
         for (const kv::rules::Coverage& c : rules_->covers) {
-            Covering k{&c, columns(c.field), c.group ? columns(c.group) : -1};
+            Covering k;
+            k.c = &c;
+            k.column = columns(c.field);
+            k.group = c.group ? columns(c.group) : -1;
             if (k.column < 0)
                 continue;
             if (c.kind == kv::rules::Coverage::Kind::Each)
@@ -667,8 +670,8 @@ private:
     // What the rows of the table hold together of a field that must cover a domain
     // (data/field_rules: the water's temperatures, the humidities, the degree-days).
     struct Covering {
-        const kv::rules::Coverage* c;
-        int column, group;
+        const kv::rules::Coverage* c = nullptr;
+        int column = -1, group = -1;
         double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
         std::map<double, double> groupLows; // group value -> the least value of its rows
         std::vector<char> seen;             // Each: the whole values of the domain met
@@ -1116,12 +1119,19 @@ QString misplacedTypesSaid(sqlite3* h, const Choices& types, const QStringList& 
     return said;
 }
 
+// What the check of an archive keeps for the restore that follows it: what the objects
+// choose from the catalogs, and the archive's own lists they chose from.
+struct CheckedArchive {
+    ObjectChoices objects;
+    CatalogLists lists;
+};
+
 // The archive databases checked whole, by path, size and time of the last change, with
 // what their objects choose from the catalogs: the restore that follows the check reads
 // them once; a file changed since is read again.
-std::map<QString, std::shared_ptr<const ObjectChoices>>& checkedFiles()
+std::map<QString, std::shared_ptr<const CheckedArchive>>& checkedFiles()
 {
-    static std::map<QString, std::shared_ptr<const ObjectChoices>> files;
+    static std::map<QString, std::shared_ptr<const CheckedArchive>> files;
     return files;
 }
 
@@ -1185,6 +1195,7 @@ void checkArchive(const QString& path, const Tell& progress)
     }
     told(progress);
     auto gathered = std::make_shared<Gathered>();
+    auto checked = std::make_shared<CheckedArchive>();
     inRussian(
         [&] {
             // The object tables first: their structure, then their rows as objects, then
@@ -1213,14 +1224,13 @@ void checkArchive(const QString& path, const Tell& progress)
                 refuse(lookup);
             // Every object's building type where the program finds it: a type catalog of
             // other types, or of these in another order, would give objects other norms.
-            const QStringList types = distinctList(h, QStringLiteral("main"), "ud", "Tip");
-            if (const long long item = misplacedType(gathered->objects.types, types); item >= 0)
-                refuse(misplacedTypesSaid(h, gathered->objects.types, types, item));
+            readTypeLists(h, QStringLiteral("main"), checked->lists);
+            const CatalogLists& lists = checked->lists;
+            if (const long long item = misplacedType(gathered->objects.types, lists.types); item >= 0)
+                refuse(misplacedTypesSaid(h, gathered->objects.types, lists.types, item));
             // The microclimate window shows an object's type from the type list of its
             // class: a catalog whose classes leave that list short shows no type, and
             // every window that reads the type says none is chosen.
-            CatalogLists lists;
-            readTypeLists(h, QStringLiteral("main"), lists);
             for (int c = 0; c < kTypeClasses; ++c) {
                 const auto [position, object] = largest(gathered->objects.classTypes[c]);
                 if (position >= lists.classTypes[c].size())
@@ -1233,7 +1243,8 @@ void checkArchive(const QString& path, const Tell& progress)
         },
         QStringLiteral("База данных архива не читается программой"));
     // Only what the objects choose is kept; the catalogs' names go with the check.
-    checkedFiles()[fileStamp(path)] = std::make_shared<const ObjectChoices>(std::move(gathered->objects));
+    checked->objects = std::move(gathered->objects);
+    checkedFiles()[fileStamp(path)] = std::move(checked);
 }
 
 namespace {
@@ -1252,25 +1263,23 @@ const kv::TableDef& programTable(const char* name)
 // resistances the building types name: kept from a live file only together.
 const char* const kObjectsLookUp[] = {"kl", "nto", "ntp", "ud", "pstb", "psto", "okn"};
 
-// What the objects of the archive `sourceFile` choose, from its check (made again when
-// the file changed since).
-std::shared_ptr<const ObjectChoices> objectChoices(const QString& sourceFile)
+// What the objects of the archive `sourceFile` choose and the lists they chose from,
+// from its check (made again when the file changed since).
+std::shared_ptr<const CheckedArchive> checkedArchive(const QString& sourceFile)
 {
     checkOnce(sourceFile, {});
     return checkedFiles().at(fileStamp(sourceFile));
 }
 
-// Whether the catalogs of `liveSchema` the objects name or choose from serve every object
-// of the archive as its own catalogs do: a live catalog kept by a restore must, or a
-// window of an object would say its settlement or its type is not found, or show another
-// item at a position the object chose.
-bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const ObjectChoices& objects, const CatalogLists& archive)
+// Whether the catalogs of `liveSchema` the objects name or choose from (each read as the
+// program's, `live` what they hold) serve every object of the archive as its own
+// catalogs do: a live catalog kept by a restore must, or a window of an object would say
+// its settlement or its type is not found, or show another item at a position the
+// object chose.
+bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const Gathered& live, const ObjectChoices& objects,
+                              const CatalogLists& archive)
 {
     try {
-        Gathered live;
-        for (const char* t : kObjectsLookUp)
-            if (!tableMisfit(h, liveSchema, programTable(t), &live).isEmpty())
-                return false;
         if (!lookupMisfit(h, objects, live).isEmpty())
             return false;
         CatalogLists lists;
@@ -1319,23 +1328,28 @@ std::vector<const Choices*> chosenIn(const ObjectChoices& objects, const QString
 std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool templates, const QString& sourceFile)
 {
     std::set<QString> readable;
+    // What the catalogs the objects look up hold, gathered on their one read.
+    Gathered live;
     for (const kv::TableDef& def : programTables()) {
         if (!isCatalog(def) && !(templates && isTemplateTable(def)))
             continue;
+        const bool lookedUp = std::any_of(std::begin(kObjectsLookUp), std::end(kObjectsLookUp),
+                                          [&](const char* t) { return def.name.compare(QLatin1String(t), Qt::CaseInsensitive) == 0; });
         try {
-            if (tableMisfit(h, schema, def).isEmpty())
+            if (tableMisfit(h, schema, def, lookedUp ? &live : nullptr).isEmpty())
                 readable.insert(def.name);
         } catch (const ProgramError&) {
             // Damaged beyond reading: the catalog comes from the archive.
         }
     }
+    const bool lookupsRead = std::all_of(std::begin(kObjectsLookUp), std::end(kObjectsLookUp),
+                                         [&](const char* t) { return readable.count(programTable(t).name) > 0; });
     // The archive's objects chose their items from the archive's lists: a live list that
     // shows another item at one of their positions would change what they chose.
-    const std::shared_ptr<const ObjectChoices> objects = objectChoices(sourceFile);
+    const std::shared_ptr<const CheckedArchive> checked = checkedArchive(sourceFile);
+    const ObjectChoices* objects = &checked->objects;
     const QString kArchive = QStringLiteral("kv_restore");
-    CatalogLists archive;
-    readTypeLists(h, kArchive, archive);
-    if (!liveCatalogsServeObjects(h, schema, *objects, archive))
+    if (!lookupsRead || !liveCatalogsServeObjects(h, schema, live, *objects, checked->lists))
         for (const char* t : kObjectsLookUp)
             readable.erase(programTable(t).name);
     for (const char* t : kChosenByPosition) {
@@ -1343,9 +1357,9 @@ std::set<QString> readableLiveTables(sqlite3* h, const QString& schema, bool tem
         if (!readable.count(table))
             continue;
         try {
-            const QStringList live = listOf(h, schema, table), own = listOf(h, kArchive, table);
+            const QStringList liveList = listOf(h, schema, table), own = listOf(h, kArchive, table);
             for (const Choices* chosen : chosenIn(*objects, table, !templates))
-                if (!samePlaces(*chosen, live, own))
+                if (!samePlaces(*chosen, liveList, own))
                     readable.erase(table);
         } catch (const ProgramError&) {
             readable.erase(table);
