@@ -602,6 +602,14 @@ public:
             covering_.push_back(std::move(k));
         }
     }
+    // A row RowCheck found within every declared domain: counted, and what it holds of
+    // a field that must cover a domain noted.
+    void passed(sqlite3_stmt* st)
+    {
+        ++rows_;
+        for (Covering& k : covering_)
+            k.row(st);
+    }
     QString row(sqlite3_stmt* st, const RowRead& read)
     {
         ++rows_;
@@ -654,6 +662,7 @@ public:
     }
 
 private:
+    friend class RowCheck;
     // Whether the text is empty or spaces only; an ASCII text is looked at byte by byte.
     static bool blank(sqlite3_stmt* st, int k)
     {
@@ -737,6 +746,114 @@ private:
     };
     std::vector<Checked> fields_;
     std::vector<Covering> covering_;
+};
+
+// The checks of one row in one pass over its columns: each field's stored type and size
+// (fits) and the declared domain of those that have one (DeclaredValues::row), each
+// value read from SQLite once and only where a check needs it. A row that passes (nearly
+// every row) costs nothing more; a row that does not is read again by valueMisfit and
+// DeclaredValues::row, which name what is wrong in their own order.
+class RowCheck {
+public:
+    RowCheck(const CheckedColumns& columns, const DeclaredValues& declared)
+        : cols_(columns.fields.size())
+    {
+        for (std::size_t i = 0; i < cols_.size(); ++i) {
+            cols_[i].type = columns.fields[i]->type;
+            cols_[i].size = columns.fields[i]->size;
+            if (cols_[i].type == kv::FieldType::SmallInt) {
+                cols_[i].lo = -32768;
+                cols_[i].hi = 32767;
+            }
+        }
+        for (const DeclaredValues::Checked& c : declared.fields_) {
+            Col& col = cols_[std::size_t(c.column)];
+            col.required = col.required || c.rule->required;
+            if (c.numeric) {
+                col.domain = true;
+                col.limits = c.limits;
+                // A whole number stored as one is within the domain exactly when it lies
+                // between the domain's least and greatest whole numbers.
+                col.lo = std::max(col.lo, leastWhole(c.limits));
+                col.hi = std::min(col.hi, greatestWhole(c.limits));
+            }
+        }
+    }
+    bool passes(sqlite3_stmt* st) const
+    {
+        for (std::size_t k = 0; k < cols_.size(); ++k) {
+            const Col& c = cols_[k];
+            const int i = int(k);
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                if (c.required)
+                    return false;
+                break;
+            case SQLITE_INTEGER:
+                if (c.type == kv::FieldType::Text)
+                    return false;
+                if (c.type == kv::FieldType::SmallInt || c.domain) {
+                    const long long v = sqlite3_column_int64(st, i);
+                    if (v < c.lo || v > c.hi)
+                        return false;
+                }
+                break;
+            case SQLITE_FLOAT: {
+                if (c.type == kv::FieldType::Text)
+                    return false;
+                const double v = sqlite3_column_double(st, i);
+                if (c.type == kv::FieldType::SmallInt ? !(v >= -32768 && v <= 32767 && double(static_cast<int>(v)) == v)
+                                                      : !(std::fabs(v) <= std::numeric_limits<double>::max()))
+                    return false;
+                if (c.domain && !kv::withinLimits(v, c.limits))
+                    return false;
+                break;
+            }
+            case SQLITE_TEXT: {
+                if (c.type != kv::FieldType::Text)
+                    return false;
+                const auto* p = sqlite3_column_text(st, i);
+                const int bytes = sqlite3_column_bytes(st, i);
+                if (bytes > c.size && utf8Characters(p, bytes) > c.size)
+                    return false;
+                if (c.required && DeclaredValues::blank(st, i))
+                    return false;
+                break;
+            }
+            default: // a blob: named by the checks that say why
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // The least and the greatest whole number of a domain, as stored integers compare.
+    static long long leastWhole(const kv::Limits& l)
+    {
+        constexpr double kEnd = 9.2e18;
+        if (!(l.min > -kEnd))
+            return std::numeric_limits<long long>::min();
+        const double m = l.aboveMin ? std::floor(l.min) + 1 : std::ceil(l.min);
+        return m > kEnd ? std::numeric_limits<long long>::max() : static_cast<long long>(m);
+    }
+    static long long greatestWhole(const kv::Limits& l)
+    {
+        constexpr double kEnd = 9.2e18;
+        if (!(l.max < kEnd))
+            return std::numeric_limits<long long>::max();
+        const double m = std::floor(l.max);
+        return m < -kEnd ? std::numeric_limits<long long>::min() : static_cast<long long>(m);
+    }
+    struct Col {
+        kv::FieldType type = kv::FieldType::Text;
+        int size = 0;
+        bool required = false;
+        bool domain = false;
+        kv::Limits limits;
+        long long lo = std::numeric_limits<long long>::min(), hi = std::numeric_limits<long long>::max();
+    };
+    std::vector<Col> cols_;
 };
 
 // A primary key the windows look rows up by: one row for each value.
@@ -947,6 +1064,7 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
         return QString();
     const RowNames rowNames(h, def, columns);
     DeclaredValues declared(def, columns, rowNames);
+    const RowCheck check(columns, declared);
     UniqueKey unique(def, columns);
     Gathering gathering(def, columns, gathered);
 
@@ -961,10 +1079,15 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
     read.number.resize(columns.fields.size());
     while (rows.step()) {
         ++count;
-        read.read(st);
-        QString said = valueMisfit(st, columns, def.name, rowNames, count, read);
-        if (said.isEmpty())
-            said = declared.row(st, read);
+        QString said;
+        if (check.passes(st)) {
+            declared.passed(st);
+        } else {
+            read.read(st);
+            said = valueMisfit(st, columns, def.name, rowNames, count, read);
+            if (said.isEmpty())
+                said = declared.row(st, read);
+        }
         if (said.isEmpty())
             said = unique.row(st);
         if (!said.isEmpty())

@@ -2,6 +2,7 @@
 #include <QString>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,9 +49,12 @@ Limits quantityLimits(Quantity q);
 // archive asks it for every number of every row.
 inline bool withinLimits(double v, const Limits& l)
 {
-    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
+    const double a = std::fabs(v);
+    // Not finite (NaN fails every comparison) or denormal.
+    if (!(a <= std::numeric_limits<double>::max()) || (a < std::numeric_limits<double>::min() && a != 0))
         return false;
-    if (l.whole && v != std::floor(v))
+    // From 2^52 up every double is whole; below, one conversion tells.
+    if (l.whole && a < 4503599627370496.0 && double(static_cast<long long>(v)) != v)
         return false;
     return (l.aboveMin ? v > l.min : v >= l.min) && v <= l.max;
 }
