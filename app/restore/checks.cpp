@@ -779,12 +779,16 @@ public:
             }
         }
     }
+    // Each column is taken as SQLite's value of the current row, valid until the next
+    // step, and asked its type and number on this thread alone: one call into the
+    // connection a column.
     bool passes(sqlite3_stmt* st) const
     {
         for (std::size_t k = 0; k < cols_.size(); ++k) {
             const Col& c = cols_[k];
             const int i = int(k);
-            switch (sqlite3_column_type(st, i)) {
+            sqlite3_value* value = sqlite3_column_value(st, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_NULL:
                 if (c.required)
                     return false;
@@ -793,7 +797,7 @@ public:
                 if (c.type == kv::FieldType::Text)
                     return false;
                 if (c.type == kv::FieldType::SmallInt || c.domain) {
-                    const long long v = sqlite3_column_int64(st, i);
+                    const long long v = sqlite3_value_int64(value);
                     if (v < c.lo || v > c.hi)
                         return false;
                 }
@@ -801,7 +805,7 @@ public:
             case SQLITE_FLOAT: {
                 if (c.type == kv::FieldType::Text)
                     return false;
-                const double v = sqlite3_column_double(st, i);
+                const double v = sqlite3_value_double(value);
                 if (c.type == kv::FieldType::SmallInt ? !(v >= -32768 && v <= 32767 && double(static_cast<int>(v)) == v)
                                                       : !(std::fabs(v) <= std::numeric_limits<double>::max()))
                     return false;
@@ -812,8 +816,8 @@ public:
             case SQLITE_TEXT: {
                 if (c.type != kv::FieldType::Text)
                     return false;
-                const auto* p = sqlite3_column_text(st, i);
-                const int bytes = sqlite3_column_bytes(st, i);
+                const auto* p = sqlite3_value_text(value);
+                const int bytes = sqlite3_value_bytes(value);
                 if (bytes > c.size && utf8Characters(p, bytes) > c.size)
                     return false;
                 if (c.required && DeclaredValues::blank(st, i))
