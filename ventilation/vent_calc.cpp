@@ -160,7 +160,6 @@ void requireNonZero(double v, const char* what)
         throw ProgramError(QStringLiteral("Составление отчета невозможно\rРавно нулю: %1").arg(QString::fromUtf8(what)));
 }
 
-double r0(double x) { return kv::roundExt(x, 0); }
 double r1(double x) { return kv::roundExt1(x); }
 double r3(double x) { return kv::roundExt3(x); }
 

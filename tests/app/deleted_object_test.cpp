@@ -163,7 +163,7 @@ TEST(DeletedObject, ItsReportSectionsGoAndANewObjectOfItsNumberAndNameHasNone)
     reportSection(p, "A"); // the sample school's
     createObject(p, "Учебные заведения (школы, училища, техникумы)", "Школа, Новосибирск", "9000");
     const int nom = DM->mainNom->asInteger();
-    for (const QString& code : {"K", "3", "M"})
+    for (const char* code : {"K", "3", "M"})
         reportSection(p, code);
     TForm53& general = p.program().form53();
     general.showWithExistingSections();
@@ -171,7 +171,7 @@ TEST(DeletedObject, ItsReportSectionsGoAndANewObjectOfItsNumberAndNameHasNone)
     general.close();
 
     deleteSelected(p);
-    for (const QString& code : {"K", "3", "M"}) {
+    for (const QString code : {"K", "3", "M"}) {
         EXPECT_FALSE(QFileInfo::exists(p.path("form/" + code + ".rtf"))) << code.toStdString();
         EXPECT_FALSE(QFileInfo::exists(p.path("form/" + code + ".owner"))) << code.toStdString();
     }

@@ -164,8 +164,9 @@ TEST(Domains, TheRestoresCheckGivesTheDeclarationsVerdictOnEveryField)
                     const QString why = kv::rules::valueRefusal(r, p.value);
                     // A small-integer field refuses what it cannot hold by its type, first.
                     if (!p.taken && p.value.typeId() == QMetaType::Double && std::isfinite(p.value.toDouble()) && !said.isEmpty()
-                        && !said.contains(QStringLiteral("целые поля программы")) && !said.endsWith(QStringLiteral(", а не целое")))
+                        && !said.contains(QStringLiteral("целые поля программы")) && !said.endsWith(QStringLiteral(", а не целое"))) {
                         EXPECT_TRUE(said.endsWith(why)) << said.toStdString() << " / " << why.toStdString();
+                    }
                 }
                 ASSERT_TRUE(exec(h, "ROLLBACK TO probe"));
                 ASSERT_TRUE(exec(h, "RELEASE probe"));
@@ -333,8 +334,9 @@ TEST(Domains, TheWindowsThatStoreAFieldRefuseATypedValueAsTheDeclarationDoes)
                 EXPECT_EQ(saved, probe.taken) << p.messages().texts().join('\n').toStdString();
                 if (!probe.taken && probe.value.typeId() == QMetaType::Double && !p.messages().empty()) {
                     const QString said = p.messages().last();
-                    if (!said.contains(QStringLiteral("пункт списка")))
+                    if (!said.contains(QStringLiteral("пункт списка"))) {
                         EXPECT_EQ(said, kv::limitRefusal(caption, probe.typed, probe.value.toDouble(), rule->limits()));
+                    }
                 }
                 paste(*edit, before);
             }

@@ -17,14 +17,6 @@
 
 namespace {
 
-const kv::TableDef* schemaTable(const QString& name)
-{
-    for (const kv::TableDef& def : TDM::tableDefs())
-        if (def.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &def;
-    return nullptr;
-}
-
 // Tables no window keeps data in: the charts' and calculations' scratch tables, refilled
 // by their writers, and the tables no window reads.
 const QStringList& undeclaredTables()
@@ -49,15 +41,17 @@ TEST(FieldRules, EveryFieldOfEveryObjectTableAndCatalogIsDeclaredWithWords)
         EXPECT_FALSE(QString::fromUtf8(rules->words).isEmpty());
         // Memos hold pictures and formatted text of any length: nothing to bound.
         for (const kv::FieldDef& f : def.fields)
-            if (f.type != kv::FieldType::Memo)
+            if (f.type != kv::FieldType::Memo) {
                 EXPECT_NE(kv::rules::fieldRule(def.name, f.name), nullptr) << f.name.toStdString();
+            }
         for (const kv::rules::FieldRule& r : rules->fields) {
             SCOPED_TRACE(r.field);
             // nto is declared without fields: its columns come from its seed file.
-            if (!def.withoutFields())
+            if (!def.withoutFields()) {
                 EXPECT_TRUE(std::any_of(def.fields.begin(), def.fields.end(), [&](const kv::FieldDef& d) {
                     return d.name.compare(QString::fromUtf8(r.field), Qt::CaseInsensitive) == 0 && d.type != kv::FieldType::Memo;
                 }));
+            }
             EXPECT_FALSE(QString::fromUtf8(r.words).isEmpty());
             EXPECT_LE(r.min, r.max);
             // A small integer field holds whole numbers of 16 bits, and no less is declared.
@@ -69,8 +63,9 @@ TEST(FieldRules, EveryFieldOfEveryObjectTableAndCatalogIsDeclaredWithWords)
                 EXPECT_GE(r.min, -32768);
                 EXPECT_LE(r.max, 32767);
             }
-            if (d != def.fields.end() && d->type == kv::FieldType::Text)
+            if (d != def.fields.end() && d->type == kv::FieldType::Text) {
                 EXPECT_FALSE(r.numeric());
+            }
         }
         for (const kv::rules::Coverage& c : rules->covers) {
             const kv::rules::FieldRule* f = kv::rules::fieldRule(def.name, QString::fromUtf8(c.field));
@@ -157,8 +152,9 @@ TEST(FieldRules, TheShippedDatabaseKeepsThem)
             }
         }
         sqlite3_finalize(st);
-        if (t.catalog)
+        if (t.catalog) {
             EXPECT_GE(rows, t.minRows);
+        }
         for (const kv::rules::Coverage& c : t.covers) {
             const auto& v = values[QString::fromUtf8(c.field)];
             ASSERT_FALSE(v.empty());

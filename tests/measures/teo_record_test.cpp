@@ -131,8 +131,9 @@ TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTh
             } else {
                 EXPECT_EQ(shown(6), before);
             }
-            if (change.controlOfTheWindow)
+            if (change.controlOfTheWindow) {
                 EXPECT_FALSE(program().form16().visible()); // the histograms of the old results
+            }
             program().form16().close();
             if (!taker.document.isEmpty())
                 QFile::remove(p.path(taker.document));
@@ -147,8 +148,9 @@ TEST(TechnicalEconomicRecord, EveryTakerRefusedAfterEveryInputChangedThenTakesTh
             EXPECT_TRUE(refusal.contains(QStringLiteral("изменены исходные данные: «%1»")
                                              .arg(QString::fromUtf8(change.input))))
                 << refusal.toStdString();
-            if (!taker.document.isEmpty())
+            if (!taker.document.isEmpty()) {
                 EXPECT_FALSE(QFileInfo::exists(p.path(taker.document)));
+            }
             EXPECT_FALSE(program().form16().visible());
 
             // "Расчет" for the inputs as they stand: the taker takes the new results.
