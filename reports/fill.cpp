@@ -542,25 +542,32 @@ QByteArray blockFigures(const QStringList& tables)
 
 // The same figures as the object's stored rows hold them (read from the file, the
 // tables' cursors do not move); a table without the object's row reads as none.
+// "<prefix><field>=<value as stored>" for each of `fields` of the object's row of `t`
+// (kNullFigure for each where the object has no row).
+QStringList rowFigures(const kv::Table& t, const QStringList& fields, int nom, const QString& prefix)
+{
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
+                 .arg(fields.join(QStringLiteral("\", \"")), t.name()));
+    q.bind(QStringLiteral("nom"), nom);
+    q.open();
+    q.first();
+    const bool found = !q.eof();
+    QStringList out;
+    for (int i = 0; i < fields.size(); ++i)
+        out << prefix + fields[i] + QLatin1Char('=') + (found ? storedText(fieldDef(t, fields[i]), q.value(i)) : kNullFigure);
+    return out;
+}
+
 QByteArray storedFigures(int nom, const QStringList& tables)
 {
     QStringList out;
     for (const QString& table : tables) {
-        const kv::Table& t = *DM->table(table);
         QStringList fields;
         for (const StateField& entry : objectStateFields())
             if (entry.table.compare(table, Qt::CaseInsensitive) == 0)
                 fields << entry.field;
-        kv::Query q(DM->database());
-        q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
-                     .arg(fields.join(QStringLiteral("\", \"")), t.name()));
-        q.bind(QStringLiteral("nom"), nom);
-        q.open();
-        q.first();
-        const bool found = !q.eof();
-        for (int i = 0; i < fields.size(); ++i)
-            out << table + QLatin1Char('.') + fields[i] + QLatin1Char('=') +
-                       (found ? storedText(fieldDef(t, fields[i]), q.value(i)) : kNullFigure);
+        out << rowFigures(*DM->table(table), fields, nom, table + QLatin1Char('.'));
     }
     return out.join(QLatin1Char('\n')).toUtf8();
 }
@@ -581,17 +588,7 @@ QByteArray auditedYear(int nom)
                        QStringLiteral("Ind")};
     for (int i = 1; i <= 9; ++i)
         fields << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
-    const kv::Table& t = *DM->fo9;
-    kv::Query q(DM->database());
-    q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
-                 .arg(fields.join(QStringLiteral("\", \"")), t.name()));
-    q.bind(QStringLiteral("nom"), nom);
-    q.open();
-    q.first();
-    QStringList out;
-    for (int i = 0; i < fields.size(); ++i)
-        out << fields[i] + QLatin1Char('=') + (q.eof() ? kNullFigure : storedText(fieldDef(t, fields[i]), q.value(i)));
-    return out.join(QLatin1Char('\n')).toUtf8();
+    return rowFigures(*DM->fo9, fields, nom, QString()).join(QLatin1Char('\n')).toUtf8();
 }
 
 // The object's stored figures a section of the systems analysis is made from: each

@@ -25,15 +25,9 @@ namespace {
 
 // "Создать объект" with a type, a name and a volume, then "Сохранить и выйти без
 // заполнения форм": the new object is the selected one.
-void createObject(TestProgram& p, const QString& typeItem, const QString& name, const QString& volume)
+void createSelected(TestProgram& p, const QString& typeItem, const QString& name, const QString& volume)
 {
-    click(*p.form1().N8);
-    TForm61& f = p.program().form61();
-    ASSERT_TRUE(f.visible());
-    choose(*f.ComboBox1, typeItem);
-    type(*f.Edit1, name);
-    type(*f.Edit2, volume);
-    click(*f.Button3);
+    createObject(p, typeItem, name, volume);
     ASSERT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + name);
 }
 
@@ -80,7 +74,7 @@ const QString kHouseType = QStringLiteral("Общежития, гостиниц�
 TEST(DeletedObject, ItsWindowsCloseWithoutAWordAndTheNextObjectOfItsNumberStartsClean)
 {
     TestProgram p;
-    createObject(p, kHouseType, "Жилой дом, Казань", "12000");
+    createSelected(p, kHouseType, "Жилой дом, Казань", "12000");
     const int nom = DM->mainNom->asInteger();
     openInputFor(p, "Жилой дом, Казань", false, true);
     TForm55& input = form55();
@@ -99,7 +93,7 @@ TEST(DeletedObject, ItsWindowsCloseWithoutAWordAndTheNextObjectOfItsNumberStarts
     EXPECT_TRUE(input.unsavedGroups().empty());
     EXPECT_EQ(rowsOf("fo0g", nom), 0);
 
-    createObject(p, kHouseType, "Другой дом", "3000");
+    createSelected(p, kHouseType, "Другой дом", "3000");
     ASSERT_EQ(DM->mainNom->asInteger(), nom); // the freed number, given again
 
     // The input window as the deleted object left it, were it shown again: its
@@ -135,8 +129,8 @@ TEST(DeletedObject, ItsWindowsCloseWithoutAWordAndTheNextObjectOfItsNumberStarts
 TEST(DeletedObject, AnOpenSaveQuestionNeverWritesTheDeletedObjectsFiguresElsewhere)
 {
     TestProgram p;
-    createObject(p, kHouseType, "Дом 1", "5000");
-    createObject(p, kHouseType, "Дом 2", "6000");
+    createSelected(p, kHouseType, "Дом 1", "5000");
+    createSelected(p, kHouseType, "Дом 2", "6000");
     const QVariantMap before = storedRow("fo15", 2);
     TForm15& teo = p.program().form15();
     {
@@ -161,7 +155,7 @@ TEST(DeletedObject, ItsReportSectionsGoAndANewObjectOfItsNumberAndNameHasNone)
     TestProgram p;
     choose(*p.form1().ListBox1, "Школа № 1 (образец)");
     reportSection(p, "A"); // the sample school's
-    createObject(p, "Учебные заведения (школы, училища, техникумы)", "Школа, Новосибирск", "9000");
+    createSelected(p, "Учебные заведения (школы, училища, техникумы)", "Школа, Новосибирск", "9000");
     const int nom = DM->mainNom->asInteger();
     for (const char* code : {"K", "3", "M"})
         reportSection(p, code);
@@ -178,7 +172,7 @@ TEST(DeletedObject, ItsReportSectionsGoAndANewObjectOfItsNumberAndNameHasNone)
     EXPECT_TRUE(QFileInfo::exists(p.path("form/A.rtf")));
     EXPECT_TRUE(QFileInfo::exists(p.path("form/A.owner")));
 
-    createObject(p, "Учебные заведения (школы, училища, техникумы)", "Школа, Новосибирск", "9000");
+    createSelected(p, "Учебные заведения (школы, училища, техникумы)", "Школа, Новосибирск", "9000");
     ASSERT_EQ(DM->mainNom->asInteger(), nom);
     general.showWithExistingSections();
     EXPECT_TRUE(offeredSections(general).isEmpty());
@@ -201,7 +195,7 @@ TEST(DeletedObject, ItsReportSectionsGoAndANewObjectOfItsNumberAndNameHasNone)
 TEST(DeletedObject, ARestoreFromTheMenuEndsWhatWindowsHeldForTheObjectsItReplaced)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
-    createObject(p, kHouseType, "Жилой дом, Казань", "12000");
+    createSelected(p, kHouseType, "Жилой дом, Казань", "12000");
     const int nom = DM->mainNom->asInteger();
     p.form1().N23Click(); // the archive: the block with no hot-water rows
     ASSERT_EQ(backup::listArchives(p.workFolder()).size(), 1) << p.messages().last().toStdString();

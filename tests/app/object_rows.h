@@ -1,8 +1,13 @@
 #pragma once
 // Reading and planting per-object rows straight in the database, past the tables'
-// current records and record filters, for the object-store tests.
+// current records and record filters, for the object-store tests; and an object
+// created as the user creates one.
+#include "app/sozd.h"
 #include "data/dm.h"
 #include "platform/db/db.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +15,20 @@
 #include <QVariantMap>
 
 namespace kvtest {
+
+// "Создать объект", then the three inputs as the user gives them (an empty type
+// chooses none), then "Сохранить и выйти без заполнения форм".
+inline void createObject(TestProgram& p, const QString& typeItem, const QString& name, const QString& volume)
+{
+    click(*p.form1().N8);
+    TForm61& f = p.program().form61();
+    ASSERT_TRUE(f.visible());
+    if (!typeItem.isEmpty())
+        choose(*f.ComboBox1, typeItem);
+    type(*f.Edit1, name);
+    type(*f.Edit2, volume);
+    click(*f.Button3);
+}
 
 // The wizard tables in the order creation writes them.
 inline const QStringList& wizardTableNames()

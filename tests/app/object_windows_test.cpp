@@ -23,16 +23,7 @@ namespace {
 
 const QString kHouseType = QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома");
 
-void createObject(TestProgram& p, const QString& name, const QString& volume)
-{
-    click(*p.form1().N8);
-    TForm61& f = p.program().form61();
-    ASSERT_TRUE(f.visible());
-    choose(*f.ComboBox1, kHouseType);
-    type(*f.Edit1, name);
-    type(*f.Edit2, volume);
-    click(*f.Button3);
-}
+void createHouse(TestProgram& p, const QString& name, const QString& volume) { createObject(p, kHouseType, name, volume); }
 
 QString selection(TestProgram& p) { return p.form1().StatusBar1->panelText(0); }
 
@@ -76,7 +67,7 @@ void goThrough(TestProgram& p, Door d)
         choose(*p.form1().ListBox1, "Дом 2");
         break;
     case Door::Create:
-        createObject(p, "Дом 3", "4000");
+        createHouse(p, "Дом 3", "4000");
         break;
     case Door::Copy:
         click(*p.form1().N29);
@@ -98,9 +89,9 @@ struct Houses {
     int one = 0, two = 0;
     Houses()
     {
-        createObject(p, "Дом 2", "6000");
+        createHouse(p, "Дом 2", "6000");
         two = DM->mainNom->asInteger();
-        createObject(p, "Дом 1", "5000");
+        createHouse(p, "Дом 1", "5000");
         one = DM->mainNom->asInteger();
         p.form1().N23Click(); // an archive for the restore
         p.messages().clear();

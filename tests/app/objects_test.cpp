@@ -31,20 +31,6 @@ QStringList listed(const TForm1& f)
     return out;
 }
 
-// "Создать объект", then the three inputs as the user gives them (an empty type
-// chooses none), then "Сохранить и выйти без заполнения форм".
-void createObject(TestProgram& p, const QString& typeItem, const QString& name, const QString& volume)
-{
-    click(*p.form1().N8);
-    TForm61& f = p.program().form61();
-    ASSERT_TRUE(f.visible());
-    if (!typeItem.isEmpty())
-        choose(*f.ComboBox1, typeItem);
-    type(*f.Edit1, name);
-    type(*f.Edit2, volume);
-    click(*f.Button3);
-}
-
 // A building-type catalog of our own, one row per type (Nom 1), in key order.
 struct TypeRow {
     QString tip;
