@@ -75,6 +75,37 @@ constexpr int kSlowerBy = 1;
 // it never comes (ctest stops a test program after KV_TEST_TIMEOUT, 600 s).
 constexpr int kNeverMs = 120000 * kSlowerBy;
 
+// The built program run with no display from the test's folder, where it finds its
+// database beside itself (linked there where the disk allows, copied otherwise).
+struct ProgramRun {
+    bool placed = false;
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QString said; // what it wrote to its error output
+};
+
+ProgramRun runProgramBeside(TestProgram& p)
+{
+    ProgramRun r;
+    const QString built = QStringLiteral(KV_PROGRAM_DIR) + "/energoaudit";
+    const QString program = p.path("energoaudit");
+    r.placed = ::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
+        || QFile::copy(built, program);
+    if (!r.placed)
+        return r;
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(program, {});
+    r.finished = run.waitForFinished(60000 * kSlowerBy);
+    r.status = run.exitStatus();
+    r.code = run.exitCode();
+    r.said = QString::fromUtf8(run.readAllStandardError());
+    return r;
+}
+
 const char* const kRoleVar = "KV_STORE_CHILD";
 const char* const kFolderVar = "KV_STORE_FOLDER";
 const char* const kSeedVar = "KV_STORE_SEED";
@@ -679,21 +710,12 @@ TEST(DamagedDatabase, AStartWithoutADisplaySaysTheDamageAndEnds)
     ASSERT_TRUE(spoilPage(db, 1));
     const QByteArray spoilt = fileBytes(db);
 
-    // The program finds its database beside itself: it runs from the test's folder
-    // (linked there where the disk allows, copied otherwise).
-    const QString built = QStringLiteral(KV_PROGRAM_DIR) + "/energoaudit";
-    const QString program = p.path("energoaudit");
-    ASSERT_TRUE(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
-                || QFile::copy(built, program));
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    run.setProcessEnvironment(env);
-    run.start(program, {});
-    ASSERT_TRUE(run.waitForFinished(60000 * kSlowerBy));
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 1);
-    const QString said = QString::fromUtf8(run.readAllStandardError());
+    const ProgramRun run = runProgramBeside(p);
+    ASSERT_TRUE(run.placed);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.code, 1);
+    const QString& said = run.said;
     EXPECT_TRUE(said.contains("База данных " + QDir::toNativeSeparators(db) + kDamagedStart + "\n")) << said.toStdString();
     EXPECT_EQ(fileBytes(db), spoilt);
 }
@@ -2587,19 +2609,12 @@ TEST(DamagedDatabase, ALostDatabaseIsSaidByTheBuiltProgram)
         p.stop();
         const QString db = databaseOf(p);
         c.loss.lose(db);
-        const QString built = QStringLiteral(KV_PROGRAM_DIR) + "/energoaudit";
-        const QString program = p.path("energoaudit");
-        ASSERT_TRUE(::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) == 0
-                    || QFile::copy(built, program));
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        run.setProcessEnvironment(env);
-        run.start(program, {});
-        ASSERT_TRUE(run.waitForFinished(60000 * kSlowerBy));
-        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.exitCode(), 1);
-        const QString said = QString::fromUtf8(run.readAllStandardError());
+        const ProgramRun run = runProgramBeside(p);
+        ASSERT_TRUE(run.placed);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.code, 1);
+        const QString& said = run.said;
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said).arg(QDir::toNativeSeparators(db)))) << said.toStdString();
         EXPECT_FALSE(QFileInfo(db).isFile());
         if (QFileInfo(db).isDir()) {

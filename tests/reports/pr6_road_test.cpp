@@ -48,11 +48,11 @@ QStringList numberLines(const QString& text)
 
 const QString kTitle = QStringLiteral("Мероприятие 6 Термостатические регуляторы");
 
-} // namespace
-
-TEST(ReportRoad, MeasureSixFromTheSampleObjectIntoTheGeneralReport)
+// The sample object's measures list with measure 6 alone (its coefficient 0,9),
+// "Расчет", "Далее", the tariff 1480 and the measure's cost 120, "Расчет", "Отчеты":
+// the documents window shown.
+void measureSixUpToTheDocuments(TestProgram& p)
 {
-    TestProgram p;
     walkToMeasuresList(p);
     Program& prog = p.program();
     TForm12& list = prog.form12();
@@ -76,8 +76,20 @@ TEST(ReportRoad, MeasureSixFromTheSampleObjectIntoTheGeneralReport)
     type(*teo.row(6).cost, "120");
     click(*teo.Button3);
     click(*teo.Button9); // "Отчеты"
+    ASSERT_TRUE(prog.form52().visible());
+}
+
+} // namespace
+
+TEST(ReportRoad, MeasureSixFromTheSampleObjectIntoTheGeneralReport)
+{
+    TestProgram p;
+    measureSixUpToTheDocuments(p);
+    if (HasFatalFailure())
+        return;
+    Program& prog = p.program();
+    TForm15& teo = prog.form15();
     TForm52& w = prog.form52();
-    ASSERT_TRUE(w.visible());
     for (int m = 1; m <= 7; ++m)
         EXPECT_EQ(w.measureButton(m)->enabled(), m == 6) << m;
     p.messages().clear();
@@ -141,28 +153,11 @@ TEST(ReportRoad, MeasureSixFromTheSampleObjectIntoTheGeneralReport)
 TEST(ReportRoad, ARenamedObjectIsNamedOneWayInTheGeneralReport)
 {
     TestProgram p;
-    walkToMeasuresList(p);
+    measureSixUpToTheDocuments(p);
+    if (HasFatalFailure())
+        return;
     Program& prog = p.program();
-    TForm12& list = prog.form12();
-    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
-    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox4,
-                            list.CheckBox6}) {
-        if (b->visible() && b->checked()) {
-            ASSERT_TRUE(b->userClick());
-        }
-    }
-    if (!list.CheckBox5->checked()) {
-        ASSERT_TRUE(list.CheckBox5->userClick());
-    }
-    type(*list.Edit8, "0,9");
-    click(*list.Button2);
-    click(*list.Button8); // "Далее"
     TForm15& teo = prog.form15();
-    ASSERT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
-    type(*teo.Edit1, "1480");
-    type(*teo.row(6).cost, "120");
-    click(*teo.Button3);
-    click(*teo.Button9); // "Отчеты"
     p.messages().clear();
     click(*prog.form52().Button4);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
