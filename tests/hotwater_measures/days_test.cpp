@@ -67,8 +67,9 @@ TEST(HwsMeasureDays, WholeDaysOfAYearInEveryMeasure)
             ASSERT_TRUE(p.messages().empty()) << c.window.name << ": " << p.messages().texts().join("|").toStdString();
             ASSERT_FALSE(c.window.results().first().isEmpty()) << c.window.name;
             paste(*e, text);
+            p.messages().clear();
             click(*c.window.calculate());
-            EXPECT_EQ(p.messages().last(), refusal(kv::captionOf(*e), text)) << c.window.name << " " << e->name().toStdString();
+            EXPECT_EQ(p.messages().texts(), QStringList{refusal(kv::captionOf(*e), text)}) << c.window.name << " " << e->name().toStdString();
             EXPECT_EQ(c.window.results(), QStringList({"", ""})) << c.window.name << " " << text;
         }
     }
