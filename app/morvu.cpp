@@ -255,7 +255,7 @@ void TForm1::ListBox1Click()
         showSelectionInList();
         return;
     }
-    pv().hwsObjectMode = 1;
+    program().form85().followSelection();
 
     // An unreadable settings file stops the selection before any table moves.
     revealWorkFolderSaveButtons();
@@ -291,7 +291,7 @@ void TForm1::ListBox1DblClick()
 
 void TForm1::selectObject(int nom)
 {
-    pv().hwsObjectMode = 1;
+    program().form85().followSelection();
     DM->main->locate("Nom", {nom}, false);
     positionObjectTables(nom);
     showSelectedObject();
@@ -322,18 +322,10 @@ void TForm1::revealWorkFolderSaveButtons(bool withCashFlowChart)
 
 void TForm1::N8Click()
 {
-    ProgramValues& v = pv();
-    v.wizardStopMode = 0;
     revealWorkFolderSaveButtons();
-    fillEconomicIndexTables(v);
-    // The technical-economic window's twelve years go back to 2012.
-    program().form15().resetYears();
-    v.wallLayerCount = 0;
-    v.roofLayerCount = 0;
-    v.floorLayerCount = 0;
-    v.chainEditState = -2;
-    v.objectOpen = 0;
-
+    // Opening the create window changes nothing else: the windows open for the
+    // selected object go on as they are when the user leaves it without creating.
+    // The new-object state is entered once the object is created (enterNewObjectState).
     TForm61& f = program().form61();
     f.show();
     Query1->close();
@@ -345,6 +337,20 @@ void TForm1::N8Click()
     for (Query1->first(); !Query1->eof(); Query1->next())
         types << Query1->asString("tip");
     f.fillTypeList(types);
+}
+
+void TForm1::enterNewObjectState()
+{
+    ProgramValues& v = pv();
+    v.wizardStopMode = 0;
+    fillEconomicIndexTables(v);
+    // The technical-economic window's twelve years go back to 2012.
+    program().form15().resetYears();
+    v.wallLayerCount = 0;
+    v.roofLayerCount = 0;
+    v.floorLayerCount = 0;
+    v.chainEditState = -2;
+    v.objectOpen = 0;
 }
 
 void TForm1::N29Click()

@@ -55,6 +55,10 @@ public:
     void ListBox1Click();
     void ListBox1DblClick();
     void N8Click();
+    // The program's values for a newly created object: the economic index tables and
+    // the technical-economic years anew, the layer counts and the chain's state reset,
+    // no stored object open. Run by the create window once it has created the object.
+    void enterNewObjectState();
     void N29Click();
     void N28Click();
     void N10Click();

@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "platform/ui/calculated.h"
+#include "platform/ui/typed_memory.h"
 #include "app/objects.h"
 
 #include "app/backup.h"
@@ -148,6 +149,11 @@ Program::Program()
                                   "Выберите в списке объект «%2», чтобы продолжить работу в окне")
                 .arg(w.caption(), w.ownerTitle());
         });
+        // The hot-water groups a window reads are those it was opened for: the
+        // design-flows window opened from the tasks list works on the templates
+        // whatever object the list selects meanwhile, a window of an object on that
+        // object's groups.
+        kv::setUserActionContext([this](const kv::Form& w) { useHotWaterGroupsOf(w); });
         // A refused user action leaves no table in edit or insert state: what it
         // began and did not post is dropped, so no later move writes a half-made
         // record. Changes pending before the action began stay.
@@ -252,6 +258,7 @@ Program::Program()
         form87_ = std::make_unique<TForm87>();
         form88_ = std::make_unique<TForm88>();
         form89_ = std::make_unique<TForm89>();
+        keepTypedValuesPerObject();
         if (damageFound_)
             sayDatabaseDamaged(dm_->database());
     }
@@ -409,6 +416,7 @@ void Program::closeWindowsOfOtherObjects()
     for (kv::Form* f : kv::Form::shownForms())
         if (f != form1_.get() && f->visible() && !f->owner().isEmpty() && f->owner() != selected)
             f->close();
+    typedValuesFollowSelection();
 }
 
 void Program::adoptObjectWindows(const QString& from)
@@ -418,6 +426,52 @@ void Program::adoptObjectWindows(const QString& from)
     for (kv::Form* f : windows())
         if (!from.isEmpty() && f->owner() == from)
             f->setOwner(selected, title);
+    // What was typed for the object saved as the new one is the new one's now.
+    for (const auto& m : typedMemories_)
+        if (!from.isEmpty() && m->heldFor() == from)
+            m->moveTo(selected);
+}
+
+void Program::keepTypedValuesPerObject()
+{
+    const QString selected = objects::subject();
+    for (kv::Form* f : std::initializer_list<kv::Form*>{
+             form70_.get(), form71_.get(), form72_.get(), form74_.get(), form76_.get(), form77_.get(), form78_.get(),
+             form80_.get(), form81_.get(), form82_.get(), form83_.get(), form84_.get(), form87_.get(), form88_.get()})
+        typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
+    for (const auto& m : typedMemories_)
+        if (&m->form() == form84_.get())
+            m->keep([this] { return form84_->choiceState(); },
+                    [this](const QString& state) { form84_->restoreChoice(state); });
+}
+
+void Program::typedValuesFollowSelection()
+{
+    const QString selected = objects::subject();
+    for (const auto& m : typedMemories_) {
+        const kv::Form& f = m->form();
+        // A window shown as a tool, for no object, keeps what it holds.
+        if (f.visible() && f.owner().isEmpty())
+            continue;
+        m->switchTo(selected);
+    }
+}
+
+void Program::useHotWaterGroupsOf(const kv::Form& w)
+{
+    int mode = 0;
+    if (&w == form85_.get())
+        mode = form85_->forTemplates() ? 0 : 1;
+    else if (!w.owner().isEmpty())
+        mode = 1;
+    else
+        return;
+    ProgramValues& v = pv();
+    if (v.hwsObjectMode == mode)
+        return;
+    v.hwsObjectMode = mode;
+    dm_->gvss->refresh();
+    dm_->gvso->refresh();
 }
 
 void Program::dropObjectWindows(int nom)
@@ -443,6 +497,9 @@ void Program::objectsReplaced()
     // still has the figures it was made from.
     objects::objectsReplaced();
     dropObjectWindows(-1);
+    // None of the objects replaced comes back: nothing typed for them is kept.
+    for (const auto& m : typedMemories_)
+        m->forgetOthers();
 }
 
 void Program::whenObjectDeleted(std::function<void(int nom)> drop)

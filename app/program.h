@@ -10,6 +10,7 @@
 namespace kv {
 class Form;
 class ProcessLock;
+class TypedMemory;
 }
 class QTimer;
 class TDM;
@@ -247,6 +248,11 @@ public:
     // windows are closed.
     void whenObjectDeleted(std::function<void(int nom)> drop);
 
+    // Puts the hot-water group tables on what window `w` works on (the templates for
+    // the design-flows window opened for them, the selected object's groups for a
+    // window of an object); a window of no object leaves them as they are.
+    void useHotWaterGroupsOf(const kv::Form& w);
+
 private:
     // Closes the windows of the objects gone and drops what windows keep of the
     // objects they were filled for (nom: the object deleted; -1: every object).
@@ -267,6 +273,12 @@ private:
     // until after it is closed.
     std::unique_ptr<kv::ProcessLock> lock_;
     std::vector<std::function<void(int)>> objectDrops_;
+    // The windows whose typed values are stored nowhere (the measures' cost sheets,
+    // tariffs, chosen equipment): what they hold is kept per object and follows the
+    // selection.
+    std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
+    void keepTypedValuesPerObject();
+    void typedValuesFollowSelection();
     bool wholeCheckDue_ = false;
     bool damageFound_ = false; // by the start's check, said once the windows are made
     std::unique_ptr<QTimer> wholeCheck_;

@@ -25,8 +25,11 @@ TForm60::TForm60()
     Label1->setBounds(12, 14, 356, 20);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setBold(true);
+    Label2 = new kv::Label(this, "Label2", QStringLiteral("Наименование нового объекта"));
+    Label2->setBounds(12, 40, 356, 16);
+    Label2->hide();
     Edit1 = new kv::Edit(this, "Edit1");
-    Edit1->setBounds(12, 50, 356, 22);
+    Edit1->setBounds(12, 58, 356, 22);
     Edit1->setMaxLength(50);
     Edit1->hide();
     Button1 = new kv::Button(this, "Button1", QStringLiteral("ДА"));
@@ -44,6 +47,13 @@ TForm60::TForm60()
 
 TForm60::~TForm60() = default;
 
+void TForm60::open(bool newObject)
+{
+    Label2->setVisible(newObject);
+    Edit1->setVisible(newObject);
+    show();
+}
+
 void TForm60::Button1Click()
 {
     save();
@@ -52,7 +62,9 @@ void TForm60::Button1Click()
 
 bool TForm60::save()
 {
-    const bool saved = pv().objectOpen != 0 ? saveExistingObject() : saveNewObject();
+    // The input window saves for what it was filled for: the stored object it belongs
+    // to, or a new object under the name typed here.
+    const bool saved = program().form55().forStoredObject() ? saveExistingObject() : saveNewObject();
     if (saved)
         program().form55().markSaved(TForm55::Group::Heating);
     return saved;
@@ -180,6 +192,9 @@ bool TForm60::saveNewObject()
     const TForm57::Climate c = a.climate();
     const double climate[6] = {c.tn, c.tv, c.ts, c.yearMean, c.days, c.workDays};
 
+    // The object whose windows hold what is saved: taken before the new row makes
+    // itself the current one.
+    const QString before = objects::subject();
     int nom = 0;
     {
         kv::Transaction transaction(dm.database());
@@ -215,7 +230,6 @@ bool TForm60::saveNewObject()
     main.FillObjectList();
     // The new object is the selected one, every object table on its rows; the windows
     // that hold what was just saved as it go on as its windows.
-    const QString before = objects::subject();
     main.selectObject(nom);
     main.showSelectionInList();
     program().adoptObjectWindows(before);

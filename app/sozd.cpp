@@ -120,6 +120,7 @@ void TForm61::Button3Click()
     TForm1& main = program().form1();
     main.selectObject(nom);
     program().closeWindowsOfOtherObjects();
+    main.enterNewObjectState();
     out.showMessage(QStringLiteral("объект сохранен"));
     main.objectListAdded(name);
     close();

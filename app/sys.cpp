@@ -100,6 +100,7 @@ void TForm54::Button2Click()
     ProgramValues& v = pv();
     TForm55& f = program().form55();
     FillingInput filling;
+    f.setForStoredObject(v.objectOpen != 0);
 
     // The object's climate row; a settlement the climate table does not hold is
     // reported and gives no climate factor, rather than another settlement's.
@@ -118,7 +119,7 @@ void TForm54::Button2Click()
     close();
 
     const bool ownFo9 = locateObjectRow(*dm.fo9);
-    if (v.objectOpen != 0 && ownFo9) {
+    if (f.forStoredObject() && ownFo9) {
         f.setPeriod(dm.fo9Dn->asInteger(), dm.fo9Mn->asInteger(), dm.fo9Dk->asInteger(), dm.fo9Mk->asInteger());
         const std::array<kv::Edit*, 9> cons = f.consumptionFields();
         const std::array<kv::Edit*, 9> temps = f.temperatureFields();
@@ -223,7 +224,7 @@ void TForm54::Button2Click()
     // the field holds nothing). Its volume handler takes the volume and, while the
     // input window is filled, looks nothing up.
     TForm58& vent = program().form58();
-    const bool open = v.objectOpen != 0;
+    const bool open = f.forStoredObject();
     const auto put = [open](kv::Edit* e, double value, const QString& stored) {
         e->setText(open && value == 0 ? stored : kv::floatToStr(value));
     };

@@ -241,7 +241,8 @@ void TForm57::ComboBox2Change()
                 QStringLiteral("Населенный пункт «%1» не найден в таблице климатических данных").arg(settlement));
         return;
     }
-    const bool open = pv().objectOpen != 0;
+    // The analysis is of the object the input window was filled for.
+    const bool open = program().form55().forStoredObject();
     Edit1->setText(dm.kltxp92->asString());
     Edit2->setText(dm.klts8->asString());
     Edit3->setText(dm.klgod->asString());

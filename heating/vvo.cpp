@@ -551,7 +551,7 @@ bool TForm55::saveGroups(const std::vector<Group>& groups)
     const auto has = [&groups](Group g) { return std::find(groups.begin(), groups.end(), g) != groups.end(); };
     // An object created after this window was filled is stored under the name its
     // save window asks for: the window stays open meanwhile.
-    if (has(Group::Heating) && pv().objectOpen == 0) {
+    if (has(Group::Heating) && !forStoredObject()) {
         Button4Click();
         return false;
     }
@@ -623,9 +623,7 @@ void TForm55::Button3Click()
 
 void TForm55::Button4Click()
 {
-    TForm60& f = program().form60();
-    f.Edit1->setVisible(pv().objectOpen == 0);
-    f.show();
+    program().form60().open(!forStoredObject());
 }
 
 void TForm55::Button5Click()
@@ -696,7 +694,7 @@ void TForm55::Button7Click()
 {
     TDM& dm = *DM;
     TForm57& f = program().form57();
-    const bool open = pv().objectOpen != 0;
+    const bool open = forStoredObject();
     Query1->close();
     Query1->clearSql();
     Query1->addSql("select distinct res");
@@ -769,7 +767,7 @@ void TForm55::Button8Click()
     TDM& dm = *DM;
     ProgramValues& v = pv();
     TForm58& f = program().form58();
-    const bool open = v.objectOpen != 0;
+    const bool open = forStoredObject();
     // What is handed to the ventilation window is checked before it is filled.
     const QString airText = checkedText(*Edit89);
     const QString heatText = checkedText(*Edit90);

@@ -199,7 +199,15 @@ public:
     // The groups as leaving names them in its question (kv::mayLeave).
     static QStringList groupNames(const std::vector<Group>& groups);
 
+    // Whether the window was filled from a stored object's rows (the systems window's
+    // "Ввод исходных данных") or for a new object not stored yet. Taken when the window
+    // is filled and kept: its saves, its analyses and the windows it fills read this,
+    // never what another window or menu sets for the whole program meanwhile.
+    bool forStoredObject() const { return forStoredObject_; }
+    void setForStoredObject(bool stored) { forStoredObject_ = stored; }
+
 private:
+    bool forStoredObject_ = true;
     struct InputInfo {
         QString caption;
         // The domain of the field it is stored in (data/field_rules), an amount where

@@ -632,8 +632,22 @@ bool TForm85::mayLeave()
 
 // ---- Openers ------------------------------------------------------------------------------
 
+void TForm85::followSelection() const
+{
+    if (visible() && forTemplates_)
+        return;
+    pv().hwsObjectMode = 1;
+}
+
 void TForm85::openStandAlone()
 {
+    // Shown for an object's groups, the window first asks about what was typed for
+    // them: the templates replace it.
+    if (visible() && !forTemplates_ && !mayLeave())
+        return;
+    forTemplates_ = true;
+    // The templates belong to no object, whatever the window was opened for before.
+    setOwner(QString(), QString());
     withdrawConfirmation();
     ProgramValues& v = pv();
     TDM& dm = *DM;
@@ -658,6 +672,7 @@ void TForm85::openStandAlone()
 
 void TForm85::openForObject(int objectScheme, bool wholeYear)
 {
+    forTemplates_ = false;
     withdrawConfirmation();
     ProgramValues& v = pv();
     TDM& dm = *DM;
@@ -707,6 +722,9 @@ void TForm85::openForObject(int objectScheme, bool wholeYear)
     Button17Click();
     if (v.consumerGroupCount == 0)
         v.consumerGroupCount = 1;
+    // An object with no group stored yet starts from what the window shows now: what
+    // is typed over it is the object's and is asked about before it is left.
+    saved_.mark();
     show();
 }
 

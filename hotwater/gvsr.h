@@ -181,7 +181,15 @@ public:
     // data as they stand.
     const kv::CalculationRecord& systemCalculation() const { return system_; }
 
+    // Whether the window was opened for the templates (from the tasks list) or for an
+    // object's groups; kept until it is opened again, whatever the object list selects.
+    bool forTemplates() const { return forTemplates_; }
+    // The object list moved its selection: the hot-water group tables follow the
+    // selected object, except while this window shows the templates.
+    void followSelection() const;
+
 private:
+    bool forTemplates_ = true;
     kv::CalculationRecord group_;
     kv::CalculationRecord system_;
     void watchInputs();

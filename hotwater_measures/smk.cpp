@@ -204,6 +204,18 @@ void TForm84::Button7Click()
     close();
 }
 
+QString TForm84::choiceState() const
+{
+    return QStringLiteral("%1;%2").arg(chosenNom_).arg(pv().mixerChosen);
+}
+
+void TForm84::restoreChoice(const QString& state)
+{
+    const QStringList parts = state.split(u';');
+    chosenNom_ = parts.value(0).toInt();
+    pv().mixerChosen = parts.value(1).toInt();
+}
+
 void TForm84::Button1Click()
 {
     close();

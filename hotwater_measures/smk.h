@@ -54,6 +54,10 @@ public:
     // The number (sme.Nom) of the mixer "Выбрать" handed over last; 0 before any.
     // The cost sheet reads that row, wherever the catalog stands afterwards.
     int chosenMixer() const { return chosenNom_; }
+    // The choice as it stands (the mixer and whether one was chosen since the last
+    // document), and putting it back: a choice belongs to the object it was made for.
+    QString choiceState() const;
+    void restoreChoice(const QString& state);
 
 private:
     int chosenNom_ = 0;

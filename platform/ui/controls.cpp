@@ -878,6 +878,15 @@ void Button::click()
         clickedByUser();
 }
 
+bool Button::userClick()
+{
+    if (caption_.trimmed().startsWith(QStringLiteral("Выход")) || form().cancelButton() == this) {
+        const LeavingGesture leaving;
+        return Control::userClick();
+    }
+    return Control::userClick();
+}
+
 void Button::clickedByUser()
 {
     // The window's modal result is given even when the handler stops with an error.
@@ -2327,6 +2336,100 @@ bool Timer::fire()
         return false;
     runUserAction(form(), [this] { if (OnTimer) OnTimer(); });
     return true;
+}
+
+// ---- What a control holds, put back without its handlers -------------------------
+
+std::optional<QString> Edit::heldValue() const { return text_; }
+
+void Edit::putHeldValue(const QString& value)
+{
+    if (value == text_)
+        return;
+    showText(value);
+}
+
+std::optional<QString> Memo::heldValue() const { return text_; }
+
+void Memo::putHeldValue(const QString& value)
+{
+    if (value == text_)
+        return;
+    text_ = value;
+    if (box_) {
+        QSignalBlocker b(box_);
+        box_->setPlainText(QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+}
+
+std::optional<QString> Label::heldValue() const { return caption_; }
+
+void Label::putHeldValue(const QString& value)
+{
+    if (value != caption_)
+        setCaption(value);
+}
+
+std::optional<QString> CheckBox::heldValue() const { return checked_ ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void CheckBox::putHeldValue(const QString& value)
+{
+    const bool on = value == QLatin1String("1");
+    if (on == checked_)
+        return;
+    checked_ = on;
+    if (box_) {
+        QSignalBlocker b(box_);
+        box_->setChecked(on);
+    }
+}
+
+std::optional<QString> RadioButton::heldValue() const { return checked_ ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void RadioButton::putHeldValue(const QString& value)
+{
+    // Each button of a group is put back on its own: the whole window's values are
+    // put back together, so the group ends as it was.
+    const bool on = value == QLatin1String("1");
+    if (on == checked_)
+        return;
+    setState(on);
+}
+
+std::optional<QString> RadioGroup::heldValue() const { return QString::number(index_); }
+
+void RadioGroup::putHeldValue(const QString& value)
+{
+    const int index = qBound(-1, value.toInt(), int(items_.size()) - 1);
+    if (index == index_)
+        return;
+    index_ = index;
+    sync();
+}
+
+std::optional<QString> ComboBox::heldValue() const
+{
+    // The choice by its position and the text shown (an editable list's own text).
+    return QString::number(index_) + QChar(u'\x1f') + text_;
+}
+
+void ComboBox::putHeldValue(const QString& value)
+{
+    const qsizetype cut = value.indexOf(QChar(u'\x1f'));
+    const int index = value.left(cut).toInt();
+    const QString text = cut < 0 ? QString() : value.mid(cut + 1);
+    // The list's items are what the window's opening puts there; a choice is put back
+    // only where the same item stands at its place.
+    if (index >= 0 && index < int(items_.size()) && items_[index] == text) {
+        if (index != index_)
+            setItemIndex(index);
+    } else if (index < 0) {
+        if (index_ != -1 || text_ != text) {
+            index_ = -1;
+            text_ = style_ == ComboStyle::DropDownList ? QString() : text;
+            sync();
+                }
+    }
 }
 
 } // namespace kv

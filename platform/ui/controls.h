@@ -50,6 +50,8 @@ inline constexpr QChar noKey{};
 
 class Edit : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     Edit(Place place, const Name& name, const QString& text = QString());
 
     const QString& text() const { return text_; }
@@ -110,6 +112,8 @@ private:
 
 class Memo : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     Memo(Place place, const Name& name);
 
     const QString& text() const { return text_; }
@@ -143,6 +147,8 @@ private:
 
 class Label : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     Label(Place place, const Name& name, const QString& caption = QString());
     const QString& caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -173,6 +179,9 @@ public:
     // Drawn as the window's default button (Form::setDefaultButton).
     void setDefault(bool on);
     bool isDefault() const { return default_; }
+    // The user's click; a click on the window's way out ("Выход…" or its Escape
+    // button) counts as leaving the window (LeavingGesture).
+    bool userClick() override;
 
 protected:
     void clickedByUser() override;
@@ -187,6 +196,8 @@ private:
 
 class CheckBox : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     CheckBox(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -207,6 +218,8 @@ private:
 // form one group: checking one unchecks the others.
 class RadioButton : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     RadioButton(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -227,6 +240,8 @@ private:
 // A framed group of radio buttons made from a list of items.
 class RadioGroup : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     RadioGroup(Place place, const Name& name, const QString& caption = QString());
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -257,6 +272,8 @@ enum class ComboStyle { DropDown, DropDownList }; // editable text / choice from
 
 class ComboBox : public Control {
 public:
+    std::optional<QString> heldValue() const override;
+    void putHeldValue(const QString& value) override;
     ComboBox(Place place, const Name& name, ComboStyle style = ComboStyle::DropDown);
 
     ComboStyle style() const { return style_; }

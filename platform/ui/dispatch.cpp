@@ -19,6 +19,8 @@ struct DepthGuard {
 
 UserActionGuard actionGuard;
 UserActionGate actionGate;
+UserActionContext actionContext;
+bool leaving = false;
 
 // Undoes what the refused action began; an undo that fails itself must not hide
 // the action's own message.
@@ -37,16 +39,34 @@ void setUserActionGuard(UserActionGuard begin) { actionGuard = std::move(begin);
 
 void setUserActionGate(UserActionGate gate) { actionGate = std::move(gate); }
 
+void setUserActionContext(UserActionContext context) { actionContext = std::move(context); }
+
+LeavingGesture::LeavingGesture() : outer_(leaving) { leaving = true; }
+
+LeavingGesture::~LeavingGesture() { leaving = outer_; }
+
 bool runUserAction(Form& origin, const std::function<void()>& action)
 {
     if (actionGate) {
         const QString why = actionGate(origin);
         if (!why.isEmpty()) {
             DepthGuard guard;
-            messages().error(why);
+            if (!leaving) {
+                messages().error(why);
+                return false;
+            }
+            // Leaving always works: nothing of the window is saved for the object
+            // selected now, so the user chooses between closing it and staying.
+            const Answer a = messages().ask(why + QStringLiteral("\rЗакрыть окно? Несохраненные в нем данные "
+                                                                 "не будут записаны."),
+                                            Answer::Yes | Answer::No);
+            if (a == Answer::Yes)
+                origin.close();
             return false;
         }
     }
+    if (actionContext)
+        actionContext(origin);
     if (origin.owner().isEmpty())
         return runUserAction(action);
     const OwnerScope scope(origin.owner(), origin.ownerTitle());

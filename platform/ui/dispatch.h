@@ -31,6 +31,28 @@ bool runUserAction(Form& origin, const std::function<void()>& action);
 using UserActionGate = std::function<QString(const Form& origin)>;
 void setUserActionGate(UserActionGate gate);
 
+// What a window's action works on, put in place by the program before the action
+// runs (after the gate let it): the rows a window reads through the program's
+// shared tables are those of what the window was opened for, whatever another
+// window or the selection set since. One function at a time; empty removes it.
+using UserActionContext = std::function<void(const Form& origin)>;
+void setUserActionContext(UserActionContext context);
+
+// Marks the action that runs inside it as the user leaving its window (the close
+// icon, the window's "Выход"): in a window the gate refuses, leaving still works —
+// the user is asked whether to close the window, whatever it holds unsaved being
+// of an object no longer selected.
+class LeavingGesture {
+public:
+    LeavingGesture();
+    ~LeavingGesture();
+    LeavingGesture(const LeavingGesture&) = delete;
+    LeavingGesture& operator=(const LeavingGesture&) = delete;
+
+private:
+    bool outer_;
+};
+
 // Number of user actions running now (nested when a handler runs a modal window).
 int userActionDepth();
 

@@ -706,7 +706,7 @@ void Form::makeWidget() const
     client_ = new QWidget(widget_);
     layout->addWidget(client_, 1);
     if (!caption_.isEmpty())
-        widget_->setWindowTitle(caption_);
+        widget_->setWindowTitle(frameTitle());
     for (const FrameChange& c : frameChanges_)
         applyFrameChange(c);
     frameChanges_.clear();
@@ -770,7 +770,16 @@ void Form::setCaption(const QString& caption)
 {
     caption_ = caption;
     if (widget_)
-        widget_->setWindowTitle(caption);
+        widget_->setWindowTitle(frameTitle());
+}
+
+QString Form::frameTitle() const
+{
+    // A window opened for an object says which in its title bar, so a window that
+    // goes on for another object (saved as a new one, renamed) shows it at once.
+    if (ownerTitle_.isEmpty())
+        return caption_;
+    return caption_ + QStringLiteral(" — «") + ownerTitle_ + QStringLiteral("»");
 }
 
 void Form::applyFrameChange(const FrameChange& c) const
@@ -866,7 +875,10 @@ const OwnerScope* OwnerScope::current() { return innermostScope(); }
 void Form::setOwner(const QString& owner, const QString& title)
 {
     owner_ = owner;
+    const bool retitled = ownerTitle_ != title;
     ownerTitle_ = title;
+    if (retitled && widget_)
+        widget_->setWindowTitle(frameTitle());
 }
 
 bool Form::mayLeaveObject()
@@ -1011,6 +1023,7 @@ bool Form::userClose()
 {
     if (!visible_ || blockedByModal() || !closeIcon_)
         return false;
+    const LeavingGesture leaving;
     runUserAction(*this, [this] {
         if (!OnCloseQuery || OnCloseQuery())
             close();

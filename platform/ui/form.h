@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,15 @@ public:
     // own handler. What one window's results depend on is watched this way
     // (calculated.h), apart from the handlers the window's code sets.
     void watchState(std::function<void()> watcher);
+
+    // What the control holds that the user typed or chose there (an edit's text, a
+    // check, a choice, a label's caption) as one text, and putting a text so read
+    // back without running a handler or telling the watchers: a calculation record
+    // compares its inputs when it is asked, so a window's values put back whole stand
+    // with the results put back beside them. Controls that hold nothing of the kind
+    // give nothing and take nothing.
+    virtual std::optional<QString> heldValue() const { return std::nullopt; }
+    virtual void putHeldValue(const QString&) {}
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -320,6 +330,9 @@ public:
     // window already shown keeps its owner when shown again outside a scope.
     const QString& owner() const { return owner_; }
     const QString& ownerTitle() const { return ownerTitle_; }
+    // The title bar: the caption, followed by the object's name for a window opened
+    // for an object.
+    QString frameTitle() const;
     void setOwner(const QString& owner, const QString& title);
 
     // Shows the window and waits until it is closed or a modal result is set.

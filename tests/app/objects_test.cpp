@@ -267,19 +267,30 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     v.hwsObjectMode = 0;
 
     click(*p.form1().N8);
+    TForm61& f = p.program().form61();
+    EXPECT_EQ(f.caption(), "Создание и сохранение объекта");
+    EXPECT_GT(f.ComboBox1->count(), 0);
+    EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
+    // Opening the create window changes nothing the windows open for an object work by:
+    // left without creating, it leaves them as they were.
+    EXPECT_EQ(v.wizardStopMode, 1);
+    EXPECT_EQ(v.objectOpen, 1);
+    EXPECT_EQ(v.chainEditState, 1);
+    click(*f.Button4); // "Не сохранять и выйти"
+    EXPECT_EQ(v.wizardStopMode, 1);
+    EXPECT_EQ(v.wallLayerCount + v.roofLayerCount + v.floorLayerCount, 12);
+    EXPECT_EQ(v.objectOpen, 1);
+    EXPECT_EQ(v.chainEditState, 1);
+
+    createObject(p, kSchools, "Гимназия № 2", "5000");
+    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
+    // The object created, the program is in the new-object state.
     EXPECT_EQ(v.wizardStopMode, 0);
     EXPECT_EQ(v.wallLayerCount + v.roofLayerCount + v.floorLayerCount, 0);
     EXPECT_EQ(v.objectOpen, 0);
     EXPECT_EQ(v.chainEditState, -2);
     EXPECT_DOUBLE_EQ(v.tariffIndex[1], 1.112);
     EXPECT_DOUBLE_EQ(v.teoTariffFactor[19][13], v.tariffIndex[18]);
-    TForm61& f = p.program().form61();
-    EXPECT_EQ(f.caption(), "Создание и сохранение объекта");
-    EXPECT_GT(f.ComboBox1->count(), 0);
-    EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
-
-    createObject(p, kSchools, "Гимназия № 2", "5000");
-    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(listed(p.form1()), (QStringList{"Гимназия № 2", kSample}));
     EXPECT_EQ(p.form1().ListBox1->itemIndex(), 0);

@@ -211,10 +211,11 @@ TEST(HeatingAnalysis, NewObjectIsSavedUnderItsName)
 {
     TestProgram p;
     openAnalysis(p);
-    pv().objectOpen = 0; // an object was created since the input was opened
+    form55().setForStoredObject(false); // the input window filled for a new object
     click(*form55().Button4);
     TForm60& s = form60();
     ASSERT_TRUE(s.Edit1->visible());
+    EXPECT_TRUE(s.Label2->visible());
     click(*s.Button1);
     EXPECT_EQ(p.messages().texts(), QStringList{"Наименование здание не определено\rСохранение не возможно"});
     p.messages().clear();

@@ -1,0 +1,65 @@
+#include "platform/ui/typed_memory.h"
+
+#include "platform/ui/form.h"
+
+namespace kv {
+
+TypedMemory::TypedMemory(Form& form, QString heldFor) : form_(form), heldFor_(std::move(heldFor)), start_(read()) {}
+
+TypedMemory::Values TypedMemory::read() const
+{
+    Values values;
+    for (Component* c : form_.components())
+        if (Control* ctl = c->asControl())
+            if (std::optional<QString> v = ctl->heldValue())
+                values.fields.emplace_back(ctl, std::move(*v));
+    for (const Kept& k : keptValues_)
+        values.kept.push_back(k.read());
+    return values;
+}
+
+void TypedMemory::put(const Values& values) const
+{
+    for (const auto& [control, value] : values.fields)
+        control->putHeldValue(value);
+    for (std::size_t i = 0; i < keptValues_.size() && i < values.kept.size(); ++i)
+        keptValues_[i].put(values.kept[i]);
+}
+
+void TypedMemory::keep(std::function<QString()> read, std::function<void(const QString&)> put)
+{
+    Kept k{std::move(read), std::move(put)};
+    // What it starts from is what it holds when it is first kept.
+    start_.kept.push_back(k.read());
+    for (auto& [owner, values] : kept_)
+        values.kept.push_back(start_.kept.back());
+    keptValues_.push_back(std::move(k));
+}
+
+void TypedMemory::switchTo(const QString& owner)
+{
+    if (owner == heldFor_)
+        return;
+    kept_[heldFor_] = read();
+    const auto it = kept_.find(owner);
+    if (it != kept_.end()) {
+        put(it->second);
+        kept_.erase(it);
+    } else {
+        put(start_);
+    }
+    heldFor_ = owner;
+}
+
+void TypedMemory::moveTo(const QString& to)
+{
+    kept_.erase(to);
+    heldFor_ = to;
+}
+
+void TypedMemory::forgetOthers()
+{
+    kept_.clear();
+}
+
+} // namespace kv

@@ -1,0 +1,61 @@
+#pragma once
+// What a window holds typed for each object, where nothing of it is stored with the
+// object: the cost sheets, tariffs and chosen equipment of a measure window live only
+// in the window's fields. The window is one for the whole run, so without this the
+// figures typed for one object would be what the next object's window opens with,
+// and what its calculations and documents read.
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace kv {
+
+class Control;
+class Form;
+
+class TypedMemory {
+public:
+    // Takes what the window holds now as what it starts from for an object it has
+    // held nothing for; `heldFor` is the object its fields belong to now.
+    TypedMemory(Form& form, QString heldFor);
+
+    Form& form() const { return form_; }
+    // The object whose typed values the window's fields hold.
+    const QString& heldFor() const { return heldFor_; }
+    // The window goes on for `owner`: what its fields hold is kept for the object
+    // they held it for, and what was kept for `owner` (or the start, for an object
+    // never seen) is put back, no handler run. Nothing happens for the same object.
+    void switchTo(const QString& owner);
+    // What the fields hold belongs to `to` now (the object was saved as a new one).
+    void moveTo(const QString& to);
+    // A value the window keeps outside its fields that belongs with them (a choice
+    // made in a catalog, a flag that one was made): kept and put back with them.
+    void keep(std::function<QString()> read, std::function<void(const QString&)> put);
+
+    // Forgets what was kept for every object but the one held now (the objects were
+    // replaced by a restore, so none of them comes back).
+    void forgetOthers();
+
+private:
+    struct Values {
+        std::vector<std::pair<Control*, QString>> fields;
+        std::vector<QString> kept;
+    };
+    struct Kept {
+        std::function<QString()> read;
+        std::function<void(const QString&)> put;
+    };
+    Values read() const;
+    void put(const Values& values) const;
+
+    Form& form_;
+    QString heldFor_;
+    std::vector<Kept> keptValues_;
+    Values start_;
+    std::map<QString, Values> kept_;
+};
+
+} // namespace kv

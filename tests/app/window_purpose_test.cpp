@@ -1,0 +1,534 @@
+// A window works for what it was opened for — a stored object, or the templates — and
+// keeps it: no value another window or menu sets for the whole program decides whose
+// rows its saves write or what it shows. What was typed in a window belongs to the
+// object it was typed for.
+#include "app/backup.h"
+#include "app/objects.h"
+#include "app/me2.h"
+#include "app/me3.h"
+#include "app/pereim.h"
+#include "app/sas.h"
+#include "app/viz.h"
+#include "hotwater/mergm.h"
+#include "hotwater/gvs.h"
+#include "hotwater/gvsr.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
+#include "tests/app/object_rows.h"
+#include "tests/heating/heating_support.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kHouseType = QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома");
+
+// Every stored monthly consumption of the object's audited year.
+QStringList storedConsumption(int soot)
+{
+    const QVariantMap row = storedRow("fo9", soot);
+    QStringList out;
+    for (int slot = 1; slot <= 9; ++slot)
+        out << row.value(QStringLiteral("Qf%1").arg(slot)).toString();
+    return out;
+}
+
+struct House {
+    TestProgram p{ProgramOptions{.settingsFile = true}};
+    int one = 0;
+    House()
+    {
+        createObject(p, kHouseType, "Дом 1", "5000");
+        one = DM->mainNom->asInteger();
+        p.messages().clear();
+    }
+};
+
+} // namespace
+
+// «Создать объект» left with «Не сохранять и выйти»: the input window open for "Дом 1"
+// goes on for it. Its "Сохранить" stores "Дом 1"'s months, asks no name and makes no
+// object. The same after Escape in the create window.
+TEST(WindowPurpose, TheCreateWindowLeftChangesNothingOfTheWindowsOpenForAnObject)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "«Не сохранять и выйти»");
+        House h;
+        TestProgram& p = h.p;
+        openInputFor(p, "Дом 1", false, false);
+        TForm55& in = form55();
+        type(*in.consumptionFields()[0], "777");
+        const int objects = countRows("main");
+
+        click(*p.form1().N8);
+        TForm61& create = p.program().form61();
+        ASSERT_TRUE(create.visible());
+        type(*create.Edit1, "Дом Г");
+        if (escape)
+            ASSERT_TRUE(create.userDialogKey(QChar(27)));
+        else
+            click(*create.Button4);
+        ASSERT_FALSE(create.visible());
+        EXPECT_TRUE(in.visible());
+        EXPECT_EQ(in.consumptionFields()[0]->text(), "777");
+
+        p.messages().clear();
+        click(*in.Button4); // "Сохранить" of the heating group
+        TForm60& save = p.program().form60();
+        ASSERT_TRUE(save.visible());
+        EXPECT_FALSE(save.Edit1->visible());
+        EXPECT_FALSE(save.Label2->visible());
+        click(*save.Button1);
+        EXPECT_FALSE(p.program().form60().visible());
+        EXPECT_TRUE(storedConsumption(h.one).contains("777")) << storedConsumption(h.one).join(" ").toStdString();
+        EXPECT_EQ(countRows("main"), objects);
+        EXPECT_EQ(DM->mainNom->asInteger(), h.one);
+        EXPECT_TRUE(in.visible());
+        for (const QString& m : p.messages().texts())
+            EXPECT_FALSE(m.contains("Наименование здание не определено")) << m.toStdString();
+    }
+}
+
+// «Создать объект» completed while the input window holds a typed January: the
+// question's «Да» stores it for "Дом 1", the new object is made and selected, and no
+// name window opens; «Нет» drops it. Either way one question, no loop.
+TEST(WindowPurpose, ACreatedObjectTakesNothingTypedForAnother)
+{
+    for (const kv::Answer answer : {kv::Answer::Yes, kv::Answer::No}) {
+        SCOPED_TRACE(answer == kv::Answer::Yes ? "Да" : "Нет");
+        House h;
+        TestProgram& p = h.p;
+        openInputFor(p, "Дом 1", false, false);
+        const QStringList before = storedConsumption(h.one);
+        type(*form55().consumptionFields()[0], "777");
+        p.messages().answer(answer);
+        createObject(p, kHouseType, "Дом Г", "4000");
+        EXPECT_EQ(p.messages().pendingAnswers(), 0);
+        EXPECT_FALSE(p.program().form60().visible());
+        EXPECT_FALSE(form55().visible());
+        EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом Г");
+        const int g = DM->mainNom->asInteger();
+        EXPECT_NE(g, h.one);
+        if (answer == kv::Answer::Yes)
+            EXPECT_TRUE(storedConsumption(h.one).contains("777"));
+        else
+            EXPECT_EQ(storedConsumption(h.one), before);
+        EXPECT_FALSE(storedConsumption(g).contains("777"));
+
+        // The new object's own input window starts from its own rows.
+        openInputFor(p, "Дом Г", false, false);
+        EXPECT_NE(form55().consumptionFields()[0]->text(), "777");
+        EXPECT_FALSE(p.messages().texts().join(" ").contains("не найден"))
+            << p.messages().texts().join(" | ").toStdString();
+    }
+}
+
+// The design-flows window opened from the tasks list works on the templates whatever
+// object the main list selects meanwhile: its "Расчет" writes template rows only.
+TEST(WindowPurpose, TheTemplatesWindowStaysOnTheTemplatesWhenTheListSelectsAnObject)
+{
+    TestProgram p;
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+    TForm85& f = p.program().form85();
+    ASSERT_TRUE(f.visible());
+    const int school = DM->mainNom->asInteger();
+    const int schoolGroups = rowsOf("gvso", school) + rowsOf("gvss", school);
+    const int templates = rowsOf("gvso", 0) + rowsOf("gvss", 0);
+
+    choose(*p.form1().ListBox1, sampleObject());
+    EXPECT_TRUE(f.visible());
+    type(*f.Edit2, "30");
+    p.messages().clear();
+    click(*f.Button3);
+    EXPECT_EQ(rowsOf("gvso", school) + rowsOf("gvss", school), schoolGroups);
+    EXPECT_EQ(rowsOf("gvso", 0) + rowsOf("gvss", 0), templates);
+    EXPECT_EQ(f.Edit2->text(), "30");
+}
+
+// The other way: the object's design flows with a typed figure, then the tasks list's
+// «Расчет системы ГВС»: the user is asked first; Escape keeps the window on the
+// object with the figure.
+TEST(WindowPurpose, TheTemplatesReplaceAnObjectsTypedGroupOnlyAfterAQuestion)
+{
+    TestProgram p;
+    openInputFor(p, sampleObject(), false, true);
+    click(*form55().Button3);
+    TForm59& hws = p.program().form59();
+    ASSERT_TRUE(hws.visible());
+    click(*hws.Button8);
+    TForm85& f = p.program().form85();
+    ASSERT_TRUE(f.visible());
+    ASSERT_FALSE(f.forTemplates());
+    type(*f.Edit2, "37");
+
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Escape);
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+    EXPECT_EQ(p.messages().pendingAnswers(), 0);
+    EXPECT_FALSE(f.forTemplates());
+    EXPECT_EQ(f.Edit2->text(), "37");
+
+    p.messages().answer(kv::Answer::No);
+    choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+    EXPECT_EQ(p.messages().pendingAnswers(), 0);
+    EXPECT_TRUE(f.forTemplates());
+    EXPECT_TRUE(f.owner().isEmpty());
+}
+
+// A window opened for an object says so in its title bar.
+TEST(WindowPurpose, AWindowOpenedForAnObjectNamesItInItsTitle)
+{
+    House h;
+    openInputFor(h.p, "Дом 1", false, false);
+    EXPECT_EQ(form55().frameTitle(), form55().caption() + " — «Дом 1»");
+    click(*h.p.form1().N3);
+    kv::Form* tool = kv::Form::focusedForm();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->frameTitle(), tool->caption());
+}
+
+// Should a window be left open for an object no longer selected, its "Выход" still
+// works: the user is asked whether to close it; nothing is written for the object
+// selected now.
+TEST(WindowPurpose, AWindowOfAnObjectNotSelectedCanStillBeLeft)
+{
+    House h;
+    TestProgram& p = h.p;
+    openInputFor(p, "Дом 1", false, false);
+    type(*form55().consumptionFields()[0], "777");
+    p.form1().selectObject(1); // a door that forgot to ask
+    const QStringList sample = storedConsumption(1);
+    for (const kv::Answer answer : {kv::Answer::No, kv::Answer::Yes}) {
+        p.messages().clear();
+        p.messages().answer(answer);
+        click(*form55().Button1); // "Выход"
+        EXPECT_EQ(p.messages().pendingAnswers(), 0);
+        ASSERT_EQ(p.messages().texts().size(), 1);
+        EXPECT_TRUE(p.messages().last().contains("открыто для объекта «Дом 1»"));
+        EXPECT_EQ(form55().visible(), answer == kv::Answer::No);
+    }
+    EXPECT_EQ(storedConsumption(1), sample);
+    EXPECT_FALSE(storedConsumption(h.one).contains("777"));
+}
+
+namespace {
+
+// The audited year metered, the hot-water window opened for the object and calculated,
+// then the thermostatic-valve measure from its «Мероприятия», calculated, a pump chosen
+// for it in the catalog, and its cost sheet opened.
+void openValveCostsFor(TestProgram& p, const QString& object)
+{
+    openInputFor(p, object, false, true);
+    TForm55& in = form55();
+    choose(*in.ComboBox5, "закрытая");
+    type(*in.Edit63, "0,12");
+    in.Edit19->setText("0,33");
+    in.Edit62->setText("0,05");
+    for (std::size_t i = 0; i < 9; ++i) {
+        in.seasonGcal[i]->setText("10");
+        in.seasonTonnes[i]->setText("150");
+    }
+    click(*in.Button3);
+    TForm59& hws = p.program().form59();
+    ASSERT_TRUE(hws.visible());
+    click(*hws.Button2);
+    click(*hws.Button7);
+    ASSERT_TRUE(p.program().form75().visible());
+    click(*p.program().form75().Button3);
+    TForm82& valves = p.program().form82();
+    ASSERT_TRUE(valves.visible());
+    click(*valves.Button1);
+    click(*valves.Button4); // "Подбор насоса": the catalog's "Выбор"
+    ASSERT_TRUE(p.program().form81().visible());
+    click(*p.program().form81().Button12);
+    click(*valves.Button5);
+    ASSERT_TRUE(p.program().form83().visible()) << p.messages().texts().join(" | ").toStdString();
+}
+
+} // namespace
+
+// The valve measure's costs and tariff typed for one object are not what another
+// object's cost sheet opens with; chosen back, the first object finds them again.
+TEST(WindowPurpose, AMeasuresTypedCostsBelongToTheirObject)
+{
+    House h;
+    TestProgram& p = h.p;
+    openValveCostsFor(p, "Дом 1");
+    TForm83& c = p.program().form83();
+    const QString startCost = c.Edit7->text();
+    const QString startTotal = c.Edit25->text();
+    const QString startTariff = c.Edit32->text();
+    type(*c.Edit7, "30000");
+    type(*c.Edit32, "1450");
+    ASSERT_EQ(c.Edit25->text(), "30000");
+    click(*c.Button1);
+    ASSERT_FALSE(c.visible());
+
+    // The input window holds what was typed there: dropped on the way.
+    p.messages().answer(kv::Answer::No);
+    createObject(p, kHouseType, "Дом Г", "4000");
+    ASSERT_EQ(p.messages().pendingAnswers(), 0);
+    openValveCostsFor(p, "Дом Г");
+    EXPECT_EQ(c.Edit7->text(), startCost);
+    EXPECT_EQ(c.Edit32->text(), startTariff);
+    EXPECT_EQ(c.Edit25->text(), startTotal);
+    click(*c.Button1);
+
+    p.messages().answer(kv::Answer::No);
+    choose(*p.form1().ListBox1, "Дом 1");
+    openValveCostsFor(p, "Дом 1");
+    EXPECT_EQ(c.Edit7->text(), "30000");
+    EXPECT_EQ(c.Edit32->text(), "1450");
+    EXPECT_EQ(c.Edit25->text(), "30000");
+}
+
+// The input window filled for a new object not stored yet saves it under the name its
+// save window asks for (the field captioned): the new object is selected and the
+// windows go on for it, saying so in their titles; their "Выход" works.
+TEST(WindowPurpose, SavedAsANewObjectTheWindowsGoOnForIt)
+{
+    House h;
+    TestProgram& p = h.p;
+    openInputFor(p, "Дом 1", false, false);
+    TForm55& in = form55();
+    type(*in.consumptionFields()[0], "777");
+    click(*in.Button7); // the heating analysis: the climate the new object is saved with
+    ASSERT_TRUE(form57().visible());
+    in.setForStoredObject(false);
+    const int objects = countRows("main");
+    click(*in.Button4);
+    TForm60& save = p.program().form60();
+    ASSERT_TRUE(save.visible());
+    EXPECT_TRUE(save.Label2->visible());
+    EXPECT_EQ(save.Label2->caption(), "Наименование нового объекта");
+    type(*save.Edit1, "Дом Н");
+    click(*save.Button1);
+    ASSERT_EQ(countRows("main"), objects + 1) << p.messages().texts().join(" | ").toStdString();
+    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом Н");
+    const int n = DM->mainNom->asInteger();
+    EXPECT_NE(n, h.one);
+    EXPECT_EQ(in.frameTitle(), in.caption() + " — «Дом Н»");
+    EXPECT_EQ(in.owner(), objects::subject());
+    // The window acts for the new object: "Выход" leaves it with no refusal.
+    p.messages().clear();
+    if (!in.unsavedGroups().empty())
+        p.messages().answer(kv::Answer::No);
+    click(*in.Button1);
+    EXPECT_FALSE(in.visible());
+    for (const QString& m : p.messages().texts())
+        EXPECT_FALSE(m.contains("открыто для объекта")) << m.toStdString();
+}
+
+namespace {
+
+// Every row of every per-object table that belongs to another object than `own`
+// (template rows, Soot 0, included), each as text: what no window of `own` may write.
+QStringList rowsOfOthers(int own)
+{
+    QStringList out;
+    QStringList tables = wizardTableNames();
+    tables << analysisTableNames();
+    for (const QString& table : tables) {
+        kv::Query q(DM->database());
+        q.addSql("select * from " + table);
+        q.addSql("where Soot <> :v");
+        q.addSql("order by Soot, rowid");
+        q.bind("v", own);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row{table, q.value("Soot").toString()};
+            for (const kv::FieldDef& f : TDM::tableDef(table)->fields)
+                row << q.value(f.name).toString();
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+QStringList objectNames()
+{
+    kv::Query q(DM->database());
+    q.addSql("select nam from main order by nom");
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString("nam");
+    return out;
+}
+
+enum class Way { Click, Create, CreateLeft, Copy, Rename, Templates, Restore };
+
+const char* wayName(Way w)
+{
+    switch (w) {
+    case Way::Click: return "a click on another object";
+    case Way::Create: return "a new object";
+    case Way::CreateLeft: return "the create window left";
+    case Way::Copy: return "a copy";
+    case Way::Rename: return "a rename";
+    case Way::Templates: return "the tasks list's hot-water templates";
+    case Way::Restore: return "a restore from the menu";
+    }
+    return "";
+}
+
+// The names of the objects the door itself makes.
+QStringList goThrough(TestProgram& p, Way w)
+{
+    switch (w) {
+    case Way::Click:
+        choose(*p.form1().ListBox1, "Дом 2");
+        return {};
+    case Way::Create:
+        createObject(p, kHouseType, "Дом Г", "4000");
+        return {"Дом Г"};
+    case Way::CreateLeft: {
+        click(*p.form1().N8);
+        TForm61& f = p.program().form61();
+        type(*f.Edit1, "Дом Д");
+        click(*f.Button4);
+        return {};
+    }
+    case Way::Copy:
+        click(*p.form1().N29);
+        return {"Копия Дом 1"};
+    case Way::Rename:
+        click(*p.form1().N28);
+        type(*p.program().form62().Edit1, "Дом 1а");
+        click(*p.program().form62().Button2);
+        return {};
+    case Way::Templates:
+        click(*p.form1().N3);
+        choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+        return {};
+    case Way::Restore: {
+        click(*p.form1().N24);
+        TForm46& r = p.program().form46();
+        choose(*r.ComboBox1, backup::listArchives(p.workFolder()).first());
+        click(*r.Button1);
+        if (p.program().form45().visible())
+            click(*p.program().form45().Button1);
+        return {};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+// The windows of "Дом 1", each holding something typed (the input window's January,
+// the object's hot-water design flows, the valve measure's costs), then every door,
+// whatever the user answers: no row of another object or of the templates changes, no
+// object appears that the user did not name, and the window of "Дом 1" still answers
+// its "Выход" where it stays open.
+TEST(WindowPurpose, NoDoorWritesAnotherObjectsRowsOrMakesAnUnnamedObject)
+{
+    struct Typed {
+        const char* what;
+        std::function<kv::Form&(TestProgram&)> openAndType;
+        // What the window stores or calculates, pressed once the door is passed while
+        // the window is still open for the object selected.
+        std::function<void(TestProgram&)> act;
+    };
+    const std::vector<Typed> windows{
+        {"the input window",
+         [](TestProgram& p) -> kv::Form& {
+             openInputFor(p, "Дом 1", false, false);
+             type(*form55().consumptionFields()[0], "777");
+             return form55();
+         },
+         [](TestProgram& p) {
+             click(*form55().Button4);
+             if (p.program().form60().visible())
+                 click(*p.program().form60().Button1);
+         }},
+        {"the object's design flows",
+         [](TestProgram& p) -> kv::Form& {
+             openInputFor(p, "Дом 1", false, true);
+             click(*form55().Button3);
+             click(*p.program().form59().Button8);
+             type(*p.program().form85().Edit2, "37");
+             return p.program().form85();
+         },
+         [](TestProgram& p) {
+             TForm85& f = p.program().form85();
+             click(f.forTemplates() ? *f.Button3 : *f.Button15);
+         }},
+        {"the valve costs",
+         [](TestProgram& p) -> kv::Form& {
+             openValveCostsFor(p, "Дом 1");
+             type(*p.program().form83().Edit7, "30000");
+             type(*p.program().form83().Edit32, "1450");
+             return p.program().form83();
+         },
+         [](TestProgram& p) { click(*p.program().form83().Button1); }},
+    };
+    for (const Typed& t : windows) {
+        for (Way way : {Way::Click, Way::Create, Way::CreateLeft, Way::Copy, Way::Rename, Way::Templates,
+                        Way::Restore}) {
+            for (kv::Answer answer : {kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes}) {
+                SCOPED_TRACE(std::string(t.what) + ", " + wayName(way) + ", answer "
+                             + std::to_string(unsigned(answer)));
+                House h;
+                TestProgram& p = h.p;
+                createObject(p, kHouseType, "Дом 2", "6000");
+                choose(*p.form1().ListBox1, "Дом 1");
+                p.form1().N23Click(); // an archive for the restore
+                kv::Form& window = t.openAndType(p);
+                ASSERT_TRUE(window.visible());
+                const QStringList others = rowsOfOthers(h.one);
+                const QStringList names = objectNames();
+                p.messages().clear();
+                // Every question of the way gets the same answer.
+                for (int i = 0; i < 4; ++i)
+                    p.messages().answer(answer);
+
+                const QStringList made = goThrough(p, way);
+                const bool stayed = window.visible();
+                if (stayed && window.owner() == objects::subject()) {
+                    p.messages().clear();
+                    t.act(p);
+                }
+                const bool moved = way == Way::Click || way == Way::Create || way == Way::Copy;
+                QStringList expectedNames = names;
+                if (way == Way::Rename)
+                    expectedNames.replaceInStrings(QRegularExpression("^Дом 1$"), "Дом 1а");
+                // A door that moves the selection passes only once the window is left:
+                // Escape, or a «Да» whose save is refused, keeps the user in it.
+                if (!moved || !stayed)
+                    expectedNames << made;
+                if (way == Way::Restore && answer != kv::Answer::Escape)
+                    continue; // the archive's objects are the database's now
+                const QStringList namesNow = objectNames();
+                EXPECT_EQ(QSet<QString>(namesNow.begin(), namesNow.end()),
+                          QSet<QString>(expectedNames.begin(), expectedNames.end()))
+                    << p.messages().texts().join(" | ").toStdString();
+                QStringList othersNow = rowsOfOthers(h.one);
+                // Rows of the objects the door made are the door's own.
+                kv::Query q(DM->database());
+                q.addSql("select nom, nam from main");
+                q.open();
+                for (q.first(); !q.eof(); q.next())
+                    if (made.contains(q.asString("nam"))) {
+                        const QString soot = QString::number(q.asInteger("nom"));
+                        othersNow.erase(std::remove_if(othersNow.begin(), othersNow.end(),
+                                                       [&](const QString& r) {
+                                                           return r.section(u'|', 1, 1) == soot;
+                                                       }),
+                                        othersNow.end());
+                    }
+                EXPECT_EQ(othersNow, others) << p.messages().texts().join(" | ").toStdString();
+                for (const QString& m : p.messages().texts())
+                    EXPECT_FALSE(m.contains("не является правильным числом") || m.contains("Наименование здание"))
+                        << m.toStdString();
+            }
+        }
+    }
+}
