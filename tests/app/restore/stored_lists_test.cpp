@@ -3,7 +3,7 @@
 // tried too: an archive whose catalog lacks the list's first item, has it renamed, or
 // has an extra item first is refused on every road naming the item the object would
 // lose; an extra item at the end moves nobody, restores, and the object's window shows
-// the item it chose.
+// the item it chose without a word.
 #include "app/backup.h"
 #include "app/restore/checks.h"
 #include "app/sys.h"
@@ -151,6 +151,7 @@ const std::map<QString, Reach>& reaches()
         {"gvss.C1 gvs",
          {"", 0, "update gvss set C1 = %1 where Soot = 0", "объект № 0",
           [](TestProgram& p) {
+              p.messages().clear();
               click(*p.form1().N3);
               choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
               TForm85& f = p.program().form85();
@@ -161,6 +162,7 @@ const std::map<QString, Reach>& reaches()
         {"gvss.C3 gvsp",
          {"", 1, "update gvss set C3 = %1 where Soot = 0", "объект № 0",
           [](TestProgram& p) {
+              p.messages().clear();
               click(*p.form1().N3);
               choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
               TForm85& f = p.program().form85();
@@ -295,6 +297,7 @@ TEST(StoredLists, AnObjectKeepsItsItemByNameOrTheArchiveIsRefused)
         click(*p.program().form45().Button1);
         EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
         EXPECT_EQ(reaches().at(c.position).shown(p), c.item);
+        EXPECT_EQ(p.messages().texts(), QStringList{});
     }
     p.stop();
 
@@ -345,6 +348,7 @@ TEST(StoredLists, AnObjectKeepsItsItemByNameOrTheArchiveIsRefused)
             ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
             EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
             EXPECT_EQ(reaches().at(cases[i].position).shown(p), cases[i].item);
+            EXPECT_EQ(p.messages().texts(), QStringList{});
             p.stop();
             QFile::remove(backup::keptDamagedFile(db));
         }
