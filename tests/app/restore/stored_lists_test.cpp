@@ -355,8 +355,8 @@ TEST(StoredLists, AnObjectKeepsItsItemByNameOrTheArchiveIsRefused)
     }
 }
 
-// The refusal's words, for the building kinds: the catalog and the list, what it lacks,
-// and the object with the item it would lose.
+// The refusal's words: the catalog and the list, what it lacks, and the object with the
+// item it would lose; a type moved into another class, a type given no ventilation norm.
 TEST(StoredLists, TheRefusalNamesTheListTheItemAndTheObject)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
@@ -380,13 +380,32 @@ TEST(StoredLists, TheRefusalNamesTheListTheItemAndTheObject)
          "«Два однокамерных стеклопакета в раздельных переплетах»"},
     };
     int second = 0;
-    for (const Words& c : cases) {
-        const QString archive = archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 10, 2), nthSecond(second)));
+    const auto refusal = [&](const QStringList& sql) {
+        const QString archive = archiveChangedBy(p, sql, QDateTime(QDate(2024, 10, 2), nthSecond(second)));
         p.messages().clear();
         click(*p.form1().N24);
         choose(*p.program().form46().ComboBox1, archive);
         click(*p.program().form46().Button1);
-        EXPECT_EQ(p.messages().last(), "Архив " + archive + " не может быть восстановлен\r" + c.said + ".\rВыберите другой архив");
         click(*p.program().form46().Button2);
-    }
+        return p.messages().last().remove("Архив " + archive + " не может быть восстановлен\r");
+    };
+    for (const Words& c : cases)
+        EXPECT_EQ(refusal(c.sql), c.said + ".\rВыберите другой архив");
+
+    // The type list of the school's class with another type moved into the class, the
+    // whole type list as it was.
+    const QString moved = refusal({"update ud set Noc = 4 where Tip = 'Гаражи'"});
+    EXPECT_TRUE(moved.startsWith("База данных архива не подходит программе: в справочнике «Типы зданий» пункты списка типов "
+                                 "общественных зданий стоят не на тех местах, на которых их находит программа, а тип здания "
+                                 "объекта программа находит по его месту в этом списке: объект «Школа № 1 (образец)» получил бы "))
+        << moved.toStdString();
+    EXPECT_TRUE(moved.contains("вместо «Учебные заведения (школы, училища, техникумы)»")) << moved.toStdString();
+
+    // A type before the school's ventilated type given no ventilation norm.
+    const int ventilated = int(listItems(databaseOf(p), "ud", "Tip", "where vn<>0").indexOf("Пассажи и универмаги"));
+    ASSERT_GT(ventilated, 0);
+    EXPECT_EQ(refusal({QStringLiteral("insert into fo0v (Soot, Tip) values (1, %1)").arg(ventilated), "update ud set Vn = 0 where Tip = 'Бани'"}),
+              "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов зданий с вентиляционной "
+              "характеристикой нет «Бани», а тип здания системы вентиляции объекта программа находит по его месту в этом списке: "
+              "объект «Школа № 1 (образец)» получил бы «Прачечные» вместо «Пассажи и универмаги».\rВыберите другой архив");
 }
