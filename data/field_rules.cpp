@@ -308,7 +308,7 @@ std::vector<TableRules> makeDeclared()
           item("Lst", "вид помещений", 1),
           // Building kinds (residential and public) or work categories (industrial).
           positionIn(catalogItem("Co1", "вид здания или категория работ", "nto.zdn#"), "nto ntp"),
-          // An item of the type list, checked against the building types (checks.cpp).
+          // An item of the type list of its class, compared with the shipped list (app/restore/lists.cpp).
           positionIn(whole("Co2", "тип здания", -1, kv::kSmallIntMax), "ud")}},
         {"fo4", "нормируемые сопротивления теплопередаче", false, 0, nullptr,
          // The heating analysis hands the indoor temperature on to the microclimate.

@@ -38,7 +38,7 @@ struct FieldRule {
     // "kl.nas": the value names a row of that catalog, whole or by its beginning as the
     // windows locate it; "pstb.Nos": a number that a row of that catalog holds;
     // "nto.zdn#": a position in the distinct values of that field. The restore's check
-    // looks these up between the tables (app/restore/checks.cpp).
+    // looks these up between the tables (app/restore/lookups.cpp).
     const char* pointsInto = nullptr;
     bool unread = false;     // no window reads it: any value of its type
     // A position an object keeps in a list a window fills from a catalog: the catalogs
