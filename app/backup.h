@@ -137,6 +137,11 @@ QString rebuiltFile(const QString& livePath);  // livePath + ".rebuilt"
 // Where the damaged file is kept when a file written anew takes its place.
 QString keptDamagedFile(const QString& livePath); // livePath + ".damaged"
 
+// Why a restore cannot make its temporary folder in `folder`, said as the folder the
+// user knows (`words`: "рабочую папку", "папку базы данных"): which folder cannot be
+// written, and why where the system tells ("нет доступа на запись…").
+QString unwritableFolderSaid(const QString& words, const QString& folder);
+
 // Puts the finished file rebuiltFile(livePath) in the place of the live file by one
 // rename over it, the live file (and its journal) first kept as keptDamagedFile (a
 // hard link where the disk allows, else a copy), so at every moment there is a

@@ -68,8 +68,8 @@ void TForm46::Button1Click()
     discardExtracted();
     auto folder = std::make_unique<QTemporaryDir>(QDir(record.workFolder).filePath(QStringLiteral("Database-XXXXXX")));
     if (!folder->isValid()) {
-        kv::messages().showMessage(QStringLiteral("Не удалось создать временную папку в рабочей папке %1")
-                                       .arg(QDir::toNativeSeparators(record.workFolder)));
+        kv::messages().showMessage(QStringLiteral("Архив не распакован\r")
+                                   + backup::unwritableFolderSaid(QStringLiteral("рабочую папку"), record.workFolder));
         return;
     }
     // Unpacking a large archive takes a while: it is shown and may be stopped.

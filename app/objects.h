@@ -4,6 +4,8 @@
 // Every operation that touches several tables runs in one transaction: it writes
 // all its rows or none, and after a failure main and the one-row-per-object tables
 // stand on the object that was current before.
+#include "platform/db/db.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,7 +28,7 @@ std::vector<kv::Table*> wizardTables();
 std::vector<kv::Table*> analysisTables();
 
 // The largest object number: object numbers are stored as small integers.
-constexpr int kMaxObjectNumber = 32767;
+constexpr int kMaxObjectNumber = kv::kSmallIntMax;
 
 // The largest Nom stored in main plus 1 (1 when there is none), read from the
 // database file inside the creating transaction, never from the rows main holds in

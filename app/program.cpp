@@ -342,11 +342,6 @@ void Program::checkDatabaseAtStart()
     }
     // Folders a restore broke off left behind.
     backup::removeStaleFolders(kv::databaseFolder());
-    // A file a restore wrote for a database that did not start waits beside it to be
-    // put in place at the next start refused by the damage; a start on a whole file
-    // (the damage gone, or the file restored since) will never offer it.
-    if (!damageFound_ && lock_ && QFileInfo(backup::rebuiltFile(db.path())).isFile())
-        QFile::remove(backup::rebuiltFile(db.path()));
     try {
         const kv::WorkFolderRecord record = kv::readWorkFolderRecord();
         if (record.ok && backup::workFolderProblem(record.workFolder).isEmpty())

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -63,8 +64,9 @@ QString shownTime(const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.
 // finished beside the live file: offered to be put in place, once it passes the checks
 // an archive's database passes (a file the program could not start on, or whose values
 // no window reads, would lock the user out). Declined: nothing changes. One that fails
-// the checks is said in *lead and not offered.
-bool offerFinishing(const QString& database, QString* lead)
+// the checks is said in *lead and not offered; `declined` tells whether the user said
+// no; `whole`: the live file is whole (the menu's restore broken off).
+bool offerFinishing(const QString& database, QString* lead, bool* declined = nullptr, bool whole = false)
 {
     const QString rebuilt = backup::rebuiltFile(database);
     if (!QFileInfo(rebuilt).isFile())
@@ -103,8 +105,11 @@ bool offerFinishing(const QString& database, QString* lead)
                                         .arg(shown(rebuilt)));
         return false;
     }
-    if (answer != kv::Answer::Yes)
+    if (answer != kv::Answer::Yes) {
+        if (declined)
+            *declined = true;
         return false;
+    }
     QString kept;
     try {
         backup::verifyDatabaseFile(rebuilt);
@@ -114,9 +119,40 @@ bool offerFinishing(const QString& database, QString* lead)
         return false;
     }
     QString done = QStringLiteral("Восстановление базы данных завершено");
-    done += keptSaid(kept);
+    // A whole live file is kept as well: nothing the user had is lost by finishing.
+    done += whole && !kept.isEmpty() ? QStringLiteral("\rПрежняя база данных сохранена в файле %1").arg(shown(kept)) : keptSaid(kept);
     kv::messages().showMessage(done);
     return true;
+}
+
+// A restore from the settings menu broken off at the swap leaves its finished file
+// beside the whole live one: the start says the restore did not finish and offers to
+// finish it; declined, or not fit for the program, the file goes and the live database
+// stays, and the restore can be made again from the menu. Without a display the file
+// waits for a start on the screen. A damaged live file is left to offerRestore.
+void offerUnfinishedRestore()
+{
+    const QString database = QDir(kv::databaseFolder()).filePath(backup::kDatabaseFile);
+    const QString rebuilt = backup::rebuiltFile(database);
+    if (!QFileInfo(database).isFile() || !QFileInfo(rebuilt).isFile())
+        return;
+    kv::ProcessLock lock(database + QStringLiteral(".lock"));
+    if (lock.state() == kv::ProcessLock::State::HeldElsewhere || !backup::databaseDamage(database).isEmpty())
+        return;
+    const QString before =
+        QStringLiteral("Восстановление базы данных из архива не было завершено: база данных %1 осталась прежней.").arg(shown(database));
+    QString lead = before;
+    bool declined = false;
+    if (offerFinishing(database, &lead, &declined, true))
+        return;
+    if (!declined && lead == before)
+        return; // nobody to ask: kept for a start on the screen
+    QFile::remove(rebuilt);
+    const QString again = QStringLiteral("Восстановить базу данных из архива можно снова: меню «Настройки», «Восстановить базу данных»");
+    if (declined)
+        kv::messages().showMessage(QStringLiteral("База данных %1 осталась прежней, файл %2 удален.\r%3").arg(shown(database), shown(rebuilt), again));
+    else
+        kv::messages().showMessage(lead + QStringLiteral("\rФайл удален. ") + again);
 }
 
 Outcome offerRestore()
@@ -193,8 +229,11 @@ Outcome offerRestore()
             kept = backup::restoreDamagedDatabase(database, choice.extractedDatabase(), progress.tick());
         } catch (const ProgramError& e) {
             choice.discardExtracted();
-            kv::messages().showMessage(
-                QStringLiteral("База данных не восстановлена, данные существующей базы не изменены\r") + e.message());
+            // Where no database file stands there are no data to keep unchanged.
+            kv::messages().showMessage((QFileInfo(database).isFile()
+                                            ? QStringLiteral("База данных не восстановлена, данные существующей базы не изменены\r")
+                                            : QStringLiteral("База данных не восстановлена\r"))
+                                       + e.message());
             continue;
         }
         choice.discardExtracted();
@@ -209,6 +248,7 @@ Outcome offerRestore()
 
 std::unique_ptr<Program> startProgram()
 {
+    offerUnfinishedRestore();
     try {
         return std::make_unique<Program>();
     } catch (const ProgramError&) {

@@ -1,5 +1,6 @@
 #include "data/field_rules.h"
 
+#include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
@@ -78,9 +79,9 @@ constexpr Range kConductivity{0, 1000, true};
 // A yes/no mark.
 constexpr Range kFlag{0, 1, false, true};
 // A small integer field holds what its 16 bits hold.
-constexpr Range kSmallInt{-32768, 32767, false, true};
+constexpr Range kSmallInt{kv::kSmallIntMin, kv::kSmallIntMax, false, true};
 // An object's number (0 for the hot-water templates).
-constexpr Range kObjectNumber{0, 32767, false, true};
+constexpr Range kObjectNumber{0, kv::kSmallIntMax, false, true};
 // A positive amount a calculation divides by or takes a power of.
 constexpr Range kPositive{0, 1e9, true};
 
@@ -122,8 +123,15 @@ FieldRule item(const char* field, const char* words, int last)
 // A position in a list drawn from a catalog: -1 … the catalog's last distinct value.
 FieldRule catalogItem(const char* field, const char* words, const char* into)
 {
-    FieldRule rule = whole(field, words, -1, 32767);
+    FieldRule rule = whole(field, words, -1, kv::kSmallIntMax);
     rule.pointsInto = into;
+    return rule;
+}
+
+// A position kept in the lists of `catalogs` (FieldRule::positionIn).
+FieldRule positionIn(FieldRule rule, const char* catalogs)
+{
+    rule.positionIn = catalogs;
     return rule;
 }
 
@@ -289,7 +297,7 @@ std::vector<TableRules> makeDeclared()
     // Object data: what the object windows store and read back.
     std::vector<TableRules> rules = {
         {"main", "список объектов", false, 0, nullptr,
-         {whole("Nom", "номер объекта", 1, 32767, true), text("Nam", "наименование объекта", true), unread("Soot")}},
+         {whole("Nom", "номер объекта", 1, kv::kSmallIntMax, true), text("Nam", "наименование объекта", true), unread("Soot")}},
         {"fo2", "микроклимат", false, 0, nullptr,
          {objectKey(),
           // Stored as numbers by the microclimate window from the day the object is made.
@@ -299,9 +307,9 @@ std::vector<TableRules> makeDeclared()
           naming("Klz", "населенный пункт", "kl.nas"),
           item("Lst", "вид помещений", 1),
           // Building kinds (residential and public) or work categories (industrial).
-          catalogItem("Co1", "вид здания или категория работ", "nto.zdn#"),
-          // An item of the type list, checked against the building types (checks.cpp).
-          whole("Co2", "тип здания", -1, 32767)}},
+          positionIn(catalogItem("Co1", "вид здания или категория работ", "nto.zdn#"), "nto ntp"),
+          // An item of the type list of its class, compared with the shipped list (app/restore/lists.cpp).
+          positionIn(whole("Co2", "тип здания", -1, kv::kSmallIntMax), "ud")}},
         {"fo4", "нормируемые сопротивления теплопередаче", false, 0, nullptr,
          // The heating analysis hands the indoor temperature on to the microclimate.
          {objectKey(), number("Tvn", "внутренняя температура", kIndoorTempWhole),
@@ -323,7 +331,7 @@ std::vector<TableRules> makeDeclared()
           number("Sok", "сопротивление теплопередаче окон", kAmount),
           number("Sfo", "сопротивление теплопередаче фонарей", kAmount),
           number("Vok", "воздухопроницаемость окон", kAmount),
-          catalogItem("Co1", "световой проем", "psto.zsp#"), item("Co2", "вид переплета", 7)}},
+          positionIn(catalogItem("Co1", "световой проем", "psto.zsp#"), "psto"), item("Co2", "вид переплета", 7)}},
         {"fo5", "ограждающие конструкции", false, 0, nullptr,
          join({{objectKey()}, construction('c', "стена"), construction('k', "кровля"), construction('p', "пол")})},
         {"fo7", "удельная отопительная характеристика", false, 0, nullptr,
@@ -352,7 +360,7 @@ std::vector<TableRules> makeDeclared()
                 number("Kr", "общий потенциал экономии", kFigure)},
                series("Sn", 9, kPeriodMonthNormTemperature, kMonthTemp), series("Qn", 9, kPeriodMonthNormHeat, kFigure)})},
         {"fo11", "утепление и замена окон", false, 0, nullptr,
-         {objectKey(), catalogItem("Ind", "стеклопакет", "okn.nam#"),
+         {objectKey(), positionIn(catalogItem("Ind", "стеклопакет", "okn.nam#"), "okn"),
           number("Fok", "площадь заменяемых окон", kAmount),
           number("Sso", "сопротивление существующих окон", kAmount),
           number("Sno", "сопротивление нового стеклопакета", kAmount),
@@ -410,7 +418,7 @@ std::vector<TableRules> makeDeclared()
           number("Kd", "кол-во дней отопительного периода", kPeriodDays),
           number("Kr", "кол-во рабочих дней в отопительном периоде", kPeriodDays),
           number("Kc", "кол-во часов работы вентсистемы в сутки", kHoursPerDay),
-          item("Tg", "температурный график", 8), whole("Tip", "тип здания", -1, 32767),
+          item("Tg", "температурный график", 8), positionIn(whole("Tip", "тип здания", -1, kv::kSmallIntMax), "ud"),
           item("Har", "характер деятельности человека", 2), item("Ras", "расположение объекта", 2)}},
         {"fo0vm", "вентиляция в обследуемом году", false, 0, nullptr,
          join({{objectKey(), unread("N1"), number("N2", "известно ли общее потребление", kSmallInt),
@@ -431,7 +439,7 @@ std::vector<TableRules> makeDeclared()
                 number("Rm", "расчетно-максимальная нагрузка ГВС", kAmount),
                 number("Kn", "коэффициент часовой неравномерности", kAmount)}})},
         {"gvsd", "потребители горячей воды", false, 0, nullptr,
-         {whole("Nom", "номер потребителя", 1, 32767), objectKey(), number("Nor", "норма расхода воды", kAmount),
+         {whole("Nom", "номер потребителя", 1, kv::kSmallIntMax), objectKey(), number("Nor", "норма расхода воды", kAmount),
           number("Ked", "количество единиц измерения", kAmount),
           number("Kdn", "количество дней", kPeriodDays), number("Tpt", "потребление тепла", kAmount),
           number("Rvc", "среднечасовой расход воды", kFigure), number("Tpc", "среднечасовой расход тепла", kFigure),
@@ -451,8 +459,8 @@ std::vector<TableRules> makeDeclared()
           number("Ph", "вероятность действия приборов", kFigure), number("Nph", "NPh", kFigure),
           number("Ao", "коэффициент α", kFigure), number("Qh", "qh", kFigure),
           number("Phr", "часовая вероятность действия приборов", kFigure), number("Nphr", "NPhr", kFigure),
-          number("Ah", "часовой коэффициент α", kFigure), whole("C1", "тип потребителя", -1, 32767),
-          whole("C2", "вид потребителя", -1, 32767), whole("C3", "тип прибора", -1, 32767)}},
+          number("Ah", "часовой коэффициент α", kFigure), positionIn(whole("C1", "тип потребителя", -1, kv::kSmallIntMax), "gvs"),
+          whole("C2", "вид потребителя", -1, kv::kSmallIntMax), positionIn(whole("C3", "тип прибора", -1, kv::kSmallIntMax), "gvsp")}},
         {"gvso", "итоги расчета горячего водоснабжения", false, 0, nullptr,
          {whole("Nom", "номер строки итогов", 0, 0), objectKey(),
           number("T1", "температура в подающем трубопроводе", kWaterTemp),
@@ -516,16 +524,16 @@ std::vector<TableRules> makeDeclared()
           number("Ot", "удельная отопительная характеристика", kHeatingCharacteristic, true),
           number("Vn", "удельная вентиляционная характеристика", kVentilationCharacteristic, true),
           number("Tv", "расчетная температура внутреннего воздуха", kIndoorTempWhole, true),
-          whole("Nom", "номер строки типа", 1, 32767, true),
+          whole("Nom", "номер строки типа", 1, kv::kSmallIntMax, true),
           [] {
-              FieldRule r = whole("Nos", "группа зданий", 1, 32767, true);
+              FieldRule r = whole("Nos", "группа зданий", 1, kv::kSmallIntMax, true);
               r.pointsInto = "pstb.Nos";
               return r;
           }(),
           // Class 0 (or none) puts a type in no class list.
-          whole("Noc", "класс списка типов", 0, 32767), unread("Kat"), unread("Nur")}},
+          whole("Noc", "класс списка типов", 0, kv::kSmallIntMax), unread("Kat"), unread("Nur")}},
         {"uds", "Нормируемый удельный расход тепловой энергии", true, 1, "Tip",
-         join({{whole("Nom", "номер типа", -32768, 32767), text("Tip", "тип здания", true)},
+         join({{whole("Nom", "номер типа", kv::kSmallIntMin, kv::kSmallIntMax), text("Tip", "тип здания", true)},
                numbers({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12"},
                        "нормируемый удельный расход", kAmount)})},
         // Each group's rows apply from their degree-days upwards: the first from 0,
@@ -543,7 +551,7 @@ std::vector<TableRules> makeDeclared()
                 number("Rw2", "коэффициент b для окон", kNormBase, true),
                 number("Rf1", "коэффициент a для фонарей", kNormSlope, true),
                 number("Rf2", "коэффициент b для фонарей", kNormBase, true),
-                whole("Nos", "группа зданий", 1, 32767, true)}}),
+                whole("Nos", "группа зданий", 1, kv::kSmallIntMax, true)}}),
          {Coverage{"gsop", Coverage::Kind::From, limitsOf(kDegreeDays), "ГСОП, которые вычисляет программа", "Nos"}}},
         {"tps", "Материалы", true, 1, "mat3",
          join({{text("mat1", "группа материала", true), text("mat2", "подгруппа материала", true),
@@ -607,7 +615,7 @@ std::vector<TableRules> makeDeclared()
           number("P", "мощность", kPositive, true), text("Z", "исполнение"), number("U", "напряжение", kAmount),
           number("Zl", "цена", kAmount), number("Zm", "цена", kAmount), unread("Si"), unread("So")}},
         {"vav", "Регуляторы переменного расхода воздуха", true, 1, "Tip",
-         {unread("Nom"), text("Tip", "тип регулятора", true), whole("Ser", "серия", -32768, 32767, true),
+         {unread("Nom"), text("Tip", "тип регулятора", true), whole("Ser", "серия", kv::kSmallIntMin, kv::kSmallIntMax, true),
           number("Min", "наименьший расход", kAmount), number("Max", "наибольший расход", kPositive, true),
           unread("Er"), number("Zs", "цена", kAmount)}},
         {"cyo", "Смесительные узлы", true, 1, "Tip",
@@ -624,7 +632,7 @@ std::vector<TableRules> makeDeclared()
                {number("Q0h", "расход воды", kAmount)}, unreadFields({"Q0toth", "Q0ch"}),
                {number("Q0hh", "расход воды", kAmount)}, unreadFields({"Hf", "Rs", "Dp", "Do"})})},
         {"pna", "Значения коэффициента α по N и P", true, 1, nullptr,
-         join({{whole("N", "N", -32768, 32767, true)},
+         join({{whole("N", "N", kv::kSmallIntMin, kv::kSmallIntMax, true)},
                numbers({"A100", "A125", "A160", "A200", "A250", "A316", "A400", "A500", "A630", "A800", "A1000"}, "α",
                        kAmount)})},
         {"pnh", "Значения коэффициента α по N·P", true, 1, nullptr,
@@ -642,11 +650,11 @@ std::vector<TableRules> makeDeclared()
                {text("F1", "признак смесителя"), text("F2", "признак смесителя")},
                numbers({"Vn", "Rg", "Rp"}, "признак смесителя", kSmallInt)})},
         {"smd", "Принадлежности сенсорных смесителей", true, 1, "Nam",
-         {unread("Nom"), whole("Nod", "смеситель", -32768, 32767, true), text("Nam", "название", true),
+         {unread("Nom"), whole("Nod", "смеситель", kv::kSmallIntMin, kv::kSmallIntMax, true), text("Nam", "название", true),
           number("Zl", "цена", kAmount), number("Zm", "цена", kAmount)}},
         // The documents viewer's header fields are ordinary fields the user may clear.
         {"vin", "Выдержки из нормативных документов", true, 0, "Nam",
-         {whole("Nom", "номер", -32768, 32767), text("Nam", "документ"), text("Tab", "таблица или раздел")}},
+         {whole("Nom", "номер", kv::kSmallIntMin, kv::kSmallIntMax), text("Nam", "документ"), text("Tab", "таблица или раздел")}},
     };
     return rules;
 }
@@ -669,6 +677,20 @@ const std::vector<TableRules>& declared()
 {
     static const std::vector<TableRules> rules = makeDeclared();
     return rules;
+}
+
+const std::vector<StoredPosition>& storedPositions()
+{
+    static const std::vector<StoredPosition> positions = [] {
+        std::vector<StoredPosition> out;
+        for (const TableRules& t : declared())
+            for (const FieldRule& r : t.fields)
+                if (r.positionIn)
+                    for (const QString& catalog : QString::fromUtf8(r.positionIn).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        out.push_back({QString::fromUtf8(t.table), QString::fromUtf8(r.field), catalog, &r});
+        return out;
+    }();
+    return positions;
 }
 
 const TableRules* tableRules(const QString& table)

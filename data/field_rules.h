@@ -38,9 +38,14 @@ struct FieldRule {
     // "kl.nas": the value names a row of that catalog, whole or by its beginning as the
     // windows locate it; "pstb.Nos": a number that a row of that catalog holds;
     // "nto.zdn#": a position in the distinct values of that field. The restore's check
-    // looks these up between the tables (app/restore/checks.cpp).
+    // looks these up between the tables (app/restore/lookups.cpp).
     const char* pointsInto = nullptr;
     bool unread = false;     // no window reads it: any value of its type
+    // A position an object keeps in a list a window fills from a catalog: the catalogs
+    // whose lists it may be in ("nto ntp": a building kind, or a work category of
+    // industrial premises). An object keeps its item only while the list shows that
+    // item at its position; the restore compares every such list with the shipped one.
+    const char* positionIn = nullptr;
 
     // Whether the field holds a number (a text field has neither range nor list).
     bool numeric() const { return whole || min != -kUnbounded || max != kUnbounded; }
@@ -76,6 +81,15 @@ struct TableRules {
 
 // Every declared table, in the schema list's order.
 const std::vector<TableRules>& declared();
+
+// A position an object keeps in a catalog's list: the object table and field, and the
+// catalog (one entry for each catalog of FieldRule::positionIn).
+struct StoredPosition {
+    QString table, field, catalog;
+    const FieldRule* rule;
+};
+// Every stored position of the declaration, in its order.
+const std::vector<StoredPosition>& storedPositions();
 // The rules of a table or of one of its fields; nullptr where none are declared.
 const TableRules* tableRules(const QString& table);
 const FieldRule* fieldRule(const QString& table, const QString& field);

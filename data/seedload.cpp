@@ -70,7 +70,7 @@ QVariant cellValue(const FieldDef& field, const CsvCell& cell, const QDir& seedD
         const int v = s.trimmed().toInt(&ok);
         if (!ok)
             fail(QStringLiteral("%1, поле %2: '%3' не является целым числом").arg(at, field.name, s));
-        if (v < -32768 || v > 32767)
+        if (v < kSmallIntMin || v > kSmallIntMax)
             fail(QStringLiteral("%1, поле %2: %3 вне диапазона короткого целого").arg(at, field.name, s));
         return v;
     }
@@ -279,6 +279,14 @@ TableDef storedDefinition(const TableDef& declared, const CsvData* seed)
             def.fields.push_back(FieldDef{seed->header[c], FieldType::Text, kTextSizeOfUndeclared});
     }
     return def;
+}
+
+void loadTable(Database& db, const TableDef& declared, const QByteArray& utf8, const QString& fileName)
+{
+    const CsvData csv = parseCsv(utf8, fileName);
+    const TableDef def = storedDefinition(declared, &csv);
+    db.createTable(def);
+    loadRows(db, def, csv, fileName, QDir());
 }
 
 void buildDatabase(const QString& seedDirPath, const QString& outputPath)

@@ -38,6 +38,10 @@ CsvData parseCsv(const QByteArray& utf8, const QString& fileName);
 // column is a number, Text otherwise).
 kv::TableDef storedDefinition(const kv::TableDef& declared, const CsvData* seed);
 
+// Creates the table `declared` in `db` and loads the seed file `utf8` (named
+// `fileName` in a refusal) into it; a seed without memo files.
+void loadTable(kv::Database& db, const kv::TableDef& declared, const QByteArray& utf8, const QString& fileName);
+
 // Creates outputPath with every table of the data module and loads the seed files.
 // The database is written beside the target and moved into place only when complete.
 // Throws ProgramError with a message naming the file, line and column at fault.

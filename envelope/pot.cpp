@@ -268,8 +268,9 @@ void TForm2::ComboBox1Change()
     Label25->hide();
     Label26->setCaption(QString());
     Button3Click();
-    // The work categories of production premises outnumber the four building kinds.
-    if (ComboBox1->count() <= 4)
+    // Only production premises choose a work category; a building kind has no norms of
+    // its own here, however many kinds the catalog lists.
+    if (industrialPremises != 1)
         return;
     kv::Table& ntp = *DM->ntp;
     const QString category = ComboBox1->text();

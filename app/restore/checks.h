@@ -35,6 +35,11 @@ bool checkedBefore(const QString& sourceFile);
 // checkArchive unless the file has passed it as it stands.
 void checkOnce(const QString& sourceFile, const Tell& tell);
 
+// Each position an object keeps in a catalog's list ("fo2.Co1 nto": the object table's
+// field and the catalog) whose list the check of an archive compares with the shipped
+// one, refusing an archive that would give an object another item.
+QStringList comparedPositions();
+
 // The catalogs (and, with `templates`, the tables of the hot-water template rows) of the
 // attached live file the program can read as its own, each read whole here, before
 // anything is written: a read of a damaged file that fails inside the write would end it.

@@ -155,7 +155,7 @@ std::unique_ptr<QTemporaryDir> scratchBeside(const QString& folder, qint64 need)
 {
     auto scratch = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral("Database-XXXXXX")));
     if (!scratch->isValid())
-        throw ProgramError(QStringLiteral("Не удалось создать временную папку в папке базы данных %1").arg(native(folder)));
+        throw ProgramError(unwritableFolderSaid(QStringLiteral("папку базы данных"), folder));
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.bytesAvailable() < need)
         throw ProgramError(QStringLiteral("Недостаточно места на диске в папке %1 для восстановления базы данных.\r"
@@ -317,6 +317,16 @@ void replaceOpenDatabase(kv::Database& db, const QString& sourceFile, const Tell
 } // namespace backup::restore
 
 namespace backup {
+
+QString unwritableFolderSaid(const QString& words, const QString& folder)
+{
+    // The folder as the system sees it for writing: a read-only folder or disk is said
+    // by its reason; a folder that can be written but still takes no new folder, by
+    // what failed.
+    const int error = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? 0 : errno;
+    const QString reason = error != 0 ? kv::systemErrorReason(error) : QStringLiteral("не удалось создать в ней временную папку");
+    return QStringLiteral("Нельзя записать в %1 %2: %3").arg(words, QDir::toNativeSeparators(folder), reason);
+}
 
 QString rebuiltFile(const QString& livePath) { return livePath + QStringLiteral(".rebuilt"); }
 

@@ -36,6 +36,11 @@ namespace kv {
 
 enum class FieldType { SmallInt, Number, Text, Memo };
 
+// The whole numbers a SmallInt field holds (16 bits): the one statement of its range,
+// read by the store, the seed loader, the declaration of each field and the restore.
+constexpr int kSmallIntMin = -32768;
+constexpr int kSmallIntMax = 32767;
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Number;

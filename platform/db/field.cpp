@@ -8,8 +8,8 @@ namespace kv {
 
 namespace {
 
-constexpr long long kSmallMin = -32768;
-constexpr long long kSmallMax = 32767;
+constexpr long long kSmallMin = kSmallIntMin;
+constexpr long long kSmallMax = kSmallIntMax;
 
 } // namespace
 
@@ -115,8 +115,10 @@ void checkFinite(const FieldDef& def, double v)
 
 [[noreturn]] void outOfRange(const FieldDef& def, const QString& shown)
 {
-    throw ProgramError(QStringLiteral("Значение %1 вне допустимого диапазона поля %2 (от -32768 до 32767)")
-                           .arg(shown, def.name));
+    throw ProgramError(QStringLiteral("Значение %1 вне допустимого диапазона поля %2 (от %3 до %4)")
+                           .arg(shown, def.name)
+                           .arg(kSmallMin)
+                           .arg(kSmallMax));
 }
 
 int checkedSmall(const FieldDef& def, long long v)

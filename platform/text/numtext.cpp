@@ -230,20 +230,7 @@ QString quoteInput(const QString& text)
     return text.left(n) + QChar(0x2026);
 }
 
-bool acceptableInput(double v, Quantity q)
-{
-    if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL)
-        return false;
-    switch (q) {
-    case Quantity::Temperature:
-        return v >= -273.0 && v <= 1000.0;
-    case Quantity::Amount:
-        return v >= 0.0 && v <= 1e9;
-    case Quantity::Number:
-        break;
-    }
-    return std::fabs(v) <= 1e15;
-}
+bool acceptableInput(double v, Quantity q) { return withinLimits(v, quantityLimits(q)); }
 
 QString inputRefusal(const QString& caption)
 {

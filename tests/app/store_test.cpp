@@ -2299,12 +2299,15 @@ TEST(DamagedDatabase, AFileLeftByABrokenOffRestoreIsCheckedAsAnArchive)
         EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
         EXPECT_EQ(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
 
-        // A file left beside the whole database is not kept for ever.
+        // A file left beside the whole database is not kept for ever: the start says
+        // the restore did not finish, and declined, the file goes.
         p.stop();
         ASSERT_TRUE(QFile::copy(db, backup::rebuiltFile(db)));
         p.messages().clear();
+        p.messages().answer(kv::Answer::No);
         p.start();
-        EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(0).startsWith("Восстановление базы данных из архива не было завершено"));
         EXPECT_FALSE(QFileInfo::exists(backup::rebuiltFile(db)));
     }
 }

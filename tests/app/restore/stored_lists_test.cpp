@@ -1,0 +1,411 @@
+// Every position an object keeps in a list a window fills from a catalog, taken from
+// the declaration (kv::rules::storedPositions), so a position declared tomorrow is
+// tried too: an archive whose catalog lacks the list's first item, has it renamed, or
+// has an extra item first is refused on every road naming the item the object would
+// lose; an extra item at the end moves nobody, restores, and the object's window shows
+// the item it chose without a word.
+#include "app/backup.h"
+#include "app/restore/checks.h"
+#include "app/sys.h"
+#include "app/viz.h"
+#include "data/field_rules.h"
+#include "envelope/eer.h"
+#include "envelope/pot.h"
+#include "envelope/pot_calc.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
+#include "heating/vvo.h"
+#include "hotwater/gvsr.h"
+#include "platform/db/db.h"
+#include "platform/text/program_error.h"
+#include "tests/support/restore_support.h"
+#include "ventilation/vent.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kSchool = QStringLiteral("Школа № 1 (образец)");
+
+// How a test reaches one declared position: the rows of its catalog the window lists,
+// what the list shows before the catalog's items, how the school (or the hot-water
+// template, object № 0) is made to choose a position, and the window that shows it.
+struct Reach {
+    QString where;     // the catalog rows the list shows ("" for all)
+    int before = 0;    // items the window shows before the catalog's ("не определен")
+    QString choose;    // SQL with %1 for the position
+    QString object;    // as a refusal names the object that chose
+    std::function<QString(TestProgram&)> shown; // the item the window shows
+};
+
+// The building calculation's first step for the school: its building kind or work
+// category, and its building type.
+TForm2* buildingStep(TestProgram& p)
+{
+    p.messages().clear();
+    doubleClick(*p.form1().ListBox1, kSchool);
+    TForm2& f = p.program().form2();
+    return f.visible() ? &f : nullptr;
+}
+
+// "Далее" through the building steps to the window `which`, closed after it is read.
+template <typename W>
+QString stepShows(TestProgram& p, W& (Program::*which)() const, kv::ComboBox* W::*combo)
+{
+    TForm2* first = buildingStep(p);
+    if (!first)
+        return "the building calculation did not open: " + p.messages().texts().join('\n');
+    Program& prog = p.program();
+    W& target = (prog.*which)();
+    const std::pair<kv::Form*, kv::Button*> steps[] = {
+        {&prog.form2(), prog.form2().Button4}, {&prog.form4(), prog.form4().Button4}, {&prog.form6(), prog.form6().Button1},
+        {&prog.form5(), prog.form5().Button3}, {&prog.form7(), prog.form7().Button3}, {&prog.form9(), prog.form9().Button6}};
+    for (const auto& [window, next] : steps) {
+        if (static_cast<kv::Form*>(&target) == window)
+            break;
+        if (!window->visible())
+            return window->name() + " not shown: " + p.messages().texts().join('\n');
+        click(*next);
+    }
+    if (!target.visible())
+        return target.name() + " not shown: " + p.messages().texts().join('\n');
+    const QString text = (target.*combo)->text();
+    for (kv::Form* w : std::initializer_list<kv::Form*>{&prog.form11(), &prog.form9(), &prog.form7(), &prog.form5(), &prog.form6(),
+                                                        &prog.form4(), &prog.form2()})
+        w->close();
+    return text;
+}
+
+const std::map<QString, Reach>& reaches()
+{
+    static const std::map<QString, Reach> r = {
+        {"fo2.Co1 nto",
+         {"", 0, "update fo2 set Lst = 0, Co1 = %1", "объект «" + kSchool + "»",
+          [](TestProgram& p) {
+              TForm2* f = buildingStep(p);
+              const QString t = f ? f->ComboBox1->text() : "not shown";
+              if (f)
+                  f->close();
+              return t;
+          }}},
+        {"fo2.Co1 ntp",
+         {"", 0, "update fo2 set Lst = 1, Co1 = %1, Co2 = 0", "объект «" + kSchool + "»",
+          [](TestProgram& p) {
+              TForm2* f = buildingStep(p);
+              const QString t = f ? f->ComboBox1->text() : "not shown";
+              if (f)
+                  f->close();
+              return t;
+          }}},
+        {"fo2.Co2 ud",
+         {pot::typeListWhere(3), 0, "update fo2 set Lst = 0, Co1 = 3, Co2 = %1", "объект «" + kSchool + "»",
+          [](TestProgram& p) {
+              TForm2* f = buildingStep(p);
+              const QString t = f ? f->ComboBox2->text() : "not shown";
+              if (f)
+                  f->close();
+              return t;
+          }}},
+        {"fo0v.Tip ud",
+         {"where vn<>0", 0, "insert into fo0v (Soot, Tip) values (1, %1)", "объект «" + kSchool + "»",
+          [](TestProgram& p) {
+              p.messages().clear();
+              choose(*p.form1().ListBox1, kSchool);
+              click(*p.form1().N27);
+              TForm54& systems = p.program().form54();
+              if (!systems.visible())
+                  return "the analysis did not open: " + p.messages().texts().join('\n');
+              if (!systems.CheckBox2->checked())
+                  systems.CheckBox2->userClick();
+              click(*systems.Button2);
+              TForm55& input = p.program().form55();
+              if (!input.visible())
+                  return "the input window did not open: " + p.messages().texts().join('\n');
+              click(*input.Button8);
+              TForm58& vent = p.program().form58();
+              const QString t = vent.visible() ? vent.ComboBox1->text() : "ventilation not shown: " + p.messages().texts().join('\n');
+              vent.close();
+              if (!input.unsavedGroups().empty())
+                  p.messages().answer(kv::Answer::No);
+              input.close();
+              return t;
+          }}},
+        {"fo6.Co1 psto",
+         {"", 0, "update fo6 set Co1 = %1", "объект «" + kSchool + "»",
+          [](TestProgram& p) { return stepShows(p, &Program::form6, &TForm6::ComboBox1); }}},
+        {"fo11.Ind okn",
+         {"", 0, "update fo11 set Ind = %1", "объект «" + kSchool + "»",
+          [](TestProgram& p) { return stepShows(p, &Program::form11, &TForm11::ComboBox1); }}},
+        {"gvss.C1 gvs",
+         {"", 0, "update gvss set C1 = %1 where Soot = 0", "объект № 0",
+          [](TestProgram& p) {
+              p.messages().clear();
+              click(*p.form1().N3);
+              choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+              TForm85& f = p.program().form85();
+              const QString t = f.visible() ? f.ComboBox1->text() : "not shown";
+              f.close();
+              return t;
+          }}},
+        {"gvss.C3 gvsp",
+         {"", 1, "update gvss set C3 = %1 where Soot = 0", "объект № 0",
+          [](TestProgram& p) {
+              p.messages().clear();
+              click(*p.form1().N3);
+              choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+              TForm85& f = p.program().form85();
+              const QString t = f.visible() ? f.ComboBox4->text() : "not shown";
+              f.close();
+              return t;
+          }}},
+    };
+    return r;
+}
+
+// One archive: a declared list doctored one way, the school choosing the list's last item.
+struct ListCase {
+    QString position; // "fo2.Co1 nto"
+    QString what;
+    QStringList sql;
+    QString item;     // the item the object chose, as the shipped list shows it
+    bool restores;
+};
+
+// The items of the list as the window reads them from the live file.
+QStringList listItems(const QString& db, const QString& catalog, const QString& label, const QString& where)
+{
+    kv::Database h(db);
+    QStringList out;
+    kv::Query q(h);
+    q.addSql(QStringLiteral("select distinct \"%1\" from \"%2\" %3 order by \"%1\"").arg(label, catalog, where));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::vector<ListCase> listCases(const QString& db)
+{
+    std::vector<ListCase> out;
+    for (const kv::rules::StoredPosition& sp : kv::rules::storedPositions()) {
+        const QString key = sp.table + "." + sp.field + " " + sp.catalog;
+        const auto r = reaches().find(key);
+        if (r == reaches().end()) {
+            ADD_FAILURE() << "no way to reach the declared position " << key.toStdString();
+            continue;
+        }
+        const QString label = QString::fromUtf8(kv::rules::tableRules(sp.catalog)->rowLabel);
+        const QStringList items = listItems(db, sp.catalog, label, r->second.where);
+        if (items.size() < 2) {
+            ADD_FAILURE() << key.toStdString() << ": a list of " << items.size();
+            continue;
+        }
+        const QString chosen = r->second.choose.arg(items.size() - 1 + r->second.before);
+        const QString first = QString(items.first()).replace('\'', "''");
+        const QString rows = QStringLiteral("from \"%1\" where \"%2\" = '%3'").arg(sp.catalog, label, first);
+        // A copy of the first item's rows under a name of the same length, sorting first
+        // or last.
+        const auto copied = [&](const QString& prefix) {
+            return QStringList{QStringLiteral("create temp table kv_copy as select * ") + rows,
+                               QStringLiteral("update kv_copy set \"%1\" = '%2' || substr(\"%1\", %3)").arg(label, prefix).arg(prefix.size() + 1),
+                               QStringLiteral("insert into \"%1\" select * from kv_copy").arg(sp.catalog),
+                               QStringLiteral("drop table kv_copy")};
+        };
+        const QString item = items.last();
+        out.push_back({key, "lacking its first item", {chosen, "delete " + rows}, item, false});
+        out.push_back({key, "its first item renamed",
+                       {chosen, QStringLiteral("update \"%1\" set \"%2\" = 'Я' || substr(\"%2\", 2) where \"%2\" = '%3'").arg(sp.catalog, label, first)},
+                       item, false});
+        out.push_back({key, "an extra item first", QStringList{chosen} + copied("0"), item, false});
+        out.push_back({key, "an extra item at the end", QStringList{chosen} + copied("Яя"), item, true});
+    }
+    return out;
+}
+
+// Whether `said` refuses the case's archive naming the item its object would lose (or,
+// for the building types, the object's type, which the type list's rule says first).
+bool refusedNamingTheItem(const QString& said, const ListCase& c)
+{
+    if (!said.contains("База данных архива не подходит программе: "))
+        return false;
+    if (said.contains("«" + c.item + "»") && said.contains(reaches().at(c.position).object))
+        return true;
+    return c.position.endsWith(" ud") && said.contains("получил бы тип") && said.contains(kSchool);
+}
+
+} // namespace
+
+// The restore compares every declared position's list: none is left out.
+TEST(StoredLists, TheRestoreComparesEveryDeclaredPosition)
+{
+    QStringList declared;
+    for (const kv::rules::StoredPosition& sp : kv::rules::storedPositions())
+        declared << sp.table + "." + sp.field + " " + sp.catalog;
+    declared.removeDuplicates();
+    ASSERT_GE(declared.size(), 8);
+    QStringList compared = backup::restore::comparedPositions();
+    declared.sort();
+    compared.sort();
+    EXPECT_EQ(compared, declared);
+}
+
+// For every declared position and its catalog: the list lacking its first item, with it
+// renamed, with an extra item first and one at the end, each through the three roads.
+// The first three are refused naming the item the object chose, the live file as it
+// was; the last restores, and the object's window shows the item it chose by name.
+TEST(StoredLists, AnObjectKeepsItsItemByNameOrTheArchiveIsRefused)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const std::vector<ListCase> cases = listCases(db);
+    ASSERT_GE(cases.size(), 32u);
+    QStringList archives;
+    int second = 0;
+    for (const ListCase& c : cases)
+        archives << archiveChangedBy(p, c.sql, QDateTime(QDate(2024, 10, 1), nthSecond(second)));
+    const auto trace = [&](std::size_t i, const char* road) {
+        return std::string(road) + ": " + cases[i].position.toStdString() + ", " + cases[i].what.toStdString();
+    };
+
+    // The settings menu.
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const ListCase& c = cases[i];
+        SCOPED_TRACE(trace(i, "menu"));
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, archives.at(qsizetype(i)));
+        click(*p.program().form46().Button1);
+        if (!c.restores) {
+            EXPECT_FALSE(p.program().form45().visible());
+            EXPECT_TRUE(refusedNamingTheItem(p.messages().texts().join('\n'), c)) << p.messages().texts().join('\n').toStdString();
+            click(*p.program().form46().Button2);
+            continue;
+        }
+        ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+        click(*p.program().form45().Button1);
+        EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+        EXPECT_EQ(reaches().at(c.position).shown(p), c.item);
+        EXPECT_EQ(p.messages().texts(), QStringList{});
+    }
+    p.stop();
+
+    // A start on a damaged file that opens, then on one that does not: the refused
+    // archives chosen in turn, then the restore given up, the file as it was; each
+    // archive that restores, restored, and its item shown.
+    for (const bool opens : {true, false}) {
+        const char* road = opens ? "start on a file that opens" : "start on a file that does not open";
+        QStringList refused;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            if (!cases[i].restores)
+                refused << archives.at(qsizetype(i));
+        const auto spoil = [&] {
+            ASSERT_TRUE(spoilPage(db, opens ? scalarOf(db, "select rootpage from sqlite_master where name = 'trub'").toInt() : 1));
+        };
+        spoil();
+        const QByteArray spoilt = fileBytes(db);
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.messages().answer(kv::Answer::No);
+        {
+            RestoreWindowsAnswer windows(refused, true);
+            EXPECT_THROW(p.start(), ProgramError) << road;
+        }
+        const QStringList said = p.messages().texts();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].restores)
+                continue;
+            const QString head = "Архив " + archives.at(qsizetype(i)) + " не может быть восстановлен\r";
+            const auto it = std::find_if(said.begin(), said.end(), [&](const QString& m) { return m.startsWith(head); });
+            if (it == said.end())
+                ADD_FAILURE() << trace(i, road) << " restored or not tried";
+            else
+                EXPECT_TRUE(refusedNamingTheItem(*it, cases[i])) << trace(i, road) << ": " << it->toStdString();
+        }
+        EXPECT_EQ(fileBytes(db), spoilt) << road;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (!cases[i].restores)
+                continue;
+            SCOPED_TRACE(trace(i, road));
+            spoil();
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            {
+                RestoreWindowsAnswer windows({archives.at(qsizetype(i))}, true);
+                p.start();
+            }
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+            EXPECT_EQ(reaches().at(cases[i].position).shown(p), cases[i].item);
+            EXPECT_EQ(p.messages().texts(), QStringList{});
+            p.stop();
+            QFile::remove(backup::keptDamagedFile(db));
+        }
+    }
+}
+
+// The refusal's words: the catalog and the list, what it lacks, and the object with the
+// item it would lose; a type moved into another class, a type given no ventilation norm.
+TEST(StoredLists, TheRefusalNamesTheListTheItemAndTheObject)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    struct Words {
+        QStringList sql;
+        QString said;
+    };
+    const Words cases[] = {
+        {{"delete from nto where zdn like 'Детские%'"},
+         "База данных архива не подходит программе: в справочнике «Виды зданий» в списке видов зданий нет «Детские дошкольные "
+         "учреждения», а вид здания объекта программа находит по его месту в этом списке: объект «Школа № 1 (образец)» остался "
+         "бы без «Общественные здания»"},
+        {{"update nto set zdn = 'Я Детские дошкольные учреждения' where zdn like 'Детские%'"},
+         "База данных архива не подходит программе: в справочнике «Виды зданий» в списке видов зданий нет «Детские дошкольные "
+         "учреждения», а вид здания объекта программа находит по его месту в этом списке: объект «Школа № 1 (образец)» получил "
+         "бы «Я Детские дошкольные учреждения» вместо «Общественные здания»"},
+        {{"update fo6 set Co1 = 2", "insert into psto (zsp) values ('0 Окно')"},
+         "База данных архива не подходит программе: в справочнике «Светопроемы» пункты списка световых проемов стоят не на тех "
+         "местах, на которых их находит программа, а световой проем объекта программа находит по его месту в этом списке: "
+         "объект «Школа № 1 (образец)» получил бы «Блоки стеклянные пустотные 244х244х98 мм (ширина швов 6 мм)» вместо "
+         "«Два однокамерных стеклопакета в раздельных переплетах»"},
+    };
+    int second = 0;
+    const auto refusal = [&](const QStringList& sql) {
+        const QString archive = archiveChangedBy(p, sql, QDateTime(QDate(2024, 10, 2), nthSecond(second)));
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, archive);
+        click(*p.program().form46().Button1);
+        click(*p.program().form46().Button2);
+        return p.messages().last().remove("Архив " + archive + " не может быть восстановлен\r");
+    };
+    for (const Words& c : cases)
+        EXPECT_EQ(refusal(c.sql), c.said + ".\rВыберите другой архив");
+
+    // The type list of the school's class with another type moved into the class, the
+    // whole type list as it was.
+    const QString moved = refusal({"update ud set Noc = 4 where Tip = 'Гаражи'"});
+    EXPECT_TRUE(moved.startsWith("База данных архива не подходит программе: в справочнике «Типы зданий» пункты списка типов "
+                                 "общественных зданий стоят не на тех местах, на которых их находит программа, а тип здания "
+                                 "объекта программа находит по его месту в этом списке: объект «Школа № 1 (образец)» получил бы "))
+        << moved.toStdString();
+    EXPECT_TRUE(moved.contains("вместо «Учебные заведения (школы, училища, техникумы)»")) << moved.toStdString();
+
+    // A type before the school's ventilated type given no ventilation norm.
+    const int ventilated = int(listItems(databaseOf(p), "ud", "Tip", "where vn<>0").indexOf("Пассажи и универмаги"));
+    ASSERT_GT(ventilated, 0);
+    EXPECT_EQ(refusal({QStringLiteral("insert into fo0v (Soot, Tip) values (1, %1)").arg(ventilated), "update ud set Vn = 0 where Tip = 'Бани'"}),
+              "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов зданий с вентиляционной "
+              "характеристикой нет «Бани», а тип здания системы вентиляции объекта программа находит по его месту в этом списке: "
+              "объект «Школа № 1 (образец)» получил бы «Прачечные» вместо «Пассажи и универмаги».\rВыберите другой архив");
+}
