@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <exception>
+#include <utility>
 
 namespace kv {
 
@@ -37,8 +38,19 @@ void setUserActionGuard(UserActionGuard begin) { actionGuard = std::move(begin);
 
 void setUserActionGate(UserActionGate gate) { actionGate = std::move(gate); }
 
+namespace {
+Form* actionOrigin = nullptr;
+} // namespace
+
+Form* userActionOrigin() { return actionOrigin; }
+
 bool runUserAction(Form& origin, const std::function<void()>& action)
 {
+    struct Origin {
+        Form* outer;
+        explicit Origin(Form* f) : outer(std::exchange(actionOrigin, f)) {}
+        ~Origin() { actionOrigin = outer; }
+    } originNow(&origin);
     if (actionGate) {
         const QString why = actionGate(origin);
         if (!why.isEmpty()) {
