@@ -50,6 +50,18 @@ QStringList dayItems(int count)
     return items;
 }
 
+// A typed field read under its caption: empty or no number is refused naming it;
+// the calculation judges the number itself.
+double typedNumber(const QString& caption, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        throw ProgramError(kv::emptyInputRefusal(caption));
+    double x = 0;
+    if (!kv::tryStrToFloat(text, x))
+        throw ProgramError(kv::notANumberRefusal(caption, text, false));
+    return x;
+}
+
 // A label that has shown nothing yet counts as 0.
 double labelValue(const QString& text)
 {
@@ -340,8 +352,7 @@ rdp::Months TForm9::readEdits(kv::Edit* (TForm9::*edit)(int) const) const
         m[static_cast<std::size_t>(i)] =
             metered ? kv::inputToFloat(QStringLiteral("Фактическое количество тепла, %1").arg(QString::fromUtf8(kMonthNames[i])),
                                        text, kv::Quantity::Amount)
-                    : kv::inputToFloat(QStringLiteral("Средняя температура, %1").arg(QString::fromUtf8(kMonthNames[i])),
-                                       text);
+                    : typedNumber(QStringLiteral("Средняя температура, %1").arg(QString::fromUtf8(kMonthNames[i])), text);
     }
     return m;
 }
@@ -501,8 +512,8 @@ void TForm9::Button2Click()
 {
     ProgramValues& v = pv();
     // Read under their captions: a field emptied or not a number is named.
-    v.indoorDesignTemp = kv::inputToFloat(QStringLiteral("Расчетная внутренняя температура воздуха"), Edit20->text());
-    const double q = kv::inputToFloat(QStringLiteral("Расчетная уд. отопительная характеристика"), Edit23->text());
+    v.indoorDesignTemp = typedNumber(QStringLiteral("Расчетная внутренняя температура воздуха"), Edit20->text());
+    const double q = typedNumber(QStringLiteral("Расчетная уд. отопительная характеристика"), Edit23->text());
     const rdp::Months temps = readEdits(&TForm9::tempEdit);
     const rdp::Months n = rdp::normativeMonths(q, v.heatedVolume, v.indoorDesignTemp, temps, days_);
     const kv::CalcInputs in = calcInputs();
@@ -709,7 +720,7 @@ void TForm9::Button7Click()
         {Edit23, "Расчетная уд. отопительная характеристика"}};
     double typed[5];
     for (int i = 0; i < 5; ++i)
-        typed[i] = kv::inputToFloat(QString::fromUtf8(inputs[i].second), inputs[i].first->text());
+        typed[i] = typedNumber(QString::fromUtf8(inputs[i].second), inputs[i].first->text());
     v.objectChoices[7] = ComboBox2->itemIndex();
     v.objectChoices[8] = ComboBox4->itemIndex();
     v.objectChoices[9] = ComboBox1->itemIndex();

@@ -320,10 +320,20 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
             request.alsoTables.push_back(DM->table(s.kept.table));
             keptStored.push_back(s.kept.stored);
         }
-    } catch (const ProgramError& refusal) {
-        // What was typed cannot be stored as it stands, and the window can still be
-        // left: "Да" says why it cannot be stored and stays, "Нет" leaves it unsaved,
+    } catch (const ProgramError&) {
+        // The window holds what cannot be stored as it stands, and can still be left.
+        // With nothing typed by the user there is nothing to lose: it is left. Else
+        // "Да" says why it cannot be stored and stays, "Нет" leaves it unsaved,
         // Escape stays.
+        bool typed = false;
+        for (int n = 0; n < kStepCount; ++n)
+            typed = typed || keepsTyped(n);
+        if (!typed) {
+            own.close();
+            if (left)
+                left();
+            return;
+        }
         const kv::Answer a = kv::messages().ask(kv::unsavedDataQuestion({own.caption()}),
                                                 kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape);
         if (a == kv::Answer::Yes)
