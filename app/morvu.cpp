@@ -105,6 +105,7 @@ TForm1::TForm1()
     N27->OnClick = [this] { N27Click(); };
     N21->OnClick = [this] { N21Click(); };
     N7->OnClick = [this] { N7Click(); };
+    OnCloseQuery = [] { return program().mayLeaveObjectWindows(); };
     N3->OnClick = [this] { N3Click(); };
     N16->OnClick = [this] { N16Click(); };
     N20->OnClick = [this] { N20Click(); };
@@ -404,8 +405,10 @@ void TForm1::N10Click()
     const kv::OwnerScope road = selectedObjectScope();
     fillEconomicIndexTables();
     program().form15().resetYears();
-    // The microclimate window replays the object's stored choices and values.
-    program().form2().loadFromObject();
+    // The microclimate window replays the object's stored choices and values, unless
+    // the user typed there for this object: what was typed stays.
+    if (!wizard::keepsTyped(0))
+        program().form2().loadFromObject();
     ProgramValues& v = pv();
     v.objectOpen = 1;
     v.chainEditState = 1;
@@ -440,6 +443,10 @@ void TForm1::N21Click()
 
 void TForm1::N7Click()
 {
+    // Ending the program leaves the selected object's windows like any door: what was
+    // typed there is asked about first, and Escape keeps the program running.
+    if (!program().mayLeaveObjectWindows())
+        return;
     close();
 }
 

@@ -177,7 +177,8 @@ TForm11::TForm11()
     rec_.dependsOn(program().form9().calculation());
     rec_.onOutdated([this] { emptyResults(); });
 
-    wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }});
+    wizard::registerStep(6, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, nullptr,
+                             {{}, [this] { Button7Click(); }, QStringLiteral("fo11"), {}}});
 }
 
 TForm11::~TForm11()

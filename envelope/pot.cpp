@@ -193,7 +193,8 @@ TForm2::TForm2()
     rec_.watch(*Edit4, QStringLiteral("Населенный пункт"));
     rec_.watch(QStringLiteral("Климат населенного пункта"), [this] { return wizard::settlementClimate(Edit4->text()); });
 
-    wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }, &rec_});
+    wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }, &rec_,
+                             {{}, [this] { Button6Click(); }, QStringLiteral("fo2"), {}}});
 }
 
 TForm2::~TForm2()

@@ -50,6 +50,18 @@ QStringList dayItems(int count)
     return items;
 }
 
+// A typed field read under its caption: empty or no number is refused naming it;
+// the calculation judges the number itself.
+double typedNumber(const QString& caption, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        throw ProgramError(kv::emptyInputRefusal(caption));
+    double x = 0;
+    if (!kv::tryStrToFloat(text, x))
+        throw ProgramError(kv::notANumberRefusal(caption, text, false));
+    return x;
+}
+
 // A label that has shown nothing yet counts as 0.
 double labelValue(const QString& text)
 {
@@ -289,7 +301,8 @@ TForm9::TForm9()
                [this] { return loadedYear_.isEmpty() ? QString() : storedYear(); });
     rec_.onOutdated([this] { emptyResults(); });
 
-    wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
+    wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
+                             {{}, [this] { Button7Click(); }, QStringLiteral("fo9"), {}}});
 }
 
 TForm9::~TForm9()
@@ -339,7 +352,7 @@ rdp::Months TForm9::readEdits(kv::Edit* (TForm9::*edit)(int) const) const
         m[static_cast<std::size_t>(i)] =
             metered ? kv::inputToFloat(QStringLiteral("Фактическое количество тепла, %1").arg(QString::fromUtf8(kMonthNames[i])),
                                        text, kv::Quantity::Amount)
-                    : kv::strToFloat(text);
+                    : typedNumber(QStringLiteral("Средняя температура, %1").arg(QString::fromUtf8(kMonthNames[i])), text);
     }
     return m;
 }
@@ -458,7 +471,7 @@ double TForm9::shownOrComputed(const kv::Edit& e) const
         return computed_.normativeConsumption;
     if (&e == Edit26)
         return computed_.normativeCharacteristic;
-    return kv::strToFloat(e.text());
+    return 0; // emptied: nothing calculated from the inputs as they stand
 }
 
 double TForm9::actualCharacteristic() const
@@ -498,8 +511,9 @@ void TForm9::Button1Click()
 void TForm9::Button2Click()
 {
     ProgramValues& v = pv();
-    v.indoorDesignTemp = kv::strToFloat(Edit20->text());
-    const double q = kv::strToFloat(Edit23->text());
+    // Read under their captions: a field emptied or not a number is named.
+    v.indoorDesignTemp = typedNumber(QStringLiteral("Расчетная внутренняя температура воздуха"), Edit20->text());
+    const double q = typedNumber(QStringLiteral("Расчетная уд. отопительная характеристика"), Edit23->text());
     const rdp::Months temps = readEdits(&TForm9::tempEdit);
     const rdp::Months n = rdp::normativeMonths(q, v.heatedVolume, v.indoorDesignTemp, temps, days_);
     const kv::CalcInputs in = calcInputs();
@@ -695,20 +709,34 @@ void TForm9::Button7Click()
     // Read and checked before any slot changes.
     const rdp::Months metered = readEdits(&TForm9::meteredEdit);
     volume();
+    // The inputs are read under their captions: what the user typed and is not a
+    // number is refused naming its field. A result emptied because an input changed
+    // since "Расчет" is stored as 0, nothing calculated, never refused: the step can
+    // always be left and its inputs saved.
+    const rdp::Months temps = readEdits(&TForm9::tempEdit);
+    const std::pair<kv::Edit*, const char*> inputs[] = {
+        {Edit19, "Расчетная температура наружного воздуха"}, {Edit20, "Расчетная внутренняя температура воздуха"},
+        {Edit21, "Средняя температура за отопительный период"}, {Edit22, "Объем здания по наружному обмеру"},
+        {Edit23, "Расчетная уд. отопительная характеристика"}};
+    double typed[5];
+    for (int i = 0; i < 5; ++i)
+        typed[i] = typedNumber(QString::fromUtf8(inputs[i].second), inputs[i].first->text());
     v.objectChoices[7] = ComboBox2->itemIndex();
     v.objectChoices[8] = ComboBox4->itemIndex();
     v.objectChoices[9] = ComboBox1->itemIndex();
     v.objectChoices[10] = ComboBox3->itemIndex();
     v.objectChoices[11] = CheckBox1->checked() ? 1 : 0;
     for (int i = 0; i < 9; ++i) {
-        v.objectState[77 + i] = kv::strToFloat(tempEdit(i)->text());
+        v.objectState[77 + i] = temps[static_cast<std::size_t>(i)];
         v.objectState[86 + i] = metered[static_cast<std::size_t>(i)];
         v.objectState[105 + i] = labelValue(normalLabel(i)->caption());
         v.objectState[114 + i] = labelValue(normLabel(i)->caption());
     }
-    kv::Edit* results[] = {Edit19, Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit27, Edit28};
-    for (int i = 0; i < 10; ++i)
-        v.objectState[95 + i] = shownOrComputed(*results[i]);
+    for (int i = 0; i < 5; ++i)
+        v.objectState[95 + i] = typed[i];
+    kv::Edit* results[] = {Edit24, Edit25, Edit26, Edit27, Edit28};
+    for (int i = 0; i < 5; ++i)
+        v.objectState[100 + i] = shownOrComputed(*results[i]);
     v.objectState[123] = v.heatingPeriodDays;
     v.objectState[169] = shownOrComputed(*Edit30);
 }

@@ -277,7 +277,8 @@ TForm5::TForm5()
         }
         rec_.watch(*c.total, c.group->caption() + QStringLiteral(", общее сопротивление"));
     }
-    wizard::registerStep(3, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
+    wizard::registerStep(3, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
+                             {{}, [this] { Button7Click(); }, QStringLiteral("fo5"), {}}});
 }
 
 TForm5::~TForm5()

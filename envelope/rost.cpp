@@ -128,7 +128,8 @@ TForm6::TForm6()
 
     for (kv::Edit* e : {Edit11, Edit12, Edit13, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit1, Edit2, Edit3})
         rec_.watch(*e);
-    wizard::registerStep(2, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
+    wizard::registerStep(2, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
+                             {{}, [this] { Button4Click(); }, QStringLiteral("fo6"), {}}});
 }
 
 TForm6::~TForm6()

@@ -96,7 +96,8 @@ TForm4::TForm4()
     rec_.watch(*Edit3);
     rec_.watch(*CheckBox1, CheckBox1->caption());
     rec_.watch(QStringLiteral("Тип здания"), [this] { return Label7->caption(); });
-    wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
+    wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
+                             {{}, [this] { Button5Click(); }, QStringLiteral("fo4"), {}}});
 }
 
 TForm4::~TForm4()

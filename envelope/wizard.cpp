@@ -10,11 +10,13 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/calculated.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/unsaved.h"
 #include "platform/ui/messages.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace wizard {
@@ -36,6 +38,127 @@ kv::ListBox*& navigator()
 bool validNumber(int number)
 {
     return number >= 0 && number < kStepCount;
+}
+
+// What the user typed in each step's window: for which object (objects::subject())
+// it was typed, empty when nothing is, and the window's inputs as the user's last
+// change left them.
+struct Typed {
+    QString subject;
+    std::vector<std::pair<kv::Component*, QVariant>> inputs;
+};
+
+std::array<Typed, kStepCount>& typedSteps()
+{
+    static std::array<Typed, kStepCount> table;
+    return table;
+}
+
+Typed& typedStep(int number)
+{
+    return typedSteps()[static_cast<std::size_t>(number)];
+}
+
+bool isInput(kv::Component* c)
+{
+    if (auto* e = dynamic_cast<kv::Edit*>(c))
+        return !e->readOnly();
+    if (auto* m = dynamic_cast<kv::Memo*>(c))
+        return !m->readOnly();
+    return dynamic_cast<kv::CheckBox*>(c) || dynamic_cast<kv::ComboBox*>(c) || dynamic_cast<kv::ListBox*>(c)
+           || dynamic_cast<kv::RadioButton*>(c) || dynamic_cast<kv::RadioGroup*>(c);
+}
+
+QVariant inputState(kv::Component* c)
+{
+    if (auto* e = dynamic_cast<kv::Edit*>(c))
+        return e->text();
+    if (auto* m = dynamic_cast<kv::Memo*>(c))
+        return m->text();
+    if (auto* b = dynamic_cast<kv::CheckBox*>(c))
+        return b->checked();
+    if (auto* r = dynamic_cast<kv::RadioButton*>(c))
+        return r->checked();
+    if (auto* g = dynamic_cast<kv::RadioGroup*>(c))
+        return g->itemIndex();
+    if (auto* combo = dynamic_cast<kv::ComboBox*>(c))
+        return combo->itemIndex();
+    if (auto* list = dynamic_cast<kv::ListBox*>(c))
+        return list->itemIndex();
+    return {};
+}
+
+// Puts back one input as the user left it. The step's own handlers run as they do
+// for any change from code; one that refuses the value leaves the field as it is.
+void restoreInput(kv::Component* c, const QVariant& v)
+{
+    try {
+        if (auto* e = dynamic_cast<kv::Edit*>(c))
+            e->setText(v.toString());
+        else if (auto* m = dynamic_cast<kv::Memo*>(c))
+            m->setText(v.toString());
+        else if (auto* b = dynamic_cast<kv::CheckBox*>(c))
+            b->setChecked(v.toBool());
+        else if (auto* r = dynamic_cast<kv::RadioButton*>(c)) {
+            if (v.toBool())
+                r->setChecked(true);
+        } else if (auto* g = dynamic_cast<kv::RadioGroup*>(c))
+            g->setItemIndex(v.toInt());
+        else if (auto* combo = dynamic_cast<kv::ComboBox*>(c)) {
+            if (v.toInt() < combo->count())
+                combo->setItemIndex(v.toInt());
+        } else if (auto* list = dynamic_cast<kv::ListBox*>(c)) {
+            if (v.toInt() < list->count())
+                list->setItemIndex(v.toInt());
+        }
+    } catch (const ProgramError&) {
+    }
+}
+
+void captureInputs(kv::Form& w, Typed& t)
+{
+    t.inputs.clear();
+    for (kv::Component* c : w.components())
+        if (isInput(c))
+            t.inputs.emplace_back(c, inputState(c));
+}
+
+// A change of an input of step window `w` is the user's when it comes of an action
+// in that window, or in a window it opened for the same object (a material chosen
+// from the catalog): the step keeps it. What the program sets there from elsewhere
+// (another step handing on, the navigator's replay, the main window's menu, a
+// refill) is not.
+bool userChange(const kv::Form& w)
+{
+    const kv::Form* origin = kv::userActionOrigin();
+    if (origin == &w)
+        return true;
+    if (!origin || origin->owner().isEmpty() || origin->owner() != w.owner())
+        return false;
+    if (navigator() && origin == &navigator()->form())
+        return false;
+    for (const Step& s : steps())
+        if (s.window == origin)
+            return false;
+    return true;
+}
+
+// A change of an input of step `number`'s window made by the user is noted for the
+// object with the window's inputs as it left them.
+void noteTyping(int number, kv::Form& w)
+{
+    for (kv::Component* c : w.components()) {
+        auto* control = dynamic_cast<kv::Control*>(c);
+        if (!control || !isInput(c))
+            continue;
+        control->watchState([number, &w] {
+            if (!userChange(w) || window(number) != &w)
+                return;
+            Typed& t = typedStep(number);
+            t.subject = objects::subject();
+            captureInputs(w, t);
+        });
+    }
 }
 
 // Set while a step is left because its object stops being the selected one: its
@@ -71,8 +194,12 @@ void registerStep(int number, const Step& s)
         return;
     steps()[static_cast<std::size_t>(number)] = s;
     // Leaving a step for another object asks as its "Выход" does.
-    if (kv::Form* w = s.window)
+    if (kv::Form* w = s.window) {
         w->OnLeaveQuery = [w] { return mayLeaveStep(*w); };
+        typedStep(number) = Typed{};
+        if (!s.kept.pending && s.kept.copy)
+            noteTyping(number, *w);
+    }
     if (!s.record)
         return;
     if (const Step* before = step(number - 1); before && before->record)
@@ -126,13 +253,41 @@ bool showStep(int number)
     return true;
 }
 
+bool keepsTyped(int number)
+{
+    const Step* s = step(number);
+    if (!s)
+        return false;
+    if (s->kept.pending)
+        return s->kept.pending();
+    const QString& subject = typedStep(number).subject;
+    return !subject.isEmpty() && subject == objects::subject() && s->window->owner() == subject;
+}
+
+void dropTyped()
+{
+    for (Typed& t : typedSteps())
+        t = Typed{};
+}
+
 void refillStep(int number)
 {
     if (pv().objectOpen != 1)
         return;
     const Step* s = step(number);
-    if (s && s->refill)
-        s->refill();
+    if (!s || !s->refill)
+        return;
+    // A window keeping its own typed values decides in its refill what it keeps.
+    if (!s->kept.pending && keepsTyped(number)) {
+        // What the step before handed on is set over by what the user typed here.
+        const std::vector<std::pair<kv::Component*, QVariant>> inputs = typedStep(number).inputs;
+        for (const auto& [c, v] : inputs)
+            if (inputState(c) != v)
+                restoreInput(c, v);
+        return;
+    }
+    s->refill();
+    typedStep(number) = Typed{};
 }
 
 void back(int number, kv::Form& own)
@@ -146,30 +301,71 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
                   const std::function<void()>& left)
 {
     pv().saveCallerId = callerId;
-    stateCopy();
     // Values typed in a later window and kept there go into the block too, so that
-    // "ДА" stores them with the rest; one that cannot be stored stops the "Выход"
-    // with its window named, as the window's own state copy would.
+    // "ДА" stores them with the rest; one that cannot be stored is named with its
+    // window, as the window's own state copy names its field.
     ObjectSaveRequest request;
     std::vector<std::function<void()>> keptStored;
-    for (const Step& s : steps()) {
-        if (!s.window || s.window == &own || !s.kept.pending || !s.kept.pending())
-            continue;
-        try {
-            s.kept.copy();
-        } catch (const ProgramError& e) {
-            throw ProgramError(s.window->caption() + QStringLiteral(": ") + e.message());
+    try {
+        stateCopy();
+        for (int n = 0; n < kStepCount; ++n) {
+            const Step& s = steps()[static_cast<std::size_t>(n)];
+            if (!s.window || s.window == &own || !s.kept.copy || !keepsTyped(n))
+                continue;
+            try {
+                s.kept.copy();
+            } catch (const ProgramError& e) {
+                throw ProgramError(s.window->caption() + QStringLiteral(": ") + e.message());
+            }
+            request.alsoTables.push_back(DM->table(s.kept.table));
+            keptStored.push_back(s.kept.stored);
         }
-        request.alsoTables.push_back(DM->table(s.kept.table));
-        keptStored.push_back(s.kept.stored);
+    } catch (const ProgramError&) {
+        // The window holds what cannot be stored as it stands, and can still be left.
+        // With nothing typed by the user there is nothing to lose: it is left. Else
+        // "Да" says why it cannot be stored and stays, "Нет" leaves it unsaved,
+        // Escape stays.
+        bool typed = false;
+        for (int n = 0; n < kStepCount; ++n)
+            typed = typed || keepsTyped(n);
+        if (!typed) {
+            own.close();
+            if (left)
+                left();
+            return;
+        }
+        const kv::Answer a = kv::messages().ask(kv::unsavedDataQuestion({own.caption()}),
+                                                kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape);
+        if (a == kv::Answer::Yes)
+            throw;
+        if (a != kv::Answer::No) {
+            if (leavingStayed)
+                *leavingStayed = true;
+            return;
+        }
+        own.close();
+        dropTyped();
+        if (left)
+            left();
+        return;
     }
     request.caller = &own;
-    request.stored = [keptStored] {
+    // Stored: what was typed in the steps is the object's row now. Left without
+    // storing ("НЕТ"): the user dropped it, and the steps load the stored rows again.
+    const auto wasStored = std::make_shared<bool>(false);
+    request.stored = [keptStored, wasStored] {
+        *wasStored = true;
         for (const std::function<void()>& f : keptStored)
             if (f)
                 f();
+        dropTyped();
     };
-    request.left = left;
+    request.left = [left, wasStored] {
+        if (!*wasStored)
+            dropTyped();
+        if (left)
+            left();
+    };
 
     // The dispatcher writes the per-object tables of the chain up to this window. When
     // they hold all of it already, nothing would be lost: no question.
@@ -179,8 +375,7 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
         if (!tables.empty() && objectStateStored(DM->mainNom->asInteger(), tables)) {
             own.close();
             request.stored();
-            if (left)
-                left();
+            request.left();
             return;
         }
     }
@@ -200,8 +395,7 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
             request.stored();
         }
         own.close();
-        if (left)
-            left();
+        request.left();
         return;
     }
     ConfirmObjectSave(callerId, std::move(request));

@@ -39,11 +39,17 @@ struct Step {
     // (and the next step's on it), whatever order the windows are made in, so a
     // step's results stand only while every step before stands.
     kv::CalculationRecord* record = nullptr;
-    // A window that keeps what the user typed for the object across "Назад" and
-    // "Далее" (the technical-economic window) says so here, so that the save of any
-    // step's "Выход" stores it as well: what was typed is the object's.
+    // What the user typed in the step for the object stays across "Назад", "Далее",
+    // the navigator and "Расчет здания" until it is stored or a question the user
+    // answered drops it, and the save of any step's "Выход" (or of a door's question)
+    // stores it as well: what was typed is the object's. A step names here its state
+    // copy and its table; the wizard itself notes what the user changed in the step's
+    // window (a change made in an action of that window) and then runs no refill over
+    // it. A window that keeps its typed values itself (the technical-economic window)
+    // also tells whether they are pending and when they are stored.
     struct Kept {
-        std::function<bool()> pending; // typed for the current object and not stored
+        std::function<bool()> pending; // typed for the current object and not stored;
+                                       // unset: the wizard's own note of the user's changes
         std::function<void()> copy;    // its state copy into the block; throws as that does
         QString table;                 // the per-object table the values go to
         std::function<void()> stored;  // the values are the object's stored ones now
@@ -74,8 +80,17 @@ bool mayShow(int number);
 // step then stays open, since the chain cannot go on from it.
 bool showStep(int number);
 
-// Runs the refill of step `number` when a stored object is open (objectOpen = 1).
+// Runs the refill of step `number` when a stored object is open (objectOpen = 1),
+// unless the user typed in that step for the current object since it was last filled
+// or stored: what was typed stays.
 void refillStep(int number);
+
+// True when the user changed step `number`'s window for the current object since it
+// was last filled from the object's row, stored, or dropped.
+bool keepsTyped(int number);
+// What the user typed in the steps is no longer kept: the next refill loads the
+// stored rows (the user answered "НЕТ" to the question that named it).
+void dropTyped();
 
 // "Назад" of step `number`: shows the previous step's window and closes `own`.
 void back(int number, kv::Form& own);
@@ -86,8 +101,9 @@ void back(int number, kv::Form& own);
 // rows; otherwise nothing would be lost and the window is simply left. "ДА" stores
 // the caller's tables and those of the kept values; Escape brings the window back.
 // `left` runs once the window is left for good (saved, "НЕТ", or nothing to save).
-// A state copy that fails (a field that is not a number) stops it here: nothing is
-// shown and the window stays open.
+// A state copy that fails (a field that is not a number) cannot be stored: the
+// question is asked all the same, "Да" shows the refusal naming the field and the
+// window stays, "НЕТ" leaves it without saving, Escape stays.
 void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stateCopy,
                   const std::function<void()>& left = {});
 

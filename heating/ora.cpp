@@ -322,11 +322,16 @@ bool TForm57::runAnalysis(bool redrawnLater)
     // markers in prut) are one change of the database: one commit, one wait for the disk.
     kv::Transaction transaction(DM->database());
 
+    // The months the analysis sets to 0 itself are not typed: an input window that
+    // held nothing unsaved before still holds nothing to ask about.
+    const bool heatingTyped = input.unsaved(TForm55::Group::Heating);
     for (int i = 0; i < 9; ++i)
         if (r.zeroed[i]) {
             cons[i]->setText(QStringLiteral("0"));
             temps[i]->setText(QStringLiteral("0"));
         }
+    if (!heatingTyped)
+        input.markSaved(TForm55::Group::Heating);
     ProgramValues& v = pv();
     v.selectedDays = r.sums.days;
     v.overConsumption = kv::roundDbl(r.over, 1);

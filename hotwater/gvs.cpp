@@ -279,6 +279,27 @@ TForm59::TForm59()
     // Shown again, the window empties results whose inputs changed meanwhile (the
     // input window's figures, the coefficients, the consumer groups).
     OnShow = [this] { rec_.refresh(); };
+    OnCloseQuery = [this] { return mayLeave(); };
+    OnLeaveQuery = [this] { return mayLeave(); };
+}
+
+bool TForm59::mayLeave()
+{
+    QStringList typed;
+    const bool row = typedRow_.changed();
+    const bool days = typedDays_.changed();
+    if (row)
+        typed << QStringLiteral("потребитель ГВС: %1, %2").arg(Label4->caption(), Label5->caption());
+    if (days)
+        typed << Label22->caption();
+    return kv::mayLeave(typed, [this, row, days] {
+        if (row)
+            Button3Click();
+        if (days)
+            Button2Click();
+        // A "Расчет" that refused has said why: the window stays with what was typed.
+        return !typedDays_.changed();
+    });
 }
 
 TForm59::~TForm59() = default;
@@ -575,6 +596,8 @@ void TForm59::openForObject()
     ComboBox4->setItemIndex(s);
     openingStep([&] { ComboBox3Change(); });
     openingStep([&] { ComboBox4Change(); });
+    typedRow_.mark();
+    typedDays_.mark();
     show();
 }
 
@@ -613,11 +636,16 @@ void TForm59::ComboBox1Change()
 
 void TForm59::showUnitOfKind()
 {
+    // The norm the catalog gives is not typed: with nothing typed before, the window
+    // holds nothing to ask about.
+    const bool typed = typedRow_.changed();
     TDM& dm = *DM;
     Label15->setCaption(dm.gvsIzm->asString());
     const double norm = dm.gvsNsm->asFloat();
     Edit2->setText(num(norm));
     Edit3->setText(num(gvs::heatPerUnit(norm, scheme())));
+    if (!typed)
+        typedRow_.mark();
 }
 
 void TForm59::ComboBox2Change()
@@ -672,6 +700,7 @@ void TForm59::Button3Click()
     rows.post();
     ComboBox3Change();
     transaction.commit();
+    typedRow_.mark();
     rec_.refresh();
 }
 
@@ -936,6 +965,7 @@ void TForm59::rememberCalculatedDays(double days)
     c.coefficient = pv().hourlyNonuniformityCoefficients[k];
     calculation_ = c;
     rec_.record();
+    typedDays_.mark();
 }
 
 int TForm59::selectedMethod() const
@@ -1036,6 +1066,8 @@ void TForm59::Button7Click()
 
 void TForm59::Button1Click()
 {
+    if (!mayLeave())
+        return;
     clearResults();
     close();
 }

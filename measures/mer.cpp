@@ -248,7 +248,8 @@ TForm12::TForm12()
     rec_.dependsOn(program().form11().calculation(), [this] {
         return (rowTicked(1) || rowTicked(2)) && program().form11().savingsCalculated();
     });
-    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_});
+    wizard::registerStep(7, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
+                             {{}, [this] { Button7Click(); }, QStringLiteral("fo12"), {}}});
 }
 
 TForm12::~TForm12()

@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 
 #include <exception>
+#include <utility>
 
 namespace kv {
 
@@ -45,8 +46,19 @@ LeavingGesture::LeavingGesture() : outer_(leaving) { leaving = true; }
 
 LeavingGesture::~LeavingGesture() { leaving = outer_; }
 
+namespace {
+Form* actionOrigin = nullptr;
+} // namespace
+
+Form* userActionOrigin() { return actionOrigin; }
+
 bool runUserAction(Form& origin, const std::function<void()>& action)
 {
+    struct Origin {
+        Form* outer;
+        explicit Origin(Form* f) : outer(std::exchange(actionOrigin, f)) {}
+        ~Origin() { actionOrigin = outer; }
+    } originNow(&origin);
     if (actionGate) {
         const QString why = actionGate(origin);
         if (!why.isEmpty()) {

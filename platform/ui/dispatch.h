@@ -26,6 +26,11 @@ bool runUserAction(const std::function<void()>& action);
 // windows the action shows take the window's owner (OwnerScope).
 bool runUserAction(Form& origin, const std::function<void()>& action);
 
+// The window whose user action runs now (the innermost one, when a handler runs a
+// modal window); nullptr outside one or in an action of no window (a timer tick).
+// A change of a control during an action of its own window is the user's doing.
+Form* userActionOrigin();
+
 // The program's word on whether a window may act now: empty lets it; a text refuses
 // the action and is shown. One gate at a time; an empty function removes it.
 using UserActionGate = std::function<QString(const Form& origin)>;

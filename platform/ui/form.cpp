@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QGuiApplication>
+#include <utility>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QIconEngine>
@@ -881,8 +882,27 @@ void Form::setOwner(const QString& owner, const QString& title)
         widget_->setWindowTitle(frameTitle());
 }
 
+namespace {
+const Form*& leavingForm()
+{
+    static const Form* form = nullptr;
+    return form;
+}
+} // namespace
+
+QString Form::leavingObjectTitle()
+{
+    const Form* f = leavingForm();
+    return f ? f->ownerTitle() : QString();
+}
+
 bool Form::mayLeaveObject()
 {
+    struct Asking {
+        const Form* outer;
+        explicit Asking(const Form* f) : outer(std::exchange(leavingForm(), f)) {}
+        ~Asking() { leavingForm() = outer; }
+    } asking(this);
     if (OnLeaveQuery)
         return OnLeaveQuery();
     if (OnCloseQuery)

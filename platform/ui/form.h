@@ -370,6 +370,10 @@ public:
     std::function<bool()> OnLeaveQuery;
     // OnLeaveQuery, or OnCloseQuery where none is set; true when neither is.
     bool mayLeaveObject();
+    // While a window is asked by mayLeaveObject, the title of the object it was opened
+    // for: the question it asks names the object its "Да" stores for, since the list
+    // may already show another one chosen. Empty otherwise.
+    static QString leavingObjectTitle();
 
     Component* findComponent(const QString& name) const;
     template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(findComponent(name)); }

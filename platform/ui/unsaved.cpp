@@ -1,5 +1,6 @@
 #include "platform/ui/unsaved.h"
 
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <algorithm>
@@ -50,9 +51,11 @@ bool SavedState::changed() const { return saved_ && *saved_ != read_(); }
 
 QString unsavedDataQuestion(const QStringList& names)
 {
-    return QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
-                          "Подтвердите сохранение новых введенных данных объекта")
-        .arg(names.join(QStringLiteral(", ")));
+    const QString question = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
+                                            "Подтвердите сохранение новых введенных данных объекта")
+                                 .arg(names.join(QStringLiteral(", ")));
+    const QString object = Form::leavingObjectTitle();
+    return object.isEmpty() ? question : question + QStringLiteral(" «%1»").arg(object);
 }
 
 bool mayLeave(const QStringList& changedNames, const std::function<bool()>& save)

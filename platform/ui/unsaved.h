@@ -37,7 +37,9 @@ private:
 };
 
 // "Исходные данные (<names>) изменены и не сохранены\rПодтвердите сохранение новых
-// введенных данных объекта"; the names joined with ", ".
+// введенных данных объекта"; the names joined with ", ". Asked while its window is
+// left for another object (Form::mayLeaveObject), it ends with the name of the
+// window's own object: « «Дом 1»».
 QString unsavedDataQuestion(const QStringList& names);
 
 // The question of "Выход": with nothing changed (names empty) true at once;

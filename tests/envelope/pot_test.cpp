@@ -510,9 +510,10 @@ TEST(Microclimate, AnObjectWithoutItsOwnRowStartsFromTheKindList)
     EXPECT_EQ(f.Edit4->text(), "");
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 
-    // Nothing to save before a kind is chosen: the window stays, nothing is asked.
+    // Nothing typed, nothing that could be stored before a kind is chosen: "Выход"
+    // leaves without a question.
     click(*f.Button2);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Введены не все параметры"});
-    EXPECT_TRUE(f.visible());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.visible());
     EXPECT_FALSE(form63().visible());
 }

@@ -356,7 +356,7 @@ TEST(MonthlyConsumption, FieldWithoutANumberStopsTheCalculation)
     TForm9& f = form9();
     type(*f.Edit20, "");
     click(*f.Button4);
-    EXPECT_EQ(p.messages().last(), "'' не является правильным числом");
+    EXPECT_EQ(p.messages().last(), "Не заполнено поле «Расчетная внутренняя температура воздуха»");
     EXPECT_EQ(pv().silentRecalc, 0);
     // Only digits, one comma and, where the temperature may be below zero, one minus.
     type(*f.Edit20, "2a-0,5,");

@@ -328,7 +328,11 @@ TEST_F(HwsWindow, RefusedRowIsNeverStoredAndTheWindowOpensAgain)
         EXPECT_EQ(t.messages().texts(), QStringList({c.message})) << c.value.left(20).toStdString();
         EXPECT_EQ(t.dm().gvsd->state(), kv::TableState::Browse);
         click(*f().Button2);
+        // The consumer typed and refused is not in the table: "Выход" asks, "Нет" drops it.
+        t.messages().answer(kv::Answer::No);
         click(*f().Button1);
+        EXPECT_EQ(t.messages().pendingAnswers(), 0) << c.value.left(20).toStdString();
+        EXPECT_FALSE(f().visible());
         EXPECT_EQ(tableRows(*t.dm().gvsd), rows) << c.value.left(20).toStdString();
         t.messages().clear();
         f().openForObject();

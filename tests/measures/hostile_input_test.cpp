@@ -88,9 +88,14 @@ TEST_P(HostileInput, TechnicalEconomic)
     }
     f.Edit1->userPaste(value);
     p.messages().clear();
-    click(*f.Button2); // "Выход": saves only what converts
-    if (program().form63().visible())
+    // "Выход": saves only what converts; what does not is asked about all the same,
+    // and "Да" says why it cannot be stored.
+    p.messages().answer(kv::Answer::Yes);
+    click(*f.Button2);
+    if (program().form63().visible()) {
         click(*program().form63().Button2); // "ДА"
+        p.messages().clear();
+    }
     EXPECT_EQ(nonFiniteShown({&f}), QStringList());
 
     // Opens again from what is stored, and after a restart.

@@ -16,6 +16,8 @@
 #include "tests/support/roads.h"
 
 #include <QFileInfo>
+#include "platform/ui/unsaved.h"
+
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -257,14 +259,23 @@ TEST(MeasuresList, StateCopyConvertsEveryFieldFirst)
 {
     TestProgram p;
     TForm12& f = form12();
-    f.show();
+    {
+        // Shown for the selected object, as the building calculation shows it: what
+        // the user ticks there is typed for that object.
+        const kv::OwnerScope road = p.form1().selectedObjectScope();
+        f.show();
+    }
     tick(*f.CheckBox2);
     f.Edit7->setText("abc");
     ProgramValues& v = pv();
     v.objectChoices[14] = 7;
     v.objectState[141] = 5;
+    // What was typed cannot be stored: "Выход" asks all the same, and "Да" says why.
+    p.messages().answer(kv::Answer::Yes);
     click(*f.Button6); // "Выход"
-    EXPECT_EQ(p.messages().texts(), QStringList{"Поле «доля ОП от общего кол-ва установленных приборов»: 'abc' не является правильным числом"});
+    EXPECT_EQ(p.messages().texts(),
+              QStringList({kv::unsavedDataQuestion({f.caption()}),
+                           "Поле «доля ОП от общего кол-ва установленных приборов»: 'abc' не является правильным числом"}));
     EXPECT_TRUE(f.visible());
     EXPECT_FALSE(program().form63().visible());
     EXPECT_EQ(v.objectChoices[14], 7);

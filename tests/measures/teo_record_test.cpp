@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include "platform/ui/unsaved.h"
+
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -425,8 +427,8 @@ TEST(TechnicalEconomicRecord, TypedValuesAreStoredByTheSaveOfAnEarlierStep)
 }
 
 // "НЕТ" keeps the stored row; the next opening shows it, the typed values gone with the
-// answer. A typed value that cannot be stored stops the "Выход" of the earlier step,
-// naming the window it is typed in, and nothing is written.
+// answer. A typed value that cannot be stored is named with the window it is typed in
+// when "Выход" of the earlier step is answered "Да", and nothing is written.
 TEST(TechnicalEconomicRecord, TypedValuesNotStoredOnNoOrWhenTheyCannotBe)
 {
     TestProgram p;
@@ -441,9 +443,11 @@ TEST(TechnicalEconomicRecord, TypedValuesNotStoredOnNoOrWhenTheyCannotBe)
     click(*f.Button1); // "Назад"
     p.messages().clear();
     const QVariantMap fo12 = storedRow("fo12", 1);
-    click(*list.Button6); // "Выход"
+    p.messages().answer(kv::Answer::Yes);
+    click(*list.Button6); // "Выход": asked all the same; "Да" says why it cannot be stored
     EXPECT_EQ(p.messages().texts(),
-              QStringList{"Технико-экономический расчет: Не заполнено поле «Тариф на отпускаемую тепловую энергию, руб.»"});
+              QStringList({kv::unsavedDataQuestion({list.caption()}),
+                           "Технико-экономический расчет: Не заполнено поле «Тариф на отпускаемую тепловую энергию, руб.»"}));
     EXPECT_FALSE(question.visible());
     EXPECT_TRUE(list.visible());
     EXPECT_EQ(storedRow("fo12", 1), fo12);
