@@ -844,7 +844,7 @@ void TForm55::Button8Click()
         else
             f.Edit21->setText(kv::floatToStr(v.heatingPeriodDays));
         if (ownFo4 && v.heatingSeasonWorkDays == 0)
-            f.Edit22->setText(kv::floatToStr(kv::roundDbl(dm.fo4Ndn->asFloat() * 5 / 7 - 5, 0)));
+            f.Edit22->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(dm.fo4Ndn->asFloat()), 0)));
         else
             f.Edit22->setText(kv::floatToStr(v.heatingSeasonWorkDays));
     }
@@ -865,7 +865,7 @@ void TForm55::Button8Click()
             throw ProgramError(QStringLiteral("Расчет не возможен\rТемпература внутреннего воздуха равна -25 °С"));
         const double used = inputs.check(RadioButton5->checked()
                                 ? (t - mean) * qt / (t + 25) * x
-                                : (t - mean) * qt / (t + 25) / 100 * 24 * (v.heatingPeriodDays * 5 / 7 - 5) * x);
+                                : (t - mean) * qt / (t + 25) / 100 * 24 * vvo::workDays(v.heatingPeriodDays) * x);
         f.Edit27->setText(kv::floatToStr(kv::roundDbl1(used)));
     } else {
         f.Edit27->setText(knownUse);
