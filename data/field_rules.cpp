@@ -48,6 +48,16 @@ constexpr Range kPeriodMeanTemp{-60, 8};
 constexpr Range kMonthTemp{-60, 40};
 // Water in the pipes, the heat exchangers and the hot-water system.
 constexpr Range kWaterTemp{0, 200};
+// Hot-water norms of a consumer (l per unit in a day or an hour) and the hot-water flow
+// of an appliance (l/s, l/h), above 0 (the design flows divide by them; a kind without
+// them leaves them empty); the coefficient α of the design flows by N and P, by N·P,
+// and the key N·P of the latter (see the catalogs below).
+constexpr Range kHotWaterNorm{0, 1000, true};
+constexpr Range kApplianceFlowPerSecond{0, 1, true};
+constexpr Range kApplianceFlowPerHour{0, 1000, true};
+constexpr Range kAlphaByNandP{0.2, 40};
+constexpr Range kAlphaByNP{0.2, 300};
+constexpr Range kAlphaKey{0, 1250};
 // Relative humidity; an object's is a whole number below 100, as the microclimate
 // window shows it and looks its regime up, and above 0, as the dew point needs.
 constexpr Range kHumidity{0, 100};
@@ -604,11 +614,18 @@ std::vector<TableRules> makeDeclared()
                 number("T", "теплопроводность пластины", Range{0, 1000, true})},
                numbers({"Zn", "Zp"}, "цена", kAmount), unreadFields({"Dl", "Vs"})})},
         // Both plate-exchanger windows read the water's properties between two rows, at
-        // every temperature of water they take.
+        // every temperature of water they take. Each property is liquid water's over
+        // those temperatures (0 … 200 °C on the saturation line), with a little room for
+        // the rounding of a printed table: density from 865 kg/m³ at 200 °C to 1000 at
+        // 4 °C; heat capacity 0,997 … 1,075 kcal/(kg·°C) (4,17 … 4,50 kJ/(kg·K));
+        // conductivity 0,48 … 0,59 kcal/(m·h·°C) (0,56 … 0,69 W/(m·K)); kinematic
+        // viscosity from 0,155·10⁻⁶ m²/s at 200 °C to 1,79·10⁻⁶ at 0 °C; Prandtl number
+        // from 0,9 to 13,7. A table outside them is no water's, and would give the
+        // exchanger absurd flows and velocities or a plate count it never reaches.
         {"plo", "Свойства воды", true, 2, nullptr,
-         {number("T", "температура", kWaterTemp, true), number("R", "плотность", Range{0, 2000, true}, true),
-          number("C", "теплоемкость", Range{0, 10, true}, true), number("L", "теплопроводность", Range{0, 10, true}, true),
-          number("V", "вязкость", Range{0, 1, true}, true), number("P", "число Прандтля", Range{0, 100, true}, true)},
+         {number("T", "температура", kWaterTemp, true), number("R", "плотность", Range{850, 1000}, true),
+          number("C", "теплоемкость", Range{0.99, 1.1}, true), number("L", "теплопроводность", Range{0.45, 0.6}, true),
+          number("V", "вязкость", Range{0.15e-6, 1.8e-6}, true), number("P", "число Прандтля", Range{0.85, 14}, true)},
          {Coverage{"T", Coverage::Kind::Ends, limitsOf(kWaterTemp), "температуры воды, которые принимают теплообменники"}}},
         {"chrp", "Частотные преобразователи", true, 1, "Mod",
          {unread("Nom"), text("Tip", "тип", true), text("Ser", "серия", true), text("Mod", "модель", true),
@@ -622,21 +639,32 @@ std::vector<TableRules> makeDeclared()
          {unread("Nom"), text("Tip", "тип узла"), number("G", "расход", kPositive, true), text("N", "исполнение"),
           text("R", "присоединение"), number("Z1", "цена", kAmount), number("Z2", "цена", kAmount),
           number("Z3", "цена", kAmount)}},
+        // The hot-water norms of a consumer, litres per unit in the mean day, the day and
+        // the hour of highest use, and the hot-water flow of its appliance: the norms'
+        // own columns stay below a few hundred litres and 0,3 l/s (300 l/h), so a norm
+        // of up to 1000 l and a flow of up to 1 l/s (1000 l/h) holds every consumer of
+        // the norms, and the heat a consumer's row stores from them stays a figure.
         {"gvs", "Нормы расхода горячей воды", true, 1, "Tip",
          join({{unread("Nom"), text("Tip", "вид потребителя", true), unread("Bet"), text("Vod", "потребитель"),
                 text("Izm", "единица измерения")},
-               numbers({"Nss", "Nsm", "Nch"}, "норма расхода", kAmount), unreadFields({"Nts", "Ntm", "Nth", "Qts", "Qth"}),
-               numbers({"Qhs", "Qhh"}, "норма расхода", kAmount)})},
+               numbers({"Nss", "Nsm", "Nch"}, "норма расхода", kHotWaterNorm),
+               unreadFields({"Nts", "Ntm", "Nth", "Qts", "Qth"}),
+               {number("Qhs", "расход воды прибором, л/с", kApplianceFlowPerSecond),
+                number("Qhh", "расход воды прибором, л/ч", kApplianceFlowPerHour)}})},
         {"gvsp", "Санитарно-технические приборы", true, 1, "Nam",
          join({{unread("Nom"), text("Nam", "название прибора", true)}, unreadFields({"Q0tot", "Q0c"}),
-               {number("Q0h", "расход воды", kAmount)}, unreadFields({"Q0toth", "Q0ch"}),
-               {number("Q0hh", "расход воды", kAmount)}, unreadFields({"Hf", "Rs", "Dp", "Do"})})},
+               {number("Q0h", "расход воды, л/с", kApplianceFlowPerSecond)}, unreadFields({"Q0toth", "Q0ch"}),
+               {number("Q0hh", "расход воды, л/ч", kApplianceFlowPerHour)}, unreadFields({"Hf", "Rs", "Dp", "Do"})})},
+        // The coefficient α of the design flows: 0,2 where the norm's table opens (N·P
+        // below 0,015), and never more than N / 5, every appliance open at once, which
+        // for the N up to 200 of the table by N and P is 40.
         {"pna", "Значения коэффициента α по N и P", true, 1, nullptr,
          join({{whole("N", "N", kv::kSmallIntMin, kv::kSmallIntMax, true)},
                numbers({"A100", "A125", "A160", "A200", "A250", "A316", "A400", "A500", "A630", "A800", "A1000"}, "α",
-                       kAmount)})},
+                       kAlphaByNandP)})},
+        // The table by N·P runs to N·P = 1250, where α is 271,14.
         {"pnh", "Значения коэффициента α по N·P", true, 1, nullptr,
-         {number("N", "N·P", kAmount, true), number("A", "α", kAmount)}},
+         {number("N", "N·P", kAlphaKey, true), number("A", "α", kAlphaByNP)}},
         {"nga", "Насосы с электронным управлением", true, 1, "Nam",
          join({{unread("Nom"), text("Nam", "марка насоса", true)}, numbers({"G1", "G2"}, "расход", kAmount),
                numbers({"H1", "H2"}, "напор", kAmount), numbers({"Zn", "Znn"}, "цена", kAmount), {unread("Znd")},

@@ -307,20 +307,42 @@ TForm24::TForm24()
                            + kv::floatToStr(v.deviceInstallCoef[k]);
         return methods.join(QLatin1Char(';'));
     });
+    // An input changed since "Расчет ОП" empties what it calculated, except the pipes'
+    // results when another button calculated them since from the pipe inputs as they
+    // stand ("Расчет труб", and the removal of pipe rows and "Новый расчет", which
+    // calculate them anew as they empty the rows).
     rec_.onOutdated([this] {
-        for (const PipeRow& r : pipes)
-            for (kv::Edit* e : {r.perMetre, r.output})
+        if (pipeInputs() != pipesShownFor_) {
+            for (const PipeRow& r : pipes)
+                for (kv::Edit* e : {r.perMetre, r.output})
+                    e->clear();
+            for (kv::Edit* e : {Edit74, Edit77, Edit78})
                 e->clear();
-        for (const DeviceRow& r : devices)
-            r.output->clear();
-        for (const RegisterRow& r : registers)
-            r.output->clear();
-        for (kv::Edit* e : {Edit74, Edit75, Edit76, Edit77, Edit78, Edit79, Edit80, Edit81})
-            e->clear();
-        pv().devicesCalculated = 0;
-        Button2->show();
-        Button4->hide();
+        }
+        clearDeviceResults();
     });
+}
+
+QString TForm24::pipeInputs() const
+{
+    QStringList state{Edit27->text(), Edit28->text(), Edit29->text(), Edit73->text()};
+    for (const PipeRow& r : pipes)
+        state << QString::number(r.diameter->itemIndex()) << QString::number(r.position->itemIndex())
+              << r.length->text() << (r.insulated->checked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return state.join(QChar(0x1f));
+}
+
+void TForm24::clearDeviceResults()
+{
+    for (const DeviceRow& r : devices)
+        r.output->clear();
+    for (const RegisterRow& r : registers)
+        r.output->clear();
+    for (kv::Edit* e : {Edit75, Edit76, Edit79, Edit80, Edit81})
+        e->clear();
+    pv().devicesCalculated = 0;
+    Button2->show();
+    Button4->hide();
 }
 
 TForm24::~TForm24() = default;
@@ -385,6 +407,7 @@ void TForm24::showPipes(const PipeResults& r)
         v.pipeHeatTotal = r.total;
     });
     out.apply();
+    pipesShownFor_ = pipeInputs();
 }
 
 // "Расчет труб": every input is read and checked before anything is written.
@@ -643,6 +666,8 @@ void TForm24::showDevices(const DeviceResults& r)
     });
     out.apply();
     showPipes(r.pipes);
+    // These pipes' results are this calculation's own: they go with it.
+    pipesShownFor_.clear();
     v.devicesCalculated = 1;
     Button4->show();
     Button2->hide();

@@ -104,6 +104,12 @@ private:
     void showPipes(const PipeResults& r);
     DeviceResults computeDevices(int devicesRemovedFrom = 6, int registersRemovedFrom = 6) const;
     void showDevices(const DeviceResults& r);
+    // Empties the registers' and devices' results and offers "Расчет ОП" again.
+    void clearDeviceResults();
+    // The pipe inputs as one text, and the one the pipes' results shown were calculated
+    // from by another button than "Расчет ОП" (empty after "Расчет ОП").
+    QString pipeInputs() const;
+    QString pipesShownFor_;
     void placePipeSum(int lastRow);
     void placeDeviceSum(int lastRow);
     void placeRegisterSum(int lastRow);

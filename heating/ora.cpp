@@ -253,7 +253,7 @@ void TForm57::ComboBox2Change()
     Edit5->setText(dm.klpr8->asString());
     // Work days only from a number of days a season can have.
     if (const std::optional<double> days = kv::storedFloat(Edit5->text(), kv::Quantity::Amount))
-        Edit6->setText(kv::floatToStr(kv::roundDbl(*days * 5 / 7 - 5, 0)));
+        Edit6->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(*days), 0)));
     if (open && locateObjectRow(*dm.fo6))
         Edit7->setText(dm.fo6Vol->asString());
 }

@@ -799,6 +799,19 @@ void TForm55::Button8Click()
     f.ComboBox1->setItems(types);
     f.ComboBox1->setItemIndex(0);
 
+    // The days of the period and its working days as the object's period gives them:
+    // each falls back on the stored period by its own value. The days are those of the
+    // period this window shows now, not a copy taken when the object was loaded.
+    const auto periodDays = [&dm, &v, open] {
+        if (open && v.heatingSeasonDays == 0 && locateObjectRow(*dm.fo4))
+            return dm.fo4Ndn->asString();
+        return kv::floatToStr(v.heatingPeriodDays);
+    };
+    const auto periodWorkDays = [&dm, &v, open] {
+        if (open && v.heatingSeasonWorkDays == 0 && locateObjectRow(*dm.fo4))
+            return kv::floatToStr(kv::roundDbl(vvo::workDays(dm.fo4Ndn->asFloat()), 0));
+        return kv::floatToStr(v.heatingSeasonWorkDays);
+    };
     const bool stored = locateObjectRow(*dm.fo0v);
     std::optional<double> storedIndoor;
     if (stored) {
@@ -817,6 +830,12 @@ void TForm55::Button8Click()
         // the stored row's copy may be of a period changed since.
         if (v.heatingPeriodDays > 0)
             f.Edit21->setText(kv::floatToStr(v.heatingPeriodDays));
+        // A row stored without its days (by an earlier edition of the program) takes the
+        // object's: "Сохранить" never stores a row without them.
+        if (f.Edit21->text().trimmed().isEmpty())
+            f.Edit21->setText(periodDays());
+        if (f.Edit22->text().trimmed().isEmpty())
+            f.Edit22->setText(periodWorkDays());
         if (!dm.fo0vTv->isNull())
             storedIndoor = dm.fo0vTv->asFloat();
     } else {
@@ -829,22 +848,12 @@ void TForm55::Button8Click()
             f.Edit2->setText(QStringLiteral("-25"));
         else
             f.Edit2->setText(kv::floatToStr(v.designOutdoorTempVent));
-        const bool ownFo4 = open && locateObjectRow(*dm.fo4);
         if (open && v.buildingVolume == 0)
             f.Edit3->setText(locateObjectRow(*dm.fo6) ? dm.fo6Vol->asString() : QString());
         else
             f.Edit3->setText(kv::floatToStr(v.buildingVolume));
-        // Each field falls back on the stored period by its own value. The days are
-        // those of the period this window shows now, not a copy taken when the object
-        // was loaded.
-        if (ownFo4 && v.heatingSeasonDays == 0)
-            f.Edit21->setText(dm.fo4Ndn->asString());
-        else
-            f.Edit21->setText(kv::floatToStr(v.heatingPeriodDays));
-        if (ownFo4 && v.heatingSeasonWorkDays == 0)
-            f.Edit22->setText(kv::floatToStr(kv::roundDbl(dm.fo4Ndn->asFloat() * 5 / 7 - 5, 0)));
-        else
-            f.Edit22->setText(kv::floatToStr(v.heatingSeasonWorkDays));
+        f.Edit21->setText(periodDays());
+        f.Edit22->setText(periodWorkDays());
     }
     Button6Click();
     // The window shows this window's q_v, which is what it stores with the group; a
@@ -863,7 +872,7 @@ void TForm55::Button8Click()
             throw ProgramError(QStringLiteral("Расчет не возможен\rТемпература внутреннего воздуха равна -25 °С"));
         const double used = inputs.check(RadioButton5->checked()
                                 ? (t - mean) * qt / (t + 25) * x
-                                : (t - mean) * qt / (t + 25) / 100 * 24 * (v.heatingPeriodDays * 5 / 7 - 5) * x);
+                                : (t - mean) * qt / (t + 25) / 100 * 24 * vvo::workDays(v.heatingPeriodDays) * x);
         f.Edit27->setText(kv::floatToStr(kv::roundDbl1(used)));
     } else {
         f.Edit27->setText(knownUse);

@@ -5,6 +5,7 @@
 // against the maximum hourly flow, and monthly hot water in Gcal against tonnes.
 // Numbers in, numbers out; a conversion whose divisor is zero gives nullopt, and
 // the window then leaves the partner field as it is.
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -64,7 +65,9 @@ std::optional<double> gcalFromTonnes(double tonnes, double ta, double tc);
 // choice (fo2 Lst, Co1, Co2); 0 for any combination the map has no entry for.
 int buildingTypeItem(int lst, int co1, int co2);
 
-// Working days of a heating period of n days: n·5/7 − 5, not rounded.
-inline double workDays(double n) { return n * 5 / 7 - 5; }
+// Working days of a heating period of n days: n·5/7 − 5, not rounded; a period too
+// short to keep a working day beside its five days off (under a week) has none, never
+// fewer.
+inline double workDays(double n) { return std::max(0.0, n * 5 / 7 - 5); }
 
 } // namespace vvo

@@ -955,8 +955,10 @@ void TForm85::Button8Click()
     } else {
         return;
     }
-    system_.record();
+    // Published before it is recorded: a coefficient the summary cannot hold leaves no
+    // calculation standing.
     publishSummary();
+    system_.record();
 }
 
 void TForm85::publishSummary()
@@ -970,6 +972,16 @@ void TForm85::publishSummary()
     // Zero mean flows give no ratio: nothing is published, the stored coefficient stays.
     if (!gvsr::designResults(shown, results))
         return;
+    // The coefficient is stored with the summary. It is no typed figure: one beyond what
+    // the summary holds comes from the groups' figures, and the window says which.
+    const kv::rules::FieldRule* kn = kv::rules::fieldRule(QStringLiteral("gvso"), QStringLiteral("Kn"));
+    if (kn && !kv::rules::valueRefusal(*kn, results[7]).isEmpty())
+        throw ProgramError(
+            QStringLiteral("Коэффициент часовой неравномерности системы получился %1 (тепло в час максимального "
+                           "водопотребления %2 Гкал/ч к теплу в средний час %3 Гкал/ч), больше допустимого %4: "
+                           "проверьте в группах потребителей расход воды прибором, нормы расхода в час и в "
+                           "сутки и количество потребителей и приборов")
+                .arg(num(results[7]), num(results[3]), num(results[2]), num(kn->max)));
     for (std::size_t i = 0; i < 8; ++i)
         v.hwsDesignResults[static_cast<int>(i)] = results[i];
     v.hourlyNonuniformityCoefficients[2] = results[7];

@@ -535,8 +535,10 @@ void TForm58::Button4Click()
     for (const auto& [name, edit] : fields)
         if (!edit->text().trimmed().isEmpty())
             typedValue(*edit);
-    if (!Edit21->text().trimmed().isEmpty() && !Edit22->text().trimmed().isEmpty())
-        checkWorkDays(typedValue(*Edit21), typedValue(*Edit22));
+    // The period's days are what the stored row is counted over when the window is
+    // opened again and the measures are made from it: a row is never stored without
+    // them, as "Расчет" never calculates without them.
+    checkWorkDays(typedValue(*Edit21), typedValue(*Edit22));
     kv::Table& t = *DM->fo0v;
     const int nom = DM->mainNom->asInteger();
     if (t.locate(QStringLiteral("Soot"), {nom}, false)) {

@@ -185,6 +185,15 @@ const CalculationRecord* CalculationRecord::staleUpstream() const
     return nullptr;
 }
 
+const QString& CalculationRecord::resultsWindow() const
+{
+    if (!reopen_.isEmpty())
+        for (const Upstream& u : upstream_)
+            if (const auto a = u.alive.lock(); a && *a && u.acting())
+                return u.record->resultsWindow();
+    return window_;
+}
+
 bool CalculationRecord::current() const
 {
     return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values() && !staleUpstream();
@@ -288,7 +297,7 @@ QString CalculationRecord::refusal(const QString& taker) const
         if (!reopen_.isEmpty())
             return reopen_.arg(taker);
         return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\rНажмите «%3» в окне «%2»")
-            .arg(taker, window_, button_, up->window_);
+            .arg(taker, window_, button_, up->resultsWindow());
     }
     const QString again = QStringLiteral("Нажмите «%1» в окне «%2»").arg(button_, window_);
     // A measure filled from another window's results is opened again, not calculated.
@@ -308,7 +317,7 @@ QString CalculationRecord::refusal(const QString& taker) const
             const auto a = u.alive.lock();
             if (a && *a && u.acting() && u.record->key() != recordedUpstreamKeys_[i])
                 return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\r%5")
-                    .arg(taker, window_, button_, u.record->window_, again);
+                    .arg(taker, window_, button_, u.record->resultsWindow(), again);
         }
     }
     return QStringLiteral("%1: в окне «%2» не выполнен «%3» по исходным данным, как они введены сейчас.\r%4")

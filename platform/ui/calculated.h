@@ -163,6 +163,9 @@ private:
     // The first record back along the chain that is not current, or that no longer
     // holds the calculation this one read; nullptr when every one is.
     const CalculationRecord* staleUpstream() const;
+    // The window whose results this record holds: its own, or, for a record of what
+    // its window was handed (setReopenRefusal), that of the window it was handed from.
+    const QString& resultsWindow() const;
 
     Form* form_;
     QString window_;

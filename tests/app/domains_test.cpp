@@ -310,8 +310,11 @@ TEST(Domains, TheWindowsThatStoreAFieldRefuseATypedValueAsTheDeclarationDoes)
             const QString caption = kv::captionOf(*edit).trimmed();
             const QString before = edit->text();
             for (const Probe& probe : probesOf(*rule)) {
-                // The vent window stores an empty field empty; the others compute from it.
-                if (!probe.value.isValid() && QLatin1String(road.table) != QLatin1String("fo0v"))
+                // The vent window stores an empty field empty, except the period's days
+                // it is counted over; the others compute from it.
+                const bool storedEmpty = QLatin1String(road.table) == QLatin1String("fo0v")
+                    && QLatin1String(road.field) != QLatin1String("Kd") && QLatin1String(road.field) != QLatin1String("Kr");
+                if (!probe.value.isValid() && !storedEmpty)
                     continue;
                 SCOPED_TRACE(std::string(road.table) + "." + road.field + " typed " + probe.typed.toStdString());
                 if (road.beside)

@@ -88,7 +88,8 @@ TEST(SystemsAnalysis, LoadFillsTheInputFromTheSampleObject)
 }
 
 // A stored object whose heating period was never filled: the ventilation window
-// shows the stored fields as they are rather than 0, the empty ones empty.
+// shows the stored fields as they are rather than 0, the empty ones empty; a period of
+// 0 days has no working days (never fewer).
 TEST(SystemsAnalysis, VentilationWindowShowsTheStoredFieldsOfAnUnfilledPeriod)
 {
     TestProgram p;
@@ -97,9 +98,9 @@ TEST(SystemsAnalysis, VentilationWindowShowsTheStoredFieldsOfAnUnfilledPeriod)
     vent.Edit25->setText("7");
     openInput(p, true, false);
     EXPECT_EQ(texts({vent.Edit3, vent.Edit21, vent.Edit22, vent.Edit25}),
-              (QStringList{"5000", "0", "-5", ""}));
+              (QStringList{"5000", "0", "0", ""}));
     EXPECT_EQ(pv().buildingVolume, 5000);
-    EXPECT_EQ(pv().heatingSeasonWorkDays, -5);
+    EXPECT_EQ(pv().heatingSeasonWorkDays, 0);
 }
 
 TEST(SystemsAnalysis, StoredAnalysisRowsReplaceTheStartValues)

@@ -494,3 +494,58 @@ TEST(HeatingDevices, HostileValuesInEveryFieldChangeNothingWhenRefused)
     // The load shown went as "nan" was pasted over the load it was of.
     EXPECT_EQ(f.Edit77->text(), "");
 }
+
+// «Новый расчет» removes the pipe rows from row 2 and calculates the pipe that stays:
+// its results stay on screen while "Расчет ОП"'s registers and devices, counted with
+// the pipes as they were, go; the next "Расчет ОП" counts the pipes as they are now.
+TEST(HeatingDevices, ANewCalculationKeepsThePipesItHasJustCalculated)
+{
+    TestProgram p;
+    neutralRkp();
+    TForm24& f = openDevices(p);
+    type(*f.Edit29, "20");
+    const PipeRow& first = f.pipes[0];
+    choose(*first.diameter, "50");
+    choose(*first.position, "горизонтальное");
+    type(*first.length, "10");
+    ASSERT_TRUE(first.number->userClick()); // adds pipe row 2
+    const PipeRow& second = f.pipes[1];
+    choose(*second.diameter, "20");
+    choose(*second.position, "вертикальное");
+    type(*second.length, "5");
+    const DeviceRow& device = f.devices[0];
+    choose(*device.kind, "чугунные");
+    choose(*device.connection, "Сверху-вниз");
+    type(*device.power, "1000");
+    click(*f.Button2);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    ASSERT_FALSE(f.Edit75->text().isEmpty());
+    const QString bothPipes = f.Edit74->text();
+
+    click(*f.Button4);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(second.number->visible());
+    EXPECT_EQ(first.perMetre->text(), "138,8");
+    EXPECT_EQ(first.output->text(), "1388");
+    EXPECT_EQ(f.Edit74->text(), "1388");
+    EXPECT_NE(f.Edit74->text(), bothPipes);
+    EXPECT_EQ(f.Edit78->text(), "0,00139");
+    EXPECT_EQ(f.Edit77->text(), "0,1");
+    for (kv::Edit* e : {device.output, f.Edit75, f.Edit79, f.Edit81})
+        EXPECT_EQ(e->text(), "") << e->name().toStdString();
+    EXPECT_TRUE(f.Button2->visible());
+    EXPECT_FALSE(f.Button4->visible());
+
+    // "Расчет ОП" again: the devices with the one pipe, which keeps its figures.
+    click(*f.Button2);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.Edit75->text().isEmpty());
+    EXPECT_EQ(f.Edit74->text(), "1388");
+    EXPECT_DOUBLE_EQ(pv().pipeHeatTotal, 1388);
+
+    // An input changed since empties the pipes too: they were "Расчет ОП"'s own.
+    type(*first.length, "20");
+    EXPECT_EQ(first.output->text(), "");
+    EXPECT_EQ(f.Edit74->text(), "");
+    EXPECT_EQ(f.Edit75->text(), "");
+}

@@ -2,9 +2,12 @@
 // calls of other windows, on a small catalog whose numbers are worked by hand.
 #include "equipment/pto.h"
 #include "app/viz.h"
+#include "data/field_rules.h"
+#include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -536,3 +539,86 @@ TEST(PlateExchanger, AFieldThatIsNoNumberIsRefusedNamingIt)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped water table with some properties of every row set to an end of their
+// declared domains (true: the upper end).
+void waterAtEnds(const std::vector<std::pair<const char*, bool>>& ends)
+{
+    kv::Table& t = *DM->plo;
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        for (const auto& [field, upper] : ends) {
+            const kv::rules::FieldRule* rule = kv::rules::fieldRule("plo", field);
+            t.field(field).setFloat(upper ? rule->max : rule->min);
+        }
+        t.post();
+    }
+    t.first();
+}
+
+} // namespace
+
+// The water table holds water over the exchangers' temperatures. Tables of properties
+// just above 0 and of 2000 / 10 / 10 / 1 / 100 are refused by the declaration (a
+// viscosity of 1E-6 m²/s is water's at 20 °C: 1E-8 is none); a table at an
+// end of each property, or of all of them at once, rates the window's own duty on the
+// shipped exchanger as water: the flows within a tenth of those of the shipped table,
+// the velocities, the coefficient and the plate count within a factor of three, and the
+// plate count found.
+TEST(PlateExchanger, AWaterTableAtTheEndsOfItsDomainRatesTheDutyAsWater)
+{
+    const char* const properties[] = {"R", "C", "L", "V", "P"};
+    for (const auto& [field, tiny, huge] :
+         {std::tuple{"R", 1e-6, 2000.0}, {"C", 1e-6, 10.0}, {"L", 1e-6, 10.0}, {"V", 1e-8, 1.0}, {"P", 1e-6, 100.0}}) {
+        const kv::rules::FieldRule* rule = kv::rules::fieldRule("plo", field);
+        ASSERT_NE(rule, nullptr);
+        EXPECT_FALSE(kv::rules::valueRefusal(*rule, tiny).isEmpty()) << field;
+        EXPECT_FALSE(kv::rules::valueRefusal(*rule, huge).isEmpty()) << field;
+    }
+
+    std::vector<std::pair<QString, std::vector<std::pair<const char*, bool>>>> cases;
+    for (const char* f : properties)
+        for (bool upper : {false, true})
+            cases.push_back({QString("%1 %2").arg(f, upper ? "max" : "min"), {{f, upper}}});
+    for (bool upper : {false, true}) {
+        std::vector<std::pair<const char*, bool>> all;
+        for (const char* f : properties)
+            all.push_back({f, upper});
+        cases.push_back({upper ? "all max" : "all min", all});
+    }
+
+    const auto rate = [](TestProgram& p, TForm69& f) {
+        click(*f.Button18);
+        click(*f.Button1);
+        const Shown rated = shown(f);
+        click(*f.Button17);
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        return std::pair{rated, f.Edit13->text()};
+    };
+    const auto number = [](const QString& s) { return kv::strToFloat(s); };
+
+    Shown shipped;
+    QString shippedPlates;
+    {
+        TestProgram p;
+        std::tie(shipped, shippedPlates) = rate(p, openWindow(p));
+    }
+    ASSERT_FALSE(shipped.g1.isEmpty());
+    for (const auto& [name, ends] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        TestProgram q;
+        waterAtEnds(ends);
+        TForm69& w = openWindow(q);
+        const auto [rated, plates] = rate(q, w);
+        ASSERT_FALSE(plates.isEmpty());
+        EXPECT_NEAR(number(rated.g1), number(shipped.g1), number(shipped.g1) / 10);
+        EXPECT_NEAR(number(rated.g2), number(shipped.g2), number(shipped.g2) / 10);
+        for (const auto& [now, before] : {std::pair{rated.w1, shipped.w1}, {rated.w2, shipped.w2},
+                                          {rated.k, shipped.k}, {plates, shippedPlates}}) {
+            EXPECT_GT(number(now), number(before) / 3) << now.toStdString() << " / " << before.toStdString();
+            EXPECT_LT(number(now), number(before) * 3) << now.toStdString() << " / " << before.toStdString();
+        }
+    }
+}

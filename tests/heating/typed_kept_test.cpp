@@ -364,3 +364,28 @@ TEST(TypedKept, HeatingAnalysisAsksOnLeavingAndRefusesTooManyWorkingDays)
     EXPECT_FALSE(a.visible());
     EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 230);
 }
+
+// A stored heating period too short to keep a working day beside its five days off
+// (fo4.Ndn restored as 0 … 7) has no working days, never fewer: the analysis shows 0
+// and its "Сохранить" stores the period without refusing a value the user never typed.
+TEST(TypedKept, AHeatingPeriodTooShortForWorkingDaysHasNoneAndIsSaved)
+{
+    const struct {
+        double days;
+        const char* workDays;
+    } cases[] = {{0, "0"}, {3, "0"}, {6, "0"}, {7, "0"}, {8, "1"}, {214, "148"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        TestProgram p;
+        setObjectRow(*DM->fo4, {{"Ndn", c.days}});
+        openAnalysis(p);
+        TForm57& a = form57();
+        EXPECT_EQ(a.Edit5->text(), kv::floatToStr(c.days));
+        EXPECT_EQ(a.Edit6->text(), c.workDays);
+        p.messages().clear();
+        click(*a.Button4);
+        EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы отопления сохранены"});
+        EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), c.days);
+        EXPECT_EQ(pv().heatingSeasonWorkDays, kv::strToFloat(c.workDays));
+    }
+}

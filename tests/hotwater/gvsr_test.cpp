@@ -3,6 +3,7 @@
 // selecting and deleting groups with the confirmation, the storage of the groups and
 // the published coefficient, and the refusals of bad input.
 #include "app/viz.h"
+#include "data/field_rules.h"
 #include "hotwater/gvs.h"
 #include "hotwater/gvsr.h"
 #include "hotwater/kcn.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QXmlStreamReader>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -548,4 +550,118 @@ TEST_F(DesignFlows, AnEmptyApplianceFlowIsBadInputNotAConversion)
         EXPECT_EQ(t.messages().texts(), QStringList({kBadInput})) << e->name().toStdString();
         EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"}));
     }
+}
+
+// The α tables and the hot-water norms hold their quantities: an α or a norm of 1E9 is
+// refused by the declaration. At the ends of their domains the object's group gives
+// figures its row and the summary hold: "Расчет ГВС" stores the group and the
+// coefficient, «Расчет по СНиП 2.04.01» recalculates them, and the hot-water window
+// stores a consumer row with the norm's heat, each without a refusal.
+TEST(DesignFlowCatalogs, AlphaAndNormsAtTheEndsOfTheirDomainsGiveStoredFigures)
+{
+    using kv::rules::fieldRule;
+    using kv::rules::valueRefusal;
+    const char* const alphaColumns[] = {"A100", "A125", "A160", "A200", "A250", "A316",
+                                        "A400", "A500", "A630", "A800", "A1000"};
+    const char* const norms[] = {"Nss", "Nsm", "Nch", "Qhs", "Qhh"};
+    for (const char* c : alphaColumns)
+        EXPECT_FALSE(valueRefusal(*fieldRule("pna", c), 1e9).isEmpty()) << c;
+    EXPECT_FALSE(valueRefusal(*fieldRule("pnh", "A"), 1e9).isEmpty());
+    for (const char* c : norms)
+        EXPECT_FALSE(valueRefusal(*fieldRule("gvs", c), 1e9).isEmpty()) << c;
+
+    // Every row of a catalog with the given fields at their lower (false) or upper end;
+    // a lower end excluded is taken a thousandth above it.
+    const auto atEnds = [](kv::Table& table, const QString& name, const std::vector<const char*>& fields, bool upper) {
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            for (const char* f : fields) {
+                const kv::rules::FieldRule* r = fieldRule(name, f);
+                table.field(f).setFloat(upper ? r->max : r->aboveMin ? r->min + 0.001 : r->min);
+            }
+            table.post();
+        }
+    };
+    const std::vector<const char*> alpha(std::begin(alphaColumns), std::end(alphaColumns));
+    const std::vector<const char*> norm(std::begin(norms), std::end(norms));
+    struct Case {
+        const char* name;
+        const char* consumers; // 300: P above 0,1, α by N and P; 30: α by N·P
+        std::function<void(TDM&)> set;
+    } cases[] = {
+        {"alpha by N and P, upper", "300", [&](TDM& dm) { atEnds(*dm.pna, "pna", alpha, true); }},
+        {"alpha by N and P, lower", "300", [&](TDM& dm) { atEnds(*dm.pna, "pna", alpha, false); }},
+        {"alpha by N*P, upper", "30", [&](TDM& dm) { atEnds(*dm.pnh, "pnh", {"A"}, true); }},
+        {"alpha by N*P, lower", "30", [&](TDM& dm) { atEnds(*dm.pnh, "pnh", {"A"}, false); }},
+        {"norms, upper", "30", [&](TDM& dm) { atEnds(*dm.gvs, "gvs", norm, true); }},
+        {"norms, lower", "30", [&](TDM& dm) { atEnds(*dm.gvs, "gvs", norm, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        HwsInputWindow input{true};
+        c.set(t.dm());
+        choose(*t.form1().ListBox1, kObject);
+        pv().heatingPeriodDays = 214;
+        TForm59& hws = t.program().form59();
+        TForm85& f = t.program().form85();
+        hws.setInputLink(input.link());
+        hws.openForObject();
+
+        click(*hws.Button8);
+        ASSERT_TRUE(f.visible());
+        choose(*f.ComboBox1, kResidential);
+        choose(*f.ComboBox2, kBaths);
+        type(*f.Edit1, c.consumers);
+        type(*f.Edit2, "20");
+        type(*f.Edit26, "146");
+        click(*f.Button15);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(storedGroups(t.dm(), 1), QStringList({QString("1:") + c.consumers}));
+        EXPECT_FALSE(f.Edit35->text().isEmpty());
+        // A mean flow that rounds to 0 gives no coefficient: the summary row keeps none.
+        const QString kn = storedCoefficient(t.dm(), 1);
+        if (kn != "<none>") {
+            EXPECT_GE(kv::strToFloat(kn), 0);
+            EXPECT_LE(kv::strToFloat(kn), fieldRule("gvso", "Kn")->max);
+        }
+
+        click(*f.Button14);
+        click(*hws.Button8);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(storedCoefficient(t.dm(), 1), kn);
+        click(*f.Button14);
+
+        // The hot-water window's consumer row takes the kind's norm and its heat.
+        choose(*hws.ComboBox1, kResidential);
+        choose(*hws.ComboBox2, kBaths);
+        type(*hws.Edit4, "10");
+        click(*hws.Button3);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(t.dm().gvsd->recordCount(), 1);
+    }
+}
+
+// A coefficient the summary cannot hold comes from the group's typed figures: "Расчет
+// ГВС" says which figures give it, never refuses it as if it had been typed, and
+// publishes nothing.
+TEST_F(ObjectDesignFlows, ACoefficientBeyondTheSummaryNamesTheGroupsFigures)
+{
+    enterObjectGroup();
+    type(*f().Edit1, "1");
+    type(*f().Edit2, "1");
+    for (auto [e, text] : {std::pair{f().Edit3, "1"}, {f().Edit4, "1000000000"}, {f().Edit5, "1000000000"},
+                           {f().Edit6, "12"}})
+        type(*e, text);
+    t.messages().clear();
+    click(*f().Button15);
+    ASSERT_EQ(t.messages().texts().size(), 1);
+    const QString said = t.messages().last();
+    EXPECT_TRUE(said.startsWith("Коэффициент часовой неравномерности системы получился ")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("больше допустимого 1000000000: проверьте в группах потребителей расход воды "
+                              "прибором, нормы расхода в час и в сутки и количество потребителей и приборов"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("Поле"));
+    const QString stored = storedCoefficient(t.dm(), 1);
+    EXPECT_TRUE(stored == "<none>" || stored == "0") << stored.toStdString();
 }

@@ -630,3 +630,53 @@ TEST(VavReport, DaysAndHoursBeyondTheirDomainsAreRefusedAsTyped)
 }
 
 } // namespace
+
+namespace {
+
+// The measure opened again after the ventilation calculation was calculated anew: its
+// equipment selection was made from the calculation before, and the report names the
+// ventilation window as the one whose results changed. Opening and closing the drive
+// cost window changes nothing of that; only the selection made again ends the refusal.
+TEST(VavReport, AMeasureReopenedAfterANewVentilationCalculationNamesThatWindow)
+{
+    TestProgram p;
+    fillReportCase(p);
+    TForm58& vent = program().form58();
+    TForm70& f = form70();
+    type(*vent.Edit10, "12");
+    click(*vent.Button2);
+    click(*vent.Button6);
+    ASSERT_TRUE(program().form73().visible());
+    click(*program().form73().Button1);
+    ASSERT_TRUE(f.visible());
+    type(*f.Edit17, "0,5");
+    type(*f.Edit10, "20");
+    const QString path = p.path("Doc/Мероприятие_В1.rtf");
+    QFile::remove(path);
+
+    const QString refusal =
+        QStringLiteral("Мероприятие В1: «Выбор основного и дополнительного оборудования» окна «%1» выполнен по "
+                       "прежним результатам окна «%2».\rНажмите «Выбор основного и дополнительного оборудования» в "
+                       "окне «%1»")
+            .arg(TForm70::kCaption, vent.calculation().window());
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{refusal});
+
+    click(*f.Button4);
+    ASSERT_TRUE(form72().visible());
+    click(*form72().Button1);
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{refusal});
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    click(*f.Button3);
+    click(*form71().Button1);
+    p.messages().clear();
+    click(*f.Button1);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+} // namespace

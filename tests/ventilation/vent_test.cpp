@@ -654,3 +654,27 @@ TEST(VentilationReportWindow, AConclusionNamesAnIncreaseAnIncrease)
 }
 
 } // namespace
+
+// "Сохранить" never stores the row without the period's days: with either field empty
+// it refuses as "Расчет" refused, naming the field, and the stored row keeps its days.
+TEST(VentilationWindow, SaveRefusesEmptyDaysAsTheCalculationDid)
+{
+    for (kv::Edit* TForm58::*field : {&TForm58::Edit21, &TForm58::Edit22}) {
+        TestProgram p;
+        prepare(p);
+        typeSample();
+        TForm58& f = form58();
+        click(*f.Button4);
+        const int nom = DM->mainNom->asInteger();
+        (f.*field)->clear();
+        const QString refusal = "Не заполнено поле «" + kv::captionOf(*(f.*field)) + "»";
+        for (kv::Button* button : {f.Button2, f.Button4}) {
+            p.messages().clear();
+            click(*button);
+            EXPECT_EQ(p.messages().texts(), QStringList{refusal}) << button->caption().toStdString();
+        }
+        ASSERT_TRUE(DM->fo0v->locate("Soot", {nom}, false));
+        EXPECT_EQ(DM->fo0v->field("Kd").asString(), "214");
+        EXPECT_EQ(DM->fo0v->field("Kr").asString(), "150");
+    }
+}
