@@ -15,6 +15,7 @@
 #include "platform/ui/messages.h"
 
 #include <array>
+#include <map>
 #include <utility>
 
 namespace wizard {
@@ -304,24 +305,38 @@ QString storedFigures(const QString& table, const QStringList& fields)
     TDM& dm = *DM;
     if (dm.main->isEmpty())
         return {};
-    kv::Query q(dm.database());
-    q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
-                 .arg(fields.join(QStringLiteral("\", \"")), dm.table(table)->name()));
-    q.bind(QStringLiteral("nom"), dm.mainNom->asInteger());
-    q.open();
-    return rowsAsText(q);
+    // Compared after every user action: read again only once the table was written
+    // or another object is current.
+    static std::map<QString, kv::StoredRead> reads;
+    const QString name = dm.table(table)->name();
+    const QString select = QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
+                               .arg(fields.join(QStringLiteral("\", \"")), name);
+    kv::StoredRead& stored = reads.try_emplace(select, QStringList{name}).first->second;
+    const int nom = dm.mainNom->asInteger();
+    return stored.read(dm.database(), QString::number(nom), [&dm, &select, nom] {
+        kv::Query q(dm.database());
+        q.addSql(select);
+        q.bind(QStringLiteral("nom"), nom);
+        q.open();
+        return rowsAsText(q);
+    });
 }
 
 QString settlementClimate(const QString& name)
 {
     TDM& dm = *DM;
-    kv::Query q(dm.database());
-    q.addSql(QStringLiteral("select txp92, ts8, pr8, rkf, IX, X, XI, XII, I, II, III, IV, V from \"%1\" "
-                            "where nas = :name")
-                 .arg(dm.kl->name()));
-    q.bind(QStringLiteral("name"), name);
-    q.open();
-    return rowsAsText(q);
+    // Compared after every user action: read again only once the catalog was written
+    // or another settlement is named.
+    static kv::StoredRead stored(QStringList{dm.kl->name()});
+    return stored.read(dm.database(), name, [&dm, &name] {
+        kv::Query q(dm.database());
+        q.addSql(QStringLiteral("select txp92, ts8, pr8, rkf, IX, X, XI, XII, I, II, III, IV, V from \"%1\" "
+                                "where nas = :name")
+                     .arg(dm.kl->name()));
+        q.bind(QStringLiteral("name"), name);
+        q.open();
+        return rowsAsText(q);
+    });
 }
 
 } // namespace wizard
