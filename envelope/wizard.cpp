@@ -15,7 +15,10 @@
 #include "platform/ui/messages.h"
 
 #include <array>
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 #include <utility>
 
 namespace wizard {
@@ -306,12 +309,28 @@ QString storedFigures(const QString& table, const QStringList& fields)
     if (dm.main->isEmpty())
         return {};
     // Compared after every user action: read again only once the table was written
-    // or another object is current.
-    static std::map<QString, kv::StoredRead> reads;
-    const QString name = dm.table(table)->name();
-    const QString select = QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
-                               .arg(fields.join(QStringLiteral("\", \"")), name);
-    kv::StoredRead& stored = reads.try_emplace(select, QStringList{name}).first->second;
+    // or another object is current; the statement is made once for each table and
+    // list of fields.
+    struct Read {
+        QStringList fields;
+        QString select;
+        kv::StoredRead stored;
+    };
+    static std::map<QString, std::vector<std::unique_ptr<Read>>> reads;
+    std::vector<std::unique_ptr<Read>>& ofTable = reads[table];
+    auto it = std::find_if(ofTable.begin(), ofTable.end(), [&fields](const auto& r) {
+        return r->fields.constBegin() == fields.constBegin() || r->fields == fields;
+    });
+    if (it == ofTable.end()) {
+        const QString name = dm.table(table)->name();
+        ofTable.push_back(std::make_unique<Read>(
+            Read{fields,
+                 QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom").arg(fields.join(QStringLiteral("\", \"")), name),
+                 kv::StoredRead(QStringList{name})}));
+        it = ofTable.end() - 1;
+    }
+    const QString& select = (*it)->select;
+    kv::StoredRead& stored = (*it)->stored;
     const int nom = dm.mainNom->asInteger();
     return stored.read(dm.database(), QString::number(nom), [&dm, &select, nom] {
         kv::Query q(dm.database());
