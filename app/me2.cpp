@@ -20,8 +20,10 @@ TForm45::TForm45()
     Label3 = new kv::Label(this, "Label3",
                            "Средние температуры и нормативные документы останутся такими, как сейчас, "
                            "со всеми изменениями после сохранения архива");
-    Label3->setWordWrap(true);
+    // Placed before it wraps: a label given its bounds is never measured, and this one
+    // shows only when a restore is asked for.
     Label3->setBounds(16, 60, 320, 36);
+    Label3->setWordWrap(true);
     const bool running = programExists();
     Label3->setVisible(running);
     const int buttons = running ? 108 : 76;

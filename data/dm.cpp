@@ -3,6 +3,7 @@
 #include "data/field_rules.h"
 #include "data/globals.h"
 
+#include <memory>
 #include <optional>
 
 TDM* DM = nullptr;
@@ -258,24 +259,47 @@ void TDM::attachFilters()
         t->setFiltered(true);
 
     // Nothing a window writes breaks what its field may hold (data/field_rules): what is
-    // stored is what a restore of the user's own archive takes back.
+    // stored is what a restore of the user's own archive takes back. A table's rules
+    // are looked up at its first post, not at the start, and each column's rule once:
+    // a copy of an object posts thousands of fields.
+    struct ColumnRules {
+        bool looked = false;
+        std::vector<QString> names;                      // the field each rule was found for
+        std::vector<const kv::rules::FieldRule*> rules; // by column; nullptr: none declared
+    };
     for (kv::Table* t : tableList_) {
-        const kv::rules::TableRules* rules = kv::rules::tableRules(t->name());
-        if (!rules || rules->fields.empty())
-            continue;
-        t->setPostCheck([rules](kv::Table& table, const std::vector<bool>& changed) {
+        t->setPostCheck([columns = std::make_shared<ColumnRules>()](kv::Table& table, const std::vector<bool>& changed) {
             const auto& fields = table.fields();
+            ColumnRules& c = *columns;
+            const auto lookUp = [&] {
+                // The first post, or the table opened again on other columns.
+                c.looked = true;
+                c.names.clear();
+                c.rules.assign(fields.size(), nullptr);
+                const kv::rules::TableRules* rules = kv::rules::tableRules(table.name());
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    c.names.push_back(fields[i]->name());
+                    if (!rules)
+                        continue;
+                    for (const kv::rules::FieldRule& rule : rules->fields)
+                        if (fields[i]->name().compare(QLatin1String(rule.field), Qt::CaseInsensitive) == 0) {
+                            c.rules[i] = &rule;
+                            break;
+                        }
+                }
+            };
+            if (!c.looked || c.names.size() != fields.size())
+                lookUp();
             for (std::size_t i = 0; i < fields.size() && i < changed.size(); ++i) {
                 if (!changed[i])
                     continue;
-                for (const kv::rules::FieldRule& rule : rules->fields) {
-                    if (fields[i]->name().compare(QLatin1String(rule.field), Qt::CaseInsensitive) != 0)
-                        continue;
-                    const QString why = kv::rules::valueRefusal(rule, fields[i]->value());
-                    if (!why.isEmpty())
-                        throw ProgramError(why.left(1).toUpper() + why.mid(1));
-                    break;
-                }
+                if (c.names[i] != fields[i]->name())
+                    lookUp();
+                if (!c.rules[i])
+                    continue;
+                const QString why = kv::rules::valueRefusal(*c.rules[i], fields[i]->value());
+                if (!why.isEmpty())
+                    throw ProgramError(why.left(1).toUpper() + why.mid(1));
             }
         });
     }

@@ -761,10 +761,14 @@ bool createdClimate()
 
 QString TForm9::storedYear() const
 {
-    QStringList fields{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk"),
-                       QStringLiteral("Ind")};
-    for (int i = 1; i <= 9; ++i)
-        fields << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
+    // Compared after every user action: the list is made once.
+    static const QStringList fields = [] {
+        QStringList f{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk"),
+                      QStringLiteral("Ind")};
+        for (int i = 1; i <= 9; ++i)
+            f << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
+        return f;
+    }();
     return wizard::storedFigures(QStringLiteral("fo9"), fields);
 }
 

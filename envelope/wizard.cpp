@@ -16,7 +16,10 @@
 #include "platform/ui/messages.h"
 
 #include <array>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 #include <utility>
 
 namespace wizard {
@@ -498,24 +501,54 @@ QString storedFigures(const QString& table, const QStringList& fields)
     TDM& dm = *DM;
     if (dm.main->isEmpty())
         return {};
-    kv::Query q(dm.database());
-    q.addSql(QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom")
-                 .arg(fields.join(QStringLiteral("\", \"")), dm.table(table)->name()));
-    q.bind(QStringLiteral("nom"), dm.mainNom->asInteger());
-    q.open();
-    return rowsAsText(q);
+    // Compared after every user action: read again only once the table was written
+    // or another object is current; the statement is made once for each table and
+    // list of fields.
+    struct Read {
+        QStringList fields;
+        QString select;
+        kv::StoredRead stored;
+    };
+    static std::map<QString, std::vector<std::unique_ptr<Read>>> reads;
+    std::vector<std::unique_ptr<Read>>& ofTable = reads[table];
+    auto it = std::find_if(ofTable.begin(), ofTable.end(), [&fields](const auto& r) {
+        return r->fields.constBegin() == fields.constBegin() || r->fields == fields;
+    });
+    if (it == ofTable.end()) {
+        const QString name = dm.table(table)->name();
+        ofTable.push_back(std::make_unique<Read>(
+            Read{fields,
+                 QStringLiteral("select \"%1\" from \"%2\" where Soot = :nom").arg(fields.join(QStringLiteral("\", \"")), name),
+                 kv::StoredRead(QStringList{name})}));
+        it = ofTable.end() - 1;
+    }
+    const QString& select = (*it)->select;
+    kv::StoredRead& stored = (*it)->stored;
+    const int nom = dm.mainNom->asInteger();
+    return stored.read(dm.database(), QString::number(nom), [&dm, &select, nom] {
+        kv::Query q(dm.database());
+        q.addSql(select);
+        q.bind(QStringLiteral("nom"), nom);
+        q.open();
+        return rowsAsText(q);
+    });
 }
 
 QString settlementClimate(const QString& name)
 {
     TDM& dm = *DM;
-    kv::Query q(dm.database());
-    q.addSql(QStringLiteral("select txp92, ts8, pr8, rkf, IX, X, XI, XII, I, II, III, IV, V from \"%1\" "
-                            "where nas = :name")
-                 .arg(dm.kl->name()));
-    q.bind(QStringLiteral("name"), name);
-    q.open();
-    return rowsAsText(q);
+    // Compared after every user action: read again only once the catalog was written
+    // or another settlement is named.
+    static kv::StoredRead stored(QStringList{dm.kl->name()});
+    return stored.read(dm.database(), name, [&dm, &name] {
+        kv::Query q(dm.database());
+        q.addSql(QStringLiteral("select txp92, ts8, pr8, rkf, IX, X, XI, XII, I, II, III, IV, V from \"%1\" "
+                                "where nas = :name")
+                     .arg(dm.kl->name()));
+        q.bind(QStringLiteral("name"), name);
+        q.open();
+        return rowsAsText(q);
+    });
 }
 
 } // namespace wizard

@@ -308,6 +308,36 @@ TForm59::~TForm59() = default;
 
 namespace {
 
+// The object's consumer rows as stored, in table order, read by a query: the table's
+// cursor, which the consumer grid shows, never moves for it (a move would make the
+// grid read every row again), and the rows are read again only once the table was
+// written or another object is current.
+QString storedConsumerRows()
+{
+    TDM& dm = *DM;
+    if (!dm.main->active() || dm.main->isEmpty() || dm.mainNom->isNull())
+        return {};
+    static kv::StoredRead stored(QStringList{dm.gvsd->name()});
+    const int nom = dm.mainNom->asInteger();
+    return stored.read(dm.database(), QString::number(nom), [&dm, nom] {
+        kv::Query q(dm.database());
+        q.addSql(QStringLiteral("select Nom, Nor, Ked, Tpt, Rvc, Tpc, Kdn, Kn from \"%1\" where Soot = :nom "
+                                "order by rowid")
+                     .arg(dm.gvsd->name()));
+        q.bind(QStringLiteral("nom"), nom);
+        q.open();
+        const QStringList columns = q.columns();
+        QStringList rows;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row;
+            for (const QString& c : columns)
+                row << q.asString(c);
+            rows << row.join(QLatin1Char(','));
+        }
+        return rows.join(QLatin1Char(';'));
+    });
+}
+
 QString joined(const double* first, int count)
 {
     QStringList out;
@@ -357,23 +387,7 @@ void TForm59::watchInputs()
     rec_.watch(*Edit16, QStringLiteral("Средние нагрузки, Гкал/ч"));
     rec_.watch(*Edit18, QStringLiteral("Максимальные нагрузки, м³/ч"));
     rec_.watch(*Edit19, QStringLiteral("Максимальные нагрузки, Гкал/ч"));
-    rec_.watch(QStringLiteral("Потребители"), [] {
-        TDM& dm = *DM;
-        QStringList rows;
-        kv::Table& t = *dm.gvsd;
-        // The row the user stands on stays current ("Удалить запись в таблице"
-        // deletes it), whenever the record is asked.
-        const int at = t.recNo();
-        for (t.first(); !t.eof(); t.next())
-            rows << QStringList{dm.gvsdNom->asString(), dm.gvsdNor->asString(), dm.gvsdKed->asString(),
-                                dm.gvsdTpt->asString(), dm.gvsdRvc->asString(), dm.gvsdTpc->asString(),
-                                dm.gvsdKdn->asString(), dm.gvsdKn->asString()}
-                        .join(QLatin1Char(','));
-        t.first();
-        for (int i = 1; i < at && !t.eof(); ++i)
-            t.next();
-        return rows.join(QLatin1Char(';'));
-    });
+    rec_.watch(QStringLiteral("Потребители"), [] { return storedConsumerRows(); });
     rec_.watch(QStringLiteral("Коэффициент часовой неравномерности"), [] {
         const auto& k = pv().hourlyNonuniformityCoefficients;
         const double values[3] = {k[0], k[1], k[2]};

@@ -321,21 +321,28 @@ void TForm85::watchInputs()
 
 QString TForm85::storedGroups() const
 {
-    kv::Query q(DM->database());
-    q.addSql(QStringLiteral("select *"));
-    q.addSql(QStringLiteral("FROM \":ZBQ:gvss.db\""));
-    q.addSql(QStringLiteral("where soot = :soot"));
-    q.bind(QStringLiteral("soot"), scope());
-    q.open();
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.columns().size(); ++i)
-            row << q.value(i).toString();
-        rows << row.join(QLatin1Char(','));
-    }
-    rows.sort();
-    return rows.join(QLatin1Char(';')) + QLatin1Char('|') + QString::number(pv().consumerGroupCount);
+    // Compared after every user action: read again only once the table was written or
+    // the groups of another scope are read.
+    static kv::StoredRead stored(QStringList{DM->gvss->name()});
+    const int soot = scope();
+    const QString rows = stored.read(DM->database(), QString::number(soot), [soot] {
+        kv::Query q(DM->database());
+        q.addSql(QStringLiteral("select *"));
+        q.addSql(QStringLiteral("FROM \":ZBQ:gvss.db\""));
+        q.addSql(QStringLiteral("where soot = :soot"));
+        q.bind(QStringLiteral("soot"), soot);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.columns().size(); ++i)
+                row << q.value(i).toString();
+            out << row.join(QLatin1Char(','));
+        }
+        out.sort();
+        return out.join(QLatin1Char(';'));
+    });
+    return rows + QLatin1Char('|') + QString::number(pv().consumerGroupCount);
 }
 
 TForm85::~TForm85() = default;

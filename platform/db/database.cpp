@@ -276,16 +276,28 @@ void Database::Impl::open(const QString& file, bool create)
 
 // --- Database ----------------------------------------------------------------
 
+namespace {
+quint64 nextSerial()
+{
+    static quint64 serial = 0;
+    return ++serial;
+}
+} // namespace
+
 Database::Database()
     : d_(std::make_unique<Impl>())
 {
+    d_->serial = nextSerial();
 }
 
 Database::Database(const QString& path)
     : d_(std::make_unique<Impl>())
 {
+    d_->serial = nextSerial();
     d_->open(path, false);
 }
+
+quint64 Database::serial() const { return d_->serial; }
 
 std::unique_ptr<Database> Database::create(const QString& path)
 {
@@ -729,6 +741,41 @@ quint64 Database::tableChangeCount(const QString& table) const
 }
 
 quint64 Database::unknownChangeCount() const { return d_->epoch; }
+
+quint64 Database::tablesChangeCount(const QStringList& tables) const
+{
+    quint64 sum = 0;
+    for (const QString& t : tables)
+        sum += tableChangeCount(t);
+    return sum;
+}
+
+// --- StoredRead --------------------------------------------------------------
+
+namespace {
+quint64 storedReads = 0;
+} // namespace
+
+StoredRead::StoredRead(QStringList tables) : tables_(std::move(tables)) {}
+
+quint64 StoredRead::readsInAll() { return storedReads; }
+
+QString StoredRead::read(Database& db, const QString& key, const std::function<QString()>& reader)
+{
+    // Every count only grows, so their sum stays put exactly while none moves.
+    const quint64 generation = db.tablesChangeCount(tables_);
+    if (value_ && serial_ == db.serial() && generation_ == generation && key_ == key)
+        return *value_;
+    value_.reset();
+    ++reads_;
+    ++storedReads;
+    QString value = reader();
+    serial_ = db.serial();
+    generation_ = generation;
+    key_ = key;
+    value_ = value;
+    return value;
+}
 
 bool Database::rowWritesSince(const QString& table, quint64 since, quint64 sinceUnknown,
                               std::vector<std::pair<int, long long>>& writes) const

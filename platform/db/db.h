@@ -283,6 +283,11 @@ public:
     quint64 tableChangeCount(const QString& table) const;
     // The changes the database cannot tie to a table (part of every table's count).
     quint64 unknownChangeCount() const;
+    // Grows with every write to any of the named tables (the sum of their counts).
+    quint64 tablesChangeCount(const QStringList& tables) const;
+    // Differs for every database opened in this run, so what was read from one is
+    // never taken for what another holds.
+    quint64 serial() const;
     // The rows written to the named table since its count read `since` (and the
     // unknown changes `sinceUnknown`), oldest first: SQLITE_INSERT, _UPDATE or _DELETE
     // and the rowid. False when they are not all known any more.
@@ -344,6 +349,31 @@ private:
     double lastNumber_ = 0;
     long long lastInteger_ = 0;
     bool done_ = false;
+};
+
+// A text read from tables of the database, read again only once one of those tables
+// was written (or the database changed in a way it cannot tie to a table), or when it
+// is asked for another key (the object, the name looked up): a figure compared after
+// every user action costs a lookup while nothing it reads was written.
+class StoredRead {
+public:
+    explicit StoredRead(QStringList tables);
+    // The reader's text for `key`; the reader runs only when the text kept is not
+    // known to stand. A reader that throws keeps nothing.
+    QString read(Database& db, const QString& key, const std::function<QString()>& reader);
+    // Read again at the next read, whatever was written.
+    void forget() { value_.reset(); }
+    // How many times the reader ran; how many times any StoredRead's did.
+    int reads() const { return reads_; }
+    static quint64 readsInAll();
+
+private:
+    QStringList tables_;
+    quint64 serial_ = 0;
+    quint64 generation_ = 0;
+    QString key_;
+    std::optional<QString> value_;
+    int reads_ = 0;
 };
 
 // All or nothing: operations that touch several tables run inside one guard.

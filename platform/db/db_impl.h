@@ -12,6 +12,7 @@ namespace kv {
 struct Database::Impl {
     QString path;
     sqlite3* db = nullptr;
+    quint64 serial = 0;               // Database::serial()
     std::map<QString, QString> files; // lower-case file name -> table name
     quint64 changes = 0;              // every row written, every noted change
     quint64 epoch = 0;                // changes whose table is unknown (schema, rollback, noteChange)

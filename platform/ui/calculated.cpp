@@ -23,10 +23,51 @@ std::vector<CalculationRecord*>& liveRecords()
     return records;
 }
 
+// While refreshAll compares the records after an action, each record's inputs are
+// read and its standing worked out once a round, however many records downstream ask
+// it; whatever changes meanwhile (a record ended or recorded, a control emptied by
+// a window) starts a new round. 0 outside refreshAll: every question reads afresh.
+quint64 checkRound = 0;
+quint64 lastRound = 0;
+QString roundSubject; // the subject as the round read it
+quint64 wholeReadCount = 0;
+// Grows whenever a record ends, is forgotten or records other results: refreshAll
+// compares again what such a change may have touched.
+quint64 changes = 0;
+
 QString subjectNow()
 {
+    if (checkRound != 0)
+        return roundSubject;
     const auto& s = subjectSource();
     return s ? s() : QString();
+}
+
+void newRound()
+{
+    ++changes;
+    if (checkRound == 0)
+        return;
+    checkRound = ++lastRound;
+    const auto& s = subjectSource();
+    roundSubject = s ? s() : QString();
+}
+
+// Texts compared after every action are mostly the very texts read before (a stored
+// figure kept, a control's unchanged text): the same data is equal without a look.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
+bool sameTexts(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameText(a[i], b[i]))
+            return false;
+    return true;
 }
 
 // The state a control shows, as one text.
@@ -70,6 +111,7 @@ CalculationRecord::CalculationRecord(Form& form, QString window, QString button)
 CalculationRecord::~CalculationRecord()
 {
     *alive_ = false;
+    newRound();
     auto& all = liveRecords();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (const Upstream& u : upstream_)
@@ -108,7 +150,7 @@ void CalculationRecord::watch(Edit& edit)
 void CalculationRecord::watch(Control& control, const QString& name)
 {
     Control* c = &control;
-    inputs_.push_back({name, [c] { return shownState(*c); }});
+    inputs_.push_back({name, [c] { return shownState(*c); }, true});
     std::weak_ptr<bool> alive = alive_;
     control.watchState([this, alive] {
         if (const auto a = alive.lock(); a && *a)
@@ -118,45 +160,83 @@ void CalculationRecord::watch(Control& control, const QString& name)
 
 void CalculationRecord::watch(const QString& name, std::function<QString()> value)
 {
-    inputs_.push_back({name, std::move(value)});
+    inputs_.push_back({name, std::move(value), false});
 }
 
 void CalculationRecord::onOutdated(std::function<void()> emptyResults) { emptyResults_ = std::move(emptyResults); }
 
 void CalculationRecord::setReopenRefusal(QString reopen) { reopen_ = std::move(reopen); }
 
-QStringList CalculationRecord::values() const
+const QStringList& CalculationRecord::values() const
 {
-    QStringList out;
-    out.reserve(int(inputs_.size()));
+    if (checkRound != 0 && valuesRound_ == checkRound)
+        return values_;
+    ++wholeReadCount;
+    values_.clear();
+    values_.reserve(int(inputs_.size()));
     for (const Input& i : inputs_)
-        out << i.value();
-    return out;
+        values_ << i.value();
+    valuesRound_ = checkRound;
+    return values_;
 }
 
-QString CalculationRecord::key() const
+bool CalculationRecord::readersMoved()
 {
-    if (!recorded_)
-        return {};
+    // Against what the last check after an action read, not what a question asked
+    // since read: a figure changed and asked about within the action is still news.
+    bool moved = seen_.size() != inputs_.size();
+    seen_.resize(inputs_.size());
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+        if (!inputs_[i].control) {
+            QString now = inputs_[i].value();
+            if (!sameText(now, seen_[i])) {
+                moved = true;
+                seen_[i] = std::move(now);
+            }
+        }
+    for (Upstream& u : upstream_)
+        if (u.acts) {
+            const bool acting = u.acts();
+            moved = moved || acting != u.actedLast;
+            u.actedLast = acting;
+        }
+    return moved;
+}
+
+QString CalculationRecord::key() const { return key_; }
+
+void CalculationRecord::updateKey()
+{
+    if (!recorded_) {
+        key_.clear();
+        return;
+    }
     QStringList parts{recordedSubject_};
     parts << *recorded_;
     for (const QString& k : recordedUpstreamKeys_)
         parts << k;
-    return parts.join(QChar(0x1f));
+    key_ = parts.join(QChar(0x1f));
 }
 
 void CalculationRecord::record()
 {
     const QString before = key();
+    newRound();
     recorded_ = values();
+    seen_.assign(recorded_->begin(), recorded_->end());
     ended_.reset();
     shownOutdated_ = false;
+    dirty_ = false;
     recordedSubject_ = subjectNow();
     recordedUpstreamKeys_.clear();
-    for (const Upstream& u : upstream_)
+    for (Upstream& u : upstream_) {
         recordedUpstreamKeys_.push_back(u.record->key());
+        if (u.acts)
+            u.actedLast = u.acts();
+    }
+    updateKey();
     // The same inputs give the same results: what read them still stands.
-    if (key() != before)
+    if (!sameText(key(), before))
         tellDownstream();
 }
 
@@ -167,6 +247,8 @@ void CalculationRecord::forget()
     if (!recorded_)
         return;
     recorded_.reset();
+    updateKey();
+    newRound();
     tellDownstream();
 }
 
@@ -179,7 +261,7 @@ const CalculationRecord* CalculationRecord::staleUpstream() const
             continue;
         if (!u.record->current())
             return u.record;
-        if (recorded_ && (i >= recordedUpstreamKeys_.size() || u.record->key() != recordedUpstreamKeys_[i]))
+        if (recorded_ && (i >= recordedUpstreamKeys_.size() || !sameText(u.record->key(), recordedUpstreamKeys_[i])))
             return u.record;
     }
     return nullptr;
@@ -196,7 +278,14 @@ const QString& CalculationRecord::resultsWindow() const
 
 bool CalculationRecord::current() const
 {
-    return recorded_ && recordedSubject_ == subjectNow() && *recorded_ == values() && !staleUpstream();
+    if (checkRound != 0 && currentRound_ == checkRound)
+        return current_;
+    const bool now = recorded_ && recordedSubject_ == subjectNow() && sameTexts(*recorded_, values()) && !staleUpstream();
+    if (checkRound != 0) {
+        currentRound_ = checkRound;
+        current_ = now;
+    }
+    return now;
 }
 
 bool CalculationRecord::forAnotherObject() const
@@ -209,7 +298,7 @@ QStringList CalculationRecord::differing(const QStringList& recorded) const
     QStringList out;
     const QStringList now = values();
     for (int i = 0; i < now.size() && i < recorded.size(); ++i)
-        if (now[i] != recorded[i])
+        if (!sameText(now[i], recorded[i]))
             out << inputs_[std::size_t(i)].name;
     return out;
 }
@@ -224,6 +313,8 @@ void CalculationRecord::controlChanged()
     // Within a user's action the record is compared once the action is over
     // (refreshAll): a text the action refuses and puts back ends nothing, and results
     // the action shows anew for the new text are not emptied first.
+    dirty_ = true;
+    newRound();
     if (userActionDepth() > 0)
         return;
     if (recorded_ && !current())
@@ -232,17 +323,22 @@ void CalculationRecord::controlChanged()
 
 void CalculationRecord::refresh()
 {
+    dirty_ = false;
     if (!recorded_)
         return;
     if (current()) {
-        shownOutdated_ = false;
+        // Every input is back as recorded: the takers told it stopped stand again.
+        if (shownOutdated_) {
+            shownOutdated_ = false;
+            tellDownstream();
+        }
         return;
     }
     // Another object chosen, nothing else changed: the calculation is refused for it
     // (current() compares the object) and stands again once its own object is chosen
     // back. A deletion or a restore ends it (forgetAll).
     const auto standsButForTheObject = [](const CalculationRecord& r, const auto& self) -> bool {
-        if (!r.recorded_ || *r.recorded_ != r.values())
+        if (!r.recorded_ || !sameTexts(*r.recorded_, r.values()))
             return false;
         for (std::size_t i = 0; i < r.upstream_.size(); ++i) {
             const Upstream& u = r.upstream_[i];
@@ -251,7 +347,7 @@ void CalculationRecord::refresh()
                 continue;
             if (!u.record->current() && !self(*u.record, self))
                 return false;
-            if (i >= r.recordedUpstreamKeys_.size() || u.record->key() != r.recordedUpstreamKeys_[i])
+            if (i >= r.recordedUpstreamKeys_.size() || !sameText(u.record->key(), r.recordedUpstreamKeys_[i]))
                 return false;
         }
         return true;
@@ -269,8 +365,12 @@ void CalculationRecord::refresh()
     }
     ended_ = std::move(recorded_);
     recorded_.reset();
-    if (emptyResults_)
+    updateKey();
+    newRound();
+    if (emptyResults_) {
         emptyResults_();
+        newRound(); // what the window emptied may be read by another record
+    }
     tellDownstream();
 }
 
@@ -315,7 +415,7 @@ QString CalculationRecord::refusal(const QString& taker) const
         for (std::size_t i = 0; i < upstream_.size() && i < recordedUpstreamKeys_.size(); ++i) {
             const Upstream& u = upstream_[i];
             const auto a = u.alive.lock();
-            if (a && *a && u.acting() && u.record->key() != recordedUpstreamKeys_[i])
+            if (a && *a && u.acting() && !sameText(u.record->key(), recordedUpstreamKeys_[i]))
                 return QStringLiteral("%1: «%3» окна «%2» выполнен по прежним результатам окна «%4».\r%5")
                     .arg(taker, window_, button_, u.record->resultsWindow(), again);
         }
@@ -373,16 +473,62 @@ void CalculationRecord::forgetAll()
         if (!r->recorded_)
             continue;
         r->recorded_.reset();
-        if (r->emptyResults_)
+        r->updateKey();
+        newRound();
+        if (r->emptyResults_) {
             r->emptyResults_();
+            newRound();
+        }
     }
 }
 
+quint64 CalculationRecord::wholeReads() { return wholeReadCount; }
+
 void CalculationRecord::refreshAll()
 {
-    const std::vector<CalculationRecord*> all = liveRecords();
-    for (CalculationRecord* r : all)
-        r->refresh();
+    struct Round {
+        Round()
+        {
+            checkRound = ++lastRound;
+            const auto& s = subjectSource();
+            roundSubject = s ? s() : QString();
+        }
+        ~Round() { checkRound = 0; }
+    } round;
+    // Another object chosen: every record compares (a calculation of another object
+    // stands again when its object is chosen back).
+    static QString lastSubject;
+    const bool objectMoved = roundSubject != lastSubject;
+    lastSubject = roundSubject;
+    // A record is compared whole only when told that an input may have changed; a
+    // record ended meanwhile tells the records reading it at once (tellDownstream),
+    // and a control emptied by a window marks its records again: those are compared
+    // in a further pass.
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<std::pair<CalculationRecord*, std::shared_ptr<bool>>> all;
+        all.reserve(liveRecords().size());
+        for (CalculationRecord* r : liveRecords())
+            all.emplace_back(r, r->alive_);
+        const quint64 before = changes;
+        bool again = false;
+        for (const auto& [r, alive] : all) {
+            if (!*alive)
+                continue;
+            if (!r->recorded_) {
+                r->dirty_ = false;
+                continue;
+            }
+            if ((pass == 0 && objectMoved) || r->dirty_ || r->readersMoved())
+                r->refresh();
+        }
+        // Something ended or was emptied: whatever it touched is compared in one more
+        // pass (an input read elsewhere that a window emptying its results changed).
+        again = changes != before;
+        for (const auto& [r, alive] : all)
+            again = again || (*alive && r->recorded_ && r->dirty_);
+        if (!again)
+            break;
+    }
 }
 
 } // namespace kv

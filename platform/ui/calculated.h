@@ -46,8 +46,11 @@ public:
     void watch(Edit& edit);
     void watch(Control& control, const QString& name);
     // An input read elsewhere, given as text (a number as the calculation used it, a
-    // table's rows joined, a catalog key). It is compared when the record is asked;
-    // call refresh() where it may have changed, to empty the results at once.
+    // table's rows joined, a catalog key). It is compared when the record is asked and
+    // after every user action, whatever the action touched: keep it cheap (a figure
+    // read from the database through a kv::StoredRead, read again only once its
+    // table was written). Call refresh() where it may have changed outside a user's
+    // action, to empty the results at once.
     void watch(const QString& name, std::function<QString()> value);
     // The results of another window's calculation read by this one: this record
     // stands only while `upstream` stands and holds the calculation this one read
@@ -138,20 +141,34 @@ public:
     // Every record compares its inputs read elsewhere (table rows, stored figures of
     // another window) and ends where one changed. Run after each user action, so a
     // figure saved by one window empties at once what another calculated from it.
+    // A record is compared whole only when it was told that an input may have
+    // changed (a watched control, a record it depends on, another object chosen) or
+    // an input read elsewhere reads otherwise than last time; each record is worked
+    // out once, however many records read it.
     static void refreshAll();
+    // How many times a record read every input of its own (for tests: an action that
+    // changes nothing a record watches reads none).
+    static quint64 wholeReads();
 
 private:
     struct Input {
         QString name;
         std::function<QString()> value;
+        bool control = false; // a control's state: its change is told (watchState)
     };
     struct Upstream {
         const CalculationRecord* record;
         std::weak_ptr<bool> alive;
         std::function<bool()> acts; // empty: always
         bool acting() const { return !acts || acts(); }
+        bool actedLast = true; // acts() when last asked after an action
     };
-    QStringList values() const;
+    // The inputs as they stand (read once while refreshAll compares the records).
+    const QStringList& values() const;
+    // An input read elsewhere, or whether a record depends on acts, reads otherwise
+    // than when last read.
+    bool readersMoved();
+    void updateKey();
     // The names of the inputs whose values now differ from `recorded`.
     QStringList differing(const QStringList& recorded) const;
     void controlChanged();
@@ -184,6 +201,18 @@ private:
     QString recordedSubject_;
     std::vector<QString> recordedUpstreamKeys_;
     bool telling_ = false;
+    // Told that an input may have changed since the record was last compared.
+    bool dirty_ = true;
+    // What the record stands for (key()), kept from record() to the next change.
+    QString key_;
+    // The inputs as last read, and the round of refreshAll they were read in (and
+    // whether the record was current in that round).
+    mutable QStringList values_;
+    // The inputs read elsewhere as the last check after an action read them.
+    std::vector<QString> seen_;
+    mutable quint64 valuesRound_ = 0;
+    mutable quint64 currentRound_ = 0;
+    mutable bool current_ = false;
     // Watchers set on controls outlive nothing: they ask this flag first.
     std::shared_ptr<bool> alive_;
 };

@@ -593,8 +593,10 @@ bool Edit::userPaste(const QString& text)
         } catch (...) {
             // Refused: the field shows what it held, before the action ends and the
             // calculations that read it compare their inputs.
-            if (text_ != before)
+            if (text_ != before) {
                 showText(before);
+                notifyStateWatchers();
+            }
             throw;
         }
     }, true);
@@ -667,8 +669,10 @@ void Edit::widgetEdited()
     // are none yet, "-" before "-5"); text put in whole (a paste, a drop) that its
     // handler refuses is taken out again, so the refusal is said once, not again
     // by every later button that reads the field.
-    if (!accepted && !typing_ && text_ != before)
+    if (!accepted && !typing_ && text_ != before) {
         showText(before);
+        notifyStateWatchers();
+    }
 }
 
 // ---- Memo ------------------------------------------------------------------------
@@ -1049,9 +1053,12 @@ void RadioGroup::setCaption(const QString& caption)
 void RadioGroup::setItems(const QStringList& items)
 {
     items_ = items;
+    const int before = index_;
     if (index_ >= int(items_.size()))
         index_ = int(items_.size()) - 1;
     rebuild();
+    if (index_ != before)
+        notifyStateWatchers();
 }
 
 void RadioGroup::setColumns(int columns)
@@ -1139,9 +1146,12 @@ void ComboBox::setStyle(ComboStyle style)
 {
     style_ = style;
     applyStyle();
+    const QString before = text_;
     if (style == ComboStyle::DropDownList)
         text_ = items_.value(index_);
     sync();
+    if (text_ != before)
+        notifyStateWatchers();
 }
 
 void ComboBox::applyStyle()
@@ -1506,8 +1516,11 @@ void ListBox::setItems(const QStringList& items)
         idle_->stop();
     items_ = items;
     itemsChanged_ = true;
+    const bool chosen = index_ != -1;
     index_ = -1;
     sync();
+    if (chosen)
+        notifyStateWatchers();
 }
 
 void ListBox::setItems(const QStringList& first, std::function<bool(QStringList&)> more)
@@ -1549,6 +1562,7 @@ void ListBox::insertItem(int index, const QString& item)
 {
     readRest();
     index = std::clamp(index, 0, int(items_.size()));
+    const bool chosen = index_ != -1;
     index_ = -1;
     if (list_ && !itemsChanged_) {
         // Qt moves the current line along with the rows: that is no click.
@@ -1560,6 +1574,8 @@ void ListBox::insertItem(int index, const QString& item)
         itemsChanged_ = true;
     }
     sync();
+    if (chosen)
+        notifyStateWatchers();
 }
 
 void ListBox::removeItem(int index)
@@ -1567,6 +1583,7 @@ void ListBox::removeItem(int index)
     readRest();
     if (index < 0 || index >= int(items_.size()))
         return;
+    const bool chosen = index_ != -1;
     index_ = -1;
     if (list_ && !itemsChanged_) {
         QSignalBlocker b(list_);
@@ -1577,6 +1594,8 @@ void ListBox::removeItem(int index)
         itemsChanged_ = true;
     }
     sync();
+    if (chosen)
+        notifyStateWatchers();
 }
 
 void ListBox::clear() { setItems({}); }
@@ -1880,7 +1899,10 @@ void TrackBar::setRange(int min, int max)
 {
     min_ = min;
     max_ = qMax(min, max);
+    const int before = position_;
     position_ = qBound(min_, position_, max_);
+    if (position_ != before)
+        notifyStateWatchers();
     if (!slider_)
         return;
     QSignalBlocker b(slider_);

@@ -39,6 +39,7 @@ DataGrid::DataGrid(Place place, const QString& name) : Control(place, name) { re
 QWidget* DataGrid::createWidget()
 {
     grid_ = new QTableWidget;
+    shown_ = false;
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -157,6 +158,7 @@ void DataGrid::reload()
             cols.push_back({f->name(), f->name()});
 
     Reading guard;
+    ++reads_;
     const int recNo = t.recNo();
     const bool wasEof = t.eof();
     std::vector<Field*> fields;
@@ -193,6 +195,19 @@ void DataGrid::show()
     if (!grid_)
         return;
     QSignalBlocker b(grid_);
+    // The same rows read again (the table moved): only the current row is marked;
+    // filling and measuring every cell again costs as much as the rows are many.
+    if (shown_ && rows_ == shownRows_ && titles_ == shownTitles_) {
+        if (current_ >= 0 && current_ < int(rows_.size()))
+            grid_->selectRow(current_);
+        else
+            grid_->clearSelection();
+        return;
+    }
+    ++fills_;
+    shown_ = true;
+    shownRows_ = rows_;
+    shownTitles_ = titles_;
     grid_->clear();
     grid_->setColumnCount(int(titles_.size()));
     grid_->setHorizontalHeaderLabels(titles_);

@@ -47,6 +47,12 @@ public:
     // The user clicks a cell of a row: the table moves to that row, then OnCellClick.
     bool userClickRow(int row);
 
+    // How many times the grid read its rows from the table, and how many times it
+    // filled its widget with them anew (rows read again unchanged only mark the
+    // current one): a grid costs nothing while its table neither moves nor changes.
+    int reads() const { return reads_; }
+    int fills() const { return fills_; }
+
 private:
     void changed();
     void ensureLoaded();
@@ -64,6 +70,12 @@ private:
     int current_ = -1;
     bool dirty_ = true;
     bool scheduled_ = false;
+    // What the widget shows, to fill it only when that differs.
+    std::vector<QStringList> shownRows_;
+    QStringList shownTitles_;
+    bool shown_ = false;
+    int reads_ = 0;
+    int fills_ = 0;
 };
 
 // The link of a data-aware control to one field of a table's current record: it

@@ -681,3 +681,57 @@ TEST_F(HwsWindow, ComparisonSheetStopsOnRefusedInputWithTheSchemeRestored)
 }
 
 } // namespace
+
+namespace {
+
+// "Расчет" reads the consumer rows as stored: a row posted by another window ends its
+// record at once, while an action that writes no row — none at all, or a row clicked
+// in the grid — reads the rows for no record and neither reads nor fills the grid
+// anew for it.
+TEST_F(HwsWindow, TheConsumerRowsAreReadAgainOnlyOnceTheirTableIsWritten)
+{
+    addRow("120", "10");
+    addRow("100", "5");
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    type(*f().Edit17, "214");
+    click(*f().Button2);
+    ASSERT_TRUE(f().record().current()) << t.messages().texts().join("|").toStdString();
+    kv::DataGrid& grid = *f().DBGrid1;
+    ASSERT_EQ(grid.rowCount(), 2);
+    const QStringList shown = results();
+
+    const quint64 stored = kv::StoredRead::readsInAll();
+    const int reads = grid.reads();
+    const int fills = grid.fills();
+    for (int i = 0; i < 3; ++i)
+        kv::runUserAction([] {});
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(kv::StoredRead::readsInAll(), stored);
+    EXPECT_EQ(grid.reads(), reads);
+    EXPECT_EQ(grid.fills(), fills);
+    // A row clicked moves the table: the grid marks it without filling again.
+    ASSERT_TRUE(grid.userClickRow(0));
+    ASSERT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(kv::StoredRead::readsInAll(), stored);
+    EXPECT_EQ(grid.fills(), fills);
+    EXPECT_TRUE(f().record().current());
+    EXPECT_EQ(results(), shown);
+
+    // Another window posts a row of this object (as the heating analysis does).
+    kv::runUserAction([this] {
+        kv::Table& rows = *t.dm().gvsd;
+        rows.insert();
+        rows.field("Nom").setInteger(3);
+        rows.field("Soot").setInteger(t.dm().mainNom->asInteger());
+        rows.field("Nor").setFloat(60);
+        rows.field("Ked").setFloat(2);
+        rows.post();
+    });
+    EXPECT_FALSE(f().record().recorded());
+    EXPECT_EQ(f().record().endedBy(), QStringList{"Потребители"});
+    EXPECT_EQ(results(), QStringList({"", "", "", "", "", ""}));
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.fills(), fills + 1);
+}
+
+} // namespace

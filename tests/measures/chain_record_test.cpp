@@ -353,3 +353,38 @@ TEST(CalculationChain, EveryFieldOfEveryStepIsAnInputOfItsRecord)
     }
     EXPECT_GT(fields, 20);
 }
+
+// With the whole chain calculated, an action that writes nothing a step reads reads no
+// stored figure again (the settlement's climate, the audited year) and compares no
+// record whole; a settlement's climate edited in its catalog still ends the
+// microclimate step and every step after it once that action is over.
+TEST(CalculationChain, AnActionTouchingNothingReadsNoStoredFigureAndComparesNoRecord)
+{
+    TestProgram p;
+    handOn(p);
+    kv::runUserAction([] {});
+    const quint64 stored = kv::StoredRead::readsInAll();
+    const quint64 whole = kv::CalculationRecord::wholeReads();
+    for (int i = 0; i < 3; ++i)
+        kv::runUserAction([] {});
+    EXPECT_EQ(kv::StoredRead::readsInAll(), stored);
+    EXPECT_EQ(kv::CalculationRecord::wholeReads(), whole);
+    ASSERT_TRUE(program().form15().calculation().current());
+
+    const QString settlement = program().form2().Edit4->text();
+    kv::runUserAction([&settlement] {
+        kv::Table& kl = *DM->kl;
+        ASSERT_TRUE(kl.locate("nas", {settlement}, false)) << settlement.toStdString();
+        kl.edit();
+        kl.field("txp92").setFloat(kl.field("txp92").asFloat() - 1);
+        kl.post();
+    });
+    EXPECT_FALSE(program().form2().calculation().recorded());
+    EXPECT_EQ(program().form2().calculation().endedBy(), QStringList{"Климат населенного пункта"});
+    EXPECT_FALSE(program().form15().calculation().current());
+    p.messages().clear();
+    program().form15().Button11Click(); // "Общий отчет"
+    ASSERT_EQ(p.messages().texts().size(), 1) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(p.messages().texts().at(0).contains(program().form2().caption()))
+        << p.messages().texts().at(0).toStdString();
+}

@@ -244,3 +244,93 @@ TEST_F(QueryTest, TransactionRollbackLeavesNoRowAndTablesReRead)
 }
 
 } // namespace
+
+namespace {
+
+// A figure read from the database is read again only once a table it reads was
+// written: by a post, a delete, a statement, a rollback, or when another key or
+// another database is asked; a write to any other table leaves it as read.
+TEST_F(QueryTest, AStoredReadIsReadAgainOnlyOnceItsTableWasWritten)
+{
+    Table rows(*db, kvtest::rowsDef());
+    rows.open();
+    add(rows, {1, 5, 2.5});
+    StoredRead stored(QStringList{"gvsd"});
+    const auto read = [&](Database& base, int soot) {
+        return stored.read(base, QString::number(soot), [&base, soot] {
+            Query q(base);
+            q.addSql("select Nom, Kn from gvsd where Soot = :soot order by rowid");
+            q.bind("soot", soot);
+            q.open();
+            QStringList out;
+            for (q.first(); !q.eof(); q.next())
+                out << q.asString("Nom") + ":" + q.asString("Kn");
+            return out.join(";");
+        });
+    };
+    EXPECT_EQ(read(*db, 5), "1:2,5");
+    EXPECT_EQ(stored.reads(), 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool readAgain;
+        const char* text; // what is read for object 5 afterwards
+    };
+    const std::vector<Case> cases{
+        {"asked again", [] {}, false, "1:2,5"},
+        {"another table posted", [&] { add(*main, {7, QStringLiteral("Новый"), 5}); }, false, "1:2,5"},
+        {"a row posted", [&] { add(rows, {2, 5, 4}); }, true, "1:2,5;2:4"},
+        {"a row of another object posted", [&] { add(rows, {1, 6, 9}); }, true, "1:2,5;2:4"},
+        {"a row edited",
+         [&] {
+             ASSERT_TRUE(rows.locate("Nom;Soot", {2, 5}, false));
+             rows.edit();
+             rows.field("Kn").setFloat(4.5);
+             rows.post();
+         },
+         true, "1:2,5;2:4,5"},
+        {"an edit not posted", [&] {
+             rows.edit();
+             rows.field("Kn").setFloat(8);
+         }, false, "1:2,5;2:4,5"},
+        {"the edit cancelled", [&] { rows.cancel(); }, false, "1:2,5;2:4,5"},
+        {"a row deleted",
+         [&] {
+             ASSERT_TRUE(rows.locate("Nom;Soot", {2, 5}, false));
+             rows.deleteRecord();
+         },
+         true, "1:2,5"},
+        {"a statement", [&] { db->exec("update gvsd set Kn = 3 where Nom = 1 and Soot = 5"); }, true, "1:3"},
+        {"a write rolled back",
+         [&] {
+             Transaction t(*db);
+             db->exec("update gvsd set Kn = 11 where Soot = 5");
+         },
+         true, "1:3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = stored.reads();
+        c.act();
+        EXPECT_EQ(read(*db, 5), c.text);
+        EXPECT_EQ(stored.reads() - before, c.readAgain ? 1 : 0);
+        EXPECT_EQ(read(*db, 5), c.text);
+        EXPECT_EQ(stored.reads() - before, c.readAgain ? 1 : 0) << "read once, then kept";
+    }
+
+    // Another key is read; the first read again when asked back only if written since.
+    int before = stored.reads();
+    EXPECT_EQ(read(*db, 6), "1:9");
+    EXPECT_EQ(stored.reads() - before, 1);
+
+    // Another database holding other rows under the same counts is never taken for this one.
+    QTemporaryDir otherDir;
+    auto other = Database::create(otherDir.filePath("other.sqlite"));
+    other->createTable(kvtest::rowsDef());
+    before = stored.reads();
+    EXPECT_EQ(read(*other, 6), "");
+    EXPECT_EQ(stored.reads() - before, 1);
+}
+
+} // namespace

@@ -230,6 +230,10 @@ public:
                 s->w.Edit2->clear();
             });
         }
+        climate.rec.watch("Климат населенного пункта", [this] {
+            ++settlementReads;
+            return settlement;
+        });
         monthly.rec.dependsOn(climate.rec);
         measures.rec.dependsOn(monthly.rec);
         measures.rec.watch("Год", [this] { return stored; });
@@ -248,6 +252,8 @@ public:
     };
     QString subject = "1.0";
     QString stored = "184";
+    QString settlement = "-26;-2,2";
+    int settlementReads = 0;
     Step climate{"Климат"};
     Step monthly{"Помесячное теплопотребление"};
     Step measures{"Мероприятия"};
@@ -382,6 +388,97 @@ TEST_F(CalculationChainTest, TheProgramFindsTheRecordsOfEachWindow)
     EXPECT_EQ(CalculationRecord::of(monthly.w).front(), &monthly.rec);
     Window none;
     EXPECT_TRUE(CalculationRecord::of(none).empty());
+}
+
+// After a user's action a record is compared whole only when it was told that an
+// input may have changed; an input read elsewhere is read once an action, however
+// many records downstream ask for the record that reads it.
+TEST_F(CalculationChainTest, AnActionThatChangesNothingWatchedComparesNoRecordWhole)
+{
+    kv::runUserAction([] {}); // what the fixture set up is compared once
+    const quint64 whole = CalculationRecord::wholeReads();
+    settlementReads = 0;
+    Window elsewhere;
+    for (int i = 0; i < 3; ++i)
+        kv::runUserAction([&elsewhere, i] { elsewhere.Edit1->setText(QString::number(i)); });
+    EXPECT_EQ(CalculationRecord::wholeReads(), whole);
+    EXPECT_EQ(settlementReads, 3);
+    EXPECT_TRUE(measures.rec.current());
+    EXPECT_EQ(measures.emptied, 0);
+}
+
+// Each road by which an input changes inside a user's action ends the record it
+// belongs to and every record after it once the action is over, each record read
+// whole at most once: typed, read elsewhere, calculated anew from other inputs.
+TEST_F(CalculationChainTest, EachRoadOfAChangeEndsTheChainOnceTheActionIsOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CalculationChainTest&)> change;
+        const char* named; // what the first window back names
+    };
+    const std::vector<Case> cases{
+        {"typed", [](CalculationChainTest& t) { t.climate.w.Edit1->setText("1500"); }, "«Тариф»"},
+        {"read elsewhere", [](CalculationChainTest& t) { t.settlement = "-28;-2,4"; }, "«Климат населенного пункта»"},
+        {"calculated anew",
+         [](CalculationChainTest& t) {
+             t.climate.rec.forget();
+             t.climate.w.Edit1->setText("1500");
+             t.climate.rec.record();
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        climate.w.Edit1->setText("1450");
+        settlement = "-26;-2,2";
+        for (Step* s : {&climate, &monthly, &measures}) {
+            s->w.Edit2->setText("1");
+            s->rec.record();
+            s->emptied = 0;
+        }
+        ASSERT_TRUE(measures.rec.current());
+        kv::runUserAction([] {});
+        const quint64 whole = CalculationRecord::wholeReads();
+
+        kv::runUserAction([this, &c] {
+            c.change(*this);
+            // Within the action nothing changed in a window is emptied yet.
+            if (c.named) {
+                EXPECT_EQ(measures.emptied, 0);
+            }
+        });
+        EXPECT_LE(CalculationRecord::wholeReads() - whole, 3u);
+        for (Step* s : c.named ? std::vector<Step*>{&climate, &monthly, &measures} : std::vector<Step*>{&monthly, &measures}) {
+            SCOPED_TRACE(s->rec.window().toStdString());
+            EXPECT_FALSE(s->rec.recorded());
+            EXPECT_EQ(s->emptied, 1);
+            EXPECT_EQ(s->w.Edit2->text(), "");
+        }
+        const QString why = measures.rec.refusal("Отчет");
+        if (c.named) {
+            EXPECT_TRUE(why.contains("«Климат»")) << why.toStdString();
+            EXPECT_TRUE(climate.rec.refusal("Отчет").contains(c.named)) << climate.rec.refusal("Отчет").toStdString();
+        } else {
+            EXPECT_TRUE(climate.rec.current());
+            EXPECT_TRUE(why.contains("«Помесячное теплопотребление»")) << why.toStdString();
+        }
+    }
+}
+
+// A control that changes its state without a text set (a list given other lines,
+// a choice lost with them) tells its records as a typed text does.
+TEST_F(CalculationRecordTest, AListGivenOtherLinesEndsTheRecordOfItsChoice)
+{
+    auto* list = new ListBox(&w, "ListBox1");
+    list->setItems({"Школа", "Детский сад"});
+    list->setItemIndex(1);
+    CalculationRecord chosen{w, "Выбор"};
+    chosen.watch(*list, "Вид помещений");
+    chosen.record();
+    kv::runUserAction([list] { list->setItems({"Больница"}); });
+    EXPECT_FALSE(chosen.recorded());
+    EXPECT_EQ(chosen.endedBy(), QStringList{"Вид помещений"});
 }
 
 } // namespace
