@@ -698,16 +698,24 @@ QWidget* Memo::createWidget()
     return box_;
 }
 
+namespace {
+// A memo's text (CR LF between lines) put into its widget, no signal sent.
+void showMemoText(QPlainTextEdit* box, const QString& text)
+{
+    if (!box)
+        return;
+    QSignalBlocker b(box);
+    box->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+} // namespace
+
 void Memo::setText(const QString& text)
 {
     const QString t = crlf(text);
     if (t == text_)
         return;
     text_ = t;
-    if (box_) {
-        QSignalBlocker b(box_);
-        box_->setPlainText(QString(t).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    }
+    showMemoText(box_, t);
     notifyStateWatchers();
     if (OnChange)
         OnChange();
@@ -2378,10 +2386,7 @@ void Memo::putHeldValue(const QString& value)
     if (value == text_)
         return;
     text_ = value;
-    if (box_) {
-        QSignalBlocker b(box_);
-        box_->setPlainText(QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    }
+    showMemoText(box_, value);
 }
 
 std::optional<QString> Label::heldValue() const { return caption_; }

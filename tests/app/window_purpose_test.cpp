@@ -225,19 +225,8 @@ namespace {
 // for it in the catalog, and its cost sheet opened.
 void openValveCostsFor(TestProgram& p, const QString& object)
 {
-    openInputFor(p, object, false, true);
-    TForm55& in = form55();
-    choose(*in.ComboBox5, "закрытая");
-    type(*in.Edit63, "0,12");
-    in.Edit19->setText("0,33");
-    in.Edit62->setText("0,05");
-    for (std::size_t i = 0; i < 9; ++i) {
-        in.seasonGcal[i]->setText("10");
-        in.seasonTonnes[i]->setText("150");
-    }
-    click(*in.Button3);
+    openMeteredHotWaterFor(p, object);
     TForm59& hws = p.program().form59();
-    ASSERT_TRUE(hws.visible());
     click(*hws.Button2);
     click(*hws.Button7);
     ASSERT_TRUE(p.program().form75().visible());

@@ -7,6 +7,7 @@
 #include "heating/ora.h"
 #include "heating/otop.h"
 #include "heating/vvo.h"
+#include "hotwater/gvs.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
@@ -58,6 +59,24 @@ inline void openInputFor(TestProgram& p, const QString& object, bool ventilation
 inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = false)
 {
     openInputFor(p, sampleObject(), ventilation, hotWater);
+}
+
+// The audited year metered over nine whole months, the design load typed, the
+// hot-water window opened for the object by the input window.
+inline void openMeteredHotWaterFor(TestProgram& t, const QString& object)
+{
+    openInputFor(t, object, false, true);
+    TForm55& in = form55();
+    choose(*in.ComboBox5, "закрытая");
+    type(*in.Edit63, "0,12");
+    in.Edit19->setText("0,33");
+    in.Edit62->setText("0,05");
+    for (std::size_t i = 0; i < 9; ++i) {
+        in.seasonGcal[i]->setText("10");
+        in.seasonTonnes[i]->setText("150");
+    }
+    click(*in.Button3);
+    ASSERT_TRUE(program().form59().visible());
 }
 
 // Leaves the input window with "Выход", answering "Нет" when it asks whether to

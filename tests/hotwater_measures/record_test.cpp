@@ -32,24 +32,6 @@ TForm82& valves() { return program().form82(); }
 
 const char* const kConsumer = "Жилые дома квартирного типа";
 
-// The audited year metered over nine whole months, the design load typed, the
-// hot-water window opened for the object by the input window.
-void openHotWaterFor(TestProgram& t, const QString& object)
-{
-    openInputFor(t, object, false, true);
-    TForm55& in = form55();
-    choose(*in.ComboBox5, "закрытая");
-    type(*in.Edit63, "0,12");
-    in.Edit19->setText("0,33");
-    in.Edit62->setText("0,05");
-    for (std::size_t i = 0; i < 9; ++i) {
-        in.seasonGcal[i]->setText("10");
-        in.seasonTonnes[i]->setText("150");
-    }
-    click(*in.Button3);
-    ASSERT_TRUE(hotWater().visible());
-}
-
 void addConsumers(const QString& units)
 {
     TForm59& f = hotWater();
@@ -131,7 +113,7 @@ TEST(HwsRecord, EveryHandoverRefusesAfterAnyInputOfTheCalculationChanged)
     for (const Change& c : kChanges) {
         SCOPED_TRACE(c.input);
         TestProgram t;
-        openHotWaterFor(t, sampleObject());
+        openMeteredHotWaterFor(t, sampleObject());
         TForm59& f = hotWater();
         addConsumers("50");
         ASSERT_TRUE(f.RadioButton2->userClick());
@@ -208,7 +190,7 @@ TEST(HwsRecord, ADeletedObjectsCalculationReachesNoObjectOfItsNumber)
     TestProgram t;
     t.addObjectRow(2, QStringLiteral("Дом 2"));
     t.restart();
-    openHotWaterFor(t, QStringLiteral("Дом 2"));
+    openMeteredHotWaterFor(t, QStringLiteral("Дом 2"));
     TForm59& f = hotWater();
     click(*f.Button2);
     ASSERT_TRUE(f.record().current());
@@ -274,7 +256,7 @@ TEST(HwsRecord, ADeletedObjectsCalculationReachesNoObjectOfItsNumber)
 TEST(HwsRecord, AConsumerAddedAfterACalculationWithoutOneEndsItsLine)
 {
     TestProgram t;
-    openHotWaterFor(t, sampleObject());
+    openMeteredHotWaterFor(t, sampleObject());
     TForm59& f = hotWater();
     ASSERT_TRUE(f.RadioButton2->userClick());
     click(*f.Button2);
@@ -303,7 +285,7 @@ TEST(HwsRecord, AConsumerAddedAfterACalculationWithoutOneEndsItsLine)
 TEST(HwsRecord, AskingTheRecordKeepsTheConsumerRowChosen)
 {
     TestProgram t;
-    openHotWaterFor(t, sampleObject());
+    openMeteredHotWaterFor(t, sampleObject());
     TForm59& f = hotWater();
     addConsumers("50");
     addConsumers("70");
@@ -488,7 +470,7 @@ TEST(HwsRecord, EachMeasureInputChangedStopsItsReportUntilItsStepsAreDoneAgain)
     for (const Measure& m : measures()) {
         SCOPED_TRACE(m.name);
         TestProgram t;
-        openHotWaterFor(t, sampleObject());
+        openMeteredHotWaterFor(t, sampleObject());
         TForm59& f = hotWater();
         addConsumers("50");
         ASSERT_TRUE(f.RadioButton2->userClick());
@@ -528,7 +510,7 @@ TEST(HwsRecord, EachMeasureInputChangedStopsItsReportUntilItsStepsAreDoneAgain)
 TEST(HwsSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
 {
     TestProgram t;
-    openHotWaterFor(t, sampleObject());
+    openMeteredHotWaterFor(t, sampleObject());
     click(*form55().Button9);
     ASSERT_FALSE(form55().unsaved(TForm55::Group::HotWater)) << t.messages().texts().join("|").toStdString();
     TForm59& f = hotWater();
@@ -562,7 +544,7 @@ TEST(HwsSections, NotOfferedOnceTheFiguresTheyWereMadeFromAreStoredOtherwise)
     }
 
     // Made again from the consumers stored now: offered again, also after a restart.
-    openHotWaterFor(t, sampleObject());
+    openMeteredHotWaterFor(t, sampleObject());
     click(*form55().Button9);
     TForm59& g = hotWater();
     ASSERT_TRUE(g.RadioButton2->userClick());
@@ -622,7 +604,7 @@ TEST(HwsRecord, TheLoadRetypedAfterEveryStepStopsTheReportNamingIt)
         SCOPED_TRACE(m.name);
         ASSERT_STREQ(l.measure, m.name);
         TestProgram t;
-        openHotWaterFor(t, sampleObject());
+        openMeteredHotWaterFor(t, sampleObject());
         addConsumers("50");
         ASSERT_TRUE(hotWater().RadioButton2->userClick());
         click(*hotWater().Button2);
@@ -673,7 +655,7 @@ TEST(HwsRecord, TheLoadRetypedAfterEveryStepStopsTheReportNamingIt)
 TEST(HwsRecord, TheValvesDocumentOfTheLoadRetypedPrintsThatLoadOnly)
 {
     TestProgram t;
-    openHotWaterFor(t, sampleObject());
+    openMeteredHotWaterFor(t, sampleObject());
     addConsumers("50");
     ASSERT_TRUE(hotWater().RadioButton2->userClick());
     click(*hotWater().Button2);
