@@ -40,8 +40,9 @@ TForm60::TForm60()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
-    // Escape backs out as "НЕТ" does: nothing is written, the input window stays with
-    // everything typed.
+    // Enter answers "ДА"; Escape backs out as "НЕТ" does: nothing is written, the input
+    // window stays with everything typed.
+    setDefaultButton(Button1);
     setCancelButton(Button2);
 }
 
