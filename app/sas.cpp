@@ -40,9 +40,8 @@ TForm60::TForm60()
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
-    // Enter answers "ДА"; Escape backs out as "НЕТ" does: nothing is written, the input
-    // window stays with everything typed.
-    setDefaultButton(Button1);
+    // Escape backs out as "НЕТ" does: nothing is written, the input window stays with
+    // everything typed.
     setCancelButton(Button2);
 }
 
