@@ -411,6 +411,7 @@ void TForm1::N10Click()
         program().form2().loadFromObject();
     ProgramValues& v = pv();
     v.objectOpen = 1;
+    wizard::enterFor(objects::subject());
     v.chainEditState = 1;
     // A navigator replay to a later window leaves the first one hidden.
     if (wizard::mayShow(0))

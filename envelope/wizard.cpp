@@ -10,6 +10,7 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/calculated.h"
+#include "platform/ui/datacontrols.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/unsaved.h"
@@ -36,6 +37,14 @@ kv::ListBox*& navigator()
 {
     static kv::ListBox* list = nullptr;
     return list;
+}
+
+// The object the building calculation was last entered for; empty while its first
+// window has not been made (a new program) or it was never entered.
+QString& enteredFor()
+{
+    static QString subject;
+    return subject;
 }
 
 bool validNumber(int number)
@@ -68,8 +77,10 @@ bool isInput(kv::Component* c)
         return !e->readOnly();
     if (auto* m = dynamic_cast<kv::Memo*>(c))
         return !m->readOnly();
+    // A grid's row is a choice (the settlement of the microclimate step).
     return dynamic_cast<kv::CheckBox*>(c) || dynamic_cast<kv::ComboBox*>(c) || dynamic_cast<kv::ListBox*>(c)
-           || dynamic_cast<kv::RadioButton*>(c) || dynamic_cast<kv::RadioGroup*>(c);
+           || dynamic_cast<kv::RadioButton*>(c) || dynamic_cast<kv::RadioGroup*>(c)
+           || dynamic_cast<kv::DataGrid*>(c);
 }
 
 QVariant inputState(kv::Component* c)
@@ -88,6 +99,8 @@ QVariant inputState(kv::Component* c)
         return combo->itemIndex();
     if (auto* list = dynamic_cast<kv::ListBox*>(c))
         return list->itemIndex();
+    if (auto* grid = dynamic_cast<kv::DataGrid*>(c))
+        return grid->currentRow();
     return {};
 }
 
@@ -114,6 +127,7 @@ void restoreInput(kv::Component* c, const QVariant& v)
             if (v.toInt() < list->count())
                 list->setItemIndex(v.toInt());
         }
+        // A grid's row is left as it stands: what the step before hands on never moves it.
     } catch (const ProgramError&) {
     }
 }
@@ -213,8 +227,11 @@ void registerStep(int number, const Step& s)
 
 void unregisterStep(int number, kv::Form* window)
 {
-    if (validNumber(number) && steps()[static_cast<std::size_t>(number)].window == window)
+    if (validNumber(number) && steps()[static_cast<std::size_t>(number)].window == window) {
         steps()[static_cast<std::size_t>(number)] = Step{};
+        if (number == 0)
+            enteredFor().clear();
+    }
 }
 
 const Step* step(int number)
@@ -263,9 +280,24 @@ bool keepsTyped(int number)
         return false;
     if (s->kept.pending)
         return s->kept.pending();
+    // Typed for the selected object, in a window open for it (a step window shown by
+    // no object's road belongs to whichever object is selected).
     const QString& subject = typedStep(number).subject;
-    return !subject.isEmpty() && subject == objects::subject() && s->window->owner() == subject;
+    const QString& owner = s->window->owner();
+    return !subject.isEmpty() && subject == objects::subject() && (owner.isEmpty() || owner == subject);
 }
+
+namespace {
+
+bool anyStepKeepsTyped()
+{
+    for (int n = 0; n < kStepCount; ++n)
+        if (keepsTyped(n))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void dropTyped()
 {
@@ -273,9 +305,14 @@ void dropTyped()
         t = Typed{};
 }
 
+void enterFor(const QString& subject)
+{
+    enteredFor() = subject;
+}
+
 void refillStep(int number)
 {
-    if (pv().objectOpen != 1)
+    if (enteredFor().isEmpty() || enteredFor() != objects::subject())
         return;
     const Step* s = step(number);
     if (!s || !s->refill)
@@ -328,10 +365,7 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
         // With nothing typed by the user there is nothing to lose: it is left. Else
         // "Да" says why it cannot be stored and stays, "Нет" leaves it unsaved,
         // Escape stays.
-        bool typed = false;
-        for (int n = 0; n < kStepCount; ++n)
-            typed = typed || keepsTyped(n);
-        if (!typed) {
+        if (!anyStepKeepsTyped()) {
             own.close();
             if (left)
                 left();
@@ -370,6 +404,14 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
             left();
     };
 
+    // Nothing the user typed in the chain for the object: what the steps hold beyond
+    // its stored rows is worked out from them again at the next walk, so leaving loses
+    // nothing and asks nothing.
+    if (!anyStepKeepsTyped()) {
+        own.close();
+        request.left();
+        return;
+    }
     // The dispatcher writes the per-object tables of the chain up to this window. When
     // they hold all of it already, nothing would be lost: no question.
     if (program().form1().objectSelected() && !DM->main->isEmpty()) {

@@ -80,9 +80,13 @@ bool mayShow(int number);
 // step then stays open, since the chain cannot go on from it.
 bool showStep(int number);
 
-// Runs the refill of step `number` when a stored object is open (objectOpen = 1),
-// unless the user typed in that step for the current object since it was last filled
-// or stored: what was typed stays.
+// The building calculation was entered for the selected object (its "Расчет здания",
+// which loads the object's stored choices into the first step): the steps load their
+// inputs from that object's rows as the chain is walked.
+void enterFor(const QString& subject);
+// Runs the refill of step `number` while the chain walks the object it was entered
+// for and that object is the selected one, unless the user typed in that step for it
+// since it was last filled or stored: what was typed stays.
 void refillStep(int number);
 
 // True when the user changed step `number`'s window for the current object since it

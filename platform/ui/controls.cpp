@@ -947,15 +947,22 @@ void CheckBox::setCaption(const QString& caption)
         box_->setText(caption);
 }
 
-void CheckBox::setChecked(bool on)
+bool CheckBox::putChecked(bool on)
 {
     if (on == checked_)
-        return;
+        return false;
     checked_ = on;
     if (box_) {
         QSignalBlocker b(box_);
         box_->setChecked(on);
     }
+    return true;
+}
+
+void CheckBox::setChecked(bool on)
+{
+    if (!putChecked(on))
+        return;
     notifyStateWatchers();
     if (OnClick)
         OnClick();
@@ -2399,17 +2406,7 @@ void Label::putHeldValue(const QString& value)
 
 std::optional<QString> CheckBox::heldValue() const { return checked_ ? QStringLiteral("1") : QStringLiteral("0"); }
 
-void CheckBox::putHeldValue(const QString& value)
-{
-    const bool on = value == QLatin1String("1");
-    if (on == checked_)
-        return;
-    checked_ = on;
-    if (box_) {
-        QSignalBlocker b(box_);
-        box_->setChecked(on);
-    }
-}
+void CheckBox::putHeldValue(const QString& value) { putChecked(value == QLatin1String("1")); }
 
 std::optional<QString> RadioButton::heldValue() const { return checked_ ? QStringLiteral("1") : QStringLiteral("0"); }
 

@@ -209,6 +209,8 @@ protected:
 
 private:
     QWidget* createWidget() override;
+    // Puts the state into the box and its widget, running nothing: true when it changed.
+    bool putChecked(bool on);
     QCheckBox* box_ = nullptr;
     QString caption_;
     bool checked_ = false;

@@ -266,6 +266,7 @@ bool DataGrid::userClickRow(int row)
         return false;
     return userAction([&] {
         Table& t = *table_;
+        const int before = t.recNo() - 1;
         t.first();
         for (int i = 0; i < row && !t.eof(); ++i)
             t.next();
@@ -274,6 +275,9 @@ bool DataGrid::userClickRow(int row)
             QSignalBlocker b(grid_);
             grid_->selectRow(current_);
         }
+        // The row the user chose is what the grid's window takes from it.
+        if (current_ != before)
+            notifyStateWatchers();
         if (OnCellClick)
             OnCellClick();
     }, true);

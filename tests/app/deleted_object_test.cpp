@@ -137,6 +137,7 @@ TEST(DeletedObject, AnOpenSaveQuestionNeverWritesTheDeletedObjectsFiguresElsewhe
         // Reached through the building calculation: a window of the selected object.
         const kv::OwnerScope road = p.form1().selectedObjectScope();
         teo.show();
+        teo.refillFromObject(); // as the step before's "Далее" fills it
     }
     type(*teo.Edit1, "1900");
     click(*teo.Button2); // "Выход": the save question is shown

@@ -193,10 +193,6 @@ TEST(LeavingDoors, EveryWindowThatAsksIsLeftInEveryState)
         std::function<int(Houses&)> object;
         std::function<QVariant(int nom)> stored; // what "Да" stores
         QVariant typed;
-        // The steps of the building calculation ask whenever the rows their "ДА" would
-        // write differ from the stored ones, results calculated anew included: their
-        // leaving with nothing typed is walked in the wizard's own tests.
-        bool walkedWithNothingTyped = true;
     };
     const std::vector<Window> windows{
         {"the monthly step", [](Houses& h) -> kv::Form& { return walkSampleTo(h.p, 5); },
@@ -204,13 +200,13 @@ TEST(LeavingDoors, EveryWindowThatAsksIsLeftInEveryState)
          [](TestProgram& p) { return p.program().form9().Button4; },
          [](TestProgram& p) { type(*p.program().form9().Edit20, ""); },
          [](TestProgram& p) { return p.program().form9().Button5; }, [](Houses&) { return sampleNom(); },
-         [](int nom) { return storedRow("fo9", nom).value("Rtv"); }, 17.0, false},
+         [](int nom) { return storedRow("fo9", nom).value("Rtv"); }, 17.0},
         {"the measures list", [](Houses& h) -> kv::Form& { return walkSampleTo(h.p, 7); },
          [](TestProgram& p) { type(*p.program().form12().Edit2, "660"); },
          [](TestProgram& p) { return p.program().form12().Button2; },
          [](TestProgram& p) { type(*p.program().form12().Edit3, ""); },
          [](TestProgram& p) { return p.program().form12().Button6; }, [](Houses&) { return sampleNom(); },
-         [](int nom) { return storedRow("fo12", nom).value("Klu"); }, 660.0, false},
+         [](int nom) { return storedRow("fo12", nom).value("Klu"); }, 660.0},
         {"the hot-water window",
          [](Houses& h) -> kv::Form& {
              openInputFor(h.p, "Дом 1", false, true);
@@ -225,8 +221,6 @@ TEST(LeavingDoors, EveryWindowThatAsksIsLeftInEveryState)
     };
     for (const Window& w : windows) {
         for (State state : {State::Nothing, State::Typed, State::TypedAfterCalculation, State::RefusedCalculation}) {
-            if (state == State::Nothing && !w.walkedWithNothingTyped)
-                continue;
             const std::vector<kv::Answer> answers = state == State::Nothing
                                                         ? std::vector<kv::Answer>{kv::Answer::Yes}
                                                         : std::vector<kv::Answer>{kv::Answer::Escape, kv::Answer::No,
@@ -262,6 +256,7 @@ TEST(LeavingDoors, EveryWindowThatAsksIsLeftInEveryState)
                             EXPECT_FALSE(t.contains("Подтвердите сохранение")) << t.toStdString();
                         EXPECT_FALSE(p.program().form63().visible());
                         EXPECT_FALSE(window.visible());
+                        EXPECT_EQ(w.stored(nom), before);
                         continue;
                     }
                     const bool dispatcher = way == Way::Exit && &window != &p.program().form59()

@@ -3,6 +3,7 @@
 // refill and the step's buttons.
 #include "envelope/eer.h"
 #include "envelope/rdp.h"
+#include "app/objects.h"
 #include "envelope/wizard.h"
 #include "measures/mer.h"
 #include "tests/envelope/wizard_support.h"
@@ -260,7 +261,7 @@ TEST(InsulationWindow, AYearNotMeteredIsRefusedOncePerCalculationClick)
     selectSample(p);
     publishEarlierSteps();
     pv().objectState[100] = 7;
-    pv().objectOpen = 1;
+    wizard::enterFor(objects::subject()); // the building calculation entered for it
     pv().calcDoneMessage = 0;
     TForm11& f = form11();
     enter();
@@ -322,7 +323,7 @@ TEST(InsulationWindow, StoredObjectIsRefilledAndCalculated)
     setStoredRow(*DM->fo11, {{"Ind", 1}, {"Sno", 0.59}, {"Uts", 0.143}, {"Utc", 0.097}, {"Utp", 0.106}});
     selectSample(p);
     publishEarlierSteps();
-    pv().objectOpen = 1;
+    wizard::enterFor(objects::subject()); // the building calculation entered for it
     pv().calcDoneMessage = 0;
     enter();
     wizard::refillStep(6);
@@ -343,7 +344,7 @@ TEST(InsulationWindow, StoredRowWithoutThicknessesUsesTheComputedOnes)
     setStoredRow(*DM->fo11, {{"Ind", 1}, {"Sno", 0.59}, {"Uts", 0}, {"Utc", 0}, {"Utp", 0}});
     selectSample(p);
     publishEarlierSteps();
-    pv().objectOpen = 1;
+    wizard::enterFor(objects::subject()); // the building calculation entered for it
     pv().calcDoneMessage = 0;
     pv().measureSavings.insulation = 0;
     enter();
@@ -371,7 +372,7 @@ TEST(InsulationWindow, AnotherObjectsRowIsNeverLoaded)
     p.form1().FillObjectList();
     selectSample(p);
     publishEarlierSteps();
-    pv().objectOpen = 1;
+    wizard::enterFor(objects::subject()); // the building calculation entered for it
     enter();
     wizard::refillStep(6);
     TForm11& f = form11();
@@ -380,6 +381,7 @@ TEST(InsulationWindow, AnotherObjectsRowIsNeverLoaded)
               (QStringList{"0,59", "0,5", "0,4", "0,3"}));
 
     choose(*p.form1().ListBox1, "Склад");
+    wizard::enterFor(objects::subject());
     wizard::refillStep(6);
     EXPECT_EQ(f.ComboBox1->itemIndex(), -1);
     // Creation stores no thicknesses: those computed for the building are used.

@@ -7,6 +7,7 @@
 #include "platform/text/numtext.h"
 #include "envelope/rok.h"
 #include "envelope/rost.h"
+#include "app/objects.h"
 #include "envelope/wizard.h"
 #include "tests/envelope/wizard_support.h"
 
@@ -496,13 +497,14 @@ TEST(LayeredConstructions, AnObjectWithoutARowShowsANewObjectsConstructions)
     p.addObjectRow(7, QStringLiteral("Склад"));
     p.form1().FillObjectList();
     openSample(p);
-    pv().objectOpen = 1;
+    wizard::enterFor(objects::subject()); // the building calculation entered for it
     TForm5& f = form5();
     wizard::refillStep(3);
     EXPECT_EQ(f.Memo1->text(), "Кирпич");
     EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit38, f.Edit39}), (QStringList{"0,7", "0,51", "0,73", "0,91", "1,1"}));
 
     choose(*p.form1().ListBox1, "Склад");
+    wizard::enterFor(objects::subject());
     wizard::refillStep(3);
     EXPECT_TRUE(f.Memo1->text().isEmpty());
     EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit4, f.Edit38, f.Edit39}),

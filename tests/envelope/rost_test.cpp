@@ -3,6 +3,7 @@
 // characteristic of "Далее", the skip box and the wizard buttons.
 #include "envelope/rost.h"
 #include "envelope/rud.h"
+#include "app/objects.h"
 #include "envelope/wizard.h"
 #include "platform/text/numtext.h"
 #include "tests/envelope/wizard_support.h"
@@ -134,21 +135,22 @@ TEST(WindowsAndAreas, AnotherObjectsRowIsNeverLoaded)
     p.form1().FillObjectList();
     TForm6& f = reachWindows(p);
     ASSERT_TRUE(f.visible());
-    pv().objectOpen = 1;
+    wizard::enterFor(objects::subject()); // the building calculation entered for it
     wizard::refillStep(2);
     EXPECT_EQ(texts({f.Edit11, f.Edit12, f.Edit4, f.Edit10, f.Edit2}),
               (QStringList{"999", "12", "250,5", "300", "5"}));
 
-    // Another object chosen: the window, which belongs to the sample, closes (its
-    // unsaved state dropped); opened for "Склад", it is filled for it alone.
-    p.messages().answer(kv::Answer::No);
+    // Another object chosen: the window, which belongs to the sample and holds nothing
+    // the user typed, closes with no question; opened for "Склад", it is filled for it
+    // alone.
     choose(*p.form1().ListBox1, "Склад");
-    EXPECT_EQ(p.messages().pendingAnswers(), 0);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join('|').toStdString();
     EXPECT_FALSE(f.visible());
     {
         const kv::OwnerScope road = p.form1().selectedObjectScope();
         f.show();
     }
+    wizard::enterFor(objects::subject());
     wizard::refillStep(2);
     EXPECT_EQ(texts({f.Edit11, f.Edit12, f.Edit13, f.Edit4, f.Edit5, f.Edit10, f.Edit1, f.Edit2, f.Edit3}),
               (QStringList{"", "10", "1", "100", "10", "131", "0,36", "6", "0"}));

@@ -14,6 +14,32 @@ void openNavigator(TestProgram& p)
     ASSERT_TRUE(form51().visible());
 }
 
+// Every row of every table but the chart's scratch table (`ddp`, refilled by each
+// window that draws), as text.
+QStringList storedRows()
+{
+    QStringList tables;
+    kv::Query names(DM->database());
+    names.addSql("select name from sqlite_master where type = 'table' and name <> 'ddp' order by name");
+    names.open();
+    for (names.first(); !names.eof(); names.next())
+        tables << names.asString("name");
+    QStringList rows;
+    for (const QString& t : tables) {
+        kv::Query q(DM->database());
+        q.addSql(QStringLiteral("select * from \"%1\"").arg(t));
+        q.open();
+        const int n = int(q.columns().size());
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList row{t};
+            for (int c = 0; c < n; ++c)
+                row << q.value(c).toString();
+            rows << row.join(u'|');
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST(Navigator, ListsTheNineWindowsAndNeedsAnObject)
@@ -254,4 +280,47 @@ TEST(ObjectSave, NoKeepsTheStoredRows)
     EXPECT_EQ(DM->fo2Klz->asString(), "Москва");
     // The block keeps the copy.
     EXPECT_EQ(pv().objectTexts[1], "Архангельск");
+}
+
+// A plain walk of the chain types nothing: the results the steps work out anew from
+// the stored rows are worked out again at the next walk, so each step's "Выход" leaves
+// with no question and every stored row as it was. A settlement chosen in the first
+// step's grid is the user's, and is asked about.
+TEST(ObjectSave, AStepLeftWithNothingTypedAsksNothingAndWritesNothing)
+{
+    const auto button = [](kv::Form& w, const QString& caption) -> kv::Button* {
+        for (kv::Component* c : w.components())
+            if (auto* b = dynamic_cast<kv::Button*>(c); b && b->caption() == caption)
+                return b;
+        return nullptr;
+    };
+    for (int last = 0; last < 8; ++last) {
+        SCOPED_TRACE("left at step " + std::to_string(last));
+        TestProgram p;
+        const QStringList before = storedRows();
+        openSample(p);
+        for (int i = 0; i < last; ++i)
+            click(*button(*wizard::window(i), "Далее"));
+        kv::Form& w = *wizard::window(last);
+        ASSERT_TRUE(w.visible()) << p.messages().texts().join('|').toStdString();
+        kv::Button* exit = button(w, "Выход");
+        if (!exit)
+            continue; // a middle step is left through the steps beside it
+        p.messages().clear();
+        click(*exit);
+        EXPECT_FALSE(form63().visible());
+        EXPECT_FALSE(w.visible());
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join('|').toStdString();
+        EXPECT_EQ(storedRows(), before);
+    }
+
+    TestProgram p;
+    openSample(p);
+    ASSERT_TRUE(form2().DBGrid1->userClickRow(settlementRow(*form2().DBGrid1, "Абакан")));
+    click(*form2().Button4);
+    click(*form4().Button2);
+    ASSERT_TRUE(form63().visible());
+    click(*form63().Button1); // "НЕТ"
+    DM->fo2->locate("Soot", {1}, false);
+    EXPECT_EQ(DM->fo2Klz->asString(), "Москва");
 }

@@ -61,12 +61,10 @@ inline void openInput(TestProgram& p, bool ventilation = false, bool hotWater = 
     openInputFor(p, sampleObject(), ventilation, hotWater);
 }
 
-// The audited year metered over nine whole months, the design load typed, the
-// hot-water window opened for the object by the input window.
-inline void openMeteredHotWaterFor(TestProgram& t, const QString& object)
+// The audited year metered over nine whole months and the design load typed into
+// the input window (the closed scheme, heating 0,33 Gcal/h).
+inline void typeMeteredHotWaterYear(TForm55& in)
 {
-    openInputFor(t, object, false, true);
-    TForm55& in = form55();
     choose(*in.ComboBox5, "закрытая");
     type(*in.Edit63, "0,12");
     in.Edit19->setText("0,33");
@@ -75,6 +73,14 @@ inline void openMeteredHotWaterFor(TestProgram& t, const QString& object)
         in.seasonGcal[i]->setText("10");
         in.seasonTonnes[i]->setText("150");
     }
+}
+
+// The same for the object, then its hot-water window opened by the input window.
+inline void openMeteredHotWaterFor(TestProgram& t, const QString& object)
+{
+    openInputFor(t, object, false, true);
+    TForm55& in = form55();
+    typeMeteredHotWaterYear(in);
     click(*in.Button3);
     ASSERT_TRUE(program().form59().visible());
 }

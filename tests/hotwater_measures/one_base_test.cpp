@@ -39,15 +39,8 @@ void openHotWaterOfTheBlock(TestProgram& t)
     choose(*archive.ComboBox3, "2010");
     click(*archive.Button2);
     ASSERT_EQ(pv().heatingPeriodDays, 212);
-    choose(*in.ComboBox5, "закрытая");
     // The maximum hourly norm follows the load (2400 kg/h at 55 °C).
-    type(*in.Edit63, "0,12");
-    in.Edit19->setText("0,33");
-    in.Edit62->setText("0,05");
-    for (std::size_t i = 0; i < 9; ++i) {
-        in.seasonGcal[i]->setText("10");
-        in.seasonTonnes[i]->setText("150");
-    }
+    typeMeteredHotWaterYear(in);
     click(*in.Button3);
     ASSERT_TRUE(program().form59().visible());
 }

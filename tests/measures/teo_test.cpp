@@ -233,6 +233,15 @@ TEST(TechnicalEconomic, CostsOfUserNamedMeasuresGoWithTheirMeasures)
     EXPECT_EQ(again.row(3).cost->text(), "350");
     EXPECT_FALSE(again.row(9).cost->visible());
     EXPECT_EQ(again.row(9).cost->text(), "0");
+    // Nothing typed: "Выход" asks nothing and the stored row stays as it was.
+    click(*again.Button2);
+    EXPECT_FALSE(program().form63().visible());
+    EXPECT_EQ(storedRow("fo15", 1).value("M9").toDouble(), 200);
+    // A save stores no cost for the measure no longer in force.
+    list2.show();
+    click(*list2.Button8);
+    ASSERT_TRUE(again.visible()) << p.messages().texts().join("|").toStdString();
+    type(*again.Edit1, "1310");
     click(*again.Button2);
     click(*program().form63().Button2);
     EXPECT_EQ(storedRow("fo15", 1).value("M9").toDouble(), 0);

@@ -113,6 +113,7 @@ void saveTechnicalEconomic(TestProgram& p, const QString& tariff)
     TForm15& teo = p.program().form15();
     blockFromStoredRows(DM->main->isEmpty() ? 1 : DM->mainNom->asInteger());
     teo.show();
+    teo.refillFromObject(); // as the step before's "Далее" fills it
     type(*teo.Edit1, tariff);
     click(*teo.Button2);
     ASSERT_TRUE(p.program().form63().visible());
