@@ -15,6 +15,7 @@
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
+#include "platform/report/rtf_document.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 
@@ -244,7 +245,8 @@ void openValveCostsFor(TestProgram& p, const QString& object)
 } // namespace
 
 // The valve measure's costs and tariff typed for one object are not what another
-// object's cost sheet opens with; chosen back, the first object finds them again.
+// object's cost sheet opens with, nor what its document says; chosen back, the first
+// object finds them again.
 TEST(WindowPurpose, AMeasuresTypedCostsBelongToTheirObject)
 {
     House h;
@@ -268,7 +270,20 @@ TEST(WindowPurpose, AMeasuresTypedCostsBelongToTheirObject)
     EXPECT_EQ(c.Edit7->text(), startCost);
     EXPECT_EQ(c.Edit32->text(), startTariff);
     EXPECT_EQ(c.Edit25->text(), startTotal);
+    // Дом Г's own tariff goes into Дом Г's document, and none of the school's figures.
+    type(*c.Edit7, "12000");
+    type(*c.Edit32, "1777");
     click(*c.Button1);
+    const QString document = p.path("Doc/Мероприятие_G2.rtf");
+    const auto report = [&] {
+        p.messages().clear();
+        click(*p.program().form82().Button6); // "Отчет"
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join(" | ").toStdString();
+        return kv::RtfDocument::load(document).plainText();
+    };
+    QString text = report();
+    EXPECT_TRUE(text.contains("1777") && text.contains("12000")) << text.toStdString();
+    EXPECT_FALSE(text.contains("1450") || text.contains("30000")) << text.toStdString();
 
     p.messages().answer(kv::Answer::No);
     choose(*p.form1().ListBox1, "Дом 1");
@@ -276,6 +291,10 @@ TEST(WindowPurpose, AMeasuresTypedCostsBelongToTheirObject)
     EXPECT_EQ(c.Edit7->text(), "30000");
     EXPECT_EQ(c.Edit32->text(), "1450");
     EXPECT_EQ(c.Edit25->text(), "30000");
+    click(*c.Button1);
+    text = report();
+    EXPECT_TRUE(text.contains("1450") && text.contains("30000")) << text.toStdString();
+    EXPECT_FALSE(text.contains("1777") || text.contains("12000")) << text.toStdString();
 }
 
 // The input window filled for a new object not stored yet saves it under the name its
