@@ -386,10 +386,12 @@ int copyObject(int sourceNom, const QString& name)
             QVariant v = f->value();
             // An empty number is copied as 0 where 0 is a value the field may hold;
             // elsewhere (an indoor temperature) it stays empty, as the windows can read it.
-            const QVariant zero = f->type() == kv::FieldType::SmallInt ? QVariant(0) : QVariant(0.0);
-            const kv::rules::FieldRule* rule = kv::rules::fieldRule(t->name(), f->name());
-            if (!v.isValid() && isNumeric(*f) && (!rule || kv::rules::valueRefusal(*rule, zero).isEmpty()))
-                v = zero;
+            if (!v.isValid() && isNumeric(*f)) {
+                const QVariant zero = f->type() == kv::FieldType::SmallInt ? QVariant(0) : QVariant(0.0);
+                const kv::rules::FieldRule* rule = kv::rules::fieldRule(t->name(), f->name());
+                if (!rule || kv::rules::valueRefusal(*rule, zero).isEmpty())
+                    v = zero;
+            }
             row.emplace_back(f->name(), v);
         }
         rows.push_back(std::move(row));
@@ -397,6 +399,9 @@ int copyObject(int sourceNom, const QString& name)
 
     KeepCurrentObject keep;
     kv::Transaction transaction(dm.database());
+    // The rows are the object's own, stored within their domains (an empty number
+    // becomes 0 only where the domain holds 0); the window has checked the name.
+    const RowsWithinDomains checked;
     const int nom = nextObjectNumber();
     insertMainRow(nom, name);
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -427,7 +432,18 @@ QString subject()
         return {};
     const int nom = DM->mainNom->asInteger();
     const auto it = deletions().find(nom);
-    return QStringLiteral("%1.%2.%3").arg(nom).arg(it == deletions().end() ? 0 : it->second).arg(replacements());
+    const int deleted = it == deletions().end() ? 0 : it->second;
+    // Asked by every calculation record's question: the text is made again only for
+    // another object.
+    static int lastNom = 0, lastDeleted = -1, lastReplaced = -1;
+    static QString last;
+    if (nom != lastNom || deleted != lastDeleted || replacements() != lastReplaced) {
+        lastNom = nom;
+        lastDeleted = deleted;
+        lastReplaced = replacements();
+        last = QStringLiteral("%1.%2.%3").arg(nom).arg(deleted).arg(lastReplaced);
+    }
+    return last;
 }
 
 void objectsReplaced()

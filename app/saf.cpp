@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace {
@@ -173,30 +174,61 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
     transaction.commit();
 }
 
+namespace {
+
+// What a table holds of the block: its entries, the statement that reads them for an
+// object, and each entry's field among the table's declared ones (-1: none). Worked
+// out once a table for the run: the entries and the schema do not change.
+struct StoredEntries {
+    std::vector<const StateField*> entries;
+    QString sql;
+    std::vector<int> fields;
+};
+
+const StoredEntries& storedEntries(const kv::Table& t)
+{
+    static std::map<QString, StoredEntries> byTable;
+    const QString key = t.name().toLower();
+    if (const auto it = byTable.find(key); it != byTable.end())
+        return it->second;
+    StoredEntries e;
+    QStringList names;
+    for (const StateField& entry : objectStateFields())
+        if (entry.table.compare(t.name(), Qt::CaseInsensitive) == 0) {
+            e.entries.push_back(&entry);
+            names << entry.field;
+            int found = -1;
+            const std::vector<kv::FieldDef>& defs = t.def().fields;
+            for (std::size_t i = 0; i < defs.size(); ++i)
+                if (defs[i].name.compare(entry.field, Qt::CaseInsensitive) == 0)
+                    found = int(i);
+            e.fields.push_back(found);
+        }
+    e.sql = QStringLiteral("select \"%1\" from \"%2\"\nwhere Soot = :nom order by rowid")
+                .arg(names.join(QStringLiteral("\", \"")), t.name());
+    return byTable.emplace(key, std::move(e)).first->second;
+}
+
+} // namespace
+
 bool objectStateStored(int nom, const std::vector<kv::Table*>& tables)
 {
-    for (kv::Table* t : tables) {
-        std::vector<const StateField*> entries;
-        QStringList fields;
-        for (const StateField& entry : objectStateFields()) {
-            if (entry.table.compare(t->name(), Qt::CaseInsensitive) == 0) {
-                entries.push_back(&entry);
-                fields << entry.field;
-            }
-        }
+    // The window being left holds what was typed last: its table, the last of the
+    // chain, is compared first, and the first difference answers.
+    for (auto at = tables.rbegin(); at != tables.rend(); ++at) {
+        kv::Table* t = *at;
+        const StoredEntries& e = storedEntries(*t);
         kv::Query q(t->database());
-        q.addSql(QStringLiteral("select \"%1\" from \"%2\"").arg(fields.join(QStringLiteral("\", \"")), t->name()));
-        q.addSql(QStringLiteral("where Soot = :nom order by rowid"));
+        q.addSql(e.sql);
         q.bind(QStringLiteral("nom"), nom);
         q.open();
         if (q.eof())
             return false; // the save would give the object its row
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const kv::FieldDef* def = nullptr;
-            for (const kv::FieldDef& f : t->def().fields)
-                if (f.name.compare(entries[i]->field, Qt::CaseInsensitive) == 0)
-                    def = &f;
-            if (!def || !holdsEntry(*def, q.value(static_cast<int>(i)), *entries[i]))
+        const std::vector<kv::FieldDef>& defs = t->def().fields;
+        for (std::size_t i = 0; i < e.entries.size(); ++i) {
+            const int f = e.fields[i];
+            if (f < 0 || std::size_t(f) >= defs.size()
+                || !holdsEntry(defs[std::size_t(f)], q.value(static_cast<int>(i)), *e.entries[i]))
                 return false;
         }
     }

@@ -2,7 +2,8 @@
 // with the building calculation's chain standing at each depth, the keystroke in the
 // technical-economic tariff with the heating analysis and the hot-water window open
 // (0 / 200 / 800 consumer rows, the hot-water calculation standing), and the clicks
-// of the road there, each timed once a round.
+// of the road there, each timed once a round; and the selection moved between two
+// objects with the measure windows never opened and once they were.
 //
 // The road: the sample school's "Расчет здания", every "Далее" to the measures list,
 // every measure ticked, 1800 / 14 / 0,9 / 0,5 typed, "Расчет", "Далее", the tariff
@@ -25,12 +26,26 @@
 #include "envelope/sto.h"
 #include "envelope/eer.h"
 #include "hotwater/gvs.h"
+#include "hotwater_measures/gvsd.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/gvss.h"
+#include "hotwater_measures/gvssz.h"
+#include "hotwater_measures/merg1.h"
+#include "hotwater_measures/nasgv.h"
+#include "hotwater_measures/nga.h"
+#include "hotwater_measures/smk.h"
+#include "hotwater_measures/zatgv.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
 #include "platform/ui/dispatch.h"
 #include "tests/heating/heating_support.h"
 #include "tests/support/harness.h"
 #include "tests/support/roads.h"
+#include "ventilation/sau.h"
+#include "ventilation/vav.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,6 +83,8 @@ enum Figure {
     kRowsEmpty,
     kTeoCalc,      // the technical-economic "Расчет" with those windows open
     kTeoExit,      // its "Выход"
+    kSelectFresh,  // the selection moved between two objects, no measure window opened yet
+    kSelectOpened, // the same once the 14 measure windows were opened, typed in and closed
     kFigures
 };
 
@@ -93,6 +110,8 @@ const char* figureName(int f)
         n[kRowsEmpty] = "empty action, hot water calculated on the rows";
         n[kTeoCalc] = "technical-economic «Расчет», those windows open";
         n[kTeoExit] = "technical-economic «Выход»";
+        n[kSelectFresh] = "selection moved, no measure window opened";
+        n[kSelectOpened] = "selection moved, the 14 measure windows opened before";
         return n;
     }();
     const auto it = names.find(f);
@@ -289,6 +308,47 @@ void road(int n, const std::vector<int>& rowsCases)
     }
 }
 
+// The selection moved between the sample object and its copy (a click in the object
+// list), first with the measure windows never opened, then once each of the 14 windows
+// that keep what is typed for each object was opened, typed in and closed.
+void selectionMoves(int n)
+{
+    using namespace kvtest;
+    auto p = std::make_unique<TestProgram>();
+    TForm1& main = p->form1();
+    const QString sample = QStringLiteral("Школа № 1 (образец)");
+    choose(*main.ListBox1, sample);
+    main.N29Click(); // the copy, the second object
+    QCoreApplication::processEvents();
+    QString other;
+    for (const QString& name : main.ListBox1->items())
+        if (name != sample)
+            other = name;
+    bool atSample = false;
+    const auto move = [&] {
+        choose(*main.ListBox1, atSample ? other : sample);
+        atSample = !atSample;
+    };
+    repeat<kSelectFresh>(n, move);
+    Program& prog = p->program();
+    for (kv::Form* f : std::initializer_list<kv::Form*>{
+             &prog.form70(), &prog.form71(), &prog.form72(), &prog.form74(), &prog.form76(), &prog.form77(),
+             &prog.form78(), &prog.form80(), &prog.form81(), &prog.form82(), &prog.form83(), &prog.form84(),
+             &prog.form87(), &prog.form88()}) {
+        f->show();
+        for (kv::Component* c : f->components())
+            if (auto* e = dynamic_cast<kv::Edit*>(c); e && !e->readOnly()) {
+                e->setText(QStringLiteral("7"));
+                break;
+            }
+        f->close();
+    }
+    QCoreApplication::processEvents();
+    repeat<kSelectOpened>(n, move);
+    if (!p->messages().empty())
+        std::printf("    messages on the selection: %s\n", qPrintable(p->messages().texts().join(" | ")));
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -317,8 +377,10 @@ int main(int argc, char** argv)
     kvtest::ensureApplication();
     for (int f = 0; f < kFigures; ++f)
         std::printf("measure<%d>: %s\n", f, figureName(f));
-    for (int r = 0; r < rounds; ++r)
+    for (int r = 0; r < rounds; ++r) {
         road(n, rows);
+        selectionMoves(n);
+    }
     std::printf("\n%-60s %6s %12s\n", "figure", "rows", "median µs");
     for (const auto& [key, wall] : timings)
         std::printf("%-60s %6s %12.1f\n", figureName(key.second),

@@ -269,6 +269,8 @@ void TDM::attachFilters()
     };
     for (kv::Table* t : tableList_) {
         t->setPostCheck([columns = std::make_shared<ColumnRules>()](kv::Table& table, const std::vector<bool>& changed) {
+            if (RowsWithinDomains::active())
+                return;
             const auto& fields = table.fields();
             ColumnRules& c = *columns;
             const auto lookUp = [&] {
@@ -279,13 +281,8 @@ void TDM::attachFilters()
                 const kv::rules::TableRules* rules = kv::rules::tableRules(table.name());
                 for (std::size_t i = 0; i < fields.size(); ++i) {
                     c.names.push_back(fields[i]->name());
-                    if (!rules)
-                        continue;
-                    for (const kv::rules::FieldRule& rule : rules->fields)
-                        if (fields[i]->name().compare(QLatin1String(rule.field), Qt::CaseInsensitive) == 0) {
-                            c.rules[i] = &rule;
-                            break;
-                        }
+                    if (rules)
+                        c.rules[i] = kv::rules::fieldRule(*rules, fields[i]->name());
                 }
             };
             if (!c.looked || c.names.size() != fields.size())
@@ -304,6 +301,16 @@ void TDM::attachFilters()
         });
     }
 }
+
+namespace {
+int rowsWithinDomains = 0;
+} // namespace
+
+RowsWithinDomains::RowsWithinDomains() { ++rowsWithinDomains; }
+
+RowsWithinDomains::~RowsWithinDomains() { --rowsWithinDomains; }
+
+bool RowsWithinDomains::active() { return rowsWithinDomains > 0; }
 
 kv::Table* TDM::table(const QString& name) const
 {

@@ -100,3 +100,16 @@ private:
 
 // The single instance, set by whoever creates it (the program object creates it first).
 extern TDM* DM;
+
+// Every row a window posts is held to its fields' domains before it is written. Rows
+// posted while one of these lives hold values already held to them — a copy of an
+// object's stored rows — and skip that check. Nothing that writes values typed or
+// brought in from a file, an archive or a catalog uses it.
+class RowsWithinDomains {
+public:
+    RowsWithinDomains();
+    ~RowsWithinDomains();
+    RowsWithinDomains(const RowsWithinDomains&) = delete;
+    RowsWithinDomains& operator=(const RowsWithinDomains&) = delete;
+    static bool active();
+};

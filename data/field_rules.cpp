@@ -4,6 +4,8 @@
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -723,20 +725,54 @@ const std::vector<StoredPosition>& storedPositions()
 
 const TableRules* tableRules(const QString& table)
 {
-    for (const TableRules& t : declared())
-        if (same(t.table, table))
-            return &t;
-    return nullptr;
+    // Asked for every stored field of a window as it is made and of a table at its
+    // first post: found by name at once, not by comparing every table's.
+    static const QHash<QString, const TableRules*> byName = [] {
+        QHash<QString, const TableRules*> h;
+        for (const TableRules& t : declared()) {
+            const QString key = QString::fromLatin1(t.table).toLower();
+            if (!h.contains(key))
+                h.insert(key, &t);
+        }
+        return h;
+    }();
+    // Mostly the table asked for last.
+    thread_local const TableRules* last = nullptr;
+    if (last && same(last->table, table))
+        return last;
+    const TableRules* found = byName.value(table.toLower(), nullptr);
+    if (found)
+        last = found;
+    return found;
 }
 
 const FieldRule* fieldRule(const QString& table, const QString& field)
 {
     const TableRules* t = tableRules(table);
-    if (!t)
+    return t ? fieldRule(*t, field) : nullptr;
+}
+
+const FieldRule* fieldRule(const TableRules& rules, const QString& field)
+{
+    const TableRules* t = &rules;
+    const std::vector<TableRules>& all = declared();
+    if (t->fields.empty() || t < all.data() || t >= all.data() + all.size())
         return nullptr;
-    for (const FieldRule& f : t->fields)
-        if (same(f.field, field))
-            return &f;
+    // A table's fields are mostly asked for in their declared order: the one after the
+    // last found is tried first, then every one from the first.
+    thread_local std::vector<std::size_t> nextOf;
+    if (nextOf.size() != all.size())
+        nextOf.assign(all.size(), 0);
+    std::size_t& next = nextOf[std::size_t(t - all.data())];
+    const auto found = [&](std::size_t at) {
+        next = at + 1;
+        return &t->fields[at];
+    };
+    if (next < t->fields.size() && same(t->fields[next].field, field))
+        return found(next);
+    for (std::size_t at = 0; at < t->fields.size(); ++at)
+        if (same(t->fields[at].field, field))
+            return found(at);
     return nullptr;
 }
 

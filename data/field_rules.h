@@ -93,6 +93,8 @@ const std::vector<StoredPosition>& storedPositions();
 // The rules of a table or of one of its fields; nullptr where none are declared.
 const TableRules* tableRules(const QString& table);
 const FieldRule* fieldRule(const QString& table, const QString& field);
+// The same among the rules tableRules() gave.
+const FieldRule* fieldRule(const TableRules& table, const QString& field);
 
 // "справочник «Климатические параметры населенных пунктов»"; inside = true:
 // "в справочнике «…»". Object data: "данные объектов «…»". An undeclared table by its

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 const QString kWhereMeteredIsEntered = QStringLiteral(
@@ -349,10 +350,19 @@ rdp::Months TForm9::readEdits(kv::Edit* (TForm9::*edit)(int) const) const
     const bool metered = edit == &TForm9::meteredEdit;
     for (int i = 0; i < 9; ++i) {
         const QString text = (this->*edit)(i)->text();
-        m[static_cast<std::size_t>(i)] =
-            metered ? kv::inputToFloat(QStringLiteral("Фактическое количество тепла, %1").arg(QString::fromUtf8(kMonthNames[i])),
-                                       text, kv::Quantity::Amount)
-                    : typedNumber(QStringLiteral("Средняя температура, %1").arg(QString::fromUtf8(kMonthNames[i])), text);
+        // The field's caption is made only for a refusal.
+        double v = 0;
+        if (metered) {
+            if (const std::optional<double> read = kv::storedFloat(text, kv::Quantity::Amount))
+                v = *read;
+            else
+                v = kv::inputToFloat(
+                    QStringLiteral("Фактическое количество тепла, %1").arg(QString::fromUtf8(kMonthNames[i])), text,
+                    kv::Quantity::Amount);
+        } else if (text.trimmed().isEmpty() || !kv::tryStrToFloat(text, v)) {
+            v = typedNumber(QStringLiteral("Средняя температура, %1").arg(QString::fromUtf8(kMonthNames[i])), text);
+        }
+        m[static_cast<std::size_t>(i)] = v;
     }
     return m;
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 #include <memory>
 #include <vector>
 #include <utility>
@@ -73,6 +74,10 @@ Typed& typedStep(int number)
 
 bool isInput(kv::Component* c)
 {
+    // Labels and buttons, most of a window's controls, are told apart at once.
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(kv::Label) || type == typeid(kv::Button))
+        return false;
     if (auto* e = dynamic_cast<kv::Edit*>(c))
         return !e->readOnly();
     if (auto* m = dynamic_cast<kv::Memo*>(c))
@@ -165,7 +170,7 @@ bool userChange(const kv::Form& w)
 void noteTyping(int number, kv::Form& w)
 {
     for (kv::Component* c : w.components()) {
-        auto* control = dynamic_cast<kv::Control*>(c);
+        kv::Control* control = c->asControl();
         if (!control || !isInput(c))
             continue;
         control->watchState([number, &w] {

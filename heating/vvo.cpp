@@ -376,8 +376,7 @@ void TForm55::describeInputs()
 {
     // Each field that is stored is read against the domain of its stored field.
     const auto add = [this](kv::Edit* e, const QString& caption, const char* table = nullptr, const QString& field = {}) {
-        inputs_[e] = {caption, table ? kv::rules::limits(QString::fromLatin1(table), field)
-                                     : kv::quantityLimits(kv::Quantity::Amount)};
+        inputs_[e] = {caption, table, field, std::nullopt};
         e->setInputCaption(caption);
     };
     const std::array<kv::Edit*, 9> cons = consumptionFields();
@@ -419,7 +418,12 @@ QString TForm55::inputCaption(const kv::Edit& e) const
 kv::Limits TForm55::inputLimits(const kv::Edit& e) const
 {
     const auto it = inputs_.find(&e);
-    return it != inputs_.end() ? it->second.limits : kv::quantityLimits(kv::Quantity::Amount);
+    if (it == inputs_.end() || !it->second.table)
+        return kv::quantityLimits(kv::Quantity::Amount);
+    const InputInfo& in = it->second;
+    if (!in.limits)
+        in.limits = kv::rules::limits(QString::fromLatin1(in.table), in.field);
+    return *in.limits;
 }
 
 double TForm55::inputValue(const kv::Edit& e) const

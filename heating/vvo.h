@@ -210,9 +210,11 @@ private:
     bool forStoredObject_ = true;
     struct InputInfo {
         QString caption;
-        // The domain of the field it is stored in (data/field_rules), an amount where
-        // it is stored nowhere.
-        kv::Limits limits = kv::quantityLimits(kv::Quantity::Amount);
+        // The field it is stored in (none: stored nowhere, an amount) and that field's
+        // domain (data/field_rules), looked up when the field is first read.
+        const char* table = nullptr;
+        QString field;
+        mutable std::optional<kv::Limits> limits;
     };
     std::map<const kv::Edit*, InputInfo> inputs_;
     kv::Limits inputLimits(const kv::Edit& e) const;

@@ -53,6 +53,31 @@ void newRound()
     roundSubject = s ? s() : QString();
 }
 
+// A question asked outside refreshAll (whether a record is current, why a taker is
+// refused) reads each record's inputs and works out its standing once, however many
+// records along the chain ask it: nothing a record reads changes while it is answered.
+class QuestionRound {
+public:
+    QuestionRound() : own_(checkRound == 0)
+    {
+        if (!own_)
+            return;
+        checkRound = ++lastRound;
+        const auto& s = subjectSource();
+        roundSubject = s ? s() : QString();
+    }
+    ~QuestionRound()
+    {
+        if (own_)
+            checkRound = 0;
+    }
+    QuestionRound(const QuestionRound&) = delete;
+    QuestionRound& operator=(const QuestionRound&) = delete;
+
+private:
+    bool own_;
+};
+
 // Texts compared after every action are mostly the very texts read before (a stored
 // figure kept, a control's unchanged text): the same data is equal without a look.
 bool sameText(const QString& a, const QString& b)
@@ -144,13 +169,26 @@ void CalculationRecord::dependsOn(const CalculationRecord& upstream, std::functi
 
 void CalculationRecord::watch(Edit& edit)
 {
-    watch(edit, captionOf(edit));
+    // Named by its caption, looked up only when a refusal names the field: every
+    // window's record is made at the start.
+    inputs_.push_back({QString(), [c = &edit] { return shownState(*c); }, &edit, &edit});
 }
 
 void CalculationRecord::watch(Control& control, const QString& name)
 {
-    Control* c = &control;
-    inputs_.push_back({name, [c] { return shownState(*c); }, true});
+    inputs_.push_back({name, [c = &control] { return shownState(*c); }, &control, nullptr});
+    // A control made watched after the first "Расчет" is told of at once.
+    if (watching_)
+        watchControl(control);
+}
+
+void CalculationRecord::watch(const QString& name, std::function<QString()> value)
+{
+    inputs_.push_back({name, std::move(value), nullptr, nullptr});
+}
+
+void CalculationRecord::watchControl(Control& control)
+{
     std::weak_ptr<bool> alive = alive_;
     control.watchState([this, alive] {
         if (const auto a = alive.lock(); a && *a)
@@ -158,9 +196,22 @@ void CalculationRecord::watch(Control& control, const QString& name)
     });
 }
 
-void CalculationRecord::watch(const QString& name, std::function<QString()> value)
+void CalculationRecord::startWatching()
 {
-    inputs_.push_back({name, std::move(value), false});
+    // Nothing recorded has nothing a change could end: the controls are watched from
+    // the first "Расчет" on, not from the window's making.
+    if (watching_)
+        return;
+    watching_ = true;
+    for (const Input& i : inputs_)
+        if (i.control)
+            watchControl(*i.control);
+}
+
+QString CalculationRecord::inputName(std::size_t i) const
+{
+    const Input& in = inputs_[i];
+    return in.captioned ? captionOf(*in.captioned) : in.name;
 }
 
 void CalculationRecord::onOutdated(std::function<void()> emptyResults) { emptyResults_ = std::move(emptyResults); }
@@ -221,6 +272,7 @@ void CalculationRecord::updateKey()
 void CalculationRecord::record()
 {
     const QString before = key();
+    startWatching();
     newRound();
     recorded_ = values();
     seen_.assign(recorded_->begin(), recorded_->end());
@@ -280,6 +332,9 @@ bool CalculationRecord::current() const
 {
     if (checkRound != 0 && currentRound_ == checkRound)
         return current_;
+    if (!recorded_)
+        return false;
+    const QuestionRound question;
     const bool now = recorded_ && recordedSubject_ == subjectNow() && sameTexts(*recorded_, values()) && !staleUpstream();
     if (checkRound != 0) {
         currentRound_ = checkRound;
@@ -299,7 +354,7 @@ QStringList CalculationRecord::differing(const QStringList& recorded) const
     const QStringList now = values();
     for (int i = 0; i < now.size() && i < recorded.size(); ++i)
         if (!sameText(now[i], recorded[i]))
-            out << inputs_[std::size_t(i)].name;
+            out << inputName(std::size_t(i));
     return out;
 }
 
@@ -388,6 +443,7 @@ void CalculationRecord::tellDownstream()
 
 QString CalculationRecord::refusal(const QString& taker) const
 {
+    const QuestionRound question;
     if (current())
         return {};
     // The first "Расчет" due is the one furthest back along the chain.
@@ -426,6 +482,7 @@ QString CalculationRecord::refusal(const QString& taker) const
 
 QString CalculationRecord::upstreamRefusal(const QString& taker) const
 {
+    const QuestionRound question;
     for (const Upstream& u : upstream_) {
         const auto a = u.alive.lock();
         if (a && *a && u.acting() && !u.record->current())

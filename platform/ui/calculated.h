@@ -154,7 +154,8 @@ private:
     struct Input {
         QString name;
         std::function<QString()> value;
-        bool control = false; // a control's state: its change is told (watchState)
+        Control* control = nullptr; // a control's state: its change is told (watchState)
+        Edit* captioned = nullptr;  // an edit named by its caption (captionOf)
     };
     struct Upstream {
         const CalculationRecord* record;
@@ -172,6 +173,10 @@ private:
     // The names of the inputs whose values now differ from `recorded`.
     QStringList differing(const QStringList& recorded) const;
     void controlChanged();
+    void watchControl(Control& control);
+    // The watched controls tell their changes from the first record() on.
+    void startWatching();
+    QString inputName(std::size_t i) const;
     // What this record stands for while current: its subject, inputs and the keys of
     // the records it read, as one text (a downstream record compares it).
     QString key() const;
@@ -188,6 +193,7 @@ private:
     QString window_;
     QString button_;
     std::vector<Input> inputs_;
+    bool watching_ = false;
     std::vector<Upstream> upstream_;
     std::vector<CalculationRecord*> downstream_;
     std::function<void()> emptyResults_;

@@ -8,11 +8,21 @@ TypedMemory::TypedMemory(Form& form, QString heldFor) : form_(form), heldFor_(st
 
 TypedMemory::Values TypedMemory::read() const
 {
+    // The controls that hold a value are found once (again only when the window made
+    // more): every selection moved reads them all.
+    const std::vector<Component*>& components = form_.components();
+    if (components.size() != holdersOf_) {
+        holders_.clear();
+        for (Component* c : components)
+            if (Control* ctl = c->asControl(); ctl && ctl->heldValue())
+                holders_.push_back(ctl);
+        holdersOf_ = components.size();
+    }
     Values values;
-    for (Component* c : form_.components())
-        if (Control* ctl = c->asControl())
-            if (std::optional<QString> v = ctl->heldValue())
-                values.fields.emplace_back(ctl, std::move(*v));
+    values.fields.reserve(holders_.size());
+    for (Control* ctl : holders_)
+        if (std::optional<QString> v = ctl->heldValue())
+            values.fields.emplace_back(ctl, std::move(*v));
     for (const Kept& k : keptValues_)
         values.kept.push_back(k.read());
     return values;

@@ -52,6 +52,9 @@ private:
     void put(const Values& values) const;
 
     Form& form_;
+    // The window's controls that hold a value, found among its first holdersOf_ components.
+    mutable std::vector<Control*> holders_;
+    mutable std::size_t holdersOf_ = 0;
     QString heldFor_;
     std::vector<Kept> keptValues_;
     Values start_;

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,39 @@ TEST(FieldRules, EveryFieldOfEveryObjectTableAndCatalogIsDeclaredWithWords)
             EXPECT_GE(f->max, c.domain.max);
         }
     }
+}
+
+// A rule is found by its table's and field's names in any case and in any order of
+// asking: in the declared order, backwards, and two tables asked in turn.
+TEST(FieldRules, ARuleIsFoundWhateverOrderAndCaseItIsAskedIn)
+{
+    const std::vector<kv::rules::TableRules>& all = kv::rules::declared();
+    const auto first = [](const kv::rules::TableRules& t, const char* field) -> const kv::rules::FieldRule* {
+        for (const kv::rules::FieldRule& r : t.fields)
+            if (QString::fromUtf8(r.field).compare(QString::fromUtf8(field), Qt::CaseInsensitive) == 0)
+                return &r;
+        return nullptr;
+    };
+    const auto ask = [&](const kv::rules::TableRules& t, const kv::rules::FieldRule& r, bool upper) {
+        const QString table = QString::fromUtf8(t.table), field = QString::fromUtf8(r.field);
+        EXPECT_EQ(kv::rules::fieldRule(upper ? table.toUpper() : table, upper ? field.toUpper() : field.toLower()),
+                  first(t, r.field))
+            << t.table << "." << r.field;
+    };
+    for (const kv::rules::TableRules& t : all) {
+        EXPECT_EQ(kv::rules::tableRules(QString::fromUtf8(t.table).toUpper()), &t) << t.table;
+        for (const kv::rules::FieldRule& r : t.fields)
+            ask(t, r, false);
+        for (auto r = t.fields.rbegin(); r != t.fields.rend(); ++r)
+            ask(t, *r, true);
+    }
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+        for (std::size_t k = 0; k < std::max(all[i].fields.size(), all[i + 1].fields.size()); ++k)
+            for (const kv::rules::TableRules* t : {&all[i], &all[i + 1]})
+                if (k < t->fields.size())
+                    ask(*t, t->fields[k], k % 2 == 1);
+    EXPECT_EQ(kv::rules::tableRules(QStringLiteral("nosuchtable")), nullptr);
+    EXPECT_EQ(kv::rules::fieldRule(QString::fromUtf8(all.front().table), QStringLiteral("NoSuchField")), nullptr);
 }
 
 // The quantity's own domain, not a typed number's generic range: the fields the

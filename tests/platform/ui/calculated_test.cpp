@@ -135,6 +135,34 @@ TEST_F(CalculationRecordTest, ARecordEndedByAChangeCanNameTheInput)
     subject = "1.0";
 }
 
+// The controls are watched from the first "Расчет" on: a change before it ends and
+// empties nothing; after it a change ends the record, whether the control was named
+// before the first "Расчет" or after it, and the edit is named by its label.
+TEST_F(CalculationRecordTest, ControlsAreWatchedFromTheFirstCalculationOn)
+{
+    CalculationRecord fresh{w, "Расчет здания"};
+    int freshEmptied = 0;
+    fresh.watch(*w.Edit1);
+    fresh.onOutdated([&] { ++freshEmptied; });
+    w.show();
+    w.Edit1->setText("1500");
+    EXPECT_EQ(freshEmptied, 0);
+    EXPECT_FALSE(fresh.outdated());
+
+    fresh.record();
+    fresh.watch(*w.CheckBox1, "Мероприятие 1");
+    fresh.record();
+    ASSERT_TRUE(fresh.current());
+    w.CheckBox1->userClick();
+    EXPECT_EQ(freshEmptied, 1);
+    EXPECT_EQ(fresh.endedBy(), QStringList{"Мероприятие 1"});
+
+    fresh.record();
+    w.Edit1->setText("1600");
+    EXPECT_EQ(freshEmptied, 2);
+    EXPECT_EQ(fresh.endedBy(), QStringList{"Тариф"});
+}
+
 TEST_F(CalculationRecordTest, TheSameTextSetAgainKeepsTheResults)
 {
     w.Edit1->setText("1450");
