@@ -24,6 +24,22 @@
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
 #include "measures/mer.h"
+#include "measures/izm.h"
+#include "measures/mr2.h"
+#include "measures/mr3.h"
+#include "measures/med.h"
+#include "reports/otc.h"
+#include "reports/pr6.h"
+#include "hotwater/kcn.h"
+#include "hotwater_measures/gvsd.h"
+#include "hotwater_measures/gvssz.h"
+#include "hotwater_measures/merg1.h"
+#include "hotwater_measures/nasgv.h"
+#include "hotwater_measures/sgvs.h"
+#include "hotwater_measures/smk.h"
+#include "hotwater_measures/zatgv.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
 #include "measures/teo.h"
 #include "envelope/eer.h"
 #include "envelope/forz.h"
@@ -44,6 +60,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <functional>
+#include <stdexcept>
 #include <map>
 
 using namespace kvtest;
@@ -303,10 +320,115 @@ const std::vector<ObjectWindow>& objectWindows()
         {"Form83", [](TestProgram& p, const QString& o) { openValveCosts(p, o); },
          [](Program& g) { return g.form83().Edit7; }, "30000", nullptr, nullptr, {},
          [](Program& g) { return g.form83().Button1; }, false, false,
-         // Its "Выход" asks for the tariff the measure's payback reads.
+         // Its "Выход" asks for the tariff the measure's payback reads (so do the other
+         // cost sheets').
          [](Program& g) {
              type(*g.form83().Edit32, "1450");
          }},
+        {"Form89",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button10);
+         },
+         [](Program& g) { return g.form89().Edit1; }, "4", nullptr, nullptr, {},
+         [](Program& g) { return g.form89().Button2; }},
+        {"Form82",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button3);
+         },
+         // (Its days are the hot-water calculation's, put in at each opening.)
+         [](Program& g) { return g.form82().Edit3; }, "0,5", [](Program& g) { return g.form82().Button1; },
+         [](Program& g) { return g.form82().Edit3; }, "", [](Program& g) { return g.form82().Button2; }},
+        {"Form88",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button4);
+             click(*p.program().form87().Button1);
+             click(*p.program().form87().Button4); // the mixer chosen in the catalog
+             click(*p.program().form84().Button7);
+             click(*p.program().form87().Button5);
+         },
+         [](Program& g) { return g.form88().Edit19; }, "30000", nullptr, nullptr, {},
+         [](Program& g) { return g.form88().Button1; }, false, false,
+         [](Program& g) { type(*g.form88().Edit32, "1450"); }},
+        {"Form76",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+         },
+         [](Program& g) { return g.form76().Edit1; }, "150", [](Program& g) { return g.form76().Button15; },
+         nullptr, {}, [](Program& g) { return g.form76().Button4; }},
+        {"Form80",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button17);
+         },
+         // (Its days are the hot-water calculation's, put in at each opening.)
+         [](Program& g) { return g.form80().Edit3; }, "0,5", [](Program& g) { return g.form80().Button1; },
+         [](Program& g) { return g.form80().Edit3; }, "", [](Program& g) { return g.form80().Button2; }},
+        {"Form79",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button16);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form79().Button1; }},
+        {"Form77",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button15);
+             click(*p.program().form76().Button12);
+         },
+         [](Program& g) { return g.form77().Edit1; }, "100", [](Program& g) { return g.form77().Button2; },
+         [](Program& g) { return g.form77().Edit1; }, "", [](Program& g) { return g.form77().Button1; }},
+        {"Form78",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button15);
+             click(*p.program().form76().Button12); // the circulation pump chosen
+             click(*p.program().form77().Button2);
+             click(*p.program().form77().Button1);
+             click(*p.program().form76().Button13);
+         },
+         [](Program& g) { return g.form78().Edit7; }, "30000", nullptr, nullptr, {},
+         [](Program& g) { return g.form78().Button1; }, false, false,
+         [](Program& g) { type(*g.form78().Edit19, "1450"); }},
+        {"Form71",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+             click(*p.program().form73().Button1);
+             click(*p.program().form70().Button3);
+         },
+         [](Program& g) { return g.form71().Edit6; }, "1000", nullptr, nullptr, {},
+         [](Program& g) { return g.form71().Button1; }},
+        {"Form72",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+             click(*p.program().form73().Button1);
+             click(*p.program().form70().Button4);
+         },
+         [](Program& g) { return g.form72().Edit7; }, "1000", nullptr, nullptr, {},
+         [](Program& g) { return g.form72().Button1; }},
         // The building calculation.
         {"Form9", [](TestProgram& p, const QString&) { walkTo(p, 5); },
          [](Program& g) { return g.form9().Edit20; }, "17", [](Program& g) { return g.form9().Button4; },
@@ -326,6 +448,68 @@ const std::vector<ObjectWindow>& objectWindows()
         {"Form15", [](TestProgram& p, const QString&) { walkTo(p, 8); },
          [](Program& g) { return g.form15().Edit1; }, "1450", [](Program& g) { return g.form15().Button3; },
          nullptr, {}, [](Program& g) { return g.form15().Button2; }, true, true},
+        // Its fields are the earlier steps' figures, read-only: nothing is typed.
+        {"Form4", [](TestProgram& p, const QString&) { walkTo(p, 1); }, nullptr, {}, nullptr, nullptr, {},
+         [](Program& g) { return g.form4().Button2; }, false, true},
+        {"Form6", [](TestProgram& p, const QString&) { walkTo(p, 2); },
+         [](Program& g) { return g.form6().Edit12; }, "3", nullptr, nullptr, {},
+         [](Program& g) { return g.form6().Button3; }, false, true},
+        {"Form5", [](TestProgram& p, const QString&) { walkTo(p, 3); },
+         [](Program& g) { return g.form5().Edit1; }, "0,5", nullptr, nullptr, {},
+         [](Program& g) { return g.form5().Button9; }, false, true},
+        {"Form17",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             click(*p.program().form12().Button11);
+         },
+         [](Program& g) { return g.form17().Edit1; }, "5", nullptr, nullptr, {},
+         [](Program& g) { return g.form17().Button1; }, true, true},
+        {"Form23",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             EXPECT_TRUE(p.program().form12().Label13->userClick());
+         },
+         [](Program& g) { return g.form23().Edit6; }, "5", nullptr, nullptr, {},
+         [](Program& g) { return g.form23().Button1; }, true, true},
+        {"Form52",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 8);
+             click(*p.program().form15().Button9);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true, true},
+        {"Form53",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 8);
+             click(*p.program().form15().Button10);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true, true},
+        // The characteristics step has neither "Выход" nor a close icon: its "Назад"
+        // leaves it.
+        {"Form7", [](TestProgram& p, const QString&) { walkTo(p, 4); }, nullptr, {}, nullptr, nullptr, {},
+         [](Program& g) { return g.form7().Button4; }, false, true},
+        {"Form47",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             TForm12& list = p.program().form12();
+             if (!list.CheckBox2->checked()) {
+                 EXPECT_TRUE(list.CheckBox2->userClick());
+             }
+             EXPECT_TRUE(list.Label3->userClick());
+         },
+         [](Program& g) { return g.form47().Edit1; }, "0,9", [](Program& g) { return g.form47().Button1; }, nullptr,
+         {}, [](Program& g) { return g.form47().Button2; }, true, true},
+        {"Form48",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             TForm12& list = p.program().form12();
+             if (!list.CheckBox2->checked()) {
+                 EXPECT_TRUE(list.CheckBox2->userClick());
+             }
+             EXPECT_TRUE(list.Label3->userClick());
+             EXPECT_TRUE(p.program().form47().CheckBox4->userClick());
+         },
+         [](Program& g) { return g.form48().Edit1; }, "2", nullptr, nullptr, {},
+         [](Program& g) { return g.form48().Button1; }, true, true},
         {"Form51",
          [](TestProgram& p, const QString& o) {
              choose(*p.form1().ListBox1, o);
@@ -475,7 +659,15 @@ int questionsAsked(TestProgram& p)
     return n;
 }
 
-// Leaves the window by its "Выход", dropping what it holds: "Нет" to its question, or
+kv::Form& windowNamed(TestProgram& p, const char* name)
+{
+    for (kv::Form* f : p.program().windows())
+        if (f->name() == QLatin1String(name))
+            return *f;
+    throw std::logic_error(name);
+}
+
+// Leaves the window by its "Выход" (its close icon where it has none), dropping what it holds: "Нет" to its question, or
 // to the save window a step's "Выход" opens.
 void leaveByExit(TestProgram& p, const ObjectWindow& w)
 {
@@ -484,7 +676,10 @@ void leaveByExit(TestProgram& p, const ObjectWindow& w)
     p.messages().clear();
     for (int i = 0; i < 3; ++i)
         p.messages().answer(kv::Answer::No);
-    click(*w.exit(p.program()));
+    if (w.exit)
+        click(*w.exit(p.program()));
+    else
+        EXPECT_TRUE(windowNamed(p, w.name).userClose());
     if (p.program().form63().visible())
         click(*p.program().form63().Button1);
 }
@@ -507,12 +702,7 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     p.messages().clear();
 
     w.open(p, own);
-    kv::Form& window = *[&] {
-        for (kv::Form* f : p.program().windows())
-            if (f->name() == QLatin1String(w.name))
-                return f;
-        return static_cast<kv::Form*>(nullptr);
-    }();
+    kv::Form& window = windowNamed(p, w.name);
     ASSERT_TRUE(window.visible()) << joined(p).toStdString();
     ASSERT_EQ(window.owner(), objects::subject());
     kv::Edit* input = w.input ? w.input(p.program()) : nullptr;
@@ -573,19 +763,25 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     const QString ownNow = passage.renamedTo.isEmpty() ? own : passage.renamedTo;
     const bool kept = window.visible() && window.owner() == objects::subject() && input
                       && input->text() == held;
-    if (state != State::Nothing && asked == 0 && !kept && door != Door::Restore && door != Door::MainExit) {
+    if (state != State::Nothing && asked == 0 && !kept && door != Door::Restore) {
         // Gone without a question: only where it was stored. Opened again for its
-        // object, the window shows it. (A restore or the end of the program asks the
-        // same windows in the same state as a click: what the click finds stored is.)
-        p.messages().clear();
-        for (int i = 0; i < 4; ++i)
-            p.messages().answer(kv::Answer::No);
-        if (window.visible())
-            leaveByExit(p, w);
+        // object (in the program started again, after its end), the window shows it.
+        // (A restore replaces the objects with the archive's; it asks the same windows
+        // in the same state as a click, and what the click finds stored is.)
+        if (door == Door::MainExit) {
+            p.restart();
+        } else {
+            p.messages().clear();
+            for (int i = 0; i < 4; ++i)
+                p.messages().answer(kv::Answer::No);
+            if (window.visible())
+                leaveByExit(p, w);
+        }
         choose(*p.form1().ListBox1, ownNow);
         w.open(p, ownNow);
-        EXPECT_TRUE(window.visible());
-        EXPECT_EQ(input->text(), held) << "what was typed went without a question: " << said.toStdString();
+        EXPECT_EQ(w.input(p.program())->text(), held)
+            << "what was typed went without a question: " << said.toStdString();
+        return;
     }
     if (answer == kv::Answer::Escape && asked > 0) {
         EXPECT_TRUE(window.visible());
@@ -653,6 +849,26 @@ TEST(DoorTable, TheMicroclimateStep) { walkWindow("Form2"); }
 TEST(DoorTable, TheInsulationStep) { walkWindow("Form11"); }
 TEST(DoorTable, TheTechnicalEconomicStep) { walkWindow("Form15"); }
 TEST(DoorTable, TheNavigator) { walkWindow("Form51"); }
+TEST(DoorTable, TheHourlyCoefficients) { walkWindow("Form89"); }
+TEST(DoorTable, TheValveMeasure) { walkWindow("Form82"); }
+TEST(DoorTable, TheMixerCosts) { walkWindow("Form88"); }
+TEST(DoorTable, TheClosedSchemeMeasure) { walkWindow("Form76"); }
+TEST(DoorTable, TheClosedSchemeData) { walkWindow("Form80"); }
+TEST(DoorTable, TheClosedSchemeDrawing) { walkWindow("Form79"); }
+TEST(DoorTable, TheCirculationPump) { walkWindow("Form77"); }
+TEST(DoorTable, TheClosedSchemeCosts) { walkWindow("Form78"); }
+TEST(DoorTable, TheVariableAirEquipment) { walkWindow("Form71"); }
+TEST(DoorTable, TheDriveCosts) { walkWindow("Form72"); }
+TEST(DoorTable, TheStandardResistanceStep) { walkWindow("Form4"); }
+TEST(DoorTable, TheWindowsStep) { walkWindow("Form6"); }
+TEST(DoorTable, TheConstructionsStep) { walkWindow("Form5"); }
+TEST(DoorTable, TheSavingsCorrection) { walkWindow("Form17"); }
+TEST(DoorTable, TheAdditionalMeasures) { walkWindow("Form23"); }
+TEST(DoorTable, TheReportDocuments) { walkWindow("Form52"); }
+TEST(DoorTable, TheGeneralReport) { walkWindow("Form53"); }
+TEST(DoorTable, TheCharacteristicsStep) { walkWindow("Form7"); }
+TEST(DoorTable, TheEfficiencyCoefficient) { walkWindow("Form47"); }
+TEST(DoorTable, TheTemperatureDeviation) { walkWindow("Form48"); }
 
 // Every window of the program is walked above or named here with why it holds nothing
 // typed for an object: a window added later, or one that comes to be opened for an
@@ -704,9 +920,9 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
         {"Form66", "a tool of the tasks list, of no object"},
         {"Form69", "a tool of the tasks list, of no object"},
         {"Form68", "the exchanger model's bench, opened by no road of the program"},
-    };
-    // Windows of an object that hold something typed and are not walked yet.
-    const std::map<QString, QString> notWalkedYet{
+        {"Form39", "the payback tool of the tasks list, of no object: the measure windows fill its figures "
+                   "without showing it"},
+        {"Form42", "shown only within the report's «Анализ», which writes its document and closes it"},
     };
     QSet<QString> walked;
     for (const ObjectWindow& w : objectWindows())
@@ -714,8 +930,7 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
     TestProgram p;
     QStringList unplaced;
     for (kv::Form* w : p.program().windows()) {
-        const int places = int(walked.contains(w->name())) + int(holdNothingTyped.count(w->name()))
-                           + int(notWalkedYet.count(w->name()));
+        const int places = int(walked.contains(w->name())) + int(holdNothingTyped.count(w->name()));
         if (places != 1)
             unplaced << w->name() + " «" + w->caption() + "»";
     }
