@@ -667,7 +667,7 @@ kv::Form& windowNamed(TestProgram& p, const char* name)
     throw std::logic_error(name);
 }
 
-// Leaves the window by its "Выход" (its close icon where it has none), dropping what it holds: "Нет" to its question, or
+// Leaves the window by its "Выход", dropping what it holds: "Нет" to its question, or
 // to the save window a step's "Выход" opens.
 void leaveByExit(TestProgram& p, const ObjectWindow& w)
 {
@@ -676,10 +676,7 @@ void leaveByExit(TestProgram& p, const ObjectWindow& w)
     p.messages().clear();
     for (int i = 0; i < 3; ++i)
         p.messages().answer(kv::Answer::No);
-    if (w.exit)
-        click(*w.exit(p.program()));
-    else
-        EXPECT_TRUE(windowNamed(p, w.name).userClose());
+    click(*w.exit(p.program()));
     if (p.program().form63().visible())
         click(*p.program().form63().Button1);
 }
@@ -696,7 +693,8 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         own = "Дом 1";
     }
     choose(*p.form1().ListBox1, own);
-    p.form1().N23Click(); // an archive for the restore
+    if (door == Door::Restore)
+        p.form1().N23Click(); // the archive it restores
     const int ownNom = nomOf(own);
     const int otherNom = nomOf(kOther);
     p.messages().clear();
@@ -787,6 +785,9 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         EXPECT_TRUE(window.visible());
         EXPECT_EQ(input->text(), held);
         EXPECT_EQ(DM->mainNam->asString(), passage.renamedTo.isEmpty() ? own : passage.renamedTo);
+        const kv::ListBox& list = *p.form1().ListBox1;
+        ASSERT_GE(list.itemIndex(), 0);
+        EXPECT_EQ(list.item(list.itemIndex()), DM->mainNam->asString());
         EXPECT_TRUE(p.form1().visible());
     }
 
