@@ -234,6 +234,9 @@ struct ObjectWindow {
     bool asksWithNothingTyped = false;
     // What the window's "Выход" needs before it lets the user go.
     std::function<void(Program&)> beforeExit = {};
+    // What the window stores, where it has no "Расчет" that does (its "Расчет"
+    // otherwise), pressed once the door is passed with the window still open.
+    std::function<void(TestProgram&)> act = {};
 };
 
 const std::vector<ObjectWindow>& objectWindows()
@@ -243,7 +246,12 @@ const std::vector<ObjectWindow>& objectWindows()
         {"Form55",
          [](TestProgram& p, const QString& o) { openInputFor(p, o, false, false); },
          [](Program& g) { return g.form55().consumptionFields()[0]; }, "777", nullptr, nullptr, {},
-         [](Program& g) { return g.form55().Button1; }},
+         [](Program& g) { return g.form55().Button1; }, false, false, {},
+         [](TestProgram& p) {
+             click(*form55().Button4);
+             if (p.program().form60().visible())
+                 click(*p.program().form60().Button1);
+         }},
         {"Form59",
          [](TestProgram& p, const QString& o) {
              openInputFor(p, o, false, true);
@@ -725,6 +733,17 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     const Passage passage = goThrough(p, door, own);
     const int asked = questionsAsked(p);
     const QString said = joined(p);
+    const bool keptOpen = window.visible() && window.owner() == objects::subject();
+    const QString shownAfter = input ? input->text() : QString();
+    // The window still open stores or calculates: for its own object only.
+    if (keptOpen && (w.act || w.calculate)) {
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        if (w.act)
+            w.act(p);
+        else
+            click(*w.calculate(p.program()));
+    }
 
     // No object the user did not name; none gone but the one he deleted.
     QSet<QString> expected(names.begin(), names.end());
@@ -759,8 +778,7 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         EXPECT_EQ(asked, 0) << said.toStdString();
     }
     const QString ownNow = passage.renamedTo.isEmpty() ? own : passage.renamedTo;
-    const bool kept = window.visible() && window.owner() == objects::subject() && input
-                      && input->text() == held;
+    const bool kept = keptOpen && input && shownAfter == held;
     if (state != State::Nothing && asked == 0 && !kept && door != Door::Restore) {
         // Gone without a question: only where it was stored. Opened again for its
         // object (in the program started again, after its end), the window shows it.
@@ -782,8 +800,10 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         return;
     }
     if (answer == kv::Answer::Escape && asked > 0) {
-        EXPECT_TRUE(window.visible());
-        EXPECT_EQ(input->text(), held);
+        EXPECT_TRUE(keptOpen);
+        if (input) {
+            EXPECT_EQ(shownAfter, held);
+        }
         EXPECT_EQ(DM->mainNam->asString(), passage.renamedTo.isEmpty() ? own : passage.renamedTo);
         const kv::ListBox& list = *p.form1().ListBox1;
         ASSERT_GE(list.itemIndex(), 0);
