@@ -324,7 +324,7 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*p.program().form75().Button4);
          },
          [](Program& g) { return g.form87().Edit25; }, "50", [](Program& g) { return g.form87().Button1; },
-         nullptr, {}, [](Program& g) { return g.form87().Button2; }},
+         [](Program& g) { return g.form87().Edit25; }, "", [](Program& g) { return g.form87().Button2; }},
         {"Form83", [](TestProgram& p, const QString& o) { openValveCosts(p, o); },
          [](Program& g) { return g.form83().Edit7; }, "30000", nullptr, nullptr, {},
          [](Program& g) { return g.form83().Button1; }, false, false,
@@ -455,7 +455,7 @@ const std::vector<ObjectWindow>& objectWindows()
          true},
         {"Form15", [](TestProgram& p, const QString&) { walkTo(p, 8); },
          [](Program& g) { return g.form15().Edit1; }, "1450", [](Program& g) { return g.form15().Button3; },
-         nullptr, {}, [](Program& g) { return g.form15().Button2; }, true, true},
+         [](Program& g) { return g.form15().Edit1; }, "", [](Program& g) { return g.form15().Button2; }, true, true},
         // Its fields are the earlier steps' figures, read-only: nothing is typed.
         {"Form4", [](TestProgram& p, const QString&) { walkTo(p, 1); }, nullptr, {}, nullptr, nullptr, {},
          [](Program& g) { return g.form4().Button2; }, false, true},
@@ -504,8 +504,8 @@ const std::vector<ObjectWindow>& objectWindows()
              }
              EXPECT_TRUE(list.Label3->userClick());
          },
-         [](Program& g) { return g.form47().Edit1; }, "0,9", [](Program& g) { return g.form47().Button1; }, nullptr,
-         {}, [](Program& g) { return g.form47().Button2; }, true, true},
+         [](Program& g) { return g.form47().Edit1; }, "0,9", [](Program& g) { return g.form47().Button1; },
+         [](Program& g) { return g.form47().Edit1; }, "", [](Program& g) { return g.form47().Button2; }, true, true},
         {"Form48",
          [](TestProgram& p, const QString&) {
              walkTo(p, 7);
