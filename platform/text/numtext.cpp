@@ -433,7 +433,13 @@ double CalcInputs::add(const QString& caption, double value)
 
 double CalcInputs::read(const QString& caption, const QString& text)
 {
-    const double value = strToFloat(text);
+    // A field left empty or holding no number is refused by its caption, so the user
+    // knows which field to mend.
+    if (text.trimmed().isEmpty())
+        throw ProgramError(emptyInputRefusal(caption));
+    double value = 0;
+    if (!parseFloat(text, value))
+        throw ProgramError(notANumberRefusal(caption, text, false));
     inputs_.push_back({caption, text.trimmed(), value});
     return value;
 }

@@ -145,7 +145,9 @@ long long roundInt(double x);
 class CalcInputs {
 public:
     double add(const QString& caption, double value); // returns value
-    double read(const QString& caption, const QString& text); // strToFloat(text), added
+    // The number the text holds, added; an empty field or one that is no number is
+    // refused naming the caption.
+    double read(const QString& caption, const QString& text);
     // inputToFloat(caption, text, q), added: an impossible value is refused at once.
     double read(const QString& caption, const QString& text, Quantity q);
     double check(double result) const;                // returns result when finite

@@ -193,7 +193,7 @@ TEST(InsulationWindow, RefusedCalculationsChangeNothingShown)
     };
     const Case cases[] = {
         {"no new unit", [&] { type(*f.Edit2, ""); }, [&] { type(*f.Edit2, "0,59"); },
-         "'' не является правильным числом", true},
+         "Не заполнено поле «Сопротивление теплопередачи нового стеклопакета»", true},
         {"letters", [&] { type(*f.Edit5, "сто"); }, [&] { type(*f.Edit5, "300"); },
          "Поле «Площадь заменяемых окон»: 'сто' не является правильным числом", true},
         {"zero existing", [&] { type(*f.Edit1, "0"); }, [&] { type(*f.Edit1, "0,4"); },

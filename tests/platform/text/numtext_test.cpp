@@ -309,6 +309,28 @@ TEST(InputToFloat, MessagesQuoteAtMostFiftyCharactersOfTheText)
     EXPECT_THROW(in.read(QStringLiteral("C"), QStringLiteral("1E308"), Quantity::Amount), ProgramError);
 }
 
+// A calculation reading a field by its caption refuses an empty field or one that is
+// no number naming that field.
+TEST(CalcInputs, AFieldThatIsNoNumberIsRefusedByItsCaption)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"", "Не заполнено поле «Сопротивление»"},
+        {"  ", "Не заполнено поле «Сопротивление»"},
+        {"абв", "Поле «Сопротивление»: 'абв' не является правильным числом"},
+    };
+    for (const auto& [text, refusal] : cases) {
+        CalcInputs in;
+        try {
+            in.read(QStringLiteral("Сопротивление"), text);
+            ADD_FAILURE() << text.toStdString();
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+    }
+    CalcInputs in;
+    EXPECT_DOUBLE_EQ(in.read(QStringLiteral("Сопротивление"), QStringLiteral("0,59")), 0.59);
+}
+
 TEST(StrToFloat, AcceptedTexts)
 {
     const std::pair<const char*, double> cases[] = {

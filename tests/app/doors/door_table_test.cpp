@@ -1,0 +1,960 @@
+// Every window that saves, calculates or writes a document for an object, in every
+// state it can be in (nothing typed, typed, typed after "Расчет", a "Расчет" refused),
+// left by every door of the program (a click on another object, create completed or
+// left, copy, delete of another object, the restore, rename, the heating data saved as
+// a new object, the tasks list, ending the program) with each answer («Да», «Нет»,
+// Escape): no row of another object or of the templates changes, no object appears
+// that the user did not name, nothing typed goes without a question, no question
+// where nothing was typed, and a window still open still answers its "Выход".
+//
+// The windows are read from the program: a window added later is either walked here
+// or named among those that hold nothing typed for an object, with the reason.
+#include "app/backup.h"
+#include "app/me2.h"
+#include "app/me3.h"
+#include "app/objects.h"
+#include "app/pereim.h"
+#include "app/saf.h"
+#include "app/udal.h"
+#include "app/viz.h"
+#include "envelope/rdp.h"
+#include "hotwater/gvsr.h"
+#include "hotwater/mergm.h"
+#include "hotwater_measures/gvsk.h"
+#include "hotwater_measures/gvskz.h"
+#include "hotwater_measures/nga.h"
+#include "measures/mer.h"
+#include "measures/izm.h"
+#include "measures/mr2.h"
+#include "measures/mr3.h"
+#include "measures/med.h"
+#include "reports/otc.h"
+#include "reports/pr6.h"
+#include "hotwater/kcn.h"
+#include "hotwater_measures/gvsd.h"
+#include "hotwater_measures/gvssz.h"
+#include "hotwater_measures/merg1.h"
+#include "hotwater_measures/nasgv.h"
+#include "hotwater_measures/sgvs.h"
+#include "hotwater_measures/smk.h"
+#include "hotwater_measures/zatgv.h"
+#include "ventilation/vavchr.h"
+#include "ventilation/vavob.h"
+#include "measures/teo.h"
+#include "envelope/eer.h"
+#include "envelope/forz.h"
+#include "envelope/pot.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
+#include "heating/ora.h"
+#include "hotwater_measures/gvss.h"
+#include "ventilation/mvent.h"
+#include "ventilation/sau.h"
+#include "ventilation/vav.h"
+#include "ventilation/vent.h"
+#include "tests/app/object_rows.h"
+#include "tests/heating/heating_support.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <functional>
+#include <stdexcept>
+#include <map>
+
+using namespace kvtest;
+
+namespace {
+
+const QString kHouseType = QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома");
+const QString kSample = QStringLiteral("Школа № 1 (образец)");
+const QString kOther = QStringLiteral("Дом 2");
+
+QString joined(TestProgram& p) { return p.messages().texts().join(" | "); }
+
+int nomOf(const QString& name)
+{
+    kv::Query q(DM->database());
+    q.addSql("select Nom from main where Nam = :n");
+    q.bind("n", name);
+    q.open();
+    return q.eof() ? -1 : q.value(0).toInt();
+}
+
+QStringList objectNames()
+{
+    kv::Query q(DM->database());
+    q.addSql("select nam from main order by nom");
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString("nam");
+    return out;
+}
+
+// Every row of every per-object table that belongs to another object than `own`
+// (template rows, Soot 0, included), each as text, but the rows of the objects named
+// in `skip`.
+QStringList rowsOfOthers(int own, const QList<int>& skip = {})
+{
+    QStringList out;
+    QStringList tables = wizardTableNames();
+    tables << analysisTableNames();
+    for (const QString& table : tables) {
+        kv::Query q(DM->database());
+        q.addSql("select * from " + table);
+        q.addSql("where Soot <> :v");
+        q.addSql("order by Soot, rowid");
+        q.bind("v", own);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            if (skip.contains(q.value("Soot").toInt()))
+                continue;
+            QStringList row{table, q.value("Soot").toString()};
+            for (const kv::FieldDef& f : TDM::tableDef(table)->fields)
+                row << q.value(f.name).toString();
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+// "Расчет здания" on the selected object, then "Далее" up to step `last` (0 the
+// microclimate … 5 the monthly step, 6 insulation, 7 the measures list).
+kv::Form& walkTo(TestProgram& p, int last)
+{
+    Program& prog = p.program();
+    click(*p.form1().N10);
+    const std::vector<std::pair<kv::Form*, kv::Button*>> chain{
+        {&prog.form2(), prog.form2().Button4},  {&prog.form4(), prog.form4().Button4},
+        {&prog.form6(), prog.form6().Button1},  {&prog.form5(), prog.form5().Button3},
+        {&prog.form7(), prog.form7().Button3},  {&prog.form9(), prog.form9().Button6},
+        {&prog.form11(), prog.form11().Button1}, {&prog.form12(), prog.form12().Button8},
+        {&prog.form15(), prog.form15().Button2}};
+    for (int i = 0; i < last; ++i)
+        click(*chain[size_t(i)].second);
+    return *chain[size_t(last)].first;
+}
+
+// The audited year metered, the hot-water window calculated, the valve measure
+// calculated with a pump chosen, its cost sheet opened.
+void saveInput(TestProgram& p);
+
+void openValveCosts(TestProgram& p, const QString& object)
+{
+    openMeteredHotWaterFor(p, object);
+    saveInput(p);
+    TForm59& hws = p.program().form59();
+    click(*hws.Button2);
+    click(*hws.Button7);
+    click(*p.program().form75().Button3);
+    TForm82& valves = p.program().form82();
+    click(*valves.Button1);
+    click(*valves.Button4);
+    click(*p.program().form81().Button12);
+    click(*valves.Button5);
+}
+
+// What the input window holds typed is saved, group by group, as its "Сохранить"
+// buttons and their save window do: the windows opened from it then start with
+// nothing unsaved around them.
+void saveInput(TestProgram& p)
+{
+    TForm55& in = form55();
+    const std::vector<std::pair<TForm55::Group, kv::Button*>> saves{{TForm55::Group::Heating, in.Button4},
+                                                                      {TForm55::Group::Ventilation, in.Button10},
+                                                                      {TForm55::Group::HotWater, in.Button9}};
+    for (const auto& [group, button] : saves)
+        if (in.unsaved(group)) {
+            click(*button);
+            if (p.program().form60().visible())
+                click(*p.program().form60().Button1);
+        }
+    ASSERT_TRUE(in.unsavedGroups().empty()) << p.messages().texts().join(" | ").toStdString();
+}
+
+void meteredHotWater(TestProgram& p, const QString& object)
+{
+    openMeteredHotWaterFor(p, object);
+    saveInput(p);
+}
+
+// The ventilation window opened from the input window, its inputs typed, calculated
+// and saved, with the input window's ventilation group.
+void calculatedVentilation(TestProgram& p, const QString& object)
+{
+    openInputFor(p, object, true, false);
+    click(*form55().Button8);
+    TForm58& f = p.program().form58();
+    ASSERT_TRUE(f.visible()) << p.messages().texts().join(" | ").toStdString();
+    choose(*f.ComboBox4, "небольшой город");
+    choose(*f.ComboBox2, "130/70");
+    const std::vector<std::pair<kv::Edit*, const char*>> inputs{
+        {f.Edit4, "1300"}, {f.Edit5, "200"}, {f.Edit6, "3"},     {f.Edit8, "2"},      {f.Edit7, "0,1"},
+        {f.Edit9, "20"},   {f.Edit10, "10"}, {f.Edit23, "10"},   {f.Edit11, "5000"}, {f.Edit12, "0,25"}};
+    for (const auto& [edit, text] : inputs)
+        if (!edit->readOnly())
+            type(*edit, text);
+    click(*f.Button2);
+    click(*f.Button4);
+    // The q_v typed here is handed to the input window, which stores it with its
+    // ventilation group.
+    saveInput(p);
+}
+
+} // namespace
+
+// The windows walked, and the windows of the program named with why they hold nothing
+// typed for an object. Each window of the program is in one of them.
+namespace {
+
+using Open = std::function<void(TestProgram&, const QString& object)>;
+using EditOf = std::function<kv::Edit*(Program&)>;
+using ButtonOf = std::function<kv::Button*(Program&)>;
+
+struct ObjectWindow {
+    const char* name; // the window's name, as windows() lists it
+    // Opens the window for the object, selected in the list.
+    Open open;
+    // A field the user types into, and what; then a "Расчет" where the window has one,
+    // and a value in a field that it refuses.
+    EditOf input;
+    QString value;
+    ButtonOf calculate;
+    EditOf refusedInput;
+    QString refusedValue;
+    ButtonOf exit;
+    // The object the window is opened for: a house of the session, or the sample where
+    // the road needs its stored year.
+    bool sample = false;
+    // The steps of the building calculation ask whenever the rows their "ДА" would
+    // write differ from the stored ones, results calculated anew included: their
+    // question with nothing typed is being changed apart, and is not judged here.
+    bool asksWithNothingTyped = false;
+    // What the window's "Выход" needs before it lets the user go.
+    std::function<void(Program&)> beforeExit = {};
+    // What the window stores, where it has no "Расчет" that does (its "Расчет"
+    // otherwise), pressed once the door is passed with the window still open.
+    std::function<void(TestProgram&)> act = {};
+};
+
+const std::vector<ObjectWindow>& objectWindows()
+{
+    static const std::vector<ObjectWindow> table{
+        // The systems analysis.
+        {"Form55",
+         [](TestProgram& p, const QString& o) { openInputFor(p, o, false, false); },
+         [](Program& g) { return g.form55().consumptionFields()[0]; }, "777", nullptr, nullptr, {},
+         [](Program& g) { return g.form55().Button1; }, false, false, {},
+         [](TestProgram& p) {
+             click(*form55().Button4);
+             if (p.program().form60().visible())
+                 click(*p.program().form60().Button1);
+         }},
+        {"Form59",
+         [](TestProgram& p, const QString& o) {
+             openInputFor(p, o, false, true);
+             click(*form55().Button3);
+         },
+         [](Program& g) { return g.form59().Edit4; }, "30", [](Program& g) { return g.form59().Button2; },
+         [](Program& g) { return g.form59().Edit17; }, "", [](Program& g) { return g.form59().Button1; }},
+        {"Form85",
+         [](TestProgram& p, const QString& o) {
+             openInputFor(p, o, false, true);
+             click(*form55().Button3);
+             click(*p.program().form59().Button8);
+         },
+         [](Program& g) { return g.form85().Edit2; }, "37", [](Program& g) { return g.form85().Button15; },
+         [](Program& g) { return g.form85().Edit2; }, "", [](Program& g) { return g.form85().Button14; }},
+        {"Form54",
+         [](TestProgram& p, const QString& o) {
+             choose(*p.form1().ListBox1, o);
+             click(*p.form1().N27);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form54().Button1; }},
+        {"Form57",
+         [](TestProgram& p, const QString& o) {
+             openInputFor(p, o, false, false);
+             click(*form55().Button7);
+         },
+         [](Program& g) { return g.form57().Edit4; }, "18", [](Program& g) { return g.form57().Button1; },
+         [](Program& g) { return g.form57().Edit4; }, "", [](Program& g) { return g.form57().Button2; }},
+        {"Form58",
+         [](TestProgram& p, const QString& o) {
+             openInputFor(p, o, true, false);
+             click(*form55().Button8);
+         },
+         [](Program& g) { return g.form58().Edit4; }, "100", [](Program& g) { return g.form58().Button2; },
+         [](Program& g) { return g.form58().Edit6; }, "", [](Program& g) { return g.form58().Button1; }},
+        {"Form73",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form73().Button6; }},
+        {"Form70",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+             click(*p.program().form73().Button1);
+         },
+         [](Program& g) { return g.form70().Edit11; }, "1450", nullptr, nullptr, {},
+         [](Program& g) { return g.form70().Button2; }},
+        {"Form74",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+             click(*p.program().form73().Button2);
+         },
+         [](Program& g) { return g.form74().Edit11; }, "1450", [](Program& g) { return g.form74().Button3; },
+         nullptr, {}, [](Program& g) { return g.form74().Button2; }},
+        {"Form75",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form75().Button1; }},
+        {"Form87",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button4);
+         },
+         [](Program& g) { return g.form87().Edit25; }, "50", [](Program& g) { return g.form87().Button1; },
+         [](Program& g) { return g.form87().Edit25; }, "", [](Program& g) { return g.form87().Button2; }},
+        {"Form83", [](TestProgram& p, const QString& o) { openValveCosts(p, o); },
+         [](Program& g) { return g.form83().Edit7; }, "30000", nullptr, nullptr, {},
+         [](Program& g) { return g.form83().Button1; }, false, false,
+         // Its "Выход" asks for the tariff the measure's payback reads (so do the other
+         // cost sheets').
+         [](Program& g) {
+             type(*g.form83().Edit32, "1450");
+         }},
+        {"Form89",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button10);
+         },
+         [](Program& g) { return g.form89().Edit1; }, "4", nullptr, nullptr, {},
+         [](Program& g) { return g.form89().Button2; }},
+        {"Form82",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button3);
+         },
+         // (Its days are the hot-water calculation's, put in at each opening.)
+         [](Program& g) { return g.form82().Edit3; }, "0,5", [](Program& g) { return g.form82().Button1; },
+         [](Program& g) { return g.form82().Edit3; }, "", [](Program& g) { return g.form82().Button2; }},
+        {"Form88",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button4);
+             click(*p.program().form87().Button1);
+             click(*p.program().form87().Button4); // the mixer chosen in the catalog
+             click(*p.program().form84().Button7);
+             click(*p.program().form87().Button5);
+         },
+         [](Program& g) { return g.form88().Edit19; }, "30000", nullptr, nullptr, {},
+         [](Program& g) { return g.form88().Button1; }, false, false,
+         [](Program& g) { type(*g.form88().Edit32, "1450"); }},
+        {"Form76",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+         },
+         [](Program& g) { return g.form76().Edit1; }, "150", [](Program& g) { return g.form76().Button15; },
+         nullptr, {}, [](Program& g) { return g.form76().Button4; }},
+        {"Form80",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button17);
+         },
+         // (Its days are the hot-water calculation's, put in at each opening.)
+         [](Program& g) { return g.form80().Edit3; }, "0,5", [](Program& g) { return g.form80().Button1; },
+         [](Program& g) { return g.form80().Edit3; }, "", [](Program& g) { return g.form80().Button2; }},
+        {"Form79",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button16);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form79().Button1; }},
+        {"Form77",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button15);
+             click(*p.program().form76().Button12);
+         },
+         [](Program& g) { return g.form77().Edit1; }, "100", [](Program& g) { return g.form77().Button2; },
+         [](Program& g) { return g.form77().Edit1; }, "", [](Program& g) { return g.form77().Button1; }},
+        {"Form78",
+         [](TestProgram& p, const QString& o) {
+             meteredHotWater(p, o);
+             click(*p.program().form59().Button2);
+             click(*p.program().form59().Button7);
+             click(*p.program().form75().Button2);
+             click(*p.program().form76().Button15);
+             click(*p.program().form76().Button12); // the circulation pump chosen
+             click(*p.program().form77().Button2);
+             click(*p.program().form77().Button1);
+             click(*p.program().form76().Button13);
+         },
+         [](Program& g) { return g.form78().Edit7; }, "30000", nullptr, nullptr, {},
+         [](Program& g) { return g.form78().Button1; }, false, false,
+         [](Program& g) { type(*g.form78().Edit19, "1450"); }},
+        {"Form71",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+             click(*p.program().form73().Button1);
+             click(*p.program().form70().Button3);
+         },
+         [](Program& g) { return g.form71().Edit6; }, "1000", nullptr, nullptr, {},
+         [](Program& g) { return g.form71().Button1; }},
+        {"Form72",
+         [](TestProgram& p, const QString& o) {
+             calculatedVentilation(p, o);
+             click(*p.program().form58().Button6);
+             click(*p.program().form73().Button1);
+             click(*p.program().form70().Button4);
+         },
+         [](Program& g) { return g.form72().Edit7; }, "1000", nullptr, nullptr, {},
+         [](Program& g) { return g.form72().Button1; }},
+        // The building calculation.
+        {"Form9", [](TestProgram& p, const QString&) { walkTo(p, 5); },
+         [](Program& g) { return g.form9().Edit20; }, "17", [](Program& g) { return g.form9().Button4; },
+         [](Program& g) { return g.form9().Edit20; }, "", [](Program& g) { return g.form9().Button5; }, false,
+         true},
+        {"Form12", [](TestProgram& p, const QString&) { walkTo(p, 7); },
+         [](Program& g) { return g.form12().Edit2; }, "660", [](Program& g) { return g.form12().Button2; },
+         [](Program& g) { return g.form12().Edit3; }, "", [](Program& g) { return g.form12().Button6; }, true,
+         true},
+        // Its inputs are chosen from lists, its fields are read-only: nothing is typed.
+        {"Form2", [](TestProgram& p, const QString&) { walkTo(p, 0); }, nullptr, {}, nullptr, nullptr, {},
+         [](Program& g) { return g.form2().Button2; }, false, true},
+        {"Form11", [](TestProgram& p, const QString&) { walkTo(p, 6); },
+         [](Program& g) { return g.form11().Edit2; }, "0,7", [](Program& g) { return g.form11().Button5; },
+         [](Program& g) { return g.form11().Edit2; }, "", [](Program& g) { return g.form11().Button2; }, true,
+         true},
+        {"Form15", [](TestProgram& p, const QString&) { walkTo(p, 8); },
+         [](Program& g) { return g.form15().Edit1; }, "1450", [](Program& g) { return g.form15().Button3; },
+         [](Program& g) { return g.form15().Edit1; }, "", [](Program& g) { return g.form15().Button2; }, true, true},
+        // Its fields are the earlier steps' figures, read-only: nothing is typed.
+        {"Form4", [](TestProgram& p, const QString&) { walkTo(p, 1); }, nullptr, {}, nullptr, nullptr, {},
+         [](Program& g) { return g.form4().Button2; }, false, true},
+        {"Form6", [](TestProgram& p, const QString&) { walkTo(p, 2); },
+         [](Program& g) { return g.form6().Edit12; }, "3", nullptr, nullptr, {},
+         [](Program& g) { return g.form6().Button3; }, false, true},
+        {"Form5", [](TestProgram& p, const QString&) { walkTo(p, 3); },
+         [](Program& g) { return g.form5().Edit1; }, "0,5", nullptr, nullptr, {},
+         [](Program& g) { return g.form5().Button9; }, false, true},
+        {"Form17",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             click(*p.program().form12().Button11);
+         },
+         [](Program& g) { return g.form17().Edit1; }, "5", nullptr, nullptr, {},
+         [](Program& g) { return g.form17().Button1; }, true, true},
+        {"Form23",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             EXPECT_TRUE(p.program().form12().Label13->userClick());
+         },
+         [](Program& g) { return g.form23().Edit6; }, "5", nullptr, nullptr, {},
+         [](Program& g) { return g.form23().Button1; }, true, true},
+        {"Form52",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 8);
+             click(*p.program().form15().Button9);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true, true},
+        {"Form53",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 8);
+             click(*p.program().form15().Button10);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true, true},
+        // The characteristics step has neither "Выход" nor a close icon: its "Назад"
+        // leaves it.
+        {"Form7", [](TestProgram& p, const QString&) { walkTo(p, 4); }, nullptr, {}, nullptr, nullptr, {},
+         [](Program& g) { return g.form7().Button4; }, false, true},
+        {"Form47",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             TForm12& list = p.program().form12();
+             if (!list.CheckBox2->checked()) {
+                 EXPECT_TRUE(list.CheckBox2->userClick());
+             }
+             EXPECT_TRUE(list.Label3->userClick());
+         },
+         [](Program& g) { return g.form47().Edit1; }, "0,9", [](Program& g) { return g.form47().Button1; },
+         [](Program& g) { return g.form47().Edit1; }, "", [](Program& g) { return g.form47().Button2; }, true, true},
+        {"Form48",
+         [](TestProgram& p, const QString&) {
+             walkTo(p, 7);
+             TForm12& list = p.program().form12();
+             if (!list.CheckBox2->checked()) {
+                 EXPECT_TRUE(list.CheckBox2->userClick());
+             }
+             EXPECT_TRUE(list.Label3->userClick());
+             EXPECT_TRUE(p.program().form47().CheckBox4->userClick());
+         },
+         [](Program& g) { return g.form48().Edit1; }, "2", nullptr, nullptr, {},
+         [](Program& g) { return g.form48().Button1; }, true, true},
+        {"Form51",
+         [](TestProgram& p, const QString& o) {
+             choose(*p.form1().ListBox1, o);
+             click(*p.form1().N26);
+         },
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form51().Button1; }},
+    };
+    return table;
+}
+
+enum class Door { Click, Create, CreateLeft, Copy, Delete, Restore, Rename, SaveAsNew, Tasks, MainExit };
+
+const std::vector<Door>& allDoors()
+{
+    static const std::vector<Door> doors{Door::Click,  Door::Create, Door::CreateLeft, Door::Copy,  Door::Delete,
+                                         Door::Restore, Door::Rename, Door::SaveAsNew, Door::Tasks, Door::MainExit};
+    return doors;
+}
+
+const char* doorName(Door d)
+{
+    switch (d) {
+    case Door::Click: return "a click on another object";
+    case Door::Create: return "create completed";
+    case Door::CreateLeft: return "create left without saving";
+    case Door::Copy: return "a copy";
+    case Door::Delete: return "delete of another object";
+    case Door::Restore: return "the menu restore";
+    case Door::Rename: return "a rename";
+    case Door::SaveAsNew: return "saved as a new object";
+    case Door::Tasks: return "the tasks list's hot-water templates";
+    case Door::MainExit: return "the main Выход";
+    }
+    return "";
+}
+
+enum class State { Nothing, Typed, TypedAfterCalculation, RefusedCalculation };
+
+const char* stateName(State s)
+{
+    switch (s) {
+    case State::Nothing: return "nothing typed";
+    case State::Typed: return "typed";
+    case State::TypedAfterCalculation: return "typed after Расчет";
+    case State::RefusedCalculation: return "a refused Расчет";
+    }
+    return "";
+}
+
+const char* answerName(kv::Answer a)
+{
+    return a == kv::Answer::Yes ? "Да" : a == kv::Answer::No ? "Нет" : "Escape";
+}
+
+// What the door made or removed.
+struct Passage {
+    QStringList made;   // the objects the door names itself
+    bool deleted = false; // the other object was deleted
+    QString renamedTo;
+};
+
+Passage goThrough(TestProgram& p, Door door, const QString& own)
+{
+    Passage out;
+    switch (door) {
+    case Door::Click:
+        choose(*p.form1().ListBox1, kOther);
+        break;
+    case Door::Create:
+        createObject(p, kHouseType, "Дом Г", "4000");
+        out.made << "Дом Г";
+        break;
+    case Door::CreateLeft: {
+        click(*p.form1().N8);
+        TForm61& f = p.program().form61();
+        type(*f.Edit1, "Дом Д");
+        click(*f.Button4);
+        break;
+    }
+    case Door::Copy:
+        click(*p.form1().N29);
+        out.made << "Копия " + own;
+        break;
+    case Door::Delete:
+        // The user clicks the other object, answering the question, and deletes it;
+        // where he stayed, nothing is deleted.
+        choose(*p.form1().ListBox1, kOther);
+        if (objects::subject().isEmpty() || DM->mainNam->asString() != kOther)
+            break;
+        click(*p.form1().N11);
+        click(*p.program().form18().Button2);
+        out.deleted = nomOf(kOther) < 0;
+        break;
+    case Door::Restore: {
+        click(*p.form1().N24);
+        TForm46& r = p.program().form46();
+        choose(*r.ComboBox1, backup::listArchives(p.workFolder()).first());
+        click(*r.Button1);
+        if (p.program().form45().visible())
+            click(*p.program().form45().Button1);
+        break;
+    }
+    case Door::Rename:
+        click(*p.form1().N28);
+        type(*p.program().form62().Edit1, own + " а");
+        click(*p.program().form62().Button2);
+        out.renamedTo = own + " а";
+        break;
+    case Door::SaveAsNew: {
+        // The heating data of the input window saved as a new object: the input window
+        // is opened beside the window where it is not, and filled as for an object not
+        // stored yet.
+        TForm55& in = form55();
+        if (!in.visible()) {
+            click(*p.form1().N27);
+            click(*form54().Button2);
+        }
+        if (!in.visible())
+            break;
+        in.setForStoredObject(false);
+        if (!form57().visible())
+            click(*in.Button7);
+        click(*in.Button4);
+        if (!p.program().form60().visible())
+            break;
+        type(*p.program().form60().Edit1, "Дом Н");
+        click(*p.program().form60().Button1);
+        out.made << "Дом Н";
+        break;
+    }
+    case Door::Tasks:
+        click(*p.form1().N3);
+        choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+        break;
+    case Door::MainExit:
+        click(*p.form1().N7);
+        break;
+    }
+    return out;
+}
+
+int questionsAsked(TestProgram& p)
+{
+    int n = 0;
+    for (const kv::ShownMessage& m : p.messages().shown())
+        n += m.kind == kv::MessageKind::Question;
+    return n;
+}
+
+kv::Form& windowNamed(TestProgram& p, const char* name)
+{
+    for (kv::Form* f : p.program().windows())
+        if (f->name() == QLatin1String(name))
+            return *f;
+    throw std::logic_error(name);
+}
+
+// Leaves the window by its "Выход", dropping what it holds: "Нет" to its question, or
+// to the save window a step's "Выход" opens.
+void leaveByExit(TestProgram& p, const ObjectWindow& w)
+{
+    if (w.beforeExit)
+        w.beforeExit(p.program());
+    p.messages().clear();
+    for (int i = 0; i < 3; ++i)
+        p.messages().answer(kv::Answer::No);
+    click(*w.exit(p.program()));
+    if (p.program().form63().visible())
+        click(*p.program().form63().Button1);
+}
+
+// One case: the window opened for its object and put in the state, the door passed
+// with the answer to every question it asks.
+void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
+{
+    TestProgram p{ProgramOptions{.settingsFile = true}};
+    createObject(p, kHouseType, kOther, "6000");
+    QString own = kSample;
+    if (!w.sample) {
+        createObject(p, kHouseType, "Дом 1", "5000");
+        own = "Дом 1";
+    }
+    choose(*p.form1().ListBox1, own);
+    if (door == Door::Restore)
+        p.form1().N23Click(); // the archive it restores
+    const int ownNom = nomOf(own);
+    const int otherNom = nomOf(kOther);
+    p.messages().clear();
+
+    w.open(p, own);
+    kv::Form& window = windowNamed(p, w.name);
+    ASSERT_TRUE(window.visible()) << joined(p).toStdString();
+    ASSERT_EQ(window.owner(), objects::subject());
+    kv::Edit* input = w.input ? w.input(p.program()) : nullptr;
+    if (state != State::Nothing)
+        type(*input, w.value);
+    if (state == State::TypedAfterCalculation)
+        click(*w.calculate(p.program()));
+    if (state == State::RefusedCalculation) {
+        type(*w.refusedInput(p.program()), w.refusedValue);
+        p.messages().clear();
+        click(*w.calculate(p.program()));
+        ASSERT_FALSE(p.messages().empty()) << "the calculation was not refused";
+    }
+    const QString held = input ? input->text() : QString();
+    const QStringList others = rowsOfOthers(ownNom);
+    const QStringList othersButTheDeleted = rowsOfOthers(ownNom, {otherNom});
+    const QStringList names = objectNames();
+    p.messages().clear();
+    for (int i = 0; i < 4; ++i)
+        p.messages().answer(answer);
+
+    const Passage passage = goThrough(p, door, own);
+    const int asked = questionsAsked(p);
+    const QString said = joined(p);
+    const bool keptOpen = window.visible() && window.owner() == objects::subject();
+    const QString shownAfter = input ? input->text() : QString();
+    // The window still open stores or calculates: for its own object only.
+    if (keptOpen && (w.act || w.calculate)) {
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        if (w.act)
+            w.act(p);
+        else
+            click(*w.calculate(p.program()));
+    }
+
+    // No object the user did not name; none gone but the one he deleted.
+    QSet<QString> expected(names.begin(), names.end());
+    if (!passage.renamedTo.isEmpty() && expected.remove(own))
+        expected.insert(passage.renamedTo);
+    if (passage.deleted)
+        expected.remove(kOther);
+    const QStringList namesNow = objectNames();
+    QSet<QString> now(namesNow.begin(), namesNow.end());
+    for (const QString& made : passage.made)
+        now.remove(made);
+    EXPECT_EQ(now, expected) << said.toStdString();
+
+    // No other object's or template's row changed.
+    QList<int> madeNoms;
+    for (const QString& made : passage.made)
+        if (nomOf(made) >= 0)
+            madeNoms << nomOf(made);
+    if (passage.deleted)
+        EXPECT_EQ(rowsOfOthers(ownNom, madeNoms), othersButTheDeleted) << said.toStdString();
+    else
+        EXPECT_EQ(rowsOfOthers(ownNom, madeNoms), others) << said.toStdString();
+
+    for (const QString& m : p.messages().texts())
+        EXPECT_FALSE(m.contains("не является правильным числом") || m.contains("Наименование здание")
+                     || m.contains("открыто для объекта"))
+            << m.toStdString();
+
+    // A question only where something typed would be lost; nothing typed goes
+    // without one.
+    if (state == State::Nothing && !w.asksWithNothingTyped) {
+        EXPECT_EQ(asked, 0) << said.toStdString();
+    }
+    const QString ownNow = passage.renamedTo.isEmpty() ? own : passage.renamedTo;
+    const bool kept = keptOpen && input && shownAfter == held;
+    if (state != State::Nothing && asked == 0 && !kept && door != Door::Restore) {
+        // Gone without a question: only where it was stored. Opened again for its
+        // object (in the program started again, after its end), the window shows it.
+        // (A restore replaces the objects with the archive's; it asks the same windows
+        // in the same state as a click, and what the click finds stored is.)
+        if (door == Door::MainExit) {
+            p.restart();
+        } else {
+            p.messages().clear();
+            for (int i = 0; i < 4; ++i)
+                p.messages().answer(kv::Answer::No);
+            if (window.visible())
+                leaveByExit(p, w);
+        }
+        choose(*p.form1().ListBox1, ownNow);
+        w.open(p, ownNow);
+        EXPECT_EQ(w.input(p.program())->text(), held)
+            << "what was typed went without a question: " << said.toStdString();
+        return;
+    }
+    if (answer == kv::Answer::Escape && asked > 0) {
+        EXPECT_TRUE(keptOpen);
+        if (input) {
+            EXPECT_EQ(shownAfter, held);
+        }
+        EXPECT_EQ(DM->mainNam->asString(), passage.renamedTo.isEmpty() ? own : passage.renamedTo);
+        const kv::ListBox& list = *p.form1().ListBox1;
+        ASSERT_GE(list.itemIndex(), 0);
+        EXPECT_EQ(list.item(list.itemIndex()), DM->mainNam->asString());
+        EXPECT_TRUE(p.form1().visible());
+    }
+
+    // A window left open works for the object selected, and its "Выход" leaves it.
+    if (window.visible()) {
+        // (The design-flows window goes on for the templates the tasks list opens.)
+        if (!(door == Door::Tasks && window.owner().isEmpty())) {
+            EXPECT_EQ(window.owner(), objects::subject()) << said.toStdString();
+        }
+        leaveByExit(p, w);
+        EXPECT_FALSE(window.visible()) << joined(p).toStdString();
+        for (const QString& m : p.messages().texts())
+            EXPECT_FALSE(m.contains("не является правильным числом") || m.contains("открыто для объекта"))
+                << m.toStdString();
+    }
+}
+
+void walkWindow(const char* name)
+{
+    const ObjectWindow* w = nullptr;
+    for (const ObjectWindow& x : objectWindows())
+        if (QLatin1String(x.name) == QLatin1String(name))
+            w = &x;
+    ASSERT_NE(w, nullptr) << name;
+    std::vector<State> states{State::Nothing};
+    if (w->input)
+        states.push_back(State::Typed);
+    if (w->input && w->calculate)
+        states.push_back(State::TypedAfterCalculation);
+    if (w->input && w->refusedInput)
+        states.push_back(State::RefusedCalculation);
+    for (State state : states)
+        for (Door door : allDoors())
+            for (kv::Answer a : state == State::Nothing
+                                    ? std::vector<kv::Answer>{kv::Answer::No}
+                                    : std::vector<kv::Answer>{kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes}) {
+                SCOPED_TRACE(std::string(name) + ", " + stateName(state) + ", " + doorName(door) + ", "
+                             + answerName(a));
+                walkCase(*w, state, door, a);
+            }
+}
+
+} // namespace
+
+TEST(DoorTable, TheInputWindow) { walkWindow("Form55"); }
+TEST(DoorTable, TheHotWaterWindow) { walkWindow("Form59"); }
+TEST(DoorTable, TheObjectsDesignFlows) { walkWindow("Form85"); }
+TEST(DoorTable, TheValveCosts) { walkWindow("Form83"); }
+TEST(DoorTable, TheMonthlyStep) { walkWindow("Form9"); }
+TEST(DoorTable, TheMeasuresList) { walkWindow("Form12"); }
+TEST(DoorTable, TheSystemsChoice) { walkWindow("Form54"); }
+TEST(DoorTable, TheHeatingAnalysis) { walkWindow("Form57"); }
+TEST(DoorTable, TheVentilationWindow) { walkWindow("Form58"); }
+TEST(DoorTable, TheVentilationMeasures) { walkWindow("Form73"); }
+TEST(DoorTable, TheVariableAirMeasure) { walkWindow("Form70"); }
+TEST(DoorTable, TheMixingUnitMeasure) { walkWindow("Form74"); }
+TEST(DoorTable, TheHotWaterMeasures) { walkWindow("Form75"); }
+TEST(DoorTable, TheSensorMixersMeasure) { walkWindow("Form87"); }
+TEST(DoorTable, TheMicroclimateStep) { walkWindow("Form2"); }
+TEST(DoorTable, TheInsulationStep) { walkWindow("Form11"); }
+TEST(DoorTable, TheTechnicalEconomicStep) { walkWindow("Form15"); }
+TEST(DoorTable, TheNavigator) { walkWindow("Form51"); }
+TEST(DoorTable, TheHourlyCoefficients) { walkWindow("Form89"); }
+TEST(DoorTable, TheValveMeasure) { walkWindow("Form82"); }
+TEST(DoorTable, TheMixerCosts) { walkWindow("Form88"); }
+TEST(DoorTable, TheClosedSchemeMeasure) { walkWindow("Form76"); }
+TEST(DoorTable, TheClosedSchemeData) { walkWindow("Form80"); }
+TEST(DoorTable, TheClosedSchemeDrawing) { walkWindow("Form79"); }
+TEST(DoorTable, TheCirculationPump) { walkWindow("Form77"); }
+TEST(DoorTable, TheClosedSchemeCosts) { walkWindow("Form78"); }
+TEST(DoorTable, TheVariableAirEquipment) { walkWindow("Form71"); }
+TEST(DoorTable, TheDriveCosts) { walkWindow("Form72"); }
+TEST(DoorTable, TheStandardResistanceStep) { walkWindow("Form4"); }
+TEST(DoorTable, TheWindowsStep) { walkWindow("Form6"); }
+TEST(DoorTable, TheConstructionsStep) { walkWindow("Form5"); }
+TEST(DoorTable, TheSavingsCorrection) { walkWindow("Form17"); }
+TEST(DoorTable, TheAdditionalMeasures) { walkWindow("Form23"); }
+TEST(DoorTable, TheReportDocuments) { walkWindow("Form52"); }
+TEST(DoorTable, TheGeneralReport) { walkWindow("Form53"); }
+TEST(DoorTable, TheCharacteristicsStep) { walkWindow("Form7"); }
+TEST(DoorTable, TheEfficiencyCoefficient) { walkWindow("Form47"); }
+TEST(DoorTable, TheTemperatureDeviation) { walkWindow("Form48"); }
+
+// Every window of the program is walked above or named here with why it holds nothing
+// typed for an object: a window added later, or one that comes to be opened for an
+// object, fails here until it is placed.
+TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
+{
+    const std::map<QString, QString> holdNothingTyped{
+        {"Form1", "the main window: the list and the doors themselves"},
+        {"Form10", "a chart of the results of the window that opened it"},
+        {"Form13", "a chart of the measures list's results"},
+        {"Form16", "a chart of the technical-economic results"},
+        {"Form28", "a chart of the dew-point tool"},
+        {"Form33", "a chart of the monthly step's results"},
+        {"Form40", "a chart of the payback calculator"},
+        {"Form43", "a chart of the technical-economic results"},
+        {"Form64", "a chart of the heating analysis"},
+        {"Form65", "a chart of the heating analysis"},
+        {"Form18", "the delete confirmation: a door itself"},
+        {"Form20", "the tasks list: a menu of the tools"},
+        {"Form22", "excerpts of the norms, read only"},
+        {"Form30", "a reference table read for the physical-wear tool"},
+        {"Form19", "the pump catalog"},
+        {"Form56", "the archive of mean outdoor temperatures, a catalog of settlements"},
+        {"Form81", "the catalog of electronic pumps"},
+        {"Form84", "the catalog of sensor mixers"},
+        {"Form8", "the catalog of the user's materials"},
+        {"Form25", "the picker of a device's installation for the heating-devices tool"},
+        {"Form67", "the picker of a building outline for the floor-on-ground tool"},
+        {"Form41", "the working folder"},
+        {"Form44", "the working folder's confirmation"},
+        {"Form45", "the restore's confirmation: a door itself"},
+        {"Form46", "the restore's choice of an archive: a door itself"},
+        {"Form49", "the save dialog of a chart picture"},
+        {"Form60", "the input window's save window: part of that window's save"},
+        {"Form61", "the create window: a door itself"},
+        {"Form62", "the rename window: a door itself"},
+        {"Form63", "the save window of a step's Выход: part of that step"},
+        {"Form86", "the design-flows window's question"},
+        {"Form21", "a tool of the tasks list, of no object"},
+        {"Form24", "a tool of the tasks list, of no object"},
+        {"Form26", "a tool of the tasks list, of no object"},
+        {"Form27", "a tool of the tasks list, of no object"},
+        {"Form29", "a tool of the tasks list, of no object"},
+        {"Form31", "a tool of the tasks list, of no object"},
+        {"Form32", "a tool of the tasks list, of no object"},
+        {"Form34", "a tool opened by the consumption-dynamics tool, of no object"},
+        {"Form36", "a tool of the tasks list, of no object"},
+        {"Form37", "a tool of the tasks list, of no object"},
+        {"Form66", "a tool of the tasks list, of no object"},
+        {"Form69", "a tool of the tasks list, of no object"},
+        {"Form68", "the exchanger model's bench, opened by no road of the program"},
+        {"Form39", "the payback tool of the tasks list, of no object: the measure windows fill its figures "
+                   "without showing it"},
+        {"Form42", "shown only within the report's «Анализ», which writes its document and closes it"},
+    };
+    QSet<QString> walked;
+    for (const ObjectWindow& w : objectWindows())
+        walked.insert(w.name);
+    TestProgram p;
+    QStringList unplaced;
+    for (kv::Form* w : p.program().windows()) {
+        const int places = int(walked.contains(w->name())) + int(holdNothingTyped.count(w->name()));
+        if (places != 1)
+            unplaced << w->name() + " «" + w->caption() + "»";
+    }
+    EXPECT_TRUE(unplaced.isEmpty()) << "neither walked through the doors nor named as holding nothing typed (or both):\n"
+                                    << unplaced.join('\n').toStdString();
+}
