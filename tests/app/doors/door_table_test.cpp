@@ -228,15 +228,14 @@ struct ObjectWindow {
     // The object the window is opened for: a house of the session, or the sample where
     // the road needs its stored year.
     bool sample = false;
-    // The steps of the building calculation ask whenever the rows their "ДА" would
-    // write differ from the stored ones, results calculated anew included: their
-    // question with nothing typed is being changed apart, and is not judged here.
-    bool asksWithNothingTyped = false;
     // What the window's "Выход" needs before it lets the user go.
     std::function<void(Program&)> beforeExit = {};
     // What the window stores, where it has no "Расчет" that does (its "Расчет"
     // otherwise), pressed once the door is passed with the window still open.
     std::function<void(TestProgram&)> act = {};
+    // The road to the window ticks a measure in the measures list: with nothing typed
+    // in the window itself, the list still holds that tick and asks about it.
+    bool roadTicksAMeasure = false;
 };
 
 const std::vector<ObjectWindow>& objectWindows()
@@ -246,7 +245,7 @@ const std::vector<ObjectWindow>& objectWindows()
         {"Form55",
          [](TestProgram& p, const QString& o) { openInputFor(p, o, false, false); },
          [](Program& g) { return g.form55().consumptionFields()[0]; }, "777", nullptr, nullptr, {},
-         [](Program& g) { return g.form55().Button1; }, false, false, {},
+         [](Program& g) { return g.form55().Button1; }, false, {},
          [](TestProgram& p) {
              click(*form55().Button4);
              if (p.program().form60().visible())
@@ -327,7 +326,7 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { return g.form87().Edit25; }, "", [](Program& g) { return g.form87().Button2; }},
         {"Form83", [](TestProgram& p, const QString& o) { openValveCosts(p, o); },
          [](Program& g) { return g.form83().Edit7; }, "30000", nullptr, nullptr, {},
-         [](Program& g) { return g.form83().Button1; }, false, false,
+         [](Program& g) { return g.form83().Button1; }, false,
          // Its "Выход" asks for the tariff the measure's payback reads (so do the other
          // cost sheets').
          [](Program& g) {
@@ -362,7 +361,7 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*p.program().form87().Button5);
          },
          [](Program& g) { return g.form88().Edit19; }, "30000", nullptr, nullptr, {},
-         [](Program& g) { return g.form88().Button1; }, false, false,
+         [](Program& g) { return g.form88().Button1; }, false,
          [](Program& g) { type(*g.form88().Edit32, "1450"); }},
         {"Form76",
          [](TestProgram& p, const QString& o) {
@@ -417,7 +416,7 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*p.program().form76().Button13);
          },
          [](Program& g) { return g.form78().Edit7; }, "30000", nullptr, nullptr, {},
-         [](Program& g) { return g.form78().Button1; }, false, false,
+         [](Program& g) { return g.form78().Button1; }, false,
          [](Program& g) { type(*g.form78().Edit19, "1450"); }},
         {"Form71",
          [](TestProgram& p, const QString& o) {
@@ -440,61 +439,58 @@ const std::vector<ObjectWindow>& objectWindows()
         // The building calculation.
         {"Form9", [](TestProgram& p, const QString&) { walkTo(p, 5); },
          [](Program& g) { return g.form9().Edit20; }, "17", [](Program& g) { return g.form9().Button4; },
-         [](Program& g) { return g.form9().Edit20; }, "", [](Program& g) { return g.form9().Button5; }, false,
-         true},
+         [](Program& g) { return g.form9().Edit20; }, "", [](Program& g) { return g.form9().Button5; }, false},
         {"Form12", [](TestProgram& p, const QString&) { walkTo(p, 7); },
          [](Program& g) { return g.form12().Edit2; }, "660", [](Program& g) { return g.form12().Button2; },
-         [](Program& g) { return g.form12().Edit3; }, "", [](Program& g) { return g.form12().Button6; }, true,
-         true},
+         [](Program& g) { return g.form12().Edit3; }, "", [](Program& g) { return g.form12().Button6; }, true},
         // Its inputs are chosen from lists, its fields are read-only: nothing is typed.
         {"Form2", [](TestProgram& p, const QString&) { walkTo(p, 0); }, nullptr, {}, nullptr, nullptr, {},
-         [](Program& g) { return g.form2().Button2; }, false, true},
+         [](Program& g) { return g.form2().Button2; }, false},
         {"Form11", [](TestProgram& p, const QString&) { walkTo(p, 6); },
          [](Program& g) { return g.form11().Edit2; }, "0,7", [](Program& g) { return g.form11().Button5; },
-         [](Program& g) { return g.form11().Edit2; }, "", [](Program& g) { return g.form11().Button2; }, true,
-         true},
+         [](Program& g) { return g.form11().Edit2; }, "", [](Program& g) { return g.form11().Button2; }, true},
         {"Form15", [](TestProgram& p, const QString&) { walkTo(p, 8); },
          [](Program& g) { return g.form15().Edit1; }, "1450", [](Program& g) { return g.form15().Button3; },
-         [](Program& g) { return g.form15().Edit1; }, "", [](Program& g) { return g.form15().Button2; }, true, true},
+         [](Program& g) { return g.form15().Edit1; }, "", [](Program& g) { return g.form15().Button2; }, true},
         // Its fields are the earlier steps' figures, read-only: nothing is typed.
         {"Form4", [](TestProgram& p, const QString&) { walkTo(p, 1); }, nullptr, {}, nullptr, nullptr, {},
-         [](Program& g) { return g.form4().Button2; }, false, true},
+         [](Program& g) { return g.form4().Button2; }, false},
         {"Form6", [](TestProgram& p, const QString&) { walkTo(p, 2); },
          [](Program& g) { return g.form6().Edit12; }, "3", nullptr, nullptr, {},
-         [](Program& g) { return g.form6().Button3; }, false, true},
+         [](Program& g) { return g.form6().Button3; }, false},
         {"Form5", [](TestProgram& p, const QString&) { walkTo(p, 3); },
          [](Program& g) { return g.form5().Edit1; }, "0,5", nullptr, nullptr, {},
-         [](Program& g) { return g.form5().Button9; }, false, true},
+         [](Program& g) { return g.form5().Button9; }, false},
         {"Form17",
          [](TestProgram& p, const QString&) {
              walkTo(p, 7);
              click(*p.program().form12().Button11);
          },
          [](Program& g) { return g.form17().Edit1; }, "5", nullptr, nullptr, {},
-         [](Program& g) { return g.form17().Button1; }, true, true},
+         [](Program& g) { return g.form17().Button1; }, true},
         {"Form23",
          [](TestProgram& p, const QString&) {
              walkTo(p, 7);
              EXPECT_TRUE(p.program().form12().Label13->userClick());
          },
          [](Program& g) { return g.form23().Edit6; }, "5", nullptr, nullptr, {},
-         [](Program& g) { return g.form23().Button1; }, true, true},
+         [](Program& g) { return g.form23().Button1; }, true},
         {"Form52",
          [](TestProgram& p, const QString&) {
              walkTo(p, 8);
              click(*p.program().form15().Button9);
          },
-         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true, true},
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true},
         {"Form53",
          [](TestProgram& p, const QString&) {
              walkTo(p, 8);
              click(*p.program().form15().Button10);
          },
-         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true, true},
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true},
         // The characteristics step has neither "Выход" nor a close icon: its "Назад"
         // leaves it.
         {"Form7", [](TestProgram& p, const QString&) { walkTo(p, 4); }, nullptr, {}, nullptr, nullptr, {},
-         [](Program& g) { return g.form7().Button4; }, false, true},
+         [](Program& g) { return g.form7().Button4; }, false},
         {"Form47",
          [](TestProgram& p, const QString&) {
              walkTo(p, 7);
@@ -505,7 +501,8 @@ const std::vector<ObjectWindow>& objectWindows()
              EXPECT_TRUE(list.Label3->userClick());
          },
          [](Program& g) { return g.form47().Edit1; }, "0,9", [](Program& g) { return g.form47().Button1; },
-         [](Program& g) { return g.form47().Edit1; }, "", [](Program& g) { return g.form47().Button2; }, true, true},
+         [](Program& g) { return g.form47().Edit1; }, "", [](Program& g) { return g.form47().Button2; }, true, {},
+         {}, true},
         {"Form48",
          [](TestProgram& p, const QString&) {
              walkTo(p, 7);
@@ -517,7 +514,7 @@ const std::vector<ObjectWindow>& objectWindows()
              EXPECT_TRUE(p.program().form47().CheckBox4->userClick());
          },
          [](Program& g) { return g.form48().Edit1; }, "2", nullptr, nullptr, {},
-         [](Program& g) { return g.form48().Button1; }, true, true},
+         [](Program& g) { return g.form48().Button1; }, true, {}, {}, true},
         {"Form51",
          [](TestProgram& p, const QString& o) {
              choose(*p.form1().ListBox1, o);
@@ -774,7 +771,7 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
 
     // A question only where something typed would be lost; nothing typed goes
     // without one.
-    if (state == State::Nothing && !w.asksWithNothingTyped) {
+    if (state == State::Nothing && !w.roadTicksAMeasure) {
         EXPECT_EQ(asked, 0) << said.toStdString();
     }
     const QString ownNow = passage.renamedTo.isEmpty() ? own : passage.renamedTo;
