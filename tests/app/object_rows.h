@@ -1,7 +1,10 @@
 #pragma once
 // Reading and planting per-object rows straight in the database, past the tables'
 // current records and record filters, for the object-store tests; and an object
-// created as the user creates one.
+// created, and the database restored, as the user does it.
+#include "app/backup.h"
+#include "app/me2.h"
+#include "app/me3.h"
 #include "app/sozd.h"
 #include "data/dm.h"
 #include "platform/db/db.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +34,17 @@ inline void createObject(TestProgram& p, const QString& typeItem, const QString&
     click(*f.Button3);
 }
 
+// "Восстановить" from the menu with the newest archive, "ДА" where the restore asks.
+inline void restoreNewestArchive(TestProgram& p)
+{
+    click(*p.form1().N24);
+    TForm46& r = p.program().form46();
+    choose(*r.ComboBox1, backup::listArchives(p.workFolder()).first());
+    click(*r.Button1);
+    if (p.program().form45().visible())
+        click(*p.program().form45().Button1);
+}
+
 // The wizard tables in the order creation writes them.
 inline const QStringList& wizardTableNames()
 {
@@ -42,6 +57,45 @@ inline const QStringList& analysisTableNames()
 {
     static const QStringList names{"fo0t", "fo0v", "fo0vm", "fo0g", "gvsd", "gvss", "gvso"};
     return names;
+}
+
+// Every row of every per-object table that belongs to another object than `own`
+// (template rows, Soot 0, included), each as text, but the rows of the objects named
+// in `skip`: what no window of `own` may write.
+inline QStringList rowsOfOthers(int own, const QList<int>& skip = {})
+{
+    QStringList out;
+    QStringList tables = wizardTableNames();
+    tables << analysisTableNames();
+    for (const QString& table : tables) {
+        kv::Query q(DM->database());
+        q.addSql("select * from " + table);
+        q.addSql("where Soot <> :v");
+        q.addSql("order by Soot, rowid");
+        q.bind("v", own);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            if (skip.contains(q.value("Soot").toInt()))
+                continue;
+            QStringList row{table, q.value("Soot").toString()};
+            for (const kv::FieldDef& f : TDM::tableDef(table)->fields)
+                row << q.value(f.name).toString();
+            out << row.join(u'|');
+        }
+    }
+    return out;
+}
+
+// The names of the stored objects, in the order of their numbers.
+inline QStringList objectNames()
+{
+    kv::Query q(DM->database());
+    q.addSql("select nam from main order by nom");
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString("nam");
+    return out;
 }
 
 inline int countRows(const QString& table, const QString& where = QString(), const QVariant& value = QVariant())

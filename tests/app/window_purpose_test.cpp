@@ -336,41 +336,6 @@ TEST(WindowPurpose, SavedAsANewObjectTheWindowsGoOnForIt)
 
 namespace {
 
-// Every row of every per-object table that belongs to another object than `own`
-// (template rows, Soot 0, included), each as text: what no window of `own` may write.
-QStringList rowsOfOthers(int own)
-{
-    QStringList out;
-    QStringList tables = wizardTableNames();
-    tables << analysisTableNames();
-    for (const QString& table : tables) {
-        kv::Query q(DM->database());
-        q.addSql("select * from " + table);
-        q.addSql("where Soot <> :v");
-        q.addSql("order by Soot, rowid");
-        q.bind("v", own);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList row{table, q.value("Soot").toString()};
-            for (const kv::FieldDef& f : TDM::tableDef(table)->fields)
-                row << q.value(f.name).toString();
-            out << row.join(u'|');
-        }
-    }
-    return out;
-}
-
-QStringList objectNames()
-{
-    kv::Query q(DM->database());
-    q.addSql("select nam from main order by nom");
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.asString("nam");
-    return out;
-}
-
 enum class Way { Click, Create, CreateLeft, Copy, Rename, Templates, Restore };
 
 const char* wayName(Way w)
@@ -417,12 +382,7 @@ QStringList goThrough(TestProgram& p, Way w)
         choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
         return {};
     case Way::Restore: {
-        click(*p.form1().N24);
-        TForm46& r = p.program().form46();
-        choose(*r.ComboBox1, backup::listArchives(p.workFolder()).first());
-        click(*r.Button1);
-        if (p.program().form45().visible())
-            click(*p.program().form45().Button1);
+        restoreNewestArchive(p);
         return {};
     }
     }
@@ -518,21 +478,15 @@ TEST(WindowPurpose, NoDoorWritesAnotherObjectsRowsOrMakesAnUnnamedObject)
                 EXPECT_EQ(QSet<QString>(namesNow.begin(), namesNow.end()),
                           QSet<QString>(expectedNames.begin(), expectedNames.end()))
                     << p.messages().texts().join(" | ").toStdString();
-                QStringList othersNow = rowsOfOthers(h.one);
                 // Rows of the objects the door made are the door's own.
+                QList<int> madeNoms;
                 kv::Query q(DM->database());
                 q.addSql("select nom, nam from main");
                 q.open();
                 for (q.first(); !q.eof(); q.next())
-                    if (made.contains(q.asString("nam"))) {
-                        const QString soot = QString::number(q.asInteger("nom"));
-                        othersNow.erase(std::remove_if(othersNow.begin(), othersNow.end(),
-                                                       [&](const QString& r) {
-                                                           return r.section(u'|', 1, 1) == soot;
-                                                       }),
-                                        othersNow.end());
-                    }
-                EXPECT_EQ(othersNow, others) << p.messages().texts().join(" | ").toStdString();
+                    if (made.contains(q.asString("nam")))
+                        madeNoms << q.asInteger("nom");
+                EXPECT_EQ(rowsOfOthers(h.one, madeNoms), others) << p.messages().texts().join(" | ").toStdString();
                 for (const QString& m : p.messages().texts())
                     EXPECT_FALSE(m.contains("не является правильным числом") || m.contains("Наименование здание"))
                         << m.toStdString();

@@ -82,44 +82,6 @@ int nomOf(const QString& name)
     return q.eof() ? -1 : q.value(0).toInt();
 }
 
-QStringList objectNames()
-{
-    kv::Query q(DM->database());
-    q.addSql("select nam from main order by nom");
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.asString("nam");
-    return out;
-}
-
-// Every row of every per-object table that belongs to another object than `own`
-// (template rows, Soot 0, included), each as text, but the rows of the objects named
-// in `skip`.
-QStringList rowsOfOthers(int own, const QList<int>& skip = {})
-{
-    QStringList out;
-    QStringList tables = wizardTableNames();
-    tables << analysisTableNames();
-    for (const QString& table : tables) {
-        kv::Query q(DM->database());
-        q.addSql("select * from " + table);
-        q.addSql("where Soot <> :v");
-        q.addSql("order by Soot, rowid");
-        q.bind("v", own);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            if (skip.contains(q.value("Soot").toInt()))
-                continue;
-            QStringList row{table, q.value("Soot").toString()};
-            for (const kv::FieldDef& f : TDM::tableDef(table)->fields)
-                row << q.value(f.name).toString();
-            out << row.join(u'|');
-        }
-    }
-    return out;
-}
-
 // "Расчет здания" on the selected object, then "Далее" up to step `last` (0 the
 // microclimate … 5 the monthly step, 6 insulation, 7 the measures list).
 kv::Form& walkTo(TestProgram& p, int last)
@@ -178,6 +140,21 @@ void meteredHotWater(TestProgram& p, const QString& object)
 {
     openMeteredHotWaterFor(p, object);
     saveInput(p);
+}
+
+// The hot-water window calculated, then its list of measures.
+void hotWaterMeasures(TestProgram& p, const QString& object)
+{
+    meteredHotWater(p, object);
+    click(*p.program().form59().Button2);
+    click(*p.program().form59().Button7);
+}
+
+// The same, then the mixers' measure.
+void mixerMeasure(TestProgram& p, const QString& object)
+{
+    hotWaterMeasures(p, object);
+    click(*p.program().form75().Button2);
 }
 
 // The ventilation window opened from the input window, its inputs typed, calculated
@@ -310,16 +287,12 @@ const std::vector<ObjectWindow>& objectWindows()
          nullptr, {}, [](Program& g) { return g.form74().Button2; }},
         {"Form75",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
+             hotWaterMeasures(p, o);
          },
          nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form75().Button1; }},
         {"Form87",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
+             hotWaterMeasures(p, o);
              click(*p.program().form75().Button4);
          },
          [](Program& g) { return g.form87().Edit25; }, "50", [](Program& g) { return g.form87().Button1; },
@@ -341,9 +314,7 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { return g.form89().Button2; }},
         {"Form82",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
+             hotWaterMeasures(p, o);
              click(*p.program().form75().Button3);
          },
          // (Its days are the hot-water calculation's, put in at each opening.)
@@ -351,9 +322,7 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { return g.form82().Edit3; }, "", [](Program& g) { return g.form82().Button2; }},
         {"Form88",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
+             hotWaterMeasures(p, o);
              click(*p.program().form75().Button4);
              click(*p.program().form87().Button1);
              click(*p.program().form87().Button4); // the mixer chosen in the catalog
@@ -365,19 +334,13 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { type(*g.form88().Edit32, "1450"); }},
         {"Form76",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
-             click(*p.program().form75().Button2);
+             mixerMeasure(p, o);
          },
          [](Program& g) { return g.form76().Edit1; }, "150", [](Program& g) { return g.form76().Button15; },
          nullptr, {}, [](Program& g) { return g.form76().Button4; }},
         {"Form80",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
-             click(*p.program().form75().Button2);
+             mixerMeasure(p, o);
              click(*p.program().form76().Button17);
          },
          // (Its days are the hot-water calculation's, put in at each opening.)
@@ -385,19 +348,13 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { return g.form80().Edit3; }, "", [](Program& g) { return g.form80().Button2; }},
         {"Form79",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
-             click(*p.program().form75().Button2);
+             mixerMeasure(p, o);
              click(*p.program().form76().Button16);
          },
          nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form79().Button1; }},
         {"Form77",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
-             click(*p.program().form75().Button2);
+             mixerMeasure(p, o);
              click(*p.program().form76().Button15);
              click(*p.program().form76().Button12);
          },
@@ -405,10 +362,7 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { return g.form77().Edit1; }, "", [](Program& g) { return g.form77().Button1; }},
         {"Form78",
          [](TestProgram& p, const QString& o) {
-             meteredHotWater(p, o);
-             click(*p.program().form59().Button2);
-             click(*p.program().form59().Button7);
-             click(*p.program().form75().Button2);
+             mixerMeasure(p, o);
              click(*p.program().form76().Button15);
              click(*p.program().form76().Button12); // the circulation pump chosen
              click(*p.program().form77().Button2);
@@ -609,12 +563,7 @@ Passage goThrough(TestProgram& p, Door door, const QString& own)
         out.deleted = nomOf(kOther) < 0;
         break;
     case Door::Restore: {
-        click(*p.form1().N24);
-        TForm46& r = p.program().form46();
-        choose(*r.ComboBox1, backup::listArchives(p.workFolder()).first());
-        click(*r.Button1);
-        if (p.program().form45().visible())
-            click(*p.program().form45().Button1);
+        restoreNewestArchive(p);
         break;
     }
     case Door::Rename:
