@@ -88,36 +88,40 @@ QString stepShows(TestProgram& p, W& (Program::*which)() const, kv::ComboBox* W:
     return text;
 }
 
+// The text of a list of the building calculation's first step for the school.
+QString buildingStepShows(TestProgram& p, kv::ComboBox* TForm2::*list)
+{
+    TForm2* f = buildingStep(p);
+    const QString t = f ? (f->*list)->text() : "not shown";
+    if (f)
+        f->close();
+    return t;
+}
+
+// The text of a list of the hot-water design flows opened on the templates.
+QString templatesShow(TestProgram& p, kv::ComboBox* TForm85::*list)
+{
+    p.messages().clear();
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+    TForm85& f = p.program().form85();
+    const QString t = f.visible() ? (f.*list)->text() : "not shown";
+    f.close();
+    return t;
+}
+
 const std::map<QString, Reach>& reaches()
 {
     static const std::map<QString, Reach> r = {
         {"fo2.Co1 nto",
          {"", 0, "update fo2 set Lst = 0, Co1 = %1", "объект «" + kSchool + "»",
-          [](TestProgram& p) {
-              TForm2* f = buildingStep(p);
-              const QString t = f ? f->ComboBox1->text() : "not shown";
-              if (f)
-                  f->close();
-              return t;
-          }}},
+          [](TestProgram& p) { return buildingStepShows(p, &TForm2::ComboBox1); }}},
         {"fo2.Co1 ntp",
          {"", 0, "update fo2 set Lst = 1, Co1 = %1, Co2 = 0", "объект «" + kSchool + "»",
-          [](TestProgram& p) {
-              TForm2* f = buildingStep(p);
-              const QString t = f ? f->ComboBox1->text() : "not shown";
-              if (f)
-                  f->close();
-              return t;
-          }}},
+          [](TestProgram& p) { return buildingStepShows(p, &TForm2::ComboBox1); }}},
         {"fo2.Co2 ud",
          {pot::typeListWhere(3), 0, "update fo2 set Lst = 0, Co1 = 3, Co2 = %1", "объект «" + kSchool + "»",
-          [](TestProgram& p) {
-              TForm2* f = buildingStep(p);
-              const QString t = f ? f->ComboBox2->text() : "not shown";
-              if (f)
-                  f->close();
-              return t;
-          }}},
+          [](TestProgram& p) { return buildingStepShows(p, &TForm2::ComboBox2); }}},
         {"fo0v.Tip ud",
          {"where vn<>0", 0, "insert into fo0v (Soot, Tip) values (1, %1)", "объект «" + kSchool + "»",
           [](TestProgram& p) {
@@ -150,26 +154,10 @@ const std::map<QString, Reach>& reaches()
           [](TestProgram& p) { return stepShows(p, &Program::form11, &TForm11::ComboBox1); }}},
         {"gvss.C1 gvs",
          {"", 0, "update gvss set C1 = %1 where Soot = 0", "объект № 0",
-          [](TestProgram& p) {
-              p.messages().clear();
-              click(*p.form1().N3);
-              choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
-              TForm85& f = p.program().form85();
-              const QString t = f.visible() ? f.ComboBox1->text() : "not shown";
-              f.close();
-              return t;
-          }}},
+          [](TestProgram& p) { return templatesShow(p, &TForm85::ComboBox1); }}},
         {"gvss.C3 gvsp",
          {"", 1, "update gvss set C3 = %1 where Soot = 0", "объект № 0",
-          [](TestProgram& p) {
-              p.messages().clear();
-              click(*p.form1().N3);
-              choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
-              TForm85& f = p.program().form85();
-              const QString t = f.visible() ? f.ComboBox4->text() : "not shown";
-              f.close();
-              return t;
-          }}},
+          [](TestProgram& p) { return templatesShow(p, &TForm85::ComboBox4); }}},
     };
     return r;
 }
