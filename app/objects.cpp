@@ -228,6 +228,20 @@ QString objectName(const QString& typed)
     return storedName(typed.trimmed()).trimmed();
 }
 
+QString objectNameProblem(const QString& typed)
+{
+    const QString name = typed.trimmed();
+    for (const QChar c : name)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            return QStringLiteral("Наименование объекта не может содержать перевод строки: введите его одной строкой");
+    const int size = DM->mainNam->size();
+    const qsizetype length = name.toUcs4().size();
+    if (length > size)
+        return QStringLiteral("Наименование объекта длиннее %1 знаков (введено %2): сократите его").arg(size).arg(length);
+    return {};
+}
+
 bool nameTaken(const QString& name)
 {
     const QString stored = storedName(name);

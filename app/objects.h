@@ -41,6 +41,10 @@ QString storedName(const QString& name);
 // dropped (also those a cut to 50 characters leaves at its end), so a name of
 // spaces only is empty and "Дом " cannot pass for a second "Дом".
 QString objectName(const QString& typed);
+// Why a name typed or pasted for an object cannot be stored as it is: a line break
+// (the list shows one line an object) or more characters than main keeps, which would
+// be cut without a word. Empty when the name can be stored.
+QString objectNameProblem(const QString& typed);
 // True when a stored name begins with the stored form of the name (case-sensitive),
 // the rule by which creation, copy and rename refuse a name. The current records
 // do not move.

@@ -42,6 +42,10 @@ void TForm62::Button2Click()
         kv::messages().showMessage(QStringLiteral("Введите новое наименование объекта"));
         return;
     }
+    if (const QString problem = objects::objectNameProblem(Edit1->text()); !problem.isEmpty()) {
+        kv::messages().showMessage(problem);
+        return;
+    }
     // The object's own name counts too: an unchanged name is refused.
     if (objects::nameTaken(name)) {
         kv::messages().showMessage(QStringLiteral("Наименование здания существует"));

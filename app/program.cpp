@@ -279,6 +279,9 @@ void Program::finish(std::unique_ptr<Program> prog)
     // The database is not written again: another program may take it at once.
     prog->lock_.reset();
     kv::Form::deleteFramesAtExit();
+    kv::setUserActionContext({});
+    kv::setUserActionGate({});
+    kv::setUserActionGuard({});
     DM = nullptr;
     current = nullptr;
     finished = prog.release();
@@ -353,6 +356,10 @@ void Program::checkDatabaseAtStart()
 
 Program::Cleanup::~Cleanup()
 {
+    // What the program registered for the whole run goes with it, however it goes (a
+    // start that threw included): the context reads this program's windows.
+    kv::setUserActionContext({});
+    kv::setUserActionGate({});
     kv::setUserActionGuard({});
     DM = nullptr;
     current = nullptr;

@@ -81,6 +81,10 @@ void TForm61::Button3Click()
         out.showMessage(QStringLiteral("Наименование объекта не определено") + kNotSaved);
         return;
     }
+    if (const QString problem = objects::objectNameProblem(Edit1->text()); !problem.isEmpty()) {
+        out.showMessage(problem + kNotSaved);
+        return;
+    }
     if (volumeText.isEmpty()) {
         out.showMessage(QStringLiteral("Не указан объем здания") + kNotSaved);
         return;

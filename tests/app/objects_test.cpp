@@ -173,7 +173,9 @@ TEST(ObjectCreation, RefusesMissingTypeNameOrVolumeAndTakenNames)
         {"Бани", "Дом", "-100", "Объем здания должен быть больше нуля" + notSaved},
         {"Бани", kSample, "100", kExists},
         {"Бани", "Школа", "100", kExists},                     // a stored name begins with it
-        {"Бани", stored50 + "ЖЖЖ-хвост", "100", kExists},       // equal once cut to 50 characters
+        // Longer than main keeps: refused naming the limit, never cut without a word.
+        {"Бани", stored50 + "ЖЖЖ-хвост", "100",
+         "Наименование объекта длиннее 50 знаков (введено 59): сократите его" + notSaved},
         {"Бани", "   ", "100", "Наименование объекта не определено" + notSaved}, // spaces only: no name
         {"Бани", " \t ", "", "Не указаны данные объекта и объема здания" + notSaved},
         {"Бани", kSample + " ", "100", kExists},               // looks like the sample: is the sample
@@ -361,7 +363,7 @@ TEST(ObjectCreation, AcceptsNamesNoStoredNameBeginsWith)
         {kSample + " 2", kSample + " 2"},                   // extends a stored name
         {"школа № 1 (образец)", "школа № 1 (образец)"},   // differs in case only
         {"Дом \"Ветеран\"", "Дом \"Ветеран\""},             // quotes are kept
-        {sixty, sixty.left(50)},
+        {sixty.left(50), sixty.left(50)}, // as long as main keeps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -742,12 +744,17 @@ TEST(ObjectRename, RenamesTheSelectedObject)
     EXPECT_EQ(DM->mainNom->asInteger(), 1);
     EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Гимназия");
 
-    // The field shows what was typed last; a long name is stored cut.
+    // The field shows what was typed last; a name longer than main keeps is refused
+    // naming the limit, and nothing is stored.
     click(*p.form1().N28);
     EXPECT_EQ(f.Edit1->text(), "Гимназия");
     type(*f.Edit1, QString(60, QChar(u'Л')));
+    p.messages().clear();
     click(*f.Button2);
-    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), QString(50, QChar(u'Л')));
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Наименование объекта длиннее 50 знаков (введено 60): сократите его"});
+    EXPECT_TRUE(f.visible());
+    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), "Гимназия");
 }
 
 // Spaces around a typed or composed name are never stored, also where the cut to
@@ -759,7 +766,7 @@ TEST(ObjectNames, AreStoredWithoutSurroundingSpaces)
     EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен"});
     EXPECT_EQ(storedMainRow(2).value("Nam").toString(), "Баня № 2");
 
-    const QString cutAtSpace = QString(49, QChar(u'Д')) + " хвост";
+    const QString cutAtSpace = QString(49, QChar(u'Д')) + "   ";
     createObject(p, "Бани", cutAtSpace, "100");
     EXPECT_EQ(storedMainRow(3).value("Nam").toString(), QString(49, QChar(u'Д')));
 
@@ -782,6 +789,36 @@ TEST(ObjectNames, AreStoredWithoutSurroundingSpaces)
     click(*p.form1().N29);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(DM->mainNam->asString(), "Копия " + QString(44, QChar(u'К')));
+}
+
+// A name pasted with a line break (copied from a document) is refused in the create
+// and the rename window alike: the list shows each object on one line.
+TEST(ObjectNames, APastedLineBreakIsRefused)
+{
+    TestProgram p;
+    const QString notSaved = "\rСохранение не возможно";
+    const QString lineBreak = "Наименование объекта не может содержать перевод строки: введите его одной строкой";
+    for (const QString& name : {QStringLiteral("Дом\nна Ленина"), QStringLiteral("Дом\r\nна Ленина"),
+                                QStringLiteral("Дом\u2028на Ленина")}) {
+        click(*p.form1().N8);
+        TForm61& f = p.program().form61();
+        choose(*f.ComboBox1, "Бани");
+        paste(*f.Edit1, name);
+        type(*f.Edit2, "100");
+        p.messages().clear();
+        click(*f.Button3);
+        EXPECT_EQ(p.messages().texts(), QStringList{lineBreak + notSaved});
+        EXPECT_EQ(mainRows(), 1);
+        click(*f.Button4);
+    }
+    choose(*p.form1().ListBox1, kSample);
+    click(*p.form1().N28);
+    TForm62& r = p.program().form62();
+    paste(*r.Edit1, "Школа\n№ 2");
+    p.messages().clear();
+    click(*r.Button2);
+    EXPECT_EQ(p.messages().texts(), QStringList{lineBreak});
+    EXPECT_EQ(storedMainRow(1).value("Nam").toString(), kSample);
 }
 
 TEST(ObjectRename, AFailedWriteIsNotAppliedLater)
