@@ -54,6 +54,8 @@
 #include "ventilation/sau.h"
 #include "ventilation/vav.h"
 #include "ventilation/vent.h"
+#include "heating/otop.h"
+#include "heating/vvo.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 
@@ -904,3 +906,249 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
     EXPECT_TRUE(unplaced.isEmpty()) << "neither walked through the doors nor named as holding nothing typed (or both):\n"
                                     << unplaced.join('\n').toStdString();
 }
+
+// ---- What a window shows after what the program did before ----------------------------
+//
+// Every window that shows an object's data, opened for its object after what another
+// use of the program may leave behind, shows and calculates exactly what it does after
+// a fresh start: the same window used for another object (typed and dropped, or typed
+// and saved), the hot-water templates typed and dropped, the mixer catalog of the tasks
+// list with a mixer chosen, a shared table moved by another window while it is open,
+// and the program started again.
+namespace {
+
+// What the user sees of a window: each control's value (an edit's text, a label's
+// caption, a box's tick, a list's choice) and whether it is shown, by name.
+using Shown = std::map<QString, QString>;
+
+Shown shownIn(const kv::Form& window)
+{
+    Shown out;
+    for (kv::Component* c : window.components()) {
+        const kv::Control* ctl = c->asControl();
+        if (!ctl || ctl->name().isEmpty())
+            continue;
+        if (const std::optional<QString> v = ctl->heldValue())
+            out[ctl->name()] = *v;
+        out[ctl->name() + "#visible"] = ctl->visible() ? "1" : "0";
+    }
+    return out;
+}
+
+// The differences of two views, one a line, for the failure message.
+std::string differences(const Shown& expected, const Shown& actual)
+{
+    QStringList lines;
+    for (const auto& [name, value] : expected) {
+        const auto it = actual.find(name);
+        const QString now = it == actual.end() ? QStringLiteral("<none>") : it->second;
+        if (now != value)
+            lines << QStringLiteral("%1: «%2» after a fresh start, «%3» now").arg(name, value, now);
+    }
+    for (const auto& [name, value] : actual)
+        if (!expected.count(name))
+            lines << QStringLiteral("%1: «%2» now, none after a fresh start").arg(name, value);
+    return lines.join('\n').toStdString();
+}
+
+enum class History {
+    Fresh,                // the reference: nothing before
+    OtherObjectDropped,   // the window used for another object, typed, left with «Нет»
+    OtherObjectSaved,     // the same, left with «Да»
+    TemplatesDropped,     // the hot-water templates typed and left with «Нет»
+    CatalogToolsChose,    // the mixer catalog of the tasks list with a mixer chosen
+    SharedTableMoved,     // the temperature archive moved to another city while open
+    Restart,              // typed for another object and dropped, the program started again
+};
+
+const char* historyName(History h)
+{
+    switch (h) {
+    case History::Fresh: return "a fresh start";
+    case History::OtherObjectDropped: return "used for another object, typed and dropped";
+    case History::OtherObjectSaved: return "used for another object, typed and saved";
+    case History::TemplatesDropped: return "the templates typed and dropped";
+    case History::CatalogToolsChose: return "a catalog tool that chose something";
+    case History::SharedTableMoved: return "a shared table moved by another window";
+    case History::Restart: return "typed for another object, dropped, and a restart";
+    }
+    return "";
+}
+
+struct Seen {
+    Shown opened;     // as opened for its object
+    Shown calculated; // after its "Расчет", where it has one
+    QString said;     // the messages of the calculation
+};
+
+// The objects every case starts from, the same whatever the history: the other house,
+// and the window's own object (a house of the session, or the sample with a copy of
+// it as the other object where the window's road needs a stored year).
+struct Objects {
+    QString own;
+    QString other;
+};
+
+Objects setUp(TestProgram& p, const ObjectWindow& w)
+{
+    createObject(p, kHouseType, kOther, "6000");
+    if (w.sample) {
+        choose(*p.form1().ListBox1, kSample);
+        click(*p.form1().N29);
+        return {kSample, "Копия " + kSample};
+    }
+    createObject(p, kHouseType, "Дом 1", "5000");
+    return {"Дом 1", kOther};
+}
+
+// Uses the window for `object`, types into it and leaves it by its "Выход" with the
+// answer given to each question (and to a step's save window).
+void useAndLeave(TestProgram& p, const ObjectWindow& w, const QString& object, kv::Answer answer)
+{
+    choose(*p.form1().ListBox1, object);
+    w.open(p, object);
+    if (w.input)
+        type(*w.input(p.program()), w.value);
+    if (w.calculate) {
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        click(*w.calculate(p.program()));
+    }
+    if (w.beforeExit)
+        w.beforeExit(p.program());
+    p.messages().clear();
+    for (int i = 0; i < 4; ++i)
+        p.messages().answer(answer);
+    click(*w.exit(p.program()));
+    if (p.program().form63().visible())
+        click(answer == kv::Answer::Yes ? *p.program().form63().Button2 : *p.program().form63().Button1);
+}
+
+void leaveEveryWindow(TestProgram& p)
+{
+    // Whatever the history left open goes, dropped, as a click on the main window's
+    // list would ask.
+    p.messages().clear();
+    for (int i = 0; i < 8; ++i)
+        p.messages().answer(kv::Answer::No);
+}
+
+// The window opened for its object after the history; what it shows then, and after
+// its "Расчет".
+Seen seenAfter(const ObjectWindow& w, History history)
+{
+    TestProgram p{ProgramOptions{.settingsFile = true}};
+    const Objects o = setUp(p, w);
+    switch (history) {
+    case History::Fresh:
+    case History::SharedTableMoved:
+        break;
+    case History::OtherObjectDropped:
+        useAndLeave(p, w, o.other, kv::Answer::No);
+        break;
+    case History::OtherObjectSaved:
+        useAndLeave(p, w, o.other, kv::Answer::Yes);
+        break;
+    case History::TemplatesDropped: {
+        click(*p.form1().N3);
+        choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+        TForm85& flows = p.program().form85();
+        if (flows.visible()) {
+            type(*flows.Edit2, "41");
+            p.messages().clear();
+            for (int i = 0; i < 4; ++i)
+                p.messages().answer(kv::Answer::No);
+            click(*flows.Button14);
+        }
+        break;
+    }
+    case History::CatalogToolsChose: {
+        click(*p.form1().N3);
+        choose(*p.program().form20().ListBox1, QStringLiteral("Подбор сенсорных смесителей для системы ГВС"));
+        TForm84& mixers = p.program().form84();
+        if (mixers.visible()) {
+            click(*mixers.Button5);
+            click(*mixers.Button5);
+            if (mixers.Button7->visible())
+                click(*mixers.Button7);
+            if (mixers.visible())
+                click(*mixers.Button1);
+        }
+        break;
+    }
+    case History::Restart:
+        useAndLeave(p, w, o.other, kv::Answer::No);
+        leaveEveryWindow(p);
+        p.restart();
+        break;
+    }
+    leaveEveryWindow(p);
+    choose(*p.form1().ListBox1, o.own);
+    p.messages().clear();
+    w.open(p, o.own);
+    kv::Form& window = windowNamed(p, w.name);
+    Seen seen;
+    EXPECT_TRUE(window.visible()) << joined(p).toStdString();
+    if (!window.visible())
+        return seen;
+    seen.opened = shownIn(window);
+    if (history == History::SharedTableMoved) {
+        // The input window's archive of temperatures moved to another city and left
+        // without taking it: the window calculates from what it shows.
+        if (!form55().visible())
+            openInputFor(p, o.own, false, false);
+        TForm56& archive = p.program().form56();
+        click(*form55().Button2);
+        if (archive.visible() && archive.ComboBox2->items().size() > 1) {
+            choose(*archive.ComboBox2, archive.ComboBox2->item(archive.ComboBox2->items().size() - 1));
+            click(*archive.Button1);
+        }
+    }
+    if (w.calculate) {
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        click(*w.calculate(p.program()));
+        seen.calculated = shownIn(window);
+        seen.said = joined(p);
+    }
+    return seen;
+}
+
+void compareHistories(const char* name)
+{
+    const ObjectWindow* found = nullptr;
+    for (const ObjectWindow& x : objectWindows())
+        if (QLatin1String(x.name) == QLatin1String(name))
+            found = &x;
+    ASSERT_NE(found, nullptr) << name;
+    const ObjectWindow& w = *found;
+    const Seen fresh = seenAfter(w, History::Fresh);
+    std::vector<History> histories{History::OtherObjectDropped, History::OtherObjectSaved,
+                                   History::TemplatesDropped,   History::CatalogToolsChose,
+                                   History::SharedTableMoved,   History::Restart};
+    for (History h : histories) {
+        SCOPED_TRACE(std::string(name) + ", " + historyName(h));
+        const Seen seen = seenAfter(w, h);
+        EXPECT_TRUE(seen.opened == fresh.opened) << differences(fresh.opened, seen.opened);
+        EXPECT_TRUE(seen.calculated == fresh.calculated) << differences(fresh.calculated, seen.calculated);
+        EXPECT_EQ(seen.said, fresh.said);
+    }
+}
+
+} // namespace
+
+// Each window, as the door table lists them: a test of its own, so that the shards
+// share them out.
+class WindowHistory : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowHistory, ShowsAndCalculatesWhatAFreshStartShows) { compareHistories(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(EveryObjectWindow, WindowHistory, ::testing::ValuesIn([] {
+                             std::vector<const char*> names;
+                             for (const ObjectWindow& w : objectWindows())
+                                 names.push_back(w.name);
+                             return names;
+                         }()),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
