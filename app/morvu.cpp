@@ -481,10 +481,8 @@ void TForm1::N32Click()
 
 void TForm1::N33Click()
 {
-    // Browsing the catalog, not choosing for the mixer measure (which hides "Выход"
-    // until its choice): the window has no close icon, so "Выход" must be there.
-    program().form84().Button1->show();
-    program().form84().show();
+    // Browsing the catalog, not choosing for an object's mixer measure.
+    program().form84().showAsTool();
 }
 
 void TForm1::N16Click()

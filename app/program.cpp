@@ -439,12 +439,22 @@ void Program::keepTypedValuesPerObject()
     const QString selected = objects::subject();
     for (kv::Form* f : std::initializer_list<kv::Form*>{
              form70_.get(), form71_.get(), form72_.get(), form74_.get(), form76_.get(), form77_.get(), form78_.get(),
-             form80_.get(), form81_.get(), form82_.get(), form83_.get(), form84_.get(), form87_.get(), form88_.get()})
+             form80_.get(), form81_.get(), form82_.get(), form83_.get(), form87_.get(), form88_.get()})
         typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
+    // The mixer chosen for the measure is the measure's, kept with its figures.
     for (const auto& m : typedMemories_)
-        if (&m->form() == form84_.get())
-            m->keep([this] { return form84_->choiceState(); },
-                    [this](const QString& state) { form84_->restoreChoice(state); });
+        if (&m->form() == form87_.get())
+            m->keep([this] { return QStringLiteral("%1;%2").arg(form87_->chosenMixer).arg(form87_->mixerChosen); },
+                    [this](const QString& state) {
+                        form87_->chosenMixer = state.section(u';', 0, 0).toInt();
+                        form87_->mixerChosen = state.section(u';', 1, 1).toInt();
+                    });
+    // The mixer catalog is browsed as a tool (for no object) and opened from each
+    // object's measure: its settings and the mixer it stands on belong to what it was
+    // shown for, the tool's included; it starts as no object's.
+    auto catalog = std::make_unique<kv::TypedMemory>(*form84_, QString());
+    catalog->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
+    typedMemories_.push_back(std::move(catalog));
 }
 
 void Program::typedValuesFollowSelection()
@@ -452,11 +462,22 @@ void Program::typedValuesFollowSelection()
     const QString selected = objects::subject();
     for (const auto& m : typedMemories_) {
         const kv::Form& f = m->form();
+        // The catalog follows what it is shown for (typedValuesFollowOwner): a catalog
+        // of the object left is closed with its other windows.
+        if (&f == form84_.get())
+            continue;
         // A window shown as a tool, for no object, keeps what it holds.
         if (f.visible() && f.owner().isEmpty())
             continue;
         m->switchTo(selected);
     }
+}
+
+void Program::typedValuesFollowOwner(kv::Form& f)
+{
+    for (const auto& m : typedMemories_)
+        if (&m->form() == &f)
+            m->switchTo(f.owner());
 }
 
 void Program::useHotWaterGroupsOf(const kv::Form& w)

@@ -253,6 +253,11 @@ public:
     // window of an object); a window of no object leaves them as they are.
     void useHotWaterGroupsOf(const kv::Form& w);
 
+    // A catalog shown both as a tool of no object and for an object's measure keeps
+    // what it holds per purpose, not per selection: shown for another one (object or
+    // none), what it holds is kept for the one it held it for, and the new one's put back.
+    void typedValuesFollowOwner(kv::Form& f);
+
 private:
     // Closes the windows of the objects gone and drops what windows keep of the
     // objects they were filled for (nom: the object deleted; -1: every object).
@@ -275,7 +280,7 @@ private:
     std::vector<std::function<void(int)>> objectDrops_;
     // The windows whose typed values are stored nowhere (the measures' cost sheets,
     // tariffs, chosen equipment): what they hold is kept per object and follows the
-    // selection.
+    // selection; the mixer catalog's follows what it is shown for.
     std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();

@@ -116,8 +116,7 @@ void TForm20::ListBox1Click()
         program().form81().show();
         break;
     case 14:
-        program().form84().Button1->show(); // browsing: "Выход" is the way out
-        program().form84().show();
+        program().form84().showAsTool(); // for no object: it chooses for no measure
         break;
     default:
         break;

@@ -38,7 +38,6 @@ void resetProgramValues() { instance() = ProgramValues{}; }
 
 void applyMainWindowStartValues(ProgramValues& v)
 {
-    v.mixerChosen = 0;
     v.workFolderConfigured = 0;
     v.correctionAccepted = 0;
     v.heatPointSavingCorrected = 0;

@@ -320,7 +320,10 @@ struct ProgramValues : TTeoTables {
     int mixerFilterPower = 1;     // 1 mains, 0 batteries
     bool mixerRemoteOnly = false; // "только с пультом ДУ"
     bool mixerSwivelOnly = false; // "только поворотные"
-    int mixerChosen = 0;          // 1 once a mixer has been chosen
+    // Whether a mixer has been chosen for the sensor-mixer measure is not a value of
+    // the whole program: the catalog is also browsed as a tool of no object, and each
+    // object chooses its own. It is the mixer window's (TForm87::mixerChosen), kept per
+    // object with the window's typed figures.
 
     // Ventilation measures: the actual prices of the automatic-control measure's six
     // cost lines (roubles), and the saving (Gcal) and cost (thousand roubles) either

@@ -392,14 +392,18 @@ void TForm87::Button1Click()
 
 void TForm87::Button4Click()
 {
-    TForm84& catalog = program().form84();
-    catalog.Button1->hide();
-    catalog.show();
+    program().form84().showForMeasure();
+}
+
+void TForm87::takeMixer(int nom)
+{
+    chosenMixer = nom;
+    mixerChosen = 1;
 }
 
 void TForm87::Button5Click()
 {
-    if (pv().mixerChosen == 0) {
+    if (mixerChosen == 0) {
         kv::messages().showMessage(QStringLiteral("Не выбран смесительный насос"));
         return;
     }
@@ -409,7 +413,7 @@ void TForm87::Button5Click()
     mixer.addSql(QStringLiteral("select *"));
     mixer.addSql(QStringLiteral("FROM \":ZBQ:sme.db\""));
     mixer.addSql(QStringLiteral("where (nom = :nom)"));
-    mixer.bind(QStringLiteral("nom"), program().form84().chosenMixer());
+    mixer.bind(QStringLiteral("nom"), chosenMixer);
     mixer.open();
     mixer.first();
     if (mixer.eof())

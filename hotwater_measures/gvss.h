@@ -84,6 +84,15 @@ public:
     // The hot-water calculation the menu handed over.
     std::optional<gvs::Calculation> handedCalculation;
 
+    // The mixer the catalog's "Выбрать" handed to this measure (its sme.Nom, 0 before
+    // any), and whether it may still make a cost sheet: 1 once chosen, 0 again after a
+    // document. Values of this window, kept per object with its typed figures (never
+    // of the whole program): the catalog browsed as a tool chooses for no measure.
+    int chosenMixer = 0;
+    int mixerChosen = 0;
+    // The catalog opened from "Подбор смесителя" hands its current mixer over.
+    void takeMixer(int nom);
+
     // What the menu handed this window (the hot-water calculation it was opened
     // from), recorded by the menu as it opens the window.
     kv::CalculationRecord& handOver() { return opened_; }

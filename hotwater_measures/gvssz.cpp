@@ -2,7 +2,6 @@
 
 #include "app/program.h"
 #include "hotwater_measures/gvss.h"
-#include "hotwater_measures/smk.h"
 
 #include "data/globals.h"
 #include "platform/text/numtext.h"
@@ -123,7 +122,7 @@ TForm88::TForm88()
         rec_.watch(*e, QStringLiteral("Фактическая цена, руб."));
     for (kv::Edit* e : quantities)
         rec_.watch(*e, QStringLiteral("Кол-во, шт."));
-    rec_.watch(QStringLiteral("Смеситель"), [] { return QString::number(program().form84().chosenMixer()); });
+    rec_.watch(QStringLiteral("Смеситель"), [] { return QString::number(program().form87().chosenMixer); });
     rec_.onOutdated([this] { Edit25->clear(); });
 }
 

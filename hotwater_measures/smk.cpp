@@ -1,6 +1,8 @@
 #include "hotwater_measures/smk.h"
 
+#include "app/program.h"
 #include "data/dm.h"
+#include "hotwater_measures/gvss.h"
 #include "data/globals.h"
 #include "platform/files/files.h"
 
@@ -9,8 +11,6 @@ TForm84::TForm84()
 {
     setCaption(QStringLiteral("Каталог смесителей"));
     setCentered(true);
-    // Opened by the mixer measure, the catalog is left through "Выбрать".
-    setCloseIcon(false);
 
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("параметры для выбора"));
     GroupBox1->setBounds(10, 8, 330, 400);
@@ -78,6 +78,8 @@ TForm84::TForm84()
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
     Button1->setBounds(614, 420, 116, 30);
     setDefaultButton(Button7);
+    // Left without choosing as well, from the measure too: "Выход", Escape, the close icon.
+    setCancelButton(Button1);
     setClientSize(740, 460);
 
     RadioButton1->OnClick = [this] { RadioButton1Click(); };
@@ -198,25 +200,63 @@ void TForm84::Button7Click()
         return;
     }
     DBImage1->saveToFile(kv::resolveProgramPath(QStringLiteral("\\Doc\\sme.bmp")));
-    chosenNom_ = DM->smeNom->asInteger();
-    Button1->show();
-    pv().mixerChosen = 1;
+    // Opened by the measure, the catalog chooses for it (for its object: the window of
+    // an object not selected acts for nothing); browsed as a tool, for no measure.
+    if (forMeasure_)
+        program().form87().takeMixer(DM->smeNom->asInteger());
     close();
-}
-
-QString TForm84::choiceState() const
-{
-    return QStringLiteral("%1;%2").arg(chosenNom_).arg(pv().mixerChosen);
-}
-
-void TForm84::restoreChoice(const QString& state)
-{
-    const QStringList parts = state.split(u';');
-    chosenNom_ = parts.value(0).toInt();
-    pv().mixerChosen = parts.value(1).toInt();
 }
 
 void TForm84::Button1Click()
 {
     close();
+}
+
+void TForm84::showForMeasure()
+{
+    // Shown in the measure's user action: the catalog takes its object.
+    forMeasure_ = true;
+    show();
+    program().typedValuesFollowOwner(*this);
+}
+
+void TForm84::showAsTool()
+{
+    // A catalog still open for an object's measure goes on as the tool.
+    forMeasure_ = false;
+    const kv::OwnerScope none{QString(), QString()};
+    show();
+    program().typedValuesFollowOwner(*this);
+}
+
+QString TForm84::rowState() const
+{
+    kv::Table& t = *DM->sme;
+    return QStringLiteral("%1;%2").arg(t.filtered() ? 1 : 0).arg(t.isEmpty() ? 0 : DM->smeNom->asInteger());
+}
+
+void TForm84::restoreRow(const QString& state)
+{
+    // The settings were put back into the controls first: the filter reads them.
+    takeSettings();
+    const QStringList parts = state.split(u';');
+    kv::Table& t = *DM->sme;
+    t.setFiltered(parts.value(0) == QStringLiteral("1"));
+    if (!t.locate(QStringLiteral("Nom"), {parts.value(1).toInt()}, false))
+        t.first();
+}
+
+void TForm84::takeSettings()
+{
+    ProgramValues& v = pv();
+    const bool mixing = !RadioButton2->checked();
+    v.mixerFilterMixing = mixing ? 2 : 1;
+    v.mixerFilterRegulator = !mixing || RadioButton7->checked() ? 0 : RadioButton4->checked() ? 3 : 2;
+    v.mixerFilterPower = RadioButton6->checked() ? 0 : 1;
+    v.mixerRemoteOnly = CheckBox1->checked();
+    v.mixerSwivelOnly = CheckBox2->checked();
+    if (mixing)
+        Panel2->show();
+    else
+        Panel2->hide();
 }

@@ -51,14 +51,21 @@ public:
     void Button7Click();
     void Button1Click();
 
-    // The number (sme.Nom) of the mixer "Выбрать" handed over last; 0 before any.
-    // The cost sheet reads that row, wherever the catalog stands afterwards.
-    int chosenMixer() const { return chosenNom_; }
-    // The choice as it stands (the mixer and whether one was chosen since the last
-    // document), and putting it back: a choice belongs to the object it was made for.
-    QString choiceState() const;
-    void restoreChoice(const QString& state);
+    // Shown by the mixer window's "Подбор смесителя": the catalog goes on for the
+    // measure's object, and its "Выбрать" hands the mixer to that measure.
+    void showForMeasure();
+    // Shown from the main menu or the tasks list: the catalog browsed as a tool of no
+    // object; its "Выбрать" hands nothing to any measure.
+    void showAsTool();
+
+    // Where the catalog stands (the table's filter and current mixer), and putting it
+    // back: each object the catalog is opened for, and the tool, finds its own.
+    QString rowState() const;
+    void restoreRow(const QString& state);
+    // The record filter's settings taken from the window's controls as they stand.
+    void takeSettings();
 
 private:
-    int chosenNom_ = 0;
+    // Shown by the measure (its "Выбрать" hands the mixer over), or as the tool.
+    bool forMeasure_ = false;
 };

@@ -2088,7 +2088,11 @@ void Image::setStretch(bool on)
 
 void Image::saveToFile(const QString& path) const
 {
-    const QImage img = picture();
+    savePictureAsBmp(picture(), path);
+}
+
+void savePictureAsBmp(const QImage& img, const QString& path)
+{
     const auto failed = [&path](const QString& reason) {
         return ProgramError(QString::fromUtf8("Не удается создать файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
     };

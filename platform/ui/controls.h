@@ -512,6 +512,10 @@ private:
     bool stretch_ = false;
 };
 
+// Saves the picture as a BMP file (an empty picture gives an empty file), written
+// through a temporary file renamed into place; ProgramError when it cannot be written.
+void savePictureAsBmp(const QImage& picture, const QString& path);
+
 // Formatted text, read-only: RTF (paragraphs, bold, italic, underline,
 // Cyrillic as \uN or \'xx of code page 1251), HTML or plain text.
 class RichView : public Control {

@@ -115,6 +115,10 @@ public:
     // ProgramError to refuse it (the record and the text stay as they are).
     std::function<void(const QString& text)> OnCheck;
     bool modified() const { return modified_; }
+    // It shows the current record's field, never a value a window keeps aside: put
+    // back alone, it would show one record's value beside another record.
+    std::optional<QString> heldValue() const override { return std::nullopt; }
+    void putHeldValue(const QString&) override {}
 
 protected:
     void changed() override;

@@ -69,7 +69,7 @@ void TypedMemory::moveTo(const QString& to)
 
 void TypedMemory::forgetOthers()
 {
-    kept_.clear();
+    std::erase_if(kept_, [](const auto& entry) { return !entry.first.isEmpty(); });
 }
 
 } // namespace kv

@@ -36,7 +36,8 @@ public:
     void keep(std::function<QString()> read, std::function<void(const QString&)> put);
 
     // Forgets what was kept for every object but the one held now (the objects were
-    // replaced by a restore, so none of them comes back).
+    // replaced by a restore, so none of them comes back); what was kept for no object
+    // (a catalog browsed as a tool) stays.
     void forgetOthers();
 
 private:

@@ -16,7 +16,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
     // Values a previous run of the start could have left behind.
     v.workFolderConfigured = 1;
     v.wizardStopMode = 1;
-    v.mixerChosen = 1;
     applyMainWindowStartValues();
 
     struct Case { const char* name; double actual; double expected; };
@@ -32,7 +31,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
         {"specificHeatCharNormative", v.specificHeatCharNormative, 0.32},
         {"workFolderConfigured", double(v.workFolderConfigured), 0},
         {"wizardStopMode", double(v.wizardStopMode), 0},
-        {"mixerChosen", double(v.mixerChosen), 0},
         {"wallLayerCount", double(v.wallLayerCount), 0},
         {"silentRecalc", double(v.silentRecalc), 0},
         {"calcDoneMessage", double(v.calcDoneMessage), 0},

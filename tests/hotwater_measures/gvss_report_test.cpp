@@ -78,7 +78,7 @@ TEST(MixerReport, WritesTheMeasureWithItsPayback)
     EXPECT_TRUE(text.contains("с учетом роста тарифов: " + program().form39().Edit6->text() + " лет"));
 
     // The choice is used up: the next cost sheet asks for a mixer again.
-    EXPECT_EQ(pv().mixerChosen, 0);
+    EXPECT_EQ(form87().mixerChosen, 0);
     click(*form87().Button5);
     EXPECT_EQ(p.messages().last(), "Не выбран смесительный насос");
 
@@ -134,7 +134,7 @@ TEST(MixerReport, RefusalsWriteNothing)
         EXPECT_EQ(p.messages().last(), c.message) << c.what;
         EXPECT_FALSE(QFileInfo::exists(p.path(kDocument))) << c.what;
         EXPECT_FALSE(QFileInfo::exists(p.path("form/G3.rtf"))) << c.what;
-        EXPECT_EQ(pv().mixerChosen, 1) << c.what;
+        EXPECT_EQ(form87().mixerChosen, 1) << c.what;
         EXPECT_EQ(program().form39().Edit6->text(), "9,99") << c.what;
     }
 }

@@ -185,7 +185,7 @@ TEST(MixerCostSheet, TheChosenMixerAndItsAccessoriesWhereverTheCatalogStands)
     TestProgram p;
     openMixerMeasure(65, false);
     chooseMixer(); // the first mixer with mixing, a regulator and mains power
-    EXPECT_EQ(pv().mixerChosen, 1);
+    EXPECT_EQ(form87().mixerChosen, 1);
     // Browsing the catalog afterwards does not change the chosen mixer.
     click(*p.form1().N33);
     click(*form84().Button3);

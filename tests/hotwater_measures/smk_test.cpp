@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 
 using namespace kvtest;
 
@@ -98,38 +99,63 @@ TEST(MixerCatalog, ChooseFromTheMeasureHandsTheMixerOver)
     click(*form87().Button4);
     TForm84& c = form84();
     ASSERT_TRUE(c.visible());
-    EXPECT_FALSE(c.Button1->visible()); // left through "Выбрать"
+    EXPECT_TRUE(c.Button1->visible()); // it may be left without choosing
     click(*c.Button5);
     click(*c.Button7);
     EXPECT_FALSE(c.visible());
-    EXPECT_TRUE(c.Button1->visible());
-    EXPECT_EQ(pv().mixerChosen, 1);
-    EXPECT_EQ(c.chosenMixer(), 2);
+    EXPECT_EQ(form87().mixerChosen, 1);
+    EXPECT_EQ(form87().chosenMixer, 2);
     const QImage saved(kv::resolveProgramPath("\\Doc\\sme.bmp"));
     EXPECT_FALSE(saved.isNull());
 }
 
-TEST(MixerCatalog, OpenedFromTheMenuOrTheTasksListAfterAnUnfinishedChoiceHasItsCloseButton)
+// Opened by the measure, the catalog is left without choosing by "Выход", Escape or
+// its close icon: the measure has no mixer then.
+TEST(MixerCatalog, OpenedFromTheMeasureItIsLeftWithoutChoosing)
 {
     TestProgram p;
     TForm84& c = form84();
-    // The measure waits for a choice ("Выход" hidden; the window has no close icon) ...
     form87().show();
-    click(*form87().Button4);
-    ASSERT_FALSE(c.Button1->visible());
-    ASSERT_FALSE(c.userClose());
-    // ... and the user opens the catalog from the main menu to browse it.
-    click(*p.form1().N33);
-    ASSERT_TRUE(c.visible());
-    EXPECT_TRUE(c.Button1->visible());
-    click(*c.Button1);
-    EXPECT_FALSE(c.visible());
-    // The same from the tasks list.
-    click(*form87().Button4);
-    ASSERT_FALSE(c.Button1->visible());
-    click(*p.form1().N3);
-    choose(*p.program().form20().ListBox1, "Подбор сенсорных смесителей для системы ГВС");
-    EXPECT_TRUE(c.Button1->visible());
+    const std::function<bool()> ways[] = {
+        [&] { return c.Button1->visible() && c.Button1->userClick(); },
+        [&] { return c.userDialogKey(QChar(27)); },
+        [&] { return c.userClose(); },
+    };
+    for (const auto& leave : ways) {
+        click(*form87().Button4);
+        ASSERT_TRUE(c.visible());
+        click(*c.Button5);
+        EXPECT_TRUE(leave());
+        EXPECT_FALSE(c.visible());
+    }
+    EXPECT_EQ(form87().mixerChosen, 0);
+    click(*form87().Button5);
+    EXPECT_EQ(p.messages().last(), "Не выбран смесительный насос");
+}
+
+// The catalog still open for the measure, opened from the main menu or the tasks list,
+// goes on as the tool: its "Выбрать" chooses for no measure.
+TEST(MixerCatalog, OpenedAsAToolWhileTheMeasureWaitsItChoosesForNoMeasure)
+{
+    TestProgram p;
+    TForm84& c = form84();
+    form87().show();
+    const std::function<void()> tools[] = {
+        [&] { click(*p.form1().N33); },
+        [&] {
+            click(*p.form1().N3);
+            choose(*p.program().form20().ListBox1, "Подбор сенсорных смесителей для системы ГВС");
+        },
+    };
+    for (const auto& tool : tools) {
+        click(*form87().Button4);
+        ASSERT_TRUE(c.visible());
+        tool();
+        ASSERT_TRUE(c.visible());
+        click(*c.Button7);
+        EXPECT_FALSE(c.visible());
+        EXPECT_EQ(form87().mixerChosen, 0);
+    }
 }
 
 TEST(MixerCatalog, AnEmptyListChoosesNothing)
@@ -142,7 +168,7 @@ TEST(MixerCatalog, AnEmptyListChoosesNothing)
     ASSERT_TRUE(c.RadioButton4->userClick());
     click(*c.Button2);
     click(*c.Button7);
-    ASSERT_EQ(c.chosenMixer(), 5);
+    ASSERT_EQ(form87().chosenMixer, 5);
     const QByteArray picture = fileBytes(kv::resolveProgramPath("\\Doc\\sme.bmp"));
     // ... then a catalog without mixers of the settings now chosen.
     kv::Table& t = *DM->sme;
@@ -160,9 +186,8 @@ TEST(MixerCatalog, AnEmptyListChoosesNothing)
     click(*c.Button7);
     EXPECT_EQ(p.messages().last(), "Смеситель не выбран");
     EXPECT_TRUE(c.visible());
-    EXPECT_FALSE(c.Button1->visible());
-    EXPECT_EQ(c.chosenMixer(), 5);
-    EXPECT_EQ(pv().mixerChosen, 1);
+    EXPECT_EQ(form87().chosenMixer, 5);
+    EXPECT_EQ(form87().mixerChosen, 1);
     EXPECT_EQ(fileBytes(kv::resolveProgramPath("\\Doc\\sme.bmp")), picture);
     // The earlier choice still makes the cost sheet.
     click(*form87().Button5);
