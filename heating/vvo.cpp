@@ -486,7 +486,7 @@ QStringList TForm55::storedState(Group group) const
         add(Edit19);
         break;
     case Group::Ventilation:
-        for (const kv::Edit* e : {Edit89, Edit90, Edit64, Edit65, Edit86, Edit62})
+        for (const kv::Edit* e : ventilationFields())
             add(e);
         choice(RadioButton7->checked());
         choice(RadioButton5->checked());
@@ -506,6 +506,29 @@ QStringList TForm55::storedState(Group group) const
         break;
     }
     return state;
+}
+
+std::array<const kv::Edit*, 6> TForm55::ventilationFields() const
+{
+    return {Edit89, Edit90, Edit64, Edit65, Edit86, Edit62};
+}
+
+bool TForm55::typedSinceStored(const kv::Edit& e) const
+{
+    const std::array<const kv::Edit*, 6> fields = ventilationFields();
+    const auto at = std::find(fields.begin(), fields.end(), &e);
+    return at != fields.end() && saved_.at(Group::Ventilation).changed(int(at - fields.begin()));
+}
+
+void TForm55::showStoredCapacities(const QString& air, const QString& heat)
+{
+    // Stored by the other window after this one was filled: the object has these now,
+    // and this window's own "Сохранить" would otherwise write back what it showed before.
+    Edit89->setText(air);
+    Edit90->setText(heat);
+    const std::array<const kv::Edit*, 6> fields = ventilationFields();
+    for (const kv::Edit* e : {Edit89, Edit90})
+        saved_.at(Group::Ventilation).mark(int(std::find(fields.begin(), fields.end(), e) - fields.begin()));
 }
 
 void TForm55::markSaved()
@@ -783,8 +806,20 @@ void TForm55::Button8Click()
     if (!Edit10->text().isEmpty())
         for (kv::Edit* e : temperatureFields())
             inputValue(*e);
-    f.Edit11->setText(airText);
-    f.Edit12->setText(heatText);
+    // The units' capacities are stored in the ventilation window's row and shown here
+    // too: handed over when typed here since this window was filled or they were last
+    // stored, otherwise the window shows its row's own.
+    const bool airTyped = typedSinceStored(*Edit89);
+    const bool heatTyped = typedSinceStored(*Edit90);
+    // A window still open keeps what was typed in it and not saved, but for what this
+    // window hands over anew: the period's mean temperature and days, the heat used,
+    // and capacities typed here.
+    std::vector<const kv::Edit*> handedAnew{f.Edit25, f.Edit21, f.Edit27};
+    if (airTyped)
+        handedAnew.push_back(f.Edit11);
+    if (heatTyped)
+        handedAnew.push_back(f.Edit12);
+    const TForm58::Typed typed = f.typedSinceFilled(handedAnew);
     // While the window is filled its building type must not look q_v up; back to 0
     // however the filling ends.
     struct Filling {
@@ -830,6 +865,8 @@ void TForm55::Button8Click()
             {f.Edit21, dm.fo0vKd}, {f.Edit22, dm.fo0vKr}, {f.Edit23, dm.fo0vKc}};
         for (const auto& [edit, field] : fields)
             edit->setText(field->asString());
+        f.Edit11->setText(airTyped ? airText : dm.fo0vQv->asString());
+        f.Edit12->setText(heatTyped ? heatText : dm.fo0vQt->asString());
         // The days of the heating period are this window's, as the period stands now:
         // the stored row's copy may be of a period changed since.
         if (v.heatingPeriodDays > 0)
@@ -846,6 +883,8 @@ void TForm55::Button8Click()
         // An object without a stored row starts from empty inputs, not from the last
         // object's areas, people and hours.
         f.clearObjectInputs();
+        f.Edit11->setText(airText);
+        f.Edit12->setText(heatText);
         f.Edit1->setText(open ? (locateObjectRow(*dm.fo2) ? dm.fo2Tvn->asString() : QString())
                               : QStringLiteral("16"));
         if (open && v.designOutdoorTempVent == 0)
@@ -860,10 +899,10 @@ void TForm55::Button8Click()
         f.Edit22->setText(periodWorkDays());
     }
     Button6Click();
-    // The window shows this window's q_v, which is what it stores with the group; a
-    // stored row's own q_v stays where this window has none. Opening writes nothing
-    // back here (see TForm58::handQvToInput).
-    if (specificText != f.Edit7->text() && !(stored && specificText.isEmpty()))
+    // q_v is the ventilation window's own: its stored row's, and this window's only
+    // where the row has none. Opening writes nothing back here (see
+    // TForm58::handQvToInput).
+    if (!(stored && !f.Edit7->text().trimmed().isEmpty()) && specificText != f.Edit7->text())
         f.Edit7->setText(specificText);
     if (RadioButton8->checked()) {
         const std::optional<double> indoor = storedIndoor ? storedIndoor : objectIndoorTemp();
@@ -881,9 +920,10 @@ void TForm55::Button8Click()
     } else {
         f.Edit27->setText(knownUse);
     }
+    f.markSaved();
+    f.putBackTyped(typed);
     v.ventOpenedFromInput = 0;
     f.lockGivenInputs();
-    f.markSaved();
     f.show();
 }
 
@@ -1237,6 +1277,11 @@ std::optional<bool> TForm55::saveVentilation(bool markGroupSaved)
     }
     if (markGroupSaved)
         markSaved(Group::Ventilation);
+    // The ventilation window shows the capacities too and stores them with its row:
+    // open, it shows them as stored now, so that its "Сохранить" never writes back
+    // what it showed before.
+    if (ventilationRow && locateObjectRow(*dm.fo0v))
+        program().form58().showStoredCapacities(dm.fo0vQv->asString(), dm.fo0vQt->asString());
     return ventilationRow;
 }
 

@@ -198,6 +198,13 @@ public:
     bool unsaved(Group group) const;
     // The groups as leaving names them in its question (kv::mayLeave).
     static QStringList groupNames(const std::vector<Group>& groups);
+    // A field of the ventilation group typed here since the window was filled or the
+    // field last stored: what the ventilation window takes from here rather than
+    // its own stored value.
+    bool typedSinceStored(const kv::Edit& e) const;
+    // The units' capacities as the ventilation calculation's "Сохранить" has just
+    // stored them: shown here as stored, over what this window held.
+    void showStoredCapacities(const QString& air, const QString& heat);
 
     // Whether the window was filled from a stored object's rows (the systems window's
     // "Ввод исходных данных") or for a new object not stored yet. Taken when the window
@@ -232,6 +239,8 @@ private:
     void rebuildDayList(kv::ComboBox& list, int count);
     // The texts and choices a group's "Сохранить" stores.
     QStringList storedState(Group group) const;
+    // The ventilation group's fields, in the order of its stored state.
+    std::array<const kv::Edit*, 6> ventilationFields() const;
     std::map<Group, kv::SavedState> saved_;
     bool objectGone_ = false;
     // Saves the groups as their own "Сохранить" buttons do; false when the heating

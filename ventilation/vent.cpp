@@ -14,6 +14,7 @@
 #include "ventilation/vent_calc.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -456,6 +457,57 @@ void TForm58::markSaved()
 
 bool TForm58::unsaved() const { return saved_.changed(); }
 
+void TForm58::showStoredCapacities(const QString& air, const QString& heat)
+{
+    // Shown for another object, or not shown: filled from the stored row when opened.
+    if (!visible() || owner() != program().form55().owner())
+        return;
+    Edit11->setText(air);
+    Edit12->setText(heat);
+    const auto fields = storedFields();
+    for (int i = 0; i < int(fields.size()); ++i)
+        if (fields[std::size_t(i)].second == Edit11 || fields[std::size_t(i)].second == Edit12)
+            saved_.mark(i);
+}
+
+TForm58::Typed TForm58::typedSinceFilled(const std::vector<const kv::Edit*>& handedAnew) const
+{
+    Typed typed;
+    if (!visible())
+        return typed;
+    // The entries of storedState: the stored fields, the recommended air, the lists.
+    const auto fields = storedFields();
+    int entry = 0;
+    for (const auto& [name, edit] : fields) {
+        if (saved_.changed(entry) && std::find(handedAnew.begin(), handedAnew.end(), edit) == handedAnew.end())
+            typed.edits.emplace_back(edit, edit->text());
+        ++entry;
+    }
+    if (saved_.changed(entry))
+        typed.edits.emplace_back(Edit28, Edit28->text());
+    ++entry;
+    for (kv::ComboBox* c : {ComboBox2, ComboBox1, ComboBox3, ComboBox4}) {
+        if (saved_.changed(entry))
+            typed.lists.emplace_back(c, c->itemIndex());
+        ++entry;
+    }
+    typed.kept = kept_;
+    typed.handed = handed_;
+    return typed;
+}
+
+void TForm58::putBackTyped(const Typed& typed)
+{
+    if (typed.edits.empty() && typed.lists.empty())
+        return;
+    for (const auto& [list, index] : typed.lists)
+        list->setItemIndex(index);
+    for (const auto& [edit, text] : typed.edits)
+        edit->setText(text);
+    kept_ = typed.kept;
+    handed_ = typed.handed;
+}
+
 namespace {
 
 vent::Co2Inputs co2Inputs(const TForm58& f)
@@ -561,6 +613,11 @@ void TForm58::Button4Click()
         throw;
     }
     markSaved();
+    // The input window shows the capacities too, and its own "Сохранить" stores them:
+    // it shows them as stored now, so that it never writes back what it showed before.
+    TForm55& f55 = program().form55();
+    if (f55.visible() && f55.owner() == owner())
+        f55.showStoredCapacities(t.field(QStringLiteral("Qv")).asString(), t.field(QStringLiteral("Qt")).asString());
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы вентиляции сохранены"));
 }
 

@@ -102,6 +102,19 @@ public:
     void markSaved();
     bool unsaved() const;
 
+    // The units' capacities as the input window's "Сохранить" has just stored them:
+    // a window open for that object shows them as stored, over what it held.
+    void showStoredCapacities(const QString& air, const QString& heat);
+
+    // What was typed in the window and not saved, among the fields the input window
+    // fills from the stored row (all but `handedAnew`, which it hands over again), and
+    // what the window handed back to it with them. Nothing for a window not shown.
+    struct Typed;
+    Typed typedSinceFilled(const std::vector<const kv::Edit*>& handedAnew) const;
+    // Puts that back once the window is filled again and marked as filled: still not
+    // saved, and still taken back from the input window when left without saving.
+    void putBackTyped(const Typed& typed);
+
     // A number typed into one of the window's fields, as every handler reads it: an
     // empty field, a text that is no number or a value no building has is refused
     // under the field's caption. A field the window stores holds what its stored field
@@ -160,4 +173,12 @@ private:
     std::optional<HandBack> kept_;
     std::optional<HandBack> handed_;
     void withdrawHandBack();
+
+public:
+    // Defined here, after the hand-back it carries.
+    struct Typed {
+        std::vector<std::pair<kv::Edit*, QString>> edits;
+        std::vector<std::pair<kv::ComboBox*, int>> lists;
+        std::optional<HandBack> kept, handed;
+    };
 };

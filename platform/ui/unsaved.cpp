@@ -49,6 +49,23 @@ void SavedState::forget() { saved_.reset(); }
 
 bool SavedState::changed() const { return saved_ && *saved_ != read_(); }
 
+bool SavedState::changed(int entry) const
+{
+    if (!saved_ || entry < 0 || entry >= saved_->size())
+        return false;
+    const QStringList now = read_();
+    return entry < now.size() && now.at(entry) != saved_->at(entry);
+}
+
+void SavedState::mark(int entry)
+{
+    if (!saved_ || entry < 0 || entry >= saved_->size())
+        return;
+    const QStringList now = read_();
+    if (entry < now.size())
+        (*saved_)[entry] = now.at(entry);
+}
+
 QString unsavedDataQuestion(const QStringList& names)
 {
     const QString question = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"

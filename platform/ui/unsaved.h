@@ -25,6 +25,11 @@ public:
     void forget();
     // The fields differ from what was last marked; false while nothing is marked.
     bool changed() const;
+    // The same for one entry of the state (its place in the list read).
+    bool changed(int entry) const;
+    // One entry as it stands now is what is stored (another window stored that
+    // field); the others keep their mark. Nothing while nothing is marked.
+    void mark(int entry);
 
     // Every saved state of the program forgets its mark: the object whose data the
     // windows were filled with is gone (deleted), so nothing typed for it is asked

@@ -83,7 +83,7 @@ TEST(TypedKept, VolumeTypedKeyByKeyHandsBackWhatAPasteDoes)
 
 // Opening the ventilation window writes nothing back into the input window: its stored
 // design load and q_v stay, and leaving it asks nothing. The ventilation window shows
-// the input window's q_v.
+// its own stored q_v, not the input window's.
 TEST(TypedKept, OpeningTheVentilationWindowChangesNothing)
 {
     TestProgram p;
@@ -96,7 +96,7 @@ TEST(TypedKept, OpeningTheVentilationWindowChangesNothing)
     ASSERT_EQ(f.Edit86->text(), "0,09");
     click(*f.Button8);
     ASSERT_TRUE(form58().visible());
-    EXPECT_EQ(form58().Edit7->text(), "0,09");
+    EXPECT_EQ(form58().Edit7->text(), "0,1");
     EXPECT_EQ(f.Edit62->text(), "0,131");
     EXPECT_EQ(f.Edit86->text(), "0,09");
     p.messages().clear();
@@ -110,9 +110,9 @@ TEST(TypedKept, OpeningTheVentilationWindowChangesNothing)
     // A q_v typed there still reaches the input window, and is asked about.
     openInput(p, true, false);
     click(*f.Button8);
-    type(*form58().Edit7, "0,1");
-    EXPECT_EQ(f.Edit86->text(), "0,1");
-    EXPECT_EQ(f.Edit62->text(), "0,021");
+    type(*form58().Edit7, "0,12");
+    EXPECT_EQ(f.Edit86->text(), "0,12");
+    EXPECT_EQ(f.Edit62->text(), "0,025");
 }
 
 // The group's own "Сохранить" with capacities the object cannot keep yet: one message

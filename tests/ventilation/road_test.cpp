@@ -2,6 +2,7 @@
 // opens it, the q_v it finds goes back into the input window, and what was saved
 // returns after a restart.
 #include "tests/heating/heating_support.h"
+#include "tests/app/object_rows.h"
 #include "data/dm.h"
 #include "platform/report/rtf_document.h"
 #include "platform/text/program_error.h"
@@ -397,6 +398,188 @@ TEST(VentilationRoad, LeavingWithTypedInputsAsksFirst)
     p.messages().clear();
     click(*f.Button1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+const QString kSaved = QStringLiteral("Исходные данные для расчета системы вентиляции сохранены");
+
+// The sample school typed and saved in the ventilation window as the auditor does:
+// q_v 0,072 and units of 25000 m³/h and 0,3 Gcal/h. Gives the heat of the period its
+// "Расчет" showed; the window stays open.
+QString saveSchool(TForm58& f)
+{
+    choose(*f.ComboBox1, kSchool);
+    typeRoomsAndPeople(f);
+    type(*f.Edit7, "0,072");
+    type(*f.Edit11, "25000");
+    type(*f.Edit12, "0,3");
+    click(*f.Button2);
+    const QString period = f.Edit26->text();
+    EXPECT_FALSE(period.isEmpty());
+    click(*f.Button4);
+    EXPECT_FALSE(f.unsaved());
+    return period;
+}
+
+// The window's "Расчет" gives the heat of `period`, and its "Сохранить" stores the
+// capacities and q_v the school was saved with.
+void expectSameCalculationAndRow(TestProgram& p, TForm58& f, const QString& period)
+{
+    click(*f.Button2);
+    EXPECT_EQ(f.Edit26->text(), period);
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), QStringList{kSaved});
+    const QVariantMap row = storedRow("fo0v", 1);
+    EXPECT_EQ(row["Qv"].toDouble(), 25000);
+    EXPECT_EQ(row["Qt"].toDouble(), 0.3);
+    EXPECT_EQ(row["Ud"].toDouble(), 0.072);
+}
+
+// Left and opened again from the input window, still open, the ventilation window
+// shows what it stored, not what the input window held from before (its capacities
+// of 0 or typed there before the save, a q_v typed there since): its "Расчет" gives
+// what it gave, and its "Сохранить" stores the same row. Meanwhile the input window
+// shows the capacities as stored.
+TEST(VentilationRoad, OpenedAgainItShowsWhatItStored)
+{
+    const struct {
+        const char* name;
+        const char* air; // typed in the input window before the first opening, or none
+        const char* heat;
+    } cases[] = {{"input window untouched", nullptr, nullptr},
+                 {"capacities typed in the input window", "24000", "0,25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        openInput(p, true);
+        TForm55& input = form55();
+        if (c.air) {
+            type(*input.Edit89, c.air);
+            type(*input.Edit90, c.heat);
+        }
+        click(*input.Button8);
+        TForm58& f = form58();
+        ASSERT_TRUE(f.visible());
+        // The first opening takes the capacities the input window shows.
+        EXPECT_EQ(f.Edit11->text(), c.air ? c.air : "0");
+        EXPECT_EQ(f.Edit12->text(), c.heat ? c.heat : "0");
+        const QString period = saveSchool(f);
+        click(*f.Button1);
+        ASSERT_FALSE(f.visible());
+        EXPECT_EQ(input.Edit89->text(), "25000");
+        EXPECT_EQ(input.Edit90->text(), "0,3");
+        type(*input.Edit86, "0,474");
+
+        click(*input.Button8);
+        ASSERT_TRUE(f.visible());
+        EXPECT_EQ(f.Edit11->text(), "25000");
+        EXPECT_EQ(f.Edit12->text(), "0,3");
+        EXPECT_EQ(f.Edit7->text(), "0,072");
+        EXPECT_FALSE(f.unsaved());
+        EXPECT_EQ(input.Edit86->text(), "0,474"); // opening writes nothing back there
+        expectSameCalculationAndRow(p, f, period);
+    }
+}
+
+// Opened first after a restart, the window shows its stored row's q_v, not the one
+// the input window stored with its own group; that group's "Сохранить", made after
+// the ventilation window stored the capacities, keeps them.
+TEST(VentilationRoad, OpenedFirstItShowsItsStoredRow)
+{
+    TestProgram p;
+    openInput(p, true);
+    TForm55& input = form55();
+    click(*input.Button8);
+    const QString period = saveSchool(form58());
+    click(*form58().Button1);
+    type(*input.Edit86, "0,474");
+    p.messages().clear();
+    click(*input.Button10);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Общие данные системы вентиляции сохранены"});
+    EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 25000);
+    EXPECT_EQ(storedRow("fo0vm", 1)["Ud"].toDouble(), 0.474);
+
+    p.restart();
+    openInput(p, true);
+    ASSERT_EQ(form55().Edit86->text(), "0,474");
+    click(*form55().Button8);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit7->text(), "0,072");
+    EXPECT_EQ(f.Edit11->text(), "25000");
+    EXPECT_EQ(f.Edit12->text(), "0,3");
+    expectSameCalculationAndRow(p, f, period);
+}
+
+// Opened again while it is still open, the window keeps what was typed in it and not
+// saved, and still asks about it on leaving; capacities typed in the input window
+// since are handed over, as the period's figures are.
+TEST(VentilationRoad, OpenedAgainWhileOpenItKeepsWhatWasTyped)
+{
+    TestProgram p;
+    openInput(p, true);
+    TForm55& input = form55();
+    click(*input.Button8);
+    TForm58& f = form58();
+    saveSchool(f);
+    type(*f.Edit11, "26000");
+    type(*f.Edit4, "1400");
+    choose(*f.ComboBox4, "крупный мегаполис");
+    click(*input.Button8);
+    EXPECT_EQ(f.Edit11->text(), "26000");
+    EXPECT_EQ(f.Edit12->text(), "0,3");
+    EXPECT_EQ(f.Edit4->text(), "1400");
+    EXPECT_EQ(f.ComboBox4->text(), "крупный мегаполис");
+    EXPECT_EQ(f.Edit7->text(), "0,072");
+    EXPECT_TRUE(f.unsaved());
+
+    type(*input.Edit89, "27000");
+    click(*input.Button8);
+    EXPECT_EQ(f.Edit11->text(), "27000");
+    EXPECT_EQ(f.Edit4->text(), "1400");
+
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    click(*f.Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные (расчет системы вентиляции) изменены и не "
+                                                "сохранены\rПодтвердите сохранение новых введенных данных объекта"});
+    EXPECT_FALSE(f.visible());
+    EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 25000);
+    EXPECT_EQ(storedRow("fo0v", 1)["Sp"].toDouble(), 1300);
+}
+
+// Both windows store the units' capacities: each, open, shows them as the other
+// stored them, so neither "Сохранить" undoes the other's.
+TEST(VentilationRoad, EachWindowShowsTheCapacitiesTheOtherStored)
+{
+    TestProgram p;
+    openInput(p, true);
+    TForm55& input = form55();
+    click(*input.Button8);
+    TForm58& f = form58();
+    saveSchool(f);
+
+    type(*input.Edit89, "28000");
+    type(*input.Edit90, "0,35");
+    click(*input.Button10);
+    EXPECT_EQ(f.Edit11->text(), "28000");
+    EXPECT_EQ(f.Edit12->text(), "0,35");
+    EXPECT_FALSE(f.unsaved());
+    click(*f.Button4);
+    EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 28000);
+    EXPECT_EQ(storedRow("fo0v", 1)["Qt"].toDouble(), 0.35);
+
+    type(*f.Edit11, "29000");
+    click(*f.Button4);
+    EXPECT_EQ(input.Edit89->text(), "29000");
+    EXPECT_EQ(input.Edit90->text(), "0,35");
+    click(*input.Button10);
+    EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 29000);
+    EXPECT_EQ(storedRow("fo0v", 1)["Qt"].toDouble(), 0.35);
 }
 
 } // namespace

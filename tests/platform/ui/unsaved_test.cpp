@@ -57,3 +57,26 @@ TEST_F(SavedStateTest, AStateGoneIsNotReachedByForgetAll)
     SavedState::forgetAll(); // must not touch the state destroyed above
     EXPECT_FALSE(kept.changed());
 }
+
+// One entry taken as stored (another window stored that field): it no longer counts
+// as changed, the others still do; without a mark nothing counts and nothing is taken.
+TEST_F(SavedStateTest, OneEntryMarkedLeavesTheOthersChanged)
+{
+    QString a = "25000";
+    QString b = "0,3";
+    SavedState state([&] { return QStringList{a, b}; });
+    state.mark(0);
+    EXPECT_FALSE(state.changed(0));
+    state.mark();
+    a = "24000";
+    b = "0,2";
+    state.mark(0);
+    EXPECT_FALSE(state.changed(0));
+    EXPECT_TRUE(state.changed(1));
+    EXPECT_TRUE(state.changed());
+    EXPECT_FALSE(state.changed(2));
+    b = "0,3";
+    EXPECT_FALSE(state.changed());
+    a = "25000";
+    EXPECT_TRUE(state.changed(0));
+}
