@@ -37,6 +37,10 @@ namespace {
 const QString kCatalogFrom = QStringLiteral("FROM \":ZBQ:gvs.db\"");
 const QString kNotInCatalog = QStringLiteral("Потребитель не найден в справочнике норм расхода воды");
 const QString kNoInputWindow = QStringLiteral("Не открыто окно исходных данных отчетного года");
+const QString kStartUnits = QStringLiteral("1");
+const QString kDesignFlowsLeftTyped =
+    QStringLiteral("Нагрузки по расчетным расходам (СНиП 2.04.01) не определены: в окне «Расчет системы ГВС» "
+                   "остались введенные и не сохраненные исходные данные");
 
 QString num(double v) { return kv::floatToStr(v); }
 
@@ -146,7 +150,7 @@ TForm59::TForm59()
     Edit3->hide();
     Label5 = new kv::Label(GroupBox1, "Label5", QStringLiteral("Кол-во ед.изм"));
     Label5->setBounds(8, 150, 180, 18);
-    Edit4 = new kv::Edit(GroupBox1, "Edit4", QStringLiteral("1"));
+    Edit4 = new kv::Edit(GroupBox1, "Edit4", kStartUnits);
     Edit4->setBounds(190, 148, 80, 22);
     Button3 = new kv::Button(GroupBox1, "Button3", QStringLiteral("Вставить значения в таблицу"));
     Button3->setBounds(8, 180, 262, 28);
@@ -600,6 +604,12 @@ void TForm59::openForObject()
     for (Query1->first(); !Query1->eof(); Query1->next())
         types << Query1->value(0).toString();
     Query1->close();
+    // The consumer not yet put in the table starts anew for each opening: the first
+    // kind's norm from the catalog and one unit, never what was typed for another
+    // object (or dropped with «Нет» for this one).
+    Edit2->clear();
+    Edit3->clear();
+    Edit4->setText(kStartUnits);
     ComboBox1->setItems(types);
     if (!types.isEmpty()) {
         ComboBox1->setItemIndex(0);
@@ -798,7 +808,13 @@ void TForm59::RadioButton2Click()
 void TForm59::RadioButton3Click()
 {
     clearResults();
-    Button8Click();
+    if (!openDesignFlows()) {
+        // The user stayed with what the design-flows window holds: the method has no
+        // loads of the object's groups, and no caller goes on as if it had.
+        for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
+            e->clear();
+        throw ProgramError(kDesignFlowsLeftTyped);
+    }
     TForm85& flows = program().form85();
     flows.close();
     if (!RadioButton3->checked())
@@ -838,7 +854,12 @@ void TForm59::CheckBox1Click()
 
 void TForm59::Button8Click()
 {
-    program().form85().openForObject(scheme(), !Edit17->visible());
+    openDesignFlows();
+}
+
+bool TForm59::openDesignFlows()
+{
+    return program().form85().openForObject(scheme(), !Edit17->visible());
 }
 
 // ---- Calculation -----------------------------------------------------------------
@@ -1246,10 +1267,9 @@ void TForm59::Button9Click()
                     try {
                         f.ComboBox4Change();
                         // The object's groups and their coefficient follow the scheme back.
-                        if (f.CheckBox1->checked()) {
-                            f.Button8Click();
+                        // (Where the user stays with what that window holds, it stays open.)
+                        if (f.CheckBox1->checked() && f.openDesignFlows())
                             program().form85().close();
-                        }
                     } catch (const ProgramError&) {
                         // The error that stopped the sheet is the one the user sees.
                     }

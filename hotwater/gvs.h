@@ -126,6 +126,9 @@ public:
     void RadioButton3Click();
     void CheckBox1Click();
     void Button8Click(); // the design flows of the object's consumer groups
+    // The same; false where the user stays with what the design-flows window holds
+    // typed (it asks first).
+    bool openDesignFlows();
     void Button2Click(); // "Расчет"
     void Button4Click(); // "Диаграмма"
     void Button10Click(); // the coefficient window

@@ -50,6 +50,32 @@ void setResultLook(kv::Edit& edit)
     edit.setColor(kFace);
 }
 
+// The shared group tables stand on the templates (0) or the selected object's groups
+// (1) while the window stores for what it holds, whatever window acts; then as before.
+class GroupTablesOn {
+public:
+    explicit GroupTablesOn(int mode)
+        : before_(pv().hwsObjectMode)
+    {
+        use(mode);
+    }
+    ~GroupTablesOn() { use(before_); }
+    GroupTablesOn(const GroupTablesOn&) = delete;
+    GroupTablesOn& operator=(const GroupTablesOn&) = delete;
+
+private:
+    static void use(int mode)
+    {
+        ProgramValues& v = pv();
+        if (v.hwsObjectMode == mode)
+            return;
+        v.hwsObjectMode = mode;
+        DM->gvss->refresh();
+        DM->gvso->refresh();
+    }
+    int before_;
+};
+
 } // namespace
 
 // ---- TForm85 ---------------------------------------------------------------------------
@@ -286,8 +312,14 @@ TForm85::TForm85()
     // Whatever the user does with the groups, a pending question about deleting one
     // no longer applies; closing the window withdraws it too.
     OnClose = [this] { withdrawConfirmation(); };
+    // The close icon leaves as "Выход" does.
+    OnCloseQuery = [this] { return mayLeave(); };
     OnLeaveQuery = [this] { return mayLeave(); };
     watchInputs();
+    for (kv::Edit* e : {Edit1,  Edit2,  Edit8,  Edit9,  Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16,
+                        Edit17, Edit18, Edit19, Edit20, Edit21, Edit22, Edit23, Edit24, Edit25, Edit26, Edit28,
+                        Edit29, Edit30, Edit31, Edit32, Edit33, Edit34, Edit35, Edit36, Edit37})
+        startTexts_.emplace_back(e, e->text());
 }
 
 void TForm85::watchInputs()
@@ -626,15 +658,37 @@ QStringList TForm85::typedState() const
     return state;
 }
 
+QString TForm85::heldPurpose() const
+{
+    if (forTemplates_)
+        return QStringLiteral("шаблонов групп потребителей");
+    return ownerTitle().isEmpty() ? QStringLiteral("объекта") : QStringLiteral("объекта «%1»").arg(ownerTitle());
+}
+
 bool TForm85::mayLeave()
 {
-    // The template groups belong to no object; an object's groups are its data.
-    return kv::mayLeave(scope() != 0 && saved_.changed() ? QStringList{QStringLiteral("группа потребителей %1").arg(pv().selectedConsumerGroup)}
-                                         : QStringList(),
-                        [this] {
-                            saveGroup(scope());
-                            return true;
-                        });
+    // The templates are stored data as an object's groups are: what was typed for
+    // either is asked about, naming which, since the window may be opened for the
+    // other one next.
+    if (!saved_.changed())
+        return true;
+    const QString question = QStringLiteral("Исходные данные (группа потребителей %1) изменены и не сохранены\r"
+                                            "Подтвердите сохранение новых введенных данных %2")
+                                 .arg(pv().selectedConsumerGroup)
+                                 .arg(heldPurpose());
+    switch (kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape)) {
+    case kv::Answer::Yes: {
+        // Stored as its calculating button stores it: with the results of what was
+        // typed. A calculation refused (it has said why) keeps the user in the window.
+        const GroupTablesOn tables(forTemplates_ ? 0 : 1);
+        calculateGroup(!forTemplates_);
+        return !saved_.changed();
+    }
+    case kv::Answer::No:
+        return true;
+    default:
+        return false; // Escape: back to the window, nothing lost
+    }
 }
 
 // ---- Openers ------------------------------------------------------------------------------
@@ -646,11 +700,29 @@ void TForm85::followSelection() const
     pv().hwsObjectMode = 1;
 }
 
+void TForm85::showStart(int scheme)
+{
+    ComboBox3->setItemIndex(scheme == 1 ? 1 : 0);
+    ComboBox4->setItemIndex(0);
+    if (ComboBox1->count() > 0) {
+        ComboBox1->setItemIndex(0);
+        ComboBox1Change();
+    } else {
+        applyScheme();
+        for (kv::Edit* e : {Edit3, Edit4, Edit5, Edit6, Edit7})
+            e->clear();
+    }
+    for (const auto& [e, text] : startTexts_)
+        e->setText(text);
+    Edit26->setReadOnly(false);
+    Edit26->setColor(kWindow);
+}
+
 void TForm85::openStandAlone()
 {
-    // Shown for an object's groups, the window first asks about what was typed for
-    // them: the templates replace it.
-    if (visible() && !forTemplates_ && !mayLeave())
+    // Shown with something typed (for an object's groups or for the templates), the
+    // window first asks about it: the templates as stored replace it.
+    if (visible() && !mayLeave())
         return;
     forTemplates_ = true;
     // The templates belong to no object, whatever the window was opened for before.
@@ -672,13 +744,19 @@ void TForm85::openStandAlone()
     v.selectedConsumerGroup = 1;
     v.consumerGroupCalculated = 1;
     showStatus(1);
+    showStart(0);
     loadConsumerGroup(1);
     applyScheme();
+    saved_.mark();
     show();
 }
 
-void TForm85::openForObject(int objectScheme, bool wholeYear)
+bool TForm85::openForObject(int objectScheme, bool wholeYear)
 {
+    // Shown with something typed (for the templates, or an object's groups), the window
+    // first asks about it: the object's groups as stored replace it.
+    if (visible() && !mayLeave())
+        return false;
     forTemplates_ = false;
     withdrawConfirmation();
     ProgramValues& v = pv();
@@ -693,8 +771,9 @@ void TForm85::openForObject(int objectScheme, bool wholeYear)
     showStatus(1);
     resetGroupLabels(count);
 
-    // Scheme of the hot-water window: its item 0 is the open scheme.
-    ComboBox3->setItemIndex(objectScheme == 0 ? 1 : 0);
+    // Scheme of the hot-water window: its item 0 is the open scheme. Nothing shown
+    // before stays: what the object has stored is loaded below.
+    showStart(objectScheme == 0 ? 1 : 0);
     dm.gvss->refresh();
     dm.gvso->refresh();
     ComboBox3Change();
@@ -729,10 +808,11 @@ void TForm85::openForObject(int objectScheme, bool wholeYear)
     Button17Click();
     if (v.consumerGroupCount == 0)
         v.consumerGroupCount = 1;
-    // An object with no group stored yet starts from what the window shows now: what
-    // is typed over it is the object's and is asked about before it is left.
+    // An object with no group stored yet starts from the window's start: what is typed
+    // over it is the object's and is asked about before it is left.
     saved_.mark();
     show();
+    return true;
 }
 
 // ---- Calculation of a group ---------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TForm85 : public kv::Form {
 public:
@@ -135,13 +137,16 @@ public:
 
     kv::Label* Label39() const { return groupLabels[0]; }
 
+    // Each opening shows what is stored for what the window is opened for (the window's
+    // start where nothing is): shown with something typed, the window first asks about
+    // it for what it holds (mayLeave), and stays as it is when the user stays.
     // Stand-alone entry: the template groups (Soot 0), "Расчет" shown.
     void openStandAlone();
     // The hot-water window's entry for the current object: "Расчет ГВС" shown, the
     // scheme of the hot-water window, the days of the audited year.
     // objectScheme: 0 open, 1 closed (the hot-water window's items); wholeYear: its
-    // days field is hidden.
-    void openForObject(int objectScheme, bool wholeYear);
+    // days field is hidden. False: the user stayed with what the window holds.
+    bool openForObject(int objectScheme, bool wholeYear);
 
     void FormCreate();
     void ComboBox1Change();
@@ -159,8 +164,10 @@ public:
     void Button1Click();   // add a group after the last
     void Button13Click();  // delete the last group
     void Button14Click();  // "Выход"
-    // "Выход" and leaving for another object: the group's data typed and not stored
-    // are asked about ("Да" stores the group); false when the user stays.
+    // "Выход", leaving for another object and opening the window anew: the group's
+    // data typed and not stored are asked about, naming the templates or the object
+    // they were typed for ("Да" calculates and stores the group there, as its
+    // calculating button does); false when the user stays.
     bool mayLeave();
 
     // Group k = 1 … 6: select (click), add after it (double click, k ≤ 5), delete it
@@ -190,6 +197,14 @@ public:
 
 private:
     bool forTemplates_ = true;
+    // The texts the window starts with in the fields no catalog fills.
+    std::vector<std::pair<kv::Edit*, QString>> startTexts_;
+    // Puts the window's start in every input and result (the first consumer type and
+    // kind with the catalog's figures, no appliance, the scheme given): what an opening
+    // shows where nothing is stored, so nothing typed for another purpose stays.
+    void showStart(int scheme);
+    // "шаблонов групп потребителей", or "объекта «…»" the window was opened for.
+    QString heldPurpose() const;
     kv::CalculationRecord group_;
     kv::CalculationRecord system_;
     void watchInputs();

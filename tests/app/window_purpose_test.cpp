@@ -494,3 +494,217 @@ TEST(WindowPurpose, NoDoorWritesAnotherObjectsRowsOrMakesAnUnnamedObject)
         }
     }
 }
+
+namespace {
+
+// The groups stored for a scope (0: the templates) as "Nom:U:N", read past the filters.
+QStringList storedGroupsOf(int soot)
+{
+    kv::Query q(DM->database());
+    q.addSql("select nom, u, n from gvss where soot = :s order by nom");
+    q.bind("s", soot);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString("nom") + ":" + q.asString("u") + ":" + q.asString("n");
+    return out;
+}
+
+int questionsAsked(TestProgram& p)
+{
+    int n = 0;
+    for (const kv::ShownMessage& m : p.messages().shown())
+        n += m.kind == kv::MessageKind::Question;
+    return n;
+}
+
+// The design-flows window opened from the tasks list, on the templates.
+TForm85& openTemplates(TestProgram& p)
+{
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+    TForm85& f = p.program().form85();
+    EXPECT_TRUE(f.visible());
+    EXPECT_TRUE(f.forTemplates());
+    return f;
+}
+
+// The hot-water window of the object, opened through its input window.
+TForm59& openHotWater(TestProgram& p, const QString& object)
+{
+    openInputFor(p, object, false, true);
+    click(*form55().Button3);
+    TForm59& hws = p.program().form59();
+    EXPECT_TRUE(hws.visible());
+    return hws;
+}
+
+// Every input of the design-flows window, as the user sees it.
+QStringList designFlowInputs(const TForm85& f)
+{
+    QStringList out;
+    for (const kv::ComboBox* c : {f.ComboBox1, f.ComboBox2, f.ComboBox4})
+        out << c->text();
+    for (const kv::Edit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit23, f.Edit24,
+                              f.Edit28, f.Edit29, f.Edit30, f.Edit31})
+        out << e->text();
+    return out;
+}
+
+} // namespace
+
+// The templates' design flows with 37 appliances typed (and the other inputs), then the
+// school's «Расчет по СНиП 2.04.01»: the user is asked about the templates first.
+// Escape keeps the templates window as it was; «Нет» drops the 37 and «Да» stores it in
+// the templates; either way the window then shows the school's groups (none stored: the
+// window's start), and its «Расчет ГВС» stores the school's group without the 37.
+TEST(WindowPurpose, TheTemplatesTypedAreAskedAboutBeforeTheWindowGoesOnForAnObject)
+{
+    for (const kv::Answer answer : {kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes}) {
+        SCOPED_TRACE(answer == kv::Answer::Yes ? "Да" : answer == kv::Answer::No ? "Нет" : "Escape");
+        TestProgram p;
+        const int school = 1;
+        TForm85& f = openTemplates(p);
+        const QStringList templates = storedGroupsOf(0);
+        ASSERT_EQ(templates, QStringList({"1:100:10"}));
+        type(*f.Edit2, "37");
+        type(*f.Edit1, "60");
+        type(*f.Edit28, "7");
+        const QStringList typed = designFlowInputs(f);
+
+        TForm59& hws = openHotWater(p, sampleObject());
+        p.messages().clear();
+        p.messages().answer(answer);
+        click(*hws.Button8);
+        EXPECT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
+        ASSERT_EQ(questionsAsked(p), 1) << p.messages().texts().join(" | ").toStdString();
+        EXPECT_TRUE(p.messages().texts().first().contains("шаблон")) << p.messages().texts().first().toStdString();
+        EXPECT_FALSE(p.messages().texts().first().contains(sampleObject()));
+        ASSERT_TRUE(f.visible());
+        if (answer == kv::Answer::Escape) {
+            EXPECT_TRUE(f.forTemplates());
+            EXPECT_TRUE(f.owner().isEmpty());
+            EXPECT_EQ(designFlowInputs(f), typed);
+            EXPECT_EQ(storedGroupsOf(0), templates);
+            EXPECT_TRUE(storedGroupsOf(school).isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(f.forTemplates());
+        EXPECT_EQ(f.owner(), objects::subject());
+        EXPECT_EQ(storedGroupsOf(0), answer == kv::Answer::Yes ? QStringList({"1:60:37"}) : templates);
+        // Nothing stored for the school: the window's start, as for an object never
+        // calculated.
+        EXPECT_EQ(f.ComboBox1->itemIndex(), 0);
+        EXPECT_EQ(f.ComboBox4->text(), "Не определен");
+        EXPECT_EQ(QStringList({f.Edit1->text(), f.Edit2->text(), f.Edit23->text(), f.Edit24->text(),
+                               f.Edit28->text(), f.Edit29->text(), f.Edit30->text()}),
+                  QStringList({"100", "10", "150", "70", "5", "15", "0,8"}));
+        p.messages().clear();
+        click(*f.Button15);
+        EXPECT_EQ(storedGroupsOf(school), QStringList({"1:100:10"})) << p.messages().texts().join(" | ").toStdString();
+        EXPECT_EQ(storedGroupsOf(0), answer == kv::Answer::Yes ? QStringList({"1:60:37"}) : templates);
+    }
+}
+
+// The other way: the school's design flows with 37 typed, then the tasks list's
+// templates: the question names the school; «Нет» drops the 37, «Да» stores it for the
+// school; the window then shows the templates as stored.
+TEST(WindowPurpose, AnObjectsTypedGroupIsAskedAboutBeforeTheTemplatesAndNeverShownWithThem)
+{
+    for (const kv::Answer answer : {kv::Answer::No, kv::Answer::Yes}) {
+        SCOPED_TRACE(answer == kv::Answer::Yes ? "Да" : "Нет");
+        TestProgram p;
+        TForm59& hws = openHotWater(p, sampleObject());
+        click(*hws.Button8);
+        TForm85& f = p.program().form85();
+        ASSERT_FALSE(f.forTemplates());
+        type(*f.Edit2, "37");
+        type(*f.Edit24, "60");
+        p.messages().clear();
+        p.messages().answer(answer);
+        click(*p.form1().N3);
+        choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+        EXPECT_EQ(p.messages().pendingAnswers(), 0);
+        ASSERT_EQ(questionsAsked(p), 1);
+        EXPECT_TRUE(p.messages().texts().first().endsWith("объекта «" + sampleObject() + "»"))
+            << p.messages().texts().first().toStdString();
+        EXPECT_TRUE(f.forTemplates());
+        EXPECT_EQ(f.Edit2->text(), "10");
+        EXPECT_EQ(f.Edit24->text(), "70");
+        EXPECT_EQ(storedGroupsOf(0), QStringList({"1:100:10"}));
+        EXPECT_EQ(storedGroupsOf(1), answer == kv::Answer::Yes ? QStringList({"1:100:37"}) : QStringList());
+    }
+}
+
+// What was typed in the design-flows window for one object and dropped with «Нет» at a
+// click in the list is gone: opened for the object's copy, or for the object again, the
+// window shows what is stored for it (nothing here: the window's start).
+TEST(WindowPurpose, ADesignFlowDroppedWithNoIsShownForNoObject)
+{
+    House h;
+    TestProgram& p = h.p;
+    click(*p.form1().N29); // «Создать копию объекта»
+    TForm85& f = p.program().form85();
+    click(*openHotWater(p, "Дом 1").Button8);
+    ASSERT_TRUE(f.visible());
+    const QStringList start = designFlowInputs(f);
+    type(*f.Edit2, "37");
+    type(*f.Edit30, "0,5");
+    p.messages().clear();
+    for (int i = 0; i < 3; ++i)
+        p.messages().answer(kv::Answer::No);
+    choose(*p.form1().ListBox1, "Копия Дом 1");
+    EXPECT_TRUE(p.messages().texts().join(" ").contains("группа потребителей 1"));
+    EXPECT_FALSE(f.visible());
+    for (const QString& object : {QStringLiteral("Копия Дом 1"), QStringLiteral("Дом 1")}) {
+        SCOPED_TRACE(object.toStdString());
+        click(*openHotWater(p, object).Button8);
+        ASSERT_TRUE(f.visible());
+        EXPECT_EQ(designFlowInputs(f), start);
+        p.messages().clear();
+        click(*f.Button14);
+        EXPECT_FALSE(f.visible());
+        EXPECT_EQ(questionsAsked(p), 0);
+    }
+    EXPECT_TRUE(storedGroupsOf(h.one).isEmpty());
+}
+
+// The hot-water window's consumer typed for "Дом 1" and dropped with «Нет» at a click in
+// the list is not what the copy's window shows, nor the copy's what "Дом 1"'s shows:
+// each opens with the catalog's norm and one unit, and puts those in its own table.
+TEST(WindowPurpose, AConsumerTypedInTheHotWaterWindowBelongsToNoOtherObject)
+{
+    House h;
+    TestProgram& p = h.p;
+    TForm59& hws = openHotWater(p, "Дом 1");
+    const QString norm = hws.Edit2->text();
+    ASSERT_EQ(hws.Edit4->text(), "1");
+    click(*p.form1().N29);
+    const int copy = DM->mainNom->asInteger();
+    ASSERT_NE(copy, h.one);
+    struct Step {
+        const char* typedFor;
+        const char* typed;
+        const char* next;
+    } steps[] = {{"Копия Дом 1", "200", "Дом 1"}, {"Дом 1", "333", "Копия Дом 1"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typedFor);
+        TForm59& w = openHotWater(p, s.typedFor);
+        type(*w.Edit4, s.typed);
+        type(*w.Edit2, "77");
+        p.messages().clear();
+        for (int i = 0; i < 3; ++i)
+            p.messages().answer(kv::Answer::No);
+        choose(*p.form1().ListBox1, s.next);
+        EXPECT_TRUE(p.messages().texts().join(" ").contains("потребитель ГВС"));
+        EXPECT_FALSE(w.visible());
+        EXPECT_EQ(rowsOf("gvsd", h.one) + rowsOf("gvsd", copy), 0);
+        openHotWater(p, s.next);
+        EXPECT_EQ(w.Edit4->text(), "1");
+        EXPECT_EQ(w.Edit2->text(), norm);
+    }
+    // Put in the table, the consumer is the one shown.
+    click(*hws.Button3);
+    EXPECT_EQ(storedRow("gvsd", copy).value("Ked").toDouble(), 1);
+    EXPECT_EQ(rowsOf("gvsd", h.one), 0);
+}

@@ -57,6 +57,19 @@ QStringList storedGroups(TDM& dm, int soot)
     return out;
 }
 
+// The appliances of the stored groups of a scope, in table order.
+QStringList storedAppliances(TDM& dm, int soot)
+{
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select n from gvss where soot=:s"));
+    q.bind(QStringLiteral("s"), soot);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString(QStringLiteral("n"));
+    return out;
+}
+
 QString storedCoefficient(TDM& dm, int soot)
 {
     kv::Query q(dm.database());
@@ -296,6 +309,88 @@ TEST_F(DesignFlows, StandAloneFromTheTasksListOnTheTemplateGroup)
     EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"}));
     EXPECT_EQ(f().Edit32->text(), "0,5"); // 100 × 120 / 24 000
     EXPECT_TRUE(storedGroups(t.dm(), 1).isEmpty());
+}
+
+// The templates' "Выход" (or the close icon) with the appliances typed asks about the
+// templates: Escape keeps the window with what was typed, «Нет» drops it, «Да»
+// calculates and stores it in the templates; opened again, the window shows the
+// templates as stored.
+TEST_F(DesignFlows, TheTemplatesExitAsksAboutWhatWasTyped)
+{
+    struct Case {
+        bool icon;
+        kv::Answer answer;
+        const char* typed;
+    } cases[] = {{false, kv::Answer::Escape, "41"}, {false, kv::Answer::No, "42"}, {false, kv::Answer::Yes, "43"},
+                 {true, kv::Answer::Escape, "44"},  {true, kv::Answer::No, "45"},  {true, kv::Answer::Yes, "46"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.icon ? "close icon, " : "Выход, ") + c.typed);
+        t.restart();
+        openStandAlone();
+        const QStringList stored = storedAppliances(t.dm(), 0);
+        ASSERT_EQ(stored.size(), 1);
+        ASSERT_EQ(f().Edit2->text(), stored.first());
+        type(*f().Edit2, c.typed);
+        t.messages().clear();
+        t.messages().answer(c.answer);
+        if (c.icon)
+            f().userClose();
+        else
+            click(*f().Button14);
+        EXPECT_EQ(t.messages().pendingAnswers(), 0) << "no question was asked";
+        ASSERT_FALSE(t.messages().texts().isEmpty());
+        EXPECT_TRUE(t.messages().texts().first().endsWith("данных шаблонов групп потребителей"))
+            << t.messages().texts().first().toStdString();
+        EXPECT_EQ(f().visible(), c.answer == kv::Answer::Escape);
+        const QStringList expected = c.answer == kv::Answer::Yes ? QStringList({c.typed}) : stored;
+        EXPECT_EQ(storedAppliances(t.dm(), 0), expected);
+        if (c.answer == kv::Answer::Escape) {
+            EXPECT_EQ(f().Edit2->text(), c.typed);
+            continue;
+        }
+        t.messages().clear();
+        openStandAlone();
+        EXPECT_EQ(f().Edit2->text(), expected.first());
+        click(*f().Button14);
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_FALSE(f().visible());
+    }
+}
+
+// The templates typed over, then the hot-water window's design-flow method for the
+// school: asked about the templates, Escape keeps them and the method shows no loads
+// (saying why); «Нет» drops them and the method shows the school's own loads.
+TEST_F(ObjectDesignFlows, TheDesignFlowMethodAsksAboutTheTemplatesTyped)
+{
+    enterObjectGroup();
+    click(*f().Button15);
+    click(*f().Button14);
+    ASSERT_FALSE(f().visible());
+    ASSERT_TRUE(hws().CheckBox1->userClick());
+    openStandAlone();
+    type(*f().Edit2, "41");
+
+    t.messages().clear();
+    t.messages().answer(kv::Answer::Escape);
+    ASSERT_TRUE(hws().RadioButton3->userClick());
+    EXPECT_EQ(t.messages().pendingAnswers(), 0);
+    EXPECT_TRUE(t.messages().last().startsWith("Нагрузки по расчетным расходам")) << t.messages().last().toStdString();
+    EXPECT_TRUE(f().visible());
+    EXPECT_TRUE(f().forTemplates());
+    EXPECT_EQ(f().Edit2->text(), "41");
+    EXPECT_EQ(QStringList({hws().Edit15->text(), hws().Edit16->text(), hws().Edit18->text(), hws().Edit19->text()}),
+              QStringList({"", "", "", ""}));
+
+    ASSERT_TRUE(hws().RadioButton1->userClick());
+    t.messages().clear();
+    t.messages().answer(kv::Answer::No);
+    ASSERT_TRUE(hws().RadioButton3->userClick());
+    EXPECT_EQ(t.messages().pendingAnswers(), 0);
+    EXPECT_FALSE(f().visible());
+    EXPECT_EQ(QStringList({hws().Edit15->text(), hws().Edit16->text(), hws().Edit18->text(), hws().Edit19->text()}),
+              QStringList({"0,15", "0,00889", "1,214", "0,07197"}));
+    EXPECT_EQ(storedGroups(t.dm(), 0), QStringList({"1:100"}));
+    EXPECT_EQ(storedGroups(t.dm(), 1), QStringList({"1:30"}));
 }
 
 // The shipped table of α by N·P opens at 0,015 (α 0,202); below it the norm gives 0,2.
