@@ -2,6 +2,7 @@
 
 #include "app/objects.h"
 #include "app/program.h"
+#include "app/saf.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/adp.h"
@@ -300,14 +301,34 @@ TForm9::TForm9()
             rec_.watch(**r.edit, QString::fromUtf8(r.caption));
     rec_.watch(QStringLiteral("Исходные данные отчетного года"),
                [this] { return loadedYear_.isEmpty() ? QString() : storedYear(); });
-    rec_.onOutdated([this] { emptyResults(); });
+    rec_.onOutdated([this] {
+        emptyResults();
+        // An open window shows the audited year the input window has just saved, not
+        // the copy it loaded before.
+        if (visible()) {
+            try {
+                followStoredYear();
+            } catch (const ProgramError&) {
+                // A design value that holds no number stops the day count: the next
+                // "Расчет" loads the year and says so.
+            }
+        }
+    });
 
     wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button7Click(); }, QStringLiteral("fo9"), {}}});
+    wizard::setFollowAfterRestore(5, [this] { followStoredYear(); });
+    // The period and the months are the input window's: the building calculation's
+    // save writes what this step copied of them only while that is what is stored.
+    QStringList year{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk")};
+    for (int i = 1; i <= 9; ++i)
+        year << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
+    registerCopiedFields(QStringLiteral("fo9"), year, [this](int nom) { return yearCopyIsStored(nom); });
 }
 
 TForm9::~TForm9()
 {
+    unregisterCopiedFields(QStringLiteral("fo9"));
     wizard::unregisterStep(5, this);
 }
 
@@ -538,8 +559,7 @@ void TForm9::Button4Click()
     ProgramValues& v = pv();
     // A year the input window saved anew since this window loaded it is calculated,
     // not the months it showed before.
-    if (!loadedYear_.isEmpty() && storedYear() != loadedYear_)
-        loadStoredYear();
+    followStoredYear();
     calculationFailed_ = true;
     {
         SilentRecalc silent;
@@ -749,6 +769,16 @@ void TForm9::Button7Click()
         v.objectState[100 + i] = shownOrComputed(*results[i]);
     v.objectState[123] = v.heatingPeriodDays;
     v.objectState[169] = shownOrComputed(*Edit30);
+    copiedYear_ = loadedYear_;
+    copiedNom_ = DM->main->isEmpty() ? 0 : DM->mainNom->asInteger();
+}
+
+bool TForm9::yearCopyIsStored(int nom) const
+{
+    if (copiedYear_.isEmpty())
+        return true;
+    const TDM& dm = *DM;
+    return nom == copiedNom_ && !dm.main->isEmpty() && dm.mainNom->asInteger() == nom && storedYear() == copiedYear_;
 }
 
 // ---- The object's load -----------------------------------------------------------------
@@ -795,6 +825,16 @@ void TForm9::refillFromObject()
             meteredEdit(i)->setText(QStringLiteral("0"));
     Button1Click();
     Button4Click();
+}
+
+bool TForm9::followStoredYear()
+{
+    if (loadedYear_.isEmpty() || (!owner().isEmpty() && owner() != objects::subject()))
+        return false;
+    if (storedYear() == loadedYear_)
+        return false;
+    wizard::followSavedElsewhere(5, [this] { loadStoredYear(); });
+    return true;
 }
 
 bool TForm9::loadStoredYear()
