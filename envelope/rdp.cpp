@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -823,6 +824,7 @@ void TForm9::refillFromObject()
     if (!loadStoredYear())
         for (int i = 0; i < 9; ++i)
             meteredEdit(i)->setText(QStringLiteral("0"));
+    showStoredDesignValues();
     Button1Click();
     Button4Click();
 }
@@ -835,6 +837,35 @@ bool TForm9::followStoredYear()
         return false;
     wizard::followSavedElsewhere(5, [this] { loadStoredYear(); });
     return true;
+}
+
+void TForm9::showStoredDesignValues()
+{
+    TDM& dm = *DM;
+    const wizard::ObjectRow row(*dm.fo9);
+    // A row this step never stored (as creation writes it, the volume 0) holds no
+    // design values of the building's.
+    if (!row.own() || row.value(QStringLiteral("Vzd")).toDouble() == 0)
+        return;
+    const wizard::ObjectRow before(*dm.fo4);
+    if (!before.own())
+        return;
+    // Each as the step before stores it: what it hands on now is that value unless the
+    // user changed something before this step in this walk, and then the new value
+    // handed on stands.
+    const struct {
+        kv::Edit* edit;
+        const char* field;
+        const char* handedFrom;
+    } values[] = {{Edit20, "Rtv", "Tvn"}, {Edit21, "Stn", "Tsr"}};
+    for (const auto& v : values) {
+        const QVariant upstream = before.value(QString::fromLatin1(v.handedFrom));
+        const QVariant stored = row.value(QString::fromLatin1(v.field));
+        if (stored.isNull() || upstream.isNull() || !std::isfinite(stored.toDouble())
+            || v.edit->text() != kv::floatToStr(upstream.toDouble()))
+            continue;
+        v.edit->setText(kv::floatToStr(stored.toDouble()));
+    }
 }
 
 bool TForm9::loadStoredYear()

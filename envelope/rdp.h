@@ -147,6 +147,10 @@ private:
     // Whether the save may write that copy into object `nom`'s row: it is still what
     // the row holds, or the step's own.
     bool yearCopyIsStored(int nom) const;
+    // The indoor temperature and the period's mean outdoor temperature this step
+    // stored for the object, shown again where the step before hands on what the
+    // object stores for it.
+    void showStoredDesignValues();
     void emptyResults();
     kv::Edit* tempEdit(int i) const;     // Edit1 … Edit9
     kv::Edit* meteredEdit(int i) const;  // Edit10 … Edit18
