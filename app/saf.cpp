@@ -127,7 +127,43 @@ void assign(kv::Field& field, const StateField& entry)
     }
 }
 
+struct CopiedFields {
+    QString table;
+    QStringList fields;
+    std::function<bool(int)> copyIsStored;
+};
+
+std::vector<CopiedFields>& copiedFields()
+{
+    static std::vector<CopiedFields> registered;
+    return registered;
+}
+
+// The fields of table `t` whose block entries are a copy of another window's stored
+// values taken before that window saved object `nom`'s row anew: not to be written.
+QStringList staleCopies(const kv::Table& t, int nom)
+{
+    for (const CopiedFields& c : copiedFields())
+        if (c.table.compare(t.name(), Qt::CaseInsensitive) == 0 && c.copyIsStored && !c.copyIsStored(nom))
+            return c.fields;
+    return {};
+}
+
 } // namespace
+
+void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored)
+{
+    unregisterCopiedFields(table);
+    copiedFields().push_back({table, fields, std::move(copyIsStored)});
+}
+
+void unregisterCopiedFields(const QString& table)
+{
+    std::vector<CopiedFields>& all = copiedFields();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&table](const CopiedFields& c) { return c.table.compare(table, Qt::CaseInsensitive) == 0; }),
+              all.end());
+}
 
 const std::vector<StateField>& objectStateFields()
 {
@@ -160,14 +196,17 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
         // The object's own row, found by its number; an object without one (such as
         // an object the heating-analysis save created) gets it now. Every field but
         // Soot is filled from the block.
+        QStringList keep;
         if (t->locate("Soot", {nom}, false)) {
+            keep = staleCopies(*t, nom); // what another window saved since stands
             t->edit();
         } else {
             t->insert();
             t->field("Soot").setInteger(nom);
         }
         for (const StateField& entry : objectStateFields())
-            if (entry.table.compare(t->name(), Qt::CaseInsensitive) == 0)
+            if (entry.table.compare(t->name(), Qt::CaseInsensitive) == 0
+                && !keep.contains(entry.field, Qt::CaseInsensitive))
                 assign(t->field(entry.field), entry);
         t->post();
     }
@@ -225,7 +264,10 @@ bool objectStateStored(int nom, const std::vector<kv::Table*>& tables)
         if (q.eof())
             return false; // the save would give the object its row
         const std::vector<kv::FieldDef>& defs = t->def().fields;
+        const QStringList keep = staleCopies(*t, nom); // a save would not write them
         for (std::size_t i = 0; i < e.entries.size(); ++i) {
+            if (!keep.isEmpty() && keep.contains(e.entries[i]->field, Qt::CaseInsensitive))
+                continue;
             const int f = e.fields[i];
             if (f < 0 || std::size_t(f) >= defs.size()
                 || !holdsEntry(defs[std::size_t(f)], q.value(static_cast<int>(i)), *e.entries[i]))

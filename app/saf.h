@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -36,8 +37,19 @@ std::vector<kv::Table*> objectSaveTables(int callerId);
 
 // Writes the block into the rows of object `nom` (Soot = nom) of the given tables,
 // all or nothing. A table without a row for the object gets a new one; the row of
-// another object is never written. The tables end on the object's rows.
+// another object is never written; a copied field whose copy is no longer the stored
+// value keeps what is stored (registerCopiedFields). The tables end on the object's rows.
 void writeObjectState(int nom, const std::vector<kv::Table*>& tables);
+
+// Fields of a table that another window stores as well and the building calculation
+// only shows: the audited year's period and months in fo9, which the audited-year input
+// window saves. The block holds them as the calculation loaded them, a copy;
+// `copyIsStored(nom)` tells whether that copy was taken from what object `nom`'s row
+// holds now. Once the other window has saved anew, the copy is not written (nor
+// compared): what that window saved stands. A row the save gives the object is written
+// whole. The window that shows the fields registers them; one set per table.
+void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored);
+void unregisterCopiedFields(const QString& table);
 
 // Whether object `nom`'s rows of the tables already hold the block as writing it would
 // store it (texts cut to their fields): a save would change nothing, so nothing is lost

@@ -2,6 +2,7 @@
 
 #include "app/objects.h"
 #include "app/program.h"
+#include "app/saf.h"
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/adp.h"
@@ -15,6 +16,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -300,14 +302,34 @@ TForm9::TForm9()
             rec_.watch(**r.edit, QString::fromUtf8(r.caption));
     rec_.watch(QStringLiteral("Исходные данные отчетного года"),
                [this] { return loadedYear_.isEmpty() ? QString() : storedYear(); });
-    rec_.onOutdated([this] { emptyResults(); });
+    rec_.onOutdated([this] {
+        emptyResults();
+        // An open window shows the audited year the input window has just saved, not
+        // the copy it loaded before.
+        if (visible()) {
+            try {
+                followStoredYear();
+            } catch (const ProgramError&) {
+                // A design value that holds no number stops the day count: the next
+                // "Расчет" loads the year and says so.
+            }
+        }
+    });
 
     wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button7Click(); }, QStringLiteral("fo9"), {}}});
+    wizard::setFollowAfterRestore(5, [this] { followStoredYear(); });
+    // The period and the months are the input window's: the building calculation's
+    // save writes what this step copied of them only while that is what is stored.
+    QStringList year{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk")};
+    for (int i = 1; i <= 9; ++i)
+        year << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
+    registerCopiedFields(QStringLiteral("fo9"), year, [this](int nom) { return yearCopyIsStored(nom); });
 }
 
 TForm9::~TForm9()
 {
+    unregisterCopiedFields(QStringLiteral("fo9"));
     wizard::unregisterStep(5, this);
 }
 
@@ -538,8 +560,7 @@ void TForm9::Button4Click()
     ProgramValues& v = pv();
     // A year the input window saved anew since this window loaded it is calculated,
     // not the months it showed before.
-    if (!loadedYear_.isEmpty() && storedYear() != loadedYear_)
-        loadStoredYear();
+    followStoredYear();
     calculationFailed_ = true;
     {
         SilentRecalc silent;
@@ -749,6 +770,16 @@ void TForm9::Button7Click()
         v.objectState[100 + i] = shownOrComputed(*results[i]);
     v.objectState[123] = v.heatingPeriodDays;
     v.objectState[169] = shownOrComputed(*Edit30);
+    copiedYear_ = loadedYear_;
+    copiedNom_ = DM->main->isEmpty() ? 0 : DM->mainNom->asInteger();
+}
+
+bool TForm9::yearCopyIsStored(int nom) const
+{
+    if (copiedYear_.isEmpty())
+        return true;
+    const TDM& dm = *DM;
+    return nom == copiedNom_ && !dm.main->isEmpty() && dm.mainNom->asInteger() == nom && storedYear() == copiedYear_;
 }
 
 // ---- The object's load -----------------------------------------------------------------
@@ -793,8 +824,48 @@ void TForm9::refillFromObject()
     if (!loadStoredYear())
         for (int i = 0; i < 9; ++i)
             meteredEdit(i)->setText(QStringLiteral("0"));
+    showStoredDesignValues();
     Button1Click();
     Button4Click();
+}
+
+bool TForm9::followStoredYear()
+{
+    if (loadedYear_.isEmpty() || (!owner().isEmpty() && owner() != objects::subject()))
+        return false;
+    if (storedYear() == loadedYear_)
+        return false;
+    wizard::followSavedElsewhere(5, [this] { loadStoredYear(); });
+    return true;
+}
+
+void TForm9::showStoredDesignValues()
+{
+    TDM& dm = *DM;
+    const wizard::ObjectRow row(*dm.fo9);
+    // A row this step never stored (as creation writes it, the volume 0) holds no
+    // design values of the building's.
+    if (!row.own() || row.value(QStringLiteral("Vzd")).toDouble() == 0)
+        return;
+    const wizard::ObjectRow before(*dm.fo4);
+    if (!before.own())
+        return;
+    // Each as the step before stores it: what it hands on now is that value unless the
+    // user changed something before this step in this walk, and then the new value
+    // handed on stands.
+    const struct {
+        kv::Edit* edit;
+        const char* field;
+        const char* handedFrom;
+    } values[] = {{Edit20, "Rtv", "Tvn"}, {Edit21, "Stn", "Tsr"}};
+    for (const auto& v : values) {
+        const QVariant upstream = before.value(QString::fromLatin1(v.handedFrom));
+        const QVariant stored = row.value(QString::fromLatin1(v.field));
+        if (stored.isNull() || upstream.isNull() || !std::isfinite(stored.toDouble())
+            || v.edit->text() != kv::floatToStr(upstream.toDouble()))
+            continue;
+        v.edit->setText(kv::floatToStr(stored.toDouble()));
+    }
 }
 
 bool TForm9::loadStoredYear()

@@ -135,6 +135,22 @@ private:
     // Loads the stored audited year into the period and month columns; false when the
     // object has no row of its own.
     bool loadStoredYear();
+    // The audited year the input window saved since this window loaded it replaces the
+    // one it shows (the later save stands over the copy); false when there is none, or
+    // the window shows another object than the selected one.
+    bool followStoredYear();
+    // The stored year the block's copy of the period and months was taken from by the
+    // state copy, and the object it was taken for; empty when the months were not
+    // loaded from a stored row (they are this step's own then).
+    QString copiedYear_;
+    int copiedNom_ = 0;
+    // Whether the save may write that copy into object `nom`'s row: it is still what
+    // the row holds, or the step's own.
+    bool yearCopyIsStored(int nom) const;
+    // The indoor temperature and the period's mean outdoor temperature this step
+    // stored for the object, shown again where the step before hands on what the
+    // object stores for it.
+    void showStoredDesignValues();
     void emptyResults();
     kv::Edit* tempEdit(int i) const;     // Edit1 … Edit9
     kv::Edit* meteredEdit(int i) const;  // Edit10 … Edit18

@@ -34,6 +34,12 @@ std::array<Step, kStepCount>& steps()
     return table;
 }
 
+std::array<std::function<void()>, kStepCount>& followAfterRestore()
+{
+    static std::array<std::function<void()>, kStepCount> table;
+    return table;
+}
+
 kv::ListBox*& navigator()
 {
     static kv::ListBox* list = nullptr;
@@ -234,6 +240,7 @@ void unregisterStep(int number, kv::Form* window)
 {
     if (validNumber(number) && steps()[static_cast<std::size_t>(number)].window == window) {
         steps()[static_cast<std::size_t>(number)] = Step{};
+        followAfterRestore()[static_cast<std::size_t>(number)] = {};
         if (number == 0)
             enteredFor().clear();
     }
@@ -304,6 +311,38 @@ bool anyStepKeepsTyped()
 
 } // namespace
 
+void setFollowAfterRestore(int number, std::function<void()> follow)
+{
+    if (validNumber(number))
+        followAfterRestore()[static_cast<std::size_t>(number)] = std::move(follow);
+}
+
+void followSavedElsewhere(int number, const std::function<void()>& load)
+{
+    const Step* s = step(number);
+    if (!s || s->kept.pending) {
+        load();
+        return;
+    }
+    const Typed before = typedStep(number);
+    const bool typed = keepsTyped(number);
+    // Put back however the load ends: a load stopped half-way is no typing either.
+    struct Settle {
+        const Step& step;
+        int number;
+        const Typed& before;
+        bool typed;
+        ~Settle()
+        {
+            if (typed)
+                captureInputs(*step.window, typedStep(number));
+            else
+                typedStep(number) = before;
+        }
+    } settle{*s, number, before, typed};
+    load();
+}
+
 void dropTyped()
 {
     for (Typed& t : typedSteps())
@@ -329,6 +368,8 @@ void refillStep(int number)
         for (const auto& [c, v] : inputs)
             if (inputState(c) != v)
                 restoreInput(c, v);
+        if (const std::function<void()>& follow = followAfterRestore()[static_cast<std::size_t>(number)])
+            follow();
         return;
     }
     s->refill();

@@ -92,6 +92,16 @@ void refillStep(int number);
 // True when the user changed step `number`'s window for the current object since it
 // was last filled from the object's row, stored, or dropped.
 bool keepsTyped(int number);
+// A step whose window also shows what another window stores: `follow` runs after the
+// step's typed values were put back in place of its refill, so that it takes in what
+// that window saved since (the later save stands over the copy the step held). Set
+// after registerStep; unregisterStep drops it.
+void setFollowAfterRestore(int number, std::function<void()> follow);
+// Step `number`'s window takes in, by `load`, what another window saved. That is no
+// typing of the user's, whatever action it comes in: a step that kept nothing typed
+// keeps nothing, and one that did keeps its values as the window then shows them, so
+// that putting them back never brings the old copy back.
+void followSavedElsewhere(int number, const std::function<void()>& load);
 // What the user typed in the steps is no longer kept: the next refill loads the
 // stored rows (the user answered "НЕТ" to the question that named it).
 void dropTyped();
