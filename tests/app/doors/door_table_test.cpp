@@ -917,20 +917,28 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
 // and the program started again.
 namespace {
 
-// What the user sees of a window: each control's value (an edit's text, a label's
-// caption, a box's tick, a list's choice) and whether it is shown, by name.
+// What the user sees of a window: whether each control is shown and, where it is, its
+// value (an edit's text, a label's caption, a box's tick, a list's choice), by name.
 using Shown = std::map<QString, QString>;
 
 Shown shownIn(const kv::Form& window)
 {
     Shown out;
+    const auto seen = [](const kv::Control* ctl) {
+        for (const kv::Control* c = ctl; c; c = c->container())
+            if (!c->visible())
+                return false;
+        return true;
+    };
     for (kv::Component* c : window.components()) {
         const kv::Control* ctl = c->asControl();
         if (!ctl || ctl->name().isEmpty())
             continue;
-        if (const std::optional<QString> v = ctl->heldValue())
+        const bool shown = seen(ctl);
+        out[ctl->name() + "#visible"] = shown ? "1" : "0";
+        // A hidden control (a figure kept for a later step) is no part of what is seen.
+        if (const std::optional<QString> v = ctl->heldValue(); v && shown)
             out[ctl->name()] = *v;
-        out[ctl->name() + "#visible"] = ctl->visible() ? "1" : "0";
     }
     return out;
 }
