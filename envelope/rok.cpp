@@ -101,7 +101,15 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
 
 } // namespace
 
-int& TForm5::Construction::layerCount() const
+int TForm5::Construction::layersShown() const
+{
+    QStringList texts;
+    for (const kv::Edit* box : conductivity)
+        texts << box->text();
+    return rok::layersShown(texts);
+}
+
+int& TForm5::Construction::handedOverCount() const
 {
     ProgramValues& v = pv();
     switch (element) {
@@ -433,7 +441,9 @@ void TForm5::Button2Click()
 
     if (v.envelopeElement >= 1 && v.envelopeElement <= 3) {
         Construction& c = construction(rok::Element(v.envelopeElement));
-        int& n = c.layerCount();
+        // The layer goes below the ones the construction shows, whatever was counted
+        // for another object or before the boxes were filled.
+        const int n = c.layersShown();
         if (n < rok::kMaxLayers) {
             // The new total and coefficient are checked before any box changes.
             const QString shownR = kv::floatToStr(in.check(rok::shown(r)));
@@ -448,10 +458,10 @@ void TForm5::Button2Click()
             c.material[slot]->setText(ComboBox3->text());
             c.conductivity[slot]->setText(lambdaText);
             c.thickness[slot]->setText(deltaText);
-            n = n + 1;
             c.resistance[slot]->setText(shownR);
             c.total->setText(kv::floatToStr(total));
         }
+        c.handedOverCount() = c.layersShown();
         const double total = boxNumber(*c.total);
         c.published() = total;
         // A total of 0 (a stored row without layers) has no coefficient.
@@ -489,10 +499,8 @@ void TForm5::Button6Click() { recalculate(rok::Element::Floor); }
 void TForm5::removeLayers(rok::Element element, int fromLayer)
 {
     Construction& c = construction(element);
-    int& n = c.layerCount();
-    if (n < fromLayer)
+    if (c.layersShown() < fromLayer)
         return;
-    n = fromLayer - 1;
     for (int i = fromLayer - 1; i < rok::kMaxLayers; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         c.material[slot]->clear();
@@ -502,6 +510,7 @@ void TForm5::removeLayers(rok::Element element, int fromLayer)
     }
     c.total->setText(QStringLiteral("0"));
     c.coefficient->setText(QStringLiteral("0"));
+    c.handedOverCount() = c.layersShown();
     recalculate(element);
 }
 
@@ -626,7 +635,17 @@ void TForm5::refillFromObject()
         }
         c.total->setText(row.text("R" + letter));
         c.coefficient->setText(row.text("K" + letter));
+        c.handedOverCount() = c.layersShown();
     }
+    // What was chosen or typed in the picker was for another object or an attempt
+    // left unsaved: the object's constructions start from the wall, with nothing
+    // picked. The category-1 list keeps its items, filled by the windows step.
+    ComboBox1->setItemIndex(-1);
+    for (kv::ComboBox* list : {ComboBox2, ComboBox3, ComboBox4})
+        list->clear();
+    Edit1->clear();
+    Edit32->clear();
+    selectGroup(rok::Element::Wall);
 }
 
 // ---- Materials base and ground calculation ---------------------------------------------

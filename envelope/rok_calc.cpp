@@ -80,6 +80,21 @@ std::optional<double> catalogConductivity(double tpa, double tpb, const QString&
     return std::nullopt;
 }
 
+int layersShown(const QStringList& conductivityTexts)
+{
+    int count = 0;
+    for (const QString& t : conductivityTexts) {
+        if (count >= kMaxLayers || t.trimmed().isEmpty())
+            break;
+        // What is no number is still something shown in the layer's place.
+        double value = 0;
+        if (kv::tryStrToFloat(t, value) && value == 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
 int recountLayers(const QStringList& conductivityTextsOfLayers2To5)
 {
     int count = 1;
