@@ -103,6 +103,8 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
 
 int TForm5::Construction::layersShown() const
 {
+    if (placeholder)
+        return 0;
     QStringList texts;
     for (const kv::Edit* box : conductivity)
         texts << box->text();
@@ -213,13 +215,13 @@ TForm5::TForm5()
     constructions_ = {
         Construction{rok::Element::Wall, GroupBox1, {Memo1, Memo2, Memo3, Memo4, Memo5},
                      {Edit2, Edit4, Edit6, Edit8, Edit10}, {Edit3, Edit5, Edit7, Edit9, Edit11},
-                     {Edit33, Edit34, Edit35, Edit36, Edit37}, Edit38, Edit39},
+                     {Edit33, Edit34, Edit35, Edit36, Edit37}, Edit38, Edit39, false},
         Construction{rok::Element::Roof, GroupBox2, {Memo6, Memo7, Memo8, Memo9, Memo10},
                      {Edit12, Edit14, Edit16, Edit18, Edit20}, {Edit13, Edit15, Edit17, Edit19, Edit21},
-                     {Edit40, Edit41, Edit42, Edit43, Edit44}, Edit45, Edit46},
+                     {Edit40, Edit41, Edit42, Edit43, Edit44}, Edit45, Edit46, false},
         Construction{rok::Element::Floor, GroupBox3, {Memo11, Memo12, Memo13, Memo14, Memo15},
                      {Edit22, Edit24, Edit26, Edit28, Edit30}, {Edit23, Edit25, Edit27, Edit29, Edit31},
-                     {Edit47, Edit48, Edit49, Edit50, Edit51}, Edit52, Edit53},
+                     {Edit47, Edit48, Edit49, Edit50, Edit51}, Edit52, Edit53, false},
     };
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Далее"));
@@ -460,6 +462,7 @@ void TForm5::Button2Click()
             c.thickness[slot]->setText(deltaText);
             c.resistance[slot]->setText(shownR);
             c.total->setText(kv::floatToStr(total));
+            c.placeholder = false;
         }
         c.handedOverCount() = c.layersShown();
         const double total = boxNumber(*c.total);
@@ -623,7 +626,7 @@ void TForm5::refillFromObject()
         return;
     static const char letters[] = {'c', 'k', 'p'};
     for (std::size_t k = 0; k < constructions_.size(); ++k) {
-        const Construction& c = constructions_[k];
+        Construction& c = constructions_[k];
         const QString letter = QChar::fromLatin1(letters[k]);
         for (int i = 0; i < rok::kMaxLayers; ++i) {
             const auto layer = static_cast<std::size_t>(i);
@@ -635,6 +638,9 @@ void TForm5::refillFromObject()
         }
         c.total->setText(row.text("R" + letter));
         c.coefficient->setText(row.text("K" + letter));
+        c.placeholder = false;
+        c.placeholder = rok::isCreationPlaceholder(c.layersShown(), c.material[0]->text(), c.conductivity[0]->text(),
+                                                   c.thickness[0]->text(), c.resistance[0]->text());
         c.handedOverCount() = c.layersShown();
     }
     // What was chosen or typed in the picker was for another object or an attempt

@@ -95,6 +95,19 @@ int layersShown(const QStringList& conductivityTexts)
     return count;
 }
 
+bool isCreationPlaceholder(int layersShown, const QString& material, const QString& conductivity,
+                           const QString& thickness, const QString& resistance)
+{
+    if (layersShown != 1 || !material.trimmed().isEmpty())
+        return false;
+    for (const QString& t : {conductivity, thickness, resistance}) {
+        double value = 0;
+        if (!kv::tryStrToFloat(t, value) || value != 1)
+            return false;
+    }
+    return true;
+}
+
 int recountLayers(const QStringList& conductivityTextsOfLayers2To5)
 {
     int count = 1;

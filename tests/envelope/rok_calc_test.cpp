@@ -114,3 +114,17 @@ TEST(RokCalc, LayersShownCountTheLeadingNonZeroConductivities)
     for (const auto& c : cases)
         EXPECT_EQ(rok::layersShown(c.boxes), c.layers) << c.boxes.join('|').toStdString();
 }
+
+// The layer object creation writes (no material, 1/1/1, alone) stands for none.
+TEST(RokCalc, CreationPlaceholderIsTheLoneNamelessLayerOfOnes)
+{
+    EXPECT_TRUE(rok::isCreationPlaceholder(1, "", "1", "1", "1"));
+    EXPECT_TRUE(rok::isCreationPlaceholder(1, " ", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(2, "", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(0, "", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "Кирпич", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "0,7", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "1", "0,51", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "1", "1", "0,73"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "1", "1", ""));
+}

@@ -102,12 +102,14 @@ void leaveUnsaved(TForm5& f)
     ASSERT_FALSE(f.visible());
 }
 
-// An attempt at the object's constructions: two wall layers 1/1, the floor chosen
-// and a material from the catalog with its thickness, none of it inserted.
+// An attempt at the object's constructions, on the layer creation writes (the sample
+// object's): two wall layers 1/1, the first in its place; then the floor chosen and a
+// material from the catalog with its thickness, not inserted.
 void tryLayers(TForm5& f)
 {
     insertLayer(f, "1", "1");
     insertLayer(f, "1", "1");
+    EXPECT_EQ(texts({f.Edit2, f.Edit4, f.Edit6, f.Edit38}), (QStringList{"1", "1", "0", "2,18"}));
     ASSERT_TRUE(f.GroupBox3->userClick());
     chooseTuff(f);
     type(*f.Edit32, "0,3");
@@ -510,10 +512,11 @@ TEST(LayeredConstructions, RefillShowsOnlyTheCurrentObjectsRow)
     EXPECT_EQ(f.Memo7->text(), "Вата");
     EXPECT_EQ(texts({f.Edit12, f.Edit45, f.Edit46, f.Edit52, f.Edit53}),
               (QStringList{"1", "1,23", "0,81", "1,33", "0,75"}));
-    // Counted from what the window shows: one layer in each construction.
+    // Counted from what the window shows: the wall's layer; the roof and the floor
+    // show the layer creation writes, which stands for none.
     EXPECT_EQ(pv().wallLayerCount, 1);
-    EXPECT_EQ(pv().roofLayerCount, 1);
-    EXPECT_EQ(pv().floorLayerCount, 1);
+    EXPECT_EQ(pv().roofLayerCount, 0);
+    EXPECT_EQ(pv().floorLayerCount, 0);
 
     // The table left on another object's row: the object's own row is found.
     kv::Table& fo5 = *DM->fo5;
@@ -594,31 +597,34 @@ TEST(LayeredConstructions, AfterARestartAnInsertGoesBelowTheStoredLayers)
 }
 
 // Layers tried and not saved ("Выход", "НЕТ") are gone when the chain is walked
-// again: the next insert goes below the stored layer, into the wall, with nothing of
-// the attempt left in the picker.
+// again: the next insert takes the place of the sample's stored placeholder layer,
+// in the wall, with nothing of the attempt left in the picker.
 TEST(LayeredConstructions, ADroppedAttemptLeavesNothingForTheNextWalk)
 {
     TestProgram p;
     selectSample(p);
     TForm5& f = walkToConstructions(p);
     ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit38}), (QStringList{"1", "0", "1,18"}));
+    EXPECT_EQ(pv().wallLayerCount, 0);
     tryLayers(f);
-    EXPECT_EQ(texts({f.Edit4, f.Edit6, f.Edit38}), (QStringList{"1", "1", "3,18"}));
     leaveUnsaved(f);
 
     walkToConstructions(p);
     ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit6, f.Edit38}), (QStringList{"1", "0", "0", "1,18"}));
     expectFreshPicker(f);
-    insertLayer(f, "1", "0,24");
-    EXPECT_EQ(texts({f.Edit4, f.Edit5, f.Edit34, f.Edit6, f.Edit35, f.Edit38, f.Edit39}),
-              (QStringList{"1", "0,24", "0,24", "0", "0", "1,42", "0,7"}));
+    insertLayer(f, "1", "1,24");
+    EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit4, f.Edit6, f.Edit38, f.Edit39}),
+              (QStringList{"1", "1,24", "1,24", "0", "0", "1,42", "0,7"}));
     EXPECT_EQ(f.Edit52->text(), "1,33"); // the floor untouched
+    // The layer inserted is the wall's own: the next goes below it.
+    insertLayer(f, "1", "0,5");
+    EXPECT_EQ(texts({f.Edit4, f.Edit34, f.Edit38}), (QStringList{"1", "0,5", "1,92"}));
     click(*f.Button3);
-    EXPECT_DOUBLE_EQ(pv().wallResistance, 1.42);
+    EXPECT_DOUBLE_EQ(pv().wallResistance, 1.92);
 }
 
 // Another object's dropped attempt leaves nothing for a new object (a copy of the
-// sample): its first insert goes below its own stored layer.
+// sample): its first insert takes the place of the layer it was made with.
 TEST(LayeredConstructions, AnotherObjectsAttemptLeavesNothingForANewObject)
 {
     TestProgram p;
@@ -632,10 +638,11 @@ TEST(LayeredConstructions, AnotherObjectsAttemptLeavesNothingForANewObject)
     walkToConstructions(p);
     ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit38}), (QStringList{"1", "0", "1,18"}));
     expectFreshPicker(f);
-    insertLayer(f, "1", "1");
-    EXPECT_EQ(texts({f.Edit4, f.Edit34, f.Edit6, f.Edit38, f.Edit39}), (QStringList{"1", "1", "0", "2,18", "0,46"}));
+    insertLayer(f, "0,5", "1");
+    EXPECT_EQ(texts({f.Edit2, f.Edit33, f.Edit4, f.Edit6, f.Edit38, f.Edit39}),
+              (QStringList{"0,5", "2", "0", "0", "2,18", "0,46"}));
     EXPECT_EQ(f.Edit52->text(), "1,33");
-    EXPECT_EQ(pv().wallLayerCount, 2);
+    EXPECT_EQ(pv().wallLayerCount, 1);
 }
 
 TEST(MaterialsBase, CatalogLayersAreRememberedOnce)
