@@ -31,6 +31,27 @@ bool positionOnRecord(kv::Table& table, int number)
     return table.recNo() == number;
 }
 
+// The first row a climate query gives: the figures the building calculation takes.
+std::optional<pot::SettlementClimate> firstClimateRow(kv::Query& q)
+{
+    q.open();
+    q.first();
+    if (q.eof())
+        return std::nullopt;
+    pot::SettlementClimate c;
+    c.name = q.asString(QStringLiteral("nas"));
+    c.zone = q.asInteger(QStringLiteral("zon"));
+    c.zoneText = q.asString(QStringLiteral("zon"));
+    c.designOutdoorTemp = q.asFloat(QStringLiteral("txp92"));
+    c.periodMeanTemp = q.asFloat(QStringLiteral("ts8"));
+    c.periodDays = q.asFloat(QStringLiteral("pr8"));
+    c.correctionFactor = q.asFloat(QStringLiteral("rkf"));
+    static const char* const months[] = {"IX", "X", "XI", "XII", "I", "II", "III", "IV", "V"};
+    for (std::size_t m = 0; m < c.monthlyTemps.size(); ++m)
+        c.monthlyTemps[m] = q.asFloat(QString::fromLatin1(months[m]));
+    return c;
+}
+
 // Sets an edit's text without running its change handler.
 void setTextQuietly(kv::Edit& edit, const QString& text)
 {
@@ -341,9 +362,7 @@ void TForm2::Button3Click()
     }
     // A kind chosen after its settlement takes the settlement's variant too. A stored
     // object takes it from its own settlement, set after its choices.
-    const bool settlementChosen =
-        !Edit4->text().isEmpty() && !DM->kl->isEmpty() && DM->klnas->asString() == Edit4->text();
-    if (settlementChosen && !loadingObject_)
+    if (!Edit4->text().isEmpty() && !loadingObject_)
         takeSettlementVariant();
 }
 
@@ -469,8 +488,11 @@ void TForm2::Edit3Change()
 
 void TForm2::copySettlementName()
 {
-    if (pv().chainEditState > -2)
+    if (pv().chainEditState > -2) {
+        // The row chosen, also where another settlement has the same name.
+        settlementRowId_ = DM->kl->currentRowId();
         Edit4->setText(DM->klnas->asString());
+    }
 }
 
 void TForm2::DBGrid1CellClick()
@@ -512,7 +534,10 @@ void TForm2::takeSettlementVariant()
     const QString caption = Label25->caption();
     if (caption != pot::kWarmCaption && caption != pot::kColdCaption)
         return;
-    const bool cold = DM->kltxp92->asFloat() <= -31;
+    const std::optional<pot::SettlementClimate> climate = settlementClimate();
+    if (!climate)
+        return;
+    const bool cold = climate->designOutdoorTemp <= -31;
     if (cold != (caption == pot::kColdCaption))
         switchNormVariant(!loadingObject_);
 }
@@ -521,14 +546,14 @@ bool TForm2::locateSettlement()
 {
     const QString name = Edit4->text();
     kv::Table& kl = *DM->kl;
+    settlementRowId_ = 0;
     // The row chosen in the grid stays, also when another settlement has its name.
-    if (!kl.isEmpty() && DM->klnas->asString() == name)
-        return true;
-    if (kl.locate("nas", {name}, false))
-        return true;
     // A stored name may be cut to its field's length: the first name it begins.
-    if (kl.locate("nas", {name}, true))
+    if ((!kl.isEmpty() && DM->klnas->asString() == name) || kl.locate("nas", {name}, false)
+        || kl.locate("nas", {name}, true)) {
+        settlementRowId_ = kl.currentRowId();
         return true;
+    }
     kv::messages().showMessage(
         QStringLiteral("Населенный пункт «%1» не найден в таблице климатических параметров").arg(name));
     return false;
@@ -559,10 +584,40 @@ void TForm2::determineOperatingConditions()
         return;
     }
     ProgramValues& v = pv();
-    if (const std::optional<QString> c = pot::conditionsForZone(
-            DM->klzon->asInteger(), DM->vrpsuh->asString(), DM->vrpnor->asString(), DM->vrpvla->asString()))
+    // The zone of the settlement shown, whichever row the shared catalog stands on now.
+    const std::optional<pot::SettlementClimate> settlement = settlementClimate();
+    const int zone = settlement ? settlement->zone : 0;
+    if (const std::optional<QString> c = pot::conditionsForZone(zone, DM->vrpsuh->asString(),
+                                                                DM->vrpnor->asString(), DM->vrpvla->asString()))
         v.operatingConditions = *c;
-    Label24->setCaption(kConditionsCaption + " " + v.operatingConditions + " " + DM->klzon->asString());
+    Label24->setCaption(kConditionsCaption + " " + v.operatingConditions + " "
+                        + (settlement ? settlement->zoneText : QString()));
+}
+
+std::optional<pot::SettlementClimate> TForm2::settlementClimate() const
+{
+    TDM& dm = *DM;
+    kv::Table& kl = *dm.kl;
+    const QString name = Edit4->text();
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select nas, zon, txp92, ts8, pr8, rkf, IX, X, XI, XII, I, II, III, IV, V from \"%1\"")
+                 .arg(kl.name()));
+    if (name.isEmpty()) {
+        // No settlement chosen: the row the grid shows as the current one.
+        if (kl.isEmpty())
+            return std::nullopt;
+        q.addSql(QStringLiteral("where rowid = :id"));
+        q.bind(QStringLiteral("id"), kl.currentRowId());
+        return firstClimateRow(q);
+    }
+    // The row chosen for the name; else the first of that name in the catalog's order;
+    // else the first whose name begins with it (a stored name cut to its field).
+    q.addSql(QStringLiteral("where nas = :name or substr(nas, 1, length(:name)) = :name"));
+    q.addSql(QStringLiteral("order by (rowid = :id and nas = :name) desc, (nas = :name) desc, rowid"));
+    q.addSql(QStringLiteral("limit 1"));
+    q.bind(QStringLiteral("name"), name);
+    q.bind(QStringLiteral("id"), settlementRowId_);
+    return firstClimateRow(q);
 }
 
 // ---- Wizard buttons -------------------------------------------------------------------
@@ -578,19 +633,27 @@ bool TForm2::nextStep()
         kv::messages().showMessage(kMissingParameters);
         return false;
     }
+    // The climate of the settlement shown, not of the row the shared catalog stands
+    // on: another window may have moved it since the settlement was chosen. A name
+    // the catalog does not hold has no climate to hand on.
+    const std::optional<pot::SettlementClimate> settlement = settlementClimate();
+    if (!settlement && !Edit4->text().isEmpty()) {
+        kv::messages().showMessage(
+            QStringLiteral("Населенный пункт «%1» не найден в таблице климатических параметров").arg(Edit4->text()));
+        return false;
+    }
+    const pot::SettlementClimate climate = settlement.value_or(pot::SettlementClimate{});
     ProgramValues& v = pv();
-    TDM& dm = *DM;
     v.relativeHumidity = kv::strToFloat(Edit2->text());
     v.indoorDesignTemp = kv::strToFloat(Edit1->text());
     v.microclimateIndoorTemp = v.indoorDesignTemp;
-    v.climateDesignOutdoorTemp = dm.kltxp92->asFloat();
-    v.climatePeriodMeanTemp = dm.klts8->asFloat();
-    v.climatePeriodLengthDays = dm.klpr8->asFloat();
-    v.periodMeanOutdoorTemp = dm.klts8->asFloat();
-    v.climateCorrectionFactor = dm.klrkf->asFloat();
-    kv::Field* months[] = {dm.klIX, dm.klX, dm.klXI, dm.klXII, dm.klI, dm.klII, dm.klIII, dm.klIV, dm.klV};
+    v.climateDesignOutdoorTemp = climate.designOutdoorTemp;
+    v.climatePeriodMeanTemp = climate.periodMeanTemp;
+    v.climatePeriodLengthDays = climate.periodDays;
+    v.periodMeanOutdoorTemp = climate.periodMeanTemp;
+    v.climateCorrectionFactor = climate.correctionFactor;
     for (int m = 1; m <= 9; ++m)
-        v.climateMonthlyTemps[m] = months[m - 1]->asFloat();
+        v.climateMonthlyTemps[m] = climate.monthlyTemps[static_cast<std::size_t>(m - 1)];
     // Handed on: what the next steps calculate from here is made from these inputs.
     rec_.record();
 
@@ -634,7 +697,9 @@ void TForm2::Button6Click()
         return kv::strToFloat(e.text());
     };
     ProgramValues& v = pv();
-    v.objectTexts[1] = DM->klnas->asString();
+    // The settlement shown, as the catalog names it; one it does not hold keeps its name.
+    const std::optional<pot::SettlementClimate> settlement = settlementClimate();
+    v.objectTexts[1] = settlement ? settlement->name : Edit4->text();
     v.objectState[1] = designValue(*Edit1);
     v.objectState[2] = designValue(*Edit2);
     v.objectState[3] = designValue(*Edit3);
@@ -677,6 +742,7 @@ void TForm2::loadFromObject()
 void TForm2::resetToStart()
 {
     industrialPremises = 0;
+    settlementRowId_ = 0;
     ListBox1->setItemIndex(-1);
     ComboBox1->clear();
     ComboBox2->clear();

@@ -3,12 +3,14 @@
 // premises and building, the norms of the microclimate with the proposed design
 // values, the settlement with its climate, and the operating conditions А/Б of the
 // envelope.
+#include "envelope/pot_calc.h"
 #include "platform/db/db.h"
 #include "platform/ui/calculated.h"
 #include "platform/ui/datacontrols.h"
 #include "platform/ui/ui.h"
 
 #include <memory>
+#include <optional>
 
 class TForm2 : public kv::Form {
 public:
@@ -95,6 +97,13 @@ public:
     // type list, the type the kind stands for.
     QString chosenBuildingType();
 
+    // The climate of the settlement the window shows (Edit4), read from the catalog
+    // itself: the catalog table is shared, and another window (the systems analysis)
+    // moves its current row to the settlement it works on. The row chosen for the
+    // name in the grid or found by the name; with no settlement shown, the row the
+    // grid stands on. Nothing when the catalog holds no such settlement.
+    std::optional<pot::SettlementClimate> settlementClimate() const;
+
     static const QString kMissingParameters;
 
     // What "Далее" handed on (the design values and the settlement's climate): the
@@ -120,6 +129,9 @@ private:
     // temperature unless a stored one stands.
     void switchNormVariant(bool proposeTemperature);
     bool loadingObject_ = false;
+    // The catalog row the settlement shown was chosen or found on (its rowid; 0 for
+    // none): of two settlements of one name, the one chosen stays.
+    long long settlementRowId_ = 0;
     // Back to the state the window opens in, without running any handler.
     void resetToStart();
 };

@@ -5,6 +5,7 @@
 // of the envelope from the room's humidity regime and the settlement's zone.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace pot {
@@ -75,5 +76,17 @@ QString conditionsRow(const QString& regime);
 // The operating conditions of a humidity zone from that row's letters for the dry
 // (zone 3), normal (2) and wet (1) zone; nullopt for another zone.
 std::optional<QString> conditionsForZone(int zone, const QString& dry, const QString& normal, const QString& wet);
+
+// A settlement's row of the climate catalog, as the building calculation takes it.
+struct SettlementClimate {
+    QString name;                         // nas
+    int zone = 0;                         // humidity zone zon: 1 wet, 2 normal, 3 dry
+    QString zoneText;                     // zon as the field shows it
+    double designOutdoorTemp = 0;         // txp92, the coldest five-day period (0,92)
+    double periodMeanTemp = 0;            // ts8, mean of the heating period
+    double periodDays = 0;                // pr8, days of the heating period
+    double correctionFactor = 0;          // rkf
+    std::array<double, 9> monthlyTemps{}; // IX … V, September to May
+};
 
 } // namespace pot

@@ -101,7 +101,17 @@ void buildGroup(kv::Form* form, const GroupSpec& s)
 
 } // namespace
 
-int& TForm5::Construction::layerCount() const
+int TForm5::Construction::layersShown() const
+{
+    if (placeholder)
+        return 0;
+    QStringList texts;
+    for (const kv::Edit* box : conductivity)
+        texts << box->text();
+    return rok::layersShown(texts);
+}
+
+int& TForm5::Construction::handedOverCount() const
 {
     ProgramValues& v = pv();
     switch (element) {
@@ -205,13 +215,13 @@ TForm5::TForm5()
     constructions_ = {
         Construction{rok::Element::Wall, GroupBox1, {Memo1, Memo2, Memo3, Memo4, Memo5},
                      {Edit2, Edit4, Edit6, Edit8, Edit10}, {Edit3, Edit5, Edit7, Edit9, Edit11},
-                     {Edit33, Edit34, Edit35, Edit36, Edit37}, Edit38, Edit39},
+                     {Edit33, Edit34, Edit35, Edit36, Edit37}, Edit38, Edit39, false},
         Construction{rok::Element::Roof, GroupBox2, {Memo6, Memo7, Memo8, Memo9, Memo10},
                      {Edit12, Edit14, Edit16, Edit18, Edit20}, {Edit13, Edit15, Edit17, Edit19, Edit21},
-                     {Edit40, Edit41, Edit42, Edit43, Edit44}, Edit45, Edit46},
+                     {Edit40, Edit41, Edit42, Edit43, Edit44}, Edit45, Edit46, false},
         Construction{rok::Element::Floor, GroupBox3, {Memo11, Memo12, Memo13, Memo14, Memo15},
                      {Edit22, Edit24, Edit26, Edit28, Edit30}, {Edit23, Edit25, Edit27, Edit29, Edit31},
-                     {Edit47, Edit48, Edit49, Edit50, Edit51}, Edit52, Edit53},
+                     {Edit47, Edit48, Edit49, Edit50, Edit51}, Edit52, Edit53, false},
     };
 
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Далее"));
@@ -433,7 +443,9 @@ void TForm5::Button2Click()
 
     if (v.envelopeElement >= 1 && v.envelopeElement <= 3) {
         Construction& c = construction(rok::Element(v.envelopeElement));
-        int& n = c.layerCount();
+        // The layer goes below the ones the construction shows, whatever was counted
+        // for another object or before the boxes were filled.
+        const int n = c.layersShown();
         if (n < rok::kMaxLayers) {
             // The new total and coefficient are checked before any box changes.
             const QString shownR = kv::floatToStr(in.check(rok::shown(r)));
@@ -448,10 +460,11 @@ void TForm5::Button2Click()
             c.material[slot]->setText(ComboBox3->text());
             c.conductivity[slot]->setText(lambdaText);
             c.thickness[slot]->setText(deltaText);
-            n = n + 1;
             c.resistance[slot]->setText(shownR);
             c.total->setText(kv::floatToStr(total));
+            c.placeholder = false;
         }
+        c.handedOverCount() = c.layersShown();
         const double total = boxNumber(*c.total);
         c.published() = total;
         // A total of 0 (a stored row without layers) has no coefficient.
@@ -489,10 +502,8 @@ void TForm5::Button6Click() { recalculate(rok::Element::Floor); }
 void TForm5::removeLayers(rok::Element element, int fromLayer)
 {
     Construction& c = construction(element);
-    int& n = c.layerCount();
-    if (n < fromLayer)
+    if (c.layersShown() < fromLayer)
         return;
-    n = fromLayer - 1;
     for (int i = fromLayer - 1; i < rok::kMaxLayers; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         c.material[slot]->clear();
@@ -502,6 +513,7 @@ void TForm5::removeLayers(rok::Element element, int fromLayer)
     }
     c.total->setText(QStringLiteral("0"));
     c.coefficient->setText(QStringLiteral("0"));
+    c.handedOverCount() = c.layersShown();
     recalculate(element);
 }
 
@@ -614,7 +626,7 @@ void TForm5::refillFromObject()
         return;
     static const char letters[] = {'c', 'k', 'p'};
     for (std::size_t k = 0; k < constructions_.size(); ++k) {
-        const Construction& c = constructions_[k];
+        Construction& c = constructions_[k];
         const QString letter = QChar::fromLatin1(letters[k]);
         for (int i = 0; i < rok::kMaxLayers; ++i) {
             const auto layer = static_cast<std::size_t>(i);
@@ -626,7 +638,20 @@ void TForm5::refillFromObject()
         }
         c.total->setText(row.text("R" + letter));
         c.coefficient->setText(row.text("K" + letter));
+        c.placeholder = false;
+        c.placeholder = rok::isCreationPlaceholder(c.layersShown(), c.material[0]->text(), c.conductivity[0]->text(),
+                                                   c.thickness[0]->text(), c.resistance[0]->text());
+        c.handedOverCount() = c.layersShown();
     }
+    // What was chosen or typed in the picker was for another object or an attempt
+    // left unsaved: the object's constructions start from the wall, with nothing
+    // picked. The category-1 list keeps its items, filled by the windows step.
+    ComboBox1->setItemIndex(-1);
+    for (kv::ComboBox* list : {ComboBox2, ComboBox3, ComboBox4})
+        list->clear();
+    Edit1->clear();
+    Edit32->clear();
+    selectGroup(rok::Element::Wall);
 }
 
 // ---- Materials base and ground calculation ---------------------------------------------

@@ -183,7 +183,10 @@ public:
     // "Далее"; false when it refused (a construction without resistance).
     bool nextStep();
     // The windows step's refill: every layer box, total and coefficient from the
-    // current object's fo5 row (only a row of that object). The layer counts stay.
+    // current object's fo5 row (only a row of that object), the layer counts from
+    // what the boxes then show (none where they show creation's placeholder layer),
+    // and the picker as it starts: the wall chosen, no material, conductivity or
+    // thickness.
     void refillFromObject();
 
     // What "Далее" handed on; the next steps' records depend on it.
@@ -201,7 +204,15 @@ private:
         std::array<kv::Edit*, rok::kMaxLayers> resistance;
         kv::Edit* total;
         kv::Edit* coefficient;
-        int& layerCount() const;
+        // Filled from the object's row with the layer object creation writes, which
+        // stands for layers not entered yet; until an insert takes its place.
+        bool placeholder = false;
+        // The layers the construction shows, counted from its conductivity boxes (0
+        // for creation's placeholder): what an insert goes below and a layer number
+        // removes.
+        int layersShown() const;
+        // The count handed over to the other windows (the program-wide value).
+        int& handedOverCount() const;
         double& published() const;
     };
 

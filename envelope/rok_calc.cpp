@@ -80,6 +80,34 @@ std::optional<double> catalogConductivity(double tpa, double tpb, const QString&
     return std::nullopt;
 }
 
+int layersShown(const QStringList& conductivityTexts)
+{
+    int count = 0;
+    for (const QString& t : conductivityTexts) {
+        if (count >= kMaxLayers || t.trimmed().isEmpty())
+            break;
+        // What is no number is still something shown in the layer's place.
+        double value = 0;
+        if (kv::tryStrToFloat(t, value) && value == 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+bool isCreationPlaceholder(int layersShown, const QString& material, const QString& conductivity,
+                           const QString& thickness, const QString& resistance)
+{
+    if (layersShown != 1 || !material.trimmed().isEmpty())
+        return false;
+    for (const QString& t : {conductivity, thickness, resistance}) {
+        double value = 0;
+        if (!kv::tryStrToFloat(t, value) || value != 1)
+            return false;
+    }
+    return true;
+}
+
 int recountLayers(const QStringList& conductivityTextsOfLayers2To5)
 {
     int count = 1;

@@ -46,6 +46,18 @@ Recalculation recalculate(const std::vector<double>& layerResistances, Element e
 // kcal units (× 0,86) and rounded; nothing for other conditions.
 std::optional<double> catalogConductivity(double tpa, double tpb, const QString& operatingConditions);
 
+// The layers a construction shows, from its five conductivity boxes: the leading
+// boxes that hold a layer. A box that is empty or reads 0 holds none and ends them,
+// so an empty construction has 0 layers.
+int layersShown(const QStringList& conductivityTexts);
+
+// What object creation writes into each construction, and the sample object holds:
+// one layer (`layersShown` 1) without material whose conductivity, thickness and
+// resistance read 1. It stands for layers not entered yet: the first insert takes
+// its place, as for a new object.
+bool isCreationPlaceholder(int layersShown, const QString& material, const QString& conductivity,
+                           const QString& thickness, const QString& resistance);
+
 // The layer count a report recounts from the conductivity boxes of layers 2 … 5:
 // 1 plus the consecutive boxes from layer 2 on that do not read "0".
 int recountLayers(const QStringList& conductivityTextsOfLayers2To5);

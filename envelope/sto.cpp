@@ -116,8 +116,18 @@ bool TForm4::calculate()
     // Each as the object's row stores it (data/field_rules): the degree-days of a
     // building are never below 0 and the group's norms start there.
     const double indoor = typed(*Edit1, "Tvn");
-    const double outdoorMean = Edit2->text().isEmpty() ? dm.klts8->asFloat() : typed(*Edit2, "Tsr");
-    const double days = Edit3->text().isEmpty() ? dm.klpr8->asFloat() : typed(*Edit3, "Ndn");
+    // Empty fields take the heating period of the settlement step 0 shows.
+    double outdoorMean = 0;
+    double days = 0;
+    if (Edit2->text().isEmpty() || Edit3->text().isEmpty()) {
+        const SettlementPeriod period = settlementPeriod();
+        outdoorMean = period.meanTemp;
+        days = period.days;
+    }
+    if (!Edit2->text().isEmpty())
+        outdoorMean = typed(*Edit2, "Tsr");
+    if (!Edit3->text().isEmpty())
+        days = typed(*Edit3, "Ndn");
     const double d = sto::degreeDays(indoor, outdoorMean, days);
 
     const QString type = program().form2().chosenBuildingType();
@@ -162,6 +172,17 @@ bool TForm4::calculate()
     Label5->setCaption(kv::floatToStr(r.windows));
     Label6->setCaption(kv::floatToStr(r.skylights));
     return true;
+}
+
+TForm4::SettlementPeriod TForm4::settlementPeriod() const
+{
+    // Read by the settlement's name, never from the row the shared climate catalog
+    // stands on: another window (the systems analysis) moves it to its own settlement.
+    if (const std::optional<pot::SettlementClimate> c = program().form2().settlementClimate())
+        return {c->periodMeanTemp, c->periodDays};
+    // A settlement the catalog does not hold: what step 0 handed on.
+    const ProgramValues& v = pv();
+    return {v.climatePeriodMeanTemp, v.climatePeriodLengthDays};
 }
 
 void TForm4::Button3Click()
@@ -226,7 +247,6 @@ bool TForm4::nextStep()
     typed(*Edit2, "Tsr");
     typed(*Edit3, "Ndn");
     ProgramValues& v = pv();
-    TDM& dm = *DM;
     // The roof of the wizard is the attic floor, so the roof and the floor both
     // take the attic and basement norm; the coverings norm is shown and stored only.
     v.normWallResistance = sto::toKcalResistance(kv::strToFloat(Label2->caption()));
@@ -235,8 +255,9 @@ bool TForm4::nextStep()
     v.normWindowResistance = sto::toKcalResistance(kv::strToFloat(Label5->caption()));
     v.normSkylightResistance = sto::toKcalResistance(kv::strToFloat(Label6->caption()));
     v.indoorDesignTemp = kv::strToFloat(Edit1->text());
-    v.climatePeriodMeanTemp = dm.klts8->asFloat();
-    v.climatePeriodLengthDays = dm.klpr8->asFloat();
+    const SettlementPeriod period = settlementPeriod();
+    v.climatePeriodMeanTemp = period.meanTemp;
+    v.climatePeriodLengthDays = period.days;
     v.periodMeanOutdoorTemp = kv::strToFloat(Edit2->text());
     rec_.record();
 

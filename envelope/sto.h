@@ -85,6 +85,13 @@ private:
     kv::CalculationRecord rec_{*this, QStringLiteral("Нормируемые значения сопротивления теплопередаче ограждающих конструкций"), QStringLiteral("Далее")};
     // False with failure_ set when the group has no norm row for the degree-days.
     bool calculate();
+    // The heating period (mean outdoor temperature, days) of the settlement chosen in
+    // step 0.
+    struct SettlementPeriod {
+        double meanTemp = 0;
+        double days = 0;
+    };
+    SettlementPeriod settlementPeriod() const;
 
     bool resultsValid_ = false;
     QString failure_;

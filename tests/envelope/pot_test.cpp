@@ -1,6 +1,12 @@
 // The microclimate window: loading an object, the user's choices, the norms shown,
 // the settlement and the operating conditions, and its "Далее".
+#include "app/sys.h"
 #include "envelope/pot_calc.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "heating/vvo.h"
 #include "tests/envelope/wizard_support.h"
 
 using namespace kvtest;
@@ -476,6 +482,94 @@ TEST(Microclimate, NextPublishesTheMicroclimateAndTheClimate)
     EXPECT_EQ(form4().Label7->caption(), "Учебные заведения (школы, училища, техникумы)");
     EXPECT_TRUE(form4().CheckBox1->focused());
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// The climate catalog is one table for every window: the systems analysis's input
+// puts it on the object's stored settlement (Москва) while the step shows Казань,
+// chosen in the grid. The step and every later one take Казань's climate.
+TEST(Microclimate, AnotherWindowMovingTheCatalogLeavesTheSettlementShown)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Казань")));
+    ASSERT_EQ(f.Edit4->text(), "Казань");
+    click(*p.form1().N27);
+    ASSERT_TRUE(p.program().form54().visible());
+    click(*p.program().form54().Button2);
+    ASSERT_TRUE(p.program().form55().visible());
+    ASSERT_EQ(DM->klnas->asString(), "Москва"); // the catalog moved under the step
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.Edit4->text(), "Казань");
+    p.messages().clear();
+
+    click(*f.Button4);
+    ASSERT_TRUE(form4().visible()) << p.messages().texts().join("|").toStdString();
+    const ProgramValues& v = pv();
+    EXPECT_DOUBLE_EQ(v.climateDesignOutdoorTemp, -32);
+    EXPECT_DOUBLE_EQ(v.climatePeriodMeanTemp, -5.2);
+    EXPECT_DOUBLE_EQ(v.climatePeriodLengthDays, 215);
+    EXPECT_DOUBLE_EQ(v.periodMeanOutdoorTemp, -5.2);
+    EXPECT_DOUBLE_EQ(v.climateCorrectionFactor, 0.98);
+    const double months[] = {11, 3.7, -3.8, -10.4, -13.5, -12.9, -6.5, 3.7, 12.4}; // September … May
+    for (int m = 1; m <= 9; ++m)
+        EXPECT_DOUBLE_EQ(v.climateMonthlyTemps[m], months[m - 1]) << m;
+    EXPECT_EQ(v.objectTexts[1], "Казань");
+    // Step 1 computes the degree-days from Казань's heating period.
+    EXPECT_EQ(form4().Edit2->text(), "-5,2");
+    EXPECT_EQ(form4().Edit3->text(), "215");
+
+    // The catalog moved again while step 1 is open: its "Далее" hands on Казань's too.
+    ASSERT_TRUE(DM->kl->locate("nas", {"Москва"}, false));
+    click(*form4().Button4);
+    EXPECT_DOUBLE_EQ(v.climatePeriodMeanTemp, -5.2);
+    EXPECT_DOUBLE_EQ(v.climatePeriodLengthDays, 215);
+    click(*p.program().form6().Button1);
+    click(*p.program().form5().Button3);
+    click(*p.program().form7().Button3);
+    TForm9& monthly = p.program().form9();
+    ASSERT_TRUE(monthly.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(monthly.Edit19->text(), "-32");
+    EXPECT_EQ(monthly.Label4->caption(), "11");
+    EXPECT_EQ(monthly.Label12->caption(), "12,4");
+}
+
+// The operating conditions follow the settlement shown, not the catalog's current
+// row: a humidity chosen after another window moved the catalog keeps the zone of
+// the settlement in the field.
+TEST(Microclimate, OperatingConditionsKeepTheZoneOfTheSettlementShown)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Абакан")));
+    ASSERT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");
+    ASSERT_TRUE(DM->kl->locate("nas", {"Москва"}, false)); // zone 2
+    // Bathrooms and showers: 60 %.
+    choose(*f.ComboBox2, f.ComboBox2->item(1));
+    ASSERT_EQ(f.Edit2->text(), "60");
+    EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");
+    EXPECT_EQ(pv().operatingConditions, "А");
+    EXPECT_EQ(f.Edit4->text(), "Абакан");
+}
+
+// A settlement the catalog does not hold has no climate: "Далее" says so and hands
+// on nothing, rather than the climate of the row the catalog stands on.
+TEST(Microclimate, NextRefusesASettlementTheCatalogDoesNotHold)
+{
+    TestProgram p;
+    setStoredRow(*DM->fo2, {{"Klz", "Атлантида"}});
+    selectSample(p);
+    ASSERT_TRUE(DM->kl->locate("nas", {"Абакан"}, false));
+    click(*p.form1().N10);
+    p.messages().clear();
+    pv().climateDesignOutdoorTemp = 7;
+    click(*form2().Button4);
+    EXPECT_EQ(p.messages().texts(),
+              QStringList{"Населенный пункт «Атлантида» не найден в таблице климатических параметров"});
+    EXPECT_TRUE(form2().visible());
+    EXPECT_FALSE(form4().visible());
+    EXPECT_DOUBLE_EQ(pv().climateDesignOutdoorTemp, 7);
 }
 
 TEST(Microclimate, NextRefusesWithoutAllDesignValues)

@@ -93,3 +93,38 @@ TEST(RokCalc, BaseLettersAndLayerRecount)
     EXPECT_EQ(rok::recountLayers({"1", "1", "1", "0"}), 4);
     EXPECT_EQ(rok::recountLayers({"1", "1", "1", "1"}), 5);
 }
+
+// The layers a construction shows: its leading conductivity boxes that hold a
+// non-zero value; a box that is empty or reads 0 ends them.
+TEST(RokCalc, LayersShownCountTheLeadingNonZeroConductivities)
+{
+    const struct {
+        QStringList boxes;
+        int layers;
+    } cases[] = {
+        {{"0", "0", "0", "0", "0"}, 0},
+        {{"", "", "", "", ""}, 0},
+        {{"0,0", "1", "1", "0", "0"}, 0},
+        {{"0,7", "0", "0", "0", "0"}, 1},
+        {{"1", "1", "0", "1", "0"}, 2},
+        {{"1", "0,52", "", "1", "1"}, 2},
+        {{"1", "1", "1", "0", "0"}, 3},
+        {{"1", "1", "1", "1", "1"}, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rok::layersShown(c.boxes), c.layers) << c.boxes.join('|').toStdString();
+}
+
+// The layer object creation writes (no material, 1/1/1, alone) stands for none.
+TEST(RokCalc, CreationPlaceholderIsTheLoneNamelessLayerOfOnes)
+{
+    EXPECT_TRUE(rok::isCreationPlaceholder(1, "", "1", "1", "1"));
+    EXPECT_TRUE(rok::isCreationPlaceholder(1, " ", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(2, "", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(0, "", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "Кирпич", "1", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "0,7", "1", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "1", "0,51", "1"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "1", "1", "0,73"));
+    EXPECT_FALSE(rok::isCreationPlaceholder(1, "", "1", "1", ""));
+}

@@ -81,6 +81,58 @@ void addBaseRow(const QString& tip, const QString& m1, const QString& m2, const 
     pr1.post();
 }
 
+// "Расчет здания" for the object selected in the list, then "Далее" up to this window.
+TForm5& walkToConstructions(TestProgram& p)
+{
+    click(*p.form1().N10);
+    click(*form2().Button4);
+    click(*form4().Button4);
+    click(*program().form6().Button1);
+    TForm5& f = form5();
+    EXPECT_TRUE(f.visible()) << p.messages().texts().join("|").toStdString();
+    return f;
+}
+
+// "Выход" of this window, "НЕТ" to the question whether to save.
+void leaveUnsaved(TForm5& f)
+{
+    click(*f.Button9);
+    ASSERT_TRUE(form63().visible());
+    click(*form63().Button1);
+    ASSERT_FALSE(f.visible());
+}
+
+// An attempt at the object's constructions, on the layer creation writes (the sample
+// object's): two wall layers 1/1, the first in its place; then the floor chosen and a
+// material from the catalog with its thickness, not inserted.
+void tryLayers(TForm5& f)
+{
+    insertLayer(f, "1", "1");
+    insertLayer(f, "1", "1");
+    EXPECT_EQ(texts({f.Edit2, f.Edit4, f.Edit6, f.Edit38}), (QStringList{"1", "1", "0", "2,18"}));
+    ASSERT_TRUE(f.GroupBox3->userClick());
+    chooseTuff(f);
+    type(*f.Edit32, "0,3");
+}
+
+// The window as it starts for an object: the wall chosen, nothing in the picker.
+void expectFreshPicker(TForm5& f)
+{
+    EXPECT_EQ(pv().envelopeElement, 1);
+    EXPECT_TRUE(f.GroupBox1->bold());
+    EXPECT_EQ(f.GroupBox1->fontColor(), QColor(Qt::red));
+    EXPECT_FALSE(f.GroupBox3->bold());
+    EXPECT_EQ(f.GroupBox3->fontColor(), QColor(Qt::black));
+    EXPECT_EQ(texts({f.Edit1, f.Edit32}), (QStringList{"", ""}));
+    for (kv::ComboBox* c : {f.ComboBox1, f.ComboBox2, f.ComboBox3, f.ComboBox4}) {
+        EXPECT_EQ(c->text(), "") << c->name().toStdString();
+        EXPECT_EQ(c->itemIndex(), -1) << c->name().toStdString();
+    }
+    EXPECT_GT(f.ComboBox1->count(), 0);
+    for (kv::ComboBox* c : {f.ComboBox2, f.ComboBox3, f.ComboBox4})
+        EXPECT_EQ(c->count(), 0) << c->name().toStdString();
+}
+
 } // namespace
 
 TEST(LayeredConstructions, StartsEmptyWithTheWallSelected)
@@ -460,7 +512,11 @@ TEST(LayeredConstructions, RefillShowsOnlyTheCurrentObjectsRow)
     EXPECT_EQ(f.Memo7->text(), "Вата");
     EXPECT_EQ(texts({f.Edit12, f.Edit45, f.Edit46, f.Edit52, f.Edit53}),
               (QStringList{"1", "1,23", "0,81", "1,33", "0,75"}));
-    EXPECT_EQ(pv().wallLayerCount, 3); // the counts stay
+    // Counted from what the window shows: the wall's layer; the roof and the floor
+    // show the layer creation writes, which stands for none.
+    EXPECT_EQ(pv().wallLayerCount, 1);
+    EXPECT_EQ(pv().roofLayerCount, 0);
+    EXPECT_EQ(pv().floorLayerCount, 0);
 
     // The table left on another object's row: the object's own row is found.
     kv::Table& fo5 = *DM->fo5;
@@ -511,6 +567,82 @@ TEST(LayeredConstructions, AnObjectWithoutARowShowsANewObjectsConstructions)
               (QStringList{"1", "1", "1", "0", "1,18", "0,85"}));
     EXPECT_EQ(texts({f.Edit45, f.Edit46, f.Edit52, f.Edit53}), (QStringList{"1,23", "0,81", "1,33", "0,75"}));
     EXPECT_FALSE(DM->fo5->locate("Soot", {7}, false));
+}
+
+// A new run starts with no layer counted; the stored wall of three layers is what
+// the window shows, and an insert goes below it.
+TEST(LayeredConstructions, AfterARestartAnInsertGoesBelowTheStoredLayers)
+{
+    TestProgram p;
+    // 1 + 0,12 + 0,12 + 0,18384 = 1,42
+    setStoredRow(*DM->fo5, {{"Mc2", QStringLiteral("Кирпич")}, {"Lc2", 1}, {"Dc2", 0.12}, {"Rc2", 0.12},
+                            {"Mc3", QStringLiteral("Кирпич")}, {"Lc3", 1}, {"Dc3", 0.12}, {"Rc3", 0.12},
+                            {"Rc", 1.42}, {"Kc", 0.7}});
+    p.restart();
+    selectSample(p);
+    TForm5& f = walkToConstructions(p);
+    ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit6, f.Edit8, f.Edit38}), (QStringList{"1", "1", "1", "0", "1,42"}));
+    EXPECT_EQ(pv().wallLayerCount, 3);
+
+    insertLayer(f, "1", "0,01");
+    EXPECT_EQ(texts({f.Edit33, f.Edit34, f.Edit35, f.Edit36, f.Edit37, f.Edit38, f.Edit39}),
+              (QStringList{"1", "0,12", "0,12", "0,01", "0", "1,43", "0,7"}));
+    EXPECT_EQ(f.Memo2->text(), "Кирпич");
+    EXPECT_EQ(f.Edit8->text(), "1");
+    EXPECT_EQ(pv().wallLayerCount, 4);
+    click(*f.Button3);
+    EXPECT_FALSE(f.visible());
+    EXPECT_DOUBLE_EQ(pv().wallResistance, 1.43);
+    EXPECT_DOUBLE_EQ(pv().objectState[41], 1.43);
+}
+
+// Layers tried and not saved ("Выход", "НЕТ") are gone when the chain is walked
+// again: the next insert takes the place of the sample's stored placeholder layer,
+// in the wall, with nothing of the attempt left in the picker.
+TEST(LayeredConstructions, ADroppedAttemptLeavesNothingForTheNextWalk)
+{
+    TestProgram p;
+    selectSample(p);
+    TForm5& f = walkToConstructions(p);
+    ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit38}), (QStringList{"1", "0", "1,18"}));
+    EXPECT_EQ(pv().wallLayerCount, 0);
+    tryLayers(f);
+    leaveUnsaved(f);
+
+    walkToConstructions(p);
+    ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit6, f.Edit38}), (QStringList{"1", "0", "0", "1,18"}));
+    expectFreshPicker(f);
+    insertLayer(f, "1", "1,24");
+    EXPECT_EQ(texts({f.Edit2, f.Edit3, f.Edit33, f.Edit4, f.Edit6, f.Edit38, f.Edit39}),
+              (QStringList{"1", "1,24", "1,24", "0", "0", "1,42", "0,7"}));
+    EXPECT_EQ(f.Edit52->text(), "1,33"); // the floor untouched
+    // The layer inserted is the wall's own: the next goes below it.
+    insertLayer(f, "1", "0,5");
+    EXPECT_EQ(texts({f.Edit4, f.Edit34, f.Edit38}), (QStringList{"1", "0,5", "1,92"}));
+    click(*f.Button3);
+    EXPECT_DOUBLE_EQ(pv().wallResistance, 1.92);
+}
+
+// Another object's dropped attempt leaves nothing for a new object (a copy of the
+// sample): its first insert takes the place of the layer it was made with.
+TEST(LayeredConstructions, AnotherObjectsAttemptLeavesNothingForANewObject)
+{
+    TestProgram p;
+    selectSample(p);
+    TForm5& f = walkToConstructions(p);
+    tryLayers(f);
+    leaveUnsaved(f);
+    click(*p.form1().N29); // "Создать копию объекта": the copy is selected
+    ASSERT_EQ(DM->mainNom->asInteger(), 2);
+
+    walkToConstructions(p);
+    ASSERT_EQ(texts({f.Edit2, f.Edit4, f.Edit38}), (QStringList{"1", "0", "1,18"}));
+    expectFreshPicker(f);
+    insertLayer(f, "0,5", "1");
+    EXPECT_EQ(texts({f.Edit2, f.Edit33, f.Edit4, f.Edit6, f.Edit38, f.Edit39}),
+              (QStringList{"0,5", "2", "0", "0", "2,18", "0,46"}));
+    EXPECT_EQ(f.Edit52->text(), "1,33");
+    EXPECT_EQ(pv().wallLayerCount, 1);
 }
 
 TEST(MaterialsBase, CatalogLayersAreRememberedOnce)
