@@ -105,7 +105,7 @@ TForm1::TForm1()
     N27->OnClick = [this] { N27Click(); };
     N21->OnClick = [this] { N21Click(); };
     N7->OnClick = [this] { N7Click(); };
-    OnCloseQuery = [] { return program().mayLeaveObjectWindows(); };
+    OnCloseQuery = [] { return program().mayEndProgram(); };
     N3->OnClick = [this] { N3Click(); };
     N16->OnClick = [this] { N16Click(); };
     N20->OnClick = [this] { N20Click(); };
@@ -445,8 +445,9 @@ void TForm1::N21Click()
 void TForm1::N7Click()
 {
     // Ending the program leaves the selected object's windows like any door: what was
-    // typed there is asked about first, and Escape keeps the program running.
-    if (!program().mayLeaveObjectWindows())
+    // typed there is asked about first, then what the measure windows hold typed for
+    // any object and store nowhere; Escape keeps the program running.
+    if (!program().mayEndProgram())
         return;
     close();
 }
@@ -578,8 +579,11 @@ void TForm1::N19Click()
         return;
     }
     // Every object is replaced: what the windows of the selected one hold typed is
-    // asked about first; Escape leaves the database as it is.
-    if (!program().mayLeaveObjectWindows())
+    // asked about first, then what the measure windows hold typed for any object and
+    // store nowhere (none of the objects comes back); Escape leaves the database as it is.
+    if (!program().mayLeaveObjectWindows()
+        || !program().mayDropTypedValues(QStringLiteral("при восстановлении базы данных"),
+                                         QStringLiteral("Восстановить базу данных?")))
         return;
     // The object tables are closed while the database file is written anew and swapped
     // in (every other table is closed and opened again by the swap itself), and opened

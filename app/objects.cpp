@@ -460,6 +460,25 @@ QString subject()
     return last;
 }
 
+std::optional<QString> subjectName(const QString& subject)
+{
+    const QStringList parts = subject.split(u'.');
+    if (parts.size() != 3 || !DM)
+        return std::nullopt;
+    const int nom = parts[0].toInt();
+    const auto it = deletions().find(nom);
+    const int deleted = it == deletions().end() ? 0 : it->second;
+    if (parts[1].toInt() != deleted || parts[2].toInt() != replacements())
+        return std::nullopt;
+    kv::Query q(DM->database());
+    q.addSql("select nam from main where nom = :nom");
+    q.bind("nom", nom);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return q.asString("nam");
+}
+
 void objectsReplaced()
 {
     ++replacements();

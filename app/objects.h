@@ -106,6 +106,9 @@ void deleteObject(int nom);
 // its number and how many times a deletion freed that number in this run, so that a
 // new object given a deleted one's number is never taken for it. Empty without objects.
 QString subject();
+// The stored name of the object `subject` (as subject() gave it) names; nullopt once
+// that object is gone: deleted, or replaced by a restore.
+std::optional<QString> subjectName(const QString& subject);
 // Every object was replaced at once (a database restored from an archive): numbers now
 // name the archive's objects, so nothing calculated before is taken for any of them.
 // Ends every calculation record.

@@ -410,6 +410,54 @@ bool Program::mayLeaveObjectWindows()
     return true;
 }
 
+bool Program::mayEndProgram()
+{
+    return mayLeaveObjectWindows()
+           && mayDropTypedValues(QStringLiteral("при выходе из программы"), QStringLiteral("Выйти из программы?"));
+}
+
+bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
+{
+    // The windows, object by object, in the order the objects were first met.
+    std::vector<std::pair<QString, QStringList>> held;
+    const auto windowsOf = [&held](const QString& owner) -> QStringList& {
+        for (auto& [o, names] : held)
+            if (o == owner)
+                return names;
+        return held.emplace_back(owner, QStringList()).second;
+    };
+    for (std::size_t i = 0; i < typedMemories_.size(); ++i) {
+        const kv::TypedMemory& m = *typedMemories_[i];
+        const kv::Form& f = m.form();
+        const QString window = QStringLiteral("«%1» (мероприятие %2)").arg(f.caption().trimmed(), typedMeasures_[i]);
+        for (const QString& owner : m.typedFor()) {
+            // A window shown as a tool, for no object, holds what it holds for none.
+            const bool tool = owner == m.heldFor() && f.visible() && f.owner().isEmpty();
+            windowsOf(tool ? QString() : owner) << window;
+        }
+    }
+    if (held.empty())
+        return true;
+    QStringList lines;
+    for (const auto& [owner, names] : held) {
+        const std::optional<QString> name = owner.isEmpty() ? std::nullopt : objects::subjectName(owner);
+        lines << (name ? QStringLiteral("%1 объекта «%2»").arg(names.join(QStringLiteral(", ")), *name)
+                       : names.join(QStringLiteral(", ")));
+    }
+    const QString question = QStringLiteral("Не сохраняются %1: затраты, тарифы и выбранное оборудование мероприятий, "
+                                            "введенные в окнах\r%2\r%3")
+                                 .arg(when, lines.join(QStringLiteral(";\r")), proceed);
+    return kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape) == kv::Answer::Yes;
+}
+
+bool Program::keepsTypedValuesInMemory(const kv::Form& w) const
+{
+    for (const auto& m : typedMemories_)
+        if (&m->form() == &w)
+            return true;
+    return false;
+}
+
 void Program::closeWindowsOfOtherObjects()
 {
     // Closed, not only hidden: a window's own tidying on closing (the navigator's stop
@@ -437,10 +485,15 @@ void Program::adoptObjectWindows(const QString& from)
 void Program::keepTypedValuesPerObject()
 {
     const QString selected = objects::subject();
-    for (kv::Form* f : std::initializer_list<kv::Form*>{
-             form70_.get(), form71_.get(), form72_.get(), form74_.get(), form76_.get(), form77_.get(), form78_.get(),
-             form80_.get(), form81_.get(), form82_.get(), form83_.get(), form87_.get(), form88_.get()})
+    const std::vector<std::pair<kv::Form*, const char*>> windows{
+        {form70_.get(), "В1"}, {form71_.get(), "В1"}, {form72_.get(), "В1"}, {form74_.get(), "В2"},
+        {form76_.get(), "Г1"}, {form77_.get(), "Г1"}, {form78_.get(), "Г1"}, {form80_.get(), "Г1"},
+        {form81_.get(), "Г2"}, {form82_.get(), "Г2"}, {form83_.get(), "Г2"}, {form87_.get(), "Г3"},
+        {form88_.get(), "Г3"}};
+    for (const auto& [f, measure] : windows) {
         typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
+        typedMeasures_.push_back(QString::fromUtf8(measure));
+    }
     // The mixer chosen for the measure is the measure's, kept with its figures.
     for (const auto& m : typedMemories_)
         if (&m->form() == form87_.get())
@@ -455,6 +508,7 @@ void Program::keepTypedValuesPerObject()
     auto catalog = std::make_unique<kv::TypedMemory>(*form84_, QString());
     catalog->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
     typedMemories_.push_back(std::move(catalog));
+    typedMeasures_.push_back(QStringLiteral("Г3"));
 }
 
 void Program::typedValuesFollowSelection()
@@ -512,6 +566,9 @@ void Program::objectDeleted(int nom)
 {
     dropObjectWindows(nom);
     removeSectionsOf(nom);
+    // What was typed for the deleted object goes with it (the deletion was confirmed).
+    for (const auto& m : typedMemories_)
+        m->forget([](const QString& owner) { return !objects::subjectName(owner); });
 }
 
 void Program::objectsReplaced()

@@ -222,6 +222,22 @@ public:
     // for an object asks what it would lose (kv::Form::mayLeaveObject); false (Escape)
     // when the user chose to stay, and the door then moves nothing.
     bool mayLeaveObjectWindows();
+    // Ending the program (the main window's "Выход" and its close icon): the windows
+    // of the selected object are asked as by any door (mayLeaveObjectWindows), then
+    // what is held typed and stored nowhere (mayDropTypedValues). False: the user
+    // stays, and the program goes on with everything it holds.
+    bool mayEndProgram();
+    // What the measure windows hold typed for any object is kept only while the
+    // program runs (their costs, tariffs and chosen equipment are stored nowhere). A
+    // door that drops it all (ending the program, a restore replacing every object)
+    // says first which windows of which objects hold it, `when` naming the door ("при
+    // выходе из программы"), and asks `proceed` ("Выйти из программы?"): "Да" goes on;
+    // "Нет" and Escape keep the program and the values as they are (false). Nothing
+    // typed (what the program put in a window itself is not): true, no question.
+    bool mayDropTypedValues(const QString& when, const QString& proceed);
+    // The window keeps what it holds typed per object in memory only (it is stored
+    // nowhere): its "Выход" asks nothing, and the doors that drop it ask as above.
+    bool keepsTypedValuesInMemory(const kv::Form& w) const;
     // After the selection moved: every shown window opened for another object than the
     // selected one is closed (its own closing runs, no question: it was asked).
     void closeWindowsOfOtherObjects();
@@ -282,6 +298,8 @@ private:
     // tariffs, chosen equipment): what they hold is kept per object and follows the
     // selection; the mixer catalog's follows what it is shown for.
     std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
+    // The measure each of those windows belongs to ("Г2"), said with its caption.
+    std::vector<QString> typedMeasures_;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();
     bool wholeCheckDue_ = false;

@@ -673,6 +673,7 @@ void Edit::widgetEdited()
         showText(before);
         notifyStateWatchers();
     }
+    typedByUser(before);
 }
 
 // ---- Memo ------------------------------------------------------------------------
@@ -798,9 +799,10 @@ void Memo::widgetEdited()
     const QString t = crlf(box_->toPlainText());
     if (t == text_)
         return;
-    text_ = t;
+    const QString before = std::exchange(text_, t);
     notifyStateWatchers();
     runUserAction(form(), [this] { if (OnChange) OnChange(); });
+    typedByUser(before);
 }
 
 // ---- Label -------------------------------------------------------------------------

@@ -561,12 +561,28 @@ bool Control::userAction(const std::function<void()>& action, bool takeFocus)
 {
     if (!reachable())
         return false;
+    // Read only where the window is watched for typing.
+    const std::optional<QString> before = form().typingWatchers_.empty() ? std::nullopt : heldValue();
     runUserAction(form(), [&] {
         if (takeFocus && focusable())
             setFocus();
         action();
     });
+    typedByUser(before);
     return true;
+}
+
+void Control::typedByUser(const std::optional<QString>& before)
+{
+    if (!before || form().typingWatchers_.empty())
+        return;
+    const std::optional<QString> now = heldValue();
+    if (now == before)
+        return;
+    // A copy: a watcher may watch anew.
+    const std::vector<Form::TypingWatcher> watchers = form().typingWatchers_;
+    for (const Form::TypingWatcher& w : watchers)
+        w(*this, *before);
 }
 
 void Control::clickedByUser()
@@ -894,6 +910,11 @@ QString Form::leavingObjectTitle()
 {
     const Form* f = leavingForm();
     return f ? f->ownerTitle() : QString();
+}
+
+void Form::watchTyping(TypingWatcher watcher)
+{
+    typingWatchers_.push_back(std::move(watcher));
 }
 
 bool Form::mayLeaveObject()

@@ -182,8 +182,12 @@ protected:
     void realizeIfDue();
 
     // Runs the gesture as one user action when the control is reachable; with
-    // takeFocus the control first receives the focus, as a click gives it.
+    // takeFocus the control first receives the focus, as a click gives it. What the
+    // control holds changed by the gesture is told to the window (Form::watchTyping).
     bool userAction(const std::function<void()>& action, bool takeFocus);
+    // The user's gesture changed what the control holds from `before`: tells the
+    // window's watchers (Form::watchTyping).
+    void typedByUser(const std::optional<QString>& before);
     // The click part of userClick, run inside the user action.
     virtual void clickedByUser();
     // The state the user sees has changed: tells the watchers (watchState).
@@ -375,6 +379,13 @@ public:
     // may already show another one chosen. Empty otherwise.
     static QString leavingObjectTitle();
 
+    // Runs `watcher` each time the user's own gesture (typing, a paste, a choice, a
+    // click on a check box) changes what one of the window's controls holds
+    // (Control::heldValue), with the control and what it held before; what the
+    // program's code sets, also in a handler the gesture runs, is not told.
+    using TypingWatcher = std::function<void(Control& control, const QString& before)>;
+    void watchTyping(TypingWatcher watcher);
+
     Component* findComponent(const QString& name) const;
     template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(findComponent(name)); }
     const std::vector<Component*>& components() const { return components_; }
@@ -420,6 +431,7 @@ private:
     mutable std::vector<FrameChange> frameChanges_; // kept until the widget is made
     QMenuBar* menuBar_ = nullptr;
     std::vector<Component*> components_;
+    std::vector<TypingWatcher> typingWatchers_;
     Control* active_ = nullptr;
     bool visible_ = false;
     bool closeIcon_ = true;

@@ -4,7 +4,12 @@
 
 namespace kv {
 
-TypedMemory::TypedMemory(Form& form, QString heldFor) : form_(form), heldFor_(std::move(heldFor)), start_(read()) {}
+TypedMemory::TypedMemory(Form& form, QString heldFor) : form_(form), heldFor_(std::move(heldFor)), start_(read())
+{
+    // What the user types himself is told apart from what the program puts there: the
+    // first is what would be lost, asked about before it is.
+    form_.watchTyping([this](Control& control, const QString& before) { typed_.try_emplace(&control, before); });
+}
 
 TypedMemory::Values TypedMemory::read() const
 {
@@ -25,6 +30,7 @@ TypedMemory::Values TypedMemory::read() const
             values.fields.emplace_back(ctl, std::move(*v));
     for (const Kept& k : keptValues_)
         values.kept.push_back(k.read());
+    values.typed = typed_;
     return values;
 }
 
@@ -34,6 +40,26 @@ void TypedMemory::put(const Values& values) const
         control->putHeldValue(value);
     for (std::size_t i = 0; i < keptValues_.size() && i < values.kept.size(); ++i)
         keptValues_[i].put(values.kept[i]);
+}
+
+bool TypedMemory::differs(const Values& values)
+{
+    for (const auto& [control, before] : values.typed)
+        for (const auto& [field, value] : values.fields)
+            if (field == control && value != before)
+                return true;
+    return false;
+}
+
+QStringList TypedMemory::typedFor() const
+{
+    QStringList out;
+    if (!typed_.empty() && differs(read()))
+        out << heldFor_;
+    for (const auto& [owner, values] : kept_)
+        if (owner != heldFor_ && differs(values))
+            out << owner;
+    return out;
 }
 
 void TypedMemory::keep(std::function<QString()> read, std::function<void(const QString&)> put)
@@ -54,9 +80,11 @@ void TypedMemory::switchTo(const QString& owner)
     const auto it = kept_.find(owner);
     if (it != kept_.end()) {
         put(it->second);
+        typed_ = std::move(it->second.typed);
         kept_.erase(it);
     } else {
         put(start_);
+        typed_.clear();
     }
     heldFor_ = owner;
 }
@@ -70,6 +98,11 @@ void TypedMemory::moveTo(const QString& to)
 void TypedMemory::forgetOthers()
 {
     std::erase_if(kept_, [](const auto& entry) { return !entry.first.isEmpty(); });
+}
+
+void TypedMemory::forget(const std::function<bool(const QString& owner)>& gone)
+{
+    std::erase_if(kept_, [&](const auto& entry) { return gone(entry.first); });
 }
 
 } // namespace kv

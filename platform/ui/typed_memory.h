@@ -5,6 +5,7 @@
 // figures typed for one object would be what the next object's window opens with,
 // and what its calculations and documents read.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -35,15 +36,27 @@ public:
     // made in a catalog, a flag that one was made): kept and put back with them.
     void keep(std::function<QString()> read, std::function<void(const QString&)> put);
 
+    // The objects (held now or kept) for which a field holds what the user typed
+    // there himself, other than what it held before he typed: what the program puts
+    // in the window (its opening's figures, a calculation's results, a choice made in
+    // a catalog) is not counted, nor a field typed back to what it held.
+    QStringList typedFor() const;
+
     // Forgets what was kept for every object but the one held now (the objects were
     // replaced by a restore, so none of them comes back); what was kept for no object
     // (a catalog browsed as a tool) stays.
     void forgetOthers();
+    // Forgets what was kept for the objects `gone` names (deleted); held now for one
+    // of them, the fields stay as they are until the window goes on for another.
+    void forget(const std::function<bool(const QString& owner)>& gone);
 
 private:
+    // Each field the user typed into, with what it held before he first typed there.
+    using Typed = std::map<Control*, QString>;
     struct Values {
         std::vector<std::pair<Control*, QString>> fields;
         std::vector<QString> kept;
+        Typed typed;
     };
     struct Kept {
         std::function<QString()> read;
@@ -51,12 +64,15 @@ private:
     };
     Values read() const;
     void put(const Values& values) const;
+    static bool differs(const Values& values);
 
     Form& form_;
     // The window's controls that hold a value, found among its first holdersOf_ components.
     mutable std::vector<Control*> holders_;
     mutable std::size_t holdersOf_ = 0;
     QString heldFor_;
+    // For the object held now.
+    Typed typed_;
     std::vector<Kept> keptValues_;
     Values start_;
     std::map<QString, Values> kept_;

@@ -297,6 +297,125 @@ TEST(WindowPurpose, AMeasuresTypedCostsBelongToTheirObject)
     EXPECT_FALSE(text.contains("1777") || text.contains("12000")) << text.toStdString();
 }
 
+namespace {
+
+// The school's valve costs typed (30000 at a tariff of 1450), its cost sheet left by
+// "Выход", then "Дом 1" chosen in the list: the input window's typed year is dropped
+// there, so only what the measure holds typed for the school is left to lose.
+void typeSchoolsValveCosts(TestProgram& p)
+{
+    openValveCostsFor(p, sampleObject());
+    TForm83& c = p.program().form83();
+    type(*c.Edit7, "30000");
+    type(*c.Edit32, "1450");
+    click(*c.Button1);
+    ASSERT_FALSE(c.visible()) << p.messages().texts().join(" | ").toStdString();
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    choose(*p.form1().ListBox1, "Дом 1");
+    ASSERT_EQ(p.messages().pendingAnswers(), 0);
+    ASSERT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом 1");
+    p.messages().clear();
+}
+
+// The school's cost sheet opened again shows what was typed for it.
+void expectSchoolsValveCosts(TestProgram& p)
+{
+    p.messages().clear();
+    openValveCostsFor(p, sampleObject());
+    EXPECT_EQ(p.program().form83().Edit7->text(), "30000");
+    EXPECT_EQ(p.program().form83().Edit32->text(), "1450");
+}
+
+const QString kSchoolsValveCosts = QStringLiteral(
+    "«Расчет затрат по установке терморегулирующих клапанов» (мероприятие Г2) объекта «Школа № 1 (образец)»");
+
+} // namespace
+
+// What the measure windows hold typed is stored nowhere: ending the program (its
+// "Выход" or its close icon) says which windows of which object lose it. Escape and
+// "Нет" keep the program with the values; "Да" ends it.
+TEST(WindowPurpose, EndingTheProgramSaysWhichMeasuresCostsAreLost)
+{
+    const std::vector<std::pair<const char*, std::function<void(TestProgram&)>>> ends{
+        {"Выход", [](TestProgram& p) { click(*p.form1().N7); }},
+        {"the close icon", [](TestProgram& p) { EXPECT_TRUE(p.form1().userClose()); }},
+    };
+    for (const auto& [how, end] : ends) {
+        for (kv::Answer a : {kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes}) {
+            SCOPED_TRACE(std::string(how) + ", answer " + std::to_string(unsigned(a)));
+            House h;
+            TestProgram& p = h.p;
+            typeSchoolsValveCosts(p);
+            p.messages().answer(a);
+            end(p);
+            EXPECT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
+            EXPECT_EQ(p.messages().texts(),
+                      QStringList{"Не сохраняются при выходе из программы: затраты, тарифы и выбранное оборудование "
+                                  "мероприятий, введенные в окнах\r"
+                                  + kSchoolsValveCosts + "\rВыйти из программы?"});
+            EXPECT_EQ(p.form1().visible(), a != kv::Answer::Yes);
+            if (a != kv::Answer::Yes)
+                expectSchoolsValveCosts(p);
+        }
+    }
+}
+
+// Nothing typed in the measure windows (or a cost typed back to what the sheet showed):
+// the program ends without a question.
+TEST(WindowPurpose, EndingTheProgramWithNothingTypedInTheMeasuresAsksNothing)
+{
+    for (const bool typedBack : {false, true}) {
+        SCOPED_TRACE(typedBack ? "typed back" : "nothing typed");
+        House h;
+        TestProgram& p = h.p;
+        openValveCostsFor(p, sampleObject());
+        TForm83& c = p.program().form83();
+        const QString cost = c.Edit7->text();
+        if (typedBack) {
+            type(*c.Edit7, "30000");
+            type(*c.Edit7, cost);
+        }
+        p.messages().answer(kv::Answer::No); // the input window's typed year
+        choose(*p.form1().ListBox1, "Дом 1");
+        ASSERT_EQ(p.messages().pendingAnswers(), 0);
+        p.messages().clear();
+        click(*p.form1().N7);
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join(" | ").toStdString();
+        EXPECT_FALSE(p.form1().visible());
+    }
+}
+
+// A restore from the menu replaces every object: what the measures hold typed for
+// them is said before. Escape and "Нет" keep the database and the values; "Да"
+// restores.
+TEST(WindowPurpose, TheMenuRestoreSaysWhichMeasuresCostsAreLost)
+{
+    for (kv::Answer a : {kv::Answer::Escape, kv::Answer::No, kv::Answer::Yes}) {
+        SCOPED_TRACE("answer " + std::to_string(unsigned(a)));
+        House h;
+        TestProgram& p = h.p;
+        p.form1().N23Click(); // the archive, without "Дом 2"
+        createObject(p, kHouseType, "Дом 2", "6000");
+        typeSchoolsValveCosts(p);
+        p.messages().answer(a);
+        restoreNewestArchive(p);
+        EXPECT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
+        ASSERT_FALSE(p.messages().texts().isEmpty());
+        EXPECT_EQ(p.messages().texts().first(),
+                  "Не сохраняются при восстановлении базы данных: затраты, тарифы и выбранное оборудование "
+                  "мероприятий, введенные в окнах\r"
+                      + kSchoolsValveCosts + "\rВосстановить базу данных?");
+        EXPECT_EQ(objectNames().contains("Дом 2"), a != kv::Answer::Yes);
+        if (a == kv::Answer::Yes) {
+            EXPECT_EQ(p.messages().texts().last(), "Ранее сохраненная база данных восстановлена");
+            continue;
+        }
+        EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом 1");
+        expectSchoolsValveCosts(p);
+    }
+}
+
 // The input window filled for a new object not stored yet saves it under the name its
 // save window asks for (the field captioned): the new object is selected and the
 // windows go on for it, saying so in their titles; their "Выход" works.

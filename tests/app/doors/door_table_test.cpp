@@ -3,9 +3,13 @@
 // left by every door of the program (a click on another object, create completed or
 // left, copy, delete of another object, the restore, rename, the heating data saved as
 // a new object, the tasks list, ending the program) with each answer («Да», «Нет»,
-// Escape): no row of another object or of the templates changes, no object appears
-// that the user did not name, nothing typed goes without a question, no question
-// where nothing was typed, and a window still open still answers its "Выход".
+// Escape): no row of another object or of the templates changes, and an object the
+// door made (a copy, a new one) holds only what the door gives it; no object appears
+// that the user did not name; nothing typed goes without a question, and «Да» stores
+// it for the window's own object; no question where nothing was typed; and a window
+// still open still answers its "Выход". With the tasks list's hot-water templates
+// open and typed into, a window of the object acting changes no template row and
+// gives none of the templates' figures to the object.
 //
 // The windows are read from the program: a window added later is either walked here
 // or named among those that hold nothing typed for an object, with the reason.
@@ -61,6 +65,8 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <map>
@@ -72,6 +78,10 @@ namespace {
 const QString kHouseType = QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома");
 const QString kSample = QStringLiteral("Школа № 1 (образец)");
 const QString kOther = QStringLiteral("Дом 2");
+const QString kOtherVolume = QStringLiteral("6000");
+// Typed as the templates' number of consumers of their first group: a figure no
+// window of the object is given.
+const QString kTemplatesTyped = QStringLiteral("41");
 
 QString joined(TestProgram& p) { return p.messages().texts().join(" | "); }
 
@@ -530,6 +540,7 @@ struct Passage {
     QStringList made;   // the objects the door names itself
     bool deleted = false; // the other object was deleted
     QString renamedTo;
+    bool templatesTyped = false; // kTemplatesTyped stands typed in the templates' window
 };
 
 Passage goThrough(TestProgram& p, Door door, const QString& own)
@@ -540,7 +551,9 @@ Passage goThrough(TestProgram& p, Door door, const QString& own)
         choose(*p.form1().ListBox1, kOther);
         break;
     case Door::Create:
-        createObject(p, kHouseType, "Дом Г", "4000");
+        // The type and volume of the other house: the new object's rows are those of
+        // a new object, as the other house's were made.
+        createObject(p, kHouseType, "Дом Г", kOtherVolume);
         out.made << "Дом Г";
         break;
     case Door::CreateLeft: {
@@ -596,10 +609,19 @@ Passage goThrough(TestProgram& p, Door door, const QString& own)
         out.made << "Дом Н";
         break;
     }
-    case Door::Tasks:
+    case Door::Tasks: {
         click(*p.form1().N3);
         choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+        // The templates opened, figures typed into them: what the object's window does
+        // next (its save, its "Расчет") must neither store them as the templates' nor
+        // give them to the object.
+        TForm85& templates = p.program().form85();
+        if (templates.visible() && templates.forTemplates()) {
+            type(*templates.Edit2, kTemplatesTyped);
+            out.templatesTyped = templates.Edit2->text() == kTemplatesTyped;
+        }
         break;
+    }
     case Door::MainExit:
         click(*p.form1().N7);
         break;
@@ -637,22 +659,93 @@ void leaveByExit(TestProgram& p, const ObjectWindow& w)
         click(*p.program().form63().Button1);
 }
 
+// Every field of object `nom`'s rows in the per-object tables, each as
+// "table|row|field" with its value: what a door and the window's «Да» stored for it.
+std::map<QString, QVariant> rowsOfObject(int nom)
+{
+    std::map<QString, QVariant> out;
+    QStringList tables = wizardTableNames();
+    tables << analysisTableNames();
+    for (const QString& table : tables) {
+        kv::Query q(DM->database());
+        q.addSql("select * from " + table);
+        q.addSql("where Soot = :v");
+        q.addSql("order by rowid");
+        q.bind("v", nom);
+        q.open();
+        int row = 0;
+        for (q.first(); !q.eof(); q.next(), ++row)
+            for (const kv::FieldDef& f : TDM::tableDef(table)->fields)
+                if (f.name.compare("Soot", Qt::CaseInsensitive) != 0)
+                    out[table + "|" + QString::number(row) + "|" + f.name] = q.value(f.name);
+    }
+    return out;
+}
+
+// The same rows with the object's number left out: the rows two objects would share.
+QStringList rowsWithoutNumber(int nom, const QStringList& tables)
+{
+    QStringList out;
+    for (const auto& [key, value] : rowsOfObject(nom))
+        if (tables.contains(key.section('|', 0, 0)))
+            out << key + "=" + value.toString();
+    return out;
+}
+
+// A value typed as the user types it ("0,7") against a stored one.
+bool sameNumber(const QVariant& stored, const QString& typed)
+{
+    bool okTyped = false, okStored = false;
+    const double t = QString(typed).replace(u',', u'.').toDouble(&okTyped);
+    const double v = stored.toDouble(&okStored);
+    return okTyped && okStored && std::abs(v - t) <= 1e-9 * std::max(1.0, std::abs(t));
+}
+
+// The fields of the rows that the door changed (or made) and that now hold `typed`.
+QStringList changedTo(const std::map<QString, QVariant>& before, const std::map<QString, QVariant>& after,
+                      const QString& typed)
+{
+    QStringList out;
+    for (const auto& [key, value] : after) {
+        const auto it = before.find(key);
+        if ((it == before.end() || it->second != value) && sameNumber(value, typed))
+            out << key;
+    }
+    return out;
+}
+
+// The windows whose «Да» keeps the field typed in the table elsewhere than in the
+// object's rows, with where: the check that «Да» stored it reads the rows, so it passes
+// them by. (A window whose figures are stored nowhere says so itself:
+// Program::keepsTypedValuesInMemory.)
+const std::map<QString, QString>& storedOutsideTheRows()
+{
+    static const std::map<QString, QString> windows{
+        {"Form17", "the measures' savings, values of the program the measures list reads"},
+        {"Form23", "the additional measures' names and savings, values of the program the measures list reads"},
+        {"Form47", "the corrected saving of a measure, a value of the program the measures list reads"},
+        {"Form48", "the corrected saving of a measure, a value of the program the measures list reads"},
+        {"Form5", "the conductivity of a layer not inserted yet: «Да» stores the step's layers, without it"},
+    };
+    return windows;
+}
+
 // One case: the window opened for its object and put in the state, the door passed
 // with the answer to every question it asks.
 void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
 {
     TestProgram p{ProgramOptions{.settingsFile = true}};
-    createObject(p, kHouseType, kOther, "6000");
+    createObject(p, kHouseType, kOther, kOtherVolume);
     QString own = kSample;
     if (!w.sample) {
         createObject(p, kHouseType, "Дом 1", "5000");
         own = "Дом 1";
     }
     choose(*p.form1().ListBox1, own);
-    if (door == Door::Restore)
-        p.form1().N23Click(); // the archive it restores
     const int ownNom = nomOf(own);
     const int otherNom = nomOf(kOther);
+    // A new object's rows, as the other house was made.
+    const QStringList newObjectRows = rowsWithoutNumber(otherNom, wizardTableNames() + analysisTableNames());
     p.messages().clear();
 
     w.open(p, own);
@@ -670,9 +763,14 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         click(*w.calculate(p.program()));
         ASSERT_FALSE(p.messages().empty()) << "the calculation was not refused";
     }
+    // The archive the restore brings back: the objects as they are stored now, so that
+    // what the restore finds stored for the window's object is what it had stored.
+    if (door == Door::Restore)
+        p.form1().N23Click();
     const QString held = input ? input->text() : QString();
     const QStringList others = rowsOfOthers(ownNom);
     const QStringList othersButTheDeleted = rowsOfOthers(ownNom, {otherNom});
+    const std::map<QString, QVariant> ownBefore = rowsOfObject(ownNom);
     const QStringList names = objectNames();
     p.messages().clear();
     for (int i = 0; i < 4; ++i)
@@ -681,8 +779,11 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     const Passage passage = goThrough(p, door, own);
     const int asked = questionsAsked(p);
     const QString said = joined(p);
-    const bool keptOpen = window.visible() && window.owner() == objects::subject();
+    // Ended, the program keeps nothing open.
+    const bool ended = !p.form1().visible();
+    const bool keptOpen = !ended && window.visible() && window.owner() == objects::subject();
     const QString shownAfter = input ? input->text() : QString();
+    const std::map<QString, QVariant> ownAfterDoor = rowsOfObject(ownNom);
     // The window still open stores or calculates: for its own object only.
     if (keptOpen && (w.act || w.calculate)) {
         for (int i = 0; i < 4; ++i)
@@ -714,6 +815,25 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         EXPECT_EQ(rowsOfOthers(ownNom, madeNoms), othersButTheDeleted) << said.toStdString();
     else
         EXPECT_EQ(rowsOfOthers(ownNom, madeNoms), others) << said.toStdString();
+    // An object the door made holds what the door gives it, nothing typed in the
+    // window for another: a new object a new object's rows, a copy the rows of its
+    // original as they were stored when it was copied, without the systems analysis.
+    const int made = madeNoms.isEmpty() ? -1 : madeNoms.first();
+    if (made >= 0 && door == Door::Create) {
+        EXPECT_EQ(rowsWithoutNumber(made, wizardTableNames() + analysisTableNames()), newObjectRows)
+            << said.toStdString();
+    }
+    if (made >= 0 && door == Door::Copy) {
+        EXPECT_EQ(rowsWithoutNumber(made, wizardTableNames()), rowsWithoutNumber(ownNom, wizardTableNames()))
+            << said.toStdString();
+        EXPECT_EQ(rowsWithoutNumber(made, analysisTableNames()), QStringList()) << said.toStdString();
+    }
+    // With the templates typed into, the object's window acted for its object alone:
+    // the templates' rows are as they were (above), and the object has none of their
+    // figures.
+    if (passage.templatesTyped) {
+        EXPECT_EQ(changedTo(ownBefore, rowsOfObject(ownNom), kTemplatesTyped), QStringList()) << said.toStdString();
+    }
 
     for (const QString& m : p.messages().texts())
         EXPECT_FALSE(m.contains("не является правильным числом") || m.contains("Наименование здание")
@@ -725,14 +845,22 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     if (state == State::Nothing && !w.roadTicksAMeasure) {
         EXPECT_EQ(asked, 0) << said.toStdString();
     }
+    // «Да» stored what was typed for the window's own object, and the door went on
+    // (a restore then replaced it with what the archive holds; a window whose figures
+    // are stored nowhere has nothing to store).
+    if (answer == kv::Answer::Yes && asked > 0 && !keptOpen && input && held == w.value && door != Door::Restore
+        && !p.program().keepsTypedValuesInMemory(window) && !storedOutsideTheRows().count(w.name)) {
+        EXPECT_FALSE(changedTo(ownBefore, ownAfterDoor, w.value).isEmpty())
+            << "«Да» did not store " << w.value.toStdString() << " for " << own.toStdString() << ": "
+            << said.toStdString();
+    }
     const QString ownNow = passage.renamedTo.isEmpty() ? own : passage.renamedTo;
     const bool kept = keptOpen && input && shownAfter == held;
-    if (state != State::Nothing && asked == 0 && !kept && door != Door::Restore) {
+    if (state != State::Nothing && asked == 0 && !kept) {
         // Gone without a question: only where it was stored. Opened again for its
         // object (in the program started again, after its end), the window shows it.
-        // (A restore replaces the objects with the archive's; it asks the same windows
-        // in the same state as a click, and what the click finds stored is.)
-        if (door == Door::MainExit) {
+        // (After a restore, what the archive made just before the door holds.)
+        if (ended) {
             p.restart();
         } else {
             p.messages().clear();
@@ -762,7 +890,7 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     // A window left open works for the object selected, and its "Выход" leaves it.
     if (window.visible()) {
         // (The design-flows window goes on for the templates the tasks list opens.)
-        if (!(door == Door::Tasks && window.owner().isEmpty())) {
+        if (!ended && !(door == Door::Tasks && window.owner().isEmpty())) {
             EXPECT_EQ(window.owner(), objects::subject()) << said.toStdString();
         }
         leaveByExit(p, w);
