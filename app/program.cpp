@@ -438,13 +438,21 @@ void Program::keepTypedValuesPerObject()
 {
     const QString selected = objects::subject();
     for (kv::Form* f : std::initializer_list<kv::Form*>{
-             form70_.get(), form71_.get(), form72_.get(), form74_.get(), form76_.get(), form77_.get(), form78_.get(),
-             form80_.get(), form81_.get(), form82_.get(), form83_.get(), form84_.get(), form87_.get(), form88_.get()})
+             form23_.get(), form47_.get(), form70_.get(), form71_.get(), form72_.get(), form74_.get(), form76_.get(),
+             form77_.get(), form78_.get(), form80_.get(), form81_.get(), form82_.get(), form83_.get(), form84_.get(),
+             form87_.get(), form88_.get()})
         typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
-    for (const auto& m : typedMemories_)
+    for (const auto& m : typedMemories_) {
         if (&m->form() == form84_.get())
             m->keep([this] { return form84_->choiceState(); },
                     [this](const QString& state) { form84_->restoreChoice(state); });
+        if (&m->form() == form23_.get())
+            form23_->keepPerObject(*m);
+        if (&m->form() == form47_.get())
+            form47_->keepPerObject(*m);
+        if (&m->form() == form76_.get())
+            form76_->keepPerObject(*m);
+    }
 }
 
 void Program::typedValuesFollowSelection()

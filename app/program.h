@@ -274,8 +274,8 @@ private:
     std::unique_ptr<kv::ProcessLock> lock_;
     std::vector<std::function<void(int)>> objectDrops_;
     // The windows whose typed values are stored nowhere (the measures' cost sheets,
-    // tariffs, chosen equipment): what they hold is kept per object and follows the
-    // selection.
+    // tariffs, chosen equipment, the user-named measures, the efficiency-coefficient
+    // correction): what they hold is kept per object and follows the selection.
     std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();
