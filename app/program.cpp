@@ -429,7 +429,7 @@ bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
     for (std::size_t i = 0; i < typedMemories_.size(); ++i) {
         const kv::TypedMemory& m = *typedMemories_[i];
         const kv::Form& f = m.form();
-        const QString window = QStringLiteral("«%1» (мероприятие %2)").arg(f.caption().trimmed(), typedMeasures_[i]);
+        const QString window = QStringLiteral("«%1» (%2)").arg(f.caption().trimmed(), typedMeasures_[i]);
         for (const QString& owner : m.typedFor()) {
             // A window shown as a tool, for no object, holds what it holds for none.
             const bool tool = owner == m.heldFor() && f.visible() && f.owner().isEmpty();
@@ -444,7 +444,7 @@ bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
         lines << (name ? QStringLiteral("%1 объекта «%2»").arg(names.join(QStringLiteral(", ")), *name)
                        : names.join(QStringLiteral(", ")));
     }
-    const QString question = QStringLiteral("Не сохраняются %1: затраты, тарифы и выбранное оборудование мероприятий, "
+    const QString question = QStringLiteral("Не сохраняются %1: затраты, тарифы, выбранное оборудование и поправки мероприятий, "
                                             "введенные в окнах\r%2\r%3")
                                  .arg(when, lines.join(QStringLiteral(";\r")), proceed);
     return kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape) == kv::Answer::Yes;
@@ -486,29 +486,39 @@ void Program::keepTypedValuesPerObject()
 {
     const QString selected = objects::subject();
     const std::vector<std::pair<kv::Form*, const char*>> windows{
-        {form70_.get(), "В1"}, {form71_.get(), "В1"}, {form72_.get(), "В1"}, {form74_.get(), "В2"},
-        {form76_.get(), "Г1"}, {form77_.get(), "Г1"}, {form78_.get(), "Г1"}, {form80_.get(), "Г1"},
-        {form81_.get(), "Г2"}, {form82_.get(), "Г2"}, {form83_.get(), "Г2"}, {form87_.get(), "Г3"},
-        {form88_.get(), "Г3"}};
+        {form23_.get(), "мероприятия по отоплению, названные пользователем"},
+        {form47_.get(), "поправка экономии мероприятий по отоплению"},
+        {form70_.get(), "мероприятие В1"}, {form71_.get(), "мероприятие В1"}, {form72_.get(), "мероприятие В1"},
+        {form74_.get(), "мероприятие В2"}, {form76_.get(), "мероприятие Г1"}, {form77_.get(), "мероприятие Г1"},
+        {form78_.get(), "мероприятие Г1"}, {form80_.get(), "мероприятие Г1"}, {form81_.get(), "мероприятие Г2"},
+        {form82_.get(), "мероприятие Г2"}, {form83_.get(), "мероприятие Г2"}, {form87_.get(), "мероприятие Г3"},
+        {form88_.get(), "мероприятие Г3"}};
     for (const auto& [f, measure] : windows) {
         typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
         typedMeasures_.push_back(QString::fromUtf8(measure));
     }
-    // The mixer chosen for the measure is the measure's, kept with its figures.
-    for (const auto& m : typedMemories_)
+    for (const auto& m : typedMemories_) {
+        // The mixer chosen for the measure is the measure's, kept with its figures.
         if (&m->form() == form87_.get())
             m->keep([this] { return QStringLiteral("%1;%2").arg(form87_->chosenMixer).arg(form87_->mixerChosen); },
                     [this](const QString& state) {
                         form87_->chosenMixer = state.section(u';', 0, 0).toInt();
                         form87_->mixerChosen = state.section(u';', 1, 1).toInt();
                     });
+        if (&m->form() == form23_.get())
+            form23_->keepPerObject(*m);
+        if (&m->form() == form47_.get())
+            form47_->keepPerObject(*m);
+        if (&m->form() == form76_.get())
+            form76_->keepPerObject(*m);
+    }
     // The mixer catalog is browsed as a tool (for no object) and opened from each
     // object's measure: its settings and the mixer it stands on belong to what it was
     // shown for, the tool's included; it starts as no object's.
     auto catalog = std::make_unique<kv::TypedMemory>(*form84_, QString());
     catalog->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
     typedMemories_.push_back(std::move(catalog));
-    typedMeasures_.push_back(QStringLiteral("Г3"));
+    typedMeasures_.push_back(QStringLiteral("мероприятие Г3"));
 }
 
 void Program::typedValuesFollowSelection()

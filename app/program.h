@@ -295,10 +295,11 @@ private:
     std::unique_ptr<kv::ProcessLock> lock_;
     std::vector<std::function<void(int)>> objectDrops_;
     // The windows whose typed values are stored nowhere (the measures' cost sheets,
-    // tariffs, chosen equipment): what they hold is kept per object and follows the
-    // selection; the mixer catalog's follows what it is shown for.
+    // tariffs, chosen equipment, the user-named measures, the efficiency-coefficient
+    // correction): what they hold is kept per object and follows the selection; the
+    // mixer catalog's follows what it is shown for.
     std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
-    // The measure each of those windows belongs to ("Г2"), said with its caption.
+    // What each of those windows holds ("мероприятие Г2"), said with its caption.
     std::vector<QString> typedMeasures_;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();

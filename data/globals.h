@@ -256,10 +256,21 @@ struct ProgramValues : TTeoTables {
     TMeasureSavings measureSavings;
     double insulationSavingPercent = 0;
     double windowSavingPercent = 0;
+    // A hand-over from the measures list to the efficiency-coefficient window: the
+    // measure it corrects, set at each opening.
     int correctedMeasure = 0;
+    // A hand-over from the efficiency-coefficient window to the measures list's
+    // "Расчет", which leaves a corrected saving (in measureSavings) as it stands; its
+    // record takes a corrected measure out of what it watches. The correction is the
+    // object's it was made for: flags and corrected savings are kept per object with
+    // that window's fields (TForm47::keepPerObject), never carried to another object.
     int heatPointSavingCorrected = 0;
     int facadeSavingCorrected = 0;
     int thermostatSavingCorrected = 0;
+    // A hand-over from the user-named measures window to the measures list, the
+    // technical-economic step (whose record watches the rows' names and savings) and
+    // the reports. The rows are the object's: kept per object with that window's rows
+    // (TForm23::keepPerObject), never carried to another object.
     kv::Bounded<double, 1, 5> otherMeasureSavings;
     kv::Bounded<QString, 1, 5> otherMeasureNames;
     kv::Bounded<double, 1, 49> teoEditValues;
@@ -352,6 +363,12 @@ struct ProgramValues : TTeoTables {
     THwsSavingRecord closedSchemeSaving;
     THwsSavingRecord valveSaving;
     THwsSavingRecord mixerSaving;
+    // Hand-overs between the closed scheme's steps, each guarded by a calculation
+    // record: the connection scheme chosen for the measure's "Расчет" (watched by its
+    // record) and how far the steps have come (the pump and cost steps and the report
+    // take it only with their records current). Both start at 0 whenever the hot-water
+    // measures menu opens the measure, for whichever object; what the window shows of
+    // its stages goes with its fields per object (TForm76::keepPerObject).
     int hwsScheme = 0;
     int closedSchemeState = 0;
     double maxHeatedWaterFlow = 0;

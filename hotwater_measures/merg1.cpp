@@ -17,6 +17,7 @@
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/pending.h"
+#include "platform/ui/typed_memory.h"
 
 #include <QColor>
 #include <cmath>
@@ -332,6 +333,18 @@ void TForm76::watchInputs()
                 e->clear();
         });
     }
+}
+
+void TForm76::keepPerObject(kv::TypedMemory& memory)
+{
+    memory.keep([this] { return GroupBox2->visible() ? QStringLiteral("2") : QStringLiteral("1"); },
+                [this](const QString& shown) {
+                    const bool twoStages = shown == QLatin1String("2");
+                    GroupBox1->setVisible(!twoStages);
+                    GroupBox2->setVisible(twoStages);
+                    for (Stage s : {Single, StageI, StageII})
+                        changeTicked(s);
+                });
 }
 
 kv::CalculationRecord& TForm76::ratingOf(Stage s)

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace kv {
+class TypedMemory;
+}
+
 class TForm76 : public kv::Form {
 public:
     TForm76();
@@ -106,6 +110,11 @@ public:
     void Button14Click();
     void Button4Click();
     void Button18Click();
+
+    // The stages shown (the single stage's group or the two stages') go with the
+    // stages' fields, kept per object; the plate counts open to a change follow the
+    // "изменить" ticks put back with them.
+    void keepPerObject(kv::TypedMemory& memory);
 
     // The fill script of the report for the payback text given.
     ReportScript reportScript(const QString& payback) const;

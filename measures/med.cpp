@@ -5,6 +5,7 @@
 #include "measures/mer.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/typed_memory.h"
 #include "platform/ui/unsaved.h"
 
 TForm23::TForm23()
@@ -89,6 +90,21 @@ void TForm23::showRows(const QStringList& rows)
         rowBox(k)->setChecked(rows.at(i) == QLatin1String("1"));
         nameEdit(k)->setText(rows.at(i + 1));
         savingEdit(k)->setText(rows.at(i + 2));
+    }
+}
+
+void TForm23::keepPerObject(kv::TypedMemory& memory)
+{
+    for (int i = 0; i < stored_.size(); ++i)
+        memory.keep([this, i] { return stored_.at(i); }, [this, i](const QString& row) { stored_[i] = row; });
+    for (int k = 1; k <= 5; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        memory.keep([this, index] { return inForce_[index] ? QStringLiteral("1") : QStringLiteral("0"); },
+                    [this, index](const QString& on) { inForce_[index] = on == QLatin1String("1"); });
+        memory.keep([k] { return QString::number(pv().otherMeasureSavings[k], 'g', 17); },
+                    [k](const QString& saving) { pv().otherMeasureSavings[k] = saving.toDouble(); });
+        memory.keep([k] { return pv().otherMeasureNames[k]; },
+                    [k](const QString& name) { pv().otherMeasureNames[k] = name; });
     }
 }
 

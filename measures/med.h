@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <array>
 
+namespace kv {
+class TypedMemory;
+}
+
 class TForm23 : public kv::Form {
 public:
     TForm23();
@@ -45,6 +49,11 @@ public:
     // such a row is a measure of the energy balance, the technical-economic calculation
     // and the reports. A "Выход" refused leaves what the last stored.
     bool rowInForce(int k) const { return inForce_[static_cast<std::size_t>(k)]; }
+
+    // The rows are the object's the measures list works for: what was last stored and
+    // what it hands on (the savings and names of the rows in force) are kept and put
+    // back with the fields when the window goes on for another object.
+    void keepPerObject(kv::TypedMemory& memory);
 
 private:
     std::array<bool, 6> inForce_{}; // index 1 … 5

@@ -8,6 +8,7 @@
 #include "measures/mr3.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
+#include "platform/ui/typed_memory.h"
 
 #include <cmath>
 
@@ -117,6 +118,40 @@ TForm47::TForm47()
 }
 
 TForm47::~TForm47() = default;
+
+void TForm47::keepPerObject(kv::TypedMemory& memory)
+{
+    // The field of the internal gains is shown with its box, put back without its
+    // handler.
+    memory.keep([this] { return CheckBox5->checked() ? QStringLiteral("1") : QStringLiteral("0"); },
+                [this](const QString& on) {
+                    Label17->setVisible(on == QLatin1String("1"));
+                    Edit4->setVisible(on == QLatin1String("1"));
+                });
+    // A corrected saving stands only with its flag; without one "Расчет" gives the
+    // measure's saving, so nothing else is put back.
+    struct Correction {
+        int ProgramValues::*flag;
+        double TMeasureSavings::*saving;
+    };
+    const Correction corrections[] = {
+        {&ProgramValues::heatPointSavingCorrected, &TMeasureSavings::heatPointAutomation},
+        {&ProgramValues::facadeSavingCorrected, &TMeasureSavings::facadeRegulation},
+        {&ProgramValues::thermostatSavingCorrected, &TMeasureSavings::thermostats}};
+    for (const Correction c : corrections) {
+        memory.keep(
+            [c] {
+                const ProgramValues& v = pv();
+                return v.*c.flag == 1 ? QString::number(v.measureSavings.*c.saving, 'g', 17) : QString();
+            },
+            [c](const QString& saving) {
+                ProgramValues& v = pv();
+                v.*c.flag = saving.isEmpty() ? 0 : 1;
+                if (!saving.isEmpty())
+                    v.measureSavings.*c.saving = saving.toDouble();
+            });
+    }
+}
 
 void TForm47::clearResult()
 {

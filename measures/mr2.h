@@ -6,6 +6,10 @@
 #include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
+namespace kv {
+class TypedMemory;
+}
+
 class TForm47 : public kv::Form {
 public:
     TForm47();
@@ -43,6 +47,12 @@ public:
     void Label3Click();
     void Button1Click();
     void Button2Click();
+
+    // What the window holds is the object's the measures list works for: its choices
+    // and result, and the correction it made (the measure's saving and the flag that
+    // keeps "Расчет" from computing it again), kept and put back when the window goes
+    // on for another object.
+    void keepPerObject(kv::TypedMemory& memory);
 
 private:
     // The corrected saving shown is that of the choices shown and of the monthly

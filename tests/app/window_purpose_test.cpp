@@ -351,7 +351,7 @@ TEST(WindowPurpose, EndingTheProgramSaysWhichMeasuresCostsAreLost)
             end(p);
             EXPECT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
             EXPECT_EQ(p.messages().texts(),
-                      QStringList{"Не сохраняются при выходе из программы: затраты, тарифы и выбранное оборудование "
+                      QStringList{"Не сохраняются при выходе из программы: затраты, тарифы, выбранное оборудование и поправки "
                                   "мероприятий, введенные в окнах\r"
                                   + kSchoolsValveCosts + "\rВыйти из программы?"});
             EXPECT_EQ(p.form1().visible(), a != kv::Answer::Yes);
@@ -403,7 +403,7 @@ TEST(WindowPurpose, TheMenuRestoreSaysWhichMeasuresCostsAreLost)
         EXPECT_EQ(p.messages().pendingAnswers(), 0) << "no question was asked";
         ASSERT_FALSE(p.messages().texts().isEmpty());
         EXPECT_EQ(p.messages().texts().first(),
-                  "Не сохраняются при восстановлении базы данных: затраты, тарифы и выбранное оборудование "
+                  "Не сохраняются при восстановлении базы данных: затраты, тарифы, выбранное оборудование и поправки "
                   "мероприятий, введенные в окнах\r"
                       + kSchoolsValveCosts + "\rВосстановить базу данных?");
         EXPECT_EQ(objectNames().contains("Дом 2"), a != kv::Answer::Yes);

@@ -14,6 +14,7 @@
 #include "measures/gr3.h"
 #include "measures/gr7.h"
 #include "measures/izm.h"
+#include "measures/med.h"
 #include "measures/teo.h"
 #include "measures/mer.h"
 #include "measures/mr2.h"
@@ -216,4 +217,105 @@ TEST(MeasuresRoad, InsulationOfferedAndCorrectedSavingKeptOnReopening)
     click(*list.Button8);
     ASSERT_TRUE(teo.visible());
     EXPECT_EQ((QStringList{teo.row(6).heat->text(), teo.row(6).money->text(), teo.row(6).payback->text()}), row6);
+}
+
+namespace {
+
+// The building calculation of the object selected, "Далее" down to the measures list.
+void walkSelectedToMeasuresList(TestProgram& p)
+{
+    Program& prog = p.program();
+    click(*p.form1().N10);
+    const std::vector<std::pair<kv::Form*, kv::Button*>> chain{
+        {&prog.form2(), prog.form2().Button4}, {&prog.form4(), prog.form4().Button4},
+        {&prog.form6(), prog.form6().Button1}, {&prog.form5(), prog.form5().Button3},
+        {&prog.form7(), prog.form7().Button3}, {&prog.form9(), prog.form9().Button6},
+        {&prog.form11(), prog.form11().Button1}};
+    for (const auto& [window, next] : chain) {
+        EXPECT_TRUE(window->visible()) << window->name().toStdString() << ": "
+                                       << p.messages().texts().join("|").toStdString();
+        click(*next);
+    }
+}
+
+} // namespace
+
+// A saving corrected in the efficiency-coefficient window and a measure named in
+// "Дополнительные мероприятия" are the object's they were made for: the same measures
+// list opened for another object (here the object it was copied from, with the same
+// measure ticked and stored) calculates that object's own saving and hands on none of
+// the named measures; the first object finds both again.
+TEST(MeasuresRoad, ACorrectionAndNamedMeasuresStayWithTheirObject)
+{
+    TestProgram p;
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    TForm23& named = prog.form23();
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_TRUE(list.CheckBox5->userClick());
+    type(*list.Edit8, "1");
+    click(*list.Button2);
+    const double computed = pv().measureSavings.thermostats;
+    click(*list.Button6); // "Выход"
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+
+    // A copy: its thermostat saving corrected, a measure of its own named; stored.
+    click(*p.form1().N29);
+    const QString copy = QStringLiteral("Копия Школа № 1 (образец)");
+    ASSERT_EQ(DM->mainNam->asString(), copy);
+    walkSelectedToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_TRUE(list.CheckBox5->checked());
+    ASSERT_TRUE(list.Label6->userClick());
+    TForm47& correction = prog.form47();
+    ASSERT_TRUE(correction.visible());
+    ASSERT_TRUE(correction.CheckBox2->userClick());
+    ASSERT_TRUE(correction.CheckBox3->userClick());
+    click(*correction.Button1); // "Расчитать"
+    click(*correction.Button2); // "Выйти"
+    const double corrected = pv().measureSavings.thermostats;
+    ASSERT_EQ(pv().thermostatSavingCorrected, 1);
+    ASSERT_NE(corrected, computed);
+    ASSERT_TRUE(list.Label13->userClick());
+    ASSERT_TRUE(named.visible());
+    ASSERT_TRUE(named.CheckBox1->userClick());
+    type(*named.Edit1, "Промывка системы отопления");
+    type(*named.Edit6, "5");
+    click(*named.Button1); // "Выход"
+    click(*list.Button2);
+    EXPECT_EQ(pv().measureSavings.thermostats, corrected);
+    click(*list.Button6); // the ticks and fields as stored: nothing to ask
+    ASSERT_FALSE(list.visible());
+
+    // The sample again, the thermostats ticked as stored: its own saving, no named row.
+    p.messages().clear();
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(list.CheckBox5->checked());
+    EXPECT_EQ(pv().thermostatSavingCorrected, 0);
+    EXPECT_EQ(pv().measureSavings.thermostats, computed);
+    EXPECT_FALSE(named.rowInForce(1));
+    EXPECT_EQ(pv().otherMeasureSavings[1], 0);
+    ASSERT_TRUE(list.Label13->userClick());
+    EXPECT_FALSE(named.CheckBox1->checked());
+    EXPECT_EQ(named.Edit1->text(), "");
+    EXPECT_EQ(named.Edit6->text(), "");
+    click(*named.Button1);
+    click(*list.Button6);
+    ASSERT_FALSE(list.visible());
+
+    // The copy again: its correction and its named measure.
+    choose(*p.form1().ListBox1, copy);
+    walkSelectedToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(pv().thermostatSavingCorrected, 1);
+    EXPECT_EQ(pv().measureSavings.thermostats, corrected);
+    EXPECT_TRUE(named.rowInForce(1));
+    EXPECT_DOUBLE_EQ(pv().otherMeasureSavings[1], 0.05);
+    EXPECT_EQ(pv().otherMeasureNames[1], "Промывка системы отопления");
+    ASSERT_TRUE(list.Label13->userClick());
+    EXPECT_TRUE(named.CheckBox1->checked());
+    EXPECT_EQ(named.Edit6->text(), "5");
 }
