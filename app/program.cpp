@@ -412,7 +412,10 @@ bool Program::mayLeaveObjectWindows()
 
 bool Program::mayEndProgram()
 {
-    return mayLeaveObjectWindows()
+    // The hot-water templates are stored data of no object: their window, open with
+    // something typed, asks as its own "Выход" does.
+    const bool templatesLeft = !(form85_->visible() && form85_->forTemplates()) || form85_->mayLeave();
+    return mayLeaveObjectWindows() && templatesLeft
            && mayDropTypedValues(QStringLiteral("при выходе из программы"), QStringLiteral("Выйти из программы?"));
 }
 

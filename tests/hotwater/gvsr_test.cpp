@@ -317,14 +317,21 @@ TEST_F(DesignFlows, StandAloneFromTheTasksListOnTheTemplateGroup)
 // templates as stored.
 TEST_F(DesignFlows, TheTemplatesExitAsksAboutWhatWasTyped)
 {
+    enum class Way { Exit, Icon, MainExit };
     struct Case {
-        bool icon;
+        Way way;
         kv::Answer answer;
         const char* typed;
-    } cases[] = {{false, kv::Answer::Escape, "41"}, {false, kv::Answer::No, "42"}, {false, kv::Answer::Yes, "43"},
-                 {true, kv::Answer::Escape, "44"},  {true, kv::Answer::No, "45"},  {true, kv::Answer::Yes, "46"}};
+    } cases[] = {{Way::Exit, kv::Answer::Escape, "41"},     {Way::Exit, kv::Answer::No, "42"},
+                 {Way::Exit, kv::Answer::Yes, "43"},        {Way::Icon, kv::Answer::Escape, "44"},
+                 {Way::Icon, kv::Answer::No, "45"},         {Way::Icon, kv::Answer::Yes, "46"},
+                 // The main window's "Выход" ends the program only once the templates typed
+                 // are stored or dropped.
+                 {Way::MainExit, kv::Answer::Escape, "47"}, {Way::MainExit, kv::Answer::No, "48"},
+                 {Way::MainExit, kv::Answer::Yes, "49"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.icon ? "close icon, " : "Выход, ") + c.typed);
+        SCOPED_TRACE(std::string(c.way == Way::Icon ? "close icon, " : c.way == Way::Exit ? "Выход, " : "main Выход, ")
+                     + c.typed);
         t.restart();
         openStandAlone();
         const QStringList stored = storedAppliances(t.dm(), 0);
@@ -333,17 +340,27 @@ TEST_F(DesignFlows, TheTemplatesExitAsksAboutWhatWasTyped)
         type(*f().Edit2, c.typed);
         t.messages().clear();
         t.messages().answer(c.answer);
-        if (c.icon)
+        if (c.way == Way::Icon)
             f().userClose();
-        else
+        else if (c.way == Way::Exit)
             click(*f().Button14);
+        else
+            click(*t.form1().N7);
         EXPECT_EQ(t.messages().pendingAnswers(), 0) << "no question was asked";
         ASSERT_FALSE(t.messages().texts().isEmpty());
         EXPECT_TRUE(t.messages().texts().first().endsWith("данных шаблонов групп потребителей"))
             << t.messages().texts().first().toStdString();
-        EXPECT_EQ(f().visible(), c.answer == kv::Answer::Escape);
         const QStringList expected = c.answer == kv::Answer::Yes ? QStringList({c.typed}) : stored;
         EXPECT_EQ(storedAppliances(t.dm(), 0), expected);
+        if (c.way == Way::MainExit) {
+            EXPECT_EQ(t.form1().visible(), c.answer == kv::Answer::Escape);
+            if (c.answer == kv::Answer::Escape) {
+                EXPECT_TRUE(f().visible());
+                EXPECT_EQ(f().Edit2->text(), c.typed);
+            }
+            continue;
+        }
+        EXPECT_EQ(f().visible(), c.answer == kv::Answer::Escape);
         if (c.answer == kv::Answer::Escape) {
             EXPECT_EQ(f().Edit2->text(), c.typed);
             continue;
