@@ -434,9 +434,11 @@ bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
         const kv::Form& f = m.form();
         const QString window = QStringLiteral("«%1» (%2)").arg(f.caption().trimmed(), typedMeasures_[i]);
         for (const QString& owner : m.typedFor()) {
-            // A window shown as a tool, for no object, holds what it holds for none.
-            const bool tool = owner == m.heldFor() && f.visible() && f.owner().isEmpty();
-            windowsOf(tool ? QString() : owner) << window;
+            // A window shown as a tool, for no object, holds what it holds for none: a
+            // catalog's settings, no object's figures (the restore keeps them).
+            const bool tool = owner.isEmpty() || (owner == m.heldFor() && f.visible() && f.owner().isEmpty());
+            if (!tool)
+                windowsOf(owner) << window;
         }
     }
     if (held.empty())
