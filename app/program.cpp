@@ -439,22 +439,33 @@ void Program::keepTypedValuesPerObject()
     const QString selected = objects::subject();
     for (kv::Form* f : std::initializer_list<kv::Form*>{
              form70_.get(), form71_.get(), form72_.get(), form74_.get(), form76_.get(), form77_.get(), form78_.get(),
-             form80_.get(), form81_.get(), form82_.get(), form83_.get(), form87_.get(), form88_.get()})
+             form80_.get(), form82_.get(), form83_.get(), form87_.get(), form88_.get()})
         typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
-    // The mixer chosen for the measure is the measure's, kept with its figures.
-    for (const auto& m : typedMemories_)
+    // The mixer and the pump chosen for the measures are the measures', kept with their
+    // figures.
+    for (const auto& m : typedMemories_) {
         if (&m->form() == form87_.get())
             m->keep([this] { return QStringLiteral("%1;%2").arg(form87_->chosenMixer).arg(form87_->mixerChosen); },
                     [this](const QString& state) {
                         form87_->chosenMixer = state.section(u';', 0, 0).toInt();
                         form87_->mixerChosen = state.section(u';', 1, 1).toInt();
                     });
-    // The mixer catalog is browsed as a tool (for no object) and opened from each
-    // object's measure: its settings and the mixer it stands on belong to what it was
-    // shown for, the tool's included; it starts as no object's.
-    auto catalog = std::make_unique<kv::TypedMemory>(*form84_, QString());
-    catalog->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
-    typedMemories_.push_back(std::move(catalog));
+        if (&m->form() == form82_.get())
+            m->keep([this] { return QStringLiteral("%1;%2").arg(form82_->chosenPump).arg(form82_->pumpChosen ? 1 : 0); },
+                    [this](const QString& state) {
+                        form82_->chosenPump = state.section(u';', 0, 0).toInt();
+                        form82_->pumpChosen = state.section(u';', 1, 1) == QStringLiteral("1");
+                    });
+    }
+    // The mixer and pump catalogs are browsed as tools (for no object) and opened from
+    // each object's measure: their settings and the row they stand on belong to what
+    // they were shown for, the tool's included; they start as no object's.
+    auto mixers = std::make_unique<kv::TypedMemory>(*form84_, QString());
+    mixers->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
+    typedMemories_.push_back(std::move(mixers));
+    auto pumps = std::make_unique<kv::TypedMemory>(*form81_, QString());
+    pumps->keep([this] { return form81_->rowState(); }, [this](const QString& state) { form81_->restoreRow(state); });
+    typedMemories_.push_back(std::move(pumps));
 }
 
 void Program::typedValuesFollowSelection()
@@ -462,9 +473,9 @@ void Program::typedValuesFollowSelection()
     const QString selected = objects::subject();
     for (const auto& m : typedMemories_) {
         const kv::Form& f = m->form();
-        // The catalog follows what it is shown for (typedValuesFollowOwner): a catalog
-        // of the object left is closed with its other windows.
-        if (&f == form84_.get())
+        // The catalogs follow what they are shown for (typedValuesFollowOwner): a
+        // catalog of the object left is closed with its other windows.
+        if (&f == form84_.get() || &f == form81_.get())
             continue;
         // A window shown as a tool, for no object, keeps what it holds.
         if (f.visible() && f.owner().isEmpty())

@@ -280,7 +280,7 @@ private:
     std::vector<std::function<void(int)>> objectDrops_;
     // The windows whose typed values are stored nowhere (the measures' cost sheets,
     // tariffs, chosen equipment): what they hold is kept per object and follows the
-    // selection; the mixer catalog's follows what it is shown for.
+    // selection; the mixer and pump catalogs' follow what they are shown for.
     std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();
