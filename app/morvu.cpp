@@ -477,7 +477,8 @@ void TForm1::N15Click()
 
 void TForm1::N32Click()
 {
-    program().form81().show();
+    // Browsing the catalog, not choosing for an object's valve measure.
+    program().form81().showAsTool();
 }
 
 void TForm1::N33Click()

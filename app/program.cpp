@@ -495,20 +495,26 @@ void Program::keepTypedValuesPerObject()
         {form47_.get(), "поправка экономии мероприятий по отоплению"},
         {form70_.get(), "мероприятие В1"}, {form71_.get(), "мероприятие В1"}, {form72_.get(), "мероприятие В1"},
         {form74_.get(), "мероприятие В2"}, {form76_.get(), "мероприятие Г1"}, {form77_.get(), "мероприятие Г1"},
-        {form78_.get(), "мероприятие Г1"}, {form80_.get(), "мероприятие Г1"}, {form81_.get(), "мероприятие Г2"},
-        {form82_.get(), "мероприятие Г2"}, {form83_.get(), "мероприятие Г2"}, {form87_.get(), "мероприятие Г3"},
-        {form88_.get(), "мероприятие Г3"}};
+        {form78_.get(), "мероприятие Г1"}, {form80_.get(), "мероприятие Г1"}, {form82_.get(), "мероприятие Г2"},
+        {form83_.get(), "мероприятие Г2"}, {form87_.get(), "мероприятие Г3"}, {form88_.get(), "мероприятие Г3"}};
     for (const auto& [f, measure] : windows) {
         typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
         typedMeasures_.push_back(QString::fromUtf8(measure));
     }
+    // The mixer and the pump chosen for the measures are the measures', kept with their
+    // figures.
     for (const auto& m : typedMemories_) {
-        // The mixer chosen for the measure is the measure's, kept with its figures.
         if (&m->form() == form87_.get())
             m->keep([this] { return QStringLiteral("%1;%2").arg(form87_->chosenMixer).arg(form87_->mixerChosen); },
                     [this](const QString& state) {
                         form87_->chosenMixer = state.section(u';', 0, 0).toInt();
                         form87_->mixerChosen = state.section(u';', 1, 1).toInt();
+                    });
+        if (&m->form() == form82_.get())
+            m->keep([this] { return QStringLiteral("%1;%2").arg(form82_->chosenPump).arg(form82_->pumpChosen ? 1 : 0); },
+                    [this](const QString& state) {
+                        form82_->chosenPump = state.section(u';', 0, 0).toInt();
+                        form82_->pumpChosen = state.section(u';', 1, 1) == QStringLiteral("1");
                     });
         if (&m->form() == form23_.get())
             form23_->keepPerObject(*m);
@@ -517,13 +523,17 @@ void Program::keepTypedValuesPerObject()
         if (&m->form() == form76_.get())
             form76_->keepPerObject(*m);
     }
-    // The mixer catalog is browsed as a tool (for no object) and opened from each
-    // object's measure: its settings and the mixer it stands on belong to what it was
-    // shown for, the tool's included; it starts as no object's.
-    auto catalog = std::make_unique<kv::TypedMemory>(*form84_, QString());
-    catalog->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
-    typedMemories_.push_back(std::move(catalog));
+    // The mixer and pump catalogs are browsed as tools (for no object) and opened from
+    // each object's measure: their settings and the row they stand on belong to what
+    // they were shown for, the tool's included; they start as no object's.
+    auto mixers = std::make_unique<kv::TypedMemory>(*form84_, QString());
+    mixers->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
+    typedMemories_.push_back(std::move(mixers));
     typedMeasures_.push_back(QStringLiteral("мероприятие Г3"));
+    auto pumps = std::make_unique<kv::TypedMemory>(*form81_, QString());
+    pumps->keep([this] { return form81_->rowState(); }, [this](const QString& state) { form81_->restoreRow(state); });
+    typedMemories_.push_back(std::move(pumps));
+    typedMeasures_.push_back(QStringLiteral("мероприятие Г2"));
 }
 
 void Program::typedValuesFollowSelection()
@@ -531,9 +541,9 @@ void Program::typedValuesFollowSelection()
     const QString selected = objects::subject();
     for (const auto& m : typedMemories_) {
         const kv::Form& f = m->form();
-        // The catalog follows what it is shown for (typedValuesFollowOwner): a catalog
-        // of the object left is closed with its other windows.
-        if (&f == form84_.get())
+        // The catalogs follow what they are shown for (typedValuesFollowOwner): a
+        // catalog of the object left is closed with its other windows.
+        if (&f == form84_.get() || &f == form81_.get())
             continue;
         // A window shown as a tool, for no object, keeps what it holds.
         if (f.visible() && f.owner().isEmpty())

@@ -297,7 +297,7 @@ private:
     // The windows whose typed values are stored nowhere (the measures' cost sheets,
     // tariffs, chosen equipment, the user-named measures, the efficiency-coefficient
     // correction): what they hold is kept per object and follows the selection; the
-    // mixer catalog's follows what it is shown for.
+    // mixer and pump catalogs' follow what they are shown for.
     std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
     // What each of those windows holds ("мероприятие Г2"), said with its caption.
     std::vector<QString> typedMeasures_;

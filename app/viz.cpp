@@ -113,7 +113,7 @@ void TForm20::ListBox1Click()
         program().form1().Button10Click();
         break;
     case 13:
-        program().form81().show();
+        program().form81().showAsTool(); // for no object: it chooses for no measure
         break;
     case 14:
         program().form84().showAsTool(); // for no object: it chooses for no measure

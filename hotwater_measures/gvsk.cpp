@@ -383,14 +383,17 @@ void TForm82::Button4Click()
     if (!pump_.requireUpstream(kTaker))
         return;
     const gvsk::DutyPoint d = gvsk::pumpDutyPoint(typed(*Edit23, kv::Quantity::Amount), typed(*Edit22, kv::Quantity::Amount));
-    const QString flow = kv::floatToStr(d.flow);
-    const QString head = kv::floatToStr(d.head);
-    TForm81& pumps = program().form81();
-    pumps.Edit1->setText(flow);
-    pumps.Edit2->setText(head);
-    pumps.Button4Click();
+    program().form81().showForMeasure(kv::floatToStr(d.flow), kv::floatToStr(d.head), chosenPump);
     pump_.record();
-    pumps.show();
+}
+
+void TForm82::takePump(int nom, const QString& name, const QString& price)
+{
+    TForm83& costs = program().form83();
+    costs.Edit6->setText(price);
+    costs.Label10->setCaption(name);
+    chosenPump = nom;
+    pumpChosen = true;
 }
 
 const QString TForm82::kNoPumpChosen =

@@ -72,6 +72,14 @@ public:
     // since this window was opened: only then do the costs and the report go on, the
     // report with the pump's picture and name.
     bool pumpChosen = false;
+    // The pump the catalog opened by "Подбор насоса" handed over last (its nga.Nom, 0
+    // before any): the document prints its picture, and the catalog opened again
+    // stands on it. A value of this window, kept per object with its figures (never of
+    // the whole program): the catalog browsed as a tool chooses for no measure.
+    int chosenPump = 0;
+    // The catalog's "Выбор" for this measure: the pump, its name and the price shown
+    // go to the cost sheet.
+    void takePump(int nom, const QString& name, const QString& price);
 
     // What the menu handed this window (the hot-water calculation it was opened
     // from), recorded by the menu as it opens the window.

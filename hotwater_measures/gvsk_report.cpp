@@ -5,7 +5,9 @@
 #include "hotwater/gvs.h"
 #include "app/program.h"
 #include "data/globals.h"
+#include "hotwater_measures/catalog_picture.h"
 #include "hotwater_measures/gvskz.h"
+#include "platform/files/files.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 
@@ -82,8 +84,8 @@ ReportScript TForm82::reportScript(const gvsk::ValveReportFigures& f, double tar
         ReportStep::marker("21*", pumpPriced ? QStringLiteral(" стоимостью %1 руб").arg(kv::floatToStr(pumpPrice))
                                              : QString()),
     };
-    // The picture only of a pump chosen for this opening of the window: Doc\nga.bmp
-    // may hold a pump chosen from the catalog for another purpose.
+    // The picture only of a pump chosen for this opening of the window: Doc\nga.bmp,
+    // written from this measure's pump as the document is made.
     if (pumpChosen)
         s.push_back(ReportStep::picture("22*", QStringLiteral("nga"), {ReportOp::end()}));
     else
@@ -181,6 +183,9 @@ void TForm82::Button6Click()
     const std::optional<QString> payback = Button7Click();
     if (!payback)
         return;
+    // The document shows the picture of the pump chosen for this measure.
+    hwm::saveCatalogPicture(QStringLiteral("nga.db"), QStringLiteral("P"), chosenPump,
+                            kv::resolveProgramPath(QStringLiteral("\\Doc\\nga.bmp")));
     ReportDescription r;
     r.templateFile = QStringLiteral("otch18.rtf");
     r.sectionCode = QStringLiteral("G2");

@@ -3,7 +3,8 @@
 // thermostatic-valve measure — twelve rows with a guidance price, the actual price
 // and for some rows a quantity, their total and the heat tariff. The rows live in
 // valveCostSheet, which the valve window fills from here and its report prints; the
-// pump catalog's "Выбор" puts the chosen pump and its price here.
+// "Выбор" of the pump catalog opened by the measure puts the chosen pump and its price
+// here (TForm82::takePump).
 #include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 

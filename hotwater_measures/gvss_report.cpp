@@ -5,16 +5,13 @@
 #include "hotwater_measures/gvss.h"
 
 #include "app/program.h"
-#include "data/dm.h"
 #include "data/globals.h"
+#include "hotwater_measures/catalog_picture.h"
 #include "hotwater_measures/gvssz.h"
 #include "measures/mr1.h"
 #include "platform/text/numtext.h"
-#include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/text/program_error.h"
-
-#include <QImage>
 
 #include <cmath>
 
@@ -27,23 +24,6 @@ ReportValue num(double v) { return ReportValue::number(v); }
 ReportValue r(double v, int decimals) { return ReportValue::rounded(v, decimals, kv::RoundRule::Extended); }
 
 bool emptyOrZero(const kv::Edit& e) { return e.text().isEmpty() || e.text() == QStringLiteral("0"); }
-
-// The document shows the picture of the mixer chosen for this measure: the catalog's
-// "Выбрать" for another object, or in the catalog browsed as a tool, may have written
-// another mixer's picture since.
-void writeMixerPicture(int nom)
-{
-    kv::Query q(DM->database());
-    q.addSql(QStringLiteral("select kr"));
-    q.addSql(QStringLiteral("FROM \":ZBQ:sme.db\""));
-    q.addSql(QStringLiteral("where (nom = :nom)"));
-    q.bind(QStringLiteral("nom"), nom);
-    q.open();
-    q.first();
-    const QByteArray bytes = q.eof() ? QByteArray() : q.value(QStringLiteral("kr")).toByteArray();
-    kv::savePictureAsBmp(bytes.isEmpty() ? QImage() : QImage::fromData(bytes),
-                         kv::resolveProgramPath(QStringLiteral("\\Doc\\sme.bmp")));
-}
 
 } // namespace
 
@@ -144,7 +124,9 @@ void TForm87::Button6Click()
     mixerChosen = 0;
     if (!ReportMayStart(*ListBox1, QStringLiteral("Мероприятие_G3.rtf")))
         return;
-    writeMixerPicture(chosenMixer);
+    // The document shows the picture of the mixer chosen for this measure.
+    hwm::saveCatalogPicture(QStringLiteral("sme.db"), QStringLiteral("kr"), chosenMixer,
+                            kv::resolveProgramPath(QStringLiteral("\\Doc\\sme.bmp")));
     ReportDescription d;
     d.templateFile = QStringLiteral("otch19.rtf");
     d.sectionCode = QStringLiteral("G3");

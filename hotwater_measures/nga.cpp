@@ -4,7 +4,6 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "hotwater_measures/gvsk.h"
-#include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga_calc.h"
 #include "platform/db/db.h"
 #include "platform/files/files.h"
@@ -258,22 +257,8 @@ void TForm81::Button4Click()
         throw ProgramError(kBadDutyPoint);
     duty_ = std::pair{flow, head};
     kv::Table& t = *DM->nga;
-    t.setFiltered(false);
     setKind(8);
-    std::vector<nga::CatalogPump> catalog;
-    {
-        kv::Transaction transaction(DM->database());
-        for (t.first(); !t.eof(); t.next()) {
-            const nga::HeadLine pump = currentHeadLine();
-            catalog.push_back({pump, DM->ngaD->asInteger(), DM->ngaZn->asFloat(), DM->ngaZnn->asFloat()});
-            const nga::Marks m = nga::dutyPointMarks(pump, flow, head);
-            t.edit();
-            DM->ngaN1->setInteger(m.n1);
-            DM->ngaN2->setInteger(m.n2);
-            t.post();
-        }
-        transaction.commit();
-    }
+    const std::vector<nga::CatalogPump> catalog = markDuty(flow, head);
     t.setFiltered(true);
     t.first();
     refillNames();
@@ -282,6 +267,25 @@ void TForm81::Button4Click()
     // An empty list says why, and what would list a pump.
     if (t.isEmpty())
         kv::messages().showMessage(nothingFound(catalog, flow, head));
+}
+
+std::vector<nga::CatalogPump> TForm81::markDuty(double flow, double head)
+{
+    kv::Table& t = *DM->nga;
+    t.setFiltered(false);
+    std::vector<nga::CatalogPump> catalog;
+    kv::Transaction transaction(DM->database());
+    for (t.first(); !t.eof(); t.next()) {
+        const nga::HeadLine pump = currentHeadLine();
+        catalog.push_back({pump, DM->ngaD->asInteger(), DM->ngaZn->asFloat(), DM->ngaZnn->asFloat()});
+        const nga::Marks m = nga::dutyPointMarks(pump, flow, head);
+        t.edit();
+        DM->ngaN1->setInteger(m.n1);
+        DM->ngaN2->setInteger(m.n2);
+        t.post();
+    }
+    transaction.commit();
+    return catalog;
 }
 
 QString TForm81::nothingFound(const std::vector<nga::CatalogPump>& catalog, double flow, double head) const
@@ -420,11 +424,102 @@ void TForm81::Button12Click()
     }
     // The picture first: when it cannot be written, the cost sheet keeps its pump.
     DBImage1->saveToFile(kv::resolveProgramPath(QStringLiteral("\\Doc\\nga.bmp")));
-    TForm83& costs = program().form83();
-    costs.Edit6->setText(RadioButton2->checked() ? DBEdit9->text() : DBEdit8->text());
-    costs.Label10->setCaption(DBEdit1->text());
-    program().form82().pumpChosen = true;
+    // Opened by the measure, the catalog chooses for it (for its object: the window of
+    // an object not selected acts for nothing); browsed as a tool, for no measure.
+    if (forMeasure_)
+        program().form82().takePump(DM->ngaNom->asInteger(), DBEdit1->text(),
+                                    RadioButton2->checked() ? DBEdit9->text() : DBEdit8->text());
     close();
+}
+
+void TForm81::showForMeasure(const QString& flow, const QString& head, int heldPump)
+{
+    if (!(kv::inputToFloat(kv::captionOf(*Edit1), flow, kv::Quantity::Amount) > 0))
+        throw ProgramError(kBadDutyPoint);
+    // Shown in the measure's user action: the catalog takes its object, and that
+    // object's settings select its pump.
+    forMeasure_ = true;
+    show();
+    program().typedValuesFollowOwner(*this);
+    Edit1->setText(flow);
+    Edit2->setText(head);
+    Button4Click();
+    // The measure's own pump, where the duty lists it: the list names it too.
+    if (const int item = heldPump > 0 ? locatePump(heldPump) : -1; item >= 0) {
+        ComboBox3->setItemIndex(item);
+        loadSeriesPicture();
+    }
+}
+
+void TForm81::showAsTool()
+{
+    // A catalog still open for an object's measure goes on as the tool.
+    forMeasure_ = false;
+    const kv::OwnerScope none{QString(), QString()};
+    show();
+    program().typedValuesFollowOwner(*this);
+}
+
+int TForm81::locatePump(int nom)
+{
+    kv::Table& t = *DM->nga;
+    int item = 0;
+    for (t.first(); !t.eof(); t.next(), ++item)
+        if (DM->ngaNom->asInteger() == nom)
+            return item;
+    t.first();
+    return -1;
+}
+
+QString TForm81::rowState() const
+{
+    kv::Table& t = *DM->nga;
+    const auto number = [](double v) { return QString::number(v, 'g', 17); };
+    return QStringList{t.filtered() ? QStringLiteral("1") : QStringLiteral("0"),
+                       QString::number(t.isEmpty() ? 0 : DM->ngaNom->asInteger()),
+                       duty_ ? number(duty_->first) : QString(), duty_ ? number(duty_->second) : QString(),
+                       DBEdit9->visible() ? QStringLiteral("1") : QStringLiteral("0"),
+                       QString::number(ComboBox3->itemIndex())}
+        .join(u';');
+}
+
+void TForm81::restoreRow(const QString& state)
+{
+    // The settings were put back into the controls first: the filter reads them.
+    takeSettings();
+    const QStringList parts = state.split(u';');
+    duty_.reset();
+    if (!parts.value(2).isEmpty())
+        duty_ = std::pair{parts.value(2).toDouble(), parts.value(3).toDouble()};
+    // The marks in the table are those of the last selection, whoever made it: the
+    // list of this one's criteria is made from its own duty again.
+    if (duty_ && ComboBox2->itemIndex() == 8)
+        markDuty(duty_->first, duty_->second);
+    DM->nga->setFiltered(parts.value(0) == QStringLiteral("1"));
+    refillNames();
+    // The pump shown and the list's choice as they were left ("назад" and "вперед" move
+    // the pump, not the list).
+    locatePump(parts.value(1).toInt());
+    const int item = parts.value(5).toInt();
+    ComboBox3->setItemIndex(item >= 0 && item < listedNames_.size() ? item : (listedNames_.isEmpty() ? -1 : 0));
+    loadSeriesPicture(true); // a picture that cannot be read shows none, never stops the put-back
+    const bool steelPrice = parts.value(4) == QStringLiteral("1");
+    DBEdit9->setVisible(steelPrice);
+    DBEdit8->setVisible(!steelPrice);
+    // The duty typed is the one selected for, as it was when this one left it.
+    if (duty_)
+        selection_.record();
+    else
+        selection_.forget();
+}
+
+void TForm81::takeSettings()
+{
+    ProgramValues& v = pv();
+    v.pumpKindFilter = ComboBox2->itemIndex();
+    v.pumpMaterialFilter = RadioButton2->checked() ? 2 : 1;
+    const int type = ComboBox1->itemIndex();
+    v.pumpTypeFilter = type >= 0 && type <= 2 ? type + 1 : 1;
 }
 
 void TForm81::Button11Click()

@@ -3,9 +3,9 @@
 // controlled circulation pumps. Shows the current pump's name, price, series picture
 // and its own head-line picture (zoom with the track bar, drag, right click resets);
 // lists the pumps of one kind, or — given a flow and a head — only the pumps that
-// serve that duty point; "Выбор" hands the pump to the valve measure's cost sheet
-// and its picture to the measure's report. Reached from the main menu, the tasks
-// list and the valve measure's "Подбор насоса".
+// serve that duty point. Browsed as a tool (the main menu, the tasks list: for no
+// object) and opened by an object's valve measure ("Подбор насоса"), whose pump its
+// "Выбор" chooses.
 #include "hotwater_measures/nga_calc.h"
 #include "platform/ui/calculated.h"
 #include "platform/ui/datacontrols.h"
@@ -61,7 +61,34 @@ public:
     // with it (the handler is not run).
     void setKind(int item);
 
+    // Shown by the valve measure's "Подбор насоса" (flow m³/h and head m as the
+    // measure gives them): the catalog goes on for the measure's object with that
+    // object's settings, lists the pumps of the duty and stands on `heldPump` (the
+    // measure's pump, nga.Nom; 0 none) where it is listed; its "Выбор" hands the
+    // pump to that measure. A flow not above 0 is refused before anything changes.
+    void showForMeasure(const QString& flow, const QString& head, int heldPump);
+    // Shown from the main menu or the tasks list: browsed as a tool of no object; its
+    // "Выбор" chooses for no measure.
+    void showAsTool();
+
+    // Where the catalog stands (the table's filter, the current pump and the list's
+    // choice, the duty of the last selection, which price is shown), and putting it
+    // back after the controls:
+    // each object the catalog is opened for, and the tool, finds its own.
+    QString rowState() const;
+    void restoreRow(const QString& state);
+    // The record filter's settings taken from the window's controls as they stand.
+    void takeSettings();
+
 private:
+    // Rewrites the match marks of every pump for the duty point and gives the catalog
+    // as the marks were made from it.
+    std::vector<nga::CatalogPump> markDuty(double flow, double head);
+    // Makes the pump `nom` the current one and gives its place in the list; -1 (the
+    // first pump current) when it is not listed.
+    int locatePump(int nom);
+    // Shown by the valve measure (its "Выбор" hands the pump over), or as the tool.
+    bool forMeasure_ = false;
     // The message of a selection that lists no pump: the duty, the criteria and what
     // would list one.
     QString nothingFound(const std::vector<nga::CatalogPump>& catalog, double flow, double head) const;

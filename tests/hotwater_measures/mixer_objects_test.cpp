@@ -1,31 +1,19 @@
 // The mixer chosen for an object's sensor-mixer measure belongs to that object: the
 // catalog browsed as a tool from «Задачи» chooses for no measure, and the catalog
 // opened from an object's measure shows that object's own choice, whole.
-#include "app/viz.h"
-#include "hotwater/mergm.h"
 #include "platform/files/files.h"
 #include "platform/report/rtf_document.h"
-#include "tests/app/object_rows.h"
-#include "tests/heating/heating_support.h"
+#include "tests/hotwater_measures/measure_objects.h"
 #include "tests/hotwater_measures/mixer_support.h"
 
 using namespace kvtest;
 
 namespace {
 
-const QString kHouseType = QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома");
-const QString kSchoolCopy = QStringLiteral("Копия Школа № 1 (образец)");
-
-// The object's sensor-mixer measure as the user opens it: the metered audited year, the
-// hot-water window calculated, «Мероприятия», the mixers; its saving calculated.
+// The object's sensor-mixer measure as the user opens it, its saving calculated.
 void openMixersFor(TestProgram& p, const QString& object)
 {
-    openMeteredHotWaterFor(p, object);
-    TForm59& hws = p.program().form59();
-    click(*hws.Button2);
-    click(*hws.Button7);
-    ASSERT_TRUE(p.program().form75().visible()) << p.messages().texts().join(" | ").toStdString();
-    click(*p.program().form75().Button4);
+    openHotWaterMeasureFor(p, object, &TForm75::Button4);
     ASSERT_TRUE(form87().visible());
     click(*form87().Button1);
     ASSERT_FALSE(form87().Edit21->text().isEmpty()) << p.messages().texts().join(" | ").toStdString();
@@ -34,8 +22,7 @@ void openMixersFor(TestProgram& p, const QString& object)
 // «Задачи» → «Подбор сенсорных смесителей для системы ГВС».
 void openCatalogFromTasks(TestProgram& p)
 {
-    click(*p.form1().N3);
-    choose(*p.program().form20().ListBox1, "Подбор сенсорных смесителей для системы ГВС");
+    openTaskTool(p, "Подбор сенсорных смесителей для системы ГВС");
     ASSERT_TRUE(form84().visible());
 }
 
@@ -92,12 +79,7 @@ TEST(MixerOfAnObject, TheToolOfTheTasksListChoosesForNoMeasure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
         TestProgram p;
-        QString object = sampleObject();
-        if (QString::fromUtf8(c.object) != "the school") {
-            choose(*p.form1().ListBox1, object);
-            click(*p.form1().N29); // «Создать копию объекта»
-            object = kSchoolCopy;
-        }
+        const QString object = schoolOrItsCopy(p, QString::fromUtf8(c.object) != "the school");
         openMixersFor(p, object);
 
         // The tool: its settings, «Выбор», «Выбрать».

@@ -216,11 +216,9 @@ TEST(PumpCatalog, ChoiceHandsThePumpOver)
 {
     TestProgram p;
     TForm81& f = pumps();
-    f.show();
-    // Nothing fits 30 m³/h at 12 m: nothing is handed over.
-    type(*f.Edit1, "30");
-    type(*f.Edit2, "12");
-    click(*f.Button4);
+    // Shown for the valve measure (browsed as a tool it hands nothing over). Nothing
+    // fits 30 m³/h at 12 m: nothing is handed over.
+    f.showForMeasure("30", "12", 0);
     ASSERT_EQ(f.ComboBox3->count(), 0);
     click(*f.Button12);
     EXPECT_EQ(p.messages().last(), "Насос не выбран");

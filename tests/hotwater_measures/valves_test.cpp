@@ -379,7 +379,8 @@ TEST(ValveReport, CostsAndReportWaitForThePumpStep)
     ASSERT_TRUE(pumps().visible());
     click(*pumps().Button12);
     ASSERT_TRUE(QFileInfo::exists(p.path("Doc/nga.bmp")));
-    ASSERT_EQ(costs().Label10->caption(), "ЭЦН-1 25-40");
+    // Browsed as a tool, the catalog chooses for no measure: the cost sheet keeps none.
+    ASSERT_EQ(costs().Label10->caption(), "(не определен)");
     openValves("0,5", true);
     click(*valves().Button1);
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();

@@ -1092,7 +1092,7 @@ enum class History {
     OtherObjectDropped,   // the window used for another object, typed, left with «Нет»
     OtherObjectSaved,     // the same, left with «Да»
     TemplatesDropped,     // the hot-water templates typed and left with «Нет»
-    CatalogToolsChose,    // the mixer catalog of the tasks list with a mixer chosen
+    CatalogToolsChose,    // the mixer and pump catalogs of the tasks list, each having chosen
     SharedTableMoved,     // the temperature archive moved to another city while open
     Restart,              // typed for another object and dropped, the program started again
 };
@@ -1210,6 +1210,16 @@ Seen seenAfter(const ObjectWindow& w, History history)
                 click(*mixers.Button7);
             if (mixers.visible())
                 click(*mixers.Button1);
+        }
+        click(*p.form1().N3);
+        choose(*p.program().form20().ListBox1,
+               QStringLiteral("Подбор насоса для систем отопления и ГВС с электронным управлением"));
+        TForm81& pumps = p.program().form81();
+        if (pumps.visible()) {
+            pumps.RadioButton2->userClick(); // stainless steel
+            click(*pumps.Button2);
+            if (pumps.visible())
+                click(*pumps.Button12);
         }
         break;
     }
