@@ -265,8 +265,13 @@ TEST(PumpOfAnObject, ARestoreLeavesTheToolItsPump)
     ASSERT_EQ(costSheetPump(p), "ЭЦН-2 32-60 | 41200");
 
     p.messages().answer(kv::Answer::No); // the audited year typed for the school
+    // The pump chosen for the school's measure is stored nowhere: the restore says so.
+    p.messages().answer(kv::Answer::Yes);
     restoreNewestArchive(p);
     ASSERT_EQ(p.messages().pendingAnswers(), 0);
+    EXPECT_TRUE(p.messages().texts().filter("Не сохраняются при восстановлении базы данных").join("").contains(
+        "«Выбор насосов с электронным управлением» (мероприятие Г2) объекта «" + sampleObject() + "»"))
+        << p.messages().texts().join(" | ").toStdString();
     ASSERT_FALSE(valves().visible());
     openPumpsFromTasks(p);
     EXPECT_EQ(shownPump(), toolPump);
