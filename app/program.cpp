@@ -612,6 +612,17 @@ void Program::whenObjectDeleted(std::function<void(int nom)> drop)
     objectDrops_.push_back(std::move(drop));
 }
 
+void Program::rowsStored(int nom, const QStringList& tables)
+{
+    for (const auto& follow : rowsStoredFollowers_)
+        follow(nom, tables);
+}
+
+void Program::whenRowsStored(std::function<void(int nom, const QStringList& tables)> follow)
+{
+    rowsStoredFollowers_.push_back(std::move(follow));
+}
+
 void Program::checkWholeDatabase()
 {
     if (!wholeCheckDue_)

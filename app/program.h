@@ -3,6 +3,7 @@
 // other window once, in the order of their numbers. They all live until the
 // program ends; windows reach each other through program().
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -264,6 +265,15 @@ public:
     // windows are closed.
     void whenObjectDeleted(std::function<void(int nom)> drop);
 
+    // A window's save stored fields of object `nom`'s rows of `tables` (names as the
+    // data module gives them: "fo9", "fo0t" …). Each window that shows fields of those
+    // rows and gave here what it does then (whenRowsStored) takes in what is stored
+    // now, where it is open for that object: a stored field it shows and nothing was
+    // typed in shows the stored value, so that its own save never writes back the
+    // value it showed before.
+    void rowsStored(int nom, const QStringList& tables);
+    void whenRowsStored(std::function<void(int nom, const QStringList& tables)> follow);
+
     // Puts the hot-water group tables on what window `w` works on (the templates for
     // the design-flows window opened for them, the selected object's groups for a
     // window of an object); a window of no object leaves them as they are.
@@ -294,6 +304,7 @@ private:
     // until after it is closed.
     std::unique_ptr<kv::ProcessLock> lock_;
     std::vector<std::function<void(int)>> objectDrops_;
+    std::vector<std::function<void(int, const QStringList&)>> rowsStoredFollowers_;
     // The windows whose typed values are stored nowhere (the measures' cost sheets,
     // tariffs, chosen equipment, the user-named measures, the efficiency-coefficient
     // correction): what they hold is kept per object and follows the selection; the

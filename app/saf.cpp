@@ -211,6 +211,13 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
         t->post();
     }
     transaction.commit();
+    // The windows open for the object that show fields of these rows show them as
+    // stored now (the audited-year input window shows the period and months of fo9).
+    QStringList names;
+    for (const kv::Table* t : tables)
+        names << t->name();
+    if (programExists())
+        program().rowsStored(nom, names);
 }
 
 namespace {

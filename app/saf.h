@@ -39,6 +39,8 @@ std::vector<kv::Table*> objectSaveTables(int callerId);
 // all or nothing. A table without a row for the object gets a new one; the row of
 // another object is never written; a copied field whose copy is no longer the stored
 // value keeps what is stored (registerCopiedFields). The tables end on the object's rows.
+// The windows open for the object that show fields of these rows are told
+// (Program::rowsStored).
 void writeObjectState(int nom, const std::vector<kv::Table*>& tables);
 
 // Fields of a table that another window stores as well and the building calculation

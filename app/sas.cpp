@@ -7,11 +7,10 @@
 #include "data/globals.h"
 #include "heating/ora.h"
 #include "heating/vvo.h"
-#include "heating/vvo_calc.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
 
-#include <array>
+#include <vector>
 
 TForm60::TForm60()
     : kv::Form("Form60")
@@ -77,44 +76,34 @@ void TForm60::Button2Click()
 
 namespace {
 
-struct HeatingInput {
-    int dn = 0, dk = 0, mn = 0, mk = 0;
-    std::array<double, 9> temps{};       // rows January … May, September … December
-    std::array<double, 9> consumption{}; // the same rows
-    double rmn = 0;
-};
-
-// Every field of the input window as a number; a field that holds none throws
-// before anything is written.
-HeatingInput readInput()
+// Every heating field of the input window as the save stores it, in the order of its
+// declaration (TForm55::heatingFields); a field that holds no number throws before
+// anything is written.
+std::vector<QVariant> readInput()
 {
     TForm55& f = program().form55();
-    HeatingInput in;
-    in.dn = f.ComboBox1->itemIndex();
-    in.mn = f.ComboBox2->itemIndex();
-    in.dk = f.ComboBox3->itemIndex();
-    in.mk = f.ComboBox4->itemIndex();
-    const std::array<kv::Edit*, 9> cons = f.consumptionFields();
-    const std::array<kv::Edit*, 9> temps = f.temperatureFields();
-    // Checked as the input window checks them: consumption and load from 0 up, the
-    // temperatures within their own limits.
-    for (int i = 0; i < 9; ++i) {
-        in.consumption[i] = f.inputValue(*cons[i]);
-        in.temps[i] = f.inputValue(*temps[i]);
-    }
-    in.rmn = f.inputValue(*f.Edit19);
-    return in;
+    std::vector<QVariant> values;
+    for (const kv::StoredField& field : f.heatingFields().fields())
+        values.push_back(f.heatingValue(field));
+    return values;
 }
 
-// Positions a per-object table on the object's row for editing, or appends one.
-void editObjectRow(kv::Table& t, int nom)
+// Positions a per-object table on the object's row for editing, or appends one; true
+// when the row is new.
+bool editObjectRow(kv::Table& t, int nom)
 {
     if (locateObjectRow(t)) {
         t.edit();
-    } else {
-        t.insert();
-        t.field(QStringLiteral("Soot")).setInteger(nom);
+        return false;
     }
+    t.insert();
+    t.field(QStringLiteral("Soot")).setInteger(nom);
+    return true;
+}
+
+bool isTable(const QString& name, const char* table)
+{
+    return name.compare(QLatin1String(table), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -122,11 +111,13 @@ void editObjectRow(kv::Table& t, int nom)
 bool TForm60::saveExistingObject()
 {
     TDM& dm = *DM;
-    const HeatingInput in = readInput();
+    const std::vector<QVariant> values = readInput();
     if (dm.main->isEmpty())
         return false;
     const int nom = dm.mainNom->asInteger();
     const ProgramValues& v = pv();
+    const kv::StoredFields& heating = program().form55().heatingFields();
+    const std::vector<kv::StoredField>& fields = heating.fields();
 
     // The object's climate: settlement, design temperatures from its own rows.
     const bool ownFo2 = locateObjectRow(*dm.fo2);
@@ -135,22 +126,25 @@ bool TForm60::saveExistingObject()
     const QVariant annualMean = locateSettlement(settlement.toString()) ? dm.klgod->value() : QVariant();
 
     kv::Transaction transaction(dm.database());
+    // The audited year: what was typed in the window or the window gave itself (a row
+    // the object does not have yet is written whole). A field shown as the object
+    // stores it keeps what is stored: another window may have stored it since.
     kv::Table& fo9 = *dm.fo9;
-    editObjectRow(fo9, nom);
-    dm.fo9Dn->setInteger(in.dn);
-    dm.fo9Dk->setInteger(in.dk);
-    dm.fo9Mn->setInteger(in.mn);
-    dm.fo9Mk->setInteger(in.mk);
-    for (int row = 1; row <= 9; ++row) {
-        const int slot = vvo::slotOfRow(row);
-        fo9.field(QStringLiteral("St%1").arg(slot)).setFloat(in.temps[row - 1]);
-        fo9.field(QStringLiteral("Qf%1").arg(slot)).setFloat(in.consumption[row - 1]);
-    }
+    const bool newYear = editObjectRow(fo9, nom);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (isTable(fields[i].table, "fo9") && (newYear || heating.toStore(i, values[i])))
+            fo9.field(fields[i].field).setValue(values[i]);
+    // The heating-analysis row keeps the period and the months as the audited year
+    // holds them now.
+    std::vector<QVariant> analysis(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (isTable(fields[i].table, "fo9") && !fields[i].alsoField.isEmpty())
+            analysis[i] = fo9.field(fields[i].field).value();
     const QVariant rtn = dm.fo9Rtn->value();
     fo9.post();
 
     kv::Table& fo0t = *dm.fo0t;
-    editObjectRow(fo0t, nom);
+    const bool newAnalysis = editObjectRow(fo0t, nom);
     dm.fo0tGor->setValue(settlement);
     dm.fo0tRtn->setValue(rtn);
     dm.fo0tRtv->setValue(indoor);
@@ -158,17 +152,15 @@ bool TForm60::saveExistingObject()
     dm.fo0tSrg->setValue(annualMean);
     dm.fo0tKdo->setFloat(v.heatingSeasonDays);
     dm.fo0tKdr->setFloat(v.heatingSeasonWorkDays);
-    dm.fo0tRmn->setFloat(in.rmn);
-    dm.fo0tD1->setInteger(in.dn);
-    dm.fo0tD2->setInteger(in.dk);
-    dm.fo0tM1->setInteger(in.mn);
-    dm.fo0tM2->setInteger(in.mk);
-    for (int i = 0; i < 9; ++i) {
-        fo0t.field(QStringLiteral("T%1").arg(i + 1)).setFloat(in.temps[i]);
-        fo0t.field(QStringLiteral("G%1").arg(i + 1)).setFloat(in.consumption[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (isTable(fields[i].alsoTable, "fo0t"))
+            fo0t.field(fields[i].alsoField).setValue(analysis[i]);
+        else if (isTable(fields[i].table, "fo0t") && (newAnalysis || heating.toStore(i, values[i])))
+            fo0t.field(fields[i].field).setValue(values[i]);
     }
     fo0t.post();
     transaction.commit();
+    program().rowsStored(nom, {QStringLiteral("fo9"), QStringLiteral("fo0t")});
     return true;
 }
 
@@ -185,7 +177,8 @@ bool TForm60::saveNewObject()
         return false;
     }
     // Every field is read before the object is added.
-    const HeatingInput in = readInput();
+    const std::vector<QVariant> values = readInput();
+    const std::vector<kv::StoredField>& fields = program().form55().heatingFields().fields();
     const TForm57& a = program().form57();
     const QString city = a.ComboBox2->text();
     // As the analysis window's own "Сохранить" reads them.
@@ -213,14 +206,12 @@ bool TForm60::saveNewObject()
         dm.fo0tSrg->setFloat(climate[3]);
         dm.fo0tKdo->setFloat(climate[4]);
         dm.fo0tKdr->setFloat(climate[5]);
-        dm.fo0tRmn->setFloat(in.rmn);
-        dm.fo0tD1->setInteger(in.dn);
-        dm.fo0tD2->setInteger(in.dk);
-        dm.fo0tM1->setInteger(in.mn);
-        dm.fo0tM2->setInteger(in.mk);
-        for (int i = 0; i < 9; ++i) {
-            fo0t.field(QStringLiteral("T%1").arg(i + 1)).setFloat(in.temps[i]);
-            fo0t.field(QStringLiteral("G%1").arg(i + 1)).setFloat(in.consumption[i]);
+        // The period, the months and the design load as the input window shows them.
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (isTable(fields[i].alsoTable, "fo0t"))
+                fo0t.field(fields[i].alsoField).setValue(values[i]);
+            else if (isTable(fields[i].table, "fo0t"))
+                fo0t.field(fields[i].field).setValue(values[i]);
         }
         fo0t.post();
         transaction.commit();

@@ -118,17 +118,9 @@ void TForm54::Button2Click()
     f.GroupBox3->setEnabled(CheckBox3->checked());
     close();
 
+    // The audited year as the object stores it: the leap year, the period, the months.
+    f.showStoredHeating(QStringLiteral("fo9"));
     const bool ownFo9 = locateObjectRow(*dm.fo9);
-    if (f.forStoredObject() && ownFo9) {
-        f.setPeriod(dm.fo9Dn->asInteger(), dm.fo9Mn->asInteger(), dm.fo9Dk->asInteger(), dm.fo9Mk->asInteger());
-        const std::array<kv::Edit*, 9> cons = f.consumptionFields();
-        const std::array<kv::Edit*, 9> temps = f.temperatureFields();
-        for (int row = 1; row <= 9; ++row) {
-            const int slot = vvo::slotOfRow(row);
-            f.showStored(*cons[row - 1], dm.fo9->field(QStringLiteral("Qf%1").arg(slot)).asString());
-            f.showStored(*temps[row - 1], dm.fo9->field(QStringLiteral("St%1").arg(slot)).asString());
-        }
-    }
     f.Button5Click();
 
     // Building types, and the object's own by its stored premises choice.
@@ -202,10 +194,10 @@ void TForm54::Button2Click()
     }
     f.heatingLoadGiven = false; // the norm's characteristic, until a stored load
     if (locateObjectRow(*dm.fo0t)) {
-        f.showStored(*f.Edit19, text(dm.fo0tRmn));
+        // The stored design load, and the characteristic that follows from it.
         f.show();
         f.Edit19->setFocus();
-        f.Edit19Change();
+        f.showStoredHeating(QStringLiteral("fo0t"));
     }
 
     // Ventilation start values (no climate factor), then the stored ones.

@@ -321,7 +321,8 @@ TForm9::TForm9()
     wizard::setFollowAfterRestore(5, [this] { followStoredYear(); });
     // The period and the months are the input window's: the building calculation's
     // save writes what this step copied of them only while that is what is stored.
-    QStringList year{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk")};
+    QStringList year{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk"),
+                     QStringLiteral("Ind")};
     for (int i = 1; i <= 9; ++i)
         year << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
     registerCopiedFields(QStringLiteral("fo9"), year, [this](int nom) { return yearCopyIsStored(nom); });

@@ -3,6 +3,7 @@
 #include "heating/ora.h"
 #include "heating/ora_report.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/field_rules.h"
@@ -178,6 +179,27 @@ TForm57::TForm57()
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };
 
+    fields_ = std::make_unique<kv::StoredFields>(std::vector<kv::StoredField>{
+        {ComboBox1, {}, {}, {}, {}},
+        {ComboBox2, "fo2", "Klz", {}, {}},
+        {Edit1, "fo9", "Rtn", {}, {}},
+        {Edit2, "fo4", "Tsr", {}, {}},
+        {Edit3, {}, {}, {}, {}},
+        {Edit4, "fo2", "Tvn", "fo4", "Tvn"},
+        {Edit5, "fo4", "Ndn", {}, {}},
+        {Edit6, {}, {}, {}, {}},
+        {Edit7, "fo6", "Vol", {}, {}},
+    });
+    // A save of another window (the building calculation's) is shown here where the
+    // window is open for the object.
+    program().whenRowsStored([this](int nom, const QStringList& tables) {
+        for (const kv::StoredField& f : fields_->fields())
+            if (!f.table.isEmpty() && tables.contains(f.table, Qt::CaseInsensitive)) {
+                followStoredRows(nom);
+                return;
+            }
+    });
+
     // The analysis reads the climate and the volume shown here, and the months, the
     // period and the design load of the input window (made before this one).
     for (kv::Edit* e : {Edit1, Edit2, Edit4, Edit7})
@@ -214,6 +236,12 @@ std::array<kv::Edit*, 12> TForm57::resultFields() const
 
 void TForm57::ComboBox1Change()
 {
+    fillSettlements();
+    ComboBox2Change();
+}
+
+void TForm57::fillSettlements()
+{
     Query1->close();
     Query1->clearSql();
     Query1->addSql("select *");
@@ -227,7 +255,6 @@ void TForm57::ComboBox1Change()
     ComboBox2->setItems(settlements);
     if (!settlements.isEmpty())
         ComboBox2->setItemIndex(0);
-    ComboBox2Change();
 }
 
 void TForm57::ComboBox2Change()
@@ -446,17 +473,68 @@ bool TForm57::mayLeave()
     });
 }
 
-QStringList TForm57::storedState() const
+void TForm57::markSaved() { fields_->remember(objectRowReader(program().form55().forStoredObject())); }
+
+bool TForm57::unsaved() const { return fields_->changed(); }
+
+void TForm57::followStoredRows(int nom)
 {
-    QStringList state{QString::number(ComboBox1->itemIndex()), QString::number(ComboBox2->itemIndex())};
-    for (const kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
-        state << e->text();
-    return state;
+    // Filled from the rows of that object, and open for it.
+    TDM& dm = *DM;
+    if (!visible() || !program().form55().forStoredObject() || dm.main->isEmpty() || dm.mainNom->asInteger() != nom
+        || (!owner().isEmpty() && owner() != objects::subject()))
+        return;
+    fields_->follow(objectRowReader(true), [this](std::size_t i, const QVariant& v) { showStoredValue(i, v); });
 }
 
-void TForm57::markSaved() { saved_.mark(); }
-
-bool TForm57::unsaved() const { return saved_.changed(); }
+void TForm57::showStoredValue(std::size_t i, const QVariant& stored)
+{
+    TDM& dm = *DM;
+    const kv::StoredField& f = fields_->fields().at(i);
+    // Set quietly: a focused season field set here is no climate typed.
+    const auto show = [](kv::Edit& e, const QString& text) {
+        auto handler = std::move(e.OnChange);
+        e.OnChange = nullptr;
+        e.setText(text);
+        e.OnChange = std::move(handler);
+    };
+    const auto follows = [this](kv::Control* c) {
+        const std::size_t at = fields_->indexOf(c);
+        if (at < fields_->fields().size() && !fields_->typed(at))
+            return at;
+        return fields_->fields().size();
+    };
+    if (f.control == ComboBox2) {
+        const QString settlement = stored.toString();
+        if (!locateSettlement(settlement))
+            return;
+        const int r = ComboBox1->items().lastIndexOf(dm.klres->asString());
+        if (r >= 0 && r != ComboBox1->itemIndex()) {
+            ComboBox1->setItemIndex(r);
+            fillSettlements();
+        }
+        const int s = ComboBox2->items().lastIndexOf(settlement);
+        if (s >= 0)
+            ComboBox2->setItemIndex(s);
+        fields_->markShown(fields_->indexOf(ComboBox1));
+        // The year's mean outdoor temperature is the settlement's.
+        if (const std::size_t at = follows(Edit3); at < fields_->fields().size() && locateSettlement(settlement)) {
+            show(*Edit3, dm.klgod->asString());
+            fields_->markShown(at);
+        }
+        return;
+    }
+    auto* e = static_cast<kv::Edit*>(f.control);
+    show(*e, kv::StoredFields::text(stored));
+    if (e == Edit5) {
+        // The working days of the season stored now.
+        if (const std::size_t at = follows(Edit6); at < fields_->fields().size()) {
+            if (const std::optional<double> days = kv::storedFloat(Edit5->text(), kv::Quantity::Amount))
+                show(*Edit6, kv::floatToStr(kv::roundDbl(vvo::workDays(*days), 0)));
+            fields_->markShown(at);
+        }
+    }
+}
 
 void TForm57::Button3Click()
 {
@@ -517,35 +595,55 @@ void TForm57::Button4Click()
         return;
     const int nom = dm.mainNom->asInteger();
 
+    // True when the row is new: it is written whole.
     const auto editOwnRow = [nom](kv::Table& t) {
         if (locateObjectRow(t)) {
             t.edit();
-        } else {
-            t.insert();
-            t.field(QStringLiteral("Soot")).setInteger(nom);
+            return false;
         }
+        t.insert();
+        t.field(QStringLiteral("Soot")).setInteger(nom);
+        return true;
     };
+    // A field is written where it was typed here, or the window shows it other than
+    // the object stores it (the catalog's climate); one shown as stored keeps what is
+    // stored, which another window may have stored since.
+    const kv::StoredFields& stored = *fields_;
+    const auto store = [&stored](const kv::Control* c, const QVariant& value, bool newRow) {
+        return newRow || stored.toStore(stored.indexOf(c), value);
+    };
+    const QString settlement = ComboBox2->text();
     {
         kv::Transaction transaction(dm.database());
-        editOwnRow(*dm.fo9);
-        dm.fo9Rtn->setFloat(tn);
+        bool newRow = editOwnRow(*dm.fo9);
+        if (store(Edit1, tn, newRow))
+            dm.fo9Rtn->setFloat(tn);
         dm.fo9->post();
-        editOwnRow(*dm.fo2);
-        dm.fo2Tvn->setFloat(tv);
-        dm.fo2Klz->setString(ComboBox2->text());
+        newRow = editOwnRow(*dm.fo2);
+        const bool indoorToStore = store(Edit4, tv, newRow);
+        if (indoorToStore)
+            dm.fo2Tvn->setFloat(tv);
+        if (store(ComboBox2, settlement, newRow))
+            dm.fo2Klz->setString(settlement);
         dm.fo2->post();
-        editOwnRow(*dm.fo4);
-        dm.fo4Tvn->setFloat(tv);
-        dm.fo4Tsr->setFloat(ts);
-        dm.fo4Ndn->setFloat(days);
+        newRow = editOwnRow(*dm.fo4);
+        if (indoorToStore || newRow)
+            dm.fo4Tvn->setFloat(tv);
+        if (store(Edit2, ts, newRow))
+            dm.fo4Tsr->setFloat(ts);
+        if (store(Edit5, days, newRow))
+            dm.fo4Ndn->setFloat(days);
         if (pv().climateEdited == 1)
             dm.fo4Ind->setInteger(1);
         dm.fo4->post();
-        editOwnRow(*dm.fo6);
-        dm.fo6Vol->setFloat(volume);
+        newRow = editOwnRow(*dm.fo6);
+        if (store(Edit7, volume, newRow))
+            dm.fo6Vol->setFloat(volume);
         dm.fo6->post();
         transaction.commit();
     }
+    program().rowsStored(nom, {QStringLiteral("fo9"), QStringLiteral("fo2"), QStringLiteral("fo4"),
+                               QStringLiteral("fo6")});
     ProgramValues& v = pv();
     v.buildingVolume = volume;
     v.designOutdoorTemp = tn;

@@ -7,6 +7,7 @@
 #include "heating/ora_calc.h"
 #include "platform/db/db.h"
 #include "platform/ui/calculated.h"
+#include "platform/ui/stored_fields.h"
 #include "platform/ui/ui.h"
 
 #include <memory>
@@ -63,6 +64,17 @@ public:
     // "Выход" asks before anything changed since is lost.
     void markSaved();
     bool unsaved() const;
+    // The fields "Сохранить" stores, declared once (the settlement in fo2, the design
+    // outdoor temperature in fo9, the season's mean and days in fo4, the indoor
+    // temperature in fo2 and fo4, the volume in fo6), with the fields only asked about
+    // on leaving (the region, the year's mean, the working days). The save writes a
+    // field typed here or one the window shows other than stored (the catalog's
+    // climate); one another window stored since the window was filled is shown as
+    // stored where nothing was typed, and kept as it is stored.
+    const kv::StoredFields& storedFields() const { return *fields_; }
+    // Another window stored rows of object `nom`: open for it, the window shows each of
+    // its fields stored anew as stored, unless it was typed here.
+    void followStoredRows(int nom);
 
     // What "Расчет" read: the climate and the volume here, the months, the period and
     // the design load of the input window, and the object. The charts and the report
@@ -81,8 +93,12 @@ public:
     double volume() const;
 
 private:
-    QStringList storedState() const;
-    kv::SavedState saved_{[this] { return storedState(); }};
+    std::unique_ptr<kv::StoredFields> fields_;
+    // The settlements of the region chosen, the first one selected (no handler runs).
+    void fillSettlements();
+    // Shows one stored field (the settlement in the region's list, with the year's
+    // mean; the days with the working days, where not typed).
+    void showStoredValue(std::size_t i, const QVariant& stored);
 
     // "Расчет" in the mode the radio buttons select; false when it stopped with a
     // message and wrote nothing. `redrawnLater`: another run follows at once and draws

@@ -1,5 +1,6 @@
 #include "heating/vvo.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "app/sas.h"
 #include "data/dm.h"
@@ -92,6 +93,23 @@ bool locateSettlement(const QString& name)
         return false;
     kv::Table& kl = *DM->kl;
     return kl.locate(QStringLiteral("nas"), {name}, false) || kl.locate(QStringLiteral("nas"), {name}, true);
+}
+
+kv::StoredFields::Read objectRowReader(bool forObject)
+{
+    // Each table is put on the object's row once for all the fields read through it.
+    auto located = std::make_shared<std::map<QString, bool>>();
+    return [forObject, located](const kv::StoredField& f) -> QVariant {
+        if (!forObject || f.table.isEmpty() || !DM)
+            return QVariant();
+        kv::Table* t = DM->table(f.table);
+        if (!t)
+            return QVariant();
+        auto at = located->find(f.table);
+        if (at == located->end())
+            at = located->emplace(f.table, locateObjectRow(*t)).first;
+        return at->second ? t->field(f.field).value() : QVariant();
+    };
 }
 
 TForm55::TForm55()
@@ -314,9 +332,37 @@ TForm55::TForm55()
         kv::filterNumericKey(*Edit64, key, kv::decimalKeys());
     };
 
+    // The heating group's stored fields. The months before the days, so that a day
+    // is shown in the day list of its own month; the leap year before the end day.
+    {
+        std::vector<kv::StoredField> heating{
+            {CheckBox1, "fo9", "Ind", {}, {}},
+            {ComboBox2, "fo9", "Mn", "fo0t", "M1"},
+            {ComboBox4, "fo9", "Mk", "fo0t", "M2"},
+            {ComboBox1, "fo9", "Dn", "fo0t", "D1"},
+            {ComboBox3, "fo9", "Dk", "fo0t", "D2"},
+        };
+        for (int row = 1; row <= 9; ++row)
+            heating.push_back({cons[row - 1], "fo9", QStringLiteral("Qf%1").arg(vvo::slotOfRow(row)), "fo0t",
+                               QStringLiteral("G%1").arg(row)});
+        for (int row = 1; row <= 9; ++row)
+            heating.push_back({temps[row - 1], "fo9", QStringLiteral("St%1").arg(vvo::slotOfRow(row)), "fo0t",
+                               QStringLiteral("T%1").arg(row)});
+        heating.push_back({Edit19, "fo0t", "Rmn", {}, {}});
+        heating_ = std::make_unique<kv::StoredFields>(std::move(heating));
+    }
     describeInputs();
-    for (Group g : {Group::Heating, Group::Ventilation, Group::HotWater})
+    for (Group g : {Group::Ventilation, Group::HotWater})
         saved_.emplace(g, kv::SavedState([this, g] { return storedState(g); }));
+    // Where another window stores the audited year (the building calculation's save),
+    // this window, open for the object, shows what it stored.
+    program().whenRowsStored([this](int nom, const QStringList& tables) {
+        for (const char* t : {"fo9", "fo0t"})
+            if (tables.contains(QLatin1String(t), Qt::CaseInsensitive)) {
+                followStoredHeating(nom);
+                return;
+            }
+    });
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };
@@ -381,11 +427,16 @@ void TForm55::describeInputs()
     };
     const std::array<kv::Edit*, 9> cons = consumptionFields();
     const std::array<kv::Edit*, 9> temps = temperatureFields();
+    // A heating field is read against its field of the heating-analysis row.
+    const auto analysisField = [this](const kv::Edit* e) {
+        const kv::StoredField& f = heating_->fields().at(heating_->indexOf(e));
+        return f.alsoTable == QLatin1String("fo0t") ? f.alsoField : f.field;
+    };
     for (int i = 0; i < 9; ++i) {
         const QString month = kSeasonMonths[i].toLower();
         const QString n = QString::number(i + 1);
-        add(cons[i], QStringLiteral("Потребление Гкал (%1)").arg(month), "fo0t", QStringLiteral("G") + n);
-        add(temps[i], QStringLiteral("Средняя тем-ра (%1)").arg(month), "fo0t", QStringLiteral("T") + n);
+        add(cons[i], QStringLiteral("Потребление Гкал (%1)").arg(month), "fo0t", analysisField(cons[i]));
+        add(temps[i], QStringLiteral("Средняя тем-ра (%1)").arg(month), "fo0t", analysisField(temps[i]));
         add(seasonGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month), "fo0g", QStringLiteral("P") + n);
         add(seasonTonnes[i], QStringLiteral("ГВС, тонн (%1)").arg(month), "fo0g", QStringLiteral("P") + n);
     }
@@ -395,7 +446,7 @@ void TForm55::describeInputs()
         add(yearGcal[i], QStringLiteral("ГВС, Гкал (%1)").arg(month), "fo0g", QStringLiteral("G") + n);
         add(yearTonnes[i], QStringLiteral("ГВС, т/ч (%1)").arg(month), "fo0g", QStringLiteral("G") + n);
     }
-    add(Edit19, QStringLiteral("Расчетно-максимальная нагрузка отопления, Гкал/ч"), "fo0t", QStringLiteral("Rmn"));
+    add(Edit19, QStringLiteral("Расчетно-максимальная нагрузка отопления, Гкал/ч"), "fo0t", analysisField(Edit19));
     add(Edit87, QStringLiteral("Уд. отопительная хар-ка, ккал/ч м2 С"));
     add(Edit89, QStringLiteral("Производительность по воздуху,м3/ч"), "fo0v", QStringLiteral("Qv"));
     add(Edit90, QStringLiteral("Производит. по теплу, Гкал/ч"), "fo0v", QStringLiteral("Qt"));
@@ -476,14 +527,7 @@ QStringList TForm55::storedState(Group group) const
     const auto add = [&state](const kv::Edit* e) { state << e->text(); };
     const auto choice = [&state](bool on) { state << (on ? QStringLiteral("1") : QStringLiteral("0")); };
     switch (group) {
-    case Group::Heating:
-        for (const kv::ComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
-            state << QString::number(c->itemIndex());
-        for (const kv::Edit* e : consumptionFields())
-            add(e);
-        for (const kv::Edit* e : temperatureFields())
-            add(e);
-        add(Edit19);
+    case Group::Heating: // declared as the heating fields
         break;
     case Group::Ventilation:
         for (const kv::Edit* e : ventilationFields())
@@ -540,7 +584,81 @@ void TForm55::markSaved()
 
 void TForm55::markSaved(Group group)
 {
-    saved_.at(group).mark();
+    if (group == Group::Heating)
+        heating_->remember(objectRowReader(forStoredObject()));
+    else
+        saved_.at(group).mark();
+}
+
+QVariant TForm55::heatingValue(const kv::StoredField& f) const
+{
+    if (f.control == CheckBox1)
+        return CheckBox1->checked() ? 1 : 0;
+    for (const kv::ComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
+        if (f.control == c)
+            return c->itemIndex();
+    return inputValue(*static_cast<const kv::Edit*>(f.control));
+}
+
+void TForm55::showStoredHeating(const QString& table)
+{
+    kv::Table* t = DM->table(table);
+    if (!forStoredObject() || !t || !locateObjectRow(*t))
+        return;
+    const kv::StoredFields::Read stored = objectRowReader(true);
+    for (const kv::StoredField& f : heating_->fields())
+        if (f.table.compare(table, Qt::CaseInsensitive) == 0)
+            showHeatingValue(f, stored(f));
+}
+
+void TForm55::showHeatingValue(const kv::StoredField& f, const QVariant& stored)
+{
+    if (f.control == CheckBox1) {
+        CheckBox1->setChecked(stored.toInt() == 1);
+        return;
+    }
+    const std::array<kv::ComboBox*, 4> period{ComboBox1, ComboBox2, ComboBox3, ComboBox4};
+    if (std::find(period.begin(), period.end(), f.control) != period.end()) {
+        std::array<int, 4> at{};
+        for (std::size_t i = 0; i < 4; ++i)
+            at[i] = period[i] == f.control ? stored.toInt() : period[i]->itemIndex();
+        setPeriod(at[0], at[1], at[2], at[3]);
+        return;
+    }
+    auto* e = static_cast<kv::Edit*>(f.control);
+    showStored(*e, kv::StoredFields::text(stored));
+    if (e == Edit19)
+        characteristicFollowsLoad();
+}
+
+void TForm55::followStoredHeating(int nom)
+{
+    // Open for that object, filled from its rows; a window of a deleted object, of
+    // another object or of one not stored yet takes nothing in.
+    if (!visible() || !forStoredObject() || objectGone_ || DM->main->isEmpty() || DM->mainNom->asInteger() != nom
+        || (!owner().isEmpty() && owner() != objects::subject()))
+        return;
+    const std::array<const kv::Control*, 5> period{CheckBox1, ComboBox1, ComboBox2, ComboBox3, ComboBox4};
+    const auto inPeriod = [&period](const kv::Control* c) {
+        return std::find(period.begin(), period.end(), c) != period.end();
+    };
+    const kv::StoredFields::Read stored = objectRowReader(true);
+    bool periodShown = false;
+    heating_->follow(stored, [&](std::size_t i, const QVariant& v) {
+        const kv::StoredField& f = heating_->fields().at(i);
+        periodShown = periodShown || inPeriod(f.control);
+        showHeatingValue(f, v);
+    });
+    if (!periodShown)
+        return;
+    // A day list rebuilt for a month shown may have moved its day to the one stored
+    // with it: that is no typing either.
+    for (std::size_t i = 0; i < heating_->fields().size(); ++i) {
+        const kv::StoredField& f = heating_->fields()[i];
+        if (inPeriod(f.control) && heating_->typed(i) && kv::StoredFields::same(heatingValue(f), stored(f)))
+            heating_->markShown(i);
+    }
+    Button5Click();
 }
 
 bool TForm55::unsaved(Group group) const
@@ -557,7 +675,7 @@ std::vector<TForm55::Group> TForm55::unsavedGroups() const
         if ((g == Group::Ventilation && !GroupBox2->visible()) || (g == Group::HotWater && !GroupBox3->visible()))
             continue;
         // A window the systems window never filled holds no object's data.
-        if (saved_.at(g).changed())
+        if (g == Group::Heating ? heating_->changed() : saved_.at(g).changed())
             out.push_back(g);
     }
     return out;
@@ -1003,6 +1121,19 @@ void TForm55::Edit19Change()
     if (!Edit19->focused() || Edit19->text().isEmpty())
         return;
     const std::optional<double> q = converterValue(*Edit19);
+    characteristicFromLoad(q);
+}
+
+void TForm55::characteristicFollowsLoad()
+{
+    if (Edit19->text().isEmpty())
+        return;
+    // A stored load: one that no field can hold converts nothing.
+    characteristicFromLoad(kv::storedFloat(Edit19->text(), inputLimits(*Edit19)));
+}
+
+void TForm55::characteristicFromLoad(std::optional<double> q)
+{
     const std::optional<double> tv = objectIndoorTemp();
     if (!q || !tv)
         return;

@@ -7,6 +7,7 @@
 // from the object's stored data; the heating analysis, the temperature archive and
 // the ventilation and hot-water windows read and write its fields.
 #include "platform/db/db.h"
+#include "platform/ui/stored_fields.h"
 #include "platform/ui/ui.h"
 
 #include <array>
@@ -23,6 +24,10 @@ class Table;
 // Puts a per-object table on the row of the current object (Soot = main.Nom);
 // false, the table not moved, when the object has none.
 bool locateObjectRow(kv::Table& table);
+// Reads stored fields of the current object's rows (kv::StoredFields): each table is
+// put on the object's row when first read; a table without one, and any field when
+// `forObject` is false (a window filled for no stored object), reads as nothing.
+kv::StoredFields::Read objectRowReader(bool forObject);
 // Puts kl on the settlement of that name: its own row, else the first whose name
 // begins with the text; false, kl not moved, when there is neither.
 bool locateSettlement(const QString& name);
@@ -185,6 +190,24 @@ public:
     // is not empty.
     QString checkedText(const kv::Edit& e) const;
 
+    // The heating group's stored fields, declared once: the leap year, the period and
+    // the months shown from the object's audited year (fo9) and kept with the same
+    // values in its heating-analysis row (fo0t, the "also" field), and the design load
+    // (fo0t). The systems window's fill shows them (showStoredHeating), the save
+    // window writes what toStore tells, the question on leaving asks about what was
+    // typed, and a save of another window is taken in (followStoredHeating).
+    const kv::StoredFields& heatingFields() const { return *heating_; }
+    // A heating field's value as the save stores it: the list's item index, 1 or 0 for
+    // the tick, the edit's number (checked as typed: throws, naming the field).
+    QVariant heatingValue(const kv::StoredField& f) const;
+    // Shows the stored values of the heating fields kept in `table` ("fo9" or "fo0t")
+    // of the object's row, in the order of the declaration; nothing when the object
+    // has no row there.
+    void showStoredHeating(const QString& table);
+    // Another window stored rows of object `nom`: open for that object, the window
+    // shows each heating field stored anew as stored, unless it was typed here.
+    void followStoredHeating(int nom);
+
     // The three groups, each stored by its own "Сохранить".
     enum class Group { Heating, Ventilation, HotWater };
     // What the group's stored fields hold now is what the object has stored: after
@@ -215,6 +238,15 @@ public:
 
 private:
     bool forStoredObject_ = true;
+    std::unique_ptr<kv::StoredFields> heating_;
+    // Shows one heating field's stored value (a period list rebuilds the day lists).
+    void showHeatingValue(const kv::StoredField& f, const QVariant& stored);
+    // The characteristic (Edit87) that the design load shown in Edit19 gives, as
+    // typing the load would make it, whether or not Edit19 has the focus.
+    void characteristicFollowsLoad();
+    // The characteristic from load q (none: nothing converts); the load is then the
+    // figure given.
+    void characteristicFromLoad(std::optional<double> q);
     struct InputInfo {
         QString caption;
         // The field it is stored in (none: stored nowhere, an amount) and that field's
@@ -237,7 +269,7 @@ private:
     };
     void convertMonth(const MonthConverter& c);
     void rebuildDayList(kv::ComboBox& list, int count);
-    // The texts and choices a group's "Сохранить" stores.
+    // The texts and choices the ventilation and hot-water "Сохранить" store.
     QStringList storedState(Group group) const;
     // The ventilation group's fields, in the order of its stored state.
     std::array<const kv::Edit*, 6> ventilationFields() const;

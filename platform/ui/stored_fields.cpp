@@ -1,0 +1,129 @@
+#include "platform/ui/stored_fields.h"
+
+#include "platform/text/numtext.h"
+#include "platform/ui/form.h"
+
+namespace kv {
+
+namespace {
+
+bool missing(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+StoredFields::StoredFields(std::vector<StoredField> fields)
+    : fields_(std::move(fields))
+    , saved_([this] { return held(); })
+    , base_(fields_.size())
+{
+}
+
+QStringList StoredFields::held() const
+{
+    QStringList out;
+    for (const StoredField& f : fields_)
+        out << (f.control ? f.control->heldValue().value_or(QString()) : QString());
+    return out;
+}
+
+std::size_t StoredFields::indexOf(const Control* control, const QString& table) const
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].control == control && (table.isEmpty() || fields_[i].table.compare(table, Qt::CaseInsensitive) == 0))
+            return i;
+    return fields_.size();
+}
+
+void StoredFields::remember(const Read& stored)
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        base_[i] = fields_[i].table.isEmpty() ? QVariant() : stored(fields_[i]);
+    saved_.mark();
+}
+
+void StoredFields::forget()
+{
+    saved_.forget();
+}
+
+bool StoredFields::typed(std::size_t i) const
+{
+    return saved_.changed(int(i));
+}
+
+bool StoredFields::changed() const
+{
+    return saved_.changed();
+}
+
+void StoredFields::markShown(std::size_t i)
+{
+    saved_.mark(int(i));
+}
+
+bool StoredFields::toStore(std::size_t i, const QVariant& value) const
+{
+    return i < fields_.size() && (typed(i) || !same(value, base_[i]));
+}
+
+std::vector<std::size_t> StoredFields::follow(const Read& stored,
+                                              const std::function<void(std::size_t, const QVariant&)>& show)
+{
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].table.isEmpty())
+            continue;
+        const QVariant now = stored(fields_[i]);
+        if (same(now, base_[i]))
+            continue;
+        base_[i] = now;
+        // What was typed here stands: this window's save is the later one.
+        if (typed(i))
+            continue;
+        show(i, now);
+        saved_.mark(int(i));
+        shown.push_back(i);
+    }
+    return shown;
+}
+
+bool StoredFields::same(const QVariant& a, const QVariant& b)
+{
+    if (missing(a) || missing(b))
+        return missing(a) && missing(b);
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+QString StoredFields::text(const QVariant& stored)
+{
+    if (missing(stored))
+        return QString();
+    if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Float)
+        return floatToStr(stored.toDouble());
+    return stored.toString();
+}
+
+} // namespace kv

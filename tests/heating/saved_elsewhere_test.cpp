@@ -1,0 +1,263 @@
+// Two windows show one stored field: the audited-year input window and the building
+// calculation's monthly step the period and months of the object's year (fo9), the
+// heating analysis and the building calculation the object's climate. A window open
+// for the object shows what the other one stored, where nothing was typed in it, and
+// its own save writes only what was typed there or what it gave itself: the later save
+// never writes back what a window only showed. Walked on the sample school, the
+// database read after each save.
+#include "app/saf.h"
+#include "envelope/gr1.h"
+#include "envelope/pot.h"
+#include "envelope/rdp.h"
+#include "envelope/rost.h"
+#include "envelope/rok.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
+#include "tests/app/object_rows.h"
+#include "tests/heating/heating_support.h"
+#include "tests/support/harness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+
+namespace {
+
+constexpr int kSample = 1;
+
+// The sample's building calculation from the main window, "Далее" up to the monthly
+// step.
+void walkToMonthlyStep(TestProgram& p)
+{
+    Program& prog = p.program();
+    choose(*p.form1().ListBox1, sampleObject());
+    click(*p.form1().N10);
+    const auto next = [&p](kv::Form& window, kv::Button& button) {
+        ASSERT_TRUE(window.visible()) << window.name().toStdString() << ": "
+                                      << p.messages().texts().join("|").toStdString();
+        click(button);
+    };
+    next(prog.form2(), *prog.form2().Button4);
+    next(prog.form4(), *prog.form4().Button4);
+    next(prog.form6(), *prog.form6().Button1);
+    next(prog.form5(), *prog.form5().Button3);
+    next(prog.form7(), *prog.form7().Button3);
+    ASSERT_TRUE(prog.form9().visible()) << p.messages().texts().join("|").toStdString();
+}
+
+// The heating period chosen to start in November in the monthly step, "Расчет", then
+// "Выход" and «ДА».
+void saveNovemberInTheMonthlyStep(TestProgram& p)
+{
+    TForm9& m = program().form9();
+    ASSERT_TRUE(m.visible());
+    choose(*m.ComboBox2, "ноябрь");
+    click(*m.Button4); // "Расчет"
+    program().form10().close();
+    click(*m.Button5); // "Выход"
+    ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+    click(*program().form63().Button2); // "ДА"
+    ASSERT_FALSE(program().form63().visible());
+}
+
+// "Сохранить" of the input window's heating group, "ДА".
+void saveInput()
+{
+    click(*form55().Button4);
+    ASSERT_TRUE(form60().visible());
+    click(*form60().Button1);
+    ASSERT_FALSE(form60().visible());
+}
+
+QVariant stored(const QString& table, const QString& field)
+{
+    return storedRow(table, kSample).value(field);
+}
+
+} // namespace
+
+// The input window open with the sample's year (1 October … 30 April), January typed
+// there as 252; the monthly step chooses November for the start and stores it. In either
+// order of the two saves, the object keeps November with January's 252, and the input
+// window shows both, then and reopened.
+TEST(SavedElsewhere, TheInputWindowShowsThePeriodTheMonthlyStepSavedAndItsSaveKeepsIt)
+{
+    struct Road {
+        const char* name;
+        std::function<void(TestProgram&)> run;
+    };
+    const Road roads[] = {
+        {"the monthly step saves, then the input window",
+         [](TestProgram& p) {
+             openInput(p);
+             type(*form55().Edit1, "252");
+             walkToMonthlyStep(p);
+             saveNovemberInTheMonthlyStep(p);
+             EXPECT_EQ(stored("fo9", "Mn").toInt(), 2);
+             EXPECT_EQ(stored("fo9", "Qf5").toDouble(), 1) << "the input window saved nothing yet";
+             // Open for the object, it shows the period stored, and January as typed.
+             TForm55& f = form55();
+             ASSERT_TRUE(f.visible());
+             EXPECT_EQ(f.ComboBox2->text(), "ноябрь");
+             EXPECT_EQ(f.Label44->caption(), "181 дней");
+             EXPECT_EQ(f.Edit1->text(), "252");
+             saveInput();
+             EXPECT_EQ(stored("fo0t", "M1").toInt(), 2);
+             EXPECT_EQ(stored("fo0t", "G1").toDouble(), 252);
+         }},
+        {"the input window saves, then the monthly step, then the input window with nothing typed",
+         [](TestProgram& p) {
+             openInput(p);
+             walkToMonthlyStep(p);
+             type(*form55().Edit1, "252");
+             saveInput();
+             EXPECT_EQ(stored("fo9", "Qf5").toDouble(), 252);
+             EXPECT_EQ(stored("fo9", "Mn").toInt(), 1);
+             saveNovemberInTheMonthlyStep(p);
+             EXPECT_EQ(stored("fo9", "Mn").toInt(), 2);
+             EXPECT_EQ(stored("fo9", "Qf5").toDouble(), 252) << "the input window's January stands";
+             TForm55& f = form55();
+             ASSERT_TRUE(f.visible());
+             EXPECT_EQ(f.ComboBox2->text(), "ноябрь");
+             EXPECT_TRUE(f.unsavedGroups().empty()) << "showing what another window saved is no typing";
+             saveInput();
+             EXPECT_EQ(stored("fo0t", "M1").toInt(), 2) << "the analysis row holds the year as stored";
+         }},
+        {"January typed in the input window, November chosen in the monthly step, a click on another "
+         "object, «Да» to both",
+         [](TestProgram& p) {
+             openInput(p);
+             type(*form55().Edit1, "252");
+             walkToMonthlyStep(p);
+             TForm9& m = program().form9();
+             choose(*m.ComboBox2, "ноябрь");
+             click(*m.Button4); // "Расчет"
+             program().form10().close();
+             p.messages().clear();
+             p.messages().answer(kv::Answer::Yes);
+             p.messages().answer(kv::Answer::Yes);
+             choose(*p.form1().ListBox1, "Дом 2");
+             EXPECT_EQ(p.messages().pendingAnswers(), 0) << "both windows asked";
+             EXPECT_FALSE(form55().visible());
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        TestProgram p;
+        createObject(p, QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома"), "Дом 2", "4000");
+        ASSERT_EQ(stored("fo9", "Mn").toInt(), 1);
+        road.run(p);
+        if (::testing::Test::HasFatalFailure())
+            return;
+
+        EXPECT_EQ(stored("fo9", "Mn").toInt(), 2) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(stored("fo9", "Qf5").toDouble(), 252);
+        EXPECT_EQ(stored("fo9", "Dn").toInt(), 0);
+        EXPECT_EQ(stored("fo9", "Mk").toInt(), 3);
+        TForm55& f = form55();
+        if (f.visible()) {
+            EXPECT_EQ(f.ComboBox2->text(), "ноябрь");
+            EXPECT_EQ(f.Edit1->text(), "252");
+            EXPECT_TRUE(f.unsavedGroups().empty());
+            p.messages().clear();
+            click(*f.Button1); // "Выход": nothing to ask about
+            EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+            ASSERT_FALSE(f.visible());
+        }
+
+        // Reopened, the input window shows the stored year.
+        openInput(p);
+        EXPECT_EQ(f.ComboBox2->text(), "ноябрь");
+        EXPECT_EQ(f.ComboBox1->text(), "1");
+        EXPECT_EQ(f.Edit1->text(), "252");
+        EXPECT_EQ(f.Label44->caption(), "181 дней");
+    }
+}
+
+// A period typed in the input window stands over the one the monthly step saved after
+// it was typed: that is the later save, of what the user typed there.
+TEST(SavedElsewhere, APeriodTypedInTheInputWindowIsStoredOverTheOneTheMonthlyStepSaved)
+{
+    TestProgram p;
+    openInput(p);
+    TForm55& f = form55();
+    choose(*f.ComboBox2, "декабрь");
+    walkToMonthlyStep(p);
+    saveNovemberInTheMonthlyStep(p);
+    ASSERT_EQ(stored("fo9", "Mn").toInt(), 2);
+    EXPECT_EQ(f.ComboBox2->text(), "декабрь") << "what was typed stays";
+    EXPECT_FALSE(f.unsavedGroups().empty());
+    saveInput();
+    EXPECT_EQ(stored("fo9", "Mn").toInt(), 3);
+    EXPECT_EQ(stored("fo0t", "M1").toInt(), 3);
+}
+
+// The heating analysis open for the sample (5000 m³); the windows-and-geometry step of
+// the building calculation stores 6000 m³. The analysis shows 6000 and its
+// "Сохранить" keeps it.
+TEST(SavedElsewhere, TheHeatingAnalysisShowsTheVolumeTheBuildingCalculationSaved)
+{
+    TestProgram p;
+    openAnalysis(p);
+    TForm57& a = form57();
+    ASSERT_EQ(a.Edit7->text(), "5000");
+    choose(*p.form1().ListBox1, sampleObject());
+    click(*p.form1().N10);
+    Program& prog = p.program();
+    ASSERT_TRUE(prog.form2().visible()) << p.messages().texts().join("|").toStdString();
+    click(*prog.form2().Button4); // "Далее"
+    ASSERT_TRUE(prog.form4().visible());
+    click(*prog.form4().Button4);
+    TForm6& geometry = prog.form6();
+    ASSERT_TRUE(geometry.visible());
+    type(*geometry.Edit11, "6000");
+    click(*geometry.Button3); // "Выход"
+    ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+    click(*program().form63().Button2); // "ДА"
+    ASSERT_EQ(stored("fo6", "Vol").toDouble(), 6000);
+
+    ASSERT_TRUE(a.visible());
+    EXPECT_EQ(a.Edit7->text(), "6000");
+    EXPECT_FALSE(a.unsaved()) << "showing what another window saved is no typing";
+    p.messages().clear();
+    click(*a.Button4); // "Сохранить"
+    EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы отопления сохранены"});
+    EXPECT_EQ(stored("fo6", "Vol").toDouble(), 6000);
+
+    // Reopened from the input window, it shows the stored volume.
+    click(*a.Button2); // "Выход"
+    ASSERT_FALSE(a.visible());
+    click(*form55().Button7);
+    ASSERT_TRUE(a.visible());
+    EXPECT_EQ(a.Edit7->text(), "6000");
+}
+
+// A period the monthly step stored to end on 29 February of a leap year is shown whole
+// by the input window (the leap year before the end day), and the input window's save of
+// a month typed there keeps it.
+TEST(SavedElsewhere, TheInputWindowShowsTheStoredLeapYearAndItsSaveKeepsIt)
+{
+    TestProgram p;
+    DM->database().exec("update fo9 set Mk = 1, Dk = 28, Ind = 1 where Soot = 1");
+    openInput(p);
+    TForm55& f = form55();
+    EXPECT_TRUE(f.CheckBox1->checked());
+    EXPECT_EQ(f.ComboBox4->text(), "февраль");
+    EXPECT_EQ(f.ComboBox3->text(), "29");
+    EXPECT_EQ(f.Label65->caption(), "29");
+    EXPECT_TRUE(f.unsavedGroups().empty());
+    type(*f.Edit1, "252");
+    saveInput();
+    EXPECT_EQ(stored("fo9", "Dk").toInt(), 28);
+    EXPECT_EQ(stored("fo9", "Ind").toInt(), 1);
+    EXPECT_EQ(stored("fo9", "Qf5").toDouble(), 252);
+    EXPECT_EQ(stored("fo0t", "D2").toInt(), 28);
+
+    // Unticked here, the leap year is stored with the end day it leaves.
+    ASSERT_TRUE(f.CheckBox1->userClick());
+    EXPECT_EQ(f.ComboBox3->text(), "28");
+    saveInput();
+    EXPECT_EQ(stored("fo9", "Ind").toInt(), 0);
+    EXPECT_EQ(stored("fo9", "Dk").toInt(), 27);
+}
