@@ -1,10 +1,14 @@
 #pragma once
 // The program-wide values through which the windows hand data to each other.
 // One instance, alive for the whole run, reached as pv(). Values are plain data:
-// a reader gets whatever the last writer stored. Arrays keep the index bounds the
-// windows use (objectState[1] … objectState[169], tariffIndex[0] … tariffIndex[29]);
-// an index outside them is a programming fault and throws ProgramError instead of
-// silently touching a neighbouring value.
+// a reader gets whatever the last writer stored. So each says beside it what it is:
+// a setting of the program, a filter of a catalog tool, or a hand-over from one
+// step to a later one whose calculation record refuses or empties a stale value.
+// What belongs to one object or one window lives in that window; the values still
+// held here that are neither say so, with who writes and reads them.
+// Arrays keep the index bounds the windows use (objectState[1] … objectState[169],
+// tariffIndex[0] … tariffIndex[29]); an index outside them is a programming fault
+// and throws ProgramError instead of silently touching a neighbouring value.
 #include "platform/text/program_error.h"
 
 #include <QString>
@@ -72,16 +76,28 @@ struct TMeasureSavings {
 // The technical-economic tables; year = 2012 + index in the two index tables, the
 // measure row (1 … 12) is the last index of the others.
 struct TTeoTables {
+    // Settings of the program: the fixed tariff and cost growth indexes, the same for
+    // every object, put in by object creation and by opening the building calculation.
     kv::Bounded<double, 0, 29> tariffIndex;
     kv::Bounded<double, 0, 29> costIndex;
     // [1][row]: cumulative tariff factor up to the row's year; [2..19][row]: the tariff
     // indexes of the 18 following years. Read as teoTariffFactor[r][row].
+    // Working tables of the technical-economic "Расчет" (TForm15), which works a row's
+    // factors out again before it uses them; column 13, the line of all measures
+    // together in its report, keeps the 2012 factors the index tables are filled with.
     kv::Bounded<kv::Bounded<double, 1, 13>, 1, 19> teoTariffFactor;
     kv::Bounded<double, 1, 12> teoCostFactor;
+    // A hand-over from the technical-economic "Расчет" to its cash-flow chart (TForm43,
+    // whose "Далее" runs that "Расчет" again) and to the measure documents, which ask
+    // its record (TForm15::requireResults). The year and the indexed cost are written
+    // for every row; the payback years only for ticked rows, and they and the cash flow
+    // only by a "Расчет" without "Рассчитать по упрощенному сроку окупаемости".
     kv::Bounded<int, 1, 12> teoYearIndex;
     kv::Bounded<int, 1, 12> teoPaybackYears;
     kv::Bounded<double, 1, 12> teoIndexedCost;
     kv::Bounded<kv::Bounded<double, 1, 12>, 1, 19> teoCashFlow; // [year][row]
+    // A hand-over from the measures list's "Далее" (TForm12) to the technical-economic
+    // window, whose record watches the ticked rows, to its charts and its report.
     kv::Bounded<double, 1, 12> teoRowSelected;
 };
 
@@ -139,23 +155,42 @@ struct THwsSavingRecord {
 
 struct ProgramValues : TTeoTables {
     // Object-state block, copied into the per-object tables by the save dispatcher.
+    // A hand-over from the building calculation's steps, which write their slots as
+    // they go on or are left, to the save dispatcher and the building's documents; the
+    // documents ask the records of the steps they print, and a later step reads an
+    // earlier step's slot only behind the chained records of the steps between.
     kv::Bounded<double, 1, 169> objectState;
     kv::Bounded<int, 1, 30> objectChoices;
     kv::Bounded<QString, 1, 30> objectTexts;
 
-    // Object and protocol state.
+    // Object and protocol state. None of these carries a figure from one window to
+    // another: each is a mode of the door, window or action that sets it.
+    // Set by the doors into the building calculation and the systems analysis, read
+    // only by the systems entry (TForm54) right after its door has set it to 1; the
+    // input window keeps what it was filled for (TForm55::forStoredObject).
     int objectOpen = 0;          // -1 none yet, 0 new object, 1 stored object opened
+    // The building calculation's edit state, set by each door into it and by its first
+    // steps' edits; it decides whether the normative step takes the object's stored
+    // period and whether the microclimate step takes a settlement from the grid.
     int chainEditState = 0;      // -2 new object, 1 opened, -1 edited
-    int wizardStopMode = 0;      // 1 while the navigator replays the chain
-    int saveCallerId = 0;        // wizard window that opened the save dispatcher
-    int silentRecalc = 0;
+    int wizardStopMode = 0;      // 1 while the navigator replays the chain (ended as it closes)
+    int saveCallerId = 0;        // wizard window that opened the save dispatcher, in the same action
+    int silentRecalc = 0;        // 1 only while a "Расчет" redraws its charts
+    // 1 once a calculation of the building or measures windows has run, so a repeated
+    // one confirms with "Расчет произведен"; shared by those windows, last one wins.
     int calcDoneMessage = 0;
-    int correctionAccepted = 0;
+    int correctionAccepted = 0;  // 1 only while the "Анализ" document redraws its charts
+    // Settings of the program: the working folder as found at start, and the path the
+    // working-folder window hands to its confirmation.
     int workFolderConfigured = 0; // 1 = the settings file was present at start
     QString workFolderPath;
+    // A filter of the hot-water group tables' record filters, set before each user
+    // action from the window that acts (Program::useHotWaterGroupsOf).
     int hwsObjectMode = 0;       // 1 = hot-water groups of the current object, 0 = templates
 
     // Heating period, climate and microclimate; monthly arrays run September (1) … May (9).
+    // The climate values from monthDaysInPeriod to climateCorrectionFactor: see the
+    // building calculation / systems analysis split.
     kv::Bounded<double, 1, 9> monthDaysInPeriod;
     double heatingPeriodDays = 0;
     kv::Bounded<double, 1, 9> climateMonthlyTemps;
@@ -166,16 +201,35 @@ struct ProgramValues : TTeoTables {
     double climatePeriodLengthDays = 0;
     double periodMeanOutdoorTemp = 0;
     double climateCorrectionFactor = 0;
+    // Hand-overs from the microclimate step (TForm2), each set from inputs its record
+    // watches, on which every later step's record depends: the humidity to the measures
+    // list and the building's documents, the operating conditions to the layered
+    // constructions' catalog conductivity and the classification, the building type to
+    // the windows step's normative consumption.
     double relativeHumidity = 0;
     QString operatingConditions; // "А" or "Б"
     int buildingTypeNumber = 0;
 
     // Building envelope and heat consumption.
+    // A filter: the element the layered-constructions window (TForm5) edits, whose rows
+    // the materials base's record filter (TDM::pr1FilterRecord) shows.
     int envelopeElement = 0; // 1 wall, 2 roof, 3 floor; also the material-base filter
+    // Written by the layered-constructions window and the insulation documents, read by
+    // nothing: the documents count the layers from that window's fields.
     int wallLayerCount = 0;
     int roofLayerCount = 0;
     int floorLayerCount = 0;
+    // A filter of the materials: the list the layered-constructions window takes its
+    // material from, 2 while the user's own materials base (TForm8) is open for it.
     int materialSource = 0; // 1 materials catalog, 2 own materials
+    // Hand-overs along the building calculation, guarded by the chained records of its
+    // steps: areas, volume, window resistances and air permeability from the windows
+    // step (TForm6), the wall, roof and floor resistances from the layered constructions
+    // (TForm5), the normative resistances from the normative step (TForm4). The
+    // characteristic step (TForm7) and the insulation step (TForm11) read them; their
+    // records stand only while every earlier step's does, and the window-replacement
+    // document, which prints the permeability, asks the measures list's and so the
+    // monthly step's.
     double wallArea = 0;
     double floorArea = 0;
     double atticFloorArea = 0;
@@ -195,23 +249,47 @@ struct ProgramValues : TTeoTables {
     double normWindowResistance = 0;
     double normSkylightResistance = 0;
     double windowAirPermeability = 0;
+    // Hand-overs from the characteristic step (TForm7) to the monthly and insulation
+    // steps and, the normative one, to the classification; chained records as above.
     double specificHeatCharCalculated = 0;
     double specificHeatCharReference = 0;
     double specificHeatCharNormative = 0;
+    // Hand-overs from the monthly step (TForm9), by its "Расчет" and, the specific
+    // consumption, by its "Далее": the monthly normative heat to its chart and the
+    // "Анализ" document (the consumption analysis's record depends on the monthly
+    // step's), the annual consumption and the excess-use shares to the measures list
+    // (which watches them) and the efficiency correction, the specific consumption to
+    // the technical-economic report and the classification; all behind that record.
     kv::Bounded<double, 1, 9> normMonthlyHeat;
     double specificConsumption = 0;
+    // A hand-over from the insulation step (TForm11) to the classification, which asks
+    // that step (TForm11::outdatedRefusal).
     double specificConsumptionAfterMeasures = 0;
     double annualHeatConsumption = 0;
     double excessUsePercentP1 = 0;
     double excessUsePercentP2 = 0;
     double excessUsePercentP3 = 0;
+    // The indoor temperature the metered use corresponds to, written by the monthly step,
+    // the consumption analysis's fitted mode and the heating analysis: the last writer
+    // wins. Its readers, the "Анализ" document and the heating analysis's report, each
+    // run their analysis again in the same action first.
     double effectiveIndoorTemp = 0;
+    // Written by those windows, read by nothing.
     double underheatedIndoorTemp = 0;
     int indoorTempMonthCount = 0;
     int underheatedMonthCount = 0;
+    // The days of the months with a metered value: written by the consumption-dynamics
+    // tool's calculation (TForm32) and read by its "Потребление" chart, but written too
+    // by the consumption analysis and the heating analysis, so that chart takes the
+    // days of whichever ran last.
     double selectedDays = 0;
+    // The consumption analysis's (TForm42) own findings: emptied by its "Расчет", added
+    // to by its "Анализ" document, which runs that "Расчет" first in the same action.
     kv::Bounded<QString, 1, 10> findingsList;
     int findingsCount = 0; // next free entry of findingsList
+    // A hand-over from the consumption analysis to the "Автоматизация теплового узла"
+    // document, which asks the measures' records, then runs the analysis and fills
+    // these lists and temperatures in its own action just before it prints them.
     kv::Bounded<QString, 1, 10> supplyLinePumpNames;
     kv::Bounded<QString, 1, 10> supplyLinePumpPower;
     kv::Bounded<QString, 1, 10> bypassPumpNames;
@@ -224,6 +302,8 @@ struct ProgramValues : TTeoTables {
     // temperature of the last run, its monthly normative (0.1 Gcal) and metered
     // heat, whether the minimum fit raised the infiltration finding, and the bound
     // of the report's envelope findings (nothing sets it: it stays 0).
+    // The consumption analysis's (TForm42) own working values, read only by its charts
+    // and its "Анализ" document; no other window takes them.
     double analysisIndoorTemp = 0;
     kv::Bounded<double, 1, 9> analysisNormMonthlyHeat;
     kv::Bounded<double, 1, 9> analysisActualMonthlyHeat;
@@ -231,28 +311,47 @@ struct ProgramValues : TTeoTables {
     double envelopeFindingThreshold = 0;
 
     // Audited-year input and heating analysis.
+    // One object's figures of the systems analysis, kept by no record: its door
+    // (TForm54) puts in the object's stored ones, the heating analysis's "Сохранить"
+    // (TForm57) and the ventilation window's volume (TForm58) overwrite them, and the
+    // input window's load conversions (TForm55), the ventilation window and the save of
+    // the input (TForm60) take whichever was written last.
     double buildingVolume = 0;
     double heatingSeasonDays = 0;
     double heatingSeasonWorkDays = 0;
     double heatingSeasonMeanTemp = 0;
     double designOutdoorTemp = 0;
     double designOutdoorTempVent = 0;
-    double ventilationPeriodDays = 0;
+    double ventilationPeriodDays = 0; // written by the systems analysis's door, read by nothing
+    // Held only while one action runs (a guard object sets and resets them): the input
+    // window or the systems door filling the ventilation window, and the input window's
+    // forced hot-water conversion.
     int ventOpenedFromInput = 0;
     int forceHwsConvert = 0;
+    // The heating analysis's (TForm57) own: its climate was typed by hand; reset by the
+    // systems analysis's door, stored by its "Сохранить".
     int climateEdited = 0;
+    // The heating analysis's own working values: its normative series, the degree
+    // curve's gain and the over- and under-consumption, read only by its report, which
+    // runs the analysis again in the same action first.
     kv::Bounded<double, 1, 9> heatingNormByLoad;
     kv::Bounded<double, 1, 9> heatingNormAutoRegulated;
     kv::Bounded<double, 1, 9> heatingNormByEfficiency;
     kv::Bounded<double, 1, 9> heatingNormCorrected;
-    double autoRegulationPotentialConsumption = 0;
-    double autoRegulationPotentialSpecific = 0;
+    double autoRegulationPotentialConsumption = 0; // read by nothing
+    double autoRegulationPotentialSpecific = 0;    // read by nothing
     double autoRegulationGainTerm = 0; // Gcal, the degree curve's gain of full regulation
     double overConsumption = 0;
     double underConsumption = 0;
 
     // Energy-saving measures and technical-economic evaluation (the TTeoTables base
     // holds the index and factor tables).
+    // Hand-overs to the measures list (TForm12) and the measure documents: the fixed
+    // measures' savings from the monthly and insulation steps, the hand correction
+    // (TForm17), the efficiency-coefficient window and the list's own "Расчет"; the
+    // insulation and window percentages from the insulation step. The list's record
+    // depends on the monthly and insulation steps and watches these savings' inputs;
+    // the technical-economic record watches each row's saving.
     TMeasureSavings measureSavings;
     double insulationSavingPercent = 0;
     double windowSavingPercent = 0;
@@ -273,42 +372,65 @@ struct ProgramValues : TTeoTables {
     // (TForm23::keepPerObject), never carried to another object.
     kv::Bounded<double, 1, 5> otherMeasureSavings;
     kv::Bounded<QString, 1, 5> otherMeasureNames;
+    // The technical-economic window's (TForm15) own copy of its 49 number fields, taken
+    // by its histograms and its report after its record is asked.
     kv::Bounded<double, 1, 49> teoEditValues;
-    kv::Bounded<double, 1, 12> measureCumulative;
+    kv::Bounded<double, 1, 12> measureCumulative; // written by the measure documents, read by nothing
+    // A hand-over from the technical-economic "Графики" to the cash-flow chart (TForm43):
+    // the row it shows, set each time; the chart's "Далее" runs that "Расчет" again.
     int cashFlowChartMeasure = 0;
-    int teoHistogramView = 0;
-    // 1 once the technical-economic window has been left through its "Выход".
+    int teoHistogramView = 0; // the histogram window's (TForm16) own view counter
+    // 1 once the technical-economic window has been left through its "Выход"; read by
+    // nothing.
     int calculationCompleted = 0;
     // The measures report: [0 … 4] sums of heat, money, percentage, cost and the mean
     // payback of the ticked measures; [5 … 9] the same for all of them acting
     // together; and the saving fraction of all of them together.
+    // Working values of the technical-economic report, made and printed in one action;
+    // nothing else reads them.
     kv::Bounded<double, 0, 9> teoReportTotals;
     double combinedSavingFraction = 0;
 
     // Report documents of the building calculation: the energy-efficiency class last
-    // worked out ("A" … "E").
+    // worked out ("A" … "E"). Written by the classification, read by nothing.
     QString energyClass;
 
     // Heating equipment and hot water.
+    // Hand-overs between the heating-devices tool (TForm24) and its installation-method
+    // window (TForm25): the row it is opened for, and the method and coefficient it
+    // sets, which the tool's record watches ("Способ установки").
     kv::Bounded<double, 1, 5> deviceInstallCoef;
     kv::Bounded<int, 1, 5> deviceInstallMethod;
     int currentDeviceRow = 0;
+    // The heating-devices tool's own state: which of its parts are calculated and how
+    // many rows of each it shows.
     int pipesCalculated = 0;
     int pipeRowsState = 0;
     int deviceRowsState = 0;
     int registerRowsState = 0;
     int devicesCalculated = 0;
+    // A hand-over from the mixing-pump window's "Расчет" (TForm21) to the pump catalog
+    // (TForm19) its "Выбор насосов" opens: an input changed since empties those results,
+    // so the catalog never takes the head of other inputs.
     double designPumpHead = 0;
     // [0] contract load, [1] mean heat flow, [2] design flows, [3] the one chosen.
+    // [0] … [2] are the object's stored coefficients as the hot-water window (TForm59),
+    // the coefficient window (TForm89) and the input window put them, watched by the
+    // hot-water record; [3] is handed by the hot-water measures menu (TForm75) to the
+    // measure windows, whose records watch it. The design-flows window's summary sets
+    // [2] whether it works for the templates or for an object's groups.
     kv::Bounded<double, 0, 3> hourlyNonuniformityCoefficients;
 
     // Heating equipment: heat output of the last pipe calculation and of the last
     // "Расчет ОП" of the heating-devices tool, kcal/h.
+    // The heating-devices tool's own working values.
     double pipeHeatTotal = 0;
     double deviceHeatTotal = 0;
     double registerHeatTotal = 0;
 
     // Design-flow hot-water calculation.
+    // The design-flows window's (TForm85) own state, for what it is open for (the
+    // templates or an object's groups); its records watch the count and the factor.
     int consumerGroupCount = 0;
     int selectedConsumerGroup = 0;
     int consumerGroupCalculated = 0;
@@ -318,7 +440,14 @@ struct ProgramValues : TTeoTables {
     // calculation, and the design-flow summary ([0] mean, [1] maximum hourly flow m³/h,
     // [2] mean, [3] maximum hourly heat Gcal/h, [4] water m³ and [5] heat Gcal over the
     // year, [6] and [7] the ratios of maximum to mean flow and heat).
+    // The metered heat is a hand-over from the hot-water window's "Расчет" (TForm59) to
+    // the hot-water measures it opens: emptied as that record ends, and each measure's
+    // hand-over record depends on it.
     double actualHwsHeat = 0;
+    // The summary is handed from the design-flows window (TForm85) to the hot-water
+    // window's design-flow method, whose record watches it; that window publishes its
+    // summary for the templates as well as for an object's groups, and the hot-water
+    // window's next "Расчет" takes whichever was published last.
     kv::Bounded<double, 0, 7> hwsDesignResults;
 
     // Catalog filter settings read by the record filters. The catalog windows are
@@ -339,6 +468,11 @@ struct ProgramValues : TTeoTables {
     // Ventilation measures: the actual prices of the automatic-control measure's six
     // cost lines (roubles), and the saving (Gcal) and cost (thousand roubles) either
     // ventilation measure hands to the payback calculator.
+    // The cost lines are a hand-over from the В2 window (TForm74) to its document: kept
+    // equal to its fields and read from them again by its "Обновить расчет", whose
+    // record the document asks with that of the lines. The saving and cost are written
+    // by either measure's document just before the payback calculator reads them, in
+    // the same action.
     std::array<double, 6> mixingUnitCostLines{};
     double ventPaybackSaving = 0;
     double ventPaybackCost = 0;
@@ -347,6 +481,11 @@ struct ProgramValues : TTeoTables {
     // "Выбор основного и дополнительного оборудования", the control-cabinet prices
     // (as text) and captions of the chosen supply and exhaust drives, the equipment
     // sheet and the six installation costs of each drive (roubles).
+    // Hand-overs of the В1 window (TForm70), each guarded by a record its document
+    // asks: the selection by the equipment sheet's (TForm71), which depends on that
+    // button's; the drives by the record of "Затраты по установке ЧРП", which watches
+    // them; the sheet and the drive costs by their windows' (TForm71, TForm72), which
+    // read them from their fields as those buttons open them.
     TVavSelectionParams vavSelectionParams;
     QString supplyDriveSi;
     QString exhaustDriveSi;
@@ -360,6 +499,9 @@ struct ProgramValues : TTeoTables {
     // thermostatic valves with the electronic pump, sensor mixers), the closed-scheme
     // window's scheme and step state, the largest heated-water flow of its stages
     // (t/h), the hot-water temperature the mixer measure assumes, and the cost sheets.
+    // Each saving record is a hand-over from its measure's "Расчет" to its document and
+    // payback, which ask that record; its mode goes back to 0 when the measure is
+    // opened anew or its record ends.
     THwsSavingRecord closedSchemeSaving;
     THwsSavingRecord valveSaving;
     THwsSavingRecord mixerSaving;
@@ -371,8 +513,15 @@ struct ProgramValues : TTeoTables {
     // its stages goes with its fields per object (TForm76::keepPerObject).
     int hwsScheme = 0;
     int closedSchemeState = 0;
+    // A hand-over from the closed scheme's "Подбор циркуляционного насоса" to the pump
+    // window (TForm77), whose record watches it, and to the measure's document.
     double maxHeatedWaterFlow = 0;
+    // A hand-over from the hot-water measures menu and the mixer window's scheme
+    // buttons to the mixer measure's "Расчет", whose record watches it.
     double mixerHotWaterTemp = 0;
+    // Hand-overs from the cost windows (TForm78, TForm83, TForm88) to their measures'
+    // documents: kept equal to their fields, filled from them as the measure opens the
+    // window, and taken only with the cost window's record current.
     TCostSheet closedSchemeCostSheet{10};
     TCostSheet valveCostSheet{12};
     TCostSheet mixerCostSheet{6};
