@@ -1,4 +1,7 @@
 #include "app/program.h"
+#include "platform/ui/stored_fields.h"
+
+#include <map>
 #include "platform/ui/calculated.h"
 #include "platform/ui/typed_memory.h"
 #include "app/objects.h"
@@ -616,6 +619,49 @@ void Program::rowsStored(int nom, const QStringList& tables)
 {
     for (const auto& follow : rowsStoredFollowers_)
         follow(nom, tables);
+}
+
+std::vector<Program::StoredFieldUse> Program::storedFieldUses() const
+{
+    Program& self = const_cast<Program&>(*this);
+    std::vector<StoredFieldUse> out;
+    const auto declared = [&out](const QString& window, const std::vector<kv::StoredField>& fields) {
+        for (const kv::StoredField& f : fields) {
+            if (!f.table.isEmpty())
+                out.push_back({window, f.table, f.field, f.control, true, true});
+            // Kept with the same value: written, shown from the first field.
+            if (!f.alsoTable.isEmpty())
+                out.push_back({window, f.alsoTable, f.alsoField, f.control, false, true});
+        }
+    };
+    TForm55& input = self.form55();
+    declared(input.name(), input.heatingFields().fields());
+    declared(input.name(), input.ventilationStoredFields());
+    TForm57& analysis = self.form57();
+    declared(analysis.name(), analysis.storedFields().fields());
+    // Marked when the climate was typed over the catalog's.
+    out.push_back({analysis.name(), QStringLiteral("fo4"), QStringLiteral("Ind"), nullptr, false, true});
+    TForm58& ventilation = self.form58();
+    for (const auto& [name, edit] : ventilation.storedFields())
+        out.push_back({ventilation.name(), QStringLiteral("fo0v"), QString::fromLatin1(name), edit, true, true});
+    for (const auto& [name, box] : ventilation.storedChoices())
+        out.push_back({ventilation.name(), QStringLiteral("fo0v"), QString::fromLatin1(name), box, true, true});
+    // The building calculation: each entry of its block is shown by the step of its
+    // table and written by its save, but for the fields it holds only as a copy of
+    // another window's, which its save leaves as stored.
+    const std::map<QString, kv::Form*> steps{{"fo2", &self.form2()},   {"fo4", &self.form4()},
+                                             {"fo6", &self.form6()},   {"fo5", &self.form5()},
+                                             {"fo9", &self.form9()},   {"fo7", &self.form7()},
+                                             {"fo11", &self.form11()}, {"fo12", &self.form12()},
+                                             {"fo15", &self.form15()}};
+    for (const StateField& entry : objectStateFields()) {
+        const auto step = steps.find(entry.table.toLower());
+        if (step == steps.end())
+            continue;
+        const bool copy = copiedFieldsOf(entry.table).contains(entry.field, Qt::CaseInsensitive);
+        out.push_back({step->second->name(), entry.table, entry.field, nullptr, true, !copy});
+    }
+    return out;
 }
 
 void Program::whenRowsStored(std::function<void(int nom, const QStringList& tables)> follow)

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace kv {
+class Control;
 class Form;
 class ProcessLock;
 class TypedMemory;
@@ -273,6 +274,24 @@ public:
     // value it showed before.
     void rowsStored(int nom, const QStringList& tables);
     void whenRowsStored(std::function<void(int nom, const QStringList& tables)> follow);
+
+    // One stored field of an object's row that a window shows (fills from the row) or
+    // writes with its save: the window by name (the building calculation by the step
+    // that shows the table), the control where the window has one for it (none for an
+    // entry of the building calculation's block).
+    struct StoredFieldUse {
+        QString window;
+        QString table;
+        QString field;
+        kv::Control* control = nullptr;
+        bool fills = false;
+        bool saves = false;
+    };
+    // Every window's declaration of the stored fields it shows and saves, read from the
+    // windows themselves (their kv::StoredFields, the building calculation's block and
+    // the fields it registers as copies), so that where two windows show one field the
+    // list says so.
+    std::vector<StoredFieldUse> storedFieldUses() const;
 
     // Puts the hot-water group tables on what window `w` works on (the templates for
     // the design-flows window opened for them, the selected object's groups for a

@@ -165,6 +165,14 @@ void unregisterCopiedFields(const QString& table)
               all.end());
 }
 
+QStringList copiedFieldsOf(const QString& table)
+{
+    for (const CopiedFields& c : copiedFields())
+        if (c.table.compare(table, Qt::CaseInsensitive) == 0)
+            return c.fields;
+    return {};
+}
+
 const std::vector<StateField>& objectStateFields()
 {
     static const std::vector<StateField> fields = [] {

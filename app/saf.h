@@ -52,6 +52,8 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables);
 // whole. The window that shows the fields registers them; one set per table.
 void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored);
 void unregisterCopiedFields(const QString& table);
+// The fields of `table` registered as copies now (none when no window registered them).
+QStringList copiedFieldsOf(const QString& table);
 
 // Whether object `nom`'s rows of the tables already hold the block as writing it would
 // store it (texts cut to their fields): a save would change nothing, so nothing is lost

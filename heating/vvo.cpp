@@ -557,6 +557,17 @@ std::array<const kv::Edit*, 6> TForm55::ventilationFields() const
     return {Edit89, Edit90, Edit64, Edit65, Edit86, Edit62};
 }
 
+std::vector<kv::StoredField> TForm55::ventilationStoredFields() const
+{
+    std::vector<kv::StoredField> out;
+    for (const kv::Edit* e : ventilationFields()) {
+        const InputInfo& info = inputs_.at(e);
+        if (info.table)
+            out.push_back({const_cast<kv::Edit*>(e), QString::fromLatin1(info.table), info.field, {}, {}});
+    }
+    return out;
+}
+
 bool TForm55::typedSinceStored(const kv::Edit& e) const
 {
     const std::array<const kv::Edit*, 6> fields = ventilationFields();

@@ -197,6 +197,9 @@ public:
     // window writes what toStore tells, the question on leaving asks about what was
     // typed, and a save of another window is taken in (followStoredHeating).
     const kv::StoredFields& heatingFields() const { return *heating_; }
+    // The ventilation group's fields with the stored field each shows and its save
+    // writes (the capacities the ventilation window stores too).
+    std::vector<kv::StoredField> ventilationStoredFields() const;
     // A heating field's value as the save stores it: the list's item index, 1 or 0 for
     // the tick, the edit's number (checked as typed: throws, naming the field).
     QVariant heatingValue(const kv::StoredField& f) const;

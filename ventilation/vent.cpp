@@ -436,6 +436,11 @@ std::vector<std::pair<const char*, kv::Edit*>> TForm58::storedFields() const
             {"Qv", Edit11}, {"Qt", Edit12}, {"Kd", Edit21}, {"Kr", Edit22}, {"Kc", Edit23}};
 }
 
+std::vector<std::pair<const char*, kv::ComboBox*>> TForm58::storedChoices() const
+{
+    return {{"Tg", ComboBox2}, {"Tip", ComboBox1}, {"Har", ComboBox3}, {"Ras", ComboBox4}};
+}
+
 QStringList TForm58::storedState() const
 {
     QStringList state;
@@ -602,10 +607,8 @@ void TForm58::Button4Click()
     try {
         for (const auto& [name, edit] : fields)
             t.field(QString::fromLatin1(name)).setString(edit->text());
-        t.field(QStringLiteral("Tg")).setInteger(ComboBox2->itemIndex());
-        t.field(QStringLiteral("Tip")).setInteger(ComboBox1->itemIndex());
-        t.field(QStringLiteral("Har")).setInteger(ComboBox3->itemIndex());
-        t.field(QStringLiteral("Ras")).setInteger(ComboBox4->itemIndex());
+        for (const auto& [name, box] : storedChoices())
+            t.field(QString::fromLatin1(name)).setInteger(box->itemIndex());
         t.post();
     } catch (...) {
         // A field that is not a number keeps the stored row as it was.

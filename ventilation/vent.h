@@ -124,6 +124,8 @@ public:
     double typedValue(const kv::Edit& e) const;
     // The fields "Сохранить" writes, with the stored row's field names.
     std::vector<std::pair<const char*, kv::Edit*>> storedFields() const;
+    // The choices "Сохранить" writes, with the stored row's field names.
+    std::vector<std::pair<const char*, kv::ComboBox*>> storedChoices() const;
     // Working days of the period no more than its days: more are refused naming
     // both fields.
     void checkWorkDays(double days, double workDays) const;
