@@ -131,6 +131,7 @@ struct CopiedFields {
     QString table;
     QStringList fields;
     std::function<bool(int)> copyIsStored;
+    std::function<void(int)> written;
 };
 
 std::vector<CopiedFields>& copiedFields()
@@ -139,38 +140,45 @@ std::vector<CopiedFields>& copiedFields()
     return registered;
 }
 
+bool sameTable(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
 // The fields of table `t` whose block entries are a copy of another window's stored
 // values taken before that window saved object `nom`'s row anew: not to be written.
 QStringList staleCopies(const kv::Table& t, int nom)
 {
+    QStringList stale;
     for (const CopiedFields& c : copiedFields())
-        if (c.table.compare(t.name(), Qt::CaseInsensitive) == 0 && c.copyIsStored && !c.copyIsStored(nom))
-            return c.fields;
-    return {};
+        if (sameTable(c.table, t.name()) && c.copyIsStored && !c.copyIsStored(nom))
+            stale << c.fields;
+    return stale;
 }
 
 } // namespace
 
-void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored)
+void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored,
+                          std::function<void(int nom)> written)
 {
-    unregisterCopiedFields(table);
-    copiedFields().push_back({table, fields, std::move(copyIsStored)});
+    unregisterCopiedFields(table, fields);
+    copiedFields().push_back({table, fields, std::move(copyIsStored), std::move(written)});
 }
 
-void unregisterCopiedFields(const QString& table)
+void unregisterCopiedFields(const QString& table, const QStringList& fields)
 {
     std::vector<CopiedFields>& all = copiedFields();
     all.erase(std::remove_if(all.begin(), all.end(),
-                             [&table](const CopiedFields& c) { return c.table.compare(table, Qt::CaseInsensitive) == 0; }),
+                             [&](const CopiedFields& c) {
+                                 return sameTable(c.table, table) && (fields.isEmpty() || c.fields == fields);
+                             }),
               all.end());
 }
 
 QStringList copiedFieldsOf(const QString& table)
 {
+    QStringList out;
     for (const CopiedFields& c : copiedFields())
         if (c.table.compare(table, Qt::CaseInsensitive) == 0)
-            return c.fields;
-    return {};
+            out << c.fields;
+    return out;
 }
 
 const std::vector<StateField>& objectStateFields()
@@ -200,13 +208,22 @@ std::vector<kv::Table*> objectSaveTables(int callerId)
 void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
 {
     kv::Transaction transaction(DM->database());
+    // The copied fields this save writes: their copies are what is stored afterwards.
+    std::vector<std::function<void(int)>> written;
     for (kv::Table* t : tables) {
         // The object's own row, found by its number; an object without one (such as
         // an object the heating-analysis save created) gets it now. Every field but
         // Soot is filled from the block.
         QStringList keep;
-        if (t->locate("Soot", {nom}, false)) {
+        const bool own = t->locate("Soot", {nom}, false);
+        if (own)
             keep = staleCopies(*t, nom); // what another window saved since stands
+        for (const CopiedFields& c : copiedFields())
+            if (c.written && sameTable(c.table, t->name())
+                && std::none_of(c.fields.begin(), c.fields.end(),
+                                [&keep](const QString& f) { return keep.contains(f, Qt::CaseInsensitive); }))
+                written.push_back(c.written);
+        if (own) {
             t->edit();
         } else {
             t->insert();
@@ -219,6 +236,8 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
         t->post();
     }
     transaction.commit();
+    for (const auto& tell : written)
+        tell(nom);
     // The windows open for the object that show fields of these rows show them as
     // stored now (the audited-year input window shows the period and months of fo9).
     QStringList names;

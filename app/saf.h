@@ -45,14 +45,21 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables);
 
 // Fields of a table that another window stores as well and the building calculation
 // only shows: the audited year's period and months in fo9, which the audited-year input
-// window saves. The block holds them as the calculation loaded them, a copy;
-// `copyIsStored(nom)` tells whether that copy was taken from what object `nom`'s row
-// holds now. Once the other window has saved anew, the copy is not written (nor
-// compared): what that window saved stands. A row the save gives the object is written
-// whole. The window that shows the fields registers them; one set per table.
-void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored);
-void unregisterCopiedFields(const QString& table);
-// The fields of `table` registered as copies now (none when no window registered them).
+// window saves; the settlement, the climate, the indoor temperature and the volume,
+// which the heating analysis saves. The block holds them as the calculation loaded
+// them, a copy; `copyIsStored(nom)` tells whether that copy was taken from what object
+// `nom`'s row holds now (or the block holds the calculation's own value). Once the other
+// window has saved anew, the copy is not written (nor compared): what that window saved
+// stands. A row the save gives the object is written whole. The window that shows the
+// fields registers them; a set is replaced by one of the same table and fields.
+// `written(nom)`, where given, is told after a save wrote the fields: the block's value
+// is what is stored then.
+void registerCopiedFields(const QString& table, const QStringList& fields, std::function<bool(int nom)> copyIsStored,
+                          std::function<void(int nom)> written = {});
+// The set of the table with these fields; with none named, every set of the table.
+void unregisterCopiedFields(const QString& table, const QStringList& fields = {});
+// The fields of `table` registered as copies now, every set's (none when no window
+// registered them).
 QStringList copiedFieldsOf(const QString& table);
 
 // Whether object `nom`'s rows of the tables already hold the block as writing it would

@@ -216,12 +216,18 @@ TForm2::TForm2()
 
     wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }, &rec_,
                              {{}, [this] { Button6Click(); }, QStringLiteral("fo2"), {}}});
+    settlementCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Klz"),
+                                                           [this] { return Edit4->text(); });
+    indoorCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Tvn"),
+                                                       [this] { return Edit1->text(); });
 }
 
 TForm2::~TForm2()
 {
     wizard::unregisterStep(0, this);
 }
+
+bool TForm2::settlementIsCopy() const { return settlementCopy_->isCopy(); }
 
 void TForm2::fillList(kv::ComboBox& combo, const QString& select, const QString& from, const QString& tail)
 {
@@ -491,6 +497,11 @@ void TForm2::copySettlementName()
     if (pv().chainEditState > -2) {
         // The row chosen, also where another settlement has the same name.
         settlementRowId_ = DM->kl->currentRowId();
+        // Chosen by the user: the settlement and its climate are the chain's own, stored
+        // by its save whatever another window stored before.
+        settlementCopy_->drop();
+        program().form4().dropClimateCopies();
+        program().form9().dropClimateCopies();
         Edit4->setText(DM->klnas->asString());
     }
 }
@@ -737,10 +748,18 @@ void TForm2::loadFromObject()
     } else {
         Edit4->setText(settlement);
     }
+    // What the later steps take from the row is taken anew as they fill.
+    program().form4().dropClimateCopies();
+    program().form4().dropCopies();
+    program().form9().dropClimateCopies();
+    settlementCopy_->take();
+    indoorCopy_->take();
 }
 
 void TForm2::resetToStart()
 {
+    settlementCopy_->drop();
+    indoorCopy_->drop();
     industrialPremises = 0;
     settlementRowId_ = 0;
     ListBox1->setItemIndex(-1);

@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace wizard {
+class StoredCopy;
+}
+
 class TForm2 : public kv::Form {
 public:
     TForm2();
@@ -106,6 +110,11 @@ public:
 
     static const QString kMissingParameters;
 
+    // Whether the settlement shown is the object's stored one, as it was loaded: the
+    // climate the steps after this one take from it is a copy of what the object
+    // stores, not the chain's own choice.
+    bool settlementIsCopy() const;
+
     // What "Далее" handed on (the design values and the settlement's climate): the
     // steps after this one read them and depend on this record.
     const kv::CalculationRecord& calculation() const { return rec_; }
@@ -134,4 +143,8 @@ private:
     long long settlementRowId_ = 0;
     // Back to the state the window opens in, without running any handler.
     void resetToStart();
+    // The settlement and the indoor temperature as loaded from the object's row: the
+    // heating analysis stores them as well.
+    std::unique_ptr<wizard::StoredCopy> settlementCopy_;
+    std::unique_ptr<wizard::StoredCopy> indoorCopy_;
 };

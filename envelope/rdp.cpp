@@ -8,6 +8,7 @@
 #include "envelope/adp.h"
 #include "envelope/eer.h"
 #include "envelope/gr1.h"
+#include "envelope/pot.h"
 #include "envelope/wizard.h"
 #include "measures/mr3.h"
 #include "platform/db/db.h"
@@ -326,10 +327,13 @@ TForm9::TForm9()
     for (int i = 1; i <= 9; ++i)
         year << QStringLiteral("St%1").arg(i) << QStringLiteral("Qf%1").arg(i);
     registerCopiedFields(QStringLiteral("fo9"), year, [this](int nom) { return yearCopyIsStored(nom); });
+    outdoorCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo9"), QStringLiteral("Rtn"),
+                                                        [this] { return Edit19->text(); });
 }
 
 TForm9::~TForm9()
 {
+    outdoorCopy_.reset();
     unregisterCopiedFields(QStringLiteral("fo9"));
     wizard::unregisterStep(5, this);
 }
@@ -826,8 +830,28 @@ void TForm9::refillFromObject()
         for (int i = 0; i < 9; ++i)
             meteredEdit(i)->setText(QStringLiteral("0"));
     showStoredDesignValues();
+    showStoredOutdoorTemp();
     Button1Click();
     Button4Click();
+}
+
+void TForm9::dropClimateCopies() { outdoorCopy_->drop(); }
+
+void TForm9::showStoredOutdoorTemp()
+{
+    // Only what the stored settlement hands on, as it hands it on: a settlement chosen
+    // in step 0 gives the chain its own climate.
+    if (!program().form2().settlementIsCopy() || Edit19->text() != kv::floatToStr(pv().climateDesignOutdoorTemp))
+        return;
+    const wizard::ObjectRow row(*DM->fo9);
+    if (!row.own())
+        return;
+    // The design outdoor temperature stored for the building (the heating analysis may
+    // have stored one other than the settlement's); 0 is none stored.
+    const QVariant stored = row.value(QStringLiteral("Rtn"));
+    if (!stored.isNull() && std::isfinite(stored.toDouble()) && stored.toDouble() != 0)
+        Edit19->setText(kv::floatToStr(stored.toDouble()));
+    outdoorCopy_->take();
 }
 
 bool TForm9::followStoredYear()

@@ -10,6 +10,12 @@
 #include "platform/ui/ui.h"
 #include "platform/text/numtext.h"
 
+#include <memory>
+
+namespace wizard {
+class StoredCopy;
+}
+
 class TForm9 : public kv::Form {
 public:
     TForm9();
@@ -125,8 +131,16 @@ public:
     // documents depend on it.
     const kv::CalculationRecord& calculation() const { return rec_; }
 
+    // The design outdoor temperature taken from the object's row (or from the stored
+    // settlement's climate) is given up: the user chose a settlement in step 0.
+    void dropClimateCopies();
+
 private:
     kv::CalculationRecord rec_{*this, QStringLiteral("Расчет потребления тепловой энергии по месяцам")};
+    // The design outdoor temperature as the stored settlement hands it on, shown as the
+    // object stores it: the heating analysis stores it as well.
+    std::unique_ptr<wizard::StoredCopy> outdoorCopy_;
+    void showStoredOutdoorTemp();
     // The audited year of the current object as the input window stored it (period,
     // month temperatures and metered heat of its fo9 row), and as it was when this
     // window last loaded it ("" when it was not loaded from a stored row).

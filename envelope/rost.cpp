@@ -130,6 +130,8 @@ TForm6::TForm6()
         rec_.watch(*e);
     wizard::registerStep(2, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button4Click(); }, QStringLiteral("fo6"), {}}});
+    volumeCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo6"), QStringLiteral("Vol"),
+                                                       [this] { return Edit11->text(); });
 }
 
 TForm6::~TForm6()
@@ -285,6 +287,10 @@ void TForm6::refillFromObject()
     Edit1->setText(row.text(QStringLiteral("Sok")));
     Edit2->setText(row.text(QStringLiteral("Vok")));
     Edit3->setText(row.text(QStringLiteral("Sfo")));
+    if (row.own())
+        volumeCopy_->take();
+    else
+        volumeCopy_->drop();
 }
 
 // ---- Wizard buttons --------------------------------------------------------------

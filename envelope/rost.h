@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace wizard {
+class StoredCopy;
+}
+
 class TForm6 : public kv::Form {
 public:
     TForm6();
@@ -87,6 +91,8 @@ public:
     const kv::CalculationRecord& calculation() const { return rec_; }
 
 private:
+    // The volume as loaded from the object's row: the heating analysis stores it as well.
+    std::unique_ptr<wizard::StoredCopy> volumeCopy_;
     kv::CalculationRecord rec_{*this, QStringLiteral("Расчетные значения сопротивления теплопередаче окон и фонарей"), QStringLiteral("Далее")};
     // Puts psto on the row of the light opening chosen in ComboBox1; false when none
     // is chosen or the catalog has no such opening.

@@ -13,6 +13,8 @@
 #include "platform/ui/keyfilter.h"
 #include "platform/ui/messages.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 TForm4::TForm4()
@@ -98,6 +100,13 @@ TForm4::TForm4()
     rec_.watch(QStringLiteral("Тип здания"), [this] { return Label7->caption(); });
     wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button5Click(); }, QStringLiteral("fo4"), {}}});
+    const auto copy = [](const char* field, std::function<QString()> shown) {
+        return std::make_unique<wizard::StoredCopy>(QStringLiteral("fo4"), QString::fromLatin1(field), std::move(shown));
+    };
+    indoorCopy_ = copy("Tvn", [this] { return Edit1->text(); });
+    newParametersCopy_ = copy("Ind", [this] { return QString::number(CheckBox1->checked() ? 1 : 0); });
+    meanCopy_ = copy("Tsr", [this] { return Edit2->text(); });
+    daysCopy_ = copy("Ndn", [this] { return Edit3->text(); });
 }
 
 TForm4::~TForm4()
@@ -227,8 +236,29 @@ void TForm4::refillFromObject()
             CheckBox1->setChecked(false);
         else if (ind == 1)
             CheckBox1->setChecked(true);
+        CheckBox1Click();
+        // Shown as the row holds them, or as the stored settlement's climate gives them.
+        indoorCopy_->take();
+        newParametersCopy_->take();
+        if (program().form2().settlementIsCopy()) {
+            meanCopy_->take();
+            daysCopy_->take();
+        }
+        return;
     }
     CheckBox1Click();
+}
+
+void TForm4::dropCopies()
+{
+    indoorCopy_->drop();
+    newParametersCopy_->drop();
+}
+
+void TForm4::dropClimateCopies()
+{
+    meanCopy_->drop();
+    daysCopy_->drop();
 }
 
 void TForm4::Button4Click()

@@ -6,6 +6,11 @@
 #include "platform/ui/ui.h"
 
 #include <QString>
+#include <memory>
+
+namespace wizard {
+class StoredCopy;
+}
 
 class TForm4 : public kv::Form {
 public:
@@ -76,6 +81,13 @@ public:
         TForm4& form_;
     };
 
+    // The values taken from the object's row as copies of what the heating analysis
+    // stores as well, given up: the indoor temperature and the tick "Расчет для новых
+    // параметров" (dropCopies), the season's mean and days that follow from the
+    // settlement (dropClimateCopies, also when the user chooses a settlement).
+    void dropCopies();
+    void dropClimateCopies();
+
     // What "Далее" handed on; the next steps' records depend on it.
     const kv::CalculationRecord& calculation() const { return rec_; }
 
@@ -96,4 +108,5 @@ private:
     bool resultsValid_ = false;
     QString failure_;
     int quiet_ = 0;
+    std::unique_ptr<wizard::StoredCopy> indoorCopy_, newParametersCopy_, meanCopy_, daysCopy_;
 };

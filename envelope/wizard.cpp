@@ -639,4 +639,48 @@ QString settlementClimate(const QString& name)
     });
 }
 
+StoredCopy::StoredCopy(QString table, QString field, std::function<QString()> shown)
+    : table_(std::move(table))
+    , field_(std::move(field))
+    , shown_(std::move(shown))
+{
+    registerCopiedFields(
+        table_, {field_}, [this](int nom) { return copyIsStored(nom); },
+        [this](int nom) {
+            if (!DM->main->isEmpty() && DM->mainNom->asInteger() == nom)
+                take();
+        });
+}
+
+StoredCopy::~StoredCopy() { unregisterCopiedFields(table_, {field_}); }
+
+QString StoredCopy::stored() const { return storedFigures(table_, {field_}); }
+
+void StoredCopy::take()
+{
+    TDM& dm = *DM;
+    nom_ = dm.main->isEmpty() ? 0 : dm.mainNom->asInteger();
+    stored_ = nom_ == 0 ? QString() : stored();
+    shownText_ = shown_();
+}
+
+void StoredCopy::drop()
+{
+    nom_ = 0;
+    stored_.clear();
+    shownText_.clear();
+}
+
+bool StoredCopy::isCopy() const { return nom_ != 0 && shown_() == shownText_; }
+
+bool StoredCopy::copyIsStored(int nom) const
+{
+    if (!isCopy() || nom != nom_)
+        return true;
+    const TDM& dm = *DM;
+    if (dm.main->isEmpty() || dm.mainNom->asInteger() != nom)
+        return true; // not the object shown: nothing to tell
+    return stored() == stored_;
+}
+
 } // namespace wizard

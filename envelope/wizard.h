@@ -157,4 +157,39 @@ QString storedFigures(const QString& table, const QStringList& fields);
 // The climate of a settlement as the catalog kl holds it (the rows of that name).
 QString settlementClimate(const QString& name);
 
+// A field of the object's rows that another window stores as well (the heating
+// analysis the settlement, the design outdoor temperature, the season's mean and days,
+// the indoor temperature and the volume), which a step shows as it took it from the
+// object's row, or as it follows from the settlement so taken. Registered with the save
+// dispatcher: the building calculation's save writes it while the step shows something
+// else than it took (the user's own value), or while the row still holds what it held
+// when the copy was taken; once another window has saved the field anew, the copy is
+// not written back. After the calculation's save wrote the field, what it wrote is the
+// copy: its next save keeps what another window stores later.
+class StoredCopy {
+public:
+    // `shown`: the step's control text the field's value is taken from.
+    StoredCopy(QString table, QString field, std::function<QString()> shown);
+    ~StoredCopy();
+    StoredCopy(const StoredCopy&) = delete;
+    StoredCopy& operator=(const StoredCopy&) = delete;
+
+    // The step shows the field as it follows from the current object's row now.
+    void take();
+    // The step holds a value of its own (the user chose it there): the save writes it.
+    void drop();
+    // The step shows what it took, unchanged.
+    bool isCopy() const;
+
+private:
+    bool copyIsStored(int nom) const;
+    QString stored() const;
+    QString table_;
+    QString field_;
+    std::function<QString()> shown_;
+    int nom_ = 0; // the object the copy was taken for; 0: none
+    QString stored_;
+    QString shownText_;
+};
+
 } // namespace wizard

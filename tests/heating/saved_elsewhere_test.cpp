@@ -18,6 +18,7 @@
 #include "tests/support/harness.h"
 
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -260,4 +261,142 @@ TEST(SavedElsewhere, TheInputWindowShowsTheStoredLeapYearAndItsSaveKeepsIt)
     saveInput();
     EXPECT_EQ(stored("fo9", "Ind").toInt(), 0);
     EXPECT_EQ(stored("fo9", "Dk").toInt(), 27);
+}
+
+namespace {
+
+// In the heating analysis open for the sample: the settlement or the design outdoor
+// temperature changed, "Сохранить"; the analysis and the input window left.
+int gridRowOf(kv::DataGrid& grid, const QString& settlement)
+{
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.cellText(r, 0) == settlement)
+            return r;
+    return -1;
+}
+
+void saveClimateInTheAnalysis(TestProgram& p, const std::function<void(TForm57&)>& change)
+{
+    openAnalysis(p);
+    TForm57& a = form57();
+    change(a);
+    click(*a.Button4); // "Сохранить"
+    click(*a.Button2); // "Выход"
+    ASSERT_FALSE(a.visible()) << p.messages().texts().join("|").toStdString();
+    leaveInputUnsaved(p);
+    p.messages().clear();
+}
+
+} // namespace
+
+// The building calculation walked to the monthly step holds the school's climate
+// (Москва: -28 °C, the season -3,1 °C and 214 days) as it took it from the object's
+// rows; the indoor temperature 19 °C is typed in the step. The heating analysis then
+// stores another settlement or another design outdoor temperature. The calculation's
+// save — its "Выход" with «ДА» or a door's «Да» — stores the typed 19 °C and keeps the
+// climate the analysis stored, and the calculation walked again shows it.
+TEST(SavedElsewhere, NoSaveOfTheBuildingCalculationUndoesTheClimateTheHeatingAnalysisSaved)
+{
+    struct Climate {
+        const char* name;
+        std::function<void(TForm57&)> change;
+        const char* settlement;
+        double outdoor, mean, days;
+    };
+    const Climate climates[] = {
+        {"Тверь chosen",
+         [](TForm57& a) {
+             choose(*a.ComboBox1, "Тверская область");
+             choose(*a.ComboBox2, "Тверь");
+         },
+         "Тверь", -29, -3, 218},
+        {"-31 °C typed", [](TForm57& a) { type(*a.Edit1, "-31"); }, "Москва", -31, -3.1, 214},
+    };
+    struct Save {
+        const char* name;
+        std::function<void(TestProgram&)> run;
+    };
+    const Save saves[] = {
+        {"«Выход», «ДА»",
+         [](TestProgram& p) {
+             click(*program().form9().Button5); // "Выход"
+             ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+             click(*program().form63().Button2); // "ДА"
+         }},
+        {"a click on another object, «Да»",
+         [](TestProgram& p) {
+             p.messages().answer(kv::Answer::Yes);
+             choose(*p.form1().ListBox1, "Дом 2");
+             EXPECT_EQ(p.messages().pendingAnswers(), 0) << "the monthly step asked";
+         }},
+    };
+    for (const Climate& c : climates)
+        for (const Save& s : saves) {
+            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+            TestProgram p;
+            createObject(p, QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома"), "Дом 2", "4000");
+            walkToMonthlyStep(p);
+            TForm9& m = program().form9();
+            ASSERT_EQ(m.Edit19->text(), "-28");
+            type(*m.Edit20, "19");
+            click(*m.Button4); // "Расчет"
+            program().form10().close();
+            saveClimateInTheAnalysis(p, c.change);
+            ASSERT_EQ(stored("fo2", "Klz").toString(), c.settlement);
+            ASSERT_EQ(stored("fo9", "Rtn").toDouble(), c.outdoor);
+            ASSERT_TRUE(m.visible());
+
+            s.run(p);
+            EXPECT_EQ(stored("fo9", "Rtv").toDouble(), 19) << "what was typed in the step is stored";
+            EXPECT_EQ(stored("fo2", "Klz").toString(), c.settlement) << p.messages().texts().join("|").toStdString();
+            EXPECT_EQ(stored("fo9", "Rtn").toDouble(), c.outdoor);
+            EXPECT_EQ(stored("fo4", "Tsr").toDouble(), c.mean);
+            EXPECT_EQ(stored("fo4", "Ndn").toDouble(), c.days);
+
+            // Walked again, the calculation shows the climate stored.
+            p.messages().clear();
+            walkToMonthlyStep(p);
+            EXPECT_EQ(program().form2().Edit4->text(), c.settlement);
+            EXPECT_EQ(m.Edit19->text(), kv::floatToStr(c.outdoor));
+            EXPECT_EQ(m.Edit20->text(), "19");
+        }
+}
+
+// A settlement the user chooses in the microclimate step is the calculation's own: its
+// save stores it, before or after the heating analysis stored another one, and also
+// where it is the settlement the calculation loaded, chosen again after the analysis
+// stored another.
+TEST(SavedElsewhere, ASettlementChosenInTheMicroclimateStepIsStoredByTheCalculationsSave)
+{
+    const struct {
+        const char* chosen;
+        bool analysisFirst;
+    } cases[] = {{"Казань", true}, {"Казань", false}, {"Москва", true}};
+    for (const auto& [chosen, analysisFirst] : cases) {
+        SCOPED_TRACE(std::string(chosen) + (analysisFirst ? ", the analysis saved first" : ", chosen first"));
+        TestProgram p;
+        Program& prog = p.program();
+        const auto tver = [](TForm57& a) {
+            choose(*a.ComboBox1, "Тверская область");
+            choose(*a.ComboBox2, "Тверь");
+        };
+        choose(*p.form1().ListBox1, sampleObject());
+        click(*p.form1().N10);
+        TForm2& f = prog.form2();
+        ASSERT_TRUE(f.visible());
+        if (analysisFirst)
+            saveClimateInTheAnalysis(p, tver);
+        ASSERT_TRUE(f.DBGrid1->userClickRow(gridRowOf(*f.DBGrid1, chosen)));
+        ASSERT_EQ(f.Edit4->text(), chosen);
+        if (!analysisFirst)
+            saveClimateInTheAnalysis(p, tver);
+        ASSERT_EQ(stored("fo2", "Klz").toString(), "Тверь");
+        ASSERT_TRUE(f.visible());
+        click(*f.Button4); // "Далее"
+        ASSERT_TRUE(prog.form4().visible()) << p.messages().texts().join("|").toStdString();
+        click(*prog.form4().Button2); // "Выход"
+        ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+        click(*program().form63().Button2); // "ДА"
+        EXPECT_EQ(stored("fo2", "Klz").toString(), chosen);
+    }
 }
