@@ -417,8 +417,8 @@ struct ProgramValues : TTeoTables {
     // [0] … [2] are the object's stored coefficients as the hot-water window (TForm59),
     // the coefficient window (TForm89) and the input window put them, watched by the
     // hot-water record; [3] is handed by the hot-water measures menu (TForm75) to the
-    // measure windows, whose records watch it. The design-flows window's summary sets
-    // [2] whether it works for the templates or for an object's groups.
+    // measure windows, whose records watch it. The design-flows window's (TForm85)
+    // summary sets [2] only for an object's groups, never for the templates.
     kv::Bounded<double, 0, 3> hourlyNonuniformityCoefficients;
 
     // Heating equipment: heat output of the last pipe calculation and of the last
@@ -444,10 +444,10 @@ struct ProgramValues : TTeoTables {
     // the hot-water measures it opens: emptied as that record ends, and each measure's
     // hand-over record depends on it.
     double actualHwsHeat = 0;
-    // The summary is handed from the design-flows window (TForm85) to the hot-water
-    // window's design-flow method, whose record watches it; that window publishes its
-    // summary for the templates as well as for an object's groups, and the hot-water
-    // window's next "Расчет" takes whichever was published last.
+    // The summary is a hand-over between steps of one object, guarded by a record: the
+    // design-flows window's (TForm85) summary writes it only for an object's groups,
+    // never for the templates; the hot-water window (TForm59) empties it as it opens for
+    // an object, and its "Расчет" by the design flows reads it, its record watching it.
     kv::Bounded<double, 0, 7> hwsDesignResults;
 
     // Catalog filter settings read by the record filters. The catalog windows are

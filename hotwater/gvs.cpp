@@ -567,6 +567,9 @@ void TForm59::openForObject()
         v.hourlyNonuniformityCoefficients[1] = dm.gvsdKn->asFloat();
     if (!dm.gvso->isEmpty())
         v.hourlyNonuniformityCoefficients[2] = dm.gvsoKn->asFloat();
+    // Another object's design-flow summary is none of this one's: the design-flow
+    // method takes the summary the design-flows window hands over for these groups.
+    v.hwsDesignResults.fill(0);
     // The previous object's results and metered heat must not reach this object's
     // measures, nor this object's earlier results, no longer shown, any measure.
     rec_.forget();

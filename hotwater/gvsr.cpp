@@ -1069,9 +1069,14 @@ void TForm85::publishSummary()
                            "проверьте в группах потребителей расход воды прибором, нормы расхода в час и в "
                            "сутки и количество потребителей и приборов")
                 .arg(num(results[7]), num(results[3]), num(results[2]), num(kn->max)));
-    for (std::size_t i = 0; i < 8; ++i)
-        v.hwsDesignResults[static_cast<int>(i)] = results[i];
-    v.hourlyNonuniformityCoefficients[2] = results[7];
+    // Only an object's summary is handed to that object's hot-water window; the
+    // templates' stays with the templates (their stored coefficient below), so their
+    // calculation never changes what an object's window shows or calculates.
+    if (!forTemplates_) {
+        for (std::size_t i = 0; i < 8; ++i)
+            v.hwsDesignResults[static_cast<int>(i)] = results[i];
+        v.hourlyNonuniformityCoefficients[2] = results[7];
+    }
     TDM& dm = *DM;
     const int soot = scope();
     if (locateCommonRow()) {

@@ -1,7 +1,9 @@
 // The systems-analysis road into the hot-water window: the input window's hot-water
 // "Расчет и анализ" hands its fields over, the consumer row is stored with the object,
 // and the report is written.
+#include "app/viz.h"
 #include "hotwater/gvs.h"
+#include "hotwater/gvsr.h"
 #include "tests/heating/heating_support.h"
 
 #include <QFileInfo>
@@ -27,6 +29,17 @@ void openHotWater(TestProgram& t)
     }
     click(*in.Button3);
     ASSERT_TRUE(form59().visible());
+}
+
+// What the hot-water window shows of its calculation: the loads, the normative and
+// metered figures and the savings.
+QStringList shownResults(const TForm59& f)
+{
+    QStringList out;
+    for (const kv::Edit* e : {f.Edit15, f.Edit16, f.Edit18, f.Edit19, f.Edit6, f.Edit7, f.Edit8, f.Edit9,
+                              f.Edit10, f.Edit11, f.Edit1, f.Edit12, f.Edit13, f.Edit14})
+        out << e->text();
+    return out;
 }
 
 TEST(HwsRoad, FromTheInputWindowToTheReportAndBack)
@@ -62,6 +75,52 @@ TEST(HwsRoad, FromTheInputWindowToTheReportAndBack)
     ASSERT_EQ(form59().DBGrid1->rowCount(), 1);
     EXPECT_EQ(form59().DBGrid1->cellText(0, 1), "120");
     EXPECT_EQ(form59().DBGrid1->cellText(0, 3), "10");
+}
+
+// The school's hot-water window works by the design flows of its own group; the tasks
+// list's templates, calculated meanwhile, are no part of the school: its window keeps
+// showing, calculates again and hands its measures the school's figures and coefficient.
+TEST(HwsRoad, TheTemplatesCalculatedGiveTheObjectNoneOfTheirFigures)
+{
+    TestProgram t;
+    openHotWater(t);
+    TForm59& f = form59();
+    TForm85& flows = program().form85();
+    click(*f.Button8);
+    ASSERT_TRUE(flows.visible());
+    type(*flows.Edit1, "30");
+    type(*flows.Edit2, "20");
+    click(*flows.Button15);
+    click(*flows.Button14);
+    ASSERT_TRUE(f.CheckBox1->userClick());
+    ASSERT_TRUE(f.RadioButton3->userClick());
+    click(*f.Button2);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    const QStringList own = shownResults(f);
+    ASSERT_FALSE(f.Edit6->text().isEmpty());
+    const std::optional<TForm59::Calculation> ownCalc = f.calculationFor(QStringLiteral("Мероприятие"));
+    ASSERT_TRUE(ownCalc.has_value());
+
+    // The templates of the tasks list, their group calculated with other figures.
+    click(*t.form1().N3);
+    choose(*program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
+    ASSERT_TRUE(flows.visible());
+    ASSERT_TRUE(flows.forTemplates());
+    type(*flows.Edit1, "500");
+    type(*flows.Edit2, "41");
+    click(*flows.Button3);
+    ASSERT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    ASSERT_NE(flows.Edit32->text(), "0,15"); // the templates' own summary
+
+    EXPECT_EQ(shownResults(f), own);
+    click(*f.Button2);
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+    EXPECT_EQ(shownResults(f), own);
+    const std::optional<TForm59::Calculation> calc = f.calculationFor(QStringLiteral("Мероприятие"));
+    ASSERT_TRUE(calc.has_value());
+    EXPECT_EQ(calc->coefficient, ownCalc->coefficient);
+    EXPECT_EQ(calc->load, ownCalc->load);
+    EXPECT_EQ(pv().hourlyNonuniformityCoefficients[3], ownCalc->coefficient);
 }
 
 } // namespace
