@@ -566,13 +566,17 @@ TEST(TechnicalEconomicRecord, SimplePaybackDrawsTheCashFlowOfTheFiguresShown)
         handOnStandbyAndThermostats(p);
         TForm15& f = program().form15();
         typeTariffAndCosts();
+        // Costs repaid within the tabulated years: the line runs five years past
+        // the payback.
+        type(*f.row(5).cost, "40");
+        type(*f.row(6).cost, "12");
         if (yearByYearBefore) {
             click(*f.Button3);
             click(*f.Button8);
             ASSERT_TRUE(program().form43().visible());
             click(*program().form43().Button2);
-            type(*f.row(5).cost, "520");
-            type(*f.row(6).cost, "75");
+            type(*f.row(5).cost, "30");
+            type(*f.row(6).cost, "9");
             choose(*f.row(6).year, "2014");
         }
         expectSimpleCashFlowDrawn(p);
@@ -609,7 +613,7 @@ TEST(TechnicalEconomicRecord, SimplePaybackOfTheNextObjectDrawsItsOwnCashFlow)
     }
     tickStandbyAndThermostats(p);
     type(*f.Edit1, "1700");
-    type(*f.row(5).cost, "640");
-    type(*f.row(6).cost, "95");
+    type(*f.row(5).cost, "55");
+    type(*f.row(6).cost, "15");
     expectSimpleCashFlowDrawn(p);
 }
