@@ -89,9 +89,11 @@ struct TTeoTables {
     kv::Bounded<double, 1, 12> teoCostFactor;
     // A hand-over from the technical-economic "Расчет" to its cash-flow chart (TForm43,
     // whose "Далее" runs that "Расчет" again) and to the measure documents, which ask
-    // its record (TForm15::requireResults). The year and the indexed cost are written
-    // for every row; the payback years only for ticked rows, and they and the cash flow
-    // only by a "Расчет" without "Рассчитать по упрощенному сроку окупаемости".
+    // its record (TForm15::requireResults). The year, the indexed cost and the cash
+    // flow are written for every row, the payback years for ticked rows, by every
+    // "Расчет" in the payback mode it shows: with "Рассчитать по упрощенному сроку
+    // окупаемости" the cash flow is the money saved at the typed tariff every year and
+    // the payback the simple one.
     kv::Bounded<int, 1, 12> teoYearIndex;
     kv::Bounded<int, 1, 12> teoPaybackYears;
     kv::Bounded<double, 1, 12> teoIndexedCost;

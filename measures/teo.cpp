@@ -352,22 +352,24 @@ bool TForm15::Button3Click()
         const teo::RowResult& res = results[static_cast<std::size_t>(r - 1)];
         v.teoIndexedCost[r] = res.indexedCost / 1000;
         w.money->setText(oneDecimal(res.money / 1000));
+        // The cash flow the chart and the measure documents draw is that of the
+        // payback the row shows, in either mode: never the yearly savings or the
+        // payback of an earlier calculation.
+        const teo::CashFlowBasis basis = teo::cashFlowBasis(res, simple);
+        for (int k = 0; k < teo::kYears; ++k)
+            v.teoCashFlow[k + 1][r] = basis.yearly[static_cast<std::size_t>(k)];
+        if (v.teoRowSelected[r] == 1.0)
+            v.teoPaybackYears[r] = basis.paybackYears;
         if (simple) {
             w.payback->setText(res.simplePayback ? oneDecimal(*res.simplePayback) : kNotRepaid);
+        } else if (v.teoRowSelected[r] != 1.0) {
+            w.payback->setText(QStringLiteral("0"));
+        } else if (res.payback) {
+            w.payback->setText(oneDecimal(*res.payback));
         } else {
-            for (int k = 0; k < teo::kYears; ++k)
-                v.teoCashFlow[k + 1][r] = res.yearly[static_cast<std::size_t>(k)];
-            if (v.teoRowSelected[r] != 1.0) {
-                w.payback->setText(QStringLiteral("0"));
-            } else if (res.payback) {
-                w.payback->setText(oneDecimal(*res.payback));
-                v.teoPaybackYears[r] = static_cast<int>(kv::roundInt(*res.payback));
-            } else {
-                // Not repaid within the tabulated years: counted as 19 by the charts
-                // and the report.
-                w.payback->setText(res.money > 0 ? kBeyondYears : kNotRepaid);
-                v.teoPaybackYears[r] = teo::kYears;
-            }
+            // Not repaid within the tabulated years: counted as 19 by the charts and
+            // the report.
+            w.payback->setText(res.money > 0 ? kBeyondYears : kNotRepaid);
         }
         w.heat->setText(oneDecimal(res.heat));
     }

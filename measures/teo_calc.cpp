@@ -148,6 +148,18 @@ RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consu
     return r;
 }
 
+CashFlowBasis cashFlowBasis(const RowResult& r, bool simple)
+{
+    CashFlowBasis b;
+    const std::optional<double> payback = simple ? r.simplePayback : r.payback;
+    if (simple)
+        b.yearly.fill(r.money);
+    else
+        b.yearly = r.yearly;
+    b.paybackYears = payback && *payback < kYears ? static_cast<int>(kv::roundInt(*payback)) : kYears;
+    return b;
+}
+
 std::vector<CashFlowPoint> cashFlowPoints(const TTeoTables& t, int row)
 {
     // The yearly savings are tabulated for 19 years: a longer payback is drawn up to

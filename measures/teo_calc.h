@@ -70,6 +70,18 @@ struct RowResult {
 RowResult calculateRow(const TTeoTables& t, int row, double tariff, double consumption, double fraction,
                        double costThousands);
 
+// What the cash flow of a measure row is drawn from, by the payback mode: the money
+// saved in each tabulated year (roubles) and the payback in whole years, halves to
+// even. Year by year: the savings with the tariff growing and the year-by-year
+// payback. Simple: the money saved at the typed tariff, the same every year, so the
+// cumulative line crosses zero at the simple payback. A payback not reached within
+// the tabulated years, or no money saved, counts as the 19 years.
+struct CashFlowBasis {
+    std::array<double, kYears> yearly{};
+    int paybackYears = 0;
+};
+CashFlowBasis cashFlowBasis(const RowResult& r, bool simple);
+
 // One point of a measure row's cumulative cash-flow chart.
 struct CashFlowPoint {
     int year = 0;      // calendar year the point is labelled with

@@ -6,6 +6,15 @@
 // costs outlive "Назад" / "Далее", and "Выход" stores what the window shows; the
 // "Выход" of an earlier step stores them too.
 #include "app/saf.h"
+#include "data/dm.h"
+#include "envelope/eer.h"
+#include "envelope/forz.h"
+#include "envelope/pot.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
 #include "measures/gr3.h"
 #include "measures/gr7.h"
 #include "measures/mer.h"
@@ -20,7 +29,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include "platform/ui/unsaved.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +45,17 @@ const QString kWindow = QStringLiteral("«Технико-экономическ�
 
 // The sample school through the building calculation; on the measures list only
 // standby heating (5) and the thermostats (6), calculated and handed on.
+void tickStandbyAndThermostats(TestProgram& p);
 void handOnStandbyAndThermostats(TestProgram& p)
 {
     walkToMeasuresList(p);
+    tickStandbyAndThermostats(p);
+}
+
+// On the measures list shown: only standby heating and the thermostats, calculated and
+// handed on.
+void tickStandbyAndThermostats(TestProgram& p)
+{
     TForm12& list = program().form12();
     ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
     for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox6}) {
@@ -470,4 +489,131 @@ TEST(TechnicalEconomicRecord, TypedValuesNotStoredOnNoOrWhenTheyCannotBe)
     click(*list.Button8);
     ASSERT_TRUE(f.visible());
     EXPECT_EQ(tariffAndCosts(), stored);
+}
+
+namespace {
+
+// The cumulative cash flow of row r by the simple payback of the figures the window
+// shows, "year:flow" per point: the money saved at the typed tariff every year against
+// the indexed cost, five years past the payback rounded to whole years, at most the 19
+// tabulated years.
+QStringList simpleCashFlowOfShownFigures(int r)
+{
+    const ProgramValues& v = pv();
+    const TForm15& f = program().form15();
+    const double cost = kv::strToFloat(f.row(r).cost->text()) * 1000 * v.teoCostFactor[r] / 1000;
+    const double money = TForm15::rowFraction(r) * v.objectState[100] * kv::strToFloat(f.Edit1->text());
+    const int n = std::min(static_cast<int>(kv::roundInt(cost * 1000 / money)) + 5, 19);
+    QStringList out;
+    double s = cost;
+    for (int a = 1; a <= n; ++a) {
+        s -= money / 1000;
+        out << QString::number(2012 + v.teoYearIndex[r] + a) + ":" + kv::floatToStr(kv::roundDbl1(-s));
+    }
+    return out;
+}
+
+// What the chart table holds: the cash-flow chart's points, or a measure document's
+// picture just made.
+QStringList chartPoints()
+{
+    QStringList out;
+    kv::Table& ddp = *DM->ddp;
+    for (ddp.first(); !ddp.eof(); ddp.next())
+        out << kv::floatToStr(DM->ddpNor->asFloat()) + ":" + kv::floatToStr(DM->ddpFak->asFloat());
+    return out;
+}
+
+// In the simple payback mode the cash-flow chart and the measure documents draw the
+// figures the window shows, by that mode: never the yearly savings and payback of an
+// earlier year-by-year calculation (of other costs), nor zeros when there was none.
+void expectSimpleCashFlowDrawn(TestProgram& p)
+{
+    TForm15& f = program().form15();
+    TForm43& chart = program().form43();
+    TForm52& documents = program().form52();
+    if (!f.CheckBox1->checked()) {
+        ASSERT_TRUE(f.CheckBox1->userClick());
+    }
+    p.messages().clear();
+    click(*f.Button8); // "Графики": standby heating first
+    ASSERT_TRUE(chart.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(chartPoints(), simpleCashFlowOfShownFigures(5));
+    click(*chart.Button1); // "Далее": the thermostats
+    EXPECT_EQ(chartPoints(), simpleCashFlowOfShownFigures(6));
+    click(*chart.Button2);
+
+    click(*f.Button9); // "Отчеты"
+    ASSERT_TRUE(documents.visible());
+    for (const auto& [measure, button] : {std::pair{5, documents.Button3}, std::pair{6, documents.Button4}}) {
+        SCOPED_TRACE(measure);
+        p.messages().clear();
+        click(*button);
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(chartPoints(), simpleCashFlowOfShownFigures(measure));
+    }
+    documents.close();
+}
+
+} // namespace
+
+TEST(TechnicalEconomicRecord, SimplePaybackDrawsTheCashFlowOfTheFiguresShown)
+{
+    // Without any year-by-year "Расчет" before, and after one of other costs.
+    for (const bool yearByYearBefore : {false, true}) {
+        SCOPED_TRACE(yearByYearBefore ? "after a year-by-year calculation" : "simple from the start");
+        TestProgram p;
+        handOnStandbyAndThermostats(p);
+        TForm15& f = program().form15();
+        typeTariffAndCosts();
+        // Costs repaid within the tabulated years: the line runs five years past
+        // the payback.
+        type(*f.row(5).cost, "40");
+        type(*f.row(6).cost, "12");
+        if (yearByYearBefore) {
+            click(*f.Button3);
+            click(*f.Button8);
+            ASSERT_TRUE(program().form43().visible());
+            click(*program().form43().Button2);
+            type(*f.row(5).cost, "30");
+            type(*f.row(6).cost, "9");
+            choose(*f.row(6).year, "2014");
+        }
+        expectSimpleCashFlowDrawn(p);
+    }
+}
+
+// Another object calculated in the simple mode draws its own figures, never those the
+// object before it calculated year by year.
+TEST(TechnicalEconomicRecord, SimplePaybackOfTheNextObjectDrawsItsOwnCashFlow)
+{
+    TestProgram p;
+    handOnStandbyAndThermostats(p);
+    TForm15& f = program().form15();
+    typeTariffAndCosts();
+    click(*f.Button3);
+    click(*f.Button8);
+    click(*program().form43().Button2);
+    click(*f.Button2); // "Выход"
+    ASSERT_TRUE(program().form63().visible());
+    click(*program().form63().Button2); // "ДА"
+
+    click(*p.form1().N29); // a copy of the sample, selected
+    ASSERT_EQ(DM->mainNam->asString(), QStringLiteral("Копия Школа № 1 (образец)"));
+    click(*p.form1().N10);
+    Program& prog = p.program();
+    for (const auto& [window, next] : std::vector<std::pair<kv::Form*, kv::Button*>>{
+             {&prog.form2(), prog.form2().Button4}, {&prog.form4(), prog.form4().Button4},
+             {&prog.form6(), prog.form6().Button1}, {&prog.form5(), prog.form5().Button3},
+             {&prog.form7(), prog.form7().Button3}, {&prog.form9(), prog.form9().Button6},
+             {&prog.form11(), prog.form11().Button1}}) {
+        ASSERT_TRUE(window->visible()) << window->name().toStdString() << ": "
+                                       << p.messages().texts().join("|").toStdString();
+        click(*next);
+    }
+    tickStandbyAndThermostats(p);
+    type(*f.Edit1, "1700");
+    type(*f.row(5).cost, "55");
+    type(*f.row(6).cost, "15");
+    expectSimpleCashFlowDrawn(p);
 }
