@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "envelope/wizard.h"
 #include "platform/ui/stored_fields.h"
 
 #include <map>
@@ -262,6 +263,9 @@ Program::Program()
         form88_ = std::make_unique<TForm88>();
         form89_ = std::make_unique<TForm89>();
         keepTypedValuesPerObject();
+        // The building calculation's steps open for an object show what another window
+        // stored in their rows since they were filled.
+        whenRowsStored([](int nom, const QStringList& tables) { wizard::followStoredRows(nom, tables); });
         if (damageFound_)
             sayDatabaseDamaged(dm_->database());
     }

@@ -5,6 +5,7 @@
 #include "app/morvu.h"
 #include "app/program.h"
 #include "data/dm.h"
+#include "envelope/wizard.h"
 #include "data/globals.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
@@ -243,8 +244,11 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
     QStringList names;
     for (const kv::Table* t : tables)
         names << t->name();
-    if (programExists())
+    if (programExists()) {
+        // The chain's own steps hold what it wrote: only the other windows follow.
+        const wizard::OwnSave own;
         program().rowsStored(nom, names);
+    }
 }
 
 namespace {

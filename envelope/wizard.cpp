@@ -376,6 +376,30 @@ void refillStep(int number)
     typedStep(number) = Typed{};
 }
 
+namespace {
+bool ownSave = false;
+}
+
+OwnSave::OwnSave()
+    : outer_(std::exchange(ownSave, true))
+{
+}
+
+OwnSave::~OwnSave() { ownSave = outer_; }
+
+void followStoredRows(int nom, const QStringList& tables)
+{
+    if (ownSave || !DM || DM->main->isEmpty() || DM->mainNom->asInteger() != nom)
+        return;
+    for (int n = 0; n < kStepCount; ++n) {
+        const Step* s = step(n);
+        if (!s || !s->window || !s->window->visible() || s->kept.table.isEmpty()
+            || !tables.contains(s->kept.table, Qt::CaseInsensitive))
+            continue;
+        refillStep(n);
+    }
+}
+
 void back(int number, kv::Form& own)
 {
     if (kv::Form* previous = window(number - 1))

@@ -11,6 +11,7 @@
 // its per-object table. The protocol then needs no knowledge of the windows
 // themselves, and a window of a later step joins the chain by registering.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -88,6 +89,23 @@ void enterFor(const QString& subject);
 // for and that object is the selected one, unless the user typed in that step for it
 // since it was last filled or stored: what was typed stays.
 void refillStep(int number);
+
+// Another window stored fields of object `nom`'s rows of `tables`: each step shown now
+// whose table is among them refills from the stored row, where the chain walks that
+// object and nothing is typed in the step, so that it shows what is stored and its
+// later save writes nothing back over it. A save of the chain itself is not followed
+// (its steps hold what it wrote): it runs inside an OwnSave.
+void followStoredRows(int nom, const QStringList& tables);
+class OwnSave {
+public:
+    OwnSave();
+    ~OwnSave();
+    OwnSave(const OwnSave&) = delete;
+    OwnSave& operator=(const OwnSave&) = delete;
+
+private:
+    bool outer_;
+};
 
 // True when the user changed step `number`'s window for the current object since it
 // was last filled from the object's row, stored, or dropped.

@@ -331,21 +331,14 @@ QString knownFault(const Case& c)
 {
     const QString k = key(c.table, c.field) + '|' + c.b + '|' + c.a;
     static const std::map<QString, QString> faults{
-        {"fo2.tvn|Form57|Form2",
-         "the heating analysis's \"Сохранить\" stores the indoor temperature; the building calculation's "
-         "microclimate step open for the sample goes on showing the value it loaded (it follows no "
-         "Program::rowsStored)"},
         {"fo4.ndn|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the season's days; the building calculation's "
-         "standard-resistance step open for the sample goes on showing the days it loaded"},
+         "the heating analysis's \"Сохранить\" stores the season's days; the standard-resistance step, open "
+         "and walked past its first pass, takes the stored row only on the first pass after the object was "
+         "loaded, so it goes on showing the days it loaded until the chain is entered again"},
         {"fo4.tsr|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the season's mean temperature; the building "
-         "calculation's standard-resistance step open for the sample goes on showing the value it loaded"},
-        {"fo9.rtn|Form57|Form9",
-         "the heating analysis's \"Сохранить\" stores the design outdoor temperature; the monthly step "
-         "open for the sample goes on showing the value it was handed (-28 against -27 stored), and "
-         "reopened still shows it: its refill takes the design temperature from the step before, not "
-         "from fo9.Rtn"},
+         "the heating analysis's \"Сохранить\" stores the season's mean temperature; the standard-resistance "
+         "step, open and walked past its first pass, goes on showing the value it loaded until the chain is "
+         "entered again"},
     };
     const auto f = faults.find(k);
     return f == faults.end() ? QString() : f->second;
