@@ -319,7 +319,10 @@ TForm9::TForm9()
 
     wizard::registerStep(5, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button7Click(); }, QStringLiteral("fo9"), {}}});
-    wizard::setFollowAfterRestore(5, [this] { followStoredYear(); });
+    wizard::setFollowAfterRestore(5, [this] {
+        followStoredYear();
+        showStoredOutdoorTemp();
+    });
     // The period and the months are the input window's: the building calculation's
     // save writes what this step copied of them only while that is what is stored.
     QStringList year{QStringLiteral("Mn"), QStringLiteral("Mk"), QStringLiteral("Dn"), QStringLiteral("Dk"),

@@ -396,7 +396,13 @@ void followStoredRows(int nom, const QStringList& tables)
         if (!s || !s->window || !s->window->visible() || s->kept.table.isEmpty()
             || !tables.contains(s->kept.table, Qt::CaseInsensitive))
             continue;
-        refillStep(n);
+        // A step that follows what is saved elsewhere itself (the monthly step keeps its
+        // results of the year it calculated from) does so; the others refill.
+        if (const std::function<void()>& follow = followAfterRestore()[static_cast<std::size_t>(n)];
+            follow && enteredFor() == objects::subject())
+            follow();
+        else
+            refillStep(n);
     }
 }
 
