@@ -2,6 +2,7 @@
 // the insulation step hands over, the auditor ticks and calculates, saves with
 // "Выход", and the next building calculation shows the list as it was left.
 #include "app/saf.h"
+#include "app/sys.h"
 #include "envelope/eer.h"
 #include "envelope/pot.h"
 #include "envelope/rdp.h"
@@ -10,6 +11,7 @@
 #include "envelope/rud.h"
 #include "envelope/sto.h"
 #include "envelope/forz.h"
+#include "heating/vvo.h"
 #include "measures/gr2.h"
 #include "measures/gr3.h"
 #include "measures/gr7.h"
@@ -83,6 +85,41 @@ TEST(MeasuresRoad, SampleObjectTickCalculateSaveAndReopen)
     EXPECT_GT(pv().measureSavings.dutyHeating, 0);
     EXPECT_FALSE(p.program().form13().visible());
     EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
+}
+
+// Standby heating counts the days of the building calculation's heating period (the
+// monthly step's, 1 October … 30 April: 212), also once the systems analysis's input
+// window shows another period for the audited year of the same object: each counts
+// its own, so the measures list's saving stays that of the steps before it.
+TEST(MeasuresRoad, StandbyHeatingCountsTheMonthlyStepsPeriodNotTheAuditedYears)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_TRUE(list.CheckBox4->userClick());
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    click(*list.Button2);
+    const double saving = pv().measureSavings.dutyHeating;
+    ASSERT_GT(saving, 0);
+    ASSERT_EQ(prog.form9().Label40->caption(), "212 дней");
+
+    click(*p.form1().N27);
+    ASSERT_TRUE(prog.form54().visible());
+    click(*prog.form54().Button2); // "Ввод исходных данных"
+    TForm55& input = prog.form55();
+    ASSERT_TRUE(input.visible());
+    choose(*input.ComboBox2, "сентябрь");
+    ASSERT_EQ(input.Label44->caption(), "242 дней");
+
+    p.messages().clear();
+    click(*list.Button2);
+    EXPECT_EQ(pv().measureSavings.dutyHeating, saving);
+    EXPECT_EQ(prog.form9().Label40->caption(), "212 дней");
+    click(*list.Button8); // "Далее"
+    EXPECT_TRUE(prog.form15().visible()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(MeasuresRoad, InsulationStepOffersTheEnvelopeMeasuresOnlyWithASaving)
