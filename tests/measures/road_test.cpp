@@ -356,3 +356,60 @@ TEST(MeasuresRoad, ACorrectionAndNamedMeasuresStayWithTheirObject)
     EXPECT_TRUE(named.CheckBox1->checked());
     EXPECT_EQ(named.Edit6->text(), "5");
 }
+
+// The measures list of an object without a stored row of its own (as the heating
+// analysis saves objects, with main's row only) opens as creation leaves a new
+// object's list: nothing ticked, every input 0; never with the ticks and inputs of
+// the object shown before.
+TEST(MeasuresRoad, AnObjectWithoutItsRowStartsFromWhatCreationWrites)
+{
+    TestProgram p;
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* box : {list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5, list.CheckBox6})
+        ASSERT_TRUE(box->userClick());
+    type(*list.Edit1, "12");
+    type(*list.Edit2, "30");
+    type(*list.Edit3, "8");
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    type(*list.Edit8, "1");
+    type(*list.Edit7, "0,5");
+    choose(*list.ComboBox2, list.ComboBox2->item(2));
+    click(*list.Button2);
+    click(*list.Button6); // "Выход"
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+    ASSERT_FALSE(list.visible());
+
+    click(*p.form1().N29); // a copy, then without its measures row
+    const int copy = DM->mainNom->asInteger();
+    ASSERT_NE(copy, 1);
+    DM->database().exec(QStringLiteral("DELETE FROM \"%1\" WHERE Soot = ?1").arg(DM->fo12->name()), {copy});
+    DM->fo12->refresh();
+    ASSERT_EQ(rowsOf("fo12", copy), 0);
+    walkSelectedToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* box : {list.CheckBox1, list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5,
+                              list.CheckBox6, list.CheckBox7, list.CheckBox8})
+        EXPECT_FALSE(box->checked()) << box->name().toStdString();
+    EXPECT_EQ((QStringList{list.Edit1->text(), list.Edit2->text(), list.Edit3->text(), list.Edit5->text(),
+                           list.Edit6->text(), list.Edit8->text(), list.Edit7->text()}),
+              QStringList(7, QStringLiteral("0")));
+    EXPECT_FALSE(list.Edit5->visible());
+    EXPECT_FALSE(list.Edit8->visible());
+    EXPECT_FALSE(list.ComboBox2->visible());
+    EXPECT_EQ(list.ComboBox1->itemIndex(), 8);
+    EXPECT_EQ(list.ComboBox2->itemIndex(), -1);
+    EXPECT_EQ(pv().measureSavings.dutyHeating, 0);
+    EXPECT_EQ(rowsOf("fo12", copy), 0); // showing it wrote no row
+
+    // The sample finds its own again.
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(list.CheckBox4->checked());
+    EXPECT_EQ(list.Edit5->text(), "1800");
+    EXPECT_EQ(list.Edit1->text(), "12");
+}
