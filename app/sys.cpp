@@ -155,14 +155,13 @@ void TForm54::Button2Click()
     v.designOutdoorTemp =
         ownFo9 ? storedNumber(dm.fo9Rtn, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature)
                : 0;
-    v.ventilationPeriodDays = v.heatingPeriodDays;
+    v.ventilationPeriodDays = v.auditedPeriodDays;
     v.designOutdoorTempVent = -25.0;
-    if (climate) {
-        v.climateCorrectionFactor = dm.klrkf->asFloat();
-        f.Label76->setCaption(dm.klrkf->asString());
-    } else {
-        f.Label76->setCaption(QString());
-    }
+    // The climate factor of the stored settlement is this window's own: the building
+    // calculation of the same object takes the one of the settlement its first step
+    // shows, which may be another.
+    const double kf = climate ? dm.klrkf->asFloat() : 0.0;
+    f.Label76->setCaption(climate ? dm.klrkf->asString() : QString());
 
     if (typeItem >= 0 && typeItem < f.ComboBox6->count())
         f.ComboBox6->setItemIndex(typeItem);
@@ -185,7 +184,6 @@ void TForm54::Button2Click()
 
     // Heating start values from the norm, then the stored design load.
     if (q && climate) {
-        const double kf = v.climateCorrectionFactor;
         f.Edit19->setText(kv::floatToStr(kv::roundExt3(*q * kf * volume * (tv - v.designOutdoorTemp) / 1000000)));
         f.Edit87->setText(kv::floatToStr(kv::roundExt3(*q * kf)));
     } else {

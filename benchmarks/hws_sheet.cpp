@@ -43,10 +43,10 @@ void prepare(kvtest::TestProgram& t, InputWindow& input, bool designFlows)
 {
     kvtest::choose(*t.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
     ProgramValues& v = pv();
-    v.heatingPeriodDays = 214;
+    v.auditedPeriodDays = 214;
     const double days[9] = {0, 17, 30, 31, 31, 28, 31, 30, 16};
     for (int i = 0; i < 9; ++i)
-        v.monthDaysInPeriod[i + 1] = days[i];
+        v.auditedMonthDaysInPeriod[i + 1] = days[i];
     TForm59& hws = t.program().form59();
     hws.setInputLink(input.link());
     hws.openForObject();

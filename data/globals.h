@@ -190,17 +190,32 @@ struct ProgramValues : TTeoTables {
     // action from the window that acts (Program::useHotWaterGroupsOf).
     int hwsObjectMode = 0;       // 1 = hot-water groups of the current object, 0 = templates
 
-    // Heating period, climate and microclimate; monthly arrays run September (1) … May (9).
-    // The climate values from monthDaysInPeriod to climateCorrectionFactor: see the
-    // building calculation / systems analysis split.
+    // Heating period, climate and microclimate of the building calculation; monthly
+    // arrays run September (1) … May (9). Each is a hand-over between the steps of the
+    // building calculation, guarded by the records of the steps (wizard::Step::record):
+    // only those steps write them, and a taker stands only while the step that wrote
+    // what it read stands. The systems analysis of the same object has values of its
+    // own (the input window's period below, its climate factor in TForm55::Label76),
+    // since its settlement and audited year may differ from what the steps show.
+    //
+    // Hand-over of the monthly step ("Расчет" and its period lists): the days of each
+    // month of its heating period and their sum, to the insulation step, the measures
+    // list, the consumption-dynamics report and the building's documents.
     kv::Bounded<double, 1, 9> monthDaysInPeriod;
     double heatingPeriodDays = 0;
+    // Hand-overs of step 0 ("Далее"), from the settlement it shows: its monthly normals
+    // and design outdoor temperature (to the monthly step), its period's mean
+    // temperature and length (to step 1, which hands them on with its own "Далее"),
+    // and its climate factor (to the building characteristic, step 4).
     kv::Bounded<double, 1, 9> climateMonthlyTemps;
     double climateDesignOutdoorTemp = 0;
+    // Hand-over of step 0's design temperature, taken on by step 1's "Далее" and the
+    // monthly step's "Расчет" as their fields show it, to the later steps.
     double indoorDesignTemp = 0;
-    double microclimateIndoorTemp = 0;
+    double microclimateIndoorTemp = 0; // hand-over of step 0 to step 1
     double climatePeriodMeanTemp = 0;
     double climatePeriodLengthDays = 0;
+    // Hand-over of step 0, step 1 and the monthly step, each as its fields show it.
     double periodMeanOutdoorTemp = 0;
     double climateCorrectionFactor = 0;
     // Hand-overs from the microclimate step (TForm2), each set from inputs its record
@@ -271,20 +286,15 @@ struct ProgramValues : TTeoTables {
     double excessUsePercentP1 = 0;
     double excessUsePercentP2 = 0;
     double excessUsePercentP3 = 0;
-    // The indoor temperature the metered use corresponds to, written by the monthly step,
-    // the consumption analysis's fitted mode and the heating analysis: the last writer
-    // wins. Its readers, the "Анализ" document and the heating analysis's report, each
-    // run their analysis again in the same action first.
+    // Hand-over of the monthly step's "Расчет" (or of the consumption-dynamics
+    // analysis fitting the temperatures) to the analysis's document, guarded by their
+    // records. The heating analysis of the audited year keeps its own.
     double effectiveIndoorTemp = 0;
-    // Written by those windows, read by nothing.
-    double underheatedIndoorTemp = 0;
     int indoorTempMonthCount = 0;
+    // The underheated months of the same analysis: no calculation sets them yet, so
+    // they stay 0 for every reader.
+    double underheatedIndoorTemp = 0;
     int underheatedMonthCount = 0;
-    // The days of the months with a metered value: written by the consumption-dynamics
-    // tool's calculation (TForm32) and read by its "Потребление" chart, but written too
-    // by the consumption analysis and the heating analysis, so that chart takes the
-    // days of whichever ran last.
-    double selectedDays = 0;
     // The consumption analysis's (TForm42) own findings: emptied by its "Расчет", added
     // to by its "Анализ" document, which runs that "Расчет" first in the same action.
     kv::Bounded<QString, 1, 10> findingsList;
@@ -325,6 +335,13 @@ struct ProgramValues : TTeoTables {
     double designOutdoorTemp = 0;
     double designOutdoorTempVent = 0;
     double ventilationPeriodDays = 0; // written by the systems analysis's door, read by nothing
+    // Hand-over of the audited-year input window (its period lists, TForm55::Button5Click)
+    // to the analyses it opens for its object (the heating analysis's document, the
+    // ventilation and hot-water windows, whose records watch it): the days of each month
+    // of the audited year's heating period, September (1) … May (9), and their sum. Only
+    // that window writes them; the building calculation's period is its monthly step's.
+    kv::Bounded<double, 1, 9> auditedMonthDaysInPeriod;
+    double auditedPeriodDays = 0;
     // Held only while one action runs (a guard object sets and resets them): the input
     // window or the systems door filling the ventilation window, and the input window's
     // forced hot-water conversion.

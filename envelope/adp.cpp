@@ -225,7 +225,6 @@ void TForm42::showStep(const adp::Step& s)
     Edit45->setText(kv::floatToStr(s.qn));
     Edit46->setText(kv::floatToStr(kv::roundExt1(s.over)));
     Edit47->setText(kv::floatToStr(kv::roundExt1(s.under)));
-    pv().selectedDays = s.Z;
 }
 
 TForm42::Closing TForm42::closing(const adp::Step& s, double tv, double tn, double volume) const

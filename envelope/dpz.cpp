@@ -285,7 +285,6 @@ void TForm32::showByHeat(const dpz::ByHeat& r)
         norm[i]->setText(kv::floatToStr(r.normative[i]));
         labels[i]->setCaption(degrees(r.indoor[i]));
     }
-    pv().selectedDays = r.Z;
     Edit40->setText(kv::floatToStr(r.Z));
     Edit41->setText(kv::floatToStr(r.tm));
     Edit42->setText(kv::floatToStr(r.Q));
@@ -398,9 +397,9 @@ void TForm32::Button4Click()
     const double tm = kv::strToFloat(Edit41->text());
     const double volume = kv::strToFloat(Edit39->text());
     const double qn = kv::strToFloat(Edit45->text());
-    // The program-wide days of the period: this window's "Расчет Q" sets them, and a
-    // calculation of another window since then changes the curve.
-    const double days = pv().selectedDays;
+    // The days of the months with metered heat, as this window's "Расчет Q" shows
+    // them: another window's calculation since then is no part of this curve.
+    const double days = kv::strToFloat(Edit40->text());
     TDM& dm = *DM;
     dm.refillTable(*dm.ddp, 20, [&](int row) {
         const double t = row + 5;

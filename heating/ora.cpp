@@ -360,7 +360,6 @@ bool TForm57::runAnalysis(bool redrawnLater)
     if (!heatingTyped)
         input.markSaved(TForm55::Group::Heating);
     ProgramValues& v = pv();
-    v.selectedDays = r.sums.days;
     v.overConsumption = kv::roundDbl(r.over, 1);
     v.underConsumption = kv::roundDbl(r.under, 1);
 
@@ -400,11 +399,8 @@ void TForm57::Button6Click()
         return;
     TDM& dm = *DM;
     ProgramValues& v = pv();
-    v.selectedDays = last_.sums.days;
-    v.effectiveIndoorTemp = c.effectiveTemp;
-    v.indoorTempMonthCount = c.effectiveTempMonths;
-    v.underheatedMonthCount = 0;
-    v.underheatedIndoorTemp = 0;
+    // The effective indoor temperature of the curve stays the analysis's own
+    // (last_): the building calculation's is its monthly step's.
     v.autoRegulationPotentialConsumption = c.potentialConsumption;
     const double qf = last_.sums.consumption;
     v.autoRegulationPotentialSpecific = last_.potentialSpecific;
@@ -722,7 +718,7 @@ void TForm57::Button5Click()
     in.over = v.overConsumption;
     in.overExact = last_.over;
     in.misregulation = number(*Edit17);
-    in.effectiveTemp = v.effectiveIndoorTemp;
+    in.effectiveTemp = effectiveIndoorTemp();
 
     // The potential point as the run just made wrote it: its first marker row, the
     // consumption the window shows (round_1(Pc)) and the analysis takes its efficiency
@@ -741,9 +737,10 @@ void TForm57::Button5Click()
     in.potentialSpecific = kv::roundDbl(dm.prutS2->asFloat(), 3);
     in.gainTerm = v.autoRegulationGainTerm;
 
-    in.heatingPeriodDays = v.heatingPeriodDays;
+    // The input window's period, as the analysis counted it.
+    in.heatingPeriodDays = v.auditedPeriodDays;
     for (int i = 1; i <= 9; ++i) {
-        in.monthDaysInPeriod[size_t(i - 1)] = v.monthDaysInPeriod[i];
+        in.monthDaysInPeriod[size_t(i - 1)] = v.auditedMonthDaysInPeriod[i];
         in.normByLoad[size_t(i - 1)] = v.heatingNormByLoad[i];
         in.normAutoRegulated[size_t(i - 1)] = v.heatingNormAutoRegulated[i];
         in.normByEfficiency[size_t(i - 1)] = v.heatingNormByEfficiency[i];

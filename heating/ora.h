@@ -91,6 +91,11 @@ public:
     Climate climate() const;
     // The building's volume, as the geometry holds it (a new object has none here).
     double volume() const;
+    // The mean indoor temperature the metered consumption of the last "Расчет"
+    // corresponds to, and the months it averages: the analysis's own (its document
+    // prints it), never the building calculation's of the same name.
+    double effectiveIndoorTemp() const { return last_.potential.effectiveTemp; }
+    int effectiveIndoorTempMonths() const { return last_.potential.effectiveTempMonths; }
 
 private:
     std::unique_ptr<kv::StoredFields> fields_;

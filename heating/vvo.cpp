@@ -792,11 +792,13 @@ void TForm55::Button5Click()
     p.leapYear = CheckBox1->checked();
     const std::array<double, 9> days = vvo::monthDays(p);
 
+    // The audited year's period, this window's own: the building calculation of the
+    // object counts its monthly step's period, which may be another.
     ProgramValues& v = pv();
     for (int slot = 1; slot <= 9; ++slot)
-        v.monthDaysInPeriod[slot] = days[slot - 1];
-    v.heatingPeriodDays = vvo::periodDays(days);
-    Label44->setCaption(kv::floatToStr(v.heatingPeriodDays) + QStringLiteral(" дней"));
+        v.auditedMonthDaysInPeriod[slot] = days[slot - 1];
+    v.auditedPeriodDays = vvo::periodDays(days);
+    Label44->setCaption(kv::floatToStr(v.auditedPeriodDays) + QStringLiteral(" дней"));
     const std::array<kv::Label*, 9> labels = dayLabels();
     for (int row = 1; row <= 9; ++row)
         labels[row - 1]->setCaption(kv::floatToStr(days[vvo::slotOfRow(row) - 1]));
@@ -811,7 +813,7 @@ void TForm55::Button5Click()
     kv::Transaction transaction(DM->database());
     for (; !gvsd.eof(); gvsd.next()) {
         gvsd.edit();
-        DM->gvsdKdn->setFloat(v.heatingPeriodDays);
+        DM->gvsdKdn->setFloat(v.auditedPeriodDays);
         gvsd.post();
     }
     transaction.commit();
@@ -973,7 +975,7 @@ void TForm55::Button8Click()
     const auto periodDays = [&dm, &v, open] {
         if (open && v.heatingSeasonDays == 0 && locateObjectRow(*dm.fo4))
             return dm.fo4Ndn->asString();
-        return kv::floatToStr(v.heatingPeriodDays);
+        return kv::floatToStr(v.auditedPeriodDays);
     };
     const auto periodWorkDays = [&dm, &v, open] {
         if (open && v.heatingSeasonWorkDays == 0 && locateObjectRow(*dm.fo4))
@@ -998,8 +1000,8 @@ void TForm55::Button8Click()
         f.Edit12->setText(heatTyped ? heatText : dm.fo0vQt->asString());
         // The days of the heating period are this window's, as the period stands now:
         // the stored row's copy may be of a period changed since.
-        if (v.heatingPeriodDays > 0)
-            f.Edit21->setText(kv::floatToStr(v.heatingPeriodDays));
+        if (v.auditedPeriodDays > 0)
+            f.Edit21->setText(kv::floatToStr(v.auditedPeriodDays));
         // A row stored without its days (by an earlier edition of the program) takes the
         // object's: "Сохранить" never stores a row without them.
         if (f.Edit21->text().trimmed().isEmpty())
@@ -1044,7 +1046,7 @@ void TForm55::Button8Click()
             throw ProgramError(QStringLiteral("Расчет не возможен\rТемпература внутреннего воздуха равна -25 °С"));
         const double used = inputs.check(RadioButton5->checked()
                                 ? (t - mean) * qt / (t + 25) * x
-                                : (t - mean) * qt / (t + 25) / 100 * 24 * vvo::workDays(v.heatingPeriodDays) * x);
+                                : (t - mean) * qt / (t + 25) / 100 * 24 * vvo::workDays(v.auditedPeriodDays) * x);
         f.Edit27->setText(kv::floatToStr(kv::roundDbl1(used)));
     } else {
         f.Edit27->setText(knownUse);

@@ -401,9 +401,9 @@ void TForm59::watchInputs()
     rec_.watch(QStringLiteral("Отопительный период"), [] {
         const ProgramValues& v = pv();
         double values[10];
-        values[0] = v.heatingPeriodDays;
+        values[0] = v.auditedPeriodDays;
         for (int i = 0; i < 9; ++i)
-            values[i + 1] = v.monthDaysInPeriod[i + 1];
+            values[i + 1] = v.auditedMonthDaysInPeriod[i + 1];
         return joined(values, 10);
     });
     rec_.watch(QStringLiteral("Расчет по СНиП 2.04.01"), [] {
@@ -449,7 +449,7 @@ std::pair<double, double> TForm59::rowSums(bool write)
 {
     TDM& dm = *DM;
     kv::Table& t = *dm.gvsd;
-    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    const double days = input().wholeYear() ? 365 : pv().auditedPeriodDays;
     // Every row is computed before any is written; a row whose stored values give no
     // sound figure is left as stored, out of the sums, and named.
     std::vector<std::optional<gvs::RowValues>> values;
@@ -529,7 +529,7 @@ double TForm59::startingDays(bool wholeYear) const
     // 273 days, more than the heating period's), so that "Экономия" compares like with
     // like. Before any month is metered, the heating period's days.
     if (wholeYear)
-        return pv().heatingPeriodDays;
+        return pv().auditedPeriodDays;
     static const int kMonth[9] = {0, 1, 2, 3, 4, 8, 9, 10, 11};
     gvs::MonthValues heat{};
     gvs::MonthValues water{};
@@ -546,7 +546,7 @@ double TForm59::startingDays(bool wholeYear) const
         water[std::size_t(kMonth[i])] = w;
         metered = metered || g > 0 || w > 0;
     }
-    return metered ? gvs::meteredDays(heat, water, false) : pv().heatingPeriodDays;
+    return metered ? gvs::meteredDays(heat, water, false) : pv().auditedPeriodDays;
 }
 
 void TForm59::openForObject()
@@ -712,7 +712,7 @@ void TForm59::Button3Click()
         rows.last();
         k1 = dm.gvsdKn->asFloat();
     }
-    const double days = input().wholeYear() ? 365 : pv().heatingPeriodDays;
+    const double days = input().wholeYear() ? 365 : pv().auditedPeriodDays;
     kv::Transaction transaction(dm.database());
     rows.insert();
     dm.gvsdNom->setInteger(count + 1);
@@ -877,7 +877,7 @@ void TForm59::Button2Click()
     const HwsInputLink& in = input();
     const bool wholeYear = in.wholeYear();
     // Days of a period, as a consumer's row holds them: whole and within a year.
-    double days = wholeYear ? v.heatingPeriodDays
+    double days = wholeYear ? v.auditedPeriodDays
                             : kv::rules::typedValue(QStringLiteral("gvsd"), QStringLiteral("Kdn"), Label22->caption(), Edit17->text());
 
     gvs::MonthValues heat{};
@@ -922,7 +922,7 @@ void TForm59::Button2Click()
 
     std::array<double, 9> daysInPeriod{};
     for (int i = 0; i < 9; ++i)
-        daysInPeriod[static_cast<std::size_t>(i)] = v.monthDaysInPeriod[i + 1];
+        daysInPeriod[static_cast<std::size_t>(i)] = v.auditedMonthDaysInPeriod[i + 1];
     // The design-flow method takes its figures from the summary of the consumer groups.
     const bool byDesignFlows = RadioButton3->checked();
     const auto& r = v.hwsDesignResults;

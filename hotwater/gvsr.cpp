@@ -781,11 +781,11 @@ bool TForm85::openForObject(int objectScheme, bool wholeYear)
     for (kv::Edit* e : {Edit16, Edit17, Edit18, Edit19, Edit20, Edit21, Edit22, Edit32, Edit33, Edit34, Edit35,
                         Edit36, Edit37})
         e->clear();
-    Edit25->setText(num(v.heatingPeriodDays));
+    Edit25->setText(num(v.auditedPeriodDays));
     Edit26->setReadOnly(false);
     Edit26->setColor(kWindow);
     if (wholeYear) {
-        Edit26->setText(num(365 - v.heatingPeriodDays));
+        Edit26->setText(num(365 - v.auditedPeriodDays));
     } else {
         // Metered over the heating period only: no summer days.
         Edit26->setText(QStringLiteral("0"));

@@ -686,31 +686,30 @@ bool TForm12::nextStep()
 
 void TForm12::refillFromObject()
 {
-    TDM& dm = *DM;
-    if (dm.main->isEmpty())
+    // The object's own row; an object without one (the heating analysis saves objects
+    // with main's row only) shows what creation writes for a new object: nothing
+    // ticked, every input 0. Never the ticks and inputs of the object shown before.
+    const wizard::ObjectRow row(*DM->fo12);
+    if (!row.exists())
         return;
-    const int nom = dm.mainNom->asInteger();
-    kv::Table& fo12 = *dm.fo12;
-    const bool own = !fo12.isEmpty() && dm.fo12Soot->asInteger() == nom;
-    if (!own && !fo12.locate(QStringLiteral("Soot"), {nom}, false))
-        return; // the object has no row of its own: nothing stored to show
-    const std::pair<kv::CheckBox*, kv::Field*> ticks[] = {
-        {CheckBox1, dm.fo12Ch1}, {CheckBox2, dm.fo12Ch2}, {CheckBox3, dm.fo12Ch3}, {CheckBox4, dm.fo12Ch4},
-        {CheckBox5, dm.fo12Ch5}, {CheckBox6, dm.fo12Ch6}, {CheckBox7, dm.fo12Ch7}, {CheckBox8, dm.fo12Ch8},
+    const std::pair<kv::CheckBox*, const char*> ticks[] = {
+        {CheckBox1, "Ch1"}, {CheckBox2, "Ch2"}, {CheckBox3, "Ch3"}, {CheckBox4, "Ch4"},
+        {CheckBox5, "Ch5"}, {CheckBox6, "Ch6"}, {CheckBox7, "Ch7"}, {CheckBox8, "Ch8"},
     };
     for (const auto& [box, field] : ticks)
-        box->setChecked(field->asInteger() != 0);
-    const auto setItem = [](kv::ComboBox* combo, int item) {
+        box->setChecked(row.value(QString::fromLatin1(field)).toInt() != 0);
+    const auto setItem = [&row](kv::ComboBox* combo, const char* field) {
+        const int item = row.value(QString::fromLatin1(field)).toInt();
         combo->setItemIndex(item >= 0 && item < combo->count() ? item : -1);
     };
-    setItem(ComboBox1, dm.fo12Co1->asInteger());
-    setItem(ComboBox2, dm.fo12Co2->asInteger());
-    const std::pair<kv::Edit*, kv::Field*> texts[] = {
-        {Edit1, dm.fo12Btp}, {Edit2, dm.fo12Klu}, {Edit3, dm.fo12Rac}, {Edit5, dm.fo12Rak},
-        {Edit6, dm.fo12Tfa}, {Edit8, dm.fo12Kit}, {Edit7, dm.fo12Dop},
+    setItem(ComboBox1, "Co1");
+    setItem(ComboBox2, "Co2");
+    const std::pair<kv::Edit*, const char*> texts[] = {
+        {Edit1, "Btp"}, {Edit2, "Klu"}, {Edit3, "Rac"}, {Edit5, "Rak"},
+        {Edit6, "Tfa"}, {Edit8, "Kit"}, {Edit7, "Dop"},
     };
     for (const auto& [e, field] : texts)
-        e->setText(kv::floatToStr(field->asFloat()));
+        e->setText(kv::floatToStr(row.value(QString::fromLatin1(field)).toDouble()));
     pv().calcDoneMessage = 0;
     // The window opens also when the stored figures cannot be calculated.
     try {

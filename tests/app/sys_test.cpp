@@ -78,7 +78,9 @@ TEST(SystemsAnalysis, LoadFillsTheInputFromTheSampleObject)
     EXPECT_EQ(v.designOutdoorTemp, -28);
     EXPECT_EQ(v.ventilationPeriodDays, 212);
     EXPECT_EQ(v.designOutdoorTempVent, -25);
-    EXPECT_EQ(v.climateCorrectionFactor, 1.03);
+    // The factor is the input window's (Label76); the building calculation's is the one
+    // its first step hands on, untouched here.
+    EXPECT_EQ(v.climateCorrectionFactor, 0);
     EXPECT_EQ(v.ventOpenedFromInput, 0);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     // The ventilation window starts from the same volume and heating period.

@@ -41,6 +41,7 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
         {"teoTariffFactor[1][1]", v.teoTariffFactor[1][1], 0},
         {"measureSavings.insulation", v.measureSavings.insulation, 0},
         {"heatingPeriodDays", v.heatingPeriodDays, 0},
+        {"auditedPeriodDays", v.auditedPeriodDays, 0},
         // Catalog filter settings of the catalog windows.
         {"pumpMaterialFilter", double(v.pumpMaterialFilter), 1},
         {"pumpTypeFilter", double(v.pumpTypeFilter), 1},

@@ -119,7 +119,6 @@ TEST(ConsumptionAnalysis, RunsInBothModesFromTheMonthlyStep)
     EXPECT_EQ(kv::floatToStr(v.effectiveIndoorTemp), "20,3");
     EXPECT_EQ(v.indoorTempMonthCount, 7);
     EXPECT_DOUBLE_EQ(v.analysisIndoorTemp, 20);
-    EXPECT_DOUBLE_EQ(v.selectedDays, 212);
     EXPECT_DOUBLE_EQ(v.analysisActualMonthlyHeat[1], 0);
     EXPECT_DOUBLE_EQ(v.analysisActualMonthlyHeat[5], 205);
     EXPECT_DOUBLE_EQ(v.analysisNormMonthlyHeat[9], 0);

@@ -65,7 +65,6 @@ TEST(DynamicsTool, CalculatesByHeatOnTheDefaultsAndOpensStandbyHeating)
     EXPECT_EQ(f.Label28->caption(), "18 °C");
     // May and September have no metered heat: their days and temperatures show 0.
     EXPECT_EQ(texts({f.Edit5, f.Edit6, f.Edit14, f.Edit15}), (QStringList{"0", "0", "0", "0"}));
-    EXPECT_DOUBLE_EQ(pv().selectedDays, 212);
 
     click(*f.Button3); // "Динамика": seven months
     EXPECT_TRUE(p.program().form10().visible());
@@ -81,11 +80,11 @@ TEST(DynamicsTool, CalculatesByHeatOnTheDefaultsAndOpensStandbyHeating)
     EXPECT_EQ(curve[0], kv::floatToStr(kv::roundExt1(212 * 0.334 * 23625 * 8.4 * 24 / 1e6)));
     EXPECT_EQ(curve[13], "859,2");
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbn.bmp")));
-    // The curve follows the program-wide days: another calculation setting them
-    // between "Расчет Q" and "Потребление" changes it.
-    pv().selectedDays = 106;
+    // The curve is of the days this window shows: the chart table refilled by another
+    // window between "Расчет Q" and "Потребление" leaves it as it was.
+    DM->refillTable(*DM->ddp, 0, [](int) {});
     click(*f.Button4);
-    EXPECT_EQ(ddpFak()[13], "429,6");
+    EXPECT_EQ(ddpFak()[13], "859,2");
 
     click(*f.Button5); // "Дежурное отопление"
     TForm34& d = p.program().form34();

@@ -1,10 +1,12 @@
 // The building-characteristic window: its coefficients and characteristics from
 // the published envelope, the reference characteristic of the building type, the
 // caption choice handed to the monthly window, and its failures.
+#include "app/sys.h"
 #include "envelope/rdp.h"
 #include "envelope/rok.h"
 #include "envelope/rost.h"
 #include "envelope/rud.h"
+#include "heating/vvo.h"
 #include "platform/text/numtext.h"
 #include "tests/envelope/wizard_support.h"
 
@@ -159,6 +161,42 @@ TEST(Characteristic, ChosenCaptionGoesToTheMonthlyWindow)
     ASSERT_TRUE(f.Label4->userClick());
     click(*f.Button3);
     EXPECT_EQ(m.Edit23->text(), f.Edit4->text());
+}
+
+// The climate factor of the reference characteristic is that of the settlement step 0
+// shows and handed on (Казань, chosen in its grid: 0,98), also when the systems
+// analysis filled its input window for the object's stored settlement (Москва: 1,03)
+// between step 0's "Далее" and step 3's: the input window keeps its factor to itself.
+TEST(Characteristic, ReferenceTakesTheFactorOfTheSettlementStepZeroHandedOn)
+{
+    TestProgram p;
+    openSample(p);
+    ASSERT_TRUE(form2().DBGrid1->userClickRow(settlementRow(*form2().DBGrid1, "Казань")));
+    walkToCharacteristic();
+    TForm7& f = form7();
+    ASSERT_TRUE(f.visible()) << p.messages().texts().join("|").toStdString();
+    const QString kazan = f.Edit5->text();
+    ASSERT_FALSE(kazan.isEmpty());
+    click(*f.Button4); // "Назад"
+    TForm5& layers = program().form5();
+    ASSERT_TRUE(layers.visible());
+
+    // The systems analysis of the same object, from the main menu.
+    click(*p.form1().N27);
+    ASSERT_TRUE(program().form54().visible());
+    click(*program().form54().Button2); // "Ввод исходных данных"
+    TForm55& input = program().form55();
+    ASSERT_TRUE(input.visible());
+    EXPECT_EQ(input.Label76->caption(), "1,03"); // the stored settlement's, for the analysis
+
+    click(*layers.Button3); // "Далее" again
+    ASSERT_TRUE(f.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(f.Edit5->text(), kazan);
+    EXPECT_DOUBLE_EQ(pv().specificHeatCharReference, kv::strToFloat(kazan));
+    ASSERT_TRUE(f.Label5->userClick());
+    click(*f.Button3);
+    ASSERT_TRUE(form9().visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(form9().Edit23->text(), kazan);
 }
 
 TEST(Characteristic, MissingDivisorEmptiesTheFieldsAndNextRefuses)

@@ -4,6 +4,12 @@
 // the results at once; the chart and the report are refused until "Расчет" is
 // pressed again, and then take the new inputs' results.
 #include "app/objects.h"
+#include "envelope/pot.h"
+#include "envelope/rdp.h"
+#include "envelope/rok.h"
+#include "envelope/rost.h"
+#include "envelope/rud.h"
+#include "envelope/sto.h"
 #include "platform/report/rtf_document.h"
 #include "envelope/gr1.h"
 #include "platform/ui/calculated.h"
@@ -115,6 +121,35 @@ TEST(HeatingHandoff, AnotherObjectTakesNothing)
 
 // The days of the heating period are whole, at most 366: a part day is not stored, and
 // "Расчет" refuses what "Сохранить" refuses, in the same words.
+// The hot-water window opened by the input window starts from the days of the audited
+// year's period that window shows (1 October … 30 April: 212), not from those of the
+// building calculation's monthly step, set to another period for the same object.
+TEST(HeatingHandoff, TheHotWaterWindowTakesTheInputWindowsPeriodNotTheMonthlySteps)
+{
+    TestProgram p;
+    openInput(p, false, true);
+    TForm55& input = form55();
+    ASSERT_EQ(input.Label44->caption(), "212 дней");
+
+    Program& prog = p.program();
+    click(*p.form1().N10); // the building calculation of the same object
+    click(*prog.form2().Button4);
+    click(*prog.form4().Button4);
+    click(*prog.form6().Button1);
+    click(*prog.form5().Button3);
+    click(*prog.form7().Button3);
+    TForm9& monthly = prog.form9();
+    ASSERT_TRUE(monthly.visible()) << p.messages().texts().join("|").toStdString();
+    choose(*monthly.ComboBox2, "сентябрь");
+    ASSERT_EQ(monthly.Label40->caption(), "242 дней");
+    ASSERT_EQ(input.Label44->caption(), "212 дней");
+
+    click(*input.Button3); // "Расчет и анализ" of the hot water
+    TForm59& hws = prog.form59();
+    ASSERT_TRUE(hws.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(hws.Edit17->text(), "212");
+}
+
 TEST(HeatingHandoff, APeriodOfPartDaysIsNotStored)
 {
     TestProgram p;

@@ -56,9 +56,12 @@ TEST(HeatingAnalysis, CalculationOfTheRoadsYear)
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(results(f), (QStringList{"212", "-3,4", "153", "148,4", "0,068", "0,31", "0,301", "0,297", "146,7",
                                        "0,97", "3", "4,2"}));
-    // The effective indoor temperature averages the seven months of the period only.
-    EXPECT_EQ(kv::floatToStr(pv().effectiveIndoorTemp), "16,4");
-    EXPECT_EQ(pv().indoorTempMonthCount, 7);
+    // The effective indoor temperature averages the seven months of the period only;
+    // it is the analysis's own, the building calculation's stays its monthly step's.
+    EXPECT_EQ(kv::floatToStr(f.effectiveIndoorTemp()), "16,4");
+    EXPECT_EQ(f.effectiveIndoorTempMonths(), 7);
+    EXPECT_EQ(pv().effectiveIndoorTemp, 0);
+    EXPECT_EQ(pv().indoorTempMonthCount, 0);
     // May and September drop out: their fields of the input window read "0".
     EXPECT_EQ(form55().Edit14->text(), "0");
     EXPECT_EQ(form55().Edit15->text(), "0");
@@ -67,7 +70,6 @@ TEST(HeatingAnalysis, CalculationOfTheRoadsYear)
     EXPECT_EQ(DM->prutS1->asString(), "3 %");
     EXPECT_EQ(countRows("ddp"), 7);
     EXPECT_EQ(countRows("pru"), 11);
-    EXPECT_EQ(pv().selectedDays, 212);
     EXPECT_EQ(kv::floatToStr(pv().heatingNormCorrected[1]), "28,9");
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot2.bmp")));
     EXPECT_TRUE(QFileInfo::exists(p.path("Doc/bbot4.bmp")));

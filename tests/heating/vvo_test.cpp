@@ -68,7 +68,7 @@ TEST(AuditedYearInput, DaysOfThePeriodFollowTheChoices)
     TForm55& f = form55();
     EXPECT_EQ(f.Label44->caption(), "212 дней");
     EXPECT_EQ(dayTexts(f), (QStringList{"31", "28", "31", "30", "0", "0", "31", "30", "31"}));
-    EXPECT_EQ(pv().heatingPeriodDays, 212);
+    EXPECT_EQ(pv().auditedPeriodDays, 212);
 
     choose(*f.ComboBox2, "ноябрь");
     choose(*f.ComboBox1, "15");
@@ -77,8 +77,8 @@ TEST(AuditedYearInput, DaysOfThePeriodFollowTheChoices)
     ASSERT_TRUE(f.CheckBox1->userClick());
     EXPECT_EQ(dayTexts(f), (QStringList{"31", "29", "10", "0", "0", "0", "0", "16", "31"}));
     EXPECT_EQ(f.Label44->caption(), "117 дней");
-    EXPECT_EQ(pv().monthDaysInPeriod[3], 16); // November
-    EXPECT_EQ(pv().monthDaysInPeriod[6], 29); // February
+    EXPECT_EQ(pv().auditedMonthDaysInPeriod[3], 16); // November
+    EXPECT_EQ(pv().auditedMonthDaysInPeriod[6], 29); // February
 
     ASSERT_TRUE(f.CheckBox1->userClick());
     choose(*f.ComboBox2, "сентябрь");

@@ -42,10 +42,10 @@ protected:
     {
         choose(*t.form1().ListBox1, kObject);
         ProgramValues& v = pv();
-        v.heatingPeriodDays = 214;
+        v.auditedPeriodDays = 214;
         const double days[9] = {0, 17, 30, 31, 31, 28, 31, 30, 16};
         for (int i = 0; i < 9; ++i)
-            v.monthDaysInPeriod[i + 1] = days[i];
+            v.auditedMonthDaysInPeriod[i + 1] = days[i];
         f().setInputLink(input.link());
         f().openForObject();
     }
@@ -636,7 +636,7 @@ TEST(HwsSheetWholeYear, MeteredPerDayFiguresOverTheYear)
     input.edits[35] = "0"; // July
     input.edits[47] = "0";
     choose(*t.form1().ListBox1, kObject);
-    pv().heatingPeriodDays = 214;
+    pv().auditedPeriodDays = 214;
     TForm59& f = t.program().form59();
     f.setInputLink(input.link());
     f.openForObject();

@@ -114,10 +114,10 @@ protected:
         useAlphaRows(t.dm());
         choose(*t.form1().ListBox1, kObject);
         ProgramValues& v = pv();
-        v.heatingPeriodDays = 214;
+        v.auditedPeriodDays = 214;
         const double days[9] = {0, 17, 30, 31, 31, 28, 31, 30, 16};
         for (int i = 0; i < 9; ++i)
-            v.monthDaysInPeriod[i + 1] = days[i];
+            v.auditedMonthDaysInPeriod[i + 1] = days[i];
         hws().setInputLink(input.link());
         hws().openForObject();
     }
@@ -218,7 +218,7 @@ TEST_F(ObjectDesignFlows, TheObjectGroupAndTheDesignFlowMethod)
     t.restart();
     useAlphaRows(t.dm());
     choose(*t.form1().ListBox1, kObject);
-    pv().heatingPeriodDays = 214;
+    pv().auditedPeriodDays = 214;
     hws().setInputLink(input.link());
     hws().openForObject();
     click(*hws().Button8);
@@ -714,7 +714,7 @@ TEST(DesignFlowCatalogs, AlphaAndNormsAtTheEndsOfTheirDomainsGiveStoredFigures)
         HwsInputWindow input{true};
         c.set(t.dm());
         choose(*t.form1().ListBox1, kObject);
-        pv().heatingPeriodDays = 214;
+        pv().auditedPeriodDays = 214;
         TForm59& hws = t.program().form59();
         TForm85& f = t.program().form85();
         hws.setInputLink(input.link());

@@ -32,7 +32,7 @@ inline TForm80& form80() { return program().form80(); }
 inline void openClosedScheme(const QString& heating, const QString& ventilation, const QString& hotWater)
 {
     ProgramValues& v = pv();
-    v.heatingPeriodDays = 214;
+    v.auditedPeriodDays = 214;
     v.hourlyNonuniformityCoefficients[0] = 2.4;
     v.hourlyNonuniformityCoefficients[1] = 3;
     program().form55().Edit19->setText(heating);

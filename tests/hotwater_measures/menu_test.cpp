@@ -29,7 +29,7 @@ TEST(HwsMeasuresMenu, ValveAndMixerHandOver)
     // period's 230).
     f59.Edit19->setText("0,1");
     f59.Edit17->setText("243");
-    v.heatingPeriodDays = 230;
+    v.auditedPeriodDays = 230;
     f59.rememberCalculatedDays(243);
 
     struct Case {

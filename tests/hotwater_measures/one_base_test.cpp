@@ -38,7 +38,7 @@ void openHotWaterOfTheBlock(TestProgram& t)
     choose(*archive.ComboBox2, "Казань");
     choose(*archive.ComboBox3, "2010");
     click(*archive.Button2);
-    ASSERT_EQ(pv().heatingPeriodDays, 212);
+    ASSERT_EQ(pv().auditedPeriodDays, 212);
     // The maximum hourly norm follows the load (2400 kg/h at 55 °C).
     typeMeteredHotWaterYear(in);
     click(*in.Button3);

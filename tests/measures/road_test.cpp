@@ -2,6 +2,7 @@
 // the insulation step hands over, the auditor ticks and calculates, saves with
 // "Выход", and the next building calculation shows the list as it was left.
 #include "app/saf.h"
+#include "app/sys.h"
 #include "envelope/eer.h"
 #include "envelope/pot.h"
 #include "envelope/rdp.h"
@@ -10,6 +11,7 @@
 #include "envelope/rud.h"
 #include "envelope/sto.h"
 #include "envelope/forz.h"
+#include "heating/vvo.h"
 #include "measures/gr2.h"
 #include "measures/gr3.h"
 #include "measures/gr7.h"
@@ -83,6 +85,41 @@ TEST(MeasuresRoad, SampleObjectTickCalculateSaveAndReopen)
     EXPECT_GT(pv().measureSavings.dutyHeating, 0);
     EXPECT_FALSE(p.program().form13().visible());
     EXPECT_EQ(p.messages().texts().count("Расчет произведен"), 0) << p.messages().texts().join("|").toStdString();
+}
+
+// Standby heating counts the days of the building calculation's heating period (the
+// monthly step's, 1 October … 30 April: 212), also once the systems analysis's input
+// window shows another period for the audited year of the same object: each counts
+// its own, so the measures list's saving stays that of the steps before it.
+TEST(MeasuresRoad, StandbyHeatingCountsTheMonthlyStepsPeriodNotTheAuditedYears)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_TRUE(list.CheckBox4->userClick());
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    click(*list.Button2);
+    const double saving = pv().measureSavings.dutyHeating;
+    ASSERT_GT(saving, 0);
+    ASSERT_EQ(prog.form9().Label40->caption(), "212 дней");
+
+    click(*p.form1().N27);
+    ASSERT_TRUE(prog.form54().visible());
+    click(*prog.form54().Button2); // "Ввод исходных данных"
+    TForm55& input = prog.form55();
+    ASSERT_TRUE(input.visible());
+    choose(*input.ComboBox2, "сентябрь");
+    ASSERT_EQ(input.Label44->caption(), "242 дней");
+
+    p.messages().clear();
+    click(*list.Button2);
+    EXPECT_EQ(pv().measureSavings.dutyHeating, saving);
+    EXPECT_EQ(prog.form9().Label40->caption(), "212 дней");
+    click(*list.Button8); // "Далее"
+    EXPECT_TRUE(prog.form15().visible()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(MeasuresRoad, InsulationStepOffersTheEnvelopeMeasuresOnlyWithASaving)
@@ -318,4 +355,61 @@ TEST(MeasuresRoad, ACorrectionAndNamedMeasuresStayWithTheirObject)
     ASSERT_TRUE(list.Label13->userClick());
     EXPECT_TRUE(named.CheckBox1->checked());
     EXPECT_EQ(named.Edit6->text(), "5");
+}
+
+// The measures list of an object without a stored row of its own (as the heating
+// analysis saves objects, with main's row only) opens as creation leaves a new
+// object's list: nothing ticked, every input 0; never with the ticks and inputs of
+// the object shown before.
+TEST(MeasuresRoad, AnObjectWithoutItsRowStartsFromWhatCreationWrites)
+{
+    TestProgram p;
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* box : {list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5, list.CheckBox6})
+        ASSERT_TRUE(box->userClick());
+    type(*list.Edit1, "12");
+    type(*list.Edit2, "30");
+    type(*list.Edit3, "8");
+    type(*list.Edit5, "1800");
+    type(*list.Edit6, "14");
+    type(*list.Edit8, "1");
+    type(*list.Edit7, "0,5");
+    choose(*list.ComboBox2, list.ComboBox2->item(2));
+    click(*list.Button2);
+    click(*list.Button6); // "Выход"
+    ASSERT_TRUE(prog.form63().visible());
+    click(*prog.form63().Button2); // "ДА"
+    ASSERT_FALSE(list.visible());
+
+    click(*p.form1().N29); // a copy, then without its measures row
+    const int copy = DM->mainNom->asInteger();
+    ASSERT_NE(copy, 1);
+    DM->database().exec(QStringLiteral("DELETE FROM \"%1\" WHERE Soot = ?1").arg(DM->fo12->name()), {copy});
+    DM->fo12->refresh();
+    ASSERT_EQ(rowsOf("fo12", copy), 0);
+    walkSelectedToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* box : {list.CheckBox1, list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5,
+                              list.CheckBox6, list.CheckBox7, list.CheckBox8})
+        EXPECT_FALSE(box->checked()) << box->name().toStdString();
+    EXPECT_EQ((QStringList{list.Edit1->text(), list.Edit2->text(), list.Edit3->text(), list.Edit5->text(),
+                           list.Edit6->text(), list.Edit8->text(), list.Edit7->text()}),
+              QStringList(7, QStringLiteral("0")));
+    EXPECT_FALSE(list.Edit5->visible());
+    EXPECT_FALSE(list.Edit8->visible());
+    EXPECT_FALSE(list.ComboBox2->visible());
+    EXPECT_EQ(list.ComboBox1->itemIndex(), 8);
+    EXPECT_EQ(list.ComboBox2->itemIndex(), -1);
+    EXPECT_EQ(pv().measureSavings.dutyHeating, 0);
+    EXPECT_EQ(rowsOf("fo12", copy), 0); // showing it wrote no row
+
+    // The sample finds its own again.
+    walkToMeasuresList(p);
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(list.CheckBox4->checked());
+    EXPECT_EQ(list.Edit5->text(), "1800");
+    EXPECT_EQ(list.Edit1->text(), "12");
 }

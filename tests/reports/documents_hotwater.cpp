@@ -18,10 +18,10 @@ QStringList doctest_::hotWaterReports(const QString& folder)
         HwsInputWindow input;
         choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
         ProgramValues& v = pv();
-        v.heatingPeriodDays = 214;
+        v.auditedPeriodDays = 214;
         const double days[9] = {0, 17, 30, 31, 31, 28, 31, 30, 16};
         for (int i = 0; i < 9; ++i)
-            v.monthDaysInPeriod[i + 1] = days[i];
+            v.auditedMonthDaysInPeriod[i + 1] = days[i];
         TForm59& f = program().form59();
         f.setInputLink(input.link());
         f.openForObject();

@@ -86,7 +86,7 @@ TEST(VentilationRoad, DaysAndWorkingDaysFallBackEachByItsOwnValue)
     TestProgram p;
     openInput(p, true);
     ProgramValues& v = pv();
-    v.heatingPeriodDays = 200;
+    v.auditedPeriodDays = 200;
     v.heatingSeasonDays = 214;
     v.heatingSeasonWorkDays = 0;
     click(*form55().Button8);
