@@ -18,9 +18,11 @@
 #include "platform/report/rtf_document.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
+#include "tests/support/roads.h"
 
 #include <QRegularExpression>
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -629,13 +631,6 @@ QStringList storedGroupsOf(int soot)
     return out;
 }
 
-int questionsAsked(TestProgram& p)
-{
-    int n = 0;
-    for (const kv::ShownMessage& m : p.messages().shown())
-        n += m.kind == kv::MessageKind::Question;
-    return n;
-}
 
 // The design-flows window opened from the tasks list, on the templates.
 TForm85& openTemplates(TestProgram& p)

@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <string>
+#include "tests/support/roads.h"
+
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -31,20 +33,8 @@ constexpr int kSample = 1;
 // step.
 void walkToMonthlyStep(TestProgram& p)
 {
-    Program& prog = p.program();
     choose(*p.form1().ListBox1, sampleObject());
-    click(*p.form1().N10);
-    const auto next = [&p](kv::Form& window, kv::Button& button) {
-        ASSERT_TRUE(window.visible()) << window.name().toStdString() << ": "
-                                      << p.messages().texts().join("|").toStdString();
-        click(button);
-    };
-    next(prog.form2(), *prog.form2().Button4);
-    next(prog.form4(), *prog.form4().Button4);
-    next(prog.form6(), *prog.form6().Button1);
-    next(prog.form5(), *prog.form5().Button3);
-    next(prog.form7(), *prog.form7().Button3);
-    ASSERT_TRUE(prog.form9().visible()) << p.messages().texts().join("|").toStdString();
+    walkSelectedTo(p, 5);
 }
 
 // The heating period chosen to start in November in the monthly step, "Расчет", then

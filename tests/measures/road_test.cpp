@@ -258,22 +258,6 @@ TEST(MeasuresRoad, InsulationOfferedAndCorrectedSavingKeptOnReopening)
 
 namespace {
 
-// The building calculation of the object selected, "Далее" down to the measures list.
-void walkSelectedToMeasuresList(TestProgram& p)
-{
-    Program& prog = p.program();
-    click(*p.form1().N10);
-    const std::vector<std::pair<kv::Form*, kv::Button*>> chain{
-        {&prog.form2(), prog.form2().Button4}, {&prog.form4(), prog.form4().Button4},
-        {&prog.form6(), prog.form6().Button1}, {&prog.form5(), prog.form5().Button3},
-        {&prog.form7(), prog.form7().Button3}, {&prog.form9(), prog.form9().Button6},
-        {&prog.form11(), prog.form11().Button1}};
-    for (const auto& [window, next] : chain) {
-        EXPECT_TRUE(window->visible()) << window->name().toStdString() << ": "
-                                       << p.messages().texts().join("|").toStdString();
-        click(*next);
-    }
-}
 
 } // namespace
 
@@ -302,7 +286,7 @@ TEST(MeasuresRoad, ACorrectionAndNamedMeasuresStayWithTheirObject)
     click(*p.form1().N29);
     const QString copy = QStringLiteral("Копия Школа № 1 (образец)");
     ASSERT_EQ(DM->mainNam->asString(), copy);
-    walkSelectedToMeasuresList(p);
+    walkSelectedTo(p, 7);
     ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
     ASSERT_TRUE(list.CheckBox5->checked());
     ASSERT_TRUE(list.Label6->userClick());
@@ -345,7 +329,7 @@ TEST(MeasuresRoad, ACorrectionAndNamedMeasuresStayWithTheirObject)
 
     // The copy again: its correction and its named measure.
     choose(*p.form1().ListBox1, copy);
-    walkSelectedToMeasuresList(p);
+    walkSelectedTo(p, 7);
     ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
     EXPECT_EQ(pv().thermostatSavingCorrected, 1);
     EXPECT_EQ(pv().measureSavings.thermostats, corrected);
@@ -390,7 +374,7 @@ TEST(MeasuresRoad, AnObjectWithoutItsRowStartsFromWhatCreationWrites)
     DM->database().exec(QStringLiteral("DELETE FROM \"%1\" WHERE Soot = ?1").arg(DM->fo12->name()), {copy});
     DM->fo12->refresh();
     ASSERT_EQ(rowsOf("fo12", copy), 0);
-    walkSelectedToMeasuresList(p);
+    walkSelectedTo(p, 7);
     ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
     for (kv::CheckBox* box : {list.CheckBox1, list.CheckBox2, list.CheckBox3, list.CheckBox4, list.CheckBox5,
                               list.CheckBox6, list.CheckBox7, list.CheckBox8})

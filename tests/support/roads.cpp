@@ -10,29 +10,49 @@
 #include "envelope/sto.h"
 #include "envelope/forz.h"
 #include "envelope/wizard.h"
+#include "measures/mer.h"
+#include "measures/teo.h"
 #include "platform/ui/calculated.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kvtest {
 
 void walkToMeasuresList(TestProgram& p)
 {
-    Program& prog = p.program();
     choose(*p.form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
+    walkSelectedTo(p, 7);
+}
+
+kv::Form& walkSelectedTo(TestProgram& p, int last)
+{
+    Program& prog = p.program();
     click(*p.form1().N10);
-    const auto next = [&](kv::Form& window, kv::Button& button) {
-        EXPECT_TRUE(window.visible()) << window.name().toStdString() << ": "
-                                      << p.messages().texts().join("|").toStdString();
-        click(button);
-    };
-    next(prog.form2(), *prog.form2().Button4);
-    next(prog.form4(), *prog.form4().Button4);
-    next(prog.form6(), *prog.form6().Button1);
-    next(prog.form5(), *prog.form5().Button3);
-    next(prog.form7(), *prog.form7().Button3);
-    next(prog.form9(), *prog.form9().Button6);
-    next(prog.form11(), *prog.form11().Button1);
+    const std::vector<std::pair<kv::Form*, kv::Button*>> chain{
+        {&prog.form2(), prog.form2().Button4},  {&prog.form4(), prog.form4().Button4},
+        {&prog.form6(), prog.form6().Button1},  {&prog.form5(), prog.form5().Button3},
+        {&prog.form7(), prog.form7().Button3},  {&prog.form9(), prog.form9().Button6},
+        {&prog.form11(), prog.form11().Button1}, {&prog.form12(), prog.form12().Button8},
+        {&prog.form15(), prog.form15().Button2}};
+    for (int i = 0; i < last; ++i) {
+        const auto& [window, next] = chain[std::size_t(i)];
+        EXPECT_TRUE(window->visible()) << window->name().toStdString() << ": "
+                                       << p.messages().texts().join("|").toStdString();
+        click(*next);
+    }
+    kv::Form& reached = *chain[std::size_t(last)].first;
+    EXPECT_TRUE(reached.visible()) << reached.name().toStdString() << ": "
+                                   << p.messages().texts().join("|").toStdString();
+    return reached;
+}
+
+int questionsAsked(TestProgram& p)
+{
+    int n = 0;
+    for (const kv::ShownMessage& m : p.messages().shown())
+        n += m.kind == kv::MessageKind::Question;
+    return n;
 }
 
 void buildingCalculationStands()

@@ -61,6 +61,7 @@
 #include "heating/otop.h"
 #include "heating/vvo.h"
 #include "tests/app/object_rows.h"
+#include "tests/support/roads.h"
 #include "tests/heating/heating_support.h"
 
 #include <QSet>
@@ -94,22 +95,6 @@ int nomOf(const QString& name)
     return q.eof() ? -1 : q.value(0).toInt();
 }
 
-// "Расчет здания" on the selected object, then "Далее" up to step `last` (0 the
-// microclimate … 5 the monthly step, 6 insulation, 7 the measures list).
-kv::Form& walkTo(TestProgram& p, int last)
-{
-    Program& prog = p.program();
-    click(*p.form1().N10);
-    const std::vector<std::pair<kv::Form*, kv::Button*>> chain{
-        {&prog.form2(), prog.form2().Button4},  {&prog.form4(), prog.form4().Button4},
-        {&prog.form6(), prog.form6().Button1},  {&prog.form5(), prog.form5().Button3},
-        {&prog.form7(), prog.form7().Button3},  {&prog.form9(), prog.form9().Button6},
-        {&prog.form11(), prog.form11().Button1}, {&prog.form12(), prog.form12().Button8},
-        {&prog.form15(), prog.form15().Button2}};
-    for (int i = 0; i < last; ++i)
-        click(*chain[size_t(i)].second);
-    return *chain[size_t(last)].first;
-}
 
 // The audited year metered, the hot-water window calculated, the valve measure
 // calculated with a pump chosen, its cost sheet opened.
@@ -403,63 +388,63 @@ const std::vector<ObjectWindow>& objectWindows()
          [](Program& g) { return g.form72().Edit7; }, "1000", nullptr, nullptr, {},
          [](Program& g) { return g.form72().Button1; }},
         // The building calculation.
-        {"Form9", [](TestProgram& p, const QString&) { walkTo(p, 5); },
+        {"Form9", [](TestProgram& p, const QString&) { walkSelectedTo(p, 5); },
          [](Program& g) { return g.form9().Edit20; }, "17", [](Program& g) { return g.form9().Button4; },
          [](Program& g) { return g.form9().Edit20; }, "", [](Program& g) { return g.form9().Button5; }, false},
-        {"Form12", [](TestProgram& p, const QString&) { walkTo(p, 7); },
+        {"Form12", [](TestProgram& p, const QString&) { walkSelectedTo(p, 7); },
          [](Program& g) { return g.form12().Edit2; }, "660", [](Program& g) { return g.form12().Button2; },
          [](Program& g) { return g.form12().Edit3; }, "", [](Program& g) { return g.form12().Button6; }, true},
         // Its inputs are chosen from lists, its fields are read-only: nothing is typed.
-        {"Form2", [](TestProgram& p, const QString&) { walkTo(p, 0); }, nullptr, {}, nullptr, nullptr, {},
+        {"Form2", [](TestProgram& p, const QString&) { walkSelectedTo(p, 0); }, nullptr, {}, nullptr, nullptr, {},
          [](Program& g) { return g.form2().Button2; }, false},
-        {"Form11", [](TestProgram& p, const QString&) { walkTo(p, 6); },
+        {"Form11", [](TestProgram& p, const QString&) { walkSelectedTo(p, 6); },
          [](Program& g) { return g.form11().Edit2; }, "0,7", [](Program& g) { return g.form11().Button5; },
          [](Program& g) { return g.form11().Edit2; }, "", [](Program& g) { return g.form11().Button2; }, true},
-        {"Form15", [](TestProgram& p, const QString&) { walkTo(p, 8); },
+        {"Form15", [](TestProgram& p, const QString&) { walkSelectedTo(p, 8); },
          [](Program& g) { return g.form15().Edit1; }, "1450", [](Program& g) { return g.form15().Button3; },
          [](Program& g) { return g.form15().Edit1; }, "", [](Program& g) { return g.form15().Button2; }, true},
         // Its fields are the earlier steps' figures, read-only: nothing is typed.
-        {"Form4", [](TestProgram& p, const QString&) { walkTo(p, 1); }, nullptr, {}, nullptr, nullptr, {},
+        {"Form4", [](TestProgram& p, const QString&) { walkSelectedTo(p, 1); }, nullptr, {}, nullptr, nullptr, {},
          [](Program& g) { return g.form4().Button2; }, false},
-        {"Form6", [](TestProgram& p, const QString&) { walkTo(p, 2); },
+        {"Form6", [](TestProgram& p, const QString&) { walkSelectedTo(p, 2); },
          [](Program& g) { return g.form6().Edit12; }, "3", nullptr, nullptr, {},
          [](Program& g) { return g.form6().Button3; }, false},
-        {"Form5", [](TestProgram& p, const QString&) { walkTo(p, 3); },
+        {"Form5", [](TestProgram& p, const QString&) { walkSelectedTo(p, 3); },
          [](Program& g) { return g.form5().Edit1; }, "0,5", nullptr, nullptr, {},
          [](Program& g) { return g.form5().Button9; }, false},
         {"Form17",
          [](TestProgram& p, const QString&) {
-             walkTo(p, 7);
+             walkSelectedTo(p, 7);
              click(*p.program().form12().Button11);
          },
          [](Program& g) { return g.form17().Edit1; }, "5", nullptr, nullptr, {},
          [](Program& g) { return g.form17().Button1; }, true},
         {"Form23",
          [](TestProgram& p, const QString&) {
-             walkTo(p, 7);
+             walkSelectedTo(p, 7);
              EXPECT_TRUE(p.program().form12().Label13->userClick());
          },
          [](Program& g) { return g.form23().Edit6; }, "5", nullptr, nullptr, {},
          [](Program& g) { return g.form23().Button1; }, true},
         {"Form52",
          [](TestProgram& p, const QString&) {
-             walkTo(p, 8);
+             walkSelectedTo(p, 8);
              click(*p.program().form15().Button9);
          },
          nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true},
         {"Form53",
          [](TestProgram& p, const QString&) {
-             walkTo(p, 8);
+             walkSelectedTo(p, 8);
              click(*p.program().form15().Button10);
          },
          nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true},
         // The characteristics step has neither "Выход" nor a close icon: its "Назад"
         // leaves it.
-        {"Form7", [](TestProgram& p, const QString&) { walkTo(p, 4); }, nullptr, {}, nullptr, nullptr, {},
+        {"Form7", [](TestProgram& p, const QString&) { walkSelectedTo(p, 4); }, nullptr, {}, nullptr, nullptr, {},
          [](Program& g) { return g.form7().Button4; }, false},
         {"Form47",
          [](TestProgram& p, const QString&) {
-             walkTo(p, 7);
+             walkSelectedTo(p, 7);
              TForm12& list = p.program().form12();
              if (!list.CheckBox2->checked()) {
                  EXPECT_TRUE(list.CheckBox2->userClick());
@@ -471,7 +456,7 @@ const std::vector<ObjectWindow>& objectWindows()
          {}, true},
         {"Form48",
          [](TestProgram& p, const QString&) {
-             walkTo(p, 7);
+             walkSelectedTo(p, 7);
              TForm12& list = p.program().form12();
              if (!list.CheckBox2->checked()) {
                  EXPECT_TRUE(list.CheckBox2->userClick());
@@ -629,13 +614,6 @@ Passage goThrough(TestProgram& p, Door door, const QString& own)
     return out;
 }
 
-int questionsAsked(TestProgram& p)
-{
-    int n = 0;
-    for (const kv::ShownMessage& m : p.messages().shown())
-        n += m.kind == kv::MessageKind::Question;
-    return n;
-}
 
 kv::Form& windowNamed(TestProgram& p, const char* name)
 {
