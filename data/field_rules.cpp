@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -96,6 +97,51 @@ constexpr Range kSmallInt{kv::kSmallIntMin, kv::kSmallIntMax, false, true};
 constexpr Range kObjectNumber{0, kv::kSmallIntMax, false, true};
 // A positive amount a calculation divides by or takes a power of.
 constexpr Range kPositive{0, 1e9, true};
+
+// Water on the saturation line every 10 °C from 0 to 200 °C, as the international
+// formulation of its properties (IAPWS) gives it: density kg/m³, specific heat
+// kJ/(kg·K), conductivity W/(m·K), kinematic viscosity m²/s, Prandtl number. The plate
+// exchanger's catalog gives the heat in kilocalories and the conductivity by the hour.
+struct WaterPoint {
+    double t, density, heat, conductivity, viscosity, prandtl;
+};
+constexpr WaterPoint kWater[] = {
+    {0, 999.84, 4.2199, 0.5610, 1.7914e-6, 13.47},  {10, 999.70, 4.1955, 0.5800, 1.3063e-6, 9.45},
+    {20, 998.21, 4.1844, 0.5984, 1.0034e-6, 7.00},  {30, 995.65, 4.1801, 0.6154, 0.8007e-6, 5.41},
+    {40, 992.22, 4.1796, 0.6305, 0.6578e-6, 4.33},  {50, 988.03, 4.1815, 0.6435, 0.5532e-6, 3.55},
+    {60, 983.20, 4.1851, 0.6543, 0.4740e-6, 2.98},  {70, 977.76, 4.1902, 0.6631, 0.4127e-6, 2.55},
+    {80, 971.79, 4.1969, 0.6700, 0.3643e-6, 2.22},  {90, 965.31, 4.2053, 0.6753, 0.3255e-6, 1.96},
+    {100, 958.35, 4.2157, 0.6791, 0.2938e-6, 1.75}, {110, 950.95, 4.2283, 0.6817, 0.2677e-6, 1.58},
+    {120, 943.11, 4.2435, 0.6832, 0.2460e-6, 1.44}, {130, 934.83, 4.2615, 0.6837, 0.2277e-6, 1.33},
+    {140, 926.13, 4.2826, 0.6833, 0.2123e-6, 1.23}, {150, 917.01, 4.3071, 0.6820, 0.1991e-6, 1.15},
+    {160, 907.45, 4.3354, 0.6800, 0.1879e-6, 1.09}, {170, 897.45, 4.3678, 0.6771, 0.1782e-6, 1.03},
+    {180, 887.00, 4.4050, 0.6733, 0.1697e-6, 0.98}, {190, 876.08, 4.4474, 0.6686, 0.1623e-6, 0.946},
+    {200, 864.67, 4.4958, 0.6628, 0.1559e-6, 0.91},
+};
+constexpr double kJoulesPerCalorie = 4.1868;
+
+// The water catalog's rows against water. Printed tables of water differ from the
+// international formulation and from each other by up to 2,5 % in the viscosity and the
+// Prandtl number, 2 % in the conductivity and a few tenths of a per cent in the density
+// and the heat, and print the Prandtl number to two decimals: the shares leave twice
+// that room. A row's own Prandtl number agrees with its other properties within half a
+// per cent in such a table.
+WaterRule waterRule()
+{
+    WaterRule rule{"T", {}, {}, "P", "V", "R", "C", "L", 0.04};
+    WaterProperty density{"R", 0.01, false, {}}, heat{"C", 0.02, false, {}}, conductivity{"L", 0.04, false, {}},
+        viscosity{"V", 0.06, true, {}}, prandtl{"P", 0.06, true, {}};
+    for (const WaterPoint& w : kWater) {
+        rule.temperatures.push_back(w.t);
+        density.water.push_back(w.density);
+        heat.water.push_back(w.heat / kJoulesPerCalorie);
+        conductivity.water.push_back(w.conductivity * 3.6 / kJoulesPerCalorie);
+        viscosity.water.push_back(w.viscosity);
+        prandtl.water.push_back(w.prandtl);
+    }
+    rule.properties = {density, heat, conductivity, viscosity, prandtl};
+    return rule;
+}
 
 FieldRule text(const char* field, const char* words, bool required = false)
 {
@@ -628,7 +674,9 @@ std::vector<TableRules> makeDeclared()
          {number("T", "температура", kWaterTemp, true), number("R", "плотность", Range{850, 1000}, true),
           number("C", "теплоемкость", Range{0.99, 1.1}, true), number("L", "теплопроводность", Range{0.45, 0.6}, true),
           number("V", "вязкость", Range{0.15e-6, 1.8e-6}, true), number("P", "число Прандтля", Range{0.85, 14}, true)},
-         {Coverage{"T", Coverage::Kind::Ends, limitsOf(kWaterTemp), "температуры воды, которые принимают теплообменники"}}},
+         {Coverage{"T", Coverage::Kind::Ends, limitsOf(kWaterTemp), "температуры воды, которые принимают теплообменники"}},
+         {},
+         {waterRule()}},
         {"chrp", "Частотные преобразователи", true, 1, "Mod",
          {unread("Nom"), text("Tip", "тип", true), text("Ser", "серия", true), text("Mod", "модель", true),
           number("P", "мощность", kPositive, true), text("Z", "исполнение"), number("U", "напряжение", kAmount),
@@ -660,13 +708,26 @@ std::vector<TableRules> makeDeclared()
         // The coefficient α of the design flows: 0,2 where the norm's table opens (N·P
         // below 0,015), and never more than N / 5, every appliance open at once, which
         // for the N up to 200 of the table by N and P is 40.
+        // Table 1 of α (N up to 200, P above 0,1): N is a number of appliances, one at
+        // least; 5·α at least the mean number open, N·P, at most all N (the column of
+        // P = 1 is N / 5 itself).
         {"pna", "Значения коэффициента α по N и P", true, 1, nullptr,
-         join({{whole("N", "N", kv::kSmallIntMin, kv::kSmallIntMax, true)},
+         join({{whole("N", "N", 1, kv::kSmallIntMax, true)},
                numbers({"A100", "A125", "A160", "A200", "A250", "A316", "A400", "A500", "A630", "A800", "A1000"}, "α",
-                       kAlphaByNandP)})},
-        // The table by N·P runs to N·P = 1250, where α is 271,14.
+                       kAlphaByNandP)}),
+         {},
+         {AlphaRule{"N",
+                    {{"A100", 0.1}, {"A125", 0.125}, {"A160", 0.16}, {"A200", 0.2}, {"A250", 0.25}, {"A316", 0.316},
+                     {"A400", 0.4}, {"A500", 0.5}, {"A630", 0.63}, {"A800", 0.8}, {"A1000", 1}},
+                    0, kUnbounded, 0}}},
+        // The table by N·P runs to N·P = 1250, where α is 271,14. Its 5·α is N·P and
+        // 2,9 … 3,05 times √(N·P) beyond it, and about one appliance where N·P is small
+        // (0,202 at 0,015): from N·P + 2·√(N·P) to N·P + 4·√(N·P) + 1,5 holds it and any
+        // rounding of it.
         {"pnh", "Значения коэффициента α по N·P", true, 1, nullptr,
-         {number("N", "N·P", kAlphaKey, true), number("A", "α", kAlphaByNP)}},
+         {number("N", "N·P", kAlphaKey, true), number("A", "α", kAlphaByNP)},
+         {},
+         {AlphaRule{"N", {{"A", 0}}, 2, 4, 1.5}}},
         {"nga", "Насосы с электронным управлением", true, 1, "Nam",
          join({{unread("Nom"), text("Nam", "марка насоса", true)}, numbers({"G1", "G2"}, "расход", kAmount),
                numbers({"H1", "H2"}, "напор", kAmount), numbers({"Zn", "Znn"}, "цена", kAmount), {unread("Znd")},
@@ -894,6 +955,216 @@ void refuseValue(const QString& table, const QString& field, double value)
     const QString why = valueRefusal(*rule, value);
     if (!why.isEmpty())
         refuse(why);
+}
+
+// ---- What the values of a row hold together ----------------------------------------
+
+namespace {
+
+// A bound as a refusal shows it, rounded outwards to `decimals` decimals: the value is
+// checked against the bound it is shown. Divided by an exact power of ten, so that a
+// bound of 7,6 is the 7,6 a table holds.
+double roundedDown(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::floor(v * scale + 1e-9) / scale;
+}
+double roundedUp(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::ceil(v * scale - 1e-9) / scale;
+}
+// The decimals of three significant digits of v.
+int significantDecimals(double v) { return 2 - int(std::floor(std::log10(std::fabs(v)))); }
+
+struct Band {
+    double lo, hi;
+};
+
+// The values of a row by field name, among the fields togetherFields gave.
+class RowValues {
+public:
+    RowValues(const std::vector<QString>& fields, const std::vector<double>& values)
+        : fields_(fields)
+        , values_(values)
+    {
+    }
+    double operator()(const char* field) const
+    {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (same(field, fields_[i]))
+                return i < values_.size() ? values_[i] : std::nan("");
+        return std::nan("");
+    }
+
+private:
+    const std::vector<QString>& fields_;
+    const std::vector<double>& values_;
+};
+
+QString wordsOf(const TableRules& t, const char* field)
+{
+    const FieldRule* f = fieldRule(t, QString::fromUtf8(field));
+    return f ? QString::fromUtf8(f->words) : QString::fromUtf8(field);
+}
+
+// "при N·P = 0,015" or "при N = 2 и P = 0,1".
+QString alphaAt(const AlphaColumn& c, double key)
+{
+    return c.p > 0 ? QStringLiteral("при N = %1 и P = %2").arg(shownNumber(key), shownNumber(c.p))
+                   : QStringLiteral("при N·P = %1").arg(shownNumber(key));
+}
+
+// The α a row of `rule` may hold in column `c` at key `key`.
+Band alphaBand(const AlphaRule& rule, const AlphaColumn& c, double key)
+{
+    const double np = c.p > 0 ? key * c.p : key;
+    const double root = std::sqrt(std::max(np, 0.0));
+    double hi = std::isfinite(rule.above) ? np + rule.above * root + rule.extra : kUnbounded;
+    if (c.p > 0)
+        hi = std::min(hi, key);
+    return {roundedDown((np + rule.below * root) / 5, 3), roundedUp(hi / 5, 3)};
+}
+
+TogetherMisfit alphaMisfit(const TableRules& t, const AlphaRule& rule, const std::vector<QString>& fields,
+                           const std::vector<std::vector<double>>& rows)
+{
+    // Each value within its band, and along a row α grows with P.
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RowValues v(fields, rows[r]);
+        const double key = v(rule.key);
+        if (std::isnan(key))
+            continue;
+        for (const AlphaColumn& c : rule.columns) {
+            const double a = v(c.field);
+            if (std::isnan(a))
+                continue;
+            const Band b = alphaBand(rule, c, key);
+            if (a < b.lo || a > b.hi)
+                return {(long long)r, QStringLiteral("поле «%1» %2 — %3, а %4 оно от %5 до %6")
+                                          .arg(wordsOf(t, c.field), alphaAt(c, key), shownNumber(a),
+                                               c.p > 0 ? QStringLiteral("при этих N и P") : QStringLiteral("при этом N·P"),
+                                               shownNumber(b.lo), shownNumber(b.hi))};
+        }
+        for (std::size_t i = 1; i < rule.columns.size(); ++i) {
+            const double before = v(rule.columns[i - 1].field), a = v(rule.columns[i].field);
+            if (!std::isnan(before) && !std::isnan(a) && a < before)
+                return {(long long)r, QStringLiteral("поле «%1» %2 — %3, а при меньшем P = %4 — %5: α с ростом P не убывает")
+                                          .arg(wordsOf(t, rule.columns[i].field), alphaAt(rule.columns[i], key), shownNumber(a),
+                                               shownNumber(rule.columns[i - 1].p), shownNumber(before))};
+        }
+    }
+    // Down the table in the order of its key, α grows with N (or N·P).
+    std::vector<std::size_t> order;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!std::isnan(RowValues(fields, rows[r])(rule.key)))
+            order.push_back(r);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return RowValues(fields, rows[a])(rule.key) < RowValues(fields, rows[b])(rule.key);
+    });
+    const QString keyWords = !rule.columns.empty() && rule.columns.front().p > 0 ? QStringLiteral("N") : QStringLiteral("N·P");
+    for (const AlphaColumn& c : rule.columns) {
+        long long last = -1;
+        for (const std::size_t r : order) {
+            const RowValues v(fields, rows[r]);
+            const double a = v(c.field);
+            if (std::isnan(a))
+                continue;
+            if (last >= 0) {
+                const RowValues before(fields, rows[std::size_t(last)]);
+                if (a < before(c.field))
+                    return {(long long)r, QStringLiteral("поле «%1» %2 — %3, а в строке %4 при меньшем %5 = %6 — %7: α с ростом %5 не убывает")
+                                              .arg(wordsOf(t, c.field), alphaAt(c, v(rule.key)), shownNumber(a))
+                                              .arg(last + 1)
+                                              .arg(keyWords, shownNumber(before(rule.key)), shownNumber(before(c.field)))};
+            }
+            last = (long long)r;
+        }
+    }
+    return {};
+}
+
+// Water's property at temperature `t`, read between the reference temperatures.
+double waterAt(const WaterRule& rule, const WaterProperty& p, double t)
+{
+    const std::vector<double>& ts = rule.temperatures;
+    std::size_t i = 1;
+    while (i + 1 < ts.size() && ts[i] < t)
+        ++i;
+    const double f = (t - ts[i - 1]) / (ts[i] - ts[i - 1]);
+    if (p.logarithmic)
+        return std::exp(std::log(p.water[i - 1]) + f * (std::log(p.water[i]) - std::log(p.water[i - 1])));
+    return p.water[i - 1] + f * (p.water[i] - p.water[i - 1]);
+}
+
+TogetherMisfit waterMisfit(const TableRules& t, const WaterRule& rule, const std::vector<QString>& fields,
+                           const std::vector<std::vector<double>>& rows)
+{
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const RowValues v(fields, rows[r]);
+        const double temperature = v(rule.temperature);
+        if (std::isnan(temperature) || rule.temperatures.size() < 2)
+            continue;
+        for (const WaterProperty& p : rule.properties) {
+            const double x = v(p.field);
+            if (std::isnan(x))
+                continue;
+            const double water = waterAt(rule, p, temperature);
+            const double lo = water * (1 - p.share), hi = water * (1 + p.share);
+            const Band b{roundedDown(lo, significantDecimals(lo)), roundedUp(hi, significantDecimals(hi))};
+            if (x < b.lo || x > b.hi)
+                return {(long long)r, QStringLiteral("поле «%1» — %2, а у воды при %3 °C оно от %4 до %5")
+                                          .arg(wordsOf(t, p.field), shownNumber(x), shownNumber(temperature), shownNumber(b.lo),
+                                               shownNumber(b.hi))};
+        }
+        const double made = 3600 * v(rule.viscosity) * v(rule.density) * v(rule.heat) / v(rule.conductivity);
+        const double prandtl = v(rule.prandtl);
+        if (std::isfinite(made) && made > 0 && !std::isnan(prandtl) && std::fabs(prandtl - made) > rule.prandtlShare * made) {
+            const double scale = std::pow(10.0, significantDecimals(made));
+            return {(long long)r, QStringLiteral("поле «%1» — %2, а %3, %4, %5 и %6 этой строки дают %7")
+                                      .arg(wordsOf(t, rule.prandtl), shownNumber(prandtl), wordsOf(t, rule.viscosity),
+                                           wordsOf(t, rule.density), wordsOf(t, rule.heat), wordsOf(t, rule.conductivity),
+                                           shownNumber(std::round(made * scale) / scale))};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<QString> togetherFields(const TableRules& table)
+{
+    std::vector<QString> out;
+    const auto add = [&](const char* field) {
+        const QString f = QString::fromUtf8(field);
+        if (std::none_of(out.begin(), out.end(), [&](const QString& x) { return x.compare(f, Qt::CaseInsensitive) == 0; }))
+            out.push_back(f);
+    };
+    for (const AlphaRule& a : table.alpha) {
+        add(a.key);
+        for (const AlphaColumn& c : a.columns)
+            add(c.field);
+    }
+    for (const WaterRule& w : table.water) {
+        add(w.temperature);
+        for (const WaterProperty& p : w.properties)
+            add(p.field);
+        for (const char* f : {w.prandtl, w.viscosity, w.density, w.heat, w.conductivity})
+            add(f);
+    }
+    return out;
+}
+
+TogetherMisfit togetherMisfit(const TableRules& table, const std::vector<std::vector<double>>& rows)
+{
+    const std::vector<QString> fields = togetherFields(table);
+    for (const AlphaRule& a : table.alpha)
+        if (TogetherMisfit m = alphaMisfit(table, a, fields, rows); m.row >= 0)
+            return m;
+    for (const WaterRule& w : table.water)
+        if (TogetherMisfit m = waterMisfit(table, w, fields, rows); m.row >= 0)
+            return m;
+    return {};
 }
 
 } // namespace kv::rules

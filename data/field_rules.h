@@ -69,6 +69,47 @@ struct Coverage {
     const char* group = nullptr;       // Kind::From: the field rows are grouped by
 };
 
+// What the values of a row hold together, and the rows of a table between them, where
+// each value fitting its field's domain is not enough: a table of α or of water whose
+// values each fit but together are no table of the norms gives every window that reads
+// it a figure of nothing (a tap drawing hundreds of cubic metres an hour, an exchanger
+// of hundreds of plates).
+
+// The coefficient α of the design flows of water by the number of appliances N and the
+// probability P that one of them is open. The design flow is 5·q0·α: 5·α is how many
+// appliances the design counts open at once. The norm's tables give it at least the
+// mean number open, N·P, and with a margin that grows as the spread √(N·P) of that
+// number does; never more than all N; and growing with N·P (by N and P: with each).
+struct AlphaColumn {
+    const char* field; // a field of α
+    double p;          // the P of its column; 0: the table's key is N·P itself
+};
+struct AlphaRule {
+    const char* key;                  // the field of N (or of N·P), the order of the rows
+    std::vector<AlphaColumn> columns; // in the order of their P
+    // 5·α of a row at N·P = x lies from x + below·√x up to x + above·√x + extra; at
+    // most N where the table gives N.
+    double below = 0, above = kUnbounded, extra = 0;
+};
+
+// The properties of water that a row gives at its temperature: each within a share of
+// water's own there (read between the reference temperatures), and its Prandtl number
+// the one its other properties make, Pr = 3600·ν·ρ·c/λ (ν in m²/s, c per kilogram and
+// degree, λ per metre, hour and degree, in the same unit of heat).
+struct WaterProperty {
+    const char* field;
+    double share;              // the row's value within this share of water's, either way
+    bool logarithmic;          // read between the reference temperatures by its logarithm
+    std::vector<double> water; // water's at WaterRule::temperatures
+};
+struct WaterRule {
+    const char* temperature;          // the field of the row's temperature
+    std::vector<double> temperatures; // of the reference values, ascending
+    std::vector<WaterProperty> properties;
+    const char *prandtl, *viscosity, *density, *heat, *conductivity;
+    double prandtlShare; // the row's Prandtl number within this share of the one they make
+};
+
 struct TableRules {
     const char* table;       // as in the schema list
     const char* words;       // the catalog (or the object data) as the user knows it
@@ -77,6 +118,8 @@ struct TableRules {
     const char* rowLabel;    // the field a row is named by in a refusal (catalogs), or nullptr
     std::vector<FieldRule> fields;
     std::vector<Coverage> covers = {};
+    std::vector<AlphaRule> alpha = {};
+    std::vector<WaterRule> water = {};
 };
 
 // Every declared table, in the schema list's order.
@@ -114,6 +157,22 @@ QString shownNumber(double v);
 // Cross-table rules (pointsInto, a list drawn from a catalog, coverage) are the
 // caller's: they need the other table. Makes no text unless it refuses.
 QString valueRefusal(const FieldRule& rule, const QVariant& value);
+
+// The fields the rules between a table's values read (its AlphaRule and WaterRule), each
+// once, in the order a row's values are handed to togetherMisfit. None: the table has
+// no such rules.
+std::vector<QString> togetherFields(const TableRules& table);
+// The first row (from 0, in the order given) whose values do not stand together as the
+// table's rules say, and why, in lower case after the row's name ("поле «α» при
+// N·P = 0,015 — 300, а при этом N·P оно от 0,052 до 0,402"); another row is named by
+// its place in the order given ("в строке 3"). rows: each row's values of
+// togetherFields, NaN for an empty field; every value within its field's domain.
+// row < 0: every row keeps the rules.
+struct TogetherMisfit {
+    long long row = -1;
+    QString why;
+};
+TogetherMisfit togetherMisfit(const TableRules& table, const std::vector<std::vector<double>>& rows);
 
 // The domain of a declared numeric field (the windows' checks of days, hours and
 // capacities read it); throws ProgramError for a field not declared as a number.

@@ -23,8 +23,9 @@ QString quickCheckVerdict(sqlite3* h, const Tell& tell);
 // What keeps the program from reading the table of `schema` as its own `def` (empty
 // when nothing): no such table (or a view instead), a field missing, a value not of its
 // field's type or beyond its range or size, a value the declaration of its field
-// (data/field_rules) refuses, a catalog with fewer rows than the windows need. Reads
-// every row of the table once, in its stored order.
+// (data/field_rules) refuses, a catalog with fewer rows than the windows need, rows
+// whose values do not stand together as it declares (α by N·P, water's properties).
+// Reads every row of the table once, in its stored order.
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def);
 
 // The check of an archive's database (checkArchivedDatabase), told to `tell`; a file

@@ -395,6 +395,54 @@ private:
     std::vector<Covering> covering_;
 };
 
+// What the values of a catalog's rows hold together (data/field_rules: α grows with N·P,
+// a row of water is water at its temperature), checked once the table is read: each row
+// within every field's domain is kept with its name, and the first that breaks a rule is
+// named.
+class TogetherValues {
+public:
+    TogetherValues(const kv::TableDef& def, const CheckedColumns& columns, const RowNames& rowNames)
+        : rules_(kv::rules::tableRules(def.name))
+        , rowNames_(rowNames)
+    {
+        if (!rules_ || (rules_->alpha.empty() && rules_->water.empty()))
+            return;
+        for (const QString& f : kv::rules::togetherFields(*rules_))
+            columns_.push_back(columns(f));
+    }
+    // The row `st` stands on, read as the count-th, every value within its domain.
+    void row(sqlite3_stmt* st, long long count)
+    {
+        if (columns_.empty())
+            return;
+        std::vector<double> values;
+        values.reserve(columns_.size());
+        for (const int c : columns_) {
+            const int type = c >= 0 ? sqlite3_column_type(st, c) : SQLITE_NULL;
+            values.push_back(type == SQLITE_INTEGER || type == SQLITE_FLOAT ? sqlite3_column_double(st, c)
+                                                                            : std::numeric_limits<double>::quiet_NaN());
+        }
+        rows_.push_back(std::move(values));
+        names_.push_back(rowNames_(st, count));
+    }
+    QString end() const
+    {
+        if (columns_.empty())
+            return QString();
+        const kv::rules::TogetherMisfit m = kv::rules::togetherMisfit(*rules_, rows_);
+        if (m.row < 0)
+            return QString();
+        return names_[std::size_t(m.row)] + QLatin1Char(' ') + m.why;
+    }
+
+private:
+    const kv::rules::TableRules* rules_;
+    const RowNames& rowNames_;
+    std::vector<int> columns_;
+    std::vector<std::vector<double>> rows_;
+    std::vector<QString> names_;
+};
+
 // The checks of one row in one pass over its columns: each field's stored type and size
 // (fits) and the declared domain of those that have one (DeclaredValues::row), each
 // value read from SQLite once and only where a check needs it. A row that passes (nearly
@@ -718,6 +766,7 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
     const RowCheck check(columns, declared);
     UniqueKey unique(def, columns);
     Gathering gathering(def, columns, gathered);
+    TogetherValues together(def, columns, rowNames);
 
     QStringList names;
     for (const kv::FieldDef* f : columns.fields)
@@ -744,8 +793,11 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
         if (!said.isEmpty())
             return said;
         gathering.row(st);
+        together.row(st, count);
     }
-    return declared.end();
+    if (const QString said = declared.end(); !said.isEmpty())
+        return said;
+    return together.end();
 }
 
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def) { return tableMisfit(h, schema, def, nullptr); }

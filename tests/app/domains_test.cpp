@@ -105,12 +105,22 @@ bool coverageSaid(const QString& said)
         || said.contains(QStringLiteral("нет строки, где поле"));
 }
 
+// A refusal of what a row's values hold together (α by N·P, water's properties).
+bool togetherSaid(const QString& said)
+{
+    return said.contains(QStringLiteral("при этом N·P оно от")) || said.contains(QStringLiteral("при этих N и P оно от"))
+        || said.contains(QStringLiteral(" не убывает")) || said.contains(QStringLiteral(", а у воды при "))
+        || said.contains(QStringLiteral("этой строки дают"));
+}
+
 } // namespace
 
 // Every numeric field of every declared table, doctored in an archive's first row of the
 // table to each probe: the restore's check refuses it exactly when the declaration
 // does, saying the declaration's words; a field whose values cover what the windows
-// look up may also be refused for the rows' cover, and only for it.
+// look up may also be refused for the rows' cover, and one whose values stand together
+// with others (α by N·P, water's properties) for what they hold together, and only for
+// these.
 TEST(Domains, TheRestoresCheckGivesTheDeclarationsVerdictOnEveryField)
 {
     QTemporaryDir dir;
@@ -149,6 +159,8 @@ TEST(Domains, TheRestoresCheckGivesTheDeclarationsVerdictOnEveryField)
             const bool covering = std::any_of(t.covers.begin(), t.covers.end(), [&](const kv::rules::Coverage& c) {
                 return field == QString::fromUtf8(c.field) || (c.group && field == QString::fromUtf8(c.group));
             });
+            const std::vector<QString> together = kv::rules::togetherFields(t);
+            const bool standsTogether = std::find(together.begin(), together.end(), field) != together.end();
             for (const Probe& p : probesOf(r)) {
                 SCOPED_TRACE(field.toStdString() + " = " + p.value.toString().toStdString());
                 ASSERT_TRUE(exec(h, "SAVEPOINT probe"));
@@ -157,8 +169,9 @@ TEST(Domains, TheRestoresCheckGivesTheDeclarationsVerdictOnEveryField)
                          p.value)) {
                     const QString said = backup::restore::tableMisfit(h, "main", def);
                     ++probes;
-                    if (p.taken && covering)
-                        EXPECT_TRUE(said.isEmpty() || coverageSaid(said)) << said.toStdString();
+                    if (p.taken && (covering || standsTogether))
+                        EXPECT_TRUE(said.isEmpty() || (covering && coverageSaid(said)) || (standsTogether && togetherSaid(said)))
+                            << said.toStdString();
                     else
                         EXPECT_EQ(said.isEmpty(), p.taken) << said.toStdString();
                     const QString why = kv::rules::valueRefusal(r, p.value);

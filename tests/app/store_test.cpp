@@ -1406,8 +1406,9 @@ bool placesInAList(const kv::rules::TableRules& t, const char* field)
 
 // Each catalog with every number a window reads, in every row, at one end of its
 // declared domain (just inside an end refused): the fields that name rows, cover a
-// domain together or key the rows keep theirs. A small integer field stays within
-// what its type holds.
+// domain together, key the rows or hold values that stand together (α by N·P, water's
+// properties, refused at the ends: tests/app/restore/together_roads_test.cpp) keep
+// theirs. A small integer field stays within what its type holds.
 std::vector<Doctored> catalogsAtTheEndsOfTheirDomains()
 {
     std::vector<Doctored> out;
@@ -1415,11 +1416,13 @@ std::vector<Doctored> catalogsAtTheEndsOfTheirDomains()
         if (!t.catalog)
             continue;
         const kv::TableDef& def = programTable(QString::fromUtf8(t.table));
+        const std::vector<QString> together = kv::rules::togetherFields(t);
         for (const bool upper : {false, true}) {
             QStringList sets;
             for (const kv::rules::FieldRule& r : t.fields) {
                 const kv::FieldDef* f = programField(def, r.field);
                 if (!f || !r.numeric() || r.unread || r.lastItem > -2 || r.pointsInto || covers(t, r.field)
+                    || std::find(together.begin(), together.end(), QString::fromUtf8(r.field)) != together.end()
                     || def.primaryKey.contains(QString::fromUtf8(r.field), Qt::CaseInsensitive) || placesInAList(t, r.field))
                     continue;
                 double v = upper ? r.max : r.aboveMin ? r.min + domainStep(r) : r.min;
