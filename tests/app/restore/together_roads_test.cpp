@@ -100,3 +100,32 @@ TEST(Restore, ACatalogWhoseValuesDoNotStandTogetherIsRefusedOnEveryRoad)
     expectRefused(p.messages().texts(), "start on a damaged file");
     EXPECT_EQ(fileBytes(db), spoilt);
 }
+
+// A live catalog whose values do not stand together is none the program can read as its
+// own: a restore of a good archive through the menu writes it anew from the archive,
+// where it keeps the live catalogs that read.
+TEST(Restore, AGoodArchiveReplacesALiveCatalogWhoseValuesDoNotStandTogether)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 9, 2), QTime(0, 0, 0)));
+    const auto catalogs = [&] {
+        return QStringList{scalarOf(db, "select group_concat(N || ':' || A) from pnh"),
+                           scalarOf(db, "select group_concat(N || ':' || A100 || ':' || A630) from pna"),
+                           scalarOf(db, "select group_concat(T || ':' || V || ':' || P) from plo")};
+    };
+    const QStringList shipped = catalogs();
+    for (const TogetherCase& c : togetherCases()) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.sql)
+            p.dm().database().exec(sql);
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, good);
+        click(*p.program().form46().Button1);
+        ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+        click(*p.program().form45().Button1);
+        EXPECT_EQ(p.messages().last(), "Ранее сохраненная база данных восстановлена");
+        EXPECT_EQ(catalogs(), shipped);
+    }
+}
