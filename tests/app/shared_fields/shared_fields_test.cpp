@@ -495,6 +495,9 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
     ASSERT_TRUE(fa->visible()) << said(p).toStdString();
     EXPECT_TRUE(shows(inA, newest)) << c.a.toStdString() << " reopened after the door shows "
                                     << shown(inA).toStdString() << ", stored " << newest.toString().toStdString();
+    // And what its «Да» stored.
+    EXPECT_EQ(shown(*typedInA), typedText) << c.a.toStdString() << " reopened after the door shows "
+                                           << typedInA->name().toStdString() << " as before its «Да» stored it";
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
