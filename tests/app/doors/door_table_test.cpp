@@ -1111,12 +1111,13 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
 // ---- What a window shows after what the program did before ----------------------------
 //
 // Every window that shows an object's data, opened for its object after what another
-// use of the program may leave behind, shows, calculates and prints exactly what it
-// does after a fresh start (its documents read as text, dates and times left out): the
-// same window used for another object (typed and dropped by its "Выход" or at a click
-// in the list, or typed and saved), the hot-water templates typed and dropped, the
-// mixer catalog of the tasks list with a mixer chosen, a shared table moved by another
-// window while it is open, and the program started again.
+// use of the program may leave behind, shows, calculates, hands on (a step of the
+// building calculation, by "Далее") and prints exactly what it does after a fresh
+// start (its documents read as text, dates and times left out): the same window used
+// for another object (typed and dropped by its "Выход" or at a click in the list, or
+// typed and saved), the hot-water templates typed and dropped, the mixer catalog of
+// the tasks list with a mixer chosen, a shared table moved by another window while it
+// is open, and the program started again.
 namespace {
 
 // What the user sees of a window: whether each control is shown and, where it is, its
@@ -1194,6 +1195,7 @@ struct Seen {
     // The documents the window prints (each print button in turn), as their text
     // reads, and what the program said while printing.
     std::map<QString, QString> printed;
+    Shown handedOn; // a step of the building calculation: the next step after its "Далее"
 };
 
 // The buttons of a window that print a document: those captioned as one («Отчет»,
@@ -1483,6 +1485,22 @@ Seen seenAfter(const ObjectWindow& w, History history)
         w.readyToPrint(p);
     }
     seen.printed = printedBy(p, window);
+    // A step of the building calculation hands on what it shows: "Далее", and the next
+    // step shows what it was handed.
+    const std::map<QString, std::pair<kv::Button*, kv::Form*>> steps{
+        {"Form2", {p.program().form2().Button4, &p.program().form4()}},
+        {"Form4", {p.program().form4().Button4, &p.program().form6()}},
+        {"Form6", {p.program().form6().Button1, &p.program().form5()}},
+        {"Form5", {p.program().form5().Button3, &p.program().form7()}},
+        {"Form7", {p.program().form7().Button3, &p.program().form9()}}};
+    if (const auto step = steps.find(QString::fromLatin1(w.name)); step != steps.end() && window.visible()) {
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        click(*step->second.first);
+        seen.handedOn = shownIn(*step->second.second);
+        seen.said += " | " + joined(p);
+    }
     return seen;
 }
 
@@ -1506,6 +1524,7 @@ void compareHistories(const char* name)
         EXPECT_TRUE(seen.calculated == fresh.calculated) << differences(fresh.calculated, seen.calculated);
         EXPECT_EQ(seen.said, fresh.said);
         EXPECT_TRUE(seen.printed == fresh.printed) << printDifferences(fresh.printed, seen.printed);
+        EXPECT_TRUE(seen.handedOn == fresh.handedOn) << differences(fresh.handedOn, seen.handedOn);
     }
 }
 
