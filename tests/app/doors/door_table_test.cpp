@@ -68,6 +68,7 @@
 #include "tests/heating/heating_support.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -1220,22 +1221,32 @@ std::vector<kv::Button*> printButtons(const kv::Form& window)
     return out;
 }
 
-// The documents under the program's and the working folder's Doc, by place and name,
-// with their bytes.
-std::map<QString, QByteArray> documentFiles(TestProgram& p)
+// The documents under the program's and the working folder's Doc, by place and name.
+QStringList documentFiles(TestProgram& p)
 {
-    std::map<QString, QByteArray> out;
+    QStringList out;
     const std::pair<const char*, QString> places[] = {{"program", p.folder()}, {"work", p.workFolder()}};
     for (const auto& [place, folder] : places) {
         if (folder.isEmpty())
             continue;
         const QString doc = folder + "/Doc";
-        for (QDirIterator it(doc, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString path = it.next();
-            out[QString::fromLatin1(place) + ":" + QDir(doc).relativeFilePath(path)] = fileBytes(path);
-        }
+        for (QDirIterator it(doc, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            out << QString::fromLatin1(place) + ":" + QDir(doc).relativeFilePath(it.next());
     }
     return out;
+}
+
+// A text with what differs from run to run left out: the folders, dates and times.
+QString withoutTheRun(QString text, TestProgram& p)
+{
+    for (const QString& folder : {p.folder(), p.workFolder()})
+        if (!folder.isEmpty()) {
+            text.replace(folder, "<folder>");
+            text.replace(QDir::toNativeSeparators(folder), "<folder>");
+        }
+    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}\\b")), "<date>");
+    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b")), "<time>");
+    return text;
 }
 
 // A document's text as a reader sees it (a sheet's cells), with the dates, times and
@@ -1261,39 +1272,37 @@ QString documentText(const QString& path, TestProgram& p)
             .arg(bytes.size())
             .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
     }
-    for (const QString& folder : {p.folder(), p.workFolder()})
-        if (!folder.isEmpty()) {
-            text.replace(folder, "<folder>");
-            text.replace(QDir::toNativeSeparators(folder), "<folder>");
-        }
-    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}\\b")), "<date>");
-    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b")), "<time>");
-    return text;
+    return withoutTheRun(text, p);
 }
 
-// Each print button of the window pressed in turn: the documents it wrote (new or
-// rewritten), by button and file, and what the program said.
+// Each print button of the window pressed in turn: the documents it wrote, by button
+// and file, and what the program said. The documents there before (pictures a report
+// reads among them) are dated back first, so that one written again with the same
+// bytes counts as written.
 std::map<QString, QString> printedBy(TestProgram& p, kv::Form& window)
 {
+    const QDateTime before(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    const auto path = [&p](const QString& name) {
+        return (name.section(':', 0, 0) == "work" ? p.workFolder() : p.folder()) + "/Doc/" + name.section(':', 1);
+    };
     std::map<QString, QString> out;
     for (kv::Button* b : printButtons(window)) {
         if (!window.visible())
             break;
-        const std::map<QString, QByteArray> before = documentFiles(p);
+        for (const QString& name : documentFiles(p)) {
+            QFile f(path(name));
+            if (f.open(QIODevice::ReadWrite))
+                f.setFileTime(before, QFileDevice::FileModificationTime);
+        }
         p.messages().clear();
         for (int i = 0; i < 4; ++i)
             p.messages().answer(kv::Answer::No);
         click(*b);
         const QString button = b->name() + " «" + b->caption() + "»";
-        out[button + " said"] = joined(p);
-        for (const auto& [name, bytes] : documentFiles(p)) {
-            const auto was = before.find(name);
-            if (was != before.end() && was->second == bytes)
-                continue;
-            const QString place = name.section(':', 0, 0);
-            const QString path = (place == "work" ? p.workFolder() : p.folder()) + "/Doc/" + name.section(':', 1);
-            out[button + " " + name] = documentText(path, p);
-        }
+        out[button + " said"] = withoutTheRun(joined(p), p);
+        for (const QString& name : documentFiles(p))
+            if (QFileInfo(path(name)).lastModified() > before)
+                out[button + " " + name] = documentText(path(name), p);
     }
     return out;
 }
@@ -1346,19 +1355,22 @@ Objects setUp(TestProgram& p, const ObjectWindow& w)
     return {"Дом 1", kOther};
 }
 
-// Uses the window for `object`: opened, typed into and calculated.
+// Uses the window for `object`: opened, typed into, calculated and its documents
+// printed.
 void use(TestProgram& p, const ObjectWindow& w, const QString& object)
 {
     choose(*p.form1().ListBox1, object);
     w.open(p, object);
     if (w.input)
         type(*w.input(p.program()), w.value);
-    if (w.calculate) {
-        p.messages().clear();
-        for (int i = 0; i < 4; ++i)
-            p.messages().answer(kv::Answer::No);
+    p.messages().clear();
+    for (int i = 0; i < 4; ++i)
+        p.messages().answer(kv::Answer::No);
+    if (w.calculate)
         click(*w.calculate(p.program()));
-    }
+    if (w.readyToPrint)
+        w.readyToPrint(p);
+    printedBy(p, windowNamed(p, w.name));
 }
 
 // The same, then left by its "Выход" with the answer given to each question (and to
