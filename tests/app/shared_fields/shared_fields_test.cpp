@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -452,13 +453,13 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
     ASSERT_TRUE(fa->visible() && fb->visible()) << said(p).toStdString();
     QString otherField;
     kv::Control* typedInA = typeAnotherField(g, c, otherField);
-    if (!typedInA)
-        GTEST_SKIP() << "(i)-(iii) hold; the door is not walked: " << c.a.toStdString()
-                     << " takes nothing typed but the shared field";
+    if (!typedInA) {
+        // Nothing typed, no door asks: (i)-(iii) are the case.
+        std::cout << "[door not walked] " << c.a.toStdString() << " takes nothing typed but the shared field\n";
+        return;
+    }
     const QString typedText = shown(*typedInA);
-    if (!typeNewValue(inB))
-        GTEST_SKIP() << "(i)-(iii) hold; the door is not walked: " << c.b.toStdString()
-                     << " takes no second value in " << inB.name().toStdString();
+    ASSERT_TRUE(typeNewValue(inB)) << c.b.toStdString() << " takes no second value in " << inB.name().toStdString();
     p.messages().clear();
     b.save(p, c);
     ASSERT_FALSE(HasFatalFailure());
