@@ -279,6 +279,19 @@ kv::Control* controlOf(Program& g, const QString& window, const QString& table, 
     return stepControl(g, window, table, field);
 }
 
+// The control window `w` writes the field from: the one it shows it in, or the one
+// whose value its save also writes there (the heating analysis's indoor temperature,
+// shown as the microclimate's and written to the standard-resistance step's row too).
+kv::Control* writerOf(Program& g, const QString& window, const QString& table, const QString& field)
+{
+    if (kv::Control* c = controlOf(g, window, table, field))
+        return c;
+    for (const Use& u : g.storedFieldUses())
+        if (u.window == window && u.saves && u.control && key(u.table, u.field) == key(table, field))
+            return u.control;
+    return nullptr;
+}
+
 // What the control shows, against a stored value.
 bool shows(const kv::Control& c, const QVariant& value)
 {
@@ -368,6 +381,10 @@ QString knownFault(const Case& c)
          "the heating analysis's \"Сохранить\" stores the season's days; the standard-resistance step, open "
          "and walked past its first pass, takes the stored row only on the first pass after the object was "
          "loaded, so it goes on showing the days it loaded until the chain is entered again"},
+        {"fo4.tvn|Form57|Form4",
+         "the heating analysis's \"Сохранить\" stores the indoor temperature to the standard-resistance step's "
+         "row too; that step, open and walked past its first pass, goes on showing the value it loaded until the "
+         "chain is entered again"},
         {"fo4.tsr|Form57|Form4",
          "the heating analysis's \"Сохранить\" stores the season's mean temperature; the standard-resistance "
          "step, open and walked past its first pass, goes on showing the value it loaded until the chain is "
@@ -394,7 +411,7 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
     createObject(p, QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома"), kOtherObject, "5000");
     choose(*p.form1().ListBox1, sampleObject());
     p.messages().clear();
-    if (!controlOf(g, c.b, c.table, c.field))
+    if (!writerOf(g, c.b, c.table, c.field))
         GTEST_SKIP() << c.b.toStdString() << " declares no control for " << (c.table + '.' + c.field).toStdString()
                      << " (an entry of the building calculation's block this test has no step control for)";
     if (!controlOf(g, c.a, c.table, c.field))
@@ -411,7 +428,7 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
                                      << said(p).toStdString();
     ASSERT_TRUE(fb && fb->visible()) << said(p).toStdString();
     const QVariant old = stored(c.table, c.field);
-    kv::Control& inB = *controlOf(g, c.b, c.table, c.field);
+    kv::Control& inB = *writerOf(g, c.b, c.table, c.field);
     if (!typeNewValue(inB))
         GTEST_SKIP() << c.b.toStdString() << " takes no typing in " << inB.name().toStdString()
                      << " for the sample (read-only, disabled or no other choice offered)";
