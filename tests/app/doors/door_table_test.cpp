@@ -22,6 +22,7 @@
 #include "app/udal.h"
 #include "app/viz.h"
 #include "envelope/rdp.h"
+#include "equipment/ngr.h"
 #include "hotwater/gvsr.h"
 #include "hotwater/mergm.h"
 #include "hotwater_measures/gvsk.h"
@@ -59,12 +60,20 @@
 #include "ventilation/vav.h"
 #include "ventilation/vent.h"
 #include "heating/otop.h"
+#include "platform/archive/zip.h"
+#include "platform/report/rtf_document.h"
 #include "heating/vvo.h"
 #include "tests/app/object_rows.h"
 #include "tests/support/roads.h"
 #include "tests/heating/heating_support.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -154,6 +163,8 @@ void mixerMeasure(TestProgram& p, const QString& object)
     click(*p.program().form75().Button2);
 }
 
+void typeVentilationInputs(TForm58& f);
+
 // The ventilation window opened from the input window, its inputs typed, calculated
 // and saved, with the input window's ventilation group.
 void calculatedVentilation(TestProgram& p, const QString& object)
@@ -162,6 +173,17 @@ void calculatedVentilation(TestProgram& p, const QString& object)
     click(*form55().Button8);
     TForm58& f = p.program().form58();
     ASSERT_TRUE(f.visible()) << p.messages().texts().join(" | ").toStdString();
+    typeVentilationInputs(f);
+    click(*f.Button2);
+    click(*f.Button4);
+    // The q_v typed here is handed to the input window, which stores it with its
+    // ventilation group.
+    saveInput(p);
+}
+
+// The ventilation window's inputs as a user types them.
+void typeVentilationInputs(TForm58& f)
+{
     choose(*f.ComboBox4, "небольшой город");
     choose(*f.ComboBox2, "130/70");
     const std::vector<std::pair<kv::Edit*, const char*>> inputs{
@@ -170,11 +192,6 @@ void calculatedVentilation(TestProgram& p, const QString& object)
     for (const auto& [edit, text] : inputs)
         if (!edit->readOnly())
             type(*edit, text);
-    click(*f.Button2);
-    click(*f.Button4);
-    // The q_v typed here is handed to the input window, which stores it with its
-    // ventilation group.
-    saveInput(p);
 }
 
 } // namespace
@@ -210,6 +227,9 @@ struct ObjectWindow {
     // The road to the window ticks a measure in the measures list: with nothing typed
     // in the window itself, the list still holds that tick and asks about it.
     bool roadTicksAMeasure = false;
+    // What the user gives the window before its document can be printed (the same
+    // after every history), where opening it and its "Расчет" are not enough.
+    std::function<void(TestProgram&)> readyToPrint = {};
 };
 
 const std::vector<ObjectWindow>& objectWindows()
@@ -231,7 +251,13 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*form55().Button3);
          },
          [](Program& g) { return g.form59().Edit4; }, "30", [](Program& g) { return g.form59().Button2; },
-         [](Program& g) { return g.form59().Edit17; }, "", [](Program& g) { return g.form59().Button1; }},
+         [](Program& g) { return g.form59().Edit17; }, "", [](Program& g) { return g.form59().Button1; }, false, {},
+         {}, false,
+         // Its report compares with the metered year: typed in the input window.
+         [](TestProgram& p) {
+             typeMeteredHotWaterYear(form55());
+             click(*p.program().form59().Button2);
+         }},
         {"Form85",
          [](TestProgram& p, const QString& o) {
              openInputFor(p, o, false, true);
@@ -259,7 +285,13 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*form55().Button8);
          },
          [](Program& g) { return g.form58().Edit4; }, "100", [](Program& g) { return g.form58().Button2; },
-         [](Program& g) { return g.form58().Edit6; }, "", [](Program& g) { return g.form58().Button1; }},
+         [](Program& g) { return g.form58().Edit6; }, "", [](Program& g) { return g.form58().Button1; }, false, {}, {},
+         false,
+         [](TestProgram& p) {
+             typeVentilationInputs(p.program().form58());
+             click(*p.program().form58().Button2);
+             type(*p.program().form58().Edit28, "20000"); // the supply air the report compares
+         }},
         {"Form73",
          [](TestProgram& p, const QString& o) {
              calculatedVentilation(p, o);
@@ -273,7 +305,12 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*p.program().form73().Button1);
          },
          [](Program& g) { return g.form70().Edit11; }, "1450", nullptr, nullptr, {},
-         [](Program& g) { return g.form70().Button2; }},
+         [](Program& g) { return g.form70().Button2; }, false, {}, {}, false,
+         [](TestProgram& p) {
+             type(*p.program().form70().Edit18, "П1");
+             type(*p.program().form70().Edit11, "1450");
+             type(*p.program().form70().Edit10, "20");
+         }},
         {"Form74",
          [](TestProgram& p, const QString& o) {
              calculatedVentilation(p, o);
@@ -281,7 +318,11 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*p.program().form73().Button2);
          },
          [](Program& g) { return g.form74().Edit11; }, "1450", [](Program& g) { return g.form74().Button3; },
-         nullptr, {}, [](Program& g) { return g.form74().Button2; }},
+         nullptr, {}, [](Program& g) { return g.form74().Button2; }, false, {}, {}, false,
+         [](TestProgram& p) {
+             type(*p.program().form74().Edit18, "П1");
+             type(*p.program().form74().Edit11, "1450");
+         }},
         {"Form75",
          [](TestProgram& p, const QString& o) {
              hotWaterMeasures(p, o);
@@ -293,7 +334,23 @@ const std::vector<ObjectWindow>& objectWindows()
              click(*p.program().form75().Button4);
          },
          [](Program& g) { return g.form87().Edit25; }, "50", [](Program& g) { return g.form87().Button1; },
-         [](Program& g) { return g.form87().Edit25; }, "", [](Program& g) { return g.form87().Button2; }},
+         [](Program& g) { return g.form87().Edit25; }, "", [](Program& g) { return g.form87().Button2; }, false, {},
+         {}, false,
+         // The mixer the catalog shows first chosen: another use of the catalog
+         // leaves neither its row nor its choice here.
+         [](TestProgram& p) {
+             click(*p.program().form87().Button4);
+             if (p.program().form84().visible())
+                 click(*p.program().form84().Button7);
+             click(*p.program().form87().Button5);
+             TForm88& c = p.program().form88();
+             if (!c.visible())
+                 return;
+             type(*c.Edit19, "6000");
+             type(*c.Edit3, "10");
+             type(*c.Edit32, "1450");
+             click(*c.Button1);
+         }},
         {"Form83", [](TestProgram& p, const QString& o) { openValveCosts(p, o); },
          [](Program& g) { return g.form83().Edit7; }, "30000", nullptr, nullptr, {},
          [](Program& g) { return g.form83().Button1; }, false,
@@ -316,7 +373,21 @@ const std::vector<ObjectWindow>& objectWindows()
          },
          // (Its days are the hot-water calculation's, put in at each opening.)
          [](Program& g) { return g.form82().Edit3; }, "0,5", [](Program& g) { return g.form82().Button1; },
-         [](Program& g) { return g.form82().Edit3; }, "", [](Program& g) { return g.form82().Button2; }},
+         [](Program& g) { return g.form82().Edit3; }, "", [](Program& g) { return g.form82().Button2; }, false, {},
+         {}, false,
+         [](TestProgram& p) {
+             TForm82& valves = p.program().form82();
+             click(*valves.Button4);
+             if (p.program().form81().visible())
+                 click(*p.program().form81().Button12);
+             click(*valves.Button5);
+             TForm83& c = p.program().form83();
+             if (!c.visible())
+                 return;
+             type(*c.Edit7, "30000");
+             type(*c.Edit32, "1450");
+             click(*c.Button1);
+         }},
         {"Form88",
          [](TestProgram& p, const QString& o) {
              hotWaterMeasures(p, o);
@@ -334,7 +405,32 @@ const std::vector<ObjectWindow>& objectWindows()
              mixerMeasure(p, o);
          },
          [](Program& g) { return g.form76().Edit1; }, "150", [](Program& g) { return g.form76().Button15; },
-         nullptr, {}, [](Program& g) { return g.form76().Button4; }},
+         nullptr, {}, [](Program& g) { return g.form76().Button4; }, false, {}, {}, false,
+         [](TestProgram& p) {
+             Program& g = p.program();
+             click(*g.form76().Button17);
+             if (g.form80().visible()) {
+                 click(*g.form80().Button1);
+                 click(*g.form80().Button2);
+             }
+             click(*g.form76().Button15);
+             click(*g.form76().Button12);
+             if (g.form77().visible()) {
+                 type(*g.form77().Edit1, "150");
+                 type(*g.form77().Edit2, "100");
+                 click(*g.form77().Button2);
+                 if (g.form19().visible())
+                     click(*g.form19().Button8);
+                 click(*g.form77().Button1);
+             }
+             click(*g.form76().Button13);
+             if (g.form78().visible()) {
+                 type(*g.form78().Edit19, "1450");
+                 type(*g.form78().Edit7, "30000");
+                 type(*g.form78().Edit18, "400000");
+                 click(*g.form78().Button1);
+             }
+         }},
         {"Form80",
          [](TestProgram& p, const QString& o) {
              mixerMeasure(p, o);
@@ -1016,11 +1112,13 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
 // ---- What a window shows after what the program did before ----------------------------
 //
 // Every window that shows an object's data, opened for its object after what another
-// use of the program may leave behind, shows and calculates exactly what it does after
-// a fresh start: the same window used for another object (typed and dropped, or typed
-// and saved), the hot-water templates typed and dropped, the mixer catalog of the tasks
-// list with a mixer chosen, a shared table moved by another window while it is open,
-// and the program started again.
+// use of the program may leave behind, shows, calculates, hands on (a step of the
+// building calculation, by "Далее") and prints exactly what it does after a fresh
+// start (its documents read as text, dates and times left out): the same window used
+// for another object (typed and dropped by its "Выход" or at a click in the list, or
+// typed and saved), the hot-water templates typed and dropped, the mixer catalog of
+// the tasks list with a mixer chosen, a shared table moved by another window while it
+// is open, and the program started again.
 namespace {
 
 // What the user sees of a window: whether each control is shown and, where it is, its
@@ -1069,6 +1167,7 @@ enum class History {
     Fresh,                // the reference: nothing before
     OtherObjectDropped,   // the window used for another object, typed, left with «Нет»
     OtherObjectSaved,     // the same, left with «Да»
+    OtherObjectDoor,      // the same, dropped by «Нет» at a click on its own object
     TemplatesDropped,     // the hot-water templates typed and left with «Нет»
     CatalogToolsChose,    // the mixer and pump catalogs of the tasks list, each having chosen
     SharedTableMoved,     // the temperature archive moved to another city while open
@@ -1081,6 +1180,7 @@ const char* historyName(History h)
     case History::Fresh: return "a fresh start";
     case History::OtherObjectDropped: return "used for another object, typed and dropped";
     case History::OtherObjectSaved: return "used for another object, typed and saved";
+    case History::OtherObjectDoor: return "used for another object, typed and dropped at a list click";
     case History::TemplatesDropped: return "the templates typed and dropped";
     case History::CatalogToolsChose: return "a catalog tool that chose something";
     case History::SharedTableMoved: return "a shared table moved by another window";
@@ -1093,7 +1193,147 @@ struct Seen {
     Shown opened;     // as opened for its object
     Shown calculated; // after its "Расчет", where it has one
     QString said;     // the messages of the calculation
+    // The documents the window prints (each print button in turn), as their text
+    // reads, and what the program said while printing.
+    std::map<QString, QString> printed;
+    Shown handedOn; // a step of the building calculation: the next step after its "Далее"
 };
+
+// The buttons of a window that print a document: those captioned as one («Отчет»,
+// «Отчет 1», «Печать …») and every button of the report-documents window but its
+// «Выход»; only those the user can press.
+std::vector<kv::Button*> printButtons(const kv::Form& window)
+{
+    static const QRegularExpression documentCaption(QStringLiteral("^(Отчет( \\d+)?|Печать.*)$"));
+    std::vector<kv::Button*> out;
+    for (kv::Component* c : window.components()) {
+        auto* b = dynamic_cast<kv::Button*>(c);
+        if (!b || !b->enabled())
+            continue;
+        bool seen = true;
+        for (const kv::Control* x = b; x; x = x->container())
+            seen = seen && x->visible();
+        const bool prints = documentCaption.match(b->caption()).hasMatch()
+                            || (window.name() == "Form52" && b->caption() != QStringLiteral("Выход"));
+        if (seen && prints)
+            out.push_back(b);
+    }
+    return out;
+}
+
+// The documents under the program's and the working folder's Doc, by place and name.
+QStringList documentFiles(TestProgram& p)
+{
+    QStringList out;
+    const std::pair<const char*, QString> places[] = {{"program", p.folder()}, {"work", p.workFolder()}};
+    for (const auto& [place, folder] : places) {
+        if (folder.isEmpty())
+            continue;
+        const QString doc = folder + "/Doc";
+        for (QDirIterator it(doc, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            out << QString::fromLatin1(place) + ":" + QDir(doc).relativeFilePath(it.next());
+    }
+    return out;
+}
+
+// A text with what differs from run to run left out: the folders, dates and times.
+QString withoutTheRun(QString text, TestProgram& p)
+{
+    for (const QString& folder : {p.folder(), p.workFolder()})
+        if (!folder.isEmpty()) {
+            text.replace(folder, "<folder>");
+            text.replace(QDir::toNativeSeparators(folder), "<folder>");
+        }
+    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}[./-]\\d{1,2}[./-]\\d{2,4}\\b")), "<date>");
+    text.replace(QRegularExpression(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b")), "<time>");
+    return text;
+}
+
+// A document's text as a reader sees it (a sheet's cells), with the dates, times and
+// folders of the run left out.
+QString documentText(const QString& path, TestProgram& p)
+{
+    QString text;
+    if (path.endsWith(".rtf", Qt::CaseInsensitive)) {
+        text = kv::RtfDocument::load(path).plainText();
+    } else if (path.endsWith(".xlsx", Qt::CaseInsensitive)) {
+        QTemporaryDir unpacked;
+        kv::extractZip(path, unpacked.path());
+        QStringList parts{QStringLiteral("xl/sharedStrings.xml")};
+        for (QDirIterator it(unpacked.path() + "/xl/worksheets", {"*.xml"}, QDir::Files); it.hasNext();)
+            parts << QDir(unpacked.path()).relativeFilePath(it.next());
+        for (const QString& part : parts)
+            text += QString::fromUtf8(fileBytes(unpacked.path() + "/" + part)).replace(QRegularExpression("<[^>]*>"), " ")
+                    + "\n";
+    } else {
+        // A picture of the report: the same bytes, or not.
+        const QByteArray bytes = fileBytes(path);
+        return QStringLiteral("%1 bytes, %2")
+            .arg(bytes.size())
+            .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
+    }
+    return withoutTheRun(text, p);
+}
+
+// Each print button of the window pressed in turn: the documents it wrote, by button
+// and file, and what the program said. The documents there before (pictures a report
+// reads among them) are dated back first, so that one written again with the same
+// bytes counts as written.
+std::map<QString, QString> printedBy(TestProgram& p, kv::Form& window)
+{
+    const QDateTime before(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    const auto path = [&p](const QString& name) {
+        return (name.section(':', 0, 0) == "work" ? p.workFolder() : p.folder()) + "/Doc/" + name.section(':', 1);
+    };
+    std::map<QString, QString> out;
+    for (kv::Button* b : printButtons(window)) {
+        if (!window.visible())
+            break;
+        for (const QString& name : documentFiles(p)) {
+            QFile f(path(name));
+            if (f.open(QIODevice::ReadWrite))
+                f.setFileTime(before, QFileDevice::FileModificationTime);
+        }
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        click(*b);
+        const QString button = b->name() + " «" + b->caption() + "»";
+        out[button + " said"] = withoutTheRun(joined(p), p);
+        for (const QString& name : documentFiles(p))
+            if (QFileInfo(path(name)).lastModified() > before)
+                out[button + " " + name] = documentText(path(name), p);
+    }
+    return out;
+}
+
+// The lines where two prints differ, for the failure message.
+std::string printDifferences(const std::map<QString, QString>& expected, const std::map<QString, QString>& actual)
+{
+    QStringList out;
+    for (const auto& [name, text] : expected) {
+        const auto it = actual.find(name);
+        if (it == actual.end()) {
+            out << name + ": printed after a fresh start, not now";
+            continue;
+        }
+        if (it->second == text)
+            continue;
+        const QStringList a = text.split('\n'), b = it->second.split('\n');
+        int shownLines = 0;
+        for (int i = 0; i < std::max(a.size(), b.size()) && shownLines < 6; ++i) {
+            const QString x = i < a.size() ? a[i] : QString(), y = i < b.size() ? b[i] : QString();
+            if (x != y) {
+                out << QStringLiteral("%1, line %2: «%3» after a fresh start, «%4» now").arg(name).arg(i + 1).arg(x, y);
+                ++shownLines;
+            }
+        }
+    }
+    for (const auto& [name, text] : actual)
+        if (!expected.count(name))
+            out << name + ": printed now, not after a fresh start";
+    return out.join('\n').toStdString();
+}
 
 // The objects every case starts from, the same whatever the history: the other house,
 // and the window's own object (a house of the session, or the sample with a copy of
@@ -1115,20 +1355,29 @@ Objects setUp(TestProgram& p, const ObjectWindow& w)
     return {"Дом 1", kOther};
 }
 
-// Uses the window for `object`, types into it and leaves it by its "Выход" with the
-// answer given to each question (and to a step's save window).
-void useAndLeave(TestProgram& p, const ObjectWindow& w, const QString& object, kv::Answer answer)
+// Uses the window for `object`: opened, typed into, calculated and its documents
+// printed.
+void use(TestProgram& p, const ObjectWindow& w, const QString& object)
 {
     choose(*p.form1().ListBox1, object);
     w.open(p, object);
     if (w.input)
         type(*w.input(p.program()), w.value);
-    if (w.calculate) {
-        p.messages().clear();
-        for (int i = 0; i < 4; ++i)
-            p.messages().answer(kv::Answer::No);
+    p.messages().clear();
+    for (int i = 0; i < 4; ++i)
+        p.messages().answer(kv::Answer::No);
+    if (w.calculate)
         click(*w.calculate(p.program()));
-    }
+    if (w.readyToPrint)
+        w.readyToPrint(p);
+    printedBy(p, windowNamed(p, w.name));
+}
+
+// The same, then left by its "Выход" with the answer given to each question (and to
+// a step's save window).
+void useAndLeave(TestProgram& p, const ObjectWindow& w, const QString& object, kv::Answer answer)
+{
+    use(p, w, object);
     if (w.beforeExit)
         w.beforeExit(p.program());
     p.messages().clear();
@@ -1163,6 +1412,10 @@ Seen seenAfter(const ObjectWindow& w, History history)
         break;
     case History::OtherObjectSaved:
         useAndLeave(p, w, o.other, kv::Answer::Yes);
+        break;
+    case History::OtherObjectDoor:
+        // Left open: the click on its own object below asks, answered «Нет».
+        use(p, w, o.other);
         break;
     case History::TemplatesDropped: {
         click(*p.form1().N3);
@@ -1237,6 +1490,29 @@ Seen seenAfter(const ObjectWindow& w, History history)
         seen.calculated = shownIn(window);
         seen.said = joined(p);
     }
+    if (w.readyToPrint) {
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        w.readyToPrint(p);
+    }
+    seen.printed = printedBy(p, window);
+    // A step of the building calculation hands on what it shows: "Далее", and the next
+    // step shows what it was handed.
+    const std::map<QString, std::pair<kv::Button*, kv::Form*>> steps{
+        {"Form2", {p.program().form2().Button4, &p.program().form4()}},
+        {"Form4", {p.program().form4().Button4, &p.program().form6()}},
+        {"Form6", {p.program().form6().Button1, &p.program().form5()}},
+        {"Form5", {p.program().form5().Button3, &p.program().form7()}},
+        {"Form7", {p.program().form7().Button3, &p.program().form9()}}};
+    if (const auto step = steps.find(QString::fromLatin1(w.name)); step != steps.end() && window.visible()) {
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        click(*step->second.first);
+        seen.handedOn = shownIn(*step->second.second);
+        seen.said += " | " + joined(p);
+    }
     return seen;
 }
 
@@ -1250,14 +1526,17 @@ void compareHistories(const char* name)
     const ObjectWindow& w = *found;
     const Seen fresh = seenAfter(w, History::Fresh);
     std::vector<History> histories{History::OtherObjectDropped, History::OtherObjectSaved,
-                                   History::TemplatesDropped,   History::CatalogToolsChose,
-                                   History::SharedTableMoved,   History::Restart};
+                                   History::OtherObjectDoor,    History::TemplatesDropped,
+                                   History::CatalogToolsChose,  History::SharedTableMoved,
+                                   History::Restart};
     for (History h : histories) {
         SCOPED_TRACE(std::string(name) + ", " + historyName(h));
         const Seen seen = seenAfter(w, h);
         EXPECT_TRUE(seen.opened == fresh.opened) << differences(fresh.opened, seen.opened);
         EXPECT_TRUE(seen.calculated == fresh.calculated) << differences(fresh.calculated, seen.calculated);
         EXPECT_EQ(seen.said, fresh.said);
+        EXPECT_TRUE(seen.printed == fresh.printed) << printDifferences(fresh.printed, seen.printed);
+        EXPECT_TRUE(seen.handedOn == fresh.handedOn) << differences(fresh.handedOn, seen.handedOn);
     }
 }
 
@@ -1267,7 +1546,7 @@ void compareHistories(const char* name)
 // share them out.
 class WindowHistory : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(WindowHistory, ShowsAndCalculatesWhatAFreshStartShows) { compareHistories(GetParam()); }
+TEST_P(WindowHistory, ShowsCalculatesAndPrintsWhatAFreshStartShows) { compareHistories(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(EveryObjectWindow, WindowHistory, ::testing::ValuesIn([] {
                              std::vector<const char*> names;

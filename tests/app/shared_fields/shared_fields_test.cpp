@@ -27,12 +27,14 @@
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 #include "ventilation/vent.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -277,6 +279,19 @@ kv::Control* controlOf(Program& g, const QString& window, const QString& table, 
     return stepControl(g, window, table, field);
 }
 
+// The control window `w` writes the field from: the one it shows it in, or the one
+// whose value its save also writes there (the heating analysis's indoor temperature,
+// shown as the microclimate's and written to the standard-resistance step's row too).
+kv::Control* writerOf(Program& g, const QString& window, const QString& table, const QString& field)
+{
+    if (kv::Control* c = controlOf(g, window, table, field))
+        return c;
+    for (const Use& u : g.storedFieldUses())
+        if (u.window == window && u.saves && u.control && key(u.table, u.field) == key(table, field))
+            return u.control;
+    return nullptr;
+}
+
 // What the control shows, against a stored value.
 bool shows(const kv::Control& c, const QVariant& value)
 {
@@ -325,6 +340,37 @@ bool typeNewValue(kv::Control& c)
     return false;
 }
 
+// Another object of the session: the door of (iv) is a click on it in the main list.
+const QString kOtherObject = QStringLiteral("Дом 2");
+
+// Types, in window A, a field other than the case's (one no other window shows or
+// writes, where A has one), so that a door asks about A; its «Да» then writes what A holds. Returns the
+// control typed and, where A declares it, the field it is stored to; nullptr where A
+// takes nothing else typed.
+kv::Control* typeAnotherField(Program& g, const Case& c, QString& storedAs)
+{
+    const std::vector<Use> uses = g.storedFieldUses();
+    const auto shared = sharedFields(uses);
+    // A field of A alone first; else another field A shares (the heating analysis
+    // shares all it stores).
+    for (const bool alone : {true, false})
+        for (const Use& u : uses)
+            if (u.window == c.a && u.fills && u.saves && u.control && key(u.table, u.field) != key(c.table, c.field)
+                && shared.count(key(u.table, u.field)) != std::size_t(alone) && u.control->visible()
+                && typeNewValue(*u.control)) {
+                storedAs = u.table + '.' + u.field;
+                return u.control;
+            }
+    // The building calculation's steps declare no controls: an input of the step, as
+    // the door table types it (the microclimate and standard-resistance steps take
+    // nothing typed).
+    storedAs.clear();
+    const std::map<QString, kv::Control*> stepInputs{
+        {"Form9", g.form9().Edit20}, {"Form6", g.form6().Edit12}, {"Form5", g.form5().Edit1}};
+    const auto it = stepInputs.find(c.a);
+    return it != stepInputs.end() && typeNewValue(*it->second) ? it->second : nullptr;
+}
+
 // Faults this test found that are not mended yet: (field, saved in, shown in) and what
 // goes wrong. The case is skipped naming it.
 QString knownFault(const Case& c)
@@ -335,6 +381,10 @@ QString knownFault(const Case& c)
          "the heating analysis's \"Сохранить\" stores the season's days; the standard-resistance step, open "
          "and walked past its first pass, takes the stored row only on the first pass after the object was "
          "loaded, so it goes on showing the days it loaded until the chain is entered again"},
+        {"fo4.tvn|Form57|Form4",
+         "the heating analysis's \"Сохранить\" stores the indoor temperature to the standard-resistance step's "
+         "row too; that step, open and walked past its first pass, goes on showing the value it loaded until the "
+         "chain is entered again"},
         {"fo4.tsr|Form57|Form4",
          "the heating analysis's \"Сохранить\" stores the season's mean temperature; the standard-resistance "
          "step, open and walked past its first pass, goes on showing the value it loaded until the chain is "
@@ -358,7 +408,10 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
         GTEST_SKIP() << c.b.toStdString() << ": no road to open this window for the sample here";
     TestProgram p;
     Program& g = p.program();
-    if (!controlOf(g, c.b, c.table, c.field))
+    createObject(p, QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома"), kOtherObject, "5000");
+    choose(*p.form1().ListBox1, sampleObject());
+    p.messages().clear();
+    if (!writerOf(g, c.b, c.table, c.field))
         GTEST_SKIP() << c.b.toStdString() << " declares no control for " << (c.table + '.' + c.field).toStdString()
                      << " (an entry of the building calculation's block this test has no step control for)";
     if (!controlOf(g, c.a, c.table, c.field))
@@ -375,7 +428,7 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
                                      << said(p).toStdString();
     ASSERT_TRUE(fb && fb->visible()) << said(p).toStdString();
     const QVariant old = stored(c.table, c.field);
-    kv::Control& inB = *controlOf(g, c.b, c.table, c.field);
+    kv::Control& inB = *writerOf(g, c.b, c.table, c.field);
     if (!typeNewValue(inB))
         GTEST_SKIP() << c.b.toStdString() << " takes no typing in " << inB.name().toStdString()
                      << " for the sample (read-only, disabled or no other choice offered)";
@@ -408,6 +461,61 @@ TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
     ASSERT_TRUE(fa->visible()) << said(p).toStdString();
     EXPECT_TRUE(shows(inA, newer)) << c.a.toStdString() << " reopened shows " << shown(inA).toStdString()
                                    << ", stored " << newer.toString().toStdString();
+
+    // (iv) Something else typed in A, B saves a newer value, then a door asks about A
+    // and is answered «Да».
+    if (!fb->visible())
+        b.open(p, c);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fa->visible() && fb->visible()) << said(p).toStdString();
+    QString otherField;
+    kv::Control* typedInA = typeAnotherField(g, c, otherField);
+    if (!typedInA) {
+        // Nothing typed, no door asks: (i)-(iii) are the case.
+        std::cout << "[door not walked] " << c.a.toStdString() << " takes nothing typed but the shared field\n";
+        return;
+    }
+    const QString typedText = shown(*typedInA);
+    ASSERT_TRUE(typeNewValue(inB)) << c.b.toStdString() << " takes no second value in " << inB.name().toStdString();
+    p.messages().clear();
+    b.save(p, c);
+    ASSERT_FALSE(HasFatalFailure());
+    const QVariant newest = stored(c.table, c.field);
+    ASSERT_FALSE(kv::StoredFields::same(newer, newest))
+        << c.b.toStdString() << "'s second save did not store the value typed (" << shown(inB).toStdString()
+        << "): " << said(p).toStdString();
+    ASSERT_TRUE(fa->visible()) << said(p).toStdString();
+    p.messages().clear();
+    for (int i = 0; i < 6; ++i)
+        p.messages().answer(kv::Answer::Yes);
+    choose(*p.form1().ListBox1, kOtherObject);
+    if (g.form63().visible())
+        click(*g.form63().Button2); // "ДА"
+    EXPECT_GT(questionsAsked(p), 0) << "the door asked nothing about " << c.a.toStdString() << " with "
+                                    << typedInA->name().toStdString() << " typed: " << said(p).toStdString();
+    EXPECT_TRUE(kv::StoredFields::same(stored(c.table, c.field), newest))
+        << c.a.toStdString() << "'s «Да» at the door wrote " << stored(c.table, c.field).toString().toStdString()
+        << " over " << newest.toString().toStdString() << ": " << said(p).toStdString();
+    if (!otherField.isEmpty()) {
+        const QStringList tf = otherField.split('.');
+        EXPECT_TRUE(shows(*typedInA, stored(tf[0], tf[1])))
+            << c.a.toStdString() << "'s «Да» did not store " << otherField.toStdString() << " = "
+            << typedText.toStdString() << " (stored " << stored(tf[0], tf[1]).toString().toStdString() << ")";
+    }
+    EXPECT_FALSE(fa->visible()) << c.a.toStdString() << " stayed open for the sample after the door";
+    p.messages().clear();
+    for (int i = 0; i < 6; ++i)
+        p.messages().answer(kv::Answer::No);
+    choose(*p.form1().ListBox1, sampleObject());
+    p.messages().clear();
+    a.open(p, c);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fa->visible()) << said(p).toStdString();
+    EXPECT_TRUE(shows(inA, newest)) << c.a.toStdString() << " reopened after the door shows "
+                                    << shown(inA).toStdString() << ", stored " << newest.toString().toStdString();
+    // And what its «Да» stored.
+    EXPECT_EQ(shown(*typedInA), typedText) << c.a.toStdString() << " reopened after the door shows "
+                                           << typedInA->name().toStdString() << " as before its «Да» stored it";
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
