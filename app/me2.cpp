@@ -22,11 +22,12 @@ TForm45::TForm45()
                            "со всеми изменениями после сохранения архива");
     // Placed before it wraps: a label given its bounds is never measured, and this one
     // shows only when a restore is asked for.
-    Label3->setBounds(16, 60, 320, 36);
+    // Three lines, the buttons clear below them.
+    Label3->setBounds(16, 58, 328, 56);
     Label3->setWordWrap(true);
     const bool running = programExists();
     Label3->setVisible(running);
-    const int buttons = running ? 108 : 76;
+    const int buttons = running ? 126 : 76;
     Button1 = new kv::Button(this, "Button1", "ДА");
     Button1->setBounds(50, buttons, 100, 26);
     Button2 = new kv::Button(this, "Button2", "НЕТ");

@@ -351,7 +351,6 @@ void TForm1::enterNewObjectState()
     v.roofLayerCount = 0;
     v.floorLayerCount = 0;
     v.chainEditState = -2;
-    v.objectOpen = 0;
 }
 
 void TForm1::N29Click()
@@ -409,10 +408,8 @@ void TForm1::N10Click()
     // the user typed there for this object: what was typed stays.
     if (!wizard::keepsTyped(0))
         program().form2().loadFromObject();
-    ProgramValues& v = pv();
-    v.objectOpen = 1;
     wizard::enterFor(objects::subject());
-    v.chainEditState = 1;
+    pv().chainEditState = 1;
     // A navigator replay to a later window leaves the first one hidden.
     if (wizard::mayShow(0))
         program().form2().show();
@@ -432,8 +429,6 @@ void TForm1::N27Click()
     if (!requireSelectedObject())
         return;
     const kv::OwnerScope road = selectedObjectScope();
-    // The windows entered from here fill their inputs from the object's tables.
-    pv().objectOpen = 1;
     program().form54().show();
 }
 

@@ -555,9 +555,46 @@ void Program::typedValuesFollowSelection()
         // A window shown as a tool, for no object, keeps what it holds.
         if (f.visible() && f.owner().isEmpty())
             continue;
-        m->switchTo(selected);
+        // A closed window gets the object's values when it is next used: the
+        // selection moved over many objects costs nothing for it. The user-named
+        // measures and the efficiency correction keep program-wide values with their
+        // fields (the savings, names and flags the measures list reads without them):
+        // those follow the selection at once.
+        const bool keepsProgramValues = &f == form23_.get() || &f == form47_.get();
+        if (f.visible() || keepsProgramValues)
+            m->switchTo(selected);
+        else
+            m->switchWhenUsed(selected);
     }
 }
+
+namespace {
+
+// A window that keeps typed values per object, reached for its fields: what it holds
+// for the object chosen now is put in first (TypedMemory::switchWhenUsed).
+template <typename F>
+F& held(F& f)
+{
+    f.putHeldValuesIn();
+    return f;
+}
+
+} // namespace
+
+TForm23& Program::form23() const { return held(*form23_); }
+TForm47& Program::form47() const { return held(*form47_); }
+TForm70& Program::form70() const { return held(*form70_); }
+TForm71& Program::form71() const { return held(*form71_); }
+TForm72& Program::form72() const { return held(*form72_); }
+TForm74& Program::form74() const { return held(*form74_); }
+TForm76& Program::form76() const { return held(*form76_); }
+TForm77& Program::form77() const { return held(*form77_); }
+TForm78& Program::form78() const { return held(*form78_); }
+TForm80& Program::form80() const { return held(*form80_); }
+TForm82& Program::form82() const { return held(*form82_); }
+TForm83& Program::form83() const { return held(*form83_); }
+TForm87& Program::form87() const { return held(*form87_); }
+TForm88& Program::form88() const { return held(*form88_); }
 
 void Program::typedValuesFollowOwner(kv::Form& f)
 {

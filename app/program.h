@@ -131,7 +131,7 @@ public:
     TForm20& form20() const { return *form20_; }
     TForm21& form21() const { return *form21_; }
     TForm22& form22() const { return *form22_; }
-    TForm23& form23() const { return *form23_; }
+    TForm23& form23() const;
     TForm24& form24() const { return *form24_; }
     TForm25& form25() const { return *form25_; }
     TForm26& form26() const { return *form26_; }
@@ -153,7 +153,7 @@ public:
     TForm44& form44() const { return *form44_; }
     TForm45& form45() const { return *form45_; }
     TForm46& form46() const { return *form46_; }
-    TForm47& form47() const { return *form47_; }
+    TForm47& form47() const;
     TForm48& form48() const { return *form48_; }
     TForm49& form49() const { return *form49_; }
     TForm51& form51() const { return *form51_; }
@@ -175,25 +175,25 @@ public:
     TForm67& form67() const { return *form67_; }
     TForm68& form68() const { return *form68_; }
     TForm69& form69() const { return *form69_; }
-    TForm70& form70() const { return *form70_; }
-    TForm71& form71() const { return *form71_; }
-    TForm72& form72() const { return *form72_; }
+    TForm70& form70() const;
+    TForm71& form71() const;
+    TForm72& form72() const;
     TForm73& form73() const { return *form73_; }
-    TForm74& form74() const { return *form74_; }
+    TForm74& form74() const;
     TForm75& form75() const { return *form75_; }
-    TForm76& form76() const { return *form76_; }
-    TForm77& form77() const { return *form77_; }
-    TForm78& form78() const { return *form78_; }
+    TForm76& form76() const;
+    TForm77& form77() const;
+    TForm78& form78() const;
     TForm79& form79() const { return *form79_; }
-    TForm80& form80() const { return *form80_; }
+    TForm80& form80() const;
     TForm81& form81() const { return *form81_; }
-    TForm82& form82() const { return *form82_; }
-    TForm83& form83() const { return *form83_; }
+    TForm82& form82() const;
+    TForm83& form83() const;
     TForm84& form84() const { return *form84_; }
     TForm85& form85() const { return *form85_; }
     TForm86& form86() const { return *form86_; }
-    TForm87& form87() const { return *form87_; }
-    TForm88& form88() const { return *form88_; }
+    TForm87& form87() const;
+    TForm88& form88() const;
     TForm89& form89() const { return *form89_; }
     // Shows the main window (the splash closes on its own timer once the event loop
     // runs); a small database file is read whole for damage a second later.

@@ -18,23 +18,16 @@ TForm60::TForm60()
     setCaption(QStringLiteral("Сохранение объекта"));
     setCentered(true);
     setCloseIcon(false);
-    setClientSize(380, 150);
+    setClientSize(380, 100);
 
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Сохранить данные фактического потребления"));
     Label1->setBounds(12, 14, 356, 20);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setBold(true);
-    Label2 = new kv::Label(this, "Label2", QStringLiteral("Наименование нового объекта"));
-    Label2->setBounds(12, 40, 356, 16);
-    Label2->hide();
-    Edit1 = new kv::Edit(this, "Edit1");
-    Edit1->setBounds(12, 58, 356, 22);
-    Edit1->setMaxLength(50);
-    Edit1->hide();
     Button1 = new kv::Button(this, "Button1", QStringLiteral("ДА"));
-    Button1->setBounds(60, 100, 110, 32);
+    Button1->setBounds(60, 50, 110, 32);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("НЕТ"));
-    Button2->setBounds(210, 100, 110, 32);
+    Button2->setBounds(210, 50, 110, 32);
     Query1 = std::make_unique<kv::Query>(DM->database());
 
     Button1->OnClick = [this] { Button1Click(); };
@@ -46,27 +39,10 @@ TForm60::TForm60()
 
 TForm60::~TForm60() = default;
 
-void TForm60::open(bool newObject)
-{
-    Label2->setVisible(newObject);
-    Edit1->setVisible(newObject);
-    show();
-}
-
 void TForm60::Button1Click()
 {
     save();
     close();
-}
-
-bool TForm60::save()
-{
-    // The input window saves for what it was filled for: the stored object it belongs
-    // to, or a new object under the name typed here.
-    const bool saved = program().form55().forStoredObject() ? saveExistingObject() : saveNewObject();
-    if (saved)
-        program().form55().markSaved(TForm55::Group::Heating);
-    return saved;
 }
 
 void TForm60::Button2Click()
@@ -108,7 +84,7 @@ bool isTable(const QString& name, const char* table)
 
 } // namespace
 
-bool TForm60::saveExistingObject()
+bool TForm60::save()
 {
     TDM& dm = *DM;
     const std::vector<QVariant> values = readInput();
@@ -161,68 +137,6 @@ bool TForm60::saveExistingObject()
     fo0t.post();
     transaction.commit();
     program().rowsStored(nom, {QStringLiteral("fo9"), QStringLiteral("fo0t")});
-    return true;
-}
-
-bool TForm60::saveNewObject()
-{
-    TDM& dm = *DM;
-    const QString name = Edit1->text();
-    if (name.isEmpty()) {
-        kv::messages().showMessage(QStringLiteral("Наименование здание не определено\rСохранение не возможно"));
-        return false;
-    }
-    if (objects::nameTaken(name)) {
-        kv::messages().showMessage(QStringLiteral("Наименование здания существует"));
-        return false;
-    }
-    // Every field is read before the object is added.
-    const std::vector<QVariant> values = readInput();
-    const std::vector<kv::StoredField>& fields = program().form55().heatingFields().fields();
-    const TForm57& a = program().form57();
-    const QString city = a.ComboBox2->text();
-    // As the analysis window's own "Сохранить" reads them.
-    const TForm57::Climate c = a.climate();
-    const double climate[6] = {c.tn, c.tv, c.ts, c.yearMean, c.days, c.workDays};
-
-    // The object whose windows hold what is saved: taken before the new row makes
-    // itself the current one.
-    const QString before = objects::subject();
-    int nom = 0;
-    {
-        kv::Transaction transaction(dm.database());
-        nom = objects::nextObjectNumber();
-        dm.main->append();
-        dm.mainNom->setInteger(nom);
-        dm.mainNam->setString(objects::storedName(name));
-        dm.main->post();
-        kv::Table& fo0t = *dm.fo0t;
-        fo0t.insert();
-        dm.fo0tSoot->setInteger(nom);
-        dm.fo0tGor->setString(city);
-        dm.fo0tRtn->setFloat(climate[0]);
-        dm.fo0tRtv->setFloat(climate[1]);
-        dm.fo0tSrt->setFloat(climate[2]);
-        dm.fo0tSrg->setFloat(climate[3]);
-        dm.fo0tKdo->setFloat(climate[4]);
-        dm.fo0tKdr->setFloat(climate[5]);
-        // The period, the months and the design load as the input window shows them.
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (isTable(fields[i].alsoTable, "fo0t"))
-                fo0t.field(fields[i].alsoField).setValue(values[i]);
-            else if (isTable(fields[i].table, "fo0t"))
-                fo0t.field(fields[i].field).setValue(values[i]);
-        }
-        fo0t.post();
-        transaction.commit();
-    }
-    kv::messages().showMessage(QStringLiteral("объект сохранен, нажмите выход"));
-    TForm1& main = program().form1();
-    main.FillObjectList();
-    // The new object is the selected one, every object table on its rows; the windows
-    // that hold what was just saved as it go on as its windows.
-    main.selectObject(nom);
-    main.showSelectionInList();
-    program().adoptObjectWindows(before);
+    program().form55().markSaved(TForm55::Group::Heating);
     return true;
 }

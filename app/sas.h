@@ -15,20 +15,12 @@ public:
     kv::Label* Label1;   // "Сохранить данные фактического потребления"
     kv::Button* Button1; // "ДА"
     kv::Button* Button2; // "НЕТ"
-    kv::Edit* Edit1;     // the name of a new object; shown only for one
-    kv::Label* Label2;   // "Наименование нового объекта", shown with Edit1
     std::unique_ptr<kv::Query> Query1;
 
     void Button1Click();
     void Button2Click();
 
-    // What "ДА" stores: the open object's rows, or a new object under the name typed
-    // here. False when nothing was stored (a name refused, no object).
+    // What "ДА" stores: the rows of the object the input window was filled for (it is
+    // always filled from a stored object). False when nothing was stored (no object).
     bool save();
-    // Shows the window, with the name field and its caption for a new object only.
-    void open(bool newObject);
-
-private:
-    bool saveExistingObject();
-    bool saveNewObject();
 };

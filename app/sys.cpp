@@ -100,7 +100,6 @@ void TForm54::Button2Click()
     ProgramValues& v = pv();
     TForm55& f = program().form55();
     FillingInput filling;
-    f.setForStoredObject(v.objectOpen != 0);
 
     // The object's climate row; a settlement the climate table does not hold is
     // reported and gives no climate factor, rather than another settlement's.
@@ -214,9 +213,8 @@ void TForm54::Button2Click()
     // the field holds nothing). Its volume handler takes the volume and, while the
     // input window is filled, looks nothing up.
     TForm58& vent = program().form58();
-    const bool open = f.forStoredObject();
-    const auto put = [open](kv::Edit* e, double value, const QString& stored) {
-        e->setText(open && value == 0 ? stored : kv::floatToStr(value));
+    const auto put = [](kv::Edit* e, double value, const QString& stored) {
+        e->setText(value == 0 ? stored : kv::floatToStr(value));
     };
     put(vent.Edit3, v.buildingVolume, ownFo6 ? text(dm.fo6Vol) : QString());
     put(vent.Edit21, v.heatingSeasonDays, ownFo4 ? text(dm.fo4Ndn) : QString());

@@ -167,10 +167,6 @@ struct ProgramValues : TTeoTables {
 
     // Object and protocol state. None of these carries a figure from one window to
     // another: each is a mode of the door, window or action that sets it.
-    // Set by the doors into the building calculation and the systems analysis, read
-    // only by the systems entry (TForm54) right after its door has set it to 1; the
-    // input window keeps what it was filled for (TForm55::forStoredObject).
-    int objectOpen = 0;          // -1 none yet, 0 new object, 1 stored object opened
     // The building calculation's edit state, set by each door into it and by its first
     // steps' edits; it decides whether the normative step takes the object's stored
     // period and whether the microclimate step takes a settlement from the grid.

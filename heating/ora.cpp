@@ -268,20 +268,16 @@ void TForm57::ComboBox2Change()
                 QStringLiteral("Населенный пункт «%1» не найден в таблице климатических данных").arg(settlement));
         return;
     }
-    // The analysis is of the object the input window was filled for.
-    const bool open = program().form55().forStoredObject();
     Edit1->setText(dm.kltxp92->asString());
     Edit2->setText(dm.klts8->asString());
     Edit3->setText(dm.klgod->asString());
-    if (open && locateObjectRow(*dm.fo4))
+    if (locateObjectRow(*dm.fo4))
         Edit4->setText(dm.fo4Tvn->asString());
-    else if (!open)
-        Edit4->setText(QStringLiteral("16"));
     Edit5->setText(dm.klpr8->asString());
     // Work days only from a number of days a season can have.
     if (const std::optional<double> days = kv::storedFloat(Edit5->text(), kv::Quantity::Amount))
         Edit6->setText(kv::floatToStr(kv::roundDbl(vvo::workDays(*days), 0)));
-    if (open && locateObjectRow(*dm.fo6))
+    if (locateObjectRow(*dm.fo6))
         Edit7->setText(dm.fo6Vol->asString());
 }
 
@@ -469,7 +465,7 @@ bool TForm57::mayLeave()
     });
 }
 
-void TForm57::markSaved() { fields_->remember(objectRowReader(program().form55().forStoredObject())); }
+void TForm57::markSaved() { fields_->remember(objectRowReader()); }
 
 bool TForm57::unsaved() const { return fields_->changed(); }
 
@@ -477,10 +473,10 @@ void TForm57::followStoredRows(int nom)
 {
     // Filled from the rows of that object, and open for it.
     TDM& dm = *DM;
-    if (!visible() || !program().form55().forStoredObject() || dm.main->isEmpty() || dm.mainNom->asInteger() != nom
+    if (!visible() || dm.main->isEmpty() || dm.mainNom->asInteger() != nom
         || (!owner().isEmpty() && owner() != objects::subject()))
         return;
-    fields_->follow(objectRowReader(true), [this](std::size_t i, const QVariant& v) { showStoredValue(i, v); });
+    fields_->follow(objectRowReader(), [this](std::size_t i, const QVariant& v) { showStoredValue(i, v); });
 }
 
 void TForm57::showStoredValue(std::size_t i, const QVariant& stored)

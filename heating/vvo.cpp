@@ -95,12 +95,12 @@ bool locateSettlement(const QString& name)
     return kl.locate(QStringLiteral("nas"), {name}, false) || kl.locate(QStringLiteral("nas"), {name}, true);
 }
 
-kv::StoredFields::Read objectRowReader(bool forObject)
+kv::StoredFields::Read objectRowReader()
 {
     // Each table is put on the object's row once for all the fields read through it.
     auto located = std::make_shared<std::map<QString, bool>>();
-    return [forObject, located](const kv::StoredField& f) -> QVariant {
-        if (!forObject || f.table.isEmpty() || !DM)
+    return [located](const kv::StoredField& f) -> QVariant {
+        if (f.table.isEmpty() || !DM)
             return QVariant();
         kv::Table* t = DM->table(f.table);
         if (!t)
@@ -596,7 +596,7 @@ void TForm55::markSaved()
 void TForm55::markSaved(Group group)
 {
     if (group == Group::Heating)
-        heating_->remember(objectRowReader(forStoredObject()));
+        heating_->remember(objectRowReader());
     else
         saved_.at(group).mark();
 }
@@ -614,9 +614,9 @@ QVariant TForm55::heatingValue(const kv::StoredField& f) const
 void TForm55::showStoredHeating(const QString& table)
 {
     kv::Table* t = DM->table(table);
-    if (!forStoredObject() || !t || !locateObjectRow(*t))
+    if (!t || !locateObjectRow(*t))
         return;
-    const kv::StoredFields::Read stored = objectRowReader(true);
+    const kv::StoredFields::Read stored = objectRowReader();
     for (const kv::StoredField& f : heating_->fields())
         if (f.table.compare(table, Qt::CaseInsensitive) == 0)
             showHeatingValue(f, stored(f));
@@ -644,16 +644,16 @@ void TForm55::showHeatingValue(const kv::StoredField& f, const QVariant& stored)
 
 void TForm55::followStoredHeating(int nom)
 {
-    // Open for that object, filled from its rows; a window of a deleted object, of
-    // another object or of one not stored yet takes nothing in.
-    if (!visible() || !forStoredObject() || objectGone_ || DM->main->isEmpty() || DM->mainNom->asInteger() != nom
+    // Open for that object, filled from its rows; a window of a deleted object or of
+    // another object takes nothing in.
+    if (!visible() || objectGone_ || DM->main->isEmpty() || DM->mainNom->asInteger() != nom
         || (!owner().isEmpty() && owner() != objects::subject()))
         return;
     const std::array<const kv::Control*, 5> period{CheckBox1, ComboBox1, ComboBox2, ComboBox3, ComboBox4};
     const auto inPeriod = [&period](const kv::Control* c) {
         return std::find(period.begin(), period.end(), c) != period.end();
     };
-    const kv::StoredFields::Read stored = objectRowReader(true);
+    const kv::StoredFields::Read stored = objectRowReader();
     bool periodShown = false;
     heating_->follow(stored, [&](std::size_t i, const QVariant& v) {
         const kv::StoredField& f = heating_->fields().at(i);
@@ -705,12 +705,6 @@ QStringList TForm55::groupNames(const std::vector<Group>& groups)
 bool TForm55::saveGroups(const std::vector<Group>& groups)
 {
     const auto has = [&groups](Group g) { return std::find(groups.begin(), groups.end(), g) != groups.end(); };
-    // An object created after this window was filled is stored under the name its
-    // save window asks for: the window stays open meanwhile.
-    if (has(Group::Heating) && !forStoredObject()) {
-        Button4Click();
-        return false;
-    }
     // The units' capacities are kept with the ventilation calculation's inputs: an
     // object without them stored cannot keep the capacities typed here. Said once,
     // before anything is saved, and the window stays with everything typed.
@@ -779,7 +773,7 @@ void TForm55::Button3Click()
 
 void TForm55::Button4Click()
 {
-    program().form60().open(!forStoredObject());
+    program().form60().show();
 }
 
 void TForm55::Button5Click()
@@ -852,7 +846,6 @@ void TForm55::Button7Click()
 {
     TDM& dm = *DM;
     TForm57& f = program().form57();
-    const bool open = forStoredObject();
     Query1->close();
     Query1->clearSql();
     Query1->addSql("select distinct res");
@@ -865,45 +858,27 @@ void TForm55::Button7Click()
     if (!regions.isEmpty())
         f.ComboBox1->setItemIndex(0);
 
-    const QString settlement = open && locateObjectRow(*dm.fo2) ? dm.fo2Klz->asString() : QString();
-    if (open) {
-        const int r = locateSettlement(settlement) ? regions.lastIndexOf(dm.klres->asString()) : -1;
-        f.ComboBox1->setItemIndex(qMax(0, r));
-        f.ComboBox1Change();
-        // A settlement missing from the region's list leaves its first one.
-        const int s = f.ComboBox2->items().lastIndexOf(settlement);
-        if (s >= 0) {
-            f.ComboBox2->setItemIndex(s);
-            f.ComboBox2Change();
-        }
-    } else {
-        Query1->close();
-        Query1->clearSql();
-        Query1->addSql("select *");
-        Query1->addSql("FROM \":ZBQ:kll.db\"");
-        Query1->addSql("where res = :res");
-        Query1->bind("res", f.ComboBox1->text());
-        Query1->open();
-        QStringList settlements;
-        for (Query1->first(); !Query1->eof(); Query1->next())
-            settlements << Query1->asString("nas");
-        f.ComboBox2->setItems(settlements);
-        if (!settlements.isEmpty())
-            f.ComboBox2->setItemIndex(0);
-        // The climate shown is that of the settlement shown.
-        locateSettlement(f.ComboBox2->text());
+    const QString settlement = locateObjectRow(*dm.fo2) ? dm.fo2Klz->asString() : QString();
+    const int r = locateSettlement(settlement) ? regions.lastIndexOf(dm.klres->asString()) : -1;
+    f.ComboBox1->setItemIndex(qMax(0, r));
+    f.ComboBox1Change();
+    // A settlement missing from the region's list leaves its first one.
+    const int s = f.ComboBox2->items().lastIndexOf(settlement);
+    if (s >= 0) {
+        f.ComboBox2->setItemIndex(s);
+        f.ComboBox2Change();
     }
 
     // The object's own values over the catalog's.
-    const bool ownFo9 = open && locateObjectRow(*dm.fo9);
-    const bool ownFo4 = open && locateObjectRow(*dm.fo4);
-    const bool ownFo6 = open && locateObjectRow(*dm.fo6);
-    const bool ownFo2 = open && locateObjectRow(*dm.fo2);
+    const bool ownFo9 = locateObjectRow(*dm.fo9);
+    const bool ownFo4 = locateObjectRow(*dm.fo4);
+    const bool ownFo6 = locateObjectRow(*dm.fo6);
+    const bool ownFo2 = locateObjectRow(*dm.fo2);
     const QString rtn = ownFo9 ? dm.fo9Rtn->asString() : QString();
     f.Edit1->setText(ownFo9 && rtn != QStringLiteral("0") ? rtn : dm.kltxp92->asString());
     f.Edit2->setText(ownFo4 ? dm.fo4Tsr->asString() : dm.klts8->asString());
     f.Edit3->setText(dm.klgod->asString());
-    f.Edit4->setText(open ? (ownFo2 ? dm.fo2Tvn->asString() : QString()) : QStringLiteral("16"));
+    f.Edit4->setText(ownFo2 ? dm.fo2Tvn->asString() : QString());
     const QString days = ownFo4 ? dm.fo4Ndn->asString() : dm.klpr8->asString();
     f.Edit5->setText(days);
     // A stored number of days no season has gives no work days (and no INF).
@@ -925,7 +900,6 @@ void TForm55::Button8Click()
     TDM& dm = *DM;
     ProgramValues& v = pv();
     TForm58& f = program().form58();
-    const bool open = forStoredObject();
     // What is handed to the ventilation window is checked before it is filled.
     const QString airText = checkedText(*Edit89);
     const QString heatText = checkedText(*Edit90);
@@ -972,13 +946,13 @@ void TForm55::Button8Click()
     // The days of the period and its working days as the object's period gives them:
     // each falls back on the stored period by its own value. The days are those of the
     // period this window shows now, not a copy taken when the object was loaded.
-    const auto periodDays = [&dm, &v, open] {
-        if (open && v.heatingSeasonDays == 0 && locateObjectRow(*dm.fo4))
+    const auto periodDays = [&dm, &v] {
+        if (v.heatingSeasonDays == 0 && locateObjectRow(*dm.fo4))
             return dm.fo4Ndn->asString();
         return kv::floatToStr(v.auditedPeriodDays);
     };
-    const auto periodWorkDays = [&dm, &v, open] {
-        if (open && v.heatingSeasonWorkDays == 0 && locateObjectRow(*dm.fo4))
+    const auto periodWorkDays = [&dm, &v] {
+        if (v.heatingSeasonWorkDays == 0 && locateObjectRow(*dm.fo4))
             return kv::floatToStr(kv::roundDbl(vvo::workDays(dm.fo4Ndn->asFloat()), 0));
         return kv::floatToStr(v.heatingSeasonWorkDays);
     };
@@ -1016,13 +990,12 @@ void TForm55::Button8Click()
         f.clearObjectInputs();
         f.Edit11->setText(airText);
         f.Edit12->setText(heatText);
-        f.Edit1->setText(open ? (locateObjectRow(*dm.fo2) ? dm.fo2Tvn->asString() : QString())
-                              : QStringLiteral("16"));
-        if (open && v.designOutdoorTempVent == 0)
+        f.Edit1->setText(locateObjectRow(*dm.fo2) ? dm.fo2Tvn->asString() : QString());
+        if (v.designOutdoorTempVent == 0)
             f.Edit2->setText(QStringLiteral("-25"));
         else
             f.Edit2->setText(kv::floatToStr(v.designOutdoorTempVent));
-        if (open && v.buildingVolume == 0)
+        if (v.buildingVolume == 0)
             f.Edit3->setText(locateObjectRow(*dm.fo6) ? dm.fo6Vol->asString() : QString());
         else
             f.Edit3->setText(kv::floatToStr(v.buildingVolume));

@@ -25,9 +25,8 @@ class Table;
 // false, the table not moved, when the object has none.
 bool locateObjectRow(kv::Table& table);
 // Reads stored fields of the current object's rows (kv::StoredFields): each table is
-// put on the object's row when first read; a table without one, and any field when
-// `forObject` is false (a window filled for no stored object), reads as nothing.
-kv::StoredFields::Read objectRowReader(bool forObject);
+// put on the object's row when first read; a table without one reads as nothing.
+kv::StoredFields::Read objectRowReader();
 // Puts kl on the settlement of that name: its own row, else the first whose name
 // begins with the text; false, kl not moved, when there is neither.
 bool locateSettlement(const QString& name);
@@ -232,15 +231,7 @@ public:
     // stored them: shown here as stored, over what this window held.
     void showStoredCapacities(const QString& air, const QString& heat);
 
-    // Whether the window was filled from a stored object's rows (the systems window's
-    // "Ввод исходных данных") or for a new object not stored yet. Taken when the window
-    // is filled and kept: its saves, its analyses and the windows it fills read this,
-    // never what another window or menu sets for the whole program meanwhile.
-    bool forStoredObject() const { return forStoredObject_; }
-    void setForStoredObject(bool stored) { forStoredObject_ = stored; }
-
 private:
-    bool forStoredObject_ = true;
     std::unique_ptr<kv::StoredFields> heating_;
     // Shows one heating field's stored value (a period list rebuilds the day lists).
     void showHeatingValue(const kv::StoredField& f, const QVariant& stored);

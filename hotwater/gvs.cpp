@@ -115,7 +115,7 @@ TForm59::TForm59()
 {
     setCaption(QStringLiteral("Расчет системы ГВС"));
     setCentered(true);
-    setClientSize(900, 640);
+    setClientSize(900, 668);
 
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Схема ГВС"));
     Label1->setBounds(8, 12, 80, 18);
@@ -207,8 +207,11 @@ TForm59::TForm59()
     Edit17 = new kv::Edit(GroupBox3, "Edit17");
     Edit17->setBounds(190, 98, 90, 22);
 
+    // Below the note on a method not calculated, which takes three lines or four beside
+    // the buttons above.
+    const int results = 494;
     GroupBox4 = new kv::GroupBox(this, "GroupBox4", QStringLiteral("Результаты расчета"));
-    GroupBox4->setBounds(8, 466, 884, 130);
+    GroupBox4->setBounds(8, results, 884, 130);
     auto row = [&](kv::Label*& label, const char* lname, const char* caption, kv::Edit*& edit, const char* ename,
                    int x, int y) {
         // The heat column's captions name the factor 1,2 of the heat: wider labels.
@@ -229,29 +232,30 @@ TForm59::TForm59()
     row(Label17, "Label17", "Норматив тепла за период с коэффициентом 1,2, Гкал", Edit11, "Edit11", 370, 64);
     row(Label19, "Label19", "Фактический расход тепла, Гкал", Edit12, "Edit12", 370, 86);
     row(Label21, "Label21", "Экономия тепловой энергии, Гкал", Edit14, "Edit14", 370, 108 - 2);
-    GroupBox4->setBounds(8, 466, 884, 136);
+    GroupBox4->setBounds(8, results, 884, 136);
     Label23 = new kv::Label(this, "Label23");
-    Label23->setBounds(384, 430, 508, 34);
+    Label23->setBounds(384, 430, 508, results - 4 - 430);
     Label23->setWordWrap(true);
+    Label23->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label23->setFontColor(QColor(176, 0, 0));
     Label23->hide();
     for (kv::Edit* e : {Edit15, Edit16, Edit18, Edit19})
         setResultLook(*e);
 
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Расчет"));
-    Button2->setBounds(8, 606, 100, 28);
+    Button2->setBounds(8, results + 140, 100, 28);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Диаграмма"));
-    Button4->setBounds(116, 606, 100, 28);
+    Button4->setBounds(116, results + 140, 100, 28);
     Button10 = new kv::Button(this, "Button10", QStringLiteral("Коэф-т часовой неравномерности (уточнить)"));
-    Button10->setBounds(224, 606, 290, 28);
+    Button10->setBounds(224, results + 140, 290, 28);
     Button7 = new kv::Button(this, "Button7", QStringLiteral("Мероприятия"));
-    Button7->setBounds(522, 606, 100, 28);
+    Button7->setBounds(522, results + 140, 100, 28);
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Отчет"));
-    Button6->setBounds(630, 606, 80, 28);
+    Button6->setBounds(630, results + 140, 80, 28);
     Button9 = new kv::Button(this, "Button9", QStringLiteral("Печать (Exsel)"));
     Button9->setBounds(8, 432, 140, 28);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
-    Button1->setBounds(792, 606, 100, 28);
+    Button1->setBounds(792, results + 140, 100, 28);
     ListBox1 = new kv::ListBox(this, "ListBox1");
     ListBox1->hide();
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <locale.h>
 #include <memory>
 
@@ -429,6 +430,65 @@ int extractZip(const QString& zipPath, const QString& destFolder, bool flat)
         ++written;
     }
     return written;
+}
+
+void rewriteZip(const QString& zipPath, const std::function<QByteArray(const QString& name, QByteArray bytes)>& edit)
+{
+    const Utf8Names utf8;
+    ReadArchive in = openForReading(zipPath);
+    const QFileInfo zipInfo(zipPath);
+    QTemporaryFile tmp(zipInfo.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
+    if (!tmp.open())
+        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
+    WriteArchive out(arc().archive_write_new());
+    if (!out)
+        throw ProgramError(QStringLiteral("Недостаточно памяти для создания архива"));
+    if (arc().archive_write_set_format_zip(out.get()) != ARCHIVE_OK
+        || arc().archive_write_set_options(out.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
+        || arc().archive_write_open_fd(out.get(), tmp.handle()) != ARCHIVE_OK)
+        failWrite(zipPath, out.get());
+
+    archive_entry* e = nullptr;
+    while (nextHeader(zipPath, in.get(), e)) {
+        const QString name = entryName(e);
+        safeSteps(zipPath, name);
+        QByteArray bytes;
+        if (entryKind(zipPath, e, name) == Kind::File) {
+            const void* buf = nullptr;
+            size_t size = 0;
+            la_int64_t offset = 0;
+            int r;
+            // A bad checksum comes back as a warning: it is an error here.
+            while ((r = arc().archive_read_data_block(in.get(), &buf, &size, &offset)) == ARCHIVE_OK) {
+                if (offset > bytes.size()) // a sparse gap
+                    bytes.append(QByteArray(qsizetype(offset) - bytes.size(), '\0'));
+                bytes.append(static_cast<const char*>(buf), qsizetype(size));
+            }
+            if (r != ARCHIVE_EOF)
+                failRead(zipPath, in.get());
+            bytes = edit(name, std::move(bytes));
+            arc().archive_entry_set_size(e, bytes.size());
+        }
+        // The entry read is written as it came (its name, type, time), with its new size.
+        if (arc().archive_write_header(out.get(), e) != ARCHIVE_OK)
+            failWrite(zipPath, out.get());
+        if (!bytes.isEmpty()
+            && arc().archive_write_data(out.get(), bytes.constData(), size_t(bytes.size())) != bytes.size())
+            failWrite(zipPath, out.get());
+        if (arc().archive_write_finish_entry(out.get()) != ARCHIVE_OK)
+            failWrite(zipPath, out.get());
+    }
+    if (arc().archive_write_close(out.get()) != ARCHIVE_OK)
+        failWrite(zipPath, out.get());
+    out.reset();
+    in.reset();
+    if (!tmp.flush())
+        throw ProgramError(QStringLiteral("Не удалось записать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
+    tmp.setPermissions(QFile::permissions(zipPath));
+    // rename(2) puts the new archive in the old one's place in one step.
+    if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(zipInfo.absoluteFilePath()).constData()) != 0)
+        throw ProgramError(QStringLiteral("Не удалось записать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
+    tmp.setAutoRemove(false);
 }
 
 namespace {

@@ -45,6 +45,14 @@ using ExtractProgress = std::function<bool(qint64 done, qint64 total)>;
 // target's disk, a damaged archive (bad checksum, cut off), an archive with an
 // unsafe name or a link anywhere (as extractZip refuses them). Returns false, having
 // written nothing, when the archive holds no such file.
+// Rewrites the zip archive zipPath in place: each file entry's bytes are passed to
+// `edit` with the entry's name, and what it returns is stored instead (the bytes as
+// given, for an entry left alone). Names, order, times and folders stay. The new
+// archive is written beside zipPath and takes its place only when complete, with
+// zipPath's permissions: a failure leaves zipPath as it was. Refused as extractZip
+// refuses: a damaged archive, an unsafe name, a link or a special entry.
+void rewriteZip(const QString& zipPath, const std::function<QByteArray(const QString& name, QByteArray bytes)>& edit);
+
 bool extractOneFile(const QString& zipPath, const QString& fileName, const QString& targetFile, qint64 maxBytes,
                     const ExtractProgress& progress = {});
 

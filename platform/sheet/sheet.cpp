@@ -1,6 +1,8 @@
 #include "platform/sheet/sheet.h"
 
+#include "platform/archive/zip.h"
 #include "platform/files/files.h"
+#include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/text/shared_library.h"
 
@@ -35,6 +37,53 @@ namespace {
     X(worksheet_write_string)
 
 KV_LIBRARY_FUNCTIONS(Xlsx, xlsx, KV_LIBXLSXWRITER, KV_XLSX_FUNCTIONS)
+
+// "A1", "AB12": a cell's name in the sheet's XML.
+QByteArray cellName(int row, int column)
+{
+    QByteArray letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(char('A' + (c - 1) % 26));
+    return letters + QByteArray::number(row);
+}
+
+// The worksheet's XML with each number cell's value written as the program's windows
+// show the number (15 significant digits, a point for the decimal sign), still a
+// number cell: the workbook library writes 16 digits, so 0,561 came out as
+// 0.5610000000000001 and 71,4 as 71.40000000000001.
+QByteArray numbersAsShown(const QByteArray& xml, const std::map<QByteArray, QByteArray>& shown)
+{
+    QByteArray out;
+    out.reserve(xml.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype cell = xml.indexOf("<c ", from);
+        const qsizetype end = cell < 0 ? -1 : xml.indexOf('>', cell);
+        if (end < 0)
+            break;
+        // A cell with a type (a shared or inline text, a formula's text, a truth value)
+        // is no number.
+        const QByteArray tag = xml.mid(cell, end - cell);
+        const qsizetype r = tag.indexOf(" r=\"");
+        const qsizetype rEnd = r < 0 ? -1 : tag.indexOf('"', r + 4);
+        const auto it = rEnd < 0 || tag.contains(" t=\"") ? shown.end() : shown.find(tag.mid(r + 4, rEnd - r - 4));
+        const QByteArray open = "><v>";
+        if (it == shown.end() || tag.endsWith('/') || xml.mid(end, open.size()) != open) {
+            out.append(xml.constData() + from, end + 1 - from);
+            from = end + 1;
+            continue;
+        }
+        const qsizetype value = end + open.size();
+        const qsizetype valueEnd = xml.indexOf("</v>", value);
+        if (valueEnd < 0)
+            break;
+        out.append(xml.constData() + from, value - from);
+        out.append(it->second);
+        from = valueEnd;
+    }
+    out.append(xml.constData() + from, xml.size() - from);
+    return out;
+}
 
 } // namespace
 
@@ -203,6 +252,22 @@ void SheetWorkbook::save(const QString& path) const
     const bool closed = xlsx().workbook_close(book) == LXW_NO_ERROR;
     if (!ok || !closed) {
         const int error = closed ? 0 : errno;
+        QFile::remove(temporary);
+        throw ProgramError(failedBecause(error));
+    }
+    // Each number as the windows show it (numbersAsShown).
+    std::map<QByteArray, QByteArray> shown;
+    for (const auto& [place, value] : cells_)
+        if (const auto* number = std::get_if<double>(&value))
+            shown.emplace(cellName(place.first, place.second), floatToStr(*number).replace(u',', u'.').toLatin1());
+    try {
+        rewriteZip(temporary, [&shown](const QString& name, QByteArray bytes) {
+            return name.startsWith(QLatin1String("xl/worksheets/")) && name.endsWith(QLatin1String(".xml"))
+                ? numbersAsShown(bytes, shown)
+                : bytes;
+        });
+    } catch (const ProgramError&) {
+        const int error = errno;
         QFile::remove(temporary);
         throw ProgramError(failedBecause(error));
     }

@@ -423,6 +423,8 @@ void CalculationRecord::refresh()
     updateKey();
     newRound();
     if (emptyResults_) {
+        // What the window holds for the object chosen now first: that is what is emptied.
+        form_->putHeldValuesIn();
         emptyResults_();
         newRound(); // what the window emptied may be read by another record
     }
@@ -533,10 +535,19 @@ void CalculationRecord::forgetAll()
         r->updateKey();
         newRound();
         if (r->emptyResults_) {
+            r->form_->putHeldValuesIn();
             r->emptyResults_();
             newRound();
         }
     }
+}
+
+void CalculationRecord::inputsPutBack(const Form& form)
+{
+    for (CalculationRecord* r : liveRecords())
+        if (r->form_ == &form)
+            r->dirty_ = true;
+    newRound();
 }
 
 quint64 CalculationRecord::wholeReads() { return wholeReadCount; }

@@ -138,6 +138,9 @@ public:
     // Ends every record of the program and empties the results their windows show
     // (an object was deleted).
     static void forgetAll();
+    // The window's inputs were put back for another object (TypedMemory) without a
+    // handler: its records compare them when next asked or at the end of the action.
+    static void inputsPutBack(const Form& form);
     // Every record compares its inputs read elsewhere (table rows, stored figures of
     // another window) and ends where one changed. Run after each user action, so a
     // figure saved by one window empties at once what another calculated from it.

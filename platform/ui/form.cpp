@@ -933,6 +933,7 @@ bool Form::mayLeaveObject()
 
 void Form::show()
 {
+    putHeldValuesIn();
     const bool wasVisible = visible_;
     if (const OwnerScope* scope = OwnerScope::current())
         setOwner(scope->owner(), scope->title());

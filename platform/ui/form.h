@@ -362,6 +362,21 @@ public:
     // input focus last).
     static std::vector<Form*> shownForms();
 
+    // What the window holds for the object it is to be used for, not put in yet
+    // (TypedMemory::switchWhenUsed): put in before the window is shown, before one of
+    // its records empties its results, and by whatever reaches the window for its
+    // fields (the program's accessor). A window not used for another object pays
+    // nothing when the selection moves.
+    void setHeldValuesDue(std::function<void()> putIn) { heldValuesDue_ = std::move(putIn); }
+    void putHeldValuesIn()
+    {
+        if (!heldValuesDue_)
+            return;
+        const std::function<void()> putIn = std::move(heldValuesDue_);
+        heldValuesDue_ = nullptr;
+        putIn();
+    }
+
     std::function<void()> OnClose;
     std::function<void()> OnShow;
     // Asked before the user's close icon closes the window: false keeps it open (the
@@ -425,6 +440,7 @@ private:
     QString name_;
     QString owner_;
     QString ownerTitle_;
+    std::function<void()> heldValuesDue_;
     mutable QWidget* widget_ = nullptr;
     mutable QWidget* client_ = nullptr;
     QString caption_;

@@ -1,5 +1,6 @@
 #include "platform/ui/typed_memory.h"
 
+#include "platform/ui/calculated.h"
 #include "platform/ui/form.h"
 
 namespace kv {
@@ -72,8 +73,31 @@ void TypedMemory::keep(std::function<QString()> read, std::function<void(const Q
     keptValues_.push_back(std::move(k));
 }
 
+void TypedMemory::switchWhenUsed(const QString& owner)
+{
+    if (owner == heldFor_) {
+        due_.reset();
+        form_.setHeldValuesDue(nullptr);
+        return;
+    }
+    due_ = owner;
+    form_.setHeldValuesDue([this] { putDueValuesIn(); });
+}
+
+void TypedMemory::putDueValuesIn()
+{
+    if (!due_)
+        return;
+    const QString owner = *due_;
+    switchTo(owner);
+    // Put in quietly, as at the selection's move: the window's records compare them.
+    CalculationRecord::inputsPutBack(form_);
+}
+
 void TypedMemory::switchTo(const QString& owner)
 {
+    due_.reset();
+    form_.setHeldValuesDue(nullptr);
     if (owner == heldFor_)
         return;
     kept_[heldFor_] = read();
@@ -91,17 +115,21 @@ void TypedMemory::switchTo(const QString& owner)
 
 void TypedMemory::moveTo(const QString& to)
 {
+    form_.putHeldValuesIn();
     kept_.erase(to);
     heldFor_ = to;
 }
 
 void TypedMemory::forgetOthers()
 {
+    // What the fields hold is kept for its object before anything is forgotten.
+    form_.putHeldValuesIn();
     std::erase_if(kept_, [](const auto& entry) { return !entry.first.isEmpty(); });
 }
 
 void TypedMemory::forget(const std::function<bool(const QString& owner)>& gone)
 {
+    form_.putHeldValuesIn();
     std::erase_if(kept_, [&](const auto& entry) { return gone(entry.first); });
 }
 

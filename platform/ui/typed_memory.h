@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,17 @@ public:
     TypedMemory(Form& form, QString heldFor);
 
     Form& form() const { return form_; }
-    // The object whose typed values the window's fields hold.
-    const QString& heldFor() const { return heldFor_; }
+    // The object whose typed values the window's fields hold, or are to hold once it
+    // is used (switchWhenUsed).
+    const QString& heldFor() const { return due_ ? *due_ : heldFor_; }
     // The window goes on for `owner`: what its fields hold is kept for the object
     // they held it for, and what was kept for `owner` (or the start, for an object
     // never seen) is put back, no handler run. Nothing happens for the same object.
     void switchTo(const QString& owner);
+    // The same for a window not shown, done only when the window is next used
+    // (Form::putHeldValuesIn): shown, reached for its fields, or one of its records
+    // emptying its results. Until then its fields hold what they held.
+    void switchWhenUsed(const QString& owner);
     // What the fields hold belongs to `to` now (the object was saved as a new one).
     void moveTo(const QString& to);
     // A value the window keeps outside its fields that belongs with them (a choice
@@ -64,6 +70,7 @@ private:
     };
     Values read() const;
     void put(const Values& values) const;
+    void putDueValuesIn();
     static bool differs(const Values& values);
 
     Form& form_;
@@ -71,6 +78,8 @@ private:
     mutable std::vector<Control*> holders_;
     mutable std::size_t holdersOf_ = 0;
     QString heldFor_;
+    // The object the window is to be used for, its values not put in yet.
+    std::optional<QString> due_;
     // For the object held now.
     Typed typed_;
     std::vector<Kept> keptValues_;

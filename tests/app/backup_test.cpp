@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
@@ -465,6 +467,33 @@ TEST(Backup, DecliningTheRestoreKeepsTheLiveDatabase)
     EXPECT_TRUE(p.program().form46().extractedDatabase().isEmpty());
     for (const QString& e : everythingUnder(p.workFolder()))
         EXPECT_FALSE(e.startsWith("Database")) << e.toStdString();
+}
+
+// Every line of the restore question is read whole (the catalogs' promise takes three),
+// and the answers stand clear below them.
+TEST(Backup, TheRestoreQuestionIsReadWhole)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString archive = makeBackup(p);
+    ASSERT_FALSE(archive.isEmpty());
+    chooseArchive(p, archive);
+    TForm45& q = p.program().form45();
+    ASSERT_TRUE(q.visible());
+    const int answers = std::min(q.Button1->widget()->geometry().top(), q.Button2->widget()->geometry().top());
+    for (kv::Label* l : {q.Label1, q.Label2, q.Label3}) {
+        SCOPED_TRACE(l->name().toStdString());
+        auto* label = qobject_cast<QLabel*>(l->widget());
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(label->isVisible());
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(0, 0, label->width(), 1000),
+                                               label->wordWrap() ? int(Qt::TextWordWrap) : 0, label->text());
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+        EXPECT_LT(label->geometry().bottom(), answers);
+        EXPECT_LE(label->geometry().right(), q.client()->width());
+    }
+    click(*q.Button2);
 }
 
 TEST(Backup, ADamagedSecondChoiceWithdrawsTheOpenQuestion)

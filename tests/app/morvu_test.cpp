@@ -29,7 +29,6 @@ TEST(MainWindow, StartsWithTheObjectListAndNoSelection)
     EXPECT_EQ(f.ListBox1->count(), 1);
     EXPECT_EQ(f.ListBox1->item(0), sampleName());
     EXPECT_EQ(f.StatusBar1->panelText(0), "Потребитель не выбран");
-    EXPECT_EQ(pv().objectOpen, -1);
     EXPECT_EQ(pv().chainEditState, -2);
     EXPECT_DOUBLE_EQ(pv().specificHeatCharNormative, 0.32);
     EXPECT_TRUE(p.messages().empty());
@@ -120,18 +119,7 @@ TEST(MainWindow, ItemsThatNeedAnObjectRefuseWithoutOne)
         click(*item);
         EXPECT_EQ(p.messages().texts(), QStringList{"Для изменения необходимо вырать потребителя из списка"});
     }
-    EXPECT_EQ(pv().objectOpen, -1);
     EXPECT_EQ(pv().wizardStopMode, 0);
-}
-
-TEST(MainWindow, SystemsAnalysisMarksTheSelectedObjectAsOpened)
-{
-    TestProgram p;
-    choose(*p.form1().ListBox1, sampleName());
-    ASSERT_EQ(pv().objectOpen, -1);
-    click(*p.form1().N27);
-    EXPECT_EQ(pv().objectOpen, 1);
-    EXPECT_TRUE(p.messages().empty());
 }
 
 TEST(MainWindow, EmptyObjectTableGivesAnEmptyList)
@@ -153,7 +141,6 @@ TEST(MainWindow, DoubleClickSelectsAndOpensTheBuildingCalculation)
     TestProgram p;
     doubleClick(*p.form1().ListBox1, sampleName());
     EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - " + sampleName());
-    EXPECT_EQ(pv().objectOpen, 1);
     EXPECT_EQ(pv().chainEditState, 1);
     EXPECT_DOUBLE_EQ(pv().tariffIndex[0], 1.123);
     EXPECT_DOUBLE_EQ(pv().teoTariffFactor[19][13], pv().tariffIndex[18]);

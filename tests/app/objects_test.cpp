@@ -264,7 +264,6 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     ProgramValues& v = pv();
     v.wizardStopMode = 1;
     v.wallLayerCount = v.roofLayerCount = v.floorLayerCount = 4;
-    v.objectOpen = 1;
     v.chainEditState = 1;
     v.hwsObjectMode = 0;
 
@@ -276,12 +275,10 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     // Opening the create window changes nothing the windows open for an object work by:
     // left without creating, it leaves them as they were.
     EXPECT_EQ(v.wizardStopMode, 1);
-    EXPECT_EQ(v.objectOpen, 1);
     EXPECT_EQ(v.chainEditState, 1);
     click(*f.Button4); // "Не сохранять и выйти"
     EXPECT_EQ(v.wizardStopMode, 1);
     EXPECT_EQ(v.wallLayerCount + v.roofLayerCount + v.floorLayerCount, 12);
-    EXPECT_EQ(v.objectOpen, 1);
     EXPECT_EQ(v.chainEditState, 1);
 
     createObject(p, kSchools, "Гимназия № 2", "5000");
@@ -289,7 +286,6 @@ TEST(ObjectCreation, TheNewObjectBecomesTheSelectedOne)
     // The object created, the program is in the new-object state.
     EXPECT_EQ(v.wizardStopMode, 0);
     EXPECT_EQ(v.wallLayerCount + v.roofLayerCount + v.floorLayerCount, 0);
-    EXPECT_EQ(v.objectOpen, 0);
     EXPECT_EQ(v.chainEditState, -2);
     EXPECT_DOUBLE_EQ(v.tariffIndex[1], 1.112);
     EXPECT_DOUBLE_EQ(v.teoTariffFactor[19][13], v.tariffIndex[18]);

@@ -37,7 +37,6 @@ TEST(SystemsAnalysis, MenuShowsTheSystemsWindow)
     choose(*p.form1().ListBox1, sampleObject());
     click(*p.form1().N27);
     EXPECT_TRUE(f.visible());
-    EXPECT_EQ(pv().objectOpen, 1);
     click(*f.Button1);
     EXPECT_FALSE(f.visible());
     EXPECT_FALSE(form55().visible());
@@ -263,7 +262,6 @@ TEST(SystemsAnalysis, SaveWritesThePeriodMonthsAndDesignLoad)
     click(*f.Button4);
     TForm60& s = form60();
     ASSERT_TRUE(s.visible());
-    EXPECT_FALSE(s.Edit1->visible());
     EXPECT_EQ(s.caption(), "Сохранение объекта");
     EXPECT_EQ(s.Label1->caption(), "Сохранить данные фактического потребления");
     click(*s.Button1);

@@ -84,8 +84,6 @@ TEST(WindowPurpose, TheCreateWindowLeftChangesNothingOfTheWindowsOpenForAnObject
         click(*in.Button4); // "Сохранить" of the heating group
         TForm60& save = p.program().form60();
         ASSERT_TRUE(save.visible());
-        EXPECT_FALSE(save.Edit1->visible());
-        EXPECT_FALSE(save.Label2->visible());
         click(*save.Button1);
         EXPECT_FALSE(p.program().form60().visible());
         EXPECT_TRUE(storedConsumption(h.one).contains("777")) << storedConsumption(h.one).join(" ").toStdString();
@@ -123,11 +121,20 @@ TEST(WindowPurpose, ACreatedObjectTakesNothingTypedForAnother)
             EXPECT_EQ(storedConsumption(h.one), before);
         EXPECT_FALSE(storedConsumption(g).contains("777"));
 
-        // The new object's own input window starts from its own rows.
+        // The new object's own input window starts from its own rows, and its save
+        // stores them: the one road by which a new object's heating data are saved.
         openInputFor(p, "Дом Г", false, false);
         EXPECT_NE(form55().consumptionFields()[0]->text(), "777");
         EXPECT_FALSE(p.messages().texts().join(" ").contains("не найден"))
             << p.messages().texts().join(" | ").toStdString();
+        const int objects = countRows("main");
+        type(*form55().consumptionFields()[0], "555");
+        click(*form55().Button4);
+        ASSERT_TRUE(p.program().form60().visible());
+        click(*p.program().form60().Button1);
+        EXPECT_TRUE(storedConsumption(g).contains("555")) << storedConsumption(g).join(" ").toStdString();
+        EXPECT_FALSE(storedConsumption(h.one).contains("555"));
+        EXPECT_EQ(countRows("main"), objects);
     }
 }
 
@@ -416,43 +423,6 @@ TEST(WindowPurpose, TheMenuRestoreSaysWhichMeasuresCostsAreLost)
         EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом 1");
         expectSchoolsValveCosts(p);
     }
-}
-
-// The input window filled for a new object not stored yet saves it under the name its
-// save window asks for (the field captioned): the new object is selected and the
-// windows go on for it, saying so in their titles; their "Выход" works.
-TEST(WindowPurpose, SavedAsANewObjectTheWindowsGoOnForIt)
-{
-    House h;
-    TestProgram& p = h.p;
-    openInputFor(p, "Дом 1", false, false);
-    TForm55& in = form55();
-    type(*in.consumptionFields()[0], "777");
-    click(*in.Button7); // the heating analysis: the climate the new object is saved with
-    ASSERT_TRUE(form57().visible());
-    in.setForStoredObject(false);
-    const int objects = countRows("main");
-    click(*in.Button4);
-    TForm60& save = p.program().form60();
-    ASSERT_TRUE(save.visible());
-    EXPECT_TRUE(save.Label2->visible());
-    EXPECT_EQ(save.Label2->caption(), "Наименование нового объекта");
-    type(*save.Edit1, "Дом Н");
-    click(*save.Button1);
-    ASSERT_EQ(countRows("main"), objects + 1) << p.messages().texts().join(" | ").toStdString();
-    EXPECT_EQ(p.form1().StatusBar1->panelText(0), "Выбран потребитель - Дом Н");
-    const int n = DM->mainNom->asInteger();
-    EXPECT_NE(n, h.one);
-    EXPECT_EQ(in.frameTitle(), in.caption() + " — «Дом Н»");
-    EXPECT_EQ(in.owner(), objects::subject());
-    // The window acts for the new object: "Выход" leaves it with no refusal.
-    p.messages().clear();
-    if (!in.unsavedGroups().empty())
-        p.messages().answer(kv::Answer::No);
-    click(*in.Button1);
-    EXPECT_FALSE(in.visible());
-    for (const QString& m : p.messages().texts())
-        EXPECT_FALSE(m.contains("открыто для объекта")) << m.toStdString();
 }
 
 namespace {

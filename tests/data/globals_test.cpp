@@ -20,7 +20,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
 
     struct Case { const char* name; double actual; double expected; };
     const Case cases[] = {
-        {"objectOpen", double(v.objectOpen), -1},
         {"chainEditState", double(v.chainEditState), -2},
         {"envelopeElement", double(v.envelopeElement), 1},
         {"materialSource", double(v.materialSource), 1},

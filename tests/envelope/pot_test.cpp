@@ -85,7 +85,6 @@ TEST(Microclimate, BuildingCalculationLoadsTheStoredObject)
     EXPECT_EQ(pv().buildingTypeNumber, 2);
     EXPECT_EQ(pv().operatingConditions, "А");
     EXPECT_EQ(form4().Edit1->text(), "16");
-    EXPECT_EQ(pv().objectOpen, 1);
     EXPECT_EQ(pv().chainEditState, 1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }

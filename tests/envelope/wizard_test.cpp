@@ -74,7 +74,6 @@ TEST(Navigator, FirstItemShowsTheMicroclimateWindowOnly)
     EXPECT_FALSE(form4().visible());
     EXPECT_FALSE(form51().visible());
     EXPECT_EQ(pv().wizardStopMode, 0);
-    EXPECT_EQ(pv().objectOpen, 1);
     EXPECT_EQ(pv().chainEditState, 1);
     EXPECT_EQ(form2().Edit4->text(), "Москва");
     EXPECT_TRUE(p.messages().empty());

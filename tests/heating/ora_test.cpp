@@ -209,42 +209,6 @@ TEST(HeatingAnalysis, SaveKeepsTheTypedLoadOrCharacteristic)
     EXPECT_EQ(form55().Edit87->text(), "2,292"); // 0,55·10⁶ / 5000 / 48
 }
 
-TEST(HeatingAnalysis, NewObjectIsSavedUnderItsName)
-{
-    TestProgram p;
-    openAnalysis(p);
-    form55().setForStoredObject(false); // the input window filled for a new object
-    click(*form55().Button4);
-    TForm60& s = form60();
-    ASSERT_TRUE(s.Edit1->visible());
-    EXPECT_TRUE(s.Label2->visible());
-    click(*s.Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Наименование здание не определено\rСохранение не возможно"});
-    p.messages().clear();
-    click(*form55().Button4);
-    type(*s.Edit1, "Школа");
-    click(*s.Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Наименование здания существует"});
-    EXPECT_EQ(countRows("main"), 1);
-
-    p.messages().clear();
-    click(*form55().Button4);
-    type(*s.Edit1, "Школа № 1 (образец), корпус 2");
-    click(*s.Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"объект сохранен, нажмите выход"});
-    EXPECT_FALSE(s.visible());
-    EXPECT_EQ(storedMainRow(2)["Nam"].toString(), "Школа № 1 (образец), корпус 2");
-    EXPECT_TRUE(p.form1().ListBox1->items().contains("Школа № 1 (образец), корпус 2"));
-    EXPECT_EQ(DM->mainNom->asInteger(), 2);
-    const QVariantMap fo0t = storedRow("fo0t", 2);
-    EXPECT_EQ(fo0t["Gor"].toString(), "Москва");
-    EXPECT_EQ(fo0t["Rtn"].toDouble(), -28);
-    EXPECT_EQ(fo0t["Kdo"].toDouble(), 214);
-    EXPECT_EQ(fo0t["Rmn"].toDouble(), 0.088);
-    EXPECT_EQ(fo0t["G1"].toDouble(), 31);
-    EXPECT_EQ(rowsOf("fo9", 2), 0);
-}
-
 // The curve windows keep their view between runs; every run draws the degree curve's
 // second view, the one the report inserts, and no picture that nothing reads.
 TEST(HeatingAnalysis, TwoRunsInARowSaveTheSameCurvePictures)

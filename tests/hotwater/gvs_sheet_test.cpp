@@ -2,6 +2,7 @@
 // comparison with its direction, and the cells left empty by a zero divisor.
 #include "hotwater/gvs_sheet.h"
 #include "platform/archive/zip.h"
+#include "platform/text/numtext.h"
 #include "tests/support/harness.h"
 
 #include <QMap>
@@ -222,6 +223,72 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
                                            {"E5", "0.05"},   {"E7", "1.2"},   {"E13", "0.12"}};
     for (auto it = expected2.begin(); it != expected2.end(); ++it)
         EXPECT_EQ(shown2.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+// The value text of each cell of a saved workbook's first sheet, "C12" → "0.014", and
+// whether the cell is a number.
+struct SavedCell {
+    QString value;
+    bool number = false;
+};
+QMap<QString, SavedCell> savedCells(const QString& path, const QString& folder)
+{
+    EXPECT_GT(kv::extractZip(path, folder), 0);
+    QMap<QString, SavedCell> cells;
+    QXmlStreamReader xml(kvtest::fileBytes(folder + "/xl/worksheets/sheet1.xml"));
+    QString ref;
+    bool number = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QStringLiteral("c")) {
+            ref = xml.attributes().value("r").toString();
+            number = xml.attributes().value("t").isEmpty() || xml.attributes().value("t") == QStringLiteral("n");
+        } else if (xml.name() == QStringLiteral("v")) {
+            cells[ref] = {xml.readElementText(), number};
+        }
+    }
+    return cells;
+}
+
+// Each number is written as the window shows it, with no binary noise (it was
+// 0.5610000000000001 for 0,561 and 71.40000000000001 for 71,4), and stays a number
+// cell; the texts stay texts.
+TEST(HwsSheet, SavedNumbersAreWrittenAsTheWindowShowsThem)
+{
+    gvs::SchemeFigures current = scheme(1, 0.561, 0.00296);
+    current.designMax.periodWater = 286; // 71,4 % below the metered 1000 t
+    current.water = 1000;
+    current.meanFlow.dayHeat = 0.1 + 0.2; // 0,3 in the window
+    gvs::SchemeFigures other = scheme(0, 0.043, 0.00302);
+    kv::SheetWorkbook sheet("Лист1");
+    gvs::fillComparisonSheet(sheet, current, other, 214, false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    sheet.save(dir.filePath("ГВС.xlsx"));
+    const QMap<QString, SavedCell> saved = savedCells(dir.filePath("ГВС.xlsx"), dir.filePath("xlsx"));
+    const QMap<QString, QString> expected{{"E5", "0.561"}, {"D10", "71.4"}, {"E14", "0.3"}, {"E7", "13.464"},
+                                          {"D5", "1.757"}, {"D12", "0.10417"}, {"D13", "0.25"}, {"C8", "1000"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        EXPECT_EQ(saved.value(it.key()).value, it.value()) << it.key().toStdString();
+        EXPECT_TRUE(saved.value(it.key()).number) << it.key().toStdString();
+    }
+    int numbers = 0;
+    for (int row = 1; row <= 46; ++row)
+        for (int column = 1; column <= 6; ++column) {
+            const auto c = sheet.cell(row, column);
+            const QString ref = QChar(u'A' + column - 1) + QString::number(row);
+            if (const auto* v = std::get_if<double>(&c)) {
+                ++numbers;
+                EXPECT_TRUE(saved.value(ref).number) << ref.toStdString();
+                EXPECT_EQ(saved.value(ref).value, kv::floatToStr(*v).replace(',', '.')) << ref.toStdString();
+                EXPECT_EQ(saved.value(ref).value.toDouble(), kv::strToFloat(kv::floatToStr(*v))) << ref.toStdString();
+            } else if (std::holds_alternative<QString>(c)) {
+                EXPECT_FALSE(saved.value(ref).number) << ref.toStdString();
+            }
+        }
+    EXPECT_GT(numbers, 50);
 }
 
 // A method not calculated (the mean heat flow without a consumer, the design flows

@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMap>
 #include <QWidget>
 #include <functional>
@@ -262,6 +264,35 @@ TEST_F(HwsWindow, NoRowsGiveZeroLoadsAndNoEconomy)
     click(*f().Button2);
     EXPECT_FALSE(f().Label23->visible());
     EXPECT_NE(economy()[3], "");
+}
+
+// The note on a method not calculated is read whole, every line of it, and the
+// results' frame below it covers none (the design load's note takes four lines).
+TEST_F(HwsWindow, NoteOnAMethodNotCalculatedIsReadWhole)
+{
+    struct Case {
+        const char* what;
+        kv::RadioButton* method;
+        QString load;
+    };
+    for (const Case& c : {Case{"no design load", f().RadioButton1, "0"}, Case{"no consumer", f().RadioButton2, "0,25"}}) {
+        SCOPED_TRACE(c.what);
+        input.edits[63] = c.load;
+        f().openForObject();
+        if (!c.method->checked())
+            ASSERT_TRUE(c.method->userClick());
+        click(*f().Button2);
+        ASSERT_TRUE(f().Label23->visible());
+        auto* note = qobject_cast<QLabel*>(f().Label23->widget());
+        ASSERT_TRUE(note);
+        ASSERT_TRUE(note->wordWrap());
+        const QRect needed =
+            QFontMetrics(note->font()).boundingRect(QRect(0, 0, note->width(), 1000), Qt::TextWordWrap, note->text());
+        EXPECT_LE(needed.height(), note->height()) << note->text().toStdString();
+        EXPECT_LE(needed.width(), note->width());
+        EXPECT_FALSE(note->geometry().intersects(f().GroupBox4->widget()->geometry()));
+        EXPECT_LE(note->geometry().bottom(), f().client()->height());
+    }
 }
 
 TEST_F(HwsWindow, RefusedInputWritesNothing)

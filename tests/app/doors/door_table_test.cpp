@@ -1,8 +1,8 @@
 // Every window that saves, calculates or writes a document for an object, in every
 // state it can be in (nothing typed, typed, typed after "Расчет", a "Расчет" refused),
 // left by every door of the program (a click on another object, create completed or
-// left, copy, delete of another object, the restore, rename, the heating data saved as
-// a new object, the tasks list, ending the program) with each answer («Да», «Нет»,
+// left, copy, delete of another object, the restore, rename, the tasks list, ending
+// the program) with each answer («Да», «Нет»,
 // Escape): no row of another object or of the templates changes, and an object the
 // door made (a copy, a new one) holds only what the door gives it; no object appears
 // that the user did not name; nothing typed goes without a question, and «Да» stores
@@ -572,12 +572,12 @@ const std::vector<ObjectWindow>& objectWindows()
     return table;
 }
 
-enum class Door { Click, Create, CreateLeft, Copy, Delete, Restore, Rename, SaveAsNew, Tasks, MainExit };
+enum class Door { Click, Create, CreateLeft, Copy, Delete, Restore, Rename, Tasks, MainExit };
 
 const std::vector<Door>& allDoors()
 {
-    static const std::vector<Door> doors{Door::Click,  Door::Create, Door::CreateLeft, Door::Copy,  Door::Delete,
-                                         Door::Restore, Door::Rename, Door::SaveAsNew, Door::Tasks, Door::MainExit};
+    static const std::vector<Door> doors{Door::Click,   Door::Create, Door::CreateLeft, Door::Copy,    Door::Delete,
+                                         Door::Restore, Door::Rename, Door::Tasks,      Door::MainExit};
     return doors;
 }
 
@@ -591,7 +591,6 @@ const char* doorName(Door d)
     case Door::Delete: return "delete of another object";
     case Door::Restore: return "the menu restore";
     case Door::Rename: return "a rename";
-    case Door::SaveAsNew: return "saved as a new object";
     case Door::Tasks: return "the tasks list's hot-water templates";
     case Door::MainExit: return "the main Выход";
     }
@@ -668,28 +667,6 @@ Passage goThrough(TestProgram& p, Door door, const QString& own)
         click(*p.program().form62().Button2);
         out.renamedTo = own + " а";
         break;
-    case Door::SaveAsNew: {
-        // The heating data of the input window saved as a new object: the input window
-        // is opened beside the window where it is not, and filled as for an object not
-        // stored yet.
-        TForm55& in = form55();
-        if (!in.visible()) {
-            click(*p.form1().N27);
-            click(*form54().Button2);
-        }
-        if (!in.visible())
-            break;
-        in.setForStoredObject(false);
-        if (!form57().visible())
-            click(*in.Button7);
-        click(*in.Button4);
-        if (!p.program().form60().visible())
-            break;
-        type(*p.program().form60().Edit1, "Дом Н");
-        click(*p.program().form60().Button1);
-        out.made << "Дом Н";
-        break;
-    }
     case Door::Tasks: {
         click(*p.form1().N3);
         choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));

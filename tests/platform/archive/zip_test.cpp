@@ -143,6 +143,37 @@ TEST_F(ZipTest, RoundTripKeepsNamesAndBytes)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"arc5.3.2024.9.7.3.zip"});
 }
 
+// A rewrite stores what the edit gives for each file, keeps every other entry's bytes,
+// the names and their order, and leaves no temporary file; a damaged archive is
+// refused and left as it was.
+TEST_F(ZipTest, RewriteChangesOnlyWhatTheEditGives)
+{
+    makeSource();
+    const QString zip = path("book.zip");
+    kv::createZip(zip, path("src"));
+    const QStringList names = kv::listZip(zip);
+    QStringList seen;
+    kv::rewriteZip(zip, [&seen](const QString& name, QByteArray bytes) {
+        seen << name;
+        return name == QStringLiteral("Отчёт об энергоаудите.txt") ? QString("Здание №2, корпус 1").toUtf8() : bytes;
+    });
+    EXPECT_EQ(seen, names);
+    EXPECT_EQ(kv::listZip(zip), names);
+    EXPECT_EQ(kv::extractZip(zip, path("out")), 5);
+    EXPECT_EQ(readFile(path("out/Отчёт об энергоаудите.txt")), QString("Здание №2, корпус 1").toUtf8());
+    for (const QString& f : sourceFiles)
+        if (f != QStringLiteral("Отчёт об энергоаудите.txt"))
+            EXPECT_EQ(readFile(path("out/" + f)), readFile(path("src/" + f))) << f.toStdString();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"book.zip"});
+
+    QByteArray cut = readFile(zip);
+    cut.truncate(cut.size() / 2);
+    writeFile(zip, cut);
+    EXPECT_THROW(kv::rewriteZip(zip, [](const QString&, QByteArray bytes) { return bytes; }), ProgramError);
+    EXPECT_EQ(readFile(zip), cut);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"book.zip"});
+}
+
 TEST_F(ZipTest, NamesAreMarkedAsUtf8ForOtherArchivers)
 {
     writeFile(path("src/Отчёт.txt"), "x");

@@ -2,6 +2,7 @@
 // the program put there: only the first would be lost at the program's end.
 #include "ui_test.h"
 
+#include "platform/ui/calculated.h"
 #include "platform/ui/typed_memory.h"
 
 using namespace kv;
@@ -96,4 +97,67 @@ TEST_F(TypedMemoryTest, WhatWasTypedIsKeptAndToldPerObject)
     memory.switchTo("B");
     EXPECT_EQ(w.Cost->text(), "0");
     EXPECT_EQ(memory.typedFor(), QStringList());
+}
+
+// A closed window moved to another object pays nothing until it is used: its fields
+// keep what they hold until it is shown, reached or one of its records empties its
+// results, and what is kept per object is the same as when the values were put at
+// once.
+TEST_F(TypedMemoryTest, AClosedWindowTakesItsObjectsValuesWhenUsed)
+{
+    Sheet w;
+    w.show();
+    TypedMemory memory(w, "A");
+    CalculationRecord rec(w, "Лист");
+    rec.watch(*w.Cost);
+    rec.onOutdated([&w] { w.Total->setText("0"); });
+    w.Cost->userRetype("30000");
+    w.Calculate->userClick();
+    rec.record();
+    w.hide();
+
+    memory.switchWhenUsed("B");
+    EXPECT_EQ(w.Cost->text(), "30000");
+    EXPECT_EQ(memory.heldFor(), "B");
+    EXPECT_EQ(memory.typedFor(), QStringList{"A"});
+    // Moved back before it was used: nothing to put.
+    memory.switchWhenUsed("A");
+    EXPECT_EQ(w.Cost->text(), "30000");
+    EXPECT_EQ(memory.heldFor(), "A");
+
+    // Shown: B's values are in before anything of the window runs.
+    memory.switchWhenUsed("B");
+    QString seenOnShow;
+    w.OnShow = [&] { seenOnShow = w.Cost->text(); };
+    w.show();
+    EXPECT_EQ(seenOnShow, "0");
+    w.Cost->userRetype("5");
+    EXPECT_EQ(memory.typedFor(), (QStringList{"B", "A"}));
+    w.OnShow = nullptr;
+    w.hide();
+
+    // Reached for its fields (as the program's accessor does): A's come back whole.
+    memory.switchWhenUsed("A");
+    w.putHeldValuesIn();
+    EXPECT_EQ(w.Cost->text(), "30000");
+    EXPECT_EQ(w.Total->text(), "999");
+    rec.record();
+
+    // A record emptying its results empties those of the object the window is used
+    // for, never what was kept for another.
+    memory.switchWhenUsed("B");
+    CalculationRecord::forgetAll();
+    EXPECT_EQ(w.Cost->text(), "5");
+    EXPECT_EQ(w.Total->text(), "0");
+    memory.switchTo("A");
+    EXPECT_EQ(w.Total->text(), "999");
+
+    // Forgotten before it was used (A deleted): A's figures held in the fields do not
+    // come back.
+    memory.switchWhenUsed("B");
+    memory.forget([](const QString& owner) { return owner == "A"; });
+    EXPECT_EQ(w.Cost->text(), "5");
+    EXPECT_EQ(memory.typedFor(), QStringList{"B"});
+    memory.switchTo("A");
+    EXPECT_EQ(w.Cost->text(), "0");
 }
