@@ -8,6 +8,7 @@
 #include "app/objects.h"
 #include "platform/archive/zip.h"
 #include "platform/db/db.h"
+#include "platform/text/program_error.h"
 
 #include <QDateTime>
 #include <QString>
@@ -91,6 +92,36 @@ using objects::kMaxObjectNumber;
 // replaceObjectTables or restoreDamagedDatabase unless it has changed since.
 void checkArchivedDatabase(const QString& path, const Progress& progress = {});
 
+// The database file the program starts on fails the checks an archive's database
+// passes (checkArchivedDatabase): the message names the file and, as a restore names
+// them, the first catalog or object, field and value that stop it.
+class UnfitDatabase : public ProgramError {
+public:
+    using ProgramError::ProgramError;
+};
+
+// The checks of checkArchivedDatabase on the database file the program starts on;
+// throws UnfitDatabase.
+void checkStartingDatabase(const QString& path);
+
+// The program stamps the file it wrote last, once it has passed those checks: at its
+// clean end it writes a number of its own into the file and keeps it beside the file
+// (stampFile) with the file's size, time of its last change and place on the disk.
+// True when all of them still hold: nobody else has written or replaced the file since.
+bool writtenLastByProgram(kv::Database& db);
+// Stamps the open file (nothing when it is read-only or stamped as it stands).
+void stampDatabase(kv::Database& db);
+// livePath + ".stamp"
+QString stampFile(const QString& livePath);
+// SQLite's data_version of the connection: it changes when another connection commits.
+long long dataVersion(kv::Database& db);
+
+// The rows of object `nom` in `table` of the open database held to what the check of an
+// archive holds every row to (each value of its field's type, inside its declared
+// domain): the first value that is not, named as a restore's refusal names it ("в
+// данных объектов … у объекта «…» в поле «…» …"); empty when every one fits.
+QString objectRowsMisfit(kv::Database& db, const QString& table, int nom);
+
 // Unpacks only the database of the archive into destFolder, once, refusing one
 // larger than maxBytes or than the free space there; checks it (checkArchivedDatabase,
 // told to `checking`). progress is told how far the unpacking has come and may stop
@@ -134,6 +165,11 @@ QString restoreDamagedDatabase(const QString& livePath, const QString& sourceFil
 // A file written anew for a database that did not open waits, finished and on disk,
 // under this name beside the live file until it is put in its place.
 QString rebuiltFile(const QString& livePath);  // livePath + ".rebuilt"
+// A restore broken off after its new file was finished in its temporary folder
+// ("Database-XXXXXX" beside the live file) but before the file left it: the file is
+// moved to rebuiltFile(livePath), where a start offers to put it in place as for a
+// restore broken off later. Nothing when a file already waits there. True when moved.
+bool takeUpFinishedRebuild(const QString& livePath);
 // Where the damaged file is kept when a file written anew takes its place.
 QString keptDamagedFile(const QString& livePath); // livePath + ".damaged"
 

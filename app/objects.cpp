@@ -1,7 +1,10 @@
 #include "app/objects.h"
 
+#include "app/backup.h"
+
 #include "data/dm.h"
 #include "data/field_rules.h"
+#include "envelope/pot_calc.h"
 #include "platform/ui/calculated.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
@@ -70,6 +73,75 @@ const char* const kShippedTypes[] = {
     "Частные жилые дома (одноквартирные)",
 };
 static_assert(std::size(kShippedTypes) == kClassListPosition.size());
+
+// The building kinds and work categories of the shipped catalogs in the order of their
+// lists: a type's class number (ud.Noc) less one is a position in one of them.
+const char* const kShippedKinds[] = {
+    "Детские дошкольные учреждения",
+    "Жилые здания (гостиницы, общежития)",
+    "Жилые здания (многоквартирные и частные дома)",
+    "Общественные здания",
+};
+const char* const kShippedCategories[] = {
+    "Легкая Iа", "Легкая Iб", "Средней тяжести IIа", "Средней тяжести IIб", "Тяжелая III",
+};
+
+QStringList utf8List(const char* const* items, std::size_t n)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < n; ++i)
+        out << QString::fromUtf8(items[i]);
+    return out;
+}
+
+// A list the microclimate window fills from a catalog, as the live catalog gives it.
+QStringList liveList(const char* select, const char* from, const QString& tail)
+{
+    kv::Query q(DM->database());
+    q.addSql(QString::fromUtf8(select));
+    q.addSql(QString::fromUtf8(from));
+    if (!tail.isEmpty())
+        q.addSql(tail);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+// The new object's building kind (or work category) and its type within its class,
+// each the position of its name in the list the window shows from the live catalog:
+// the names the type's class number and the type stand for in the shipped catalog.
+void positionsByName(const BuildingType& type, bool industrial, QVariant& co1, QVariant& co2)
+{
+    if (co1.isNull())
+        return;
+    const QStringList shipped = industrial ? shippedCategoryList() : shippedKindList();
+    const int at = co1.toInt();
+    if (at < 0 || at >= shipped.size())
+        return;
+    const QStringList live = industrial ? liveList("select distinct kat", "FROM \":ZBQ:ntp.db\"", QStringLiteral("order by kat"))
+                                        : liveList("select distinct zdn", "FROM \":ZBQ:nto.db\"", QStringLiteral("order by zdn"));
+    const int position = int(live.indexOf(shipped.at(at)));
+    if (position < 0)
+        throw ProgramError(QStringLiteral("В списке %1 нет пункта «%2», к которому относится тип здания «%3».\rОбъект не создан: "
+                                          "восстановите справочник из архива")
+                               .arg(industrial ? QStringLiteral("категорий работ") : QStringLiteral("видов зданий"), shipped.at(at),
+                                    type.name));
+    co1 = position;
+    // The window lists the types of the class for the production premises and for the
+    // kinds whose list it shows (the residential and public buildings); the others stand
+    // for none.
+    QString where;
+    if (industrial)
+        where = pot::industrialTypeListWhere();
+    else if (at == 2 || at == 3)
+        where = pot::typeListWhere(at);
+    if (where.isEmpty())
+        return;
+    const int inClass = int(liveList("select distinct tip", "FROM \":ZBQ:ud.db\"", where).indexOf(type.name));
+    co2 = inClass >= 0 ? QVariant(inClass) : QVariant(-1);
+}
 
 // The fields of one table row to write, in stored order.
 void addNumbers(FieldValues& row, const QStringList& names, const std::vector<double>& values)
@@ -273,6 +345,18 @@ std::optional<int> classListPosition(int itemIndex)
     return kClassListPosition[static_cast<std::size_t>(itemIndex)];
 }
 
+const QStringList& shippedKindList()
+{
+    static const QStringList kinds = utf8List(kShippedKinds, std::size(kShippedKinds));
+    return kinds;
+}
+
+const QStringList& shippedCategoryList()
+{
+    static const QStringList categories = utf8List(kShippedCategories, std::size(kShippedCategories));
+    return categories;
+}
+
 const QStringList& shippedTypeList()
 {
     static const QStringList types = [] {
@@ -307,6 +391,8 @@ FieldValues defaultRow(const kv::Table& table, const BuildingType* type, const Q
             else if (!type->noc.isNull() && type->noc.toDouble() == 1)
                 co2 = -1;
         }
+        if (type && !type->name.isEmpty() && DM)
+            positionsByName(*type, lst.isValid() && lst.toInt() == 1, co1, co2);
         row = {{"Tvn", tv}, {"Fio", 45.0}, {"Vel", 0.2}, {"Klz", QStringLiteral("Москва")},
                {"Lst", lst}, {"Co1", co1}, {"Co2", co2}};
     } else if (t == "fo4") {
@@ -387,10 +473,22 @@ int copyObject(int sourceNom, const QString& name)
     // object's number, never taken from whatever record a table happens to stand on.
     TDM& dm = *DM;
     const std::vector<kv::Table*> order{dm.fo2, dm.fo4, dm.fo6, dm.fo5, dm.fo9, dm.fo11, dm.fo12, dm.fo7, dm.fo15};
-    std::vector<FieldValues> rows;
+    // The copy takes the rows as SQLite holds them only where each value is of its
+    // field's type and inside its domain, as a restore takes an archive's: a text in a
+    // number field would be read as 0, a value the user never had, and a value outside
+    // its domain would be refused by the copy's windows and by the restore of its backup.
+    for (kv::Table* t : order)
+        if (const QString misfit = backup::objectRowsMisfit(dm.database(), t->name(), sourceNom); !misfit.isEmpty())
+            throw ProgramError(QStringLiteral("Копия объекта не создана: %1.\rИсправьте это значение в окне объекта, "
+                                              "сохраните его и создайте копию снова")
+                                   .arg(misfit));
+    std::vector<std::optional<FieldValues>> rows;
     for (kv::Table* t : order) {
+        // Where the source has no row the copy has none either: a default row without
+        // the building type and volume would leave fields empty that must be filled in,
+        // and the restore of a backup holding it would refuse it.
         if (!t->locate("Soot", {sourceNom}, false)) {
-            rows.push_back(defaultRow(*t, nullptr, QVariant()));
+            rows.emplace_back();
             continue;
         }
         FieldValues row;
@@ -419,7 +517,8 @@ int copyObject(int sourceNom, const QString& name)
     const int nom = nextObjectNumber();
     insertMainRow(nom, name);
     for (std::size_t i = 0; i < order.size(); ++i)
-        insertRow(*order[i], nom, rows[i]);
+        if (rows[i])
+            insertRow(*order[i], nom, *rows[i]);
     transaction.commit();
     return nom;
 }

@@ -57,7 +57,17 @@ struct BuildingType {
     double tv = 0;      // indoor design temperature of the type
     QVariant nos;       // group number (null when empty)
     QVariant noc;       // list class number (null when empty)
+    // The type's name (ud.Tip): given, the new object's building kind (or work category)
+    // and its type within its class are found by name in the lists the microclimate
+    // window shows from the catalogs as they stand, not by fixed positions.
+    QString name;
 };
+
+// The building kinds (distinct nto.zdn) and work categories (distinct ntp.kat) of the
+// shipped catalogs, in the order of their lists: what a type's class number (ud.Noc)
+// names.
+const QStringList& shippedKindList();
+const QStringList& shippedCategoryList();
 
 // Position of the type within the type list of its class, by the type's position in
 // the whole type list (the map of the shipped catalog); -1 for a type no class list
@@ -90,10 +100,12 @@ inline constexpr std::array<double, 9> kCreatedMeteredHeat{0, 1, 1, 1, 1, 1, 1, 
 int createObject(const QString& name, const BuildingType& type, double volume);
 
 // Adds a new object named `name` whose nine wizard rows copy every field of the rows
-// of object `sourceNom` (an empty number becomes 0, an empty text stays empty; a
-// table in which the source has no row gets the default row without type and
-// volume). The rows of the systems analysis are not copied. Returns the new number;
-// the current records stand on the new rows.
+// of object `sourceNom` (an empty number becomes 0 where its domain holds 0, an empty
+// text stays empty; a table in which the source has no row gets none either). The rows
+// of the systems analysis are not copied. Refused (ProgramError) before anything is
+// written when a value of the source's rows is not of its field's type or lies outside
+// its domain, named as a restore names it. Returns the new number; the current records
+// stand on the new rows.
 int copyObject(int sourceNom, const QString& name);
 
 // Removes main's row of object `nom` and its rows in all seventeen per-object

@@ -102,6 +102,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <utility>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,8 @@ const char* const kProductTitle = "Энергоаудит зданий";
 
 namespace {
 Program* current = nullptr;
+// The next start takes its file as it is (Program::startOnFileAsItIs).
+bool fileAsItIs = false;
 // The program left at the end, where a leak checker sees it still reachable.
 Program* volatile finished = nullptr;
 void sayDatabaseDamaged(const kv::Database& db);
@@ -271,7 +274,29 @@ Program::Program()
     }
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    stampDatabase();
+}
+
+void Program::startOnFileAsItIs() { fileAsItIs = true; }
+
+void Program::stampDatabase()
+{
+    if (!vouched_ || !dm_)
+        return;
+    kv::Database& db = dm_->database();
+    if (sqlite3_get_autocommit(db.handle()) == 0 || static_cast<void*>(db.handle()) != vouchedHandle_)
+        return;
+    try {
+        if (backup::dataVersion(db) != vouchedVersion_)
+            return; // another connection wrote the file meanwhile
+    } catch (const ProgramError&) {
+        return;
+    }
+    vouched_ = false;
+    backup::stampDatabase(db);
+}
 
 void Program::finish(std::unique_ptr<Program> prog)
 {
@@ -283,6 +308,7 @@ void Program::finish(std::unique_ptr<Program> prog)
     }
     prog->wholeCheck_.reset();
     prog->form46_->discardExtracted();
+    prog->stampDatabase();
     // The database is not written again: another program may take it at once.
     prog->lock_.reset();
     kv::Form::deleteFramesAtExit();
@@ -349,6 +375,24 @@ void Program::checkDatabaseAtStart()
                                "Разрешите запись в файл базы данных и его папку и запустите программу заново")
                     .arg(QDir::toNativeSeparators(db.path())));
         wholeCheckDue_ = QFileInfo(db.path()).size() <= kWholeCheckBytes;
+        // A file the program did not write last (copied in from another installation,
+        // an old file, one another program wrote) is held to what an archive's database
+        // is held to before any window reads it: its catalogs of the edition its objects
+        // chose from, every stored value inside its field's domain. Skipped for a file
+        // the program stamped at its last end, so a start on a large store costs nothing
+        // more.
+        const bool asItIs = std::exchange(fileAsItIs, false);
+        if (backup::writtenLastByProgram(db)) {
+            vouched_ = true;
+        } else if (!asItIs) {
+            backup::checkStartingDatabase(db.path());
+            vouched_ = true;
+            wholeCheckDue_ = false; // every page was read by the check
+        }
+        if (vouched_) {
+            vouchedHandle_ = db.handle();
+            vouchedVersion_ = backup::dataVersion(db);
+        }
     }
     // Folders a restore broke off left behind.
     backup::removeStaleFolders(kv::databaseFolder());
@@ -715,6 +759,8 @@ void Program::checkWholeDatabase()
     if (!wholeCheckDue_)
         return;
     wholeCheckDue_ = false;
-    if (!dm_->database().quickCheck().isEmpty())
+    if (!dm_->database().quickCheck().isEmpty()) {
+        vouched_ = false; // a damaged file is never stamped as the program's
         sayDatabaseDamaged(dm_->database());
+    }
 }

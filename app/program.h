@@ -104,8 +104,13 @@ class TForm89;
 class Program {
 public:
     // Opens Database/zbq.sqlite in the program folder (kv::programFolder()).
-    // Throws ProgramError when the database cannot be opened.
+    // Throws ProgramError when the database cannot be opened, and
+    // backup::UnfitDatabase when a file the program did not write last fails the checks
+    // an archive's database passes (unless startOnFileAsItIs was asked).
     Program();
+    // The next Program starts on its file without those checks: the user was told what
+    // stops it and chose to work on it as it is. The file is not stamped at the end.
+    static void startOnFileAsItIs();
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -310,8 +315,10 @@ private:
     // Takes the lock beside the database file; throws ProgramError when another
     // running program holds it.
     void lockDatabase(const QString& database);
-    // Says at once when the database is damaged or read-only, and removes what a
-    // broken-off restore left in the working folder.
+    // Says at once when the database is damaged or read-only, holds a file the program
+    // did not write last to the checks of an archive's database (throws
+    // backup::UnfitDatabase), and removes what a broken-off restore left in the working
+    // folder.
     void checkDatabaseAtStart();
 
     // Declared first, so it runs last: the data module pointer and the current
@@ -333,8 +340,17 @@ private:
     std::vector<QString> typedMeasures_;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();
+    // Stamps the database file as written last by the program (backup::stampDatabase)
+    // when it passed the start's checks and only this program's connection wrote it since.
+    void stampDatabase();
     bool wholeCheckDue_ = false;
     bool damageFound_ = false; // by the start's check, said once the windows are made
+    // The file passed the checks of an archive's database at this start, or was stamped
+    // by the program at its last end; with the connection and its data_version then, by
+    // which a write of another connection since is seen.
+    bool vouched_ = false;
+    void* vouchedHandle_ = nullptr;
+    long long vouchedVersion_ = -1;
     std::unique_ptr<QTimer> wholeCheck_;
     std::unique_ptr<TDM> dm_;
     // The windows, in the order of their numbers; destroyed in reverse order.

@@ -114,6 +114,7 @@ void TForm61::Button3Click()
     type.tv = DM->udTv->asFloat();
     type.nos = DM->udNos->value();
     type.noc = DM->udNoc->value();
+    type.name = ComboBox1->item(typeIndex);
 
     // The new object becomes the selected one: what the windows of the object selected
     // now hold typed is asked about first; Escape creates nothing.

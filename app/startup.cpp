@@ -134,6 +134,14 @@ void offerUnfinishedRestore()
 {
     const QString database = QDir(kv::databaseFolder()).filePath(backup::kDatabaseFile);
     const QString rebuilt = backup::rebuiltFile(database);
+    {
+        // A restore broken off before its finished file left its temporary folder: the
+        // file is taken up and offered as one broken off at the swap, never removed
+        // with the folder unsaid. A running program's restore is left to it.
+        kv::ProcessLock lock(database + QStringLiteral(".lock"));
+        if (lock.state() != kv::ProcessLock::State::HeldElsewhere)
+            backup::takeUpFinishedRebuild(database);
+    }
     if (!QFileInfo(database).isFile() || !QFileInfo(rebuilt).isFile())
         return;
     kv::ProcessLock lock(database + QStringLiteral(".lock"));
@@ -155,7 +163,10 @@ void offerUnfinishedRestore()
         kv::messages().showMessage(lead + QStringLiteral("\rФайл удален. ") + again);
 }
 
-Outcome offerRestore()
+// The restore of the working folder's archive offered for a database the start refused:
+// damaged or missing, or (`unfit` not empty) whole but not fit for the program, which
+// `unfit` says.
+Outcome offerRestore(const QString& unfit = QString(), QString* noArchive = nullptr, bool* unanswered = nullptr)
 {
     const QString database = QDir(kv::databaseFolder()).filePath(backup::kDatabaseFile);
     // No other program may start on the file while it is looked at and replaced.
@@ -169,7 +180,9 @@ Outcome offerRestore()
     // archive the start's own refusal stands.
     QString damaged;
     const QFileInfo info(database);
-    if (!info.isFile()) {
+    if (!unfit.isEmpty()) {
+        damaged = unfit;
+    } else if (!info.isFile()) {
         const QString kept = backup::keptDamagedFile(database);
         const bool keptThere = QFileInfo(kept).isFile();
         if (!keptThere && !QFileInfo(backup::rebuiltFile(database)).isFile()) {
@@ -195,6 +208,11 @@ Outcome offerRestore()
         QString why;
         const QStringList archives = archivesToRestoreFrom(&why);
         if (archives.isEmpty()) {
+            // A file that opens is still there to work on: the caller asks about it.
+            if (noArchive && !unfit.isEmpty()) {
+                *noArchive = why;
+                return Outcome::Declined;
+            }
             kv::messages().error(damaged + QStringLiteral("\r") + why);
             return Outcome::Declined;
         }
@@ -207,6 +225,8 @@ Outcome offerRestore()
             // error) and the start ends as if the restore were declined.
             kv::messages().error(damaged + QStringLiteral("\rВосстановить базу данных из архива рабочей папки можно, "
                                                           "запустив программу на экране"));
+            if (unanswered)
+                *unanswered = true;
             return Outcome::Declined;
         }
         if (answer != kv::Answer::Yes)
@@ -244,6 +264,25 @@ Outcome offerRestore()
     }
 }
 
+// The restore of a file the program cannot vouch for declined (or no archive to restore
+// from): the user chooses whether to work on the file as it is, told what it holds.
+// Declined, or nobody to ask, the program does not start.
+bool workOnItAsItIs(const QString& unfit, const QString& noArchive)
+{
+    const QString lead = unfit + (noArchive.isEmpty() ? QString() : QStringLiteral("\r") + noArchive);
+    try {
+        return kv::messages().ask(lead + QStringLiteral("\rРаботать с этой базой данных, не восстанавливая ее? Значения, которые не "
+                                                        "подходят программе, останутся в ней: окна объектов откажут в них, а при "
+                                                        "следующем запуске программа скажет о них снова"),
+                                  kv::Answer::Yes | kv::Answer::No)
+            == kv::Answer::Yes;
+    } catch (const kv::UnexpectedQuestion&) {
+        kv::messages().error(lead + QStringLiteral("\rПрограмма не начала работу: выбрать, работать ли с этой базой данных, можно, "
+                                                   "запустив программу на экране"));
+        return false;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Program> startProgram()
@@ -251,6 +290,23 @@ std::unique_ptr<Program> startProgram()
     offerUnfinishedRestore();
     try {
         return std::make_unique<Program>();
+    } catch (const backup::UnfitDatabase& e) {
+        // Whole, but not what the program reads as its own: said, with the restore of
+        // the working folder's archive offered as for a damaged file; the program does
+        // not go on as if nothing were wrong.
+        QString noArchive;
+        bool unanswered = false;
+        switch (offerRestore(e.message(), &noArchive, &unanswered)) {
+        case Outcome::NotDamaged:
+            throw;
+        case Outcome::Declined:
+            if (unanswered || !workOnItAsItIs(e.message(), noArchive))
+                return nullptr;
+            Program::startOnFileAsItIs();
+            break;
+        case Outcome::Restored:
+            break;
+        }
     } catch (const ProgramError&) {
         switch (offerRestore()) {
         case Outcome::NotDamaged:

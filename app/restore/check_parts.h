@@ -5,6 +5,7 @@
 // need (values.cpp), the lookups between the tables (lookups.cpp), the lists the objects
 // keep positions in (lists.cpp), the check of an archive as a whole (checks.cpp) and the
 // catalogs of a live file a restore keeps (live_catalogs.cpp).
+#include "app/restore/checks.h"
 #include "app/restore/progress.h"
 #include "data/field_rules.h"
 
@@ -29,8 +30,8 @@ void refuseDamage(sqlite3* h, const QString& path, const Tell& tell = {});
 // missing or lacks a field.
 void refuseMissingObjectTables(sqlite3* h, const QString& path);
 // Every object number of the list a whole number in range, once, and every object row
-// of an object of the list (or a template row).
-void checkObjectRows(sqlite3* h);
+// of an object of the list (or a template row); a refusal said in `words` (%1: what).
+void checkObjectRows(sqlite3* h, const QString& words);
 // A stored value as the message shows it: numbers with the decimal comma, a long text
 // cut short.
 QString shownValue(const QString& type, double v, const QString& text);
@@ -129,11 +130,21 @@ const std::vector<Lookup>& declaredLookups();
 // item of it, and every number naming a catalog's rows held by one of them.
 QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& catalogs);
 
+// The positions object `object` chose in `table` (of the file open on `h`) in the lists
+// drawn from a catalog, each an item of its list as the catalog stands: the first that
+// is not, said as the check of an archive says it; empty when every one is.
+QString objectLookupMisfit(sqlite3* h, const QString& table, long long object);
+
 // --- Every value of every row (values.cpp) ---
 
 // tableMisfit (checks.h), gathering for the lookups between the tables of an archive
 // when `gathered` is given.
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, Gathered* gathered);
+
+// The rows of object `object` in the table `def` of the file open on `h`, each value of
+// its field's type and inside its declared domain: the first that is not, said as the
+// check of an archive says it; empty when every one is.
+QString objectRowsMisfit(sqlite3* h, const kv::TableDef& def, long long object);
 
 // --- The lists the objects keep positions in (lists.cpp) ---
 
@@ -178,6 +189,10 @@ struct CheckedArchive {
     ObjectChoices objects;
     CatalogLists lists;
 };
+
+// The checks of checkArchive on any database file of the program, said in `words`:
+// what its objects choose and the lists they chose from.
+std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& tell, const CheckWords& words);
 
 // What the objects of the archive `sourceFile` choose and the lists they chose from,
 // from its check (made again when the file changed since).

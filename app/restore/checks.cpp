@@ -51,14 +51,26 @@ void checkOnce(const QString& sourceFile, const Tell& tell)
         checkArchive(sourceFile, tell);
 }
 
+const CheckWords& archiveWords()
+{
+    static const CheckWords words{QStringLiteral("База данных архива не подходит программе: %1.\rВыберите другой архив"),
+                                  QStringLiteral("Объекты в архиве записаны с ошибкой: %1.\rВыберите другой архив"),
+                                  QStringLiteral("База данных архива повреждена\r%1.\rВыберите другой архив"),
+                                  QStringLiteral("База данных архива не читается программой")};
+    return words;
+}
+
 void checkArchive(const QString& path, const Tell& progress)
+{
+    checkedFiles()[fileStamp(path)] = checkDatabase(path, progress, archiveWords());
+}
+
+std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& progress, const CheckWords& words)
 {
     const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
     sqlite3* h = db->handle();
     const Ticking ticking(h, progress);
-    const auto refuse = [](const QString& why) {
-        throw ProgramError(QStringLiteral("База данных архива не подходит программе: %1.\rВыберите другой архив").arg(why));
-    };
+    const auto refuse = [&words](const QString& why) { throw ProgramError(words.unfit.arg(why)); };
     inRussian(
         [&] {
             {
@@ -76,13 +88,13 @@ void checkArchive(const QString& path, const Tell& progress)
                                    .arg(textAt(orders.get(), 0), textAt(orders.get(), 1)));
             }
         },
-        QStringLiteral("База данных архива не читается программой"));
+        words.unreadable);
     try {
         const QString verdict = quickCheckVerdict(h, progress);
         if (verdict != QLatin1String("ok"))
             throw ProgramError(damageFound(verdict));
     } catch (const ProgramError& e) {
-        throw ProgramError(QStringLiteral("База данных архива повреждена\r%1.\rВыберите другой архив").arg(e.message()));
+        throw ProgramError(words.damaged.arg(e.message()));
     }
     told(progress);
     auto gathered = std::make_shared<Gathered>();
@@ -103,7 +115,7 @@ void checkArchive(const QString& path, const Tell& progress)
                     break;
                 }
             }
-            checkObjectRows(h);
+            checkObjectRows(h, words.objects);
             for (const kv::TableDef& def : programTables()) {
                 const QString misfit = tableMisfit(h, QStringLiteral("main"), def, gathered.get());
                 if (!misfit.isEmpty())
@@ -138,10 +150,10 @@ void checkArchive(const QString& path, const Tell& progress)
             if (const QString moved = movedItems(h, gathered->objects, true); !moved.isEmpty())
                 refuse(moved);
         },
-        QStringLiteral("База данных архива не читается программой"));
+        words.unreadable);
     // Only what the objects choose is kept; the catalogs' names go with the check.
     checked->objects = std::move(gathered->objects);
-    checkedFiles()[fileStamp(path)] = std::move(checked);
+    return checked;
 }
 
 std::shared_ptr<const CheckedArchive> checkedArchive(const QString& sourceFile)

@@ -28,6 +28,15 @@ QString quickCheckVerdict(sqlite3* h, const Tell& tell);
 // Reads every row of the table once, in its stored order.
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def);
 
+// How the checks of a database file say what stops it, each with %1 for what: the
+// file does not fit, its objects are written wrong, it is damaged; and what the engine
+// could not read (no %1).
+struct CheckWords {
+    QString unfit, objects, damaged, unreadable;
+};
+// The words of an archive's database: "База данных архива не подходит программе: …".
+const CheckWords& archiveWords();
+
 // The check of an archive's database (checkArchivedDatabase), told to `tell`; a file
 // that passed is remembered by its path, size and time of the last change.
 void checkArchive(const QString& path, const Tell& tell);

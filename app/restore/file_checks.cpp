@@ -101,11 +101,9 @@ QString objectSaid(sqlite3* h, long long number)
     const QString name = objectName(h, number, &found);
     return found ? QStringLiteral("объекта «%1»").arg(name) : QStringLiteral("объекта № %1").arg(number);
 }
-void checkObjectRows(sqlite3* h)
+void checkObjectRows(sqlite3* h, const QString& words)
 {
-    const auto refuse = [](const QString& why) {
-        throw ProgramError(QStringLiteral("Объекты в архиве записаны с ошибкой: %1.\rВыберите другой архив").arg(why));
-    };
+    const auto refuse = [&words](const QString& why) { throw ProgramError(words.arg(why)); };
     // Every number there can be, marked as an object holds it.
     std::vector<char> isObject(kMaxObjectNumber + 1, 0);
     {

@@ -3,6 +3,7 @@
 #include "app/restore/checks.h"
 #include "app/restore/engine_words.h"
 #include "app/restore/schema.h"
+#include "platform/db/sqlite_util.h"
 #include "platform/text/program_error.h"
 
 #include <algorithm>
@@ -119,6 +120,50 @@ QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& c
                 return QStringLiteral("%1, строка «%2»: поле «%3» — %4, а %5 нет строки, где поле «%6» — %4")
                     .arg(catalogSaid(n->second.table), label, QString::fromUtf8(l.rule->words), kv::rules::shownNumber(value),
                          catalogSaid(l.table, true), kv::rules::fieldWords(l.table, l.field));
+    }
+    return QString();
+}
+
+QString objectLookupMisfit(sqlite3* h, const QString& table, long long object)
+{
+    const auto count = [&](const QString& catalog, const QString& field) {
+        kv::dbi::Stmt st(h, QStringLiteral("SELECT count(DISTINCT %1) FROM \"main\".%2").arg(quoted(field), quoted(catalog)));
+        return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+    };
+    const auto chosen = [&](const QString& field, const QString& extra = QString()) -> std::pair<bool, long long> {
+        kv::dbi::Stmt st(h, QStringLiteral("SELECT %1%2 FROM \"main\".%3 WHERE \"Soot\" = ?1").arg(quoted(field), extra, quoted(table)));
+        sqlite3_bind_int64(st.get(), 1, object);
+        if (!st.step() || sqlite3_column_type(st.get(), 0) != SQLITE_INTEGER)
+            return {false, 0};
+        return {true, sqlite3_column_int64(st.get(), 0)};
+    };
+    const auto said = [&](const QString& words, long long position, const QString& catalog, long long n) {
+        return QStringLiteral("у %1 в поле «%2» выбран %3-й пункт списка, а %4 их %5")
+            .arg(objectSaid(h, object), words)
+            .arg(position + 1)
+            .arg(catalogSaid(catalog, true))
+            .arg(n);
+    };
+    // The building kind or work category, by the premises kind.
+    if (table.compare(QLatin1String("fo2"), Qt::CaseInsensitive) == 0) {
+        const auto [has, position] = chosen(QStringLiteral("Co1"));
+        const auto [hasLst, lst] = chosen(QStringLiteral("Lst"));
+        if (has && hasLst && (lst == 0 || lst == 1)) {
+            const QString catalog = lst == 1 ? QStringLiteral("ntp") : QStringLiteral("nto");
+            const long long n = count(catalog, lst == 1 ? QStringLiteral("kat") : QStringLiteral("zdn"));
+            if (position >= n)
+                return said(lst == 1 ? QStringLiteral("категория работ") : QStringLiteral("вид здания"), position, catalog, n);
+        }
+    }
+    for (const Lookup& l : declaredLookups()) {
+        if (!l.list || table.compare(QString::fromUtf8(l.from->table), Qt::CaseInsensitive) != 0)
+            continue;
+        const auto [has, position] = chosen(QString::fromUtf8(l.rule->field));
+        if (!has)
+            continue;
+        const long long n = count(l.table, l.field);
+        if (position >= n)
+            return said(QString::fromUtf8(l.rule->words), position, l.table, n);
     }
     return QString();
 }

@@ -8,7 +8,9 @@
 #include "platform/files/files.h"
 #include "platform/text/program_error.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -25,6 +27,9 @@
 
 namespace backup::restore {
 
+QString finishedMark(const QString& fresh);
+void syncFolder(const QString& folder);
+
 namespace {
 
 // Writes the file to the disk before it is put anywhere a start would take it.
@@ -40,6 +45,8 @@ void syncToDisk(const QString& path, const Tell& tell = {})
         throw ProgramError(QStringLiteral("Не удалось записать на диск файл %1: %2").arg(native(path), kv::systemErrorReason(error)));
 }
 
+} // namespace
+
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -48,6 +55,8 @@ void syncFolder(const QString& folder)
         ::close(fd);
     }
 }
+
+namespace {
 
 // Writes the file `fresh` anew in the program's own tables and indexes (programTables,
 // TDM::createProgramIndexes): the archive's object rows, and every catalog from the
@@ -147,6 +156,24 @@ void writeRebuiltDatabase(const QString& fresh, const QString& liveFile, const Q
     told(progress);
     // The program must start on what was written (its indexes are there: it writes nothing).
     TDM opened(fresh);
+}
+
+} // namespace
+
+// Beside the file written anew in its temporary folder once it is finished, on the disk
+// and opens as the program opens it: a start after the restore was broken off before the
+// file left that folder finds it finished, not a scrap.
+QString finishedMark(const QString& fresh) { return fresh + QStringLiteral(".finished"); }
+
+namespace {
+
+void markFinished(const QString& fresh)
+{
+    QFile mark(finishedMark(fresh));
+    if (!mark.open(QIODevice::WriteOnly) || mark.write("1") != 1 || !mark.flush() || ::fsync(mark.handle()) != 0)
+        throw ProgramError(QStringLiteral("Не удалось записать файл %1").arg(native(finishedMark(fresh))));
+    mark.close();
+    syncFolder(QFileInfo(fresh).absolutePath());
 }
 
 // A temporary folder beside the live file for the file written anew, with room for
@@ -283,6 +310,8 @@ QString replaceDatabaseFile(const QString& livePath, const QString& sourceFile, 
         writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
     else
         writeRebuiltDatabase(fresh, QString(), sourceFile, true, progress);
+    markFinished(fresh);
+    told(progress);
     moveBeside(fresh, livePath);
     told(progress);
     return putInPlace(livePath, progress);
@@ -303,6 +332,8 @@ void replaceOpenDatabase(kv::Database& db, const QString& sourceFile, const Tell
         const auto scratch = scratchBeside(QFileInfo(livePath).absolutePath(), QFileInfo(sourceFile).size());
         const QString fresh = scratch->filePath(kDatabaseFile);
         writeRebuiltDatabase(fresh, livePath, sourceFile, archiveHoldsTemplates(sourceFile), progress);
+        markFinished(fresh);
+        told(progress);
         moveBeside(fresh, livePath);
     }
     told(progress);
@@ -333,5 +364,34 @@ QString rebuiltFile(const QString& livePath) { return livePath + QStringLiteral(
 QString keptDamagedFile(const QString& livePath) { return livePath + QStringLiteral(".damaged"); }
 
 QString putRebuiltInPlace(const QString& livePath) { return restore::putInPlace(livePath, {}); }
+
+bool takeUpFinishedRebuild(const QString& livePath)
+{
+    const QString rebuilt = rebuiltFile(livePath);
+    if (QFileInfo::exists(rebuilt) || QFileInfo(rebuilt).isSymLink())
+        return false;
+    static const QRegularExpression name(QStringLiteral("^Database-[A-Za-z0-9]{6}$"));
+    const QString folder = QFileInfo(livePath).absolutePath();
+    QString newest;
+    QDateTime newestTime;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!fi.fileName().startsWith(QLatin1String("Database-")) || !name.match(fi.fileName()).hasMatch())
+            continue;
+        const QFileInfo file(QDir(fi.absoluteFilePath()).filePath(kDatabaseFile));
+        if (!file.isFile() || file.isSymLink() || !QFileInfo(restore::finishedMark(file.absoluteFilePath())).isFile())
+            continue;
+        if (newest.isEmpty() || file.lastModified() > newestTime) {
+            newest = file.absoluteFilePath();
+            newestTime = file.lastModified();
+        }
+    }
+    if (newest.isEmpty())
+        return false;
+    // The rename the broken-off restore did not make; its folder goes as any left behind.
+    if (::rename(QFile::encodeName(newest).constData(), QFile::encodeName(rebuilt).constData()) != 0)
+        return false;
+    restore::syncFolder(folder);
+    return true;
+}
 
 } // namespace backup

@@ -802,4 +802,51 @@ QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def, 
 
 QString tableMisfit(sqlite3* h, const QString& schema, const kv::TableDef& def) { return tableMisfit(h, schema, def, nullptr); }
 
+QString objectRowsMisfit(sqlite3* h, const kv::TableDef& def, long long object)
+{
+    const CheckedColumns columns(def);
+    if (columns.fields.empty() || columns("Soot") < 0)
+        return QString();
+    const RowNames rowNames(h, def, columns);
+    DeclaredValues declared(def, columns, rowNames);
+    const RowCheck check(columns, declared);
+    QStringList names;
+    for (const kv::FieldDef* f : columns.fields)
+        names << quoted(f->name);
+    kv::dbi::Stmt rows(h, QStringLiteral("SELECT %1 FROM \"main\".%2 WHERE \"Soot\" = ?1").arg(names.join(QStringLiteral(", ")), quoted(def.name)));
+    sqlite3_stmt* st = rows.get();
+    sqlite3_bind_int64(st, 1, object);
+    RowRead read;
+    read.type.resize(columns.fields.size());
+    read.number.resize(columns.fields.size());
+    long long count = 0;
+    while (rows.step()) {
+        ++count;
+        if (check.passes(st))
+            continue;
+        read.read(st);
+        QString said = valueMisfit(st, columns, def.name, rowNames, count, read);
+        if (said.isEmpty())
+            said = declared.row(st, read);
+        if (!said.isEmpty())
+            return said;
+    }
+    return QString();
+}
+
 } // namespace backup::restore
+
+namespace backup {
+
+QString objectRowsMisfit(kv::Database& db, const QString& table, int nom)
+{
+    for (const kv::TableDef& def : programTables())
+        if (def.name.compare(table, Qt::CaseInsensitive) == 0)
+            return restore::saidInRussian([&] {
+                const QString misfit = restore::objectRowsMisfit(db.handle(), def, nom);
+                return misfit.isEmpty() ? restore::objectLookupMisfit(db.handle(), def.name, nom) : misfit;
+            });
+    return QString();
+}
+
+} // namespace backup

@@ -1,4 +1,5 @@
 // The main window: start-up states, the object list, selection and refusals.
+#include "app/backup.h"
 #include "app/about.h"
 #include "envelope/gr1.h"
 #include "envelope/pot.h"
@@ -126,8 +127,10 @@ TEST(MainWindow, EmptyObjectTableGivesAnEmptyList)
 {
     TestProgram p({.settingsFile = false, .start = false});
     {
+        // No object, and no row of one.
         kv::Database db(p.path("Database/zbq.sqlite"));
-        db.exec("delete from main");
+        for (const QString& t : backup::objectTables())
+            db.exec("delete from " + t + (t == "gvss" || t == "gvso" ? " where Soot <> 0" : ""));
     }
     p.start();
     EXPECT_EQ(p.form1().ListBox1->count(), 0);

@@ -8,6 +8,7 @@
 #include "app/sozd.h"
 #include "data/dm.h"
 #include "platform/db/db.h"
+#include <sqlite3.h>
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,24 @@ inline void plantRows(int soot, const QStringList& tables)
             DM->database().exec("insert into " + t + " (Nom, Soot) values (?1, ?2)", {t == "gvso" ? 0 : 1, soot});
         else
             DM->database().exec("insert into " + t + " (Soot) values (?1)", {soot});
+    }
+}
+
+// Rows of object `soot` in the tables, each a copy of the sample object's row (every
+// value inside its field's domain, as a window stores it); a table where the sample has
+// none gets a row of Soot alone.
+inline void plantSampleRows(int soot, const QStringList& tables)
+{
+    for (const QString& t : tables) {
+        QStringList columns;
+        for (const kv::FieldDef& f : TDM::tableDef(t)->fields)
+            if (f.name.compare("Soot", Qt::CaseInsensitive) != 0)
+                columns << "\"" + f.name + "\"";
+        DM->database().exec("insert into " + t + " (Soot, " + columns.join(',') + ") select ?1, " + columns.join(',') + " from " + t
+                                + " where Soot = 1",
+                            {soot});
+        if (sqlite3_changes(DM->database().handle()) == 0)
+            plantRows(soot, {t});
     }
 }
 

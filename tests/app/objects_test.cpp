@@ -116,7 +116,7 @@ void expectRow(const QString& table, int nom, const Expected& expected)
 std::map<QString, Expected> defaultRowsOfASchool()
 {
     std::map<QString, Expected> e;
-    add(e["fo2"], "Tvn=16 Fio=45 Vel=0.2 Klz=Москва Lst=0 Co1=3 Co2=12");
+    add(e["fo2"], "Tvn=16 Fio=45 Vel=0.2 Klz=Москва Lst=0 Co1=3 Co2=37");
     add(e["fo4"], "Tvn=16 Tsr=-3.1 Ndn=214 Gsop=4943.4000244140625 Rst=2.68 Rpp=3.58 Rcp=3.03 Rok=0.45 Rfo=0.37 Ind=0");
     add(e["fo6"], "Vol=12.5 H=10 Et=1 Fst=100 Fpo=10 Fch=10 Fok=10 Fdv=1 Ffo=0 Fob=131 Sok=0.36 Vok=6 Sfo=0 Co1=-1 Co2=-1");
     for (const QString c : {"c", "k", "p"})
@@ -228,13 +228,13 @@ TEST(ObjectCreation, ListChoicesFollowTheBuildingType)
     };
     const QVariant empty;
     const Case cases[] = {
-        {3, 2, 4, 0, 3, 3},             // map: 3 -> 3
+        {3, 2, 4, 0, 3, 2},             // the third public type: "Тип 02" is of no class
         {8, 1, 1, 0, 0, -1},            // map: 8 -> -1
         {5, 3, empty, 1, 1, 0},         // industrial group, no class
         {21, 1, 3, 0, 2, 0},
         {2, 2, 0, 0, empty, 2},         // class 0 gives no kind
         {39, 4, 1, empty, 0, -1},       // beyond the map, class 1
-        {40, 5, 4, empty, 3, empty},    // beyond the map, another class
+        {40, 5, 4, empty, 3, 35},       // beyond the map: its place among the public types
     };
     TestProgram p;
     std::map<int, TypeRow> special;
@@ -636,7 +636,7 @@ TEST(ObjectCopy, NameIsCutToFiftyAndMustBeFree)
     // A second copy of the same object would share the first copy's name.
     choose(*p.form1().ListBox1, kSample);
     click(*p.form1().N29);
-    EXPECT_TRUE(p.messages().empty());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("\n").toStdString();
     choose(*p.form1().ListBox1, kSample);
     const int rows = mainRows();
     click(*p.form1().N29);
@@ -645,7 +645,9 @@ TEST(ObjectCopy, NameIsCutToFiftyAndMustBeFree)
     EXPECT_EQ(DM->mainNom->asInteger(), 1);
 }
 
-TEST(ObjectCopy, ASourceWithoutWizardRowsGivesDefaultRows)
+// A source without rows in the wizard tables gives a copy without them: a default row
+// without the building type and volume would hold empty fields that must be filled in.
+TEST(ObjectCopy, ASourceWithoutWizardRowsGivesACopyWithoutThem)
 {
     TestProgram p;
     p.addObjectRow(2, "Котельная");
@@ -653,14 +655,9 @@ TEST(ObjectCopy, ASourceWithoutWizardRowsGivesDefaultRows)
     choose(*p.form1().ListBox1, "Котельная");
     click(*p.form1().N29);
     EXPECT_TRUE(p.messages().empty());
-    auto expected = defaultRowsOfASchool();
-    // Without a building type and volume these stay empty.
-    for (const char* f : {"Tvn", "Lst", "Co1", "Co2"})
-        expected["fo2"].erase(f);
-    expected["fo4"].erase("Tvn");
-    expected["fo6"].erase("Vol");
+    EXPECT_EQ(storedMainRow(3).value("Nam").toString(), "Копия Котельная");
     for (const QString& t : wizardTableNames())
-        expectRow(t, 3, expected.at(t));
+        EXPECT_EQ(rowsOf(t, 3), 0) << t.toStdString();
     // Object 1's rows were not copied in their place.
     EXPECT_EQ(rowsOf("fo2", 1), 1);
 }
@@ -1028,7 +1025,7 @@ TEST(ObjectList, CreateCopyAndDeleteListWhatTheStoreHolds)
     int nom = 2;
     for (const char* name : {"Дом 5", "дом 5", "Баня", "Ясли", "school", "School 2", "Клуб", "Клуб"}) {
         p.addObjectRow(nom, name);
-        plantRows(nom++, wizardTableNames());
+        plantSampleRows(nom++, wizardTableNames());
     }
     TForm1& f = p.form1();
     f.FillObjectList();

@@ -56,6 +56,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,27 @@ constexpr int kSlowerBy = 1;
 // A wait for what must come, however slow the machine: reached only by a run in which
 // it never comes (ctest stops a test program after KV_TEST_TIMEOUT, 600 s).
 constexpr int kNeverMs = 120000 * kSlowerBy;
+
+// A start on a file the program did not write last and that fails the checks of an
+// archive's database: said, the restore declined and the file taken as it is, as a
+// user who wants to see what the file holds does. Returns what the start said first.
+QString startAsItIs(TestProgram& p)
+{
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
+    p.messages().answer(kv::Answer::Yes);
+    p.start();
+    const QStringList said = p.messages().texts();
+    EXPECT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    const QString first = said.value(0);
+    EXPECT_TRUE(first.startsWith("База данных " + QDir::toNativeSeparators(databaseOf(p)) + " не подходит программе: "))
+        << first.toStdString();
+    EXPECT_TRUE(first.endsWith("\rВосстановить базу данных из архива рабочей папки?")) << first.toStdString();
+    EXPECT_TRUE(said.value(1).startsWith(first.left(first.lastIndexOf('\r')) + "\rРаботать с этой базой данных, не восстанавливая ее?"))
+        << said.value(1).toStdString();
+    p.messages().clear();
+    return first;
+}
 
 // The built program run with no display from the test's folder, where it finds its
 // database beside itself (linked there where the disk allows, copied otherwise).
@@ -424,8 +446,14 @@ TEST(OneProgramPerDatabase, ADatabaseWhoseObjectsShareANumberStillOpensAndNumber
         db.exec("drop index if exists main_nom");
         db.exec("insert into main (Nom, Nam) values (1, 'Двойник')");
     }
+    // Said at the start, as the restore says it of an archive; with no archive to restore
+    // from, the user chooses to work on it as it is.
+    p.messages().answer(kv::Answer::Yes);
     p.start();
-    EXPECT_TRUE(p.messages().texts().isEmpty());
+    ASSERT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().texts().first().startsWith("Объекты в базе данных " + QDir::toNativeSeparators(databaseOf(p))
+                                                        + " записаны с ошибкой: номер 1 носят несколько объектов.\r"))
+        << p.messages().texts().first().toStdString();
     EXPECT_EQ(objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500), 2);
 }
 
@@ -730,7 +758,16 @@ TEST(DamagedDatabase, DamageDeepInASmallFileIsSaidOnceTheProgramIsUp)
     const int page = scalarOf(db, "select max(pageno) from dbstat where name = 'tps' and pagetype = 'leaf'").toInt();
     if (page == 0)
         GTEST_SKIP() << "this SQLite has no page statistics to find a deep page by";
+    // A file the program wrote last, then spoilt where the disk keeps it (no writer
+    // changes its time): the start does not read it whole.
+    p.start();
+    p.stop();
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &before), 0);
     ASSERT_TRUE(spoilPage(db, page));
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(db).constData(), times, 0), 0);
+    p.messages().clear();
     p.start();
     EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
     // The events run until the damage is said (the program reads the file a second
@@ -818,9 +855,16 @@ TEST(KilledProgram, EveryObjectStaysWholeWhateverTheProgramWasDoing)
         EXPECT_TRUE(done.contains(op)) << op.toStdString();
     EXPECT_TRUE(done.contains(restored)) << done.join('\n').toStdString();
     // The last one's lock and temporary folders are left behind; a start takes over
-    // the one and clears the others.
+    // the one and clears the others. A restore killed once its new file was finished
+    // is said and offered to be finished (declined here); nothing else is said.
+    p.messages().clear();
+    p.messages().answer(kv::Answer::No);
     p.start();
-    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    const QStringList said = p.messages().texts();
+    EXPECT_TRUE(said.isEmpty()
+                || (said.size() == 2 && said.at(0).startsWith("Восстановление базы данных из архива не было завершено: база данных ")
+                    && said.at(1).startsWith("База данных " + QDir::toNativeSeparators(db) + " осталась прежней, файл ")))
+        << said.join('\n').toStdString();
     for (const QString& f : {p.workFolder(), p.path("Database")})
         EXPECT_TRUE(QDir(f).entryList({"Database-*", "*.part"}, QDir::Dirs | QDir::Files).isEmpty());
 }
@@ -1369,7 +1413,7 @@ TEST(Restore, TheMenuTakesOnlyWhatTheProgramReadsAsItsOwn)
         for (const QString& sql : doctoredArchives().front().sql)
             live.exec(sql);
     }
-    p.start();
+    startAsItIs(p);
     EXPECT_NE(buildingKindsAfterRestore(p, p.form1().ListBox1->item(0)), "");
     p.messages().clear();
     click(*p.form1().N24);
@@ -2048,7 +2092,7 @@ TEST(Restore, AGoodArchiveRepairsALiveCatalogNoWindowCanRead)
     for (const QStringList& sql : spoiltLiveCatalogs()) {
         SCOPED_TRACE(("the menu: " + sql.join("; ")).toStdString());
         spoil(sql);
-        p.start();
+        startAsItIs(p);
         // The building kinds are read from their own catalog whatever pna or ud hold.
         if (sql.front() != "delete from pna" && !sql.front().startsWith("update ud")) {
             EXPECT_NE(buildingKindsAfterRestore(p, object), "");
@@ -2443,7 +2487,7 @@ TEST(Restore, EveryObjectKeepsWhatItChoseByItsPlaceInACatalogList)
             SCOPED_TRACE("the menu");
             p.stop();
             changeFile(db, spoil.sql);
-            p.start();
+            startAsItIs(p);
             if (!spoil.shownBefore.isEmpty()) {
                 EXPECT_EQ(schoolAsShown(p), spoil.shownBefore);
             } else {

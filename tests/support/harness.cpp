@@ -1,5 +1,6 @@
 #include "tests/support/harness.h"
 
+#include "app/backup.h"
 #include "app/saf.h"
 
 #include "app/startup.h"
@@ -68,6 +69,13 @@ TestProgram::TestProgram(ProgramOptions options)
     if (!QFile::copy(QStringLiteral(KV_SAMPLE_DB), root + "/Database/zbq.sqlite"))
         throw std::runtime_error("cannot copy the sample database");
     QFile(root + "/Database/zbq.sqlite").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        // The shipped database as a program that ended cleanly on it leaves it: stamped,
+        // so a start does not check it whole each time (that it passes the check has a
+        // test of its own); a change made to it before a start is checked.
+        kv::Database db(root + "/Database/zbq.sqlite");
+        backup::stampDatabase(db);
+    }
     for (const char* d : {"form", "Form1", "Form2", "Bmp"})
         copyDir(QStringLiteral(KV_SOURCE_DIR) + "/" + d, root + "/" + d);
     kv::setProgramFolder(root);

@@ -9,6 +9,7 @@
 #include "tests/support/restore_support.h"
 
 #include <QDate>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,7 +103,15 @@ QStringList doctoring(const DomainCase& c)
 // the field, the value and the limit: the row by its name in the catalog (by its place
 // where it has none), or by its object. The name is read from the live file, whose
 // first row the archive's is.
+QString refusedRow(const QString& live, const DomainCase& c);
+
 QString refusalOf(const QString& live, const DomainCase& c)
+{
+    return QStringLiteral("База данных архива не подходит программе: %1.\rВыберите другой архив").arg(refusedRow(live, c));
+}
+
+// The row, the field, the value and the limit, as every refusal of the case says them.
+QString refusedRow(const QString& live, const DomainCase& c)
 {
     const kv::rules::TableRules& t = *kv::rules::tableRules(c.table);
     QString row;
@@ -129,7 +138,7 @@ QString refusalOf(const QString& live, const DomainCase& c)
         row = kv::rules::tableWords(c.table, true)
             + (name.isEmpty() ? QStringLiteral(" у объекта № %1").arg(object) : QStringLiteral(" у объекта «%1»").arg(name));
     }
-    return QStringLiteral("База данных архива не подходит программе: %1 %2.\rВыберите другой архив").arg(row, c.why);
+    return row + QLatin1Char(' ') + c.why;
 }
 
 } // namespace
@@ -200,3 +209,40 @@ TEST(Restore, AValueJustBeyondItsFieldsDomainIsRefusedOnEveryRoad)
     }
 }
 
+// Every declared field just beyond its domain, now in the file the program starts on (a
+// file the program did not write last): each start says so naming the catalog or the
+// object data, the row, the field, the value and the limit, as the restore names them,
+// offers the restore of the working folder's archive, and, both declined, does not start;
+// the file stays as it was.
+TEST(StartFile, AValueJustBeyondItsFieldsDomainIsSaidAtTheStart)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    archiveChangedBy(p, {}, QDateTime(QDate(2024, 8, 1), QTime(0, 0, 0)));
+    p.stop();
+    const QByteArray pristine = fileBytes(db);
+    const std::vector<DomainCase> cases = fieldsJustOutside();
+    ASSERT_GT(cases.size(), 300u);
+    for (const DomainCase& c : cases) {
+        const std::string what = c.table.toStdString() + "." + c.rule->field + " = " + c.value.toString().toStdString();
+        writeFileBytes(db, pristine);
+        const QString reason = refusedRow(db, c);
+        {
+            kv::Database live(db);
+            for (const QString& sql : doctoring(c))
+                live.exec(sql);
+        }
+        const QByteArray doctored = fileBytes(db);
+        p.messages().clear();
+        p.messages().answer(kv::Answer::No);
+        p.messages().answer(kv::Answer::No);
+        EXPECT_THROW(p.start(), ProgramError) << what;
+        const QString lead = "База данных " + QDir::toNativeSeparators(db) + " не подходит программе: " + reason + ".";
+        EXPECT_EQ(p.messages().texts(),
+                  (QStringList{lead + "\rВосстановить базу данных из архива рабочей папки?",
+                               lead + "\rРаботать с этой базой данных, не восстанавливая ее? Значения, которые не подходят программе, "
+                                      "останутся в ней: окна объектов откажут в них, а при следующем запуске программа скажет о них снова"}))
+            << what;
+        EXPECT_EQ(fileBytes(db), doctored) << what;
+    }
+}

@@ -224,9 +224,9 @@ std::vector<ListCase> listCases(const QString& db)
 
 // Whether `said` refuses the case's archive naming the item its object would lose (or,
 // for the building types, the object's type, which the type list's rule says first).
-bool refusedNamingTheItem(const QString& said, const ListCase& c)
+bool refusedNamingTheItem(const QString& said, const ListCase& c, const QString& head = QStringLiteral("База данных архива не подходит программе: "))
 {
-    if (!said.contains("База данных архива не подходит программе: "))
+    if (!said.contains(head))
         return false;
     if (said.contains("«" + c.item + "»") && said.contains(reaches().at(c.position).object))
         return true;
@@ -396,4 +396,48 @@ TEST(StoredLists, TheRefusalNamesTheListTheItemAndTheObject)
               "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов зданий с вентиляционной "
               "характеристикой нет «Бани», а тип здания системы вентиляции объекта программа находит по его месту в этом списке: "
               "объект «Школа № 1 (образец)» получил бы «Прачечные» вместо «Пассажи и универмаги».\rВыберите другой архив");
+}
+
+// Every declared position's list in another edition, now in the file the program starts
+// on: the list lacking its first item, with it renamed, with an extra item first — the
+// start says so naming the item the object would lose, offers the restore, and with both
+// declined does not start, the file as it was; an extra item at the end moves nobody: the
+// program starts without a word and the object's window shows the item it chose.
+TEST(StartFile, ACatalogOfAnotherEditionIsSaidAtTheStart)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const std::vector<ListCase> cases = listCases(db);
+    ASSERT_GE(cases.size(), 32u);
+    archiveChangedBy(p, {}, QDateTime(QDate(2024, 10, 1), QTime(0, 0, 0)));
+    p.stop();
+    const QByteArray pristine = fileBytes(db);
+    const QString head = "База данных " + QDir::toNativeSeparators(db) + " не подходит программе: ";
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.position.toStdString() + ", " + c.what.toStdString());
+        writeFileBytes(db, pristine);
+        {
+            kv::Database live(db);
+            for (const QString& sql : c.sql)
+                live.exec(sql);
+        }
+        const QByteArray doctored = fileBytes(db);
+        p.messages().clear();
+        if (!c.restores) {
+            p.messages().answer(kv::Answer::No);
+            p.messages().answer(kv::Answer::No);
+            EXPECT_THROW(p.start(), ProgramError);
+            const QStringList said = p.messages().texts();
+            ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+            EXPECT_TRUE(said.at(0).startsWith(head)) << said.at(0).toStdString();
+            EXPECT_TRUE(refusedNamingTheItem(said.at(0), c, head)) << said.at(0).toStdString();
+            EXPECT_TRUE(said.at(0).endsWith("\rВосстановить базу данных из архива рабочей папки?")) << said.at(0).toStdString();
+            EXPECT_EQ(fileBytes(db), doctored);
+            continue;
+        }
+        p.start();
+        EXPECT_EQ(p.messages().texts(), QStringList{});
+        EXPECT_EQ(reaches().at(c.position).shown(p), c.item);
+        p.stop();
+    }
 }
