@@ -356,7 +356,6 @@ TForm63::TForm63()
         b->setBounds(x, 104, 110, 32);
         x += 130;
     }
-    setDefaultButton(Button2);
 
     const auto step = [this](const char* name) {
         auto* b = new kv::Button(this, name);
