@@ -403,7 +403,7 @@ void TForm63::ask(int callerId, ObjectSaveRequest request)
     const QString title = caller && !caller->owner().isEmpty() ? caller->ownerTitle()
                                                                : objects::subjectName(owner).value_or(QString());
     const kv::OwnerScope scope(owner, title);
-    Label1->setCaption(kv::unsavedDataQuestion(caller ? QStringList{caller->caption()} : QStringList()));
+    Label1->setCaption(kv::messageLines(kv::unsavedDataQuestion(caller ? QStringList{caller->caption()} : QStringList())));
     show();
 }
 

@@ -314,8 +314,7 @@ public:
     void setCancelButton(Button* button);
     Button* defaultButton() const { return defaultButton_; }
     Button* cancelButton() const { return cancelButton_; }
-    // The window's way out: Escape (where no cancel button is set) and the close icon
-    // press it as the user would, so that they ask what it asks and leave as it
+    // The window's way out: Escape and the close icon press it as the user would, so that they ask what it asks and leave as it
     // leaves; a window that has one is given its close icon when shown. Undeclared, it
     // is the cancel button, else the button whose caption begins with "Выход" (a
     // shown one first). A window whose way out reads otherwise ("Выйти", "Не сохранять

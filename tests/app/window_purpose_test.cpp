@@ -189,6 +189,8 @@ TEST(WindowPurpose, TheTemplatesReplaceAnObjectsTypedGroupOnlyAfterAQuestion)
     EXPECT_EQ(p.messages().pendingAnswers(), 0);
     EXPECT_TRUE(f.forTemplates());
     EXPECT_TRUE(f.owner().isEmpty());
+    ASSERT_EQ(p.messages().shown().size(), 2u);
+    EXPECT_EQ(p.messages().shown()[1].text, p.messages().shown()[0].text);
 }
 
 // A window opened for an object says so in its title bar.
