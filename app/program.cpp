@@ -503,7 +503,7 @@ bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
     const QString question = QStringLiteral("Не сохраняются %1: затраты, тарифы, выбранное оборудование и поправки мероприятий, "
                                             "введенные в окнах\r%2\r%3")
                                  .arg(when, lines.join(QStringLiteral(";\r")), proceed);
-    return kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape) == kv::Answer::Yes;
+    return kv::askUnsavedData(question) == kv::Answer::Yes;
 }
 
 bool Program::keepsTypedValuesInMemory(const kv::Form& w) const

@@ -3,6 +3,7 @@
 #include "platform/ui/unsaved.h"
 
 #include "app/morvu.h"
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "envelope/wizard.h"
@@ -320,13 +321,11 @@ TForm63::TForm63()
 {
     setCaption(QStringLiteral("Сохранение объекта"));
     setCentered(true);
-    setClientSize(400, 120);
     // The question left open when the selection leaves its object: answered now, while
     // the object's rows are still the current ones; Escape keeps both where they are.
     OnLeaveQuery = [this] {
         const QString window = request_.caller ? request_.caller->caption() : caption();
-        switch (kv::messages().ask(kv::unsavedDataQuestion({window}),
-                                   kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape)) {
+        switch (kv::askUnsavedData(kv::unsavedDataQuestion({window}))) {
         case kv::Answer::Yes:
             Button2Click();
             return !visible();
@@ -338,18 +337,25 @@ TForm63::TForm63()
         }
     };
 
+    // The same question as a door asks about the same data: its text names the window
+    // and the object, its answers are those of every such question, in their order.
+    setClientSize(440, 150);
     Label1 = new kv::Label(this, "Label1", QStringLiteral("Подтвердите сохранение новых введенных данных объекта"));
-    Label1->setBounds(12, 14, 376, 40);
+    Label1->setBounds(12, 10, 416, 84);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setBold(true);
     Label1->setFontColor(QColor(128, 0, 0)); // maroon
-    Button1 = new kv::Button(this, "Button1", QStringLiteral("НЕТ"));
-    Button1->setBounds(20, 72, 110, 32);
-    Button2 = new kv::Button(this, "Button2", QStringLiteral("ДА"));
-    Button2->setBounds(145, 72, 110, 32);
+    Button1 = new kv::Button(this, "Button1", QStringLiteral("Нет"));
+    Button2 = new kv::Button(this, "Button2", QStringLiteral("Да"));
     Button12 = new kv::Button(this, "Button12", QStringLiteral("Отмена"));
-    Button12->setBounds(270, 72, 110, 32);
+    int x = 30;
+    for (const kv::QuestionAnswer& a : kv::questionAnswers(kv::kUnsavedDataAnswers)) {
+        kv::Button* b = a.answer == kv::Answer::Yes ? Button2 : a.answer == kv::Answer::No ? Button1 : Button12;
+        b->setCaption(a.caption);
+        b->setBounds(x, 104, 110, 32);
+        x += 130;
+    }
 
     const auto step = [this](const char* name) {
         auto* b = new kv::Button(this, name);
@@ -390,6 +396,14 @@ void TForm63::ask(int callerId, ObjectSaveRequest request)
 {
     pv().saveCallerId = callerId;
     request_ = std::move(request);
+    // Named as the object the window left was opened for; asked outside any window,
+    // the selected object's.
+    const kv::Form* caller = request_.caller;
+    const QString owner = caller && !caller->owner().isEmpty() ? caller->owner() : objects::subject();
+    const QString title = caller && !caller->owner().isEmpty() ? caller->ownerTitle()
+                                                               : objects::subjectName(owner).value_or(QString());
+    const kv::OwnerScope scope(owner, title);
+    Label1->setCaption(kv::messageLines(kv::unsavedDataQuestion(caller ? QStringList{caller->caption()} : QStringList())));
     show();
 }
 

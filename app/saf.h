@@ -85,9 +85,9 @@ class TForm63 : public kv::Form {
 public:
     TForm63();
 
-    kv::Label* Label1;   // "Подтвердите сохранение новых введенных данных объекта"
-    kv::Button* Button1; // "НЕТ": leaves the window without saving
-    kv::Button* Button2; // "ДА": saves and leaves
+    kv::Label* Label1;   // the question: the window left and its object (kv::unsavedDataQuestion)
+    kv::Button* Button1; // "Нет": leaves the window without saving
+    kv::Button* Button2; // "Да": saves and leaves
     kv::Button* Button12; // "Отмена" (also Escape and the close icon): back to the window
     // The write steps, one per caller (hidden; run by "ДА" only).
     kv::Button* Button3;  // caller 2

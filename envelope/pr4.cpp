@@ -40,6 +40,7 @@ TForm49::TForm49()
     Button1->setBounds(48, 136, 110, 28);
     Button2 = new kv::Button(this, "Button2", "Отмена");
     Button2->setBounds(208, 136, 110, 28);
+    setLeaveButton(Button2); // Escape and the close icon leave as "Отмена" does
 
     Button1->OnClick = [this] { Button1Click(); };
     Button2->OnClick = [this] { Button2Click(); };

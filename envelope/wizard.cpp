@@ -447,8 +447,7 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
                 left();
             return;
         }
-        const kv::Answer a = kv::messages().ask(kv::unsavedDataQuestion({own.caption()}),
-                                                kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape);
+        const kv::Answer a = kv::askUnsavedData(kv::unsavedDataQuestion({own.caption()}));
         if (a == kv::Answer::Yes)
             throw;
         if (a != kv::Answer::No) {
@@ -503,8 +502,7 @@ void exitWithSave(int callerId, kv::Form& own, const std::function<void()>& stat
     if (leavingStayed) {
         // The selection is leaving the object: the question is answered now, while the
         // object's rows are still the current ones.
-        const kv::Answer a = kv::messages().ask(kv::unsavedDataQuestion({own.caption()}),
-                                                kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape);
+        const kv::Answer a = kv::askUnsavedData(kv::unsavedDataQuestion({own.caption()}));
         if (a != kv::Answer::Yes && a != kv::Answer::No) {
             *leavingStayed = true;
             return;

@@ -643,7 +643,7 @@ void TForm57::Button4Click()
     v.heatingSeasonDays = days;
     v.heatingSeasonWorkDays = workDays;
     if (!input.heatingLoadGiven) {
-        input.Edit19->setText(designLoad);
+        input.showDesignLoad(designLoad);
     } else if (!specific.isEmpty()) {
         // Quietly, so that a focused characteristic does not convert the kept load back.
         auto handler = std::move(input.Edit87->OnChange);

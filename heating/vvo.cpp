@@ -586,6 +586,15 @@ void TForm55::showStoredCapacities(const QString& air, const QString& heat)
         saved_.at(Group::Ventilation).mark(int(std::find(fields.begin(), fields.end(), e) - fields.begin()));
 }
 
+void TForm55::showDesignLoad(const QString& load)
+{
+    const std::size_t at = heating_->indexOf(Edit19);
+    const bool typedHere = heating_->typed(at);
+    Edit19->setText(load);
+    if (!typedHere)
+        heating_->markShown(at);
+}
+
 void TForm55::markSaved()
 {
     objectGone_ = false; // filled for the object chosen now

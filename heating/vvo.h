@@ -196,6 +196,10 @@ public:
     // window writes what toStore tells, the question on leaving asks about what was
     // typed, and a save of another window is taken in (followStoredHeating).
     const kv::StoredFields& heatingFields() const { return *heating_; }
+    // The design load the heating analysis's save works out, put in its field: a
+    // result the program gives, asked about on leaving only where the user typed that
+    // field himself (it is stored with the group's next save all the same).
+    void showDesignLoad(const QString& load);
     // The ventilation group's fields with the stored field each shows and its save
     // writes (the capacities the ventilation window stores too).
     std::vector<kv::StoredField> ventilationStoredFields() const;

@@ -676,7 +676,7 @@ bool TForm85::mayLeave()
                                             "Подтвердите сохранение новых введенных данных %2")
                                  .arg(pv().selectedConsumerGroup)
                                  .arg(heldPurpose());
-    switch (kv::messages().ask(question, kv::Answer::Yes | kv::Answer::No | kv::Answer::Escape)) {
+    switch (kv::askUnsavedData(question)) {
     case kv::Answer::Yes: {
         // Stored as its calculating button stores it: with the results of what was
         // typed. A calculation refused (it has said why) keeps the user in the window.

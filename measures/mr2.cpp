@@ -94,6 +94,7 @@ TForm47::TForm47()
     Button1->setBounds(300, 420, 116, 30);
     Button2 = new kv::Button(this, "Button2", QStringLiteral("Выйти"));
     Button2->setBounds(426, 420, 116, 30);
+    setLeaveButton(Button2); // Escape and the close icon leave as "Выйти" does
 
     ComboBox1->OnChange = [this] { ComboBox1Change(); };
     CheckBox2->OnClick = [this] { CheckBox2Click(); };

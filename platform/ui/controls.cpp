@@ -894,7 +894,8 @@ void Button::click()
 
 bool Button::userClick()
 {
-    if (caption_.trimmed().startsWith(QStringLiteral("Выход")) || form().cancelButton() == this) {
+    if (caption_.trimmed().startsWith(QStringLiteral("Выход")) || form().cancelButton() == this
+        || form().leaveButton() == this) {
         const LeavingGesture leaving;
         return Control::userClick();
     }

@@ -940,6 +940,12 @@ void Form::show()
     else if (!wasVisible)
         setOwner(QString(), QString());
     makeWidget();
+    // A window with a way out can be left from its frame too (userClose): the frame
+    // shows the close icon, whatever the window was made with.
+    if (!wasVisible && !closeIcon_ && leaveButton() && leaveButton()->visible()
+        && !(widget_->windowFlags() & Qt::WindowCloseButtonHint))
+        setWindowFlags(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint,
+                       Qt::CustomizeWindowHint);
     visible_ = true;
     if (!wasVisible) {
         if (!allRealized_) {
@@ -1055,15 +1061,39 @@ void Form::setCancelButton(Button* button)
     cancelButton_ = button;
 }
 
+Button* Form::leaveButton() const
+{
+    if (leaveButton_)
+        return leaveButton_;
+    if (cancelButton_)
+        return cancelButton_;
+    Button* hidden = nullptr;
+    for (Component* c : components_) {
+        auto* b = dynamic_cast<Button*>(c);
+        if (!b || !b->caption().trimmed().startsWith(QStringLiteral("Выход")))
+            continue;
+        if (b->visible())
+            return b;
+        if (!hidden)
+            hidden = b;
+    }
+    return hidden;
+}
+
 bool Form::userDialogKey(QChar key)
 {
-    Button* answer = key == QChar(u'\r') ? defaultButton_ : key == QChar(27) ? cancelButton_ : nullptr;
+    Button* answer = key == QChar(u'\r') ? defaultButton_ : key == QChar(27) ? leaveButton() : nullptr;
     return answer && visible_ && !blockedByModal() && answer->userClick();
 }
 
 bool Form::userClose()
 {
-    if (!visible_ || blockedByModal() || !closeIcon_)
+    if (!visible_ || blockedByModal())
+        return false;
+    // The close icon leaves as the window's way out does, with its question.
+    if (Button* out = leaveButton(); out && out->reachable())
+        return out->userClick();
+    if (!closeIcon_)
         return false;
     const LeavingGesture leaving;
     runUserAction(*this, [this] {

@@ -314,6 +314,13 @@ public:
     void setCancelButton(Button* button);
     Button* defaultButton() const { return defaultButton_; }
     Button* cancelButton() const { return cancelButton_; }
+    // The window's way out: Escape and the close icon press it as the user would, so that they ask what it asks and leave as it
+    // leaves; a window that has one is given its close icon when shown. Undeclared, it
+    // is the cancel button, else the button whose caption begins with "Выход" (a
+    // shown one first). A window whose way out reads otherwise ("Выйти", "Не сохранять
+    // и выйти") declares it.
+    void setLeaveButton(Button* button) { leaveButton_ = button; }
+    Button* leaveButton() const;
     // The user presses Enter ('\r') or Escape ('\x1b') in the window and no control
     // takes it: true when a button answered.
     bool userDialogKey(QChar key);
@@ -325,7 +332,9 @@ public:
     void hide();
     void close(); // hides the window, ends a modal run, runs OnClose
     bool visible() const { return visible_; }
-    // The user's close icon: refused when the window has none.
+    // The user's close icon: its way out pressed where it has one (leaveButton); else
+    // OnCloseQuery asked and the window closed; refused when the window has neither
+    // a way out nor the close icon.
     bool userClose();
 
     // The object the window was opened for (empty: a window of no object — a tool, a
@@ -455,6 +464,7 @@ private:
     mutable QObject* resizeWatcher_ = nullptr;
     Button* defaultButton_ = nullptr;
     Button* cancelButton_ = nullptr;
+    Button* leaveButton_ = nullptr;
     bool mainWindow_ = false;
     bool centered_ = false;
     bool closing_ = false;

@@ -106,34 +106,48 @@ void fitMessageBoxTitle(QMessageBox& box)
 
 namespace {
 
-struct QuestionButton {
-    Answer answer;
-    QMessageBox::StandardButton standard;
-    const char* caption;
-};
-
-const QuestionButton kQuestionButtons[] = {{Answer::Yes, QMessageBox::Yes, "Да"},
-                                           {Answer::No, QMessageBox::No, "Нет"},
-                                           {Answer::Ok, QMessageBox::Ok, "OK"},
-                                           {Answer::Cancel, QMessageBox::Cancel, "Отмена"}};
-
-const char* const kBackButton = "kvBack";
+const char* const kAnswerProperty = "kvAnswer";
 
 } // namespace
+
+std::vector<QuestionAnswer> questionAnswers(Buttons buttons)
+{
+    std::vector<QuestionAnswer> out;
+    if (hasButton(buttons, Answer::Yes))
+        out.push_back({Answer::Yes, QStringLiteral("Да")});
+    if (hasButton(buttons, Answer::No))
+        out.push_back({Answer::No, QStringLiteral("Нет")});
+    if (hasButton(buttons, Answer::Ok))
+        out.push_back({Answer::Ok, QStringLiteral("OK")});
+    if (hasButton(buttons, Answer::Cancel))
+        out.push_back({Answer::Cancel, QStringLiteral("Отмена")});
+    else if (hasButton(buttons, Answer::Escape))
+        out.push_back({Answer::Escape, QStringLiteral("Отмена")});
+    return out;
+}
+
+Answer wayBack(Buttons buttons)
+{
+    return hasButton(buttons, Answer::Escape) ? Answer::Escape
+         : hasButton(buttons, Answer::Cancel) ? Answer::Cancel
+         : hasButton(buttons, Answer::No)     ? Answer::No
+                                              : Answer::Ok;
+}
 
 std::unique_ptr<QMessageBox> questionBox(const QString& text, Buttons buttons)
 {
     auto mb = std::make_unique<QMessageBox>(QMessageBox::Question, boxTitle(), messageLines(text));
-    for (const QuestionButton& b : kQuestionButtons)
-        if (hasButton(buttons, b.answer))
-            mb->addButton(b.standard)->setText(QString::fromUtf8(b.caption));
-    // Escape and the close box press the box's escape button: here one that is never
-    // shown, so that they answer "back" rather than one of the choices.
-    if (hasButton(buttons, Answer::Escape)) {
-        QPushButton* back = mb->addButton(QString(), QMessageBox::RejectRole);
-        back->setObjectName(QString::fromLatin1(kBackButton));
-        back->hide();
-        mb->setEscapeButton(back);
+    // One role for every answer: the box keeps them in the order given, whatever order
+    // the desktop's style gives to "yes", "no" and "cancel" buttons.
+    const Answer back = wayBack(buttons);
+    for (const QuestionAnswer& a : questionAnswers(buttons)) {
+        QPushButton* b = mb->addButton(a.caption, QMessageBox::ActionRole);
+        b->setProperty(kAnswerProperty, unsigned(a.answer));
+        if (mb->buttons().size() == 1)
+            mb->setDefaultButton(b);
+        // Escape and the close box press the way back.
+        if (a.answer == back)
+            mb->setEscapeButton(b);
     }
     fitMessageBoxTitle(*mb);
     return mb;
@@ -141,16 +155,12 @@ std::unique_ptr<QMessageBox> questionBox(const QString& text, Buttons buttons)
 
 Answer answerOf(QMessageBox& box, Buttons buttons)
 {
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked->objectName() == QLatin1String(kBackButton))
-        return Answer::Escape;
-    for (const QuestionButton& b : kQuestionButtons)
-        if (clicked && box.standardButton(clicked) == b.standard)
-            return b.answer;
-    return hasButton(buttons, Answer::Escape) ? Answer::Escape
-         : hasButton(buttons, Answer::Cancel) ? Answer::Cancel
-         : hasButton(buttons, Answer::No)     ? Answer::No
-                                              : Answer::Ok;
+    if (QAbstractButton* clicked = box.clickedButton()) {
+        const QVariant a = clicked->property(kAnswerProperty);
+        if (a.isValid())
+            return Answer(a.toUInt());
+    }
+    return wayBack(buttons);
 }
 
 QString messageLines(const QString& text)

@@ -13,10 +13,10 @@ class QMessageBox;
 
 namespace kv {
 
-// The buttons of a question and the answer the user gave. Escape is no button: a
-// question that offers it (with the others) takes Escape and the close box as "back,
-// nothing chosen" and returns it; without it they give the box's own way out ("Нет"
-// of a yes-or-no question), as a plain message box does.
+// The buttons of a question and the answer the user gave. A question that offers
+// Escape shows it as its own button, "Отмена" ("back, nothing chosen"), which Escape
+// and the close box press too; without it they give the box's own way out ("Нет" of a
+// yes-or-no question), as a plain message box does.
 enum class Answer : unsigned { None = 0, Yes = 1, No = 2, Ok = 4, Cancel = 8, Escape = 16 };
 using Buttons = unsigned;
 constexpr Buttons operator|(Answer a, Answer b) { return unsigned(a) | unsigned(b); }
@@ -94,6 +94,19 @@ private:
     RecordingSink* sink_;
     RecordingSink* previous_;
 };
+
+// The answers a question shows, in the order it shows them, with their captions:
+// "Да", "Нет", "OK", then the way back, "Отмена" (Answer::Cancel, or Answer::Escape
+// where no Cancel is offered). The question box and the program's own question
+// windows lay out their buttons from this one list, so that the same question has
+// one form wherever it is asked.
+struct QuestionAnswer {
+    Answer answer;
+    QString caption;
+};
+std::vector<QuestionAnswer> questionAnswers(Buttons buttons);
+// The answer Escape and the close box give: Escape, else Cancel, else "Нет", else OK.
+Answer wayBack(Buttons buttons);
 
 // The box of a question as the dialogs show it, not yet shown, and the answer its
 // closing gave (the button clicked; Escape and the close box as told by Answer).

@@ -68,18 +68,24 @@ void SavedState::mark(int entry)
 
 QString unsavedDataQuestion(const QStringList& names)
 {
-    const QString question = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
-                                            "Подтвердите сохранение новых введенных данных объекта")
-                                 .arg(names.join(QStringLiteral(", ")));
-    const QString object = Form::leavingObjectTitle();
+    const QString confirm = QStringLiteral("Подтвердите сохранение новых введенных данных объекта");
+    const QString question =
+        names.isEmpty() ? confirm
+                        : QStringLiteral("Исходные данные (%1) изменены и не сохранены\r%2").arg(names.join(QStringLiteral(", ")), confirm);
+    QString object = Form::leavingObjectTitle();
+    if (object.isEmpty())
+        if (const OwnerScope* scope = OwnerScope::current())
+            object = scope->title();
     return object.isEmpty() ? question : question + QStringLiteral(" «%1»").arg(object);
 }
+
+Answer askUnsavedData(const QString& question) { return messages().ask(question, kUnsavedDataAnswers); }
 
 bool mayLeave(const QStringList& changedNames, const std::function<bool()>& save)
 {
     if (changedNames.isEmpty())
         return true;
-    switch (messages().ask(unsavedDataQuestion(changedNames), Answer::Yes | Answer::No | Answer::Escape)) {
+    switch (askUnsavedData(unsavedDataQuestion(changedNames))) {
     case Answer::Yes:
         return save();
     case Answer::No:

@@ -3,6 +3,8 @@
 // its "Сохранить" stores as it stood when the window was filled or last saved;
 // "Выход" asks whether to save what changed since ("Да" saves and leaves, "Нет"
 // leaves), and stays when the save is refused.
+#include "platform/ui/messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,13 +44,22 @@ private:
 };
 
 // "Исходные данные (<names>) изменены и не сохранены\rПодтвердите сохранение новых
-// введенных данных объекта"; the names joined with ", ". Asked while its window is
-// left for another object (Form::mayLeaveObject), it ends with the name of the
-// window's own object: « «Дом 1»».
+// введенных данных объекта «Дом 1»"; the names joined with ", ". The object is the
+// one the data were typed for: the window's own while it is left for another object
+// (Form::mayLeaveObject), else the object the acting window (or the road) works for
+// (OwnerScope); with none, the question ends at «объекта». With no names, only its
+// second line is asked.
 QString unsavedDataQuestion(const QStringList& names);
 
+// The answers of every question about typed data a step would lose: "Да" (save),
+// "Нет" (drop), "Отмена" (back: Escape and the close box too), shown in that order
+// (questionAnswers). A door's question and a window's own "Выход" ask so.
+inline constexpr Buttons kUnsavedDataAnswers = Answer::Yes | Answer::No | Answer::Escape;
+// Asks such a question: Yes, No or Escape.
+Answer askUnsavedData(const QString& question);
+
 // The question of "Выход": with nothing changed (names empty) true at once;
-// otherwise asks unsavedDataQuestion(names) with "Да" and "Нет". "Нет": true. "Да":
+// otherwise asks unsavedDataQuestion(names) (askUnsavedData). "Нет": true. "Да":
 // what save returns (false keeps the window open; an error it throws passes up
 // and stops the caller too). Escape (or the question's close box) is the way back:
 // false, the window stays with everything typed. True means the window may close.

@@ -201,7 +201,7 @@ TEST(ObjectState, YesStoresTheWholeBlockOfTheLastWindow)
     TForm63& f = p.program().form63();
     ASSERT_TRUE(f.visible());
     EXPECT_EQ(f.caption(), "Сохранение объекта");
-    EXPECT_EQ(f.Label1->caption(), "Подтвердите сохранение новых введенных данных объекта");
+    EXPECT_EQ(f.Label1->caption(), "Подтвердите сохранение новых введенных данных объекта «" + kSample + "»");
     sayYes(p);
     EXPECT_TRUE(p.messages().empty());
     EXPECT_FALSE(f.visible());

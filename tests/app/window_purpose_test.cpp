@@ -184,12 +184,20 @@ TEST(WindowPurpose, TheTemplatesReplaceAnObjectsTypedGroupOnlyAfterAQuestion)
     EXPECT_EQ(p.messages().pendingAnswers(), 0);
     EXPECT_FALSE(f.forTemplates());
     EXPECT_EQ(f.Edit2->text(), "37");
+    // Asked as every door asks: the object named, the three answers.
+    ASSERT_EQ(p.messages().shown().size(), 1u);
+    EXPECT_EQ(p.messages().shown()[0].text, "Исходные данные (группа потребителей 1) изменены и не сохранены\r"
+                                            "Подтвердите сохранение новых введенных данных объекта «"
+                                                + sampleObject() + "»");
+    EXPECT_EQ(p.messages().shown()[0].buttons, kv::kUnsavedDataAnswers);
 
     p.messages().answer(kv::Answer::No);
     choose(*p.program().form20().ListBox1, QStringLiteral("Расчет системы ГВС"));
     EXPECT_EQ(p.messages().pendingAnswers(), 0);
     EXPECT_TRUE(f.forTemplates());
     EXPECT_TRUE(f.owner().isEmpty());
+    ASSERT_EQ(p.messages().shown().size(), 2u);
+    EXPECT_EQ(p.messages().shown()[1].text, p.messages().shown()[0].text);
 }
 
 // A window opened for an object says so in its title bar.

@@ -131,12 +131,18 @@ TEST(FloorOnGroundWindow, PickerCarriesTheOutlineAndItsLengths)
     type(*s.Edit2, "30");
     type(*s.Edit3, "8");
     type(*s.Edit4, "10");
-    // Closed from its frame, the picker copies nothing back.
+    // Closed from its frame, the picker hands the lengths back as its "Выход" does.
     ASSERT_TRUE(s.userClose());
-    EXPECT_EQ(f.Edit1->text(), "15");
+    EXPECT_FALSE(s.visible());
+    EXPECT_EQ(f.Edit1->text(), "20");
+    EXPECT_EQ(f.Edit4->text(), "10");
 
     click(*f.Button2);
-    EXPECT_EQ(s.Edit1->text(), "15"); // the window's lengths again
+    EXPECT_EQ(s.Edit1->text(), "20"); // the window's lengths again
+    type(*s.Edit1, "15");
+    click(*s.Button1);
+    EXPECT_EQ(f.Edit1->text(), "15");
+    click(*f.Button2);
     type(*s.Edit1, "20");
     type(*s.Edit2, "30");
     type(*s.Edit3, "8");

@@ -3,6 +3,8 @@
 #include "envelope/wizard.h"
 #include "tests/envelope/wizard_support.h"
 
+#include <QWidget>
+
 using namespace kvtest;
 
 namespace {
@@ -170,18 +172,26 @@ TEST(Navigator, StopModeOffOpensTheNextWindowWhateverTheListShows)
     EXPECT_TRUE(form4().visible());
 }
 
-TEST(StepWindows, TheMiddleStepsAreLeftOnlyThroughTheirButtons)
+TEST(StepWindows, TheMiddleStepsAreLeftThroughTheirWayOut)
 {
-    // Steps 1, 2, 3, 4 and 6 show no close icon (and refuse the frame's close request);
-    // a step window joining later sets it in its constructor the same way.
+    // Steps 1, 2, 3, 4 and 6 are made without a close icon. Those with a "Выход" are
+    // given one when shown: it and Escape press their "Выход" (Form::leaveButton). The
+    // characteristics step (4), without one, refuses the frame's close request.
     TestProgram p;
     for (int step : {1, 2, 3, 4, 6}) {
         kv::Form* w = wizard::window(step);
         ASSERT_NE(w, nullptr) << step;
         EXPECT_FALSE(w->closeIcon()) << step;
         w->show();
-        EXPECT_FALSE(w->userClose()) << step;
-        EXPECT_TRUE(w->visible()) << step;
+        if (step == 4) {
+            EXPECT_EQ(w->leaveButton(), nullptr);
+            EXPECT_FALSE(w->userClose()) << step;
+            EXPECT_TRUE(w->visible()) << step;
+        } else {
+            ASSERT_NE(w->leaveButton(), nullptr) << step;
+            EXPECT_TRUE(w->leaveButton()->caption().startsWith("Выход")) << step;
+            EXPECT_TRUE(w->widget()->windowFlags() & Qt::WindowCloseButtonHint) << step;
+        }
         w->hide();
     }
 }

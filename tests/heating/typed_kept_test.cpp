@@ -18,8 +18,9 @@ namespace {
 
 TForm58& form58() { return program().form58(); }
 
+// Asked in the sample object's windows, naming it.
 const QString kQuestion = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
-                                         "Подтвердите сохранение новых введенных данных объекта");
+                                         "Подтвердите сохранение новых введенных данных объекта «Школа № 1 (образец)»");
 
 QString joined(TestProgram& p)
 {
@@ -363,6 +364,32 @@ TEST(TypedKept, HeatingAnalysisAsksOnLeavingAndRefusesTooManyWorkingDays)
     click(*a.Button2);
     EXPECT_FALSE(a.visible());
     EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 230);
+}
+
+// «Да» for the heating analysis at a door stores it; the design load its save hands
+// back to the input window is the program's, not typed there: the door asks once,
+// about the analysis, and goes on.
+TEST(TypedKept, TheHeatingAnalysisSavedAtADoorLeavesTheInputWindowNothingToAsk)
+{
+    TestProgram p;
+    const QString house = QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома");
+    createObject(p, house, "Дом 2", "6000");
+    createObject(p, house, "Дом 1", "5000");
+    openInputFor(p, "Дом 1", false, false);
+    click(*form55().Button7);
+    TForm57& a = form57();
+    ASSERT_TRUE(a.visible());
+    type(*a.Edit4, "18");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    p.messages().answer(kv::Answer::Yes);
+    choose(*p.form1().ListBox1, "Дом 2");
+    EXPECT_EQ(p.messages().texts(),
+              QStringList({kv::unsavedDataQuestion({"расчет системы отопления"}) + " «Дом 1»",
+                           "Исходные данные для расчета системы отопления сохранены"}));
+    EXPECT_EQ(DM->mainNam->asString(), "Дом 2");
+    EXPECT_FALSE(a.visible());
+    EXPECT_FALSE(form55().visible());
 }
 
 // A stored heating period too short to keep a working day beside its five days off

@@ -419,8 +419,10 @@ TEST(AuditedYearInput, HotWaterSaveStoresTheInputUnitAndPanel)
 TEST(AuditedYearInput, LeavingWithUnsavedDataAsksWhetherToSaveIt)
 {
     TestProgram p;
+    // Asked in the sample object's window, naming it.
     const QString question = QStringLiteral("Исходные данные (%1) изменены и не сохранены\r"
-                                            "Подтвердите сохранение новых введенных данных объекта");
+                                            "Подтвердите сохранение новых введенных данных объекта «%2»")
+                                 .arg(QStringLiteral("%1"), sampleObject());
 
     // Untouched: no question (the recording sink fails the test on one).
     openInput(p, true, true);
@@ -496,7 +498,7 @@ TEST(AuditedYearInput, LeavingStaysWhenTheCapacitiesWaitForTheCalculation)
     type(*f.Edit64, "120,5");
     type(*f.Edit63, "0,2");
     const QString question = "Исходные данные (вентиляция, ГВС) изменены и не сохранены\r"
-                             "Подтвердите сохранение новых введенных данных объекта";
+                             "Подтвердите сохранение новых введенных данных объекта «" + sampleObject() + "»";
     p.messages().clear();
     p.messages().answer(kv::Answer::Yes);
     click(*f.Button1);

@@ -274,7 +274,7 @@ TEST(MeasuresList, StateCopyConvertsEveryFieldFirst)
     p.messages().answer(kv::Answer::Yes);
     click(*f.Button6); // "Выход"
     EXPECT_EQ(p.messages().texts(),
-              QStringList({kv::unsavedDataQuestion({f.caption()}),
+              QStringList({kv::unsavedDataQuestion({f.caption()}) + " «Школа № 1 (образец)»",
                            "Поле «доля ОП от общего кол-ва установленных приборов»: 'abc' не является правильным числом"}));
     EXPECT_TRUE(f.visible());
     EXPECT_FALSE(program().form63().visible());

@@ -465,7 +465,7 @@ TEST(TechnicalEconomicRecord, TypedValuesNotStoredOnNoOrWhenTheyCannotBe)
     p.messages().answer(kv::Answer::Yes);
     click(*list.Button6); // "Выход": asked all the same; "Да" says why it cannot be stored
     EXPECT_EQ(p.messages().texts(),
-              QStringList({kv::unsavedDataQuestion({list.caption()}),
+              QStringList({kv::unsavedDataQuestion({list.caption()}) + " «Школа № 1 (образец)»",
                            "Технико-экономический расчет: Не заполнено поле «Тариф на отпускаемую тепловую энергию, руб.»"}));
     EXPECT_FALSE(question.visible());
     EXPECT_TRUE(list.visible());

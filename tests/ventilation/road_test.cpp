@@ -258,7 +258,7 @@ TEST(VentilationRoad, ARefusedSaveLeavesNoHalfMadeRecord)
     click(*f.Button4);
     EXPECT_FALSE(f.Edit13->text().isEmpty());
     EXPECT_EQ(p.messages().texts(), QStringList({"Исходные данные (расчет системы вентиляции) изменены и не "
-                                                 "сохранены\rПодтвердите сохранение новых введенных данных объекта",
+                                                 "сохранены\rПодтвердите сохранение новых введенных данных объекта «Школа № 1 (образец)»",
                                                  "Исходные данные для расчета системы вентиляции сохранены"}));
     EXPECT_EQ(storedVentilationRows(), 1);
 }
@@ -349,10 +349,16 @@ TEST(VentilationRoad, LeavingWithTypedInputsAsksFirst)
     openInput(p, true);
     TForm58& f = form58();
     const QString question = "Исходные данные (расчет системы вентиляции) изменены и не сохранены\r"
-                             "Подтвердите сохранение новых введенных данных объекта";
+                             "Подтвердите сохранение новых введенных данных объекта «Школа № 1 (образец)»";
     click(*form55().Button8);
     ASSERT_TRUE(f.visible());
-    EXPECT_FALSE(f.userClose()); // no way out past the question
+    // Nothing typed: the close icon leaves as "Выход" does, without a question.
+    p.messages().clear();
+    EXPECT_TRUE(f.userClose());
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_FALSE(f.visible());
+    click(*form55().Button8);
+    ASSERT_TRUE(f.visible());
     p.messages().clear();
     click(*f.Button1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
@@ -546,7 +552,7 @@ TEST(VentilationRoad, OpenedAgainWhileOpenItKeepsWhatWasTyped)
     p.messages().answer(kv::Answer::No);
     click(*f.Button1);
     EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные (расчет системы вентиляции) изменены и не "
-                                                "сохранены\rПодтвердите сохранение новых введенных данных объекта"});
+                                                "сохранены\rПодтвердите сохранение новых введенных данных объекта «Школа № 1 (образец)»"});
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 25000);
     EXPECT_EQ(storedRow("fo0v", 1)["Sp"].toDouble(), 1300);

@@ -781,6 +781,33 @@ const std::map<QString, QString>& storedOutsideTheRows()
     return windows;
 }
 
+// The questions asked since the messages were last cleared, and the save window shown,
+// each in the form every question about typed data has: "Да", "Нет", "Отмена" in that
+// order, and the object the data were typed for named in the text.
+void expectTheOneForm(TestProgram& p, const QString& object)
+{
+    for (const kv::ShownMessage& m : p.messages().shown())
+        if (m.kind == kv::MessageKind::Question) {
+            EXPECT_EQ(m.buttons, kv::kUnsavedDataAnswers) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains("«" + object + "»")) << m.text.toStdString();
+        }
+    TForm63& save = p.program().form63();
+    if (!save.visible())
+        return;
+    EXPECT_TRUE(save.Label1->caption().contains("«" + object + "»")) << save.Label1->caption().toStdString();
+    std::vector<kv::Button*> buttons{save.Button1, save.Button2, save.Button12};
+    std::sort(buttons.begin(), buttons.end(),
+              [](kv::Button* a, kv::Button* b) { return a->bounds().x() < b->bounds().x(); });
+    QStringList captions;
+    for (kv::Button* b : buttons)
+        if (b->visible())
+            captions << b->caption();
+    QStringList expected;
+    for (const kv::QuestionAnswer& a : kv::questionAnswers(kv::kUnsavedDataAnswers))
+        expected << a.caption;
+    EXPECT_EQ(captions, expected);
+}
+
 // One case: the window opened for its object and put in the state, the door passed
 // with the answer to every question it asks.
 void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
@@ -830,6 +857,9 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     const Passage passage = goThrough(p, door, own);
     const int asked = questionsAsked(p);
     const QString said = joined(p);
+    // Every question the door asked has the one form of a question about typed data:
+    // its three answers, and the object named in its text.
+    expectTheOneForm(p, own);
     // Ended, the program keeps nothing open.
     const bool ended = !p.form1().visible();
     const bool keptOpen = !ended && window.visible() && window.owner() == objects::subject();
@@ -1017,6 +1047,107 @@ TEST(DoorTable, TheGeneralReport) { walkWindow("Form53"); }
 TEST(DoorTable, TheCharacteristicsStep) { walkWindow("Form7"); }
 TEST(DoorTable, TheEfficiencyCoefficient) { walkWindow("Form47"); }
 TEST(DoorTable, TheTemperatureDeviation) { walkWindow("Form48"); }
+
+// ---- Escape and the close icon ---------------------------------------------------------
+//
+// In every object window, Escape and the close icon do what its way out does, with its
+// question in the one form: answered «Отмена» (Escape) the window stays with what was
+// typed, «Нет» it is left.
+namespace {
+
+struct Left {
+    QStringList said;
+    QString saveWindow; // the save window's question, where the way out opened it
+    bool shown = false;
+};
+
+void leaveByGestures(const ObjectWindow& w)
+{
+    TestProgram p{ProgramOptions{.settingsFile = true}};
+    createObject(p, kHouseType, kOther, kOtherVolume);
+    QString own = kSample;
+    if (!w.sample) {
+        createObject(p, kHouseType, "Дом 1", "5000");
+        own = "Дом 1";
+    }
+    choose(*p.form1().ListBox1, own);
+    kv::Form& window = windowNamed(p, w.name);
+    const auto open = [&] {
+        p.messages().clear();
+        for (int i = 0; i < 4; ++i)
+            p.messages().answer(kv::Answer::No);
+        w.open(p, own);
+        ASSERT_TRUE(window.visible()) << joined(p).toStdString();
+        if (w.input)
+            type(*w.input(p.program()), w.value);
+        if (w.beforeExit)
+            w.beforeExit(p.program());
+    };
+    // (The characteristics step has no way out: its "Назад" is a step back.)
+    if (QLatin1String(w.name) == QLatin1String("Form7"))
+        return;
+    // (The additional measures' "Выход" stores what is typed; their way out, the one
+    // that asks, is "Отмена".)
+    if (QLatin1String(w.name) != QLatin1String("Form23")) {
+        EXPECT_EQ(window.leaveButton(), w.exit(p.program())) << "the way out the door table leaves by";
+    }
+    ASSERT_NE(window.leaveButton(), nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> gestures{
+        {"its way out", [&] { click(*window.leaveButton()); }},
+        {"Escape", [&] { EXPECT_TRUE(window.userDialogKey(QChar(27))); }},
+        {"the close icon", [&] { EXPECT_TRUE(window.userClose()); }},
+    };
+    for (kv::Answer answer : {kv::Answer::Escape, kv::Answer::No}) {
+        std::vector<Left> seen;
+        for (const auto& [name, gesture] : gestures) {
+            SCOPED_TRACE(std::string(name) + ", answered " + answerName(answer));
+            if (!window.visible())
+                open();
+            if (!window.visible())
+                return;
+            p.messages().clear();
+            for (int i = 0; i < 4; ++i)
+                p.messages().answer(answer);
+            gesture();
+            expectTheOneForm(p, own);
+            Left left;
+            for (const kv::ShownMessage& m : p.messages().shown())
+                left.said << m.text;
+            TForm63& save = p.program().form63();
+            if (save.visible()) {
+                left.saveWindow = save.Label1->caption();
+                click(answer == kv::Answer::No ? *save.Button1 : *save.Button12);
+            }
+            left.shown = window.visible();
+            seen.push_back(left);
+        }
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            SCOPED_TRACE(std::string(gestures[i].first) + ", answered " + answerName(answer));
+            EXPECT_EQ(seen[i].said, seen[0].said);
+            EXPECT_EQ(seen[i].saveWindow, seen[0].saveWindow);
+            EXPECT_EQ(seen[i].shown, seen[0].shown);
+        }
+    }
+}
+
+} // namespace
+
+class LeftByEscapeAndTheCloseIcon : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeftByEscapeAndTheCloseIcon, AsByItsWayOut)
+{
+    for (const ObjectWindow& w : objectWindows())
+        if (QLatin1String(w.name) == QLatin1String(GetParam()))
+            leaveByGestures(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryObjectWindow, LeftByEscapeAndTheCloseIcon, ::testing::ValuesIn([] {
+                             std::vector<const char*> names;
+                             for (const ObjectWindow& w : objectWindows())
+                                 names.push_back(w.name);
+                             return names;
+                         }()),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Every window of the program is walked above or named here with why it holds nothing
 // typed for an object: a window added later, or one that comes to be opened for an

@@ -8,8 +8,10 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 using namespace kv;
@@ -174,7 +176,7 @@ TEST_F(Sink, AnUnexpectedQuestionFailsLoudlyEvenInsideAUserAction)
 
 // The real question box: Escape and the close box give "back" where the question
 // offers it, and the box's own way out ("Нет") where it does not; the buttons give
-// their answers. A question about losing data has a way back.
+// their answers. A question about losing data shows its three answers, in one order.
 TEST_F(Sink, EscapeOnTheQuestionBoxIsTheWayBackWhereOffered)
 {
     const auto answerTo = [](Buttons buttons, const std::function<void(QMessageBox&)>& act) {
@@ -185,25 +187,39 @@ TEST_F(Sink, EscapeOnTheQuestionBoxIsTheWayBackWhereOffered)
     };
     const auto escape = [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); };
     const auto closeBox = [](QMessageBox& b) { b.close(); };
-    const auto press = [](QMessageBox::StandardButton which) {
-        return [which](QMessageBox& b) { b.button(which)->click(); };
+    const auto press = [](const char* caption) {
+        return [caption](QMessageBox& b) {
+            for (QAbstractButton* button : b.buttons())
+                if (button->text() == QString::fromUtf8(caption))
+                    button->click();
+        };
     };
     const Buttons withBack = Answer::Yes | Answer::No | Answer::Escape;
     EXPECT_EQ(answerTo(withBack, escape), Answer::Escape);
     EXPECT_EQ(answerTo(withBack, closeBox), Answer::Escape);
-    EXPECT_EQ(answerTo(withBack, press(QMessageBox::Yes)), Answer::Yes);
-    EXPECT_EQ(answerTo(withBack, press(QMessageBox::No)), Answer::No);
+    EXPECT_EQ(answerTo(withBack, press("Да")), Answer::Yes);
+    EXPECT_EQ(answerTo(withBack, press("Нет")), Answer::No);
+    EXPECT_EQ(answerTo(withBack, press("Отмена")), Answer::Escape);
     EXPECT_EQ(answerTo(Answer::Yes | Answer::No, escape), Answer::No);
+    EXPECT_EQ(answerTo(Answer::Yes | Answer::No, press("Да")), Answer::Yes);
+    EXPECT_EQ(answerTo(Answer::Yes | Answer::No | Answer::Cancel, escape), Answer::Cancel);
 
-    // The back button is never shown: the box offers "Да" and "Нет" only.
+    // The way back is a button of its own: "Да", "Нет", "Отмена", left to right.
     const std::unique_ptr<QMessageBox> box = questionBox("Сохранить?", withBack);
     box->show();
-    QStringList shown;
+    QCoreApplication::processEvents();
+    std::vector<QAbstractButton*> shown;
     for (QAbstractButton* b : box->buttons())
         if (b->isVisible())
-            shown << b->text();
-    EXPECT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown.contains("Да") && shown.contains("Нет")) << shown.join("|").toStdString();
+            shown.push_back(b);
+    std::sort(shown.begin(), shown.end(), [box = box.get()](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+    });
+    QStringList captions;
+    for (QAbstractButton* b : shown)
+        captions << b->text();
+    EXPECT_EQ(captions, QStringList({"Да", "Нет", "Отмена"}));
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), shown.empty() ? nullptr : shown.front());
 }
 
 // "Выход" of a window with typed data: "Да" saves, "Нет" leaves, Escape stays; a

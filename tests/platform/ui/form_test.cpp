@@ -321,6 +321,7 @@ TEST_F(Windows, TextIsDrawnInTheFontTheGenericSansSerifStandsFor)
 TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
 {
     Window w;
+    w.Button2->setCaption("Сохранить"); // no way out of its own
     Calls c;
     w.OnClose = c.count("FormClose");
     w.setCloseIcon(false);
@@ -346,6 +347,7 @@ TEST_F(Windows, AWindowWithoutCloseIconIsLeftOnlyThroughItsButtons)
 TEST_F(Windows, TheCloseIconAsksTheWindowFirst)
 {
     Window w;
+    w.Button2->setCaption("Сохранить"); // no way out of its own
     Calls c;
     w.OnClose = c.count("FormClose");
     bool answer = false;
@@ -407,16 +409,71 @@ TEST_F(Windows, EnterAndEscapeAnswerWithTheDefaultAndCancelButtons)
     press(w.Button1->widget(), Qt::Key_Escape);
     EXPECT_EQ(w.calls["Button2Click"], 2);
 
-    // A disabled default button answers nothing; a window without one neither.
+    // A disabled default button answers nothing; a window without one neither, nor
+    // Escape one without a way out.
     w.Button1->setEnabled(false);
     EXPECT_FALSE(w.userDialogKey(QChar(u'\r')));
     EXPECT_EQ(w.calls["Button1Click"], 3);
     Window other("Form3");
+    other.Button2->setCaption("Сохранить");
     other.show();
     other.Edit1->typeText("\r");
     EXPECT_FALSE(other.userDialogKey(QChar(27)));
     EXPECT_EQ(other.calls["Button1Click"], 0);
     EXPECT_EQ(other.calls["Button2Click"], 0);
+}
+
+// A window's way out ("Выход", or the button it declares) is pressed by Escape and by
+// the close icon, which the window is given even where it was made without one: they
+// leave as it leaves and ask what it asks.
+TEST_F(Windows, EscapeAndTheCloseIconPressTheWayOut)
+{
+    Window w;
+    w.setCloseIcon(false);
+    w.Button2->OnClick = [&w] {
+        w.calls.count("Button2Click")();
+        if (w.Edit1->text().isEmpty())
+            w.close();
+    };
+    w.Edit1->setText("7"); // the window's "Выход" keeps it open while it holds a figure
+    w.show();
+    EXPECT_EQ(w.leaveButton(), w.Button2);
+    EXPECT_TRUE(w.widget()->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(w.userClose());
+    EXPECT_EQ(w.calls["Button2Click"], 1);
+    EXPECT_TRUE(w.visible());
+    w.Edit1->typeText(QString(QChar(27)));
+    EXPECT_EQ(w.calls["Button2Click"], 2);
+    EXPECT_FALSE(w.widget()->close()); // the frame's close request: the window closes itself
+    EXPECT_EQ(w.calls["Button2Click"], 3);
+    EXPECT_TRUE(w.visible());
+    w.Edit1->setText("");
+    EXPECT_TRUE(w.userClose());
+    EXPECT_EQ(w.calls["Button2Click"], 4);
+    EXPECT_FALSE(w.visible());
+
+    // A way out that reads otherwise is declared; a cancel button is one.
+    Window other("Form3");
+    other.setLeaveButton(other.Button1);
+    other.show();
+    EXPECT_TRUE(other.userClose());
+    EXPECT_TRUE(other.userDialogKey(QChar(27)));
+    EXPECT_EQ(other.calls["Button1Click"], 2);
+    EXPECT_EQ(other.calls["Button2Click"], 0);
+    Window third("Form4");
+    third.setCancelButton(third.Button1);
+    third.show();
+    EXPECT_EQ(third.leaveButton(), third.Button1);
+
+    // A way out the window hides is not pressed: the close icon does what it did.
+    Window hidden("Form5");
+    hidden.Button2->hide();
+    hidden.setCloseIcon(false);
+    hidden.show();
+    EXPECT_FALSE(hidden.userClose());
+    EXPECT_FALSE(hidden.userDialogKey(QChar(27)));
+    EXPECT_EQ(hidden.calls["Button2Click"], 0);
+    EXPECT_TRUE(hidden.visible());
 }
 
 TEST_F(Windows, AStretchedControlFollowsTheEnlargedWindow)
@@ -441,6 +498,7 @@ TEST_F(Windows, AStretchedControlFollowsTheEnlargedWindow)
 TEST_F(Windows, TheFrameClosesAWindowWithItsIcon)
 {
     Window w;
+    w.Button2->setCaption("Сохранить"); // no way out of its own
     Calls c;
     w.OnClose = c.count("FormClose");
     w.show();
