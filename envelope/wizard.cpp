@@ -703,6 +703,12 @@ void StoredCopy::drop()
 
 bool StoredCopy::isCopy() const { return nom_ != 0 && shown_() == shownText_; }
 
+bool StoredCopy::storedAnew() const
+{
+    const TDM& dm = *DM;
+    return isCopy() && !dm.main->isEmpty() && dm.mainNom->asInteger() == nom_ && stored() != stored_;
+}
+
 bool StoredCopy::copyIsStored(int nom) const
 {
     if (!isCopy() || nom != nom_)

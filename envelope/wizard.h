@@ -198,6 +198,8 @@ public:
     void drop();
     // The step shows what it took, unchanged.
     bool isCopy() const;
+    // The step shows what it took, and another window has stored the field anew since.
+    bool storedAnew() const;
 
 private:
     bool copyIsStored(int nom) const;

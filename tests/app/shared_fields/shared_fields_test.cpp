@@ -325,32 +325,11 @@ bool typeNewValue(kv::Control& c)
     return false;
 }
 
-// Faults this test found that are not mended yet: (field, saved in, shown in) and what
-// goes wrong. The case is skipped naming it.
-QString knownFault(const Case& c)
-{
-    const QString k = key(c.table, c.field) + '|' + c.b + '|' + c.a;
-    static const std::map<QString, QString> faults{
-        {"fo4.ndn|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the season's days; the standard-resistance step, open "
-         "and walked past its first pass, takes the stored row only on the first pass after the object was "
-         "loaded, so it goes on showing the days it loaded until the chain is entered again"},
-        {"fo4.tsr|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the season's mean temperature; the standard-resistance "
-         "step, open and walked past its first pass, goes on showing the value it loaded until the chain is "
-         "entered again"},
-    };
-    const auto f = faults.find(k);
-    return f == faults.end() ? QString() : f->second;
-}
-
 class SharedField : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
 {
     const Case& c = GetParam();
-    if (const QString fault = knownFault(c); !fault.isEmpty())
-        GTEST_SKIP() << "known fault: " << fault.toStdString();
     const Road a = roadOf(c.a), b = roadOf(c.b);
     if (!a.open)
         GTEST_SKIP() << c.a.toStdString() << ": no road to open this window for the sample here";
