@@ -493,4 +493,13 @@ TEST(SharedFields, TheListComesFromTheDeclarations)
     // monthly step's.
     EXPECT_EQ(shared.count("fo0v.qv"), 1u);
     EXPECT_EQ(shared.count("fo9.mn"), 1u);
+    // Every group of the input window declares its fields: the heating's, the
+    // ventilation's and the hot water's.
+    std::set<QString> input;
+    for (const Use& u : p.program().storedFieldUses())
+        if (u.window == "Form55" && u.fills && u.saves)
+            input.insert(key(u.table, u.field));
+    for (const char* field : {"fo9.qf1", "fo0t.rmn", "fo0v.qt", "fo0vm.qm", "fo0vm.n2", "fo0g.rm", "fo0g.ft", "fo0g.p9",
+                              "fo0g.g12", "fo0g.n"})
+        EXPECT_EQ(input.count(QString::fromLatin1(field)), 1u) << field;
 }
