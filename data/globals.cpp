@@ -52,7 +52,6 @@ void applyMainWindowStartValues(ProgramValues& v)
     v.floorLayerCount = 0;
     v.materialSource = 1;
     v.objectOpen = -1;
-    v.teoHistogramView = 1;
     v.specificHeatCharCalculated = 0.32;
     v.specificHeatCharReference = 0.32;
     v.specificHeatCharNormative = 0.32;

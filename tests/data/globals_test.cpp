@@ -24,7 +24,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
         {"chainEditState", double(v.chainEditState), -2},
         {"envelopeElement", double(v.envelopeElement), 1},
         {"materialSource", double(v.materialSource), 1},
-        {"teoHistogramView", double(v.teoHistogramView), 1},
         {"cashFlowChartMeasure", double(v.cashFlowChartMeasure), 1},
         {"specificHeatCharCalculated", v.specificHeatCharCalculated, 0.32},
         {"specificHeatCharReference", v.specificHeatCharReference, 0.32},
