@@ -43,7 +43,6 @@ void applyMainWindowStartValues(ProgramValues& v)
     v.heatPointSavingCorrected = 0;
     v.facadeSavingCorrected = 0;
     v.thermostatSavingCorrected = 0;
-    v.calcDoneMessage = 0;
     v.wizardStopMode = 0;
 
     v.envelopeElement = 1;

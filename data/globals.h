@@ -178,9 +178,8 @@ struct ProgramValues : TTeoTables {
     int wizardStopMode = 0;      // 1 while the navigator replays the chain (ended as it closes)
     int saveCallerId = 0;        // wizard window that opened the save dispatcher, in the same action
     int silentRecalc = 0;        // 1 only while a "Расчет" redraws its charts
-    // 1 once a calculation of the building or measures windows has run, so a repeated
-    // one confirms with "Расчет произведен"; shared by those windows, last one wins.
-    int calcDoneMessage = 0;
+    // Whether a "Расчет" of the building calculation's later steps confirms with
+    // "Расчет произведен" is each window's own (confirmsCalculation).
     int correctionAccepted = 0;  // 1 only while the "Анализ" document redraws its charts
     // Settings of the program: the working folder as found at start, and the path the
     // working-folder window hands to its confirmation.

@@ -121,7 +121,15 @@ public:
     // its record is asked; the window's own.
     const kv::Bounded<double, 1, 49>& editValues() const { return editValues_; }
 
+    // Whether the window's "Расчет" says "Расчет произведен": once a calculation of
+    // this window has run, a repeated one confirms; the one the step before runs as
+    // its "Далее" opens this window confirms nothing. The window's own, never another
+    // window's calculation.
+    void confirmCalculation(bool on) { confirmsCalculation_ = on; }
+    bool confirmsCalculation() const { return confirmsCalculation_; }
+
 private:
+    bool confirmsCalculation_ = false;
     kv::Bounded<double, 1, 49> editValues_;
     // "Расчет" without its completion message; a figure that cannot be calculated is
     // reported and the window stays as it is.

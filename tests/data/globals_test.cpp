@@ -32,7 +32,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
         {"wizardStopMode", double(v.wizardStopMode), 0},
         {"wallLayerCount", double(v.wallLayerCount), 0},
         {"silentRecalc", double(v.silentRecalc), 0},
-        {"calcDoneMessage", double(v.calcDoneMessage), 0},
         // Not touched by the start: still zero.
         {"hwsObjectMode", double(v.hwsObjectMode), 0},
         {"objectState[169]", v.objectState[169], 0},
