@@ -721,7 +721,8 @@ std::vector<Program::StoredFieldUse> Program::storedFieldUses() const
     };
     TForm55& input = self.form55();
     declared(input.name(), input.heatingFields().fields());
-    declared(input.name(), input.ventilationStoredFields());
+    declared(input.name(), input.ventilationFields().fields());
+    declared(input.name(), input.hotWaterFields().fields());
     TForm57& analysis = self.form57();
     declared(analysis.name(), analysis.storedFields().fields());
     // Marked when the climate was typed over the catalog's.

@@ -4,6 +4,7 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/rud_calc.h"
+#include "heating/ora.h"
 #include "heating/vvo.h"
 #include "heating/vvo_calc.h"
 #include "ventilation/vent.h"
@@ -106,7 +107,7 @@ void TForm54::Button2Click()
     const bool ownFo2 = locateObjectRow(*dm.fo2);
     const QString settlement = ownFo2 ? dm.fo2Klz->asString() : QString();
     const bool climate = locateSettlement(settlement);
-    v.climateEdited = 0;
+    program().form57().forgetTypedClimate();
 
     if (CheckBox3->checked()) {
         f.Edit84->setText(QStringLiteral("65"));

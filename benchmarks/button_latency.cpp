@@ -91,7 +91,7 @@ void teoSetUp(kvtest::TestProgram&)
 {
     kvtest::tickThreeMeasures();
     kvtest::typeThreeMeasures();
-    pv().calcDoneMessage = 0;
+    program().form15().confirmCalculation(false);
     kvtest::click(*program().form15().Button3);
 }
 
@@ -100,12 +100,12 @@ void teoSetUp(kvtest::TestProgram&)
 void teoVary(int i)
 {
     kvtest::type(*program().form15().row(5).cost, i % 2 ? QStringLiteral("900") : QStringLiteral("950"));
-    pv().calcDoneMessage = 0; // no "Расчет произведен" box in the timed part
+    program().form15().confirmCalculation(false); // no "Расчет произведен" box in the timed part
 }
 
 void teoQuiet(int)
 {
-    pv().calcDoneMessage = 0;
+    program().form15().confirmCalculation(false);
 }
 
 TForm15& teo() { return program().form15(); }

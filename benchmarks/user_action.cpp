@@ -216,7 +216,10 @@ void road(int n, const std::vector<int>& rowsCases)
     using namespace kvtest;
     auto p = std::make_unique<TestProgram>();
     Program& prog = p->program();
-    pv().calcDoneMessage = 0;
+    prog.form9().confirmCalculation(false);
+    prog.form11().confirmCalculation(false);
+    prog.form12().confirmCalculation(false);
+    prog.form15().confirmCalculation(false);
     Elsewhere elsewhere;
     elsewhere.show();
     choose(*p->form1().ListBox1, QStringLiteral("Школа № 1 (образец)"));
@@ -232,12 +235,12 @@ void road(int n, const std::vector<int>& rowsCases)
     atDepth<4>(elsewhere, n);
     measure<kNext4>([&] { click(*prog.form7().Button3); });
     atDepth<5>(elsewhere, n);
-    pv().calcDoneMessage = 0;
+    prog.form11().confirmCalculation(false);
     measure<kNext5>([&] { click(*prog.form9().Button6); });
     atDepth<6>(elsewhere, n);
-    pv().calcDoneMessage = 0;
+    prog.form11().confirmCalculation(false);
     measure<kInsulationCalc>([&] { click(*prog.form11().Button5); });
-    pv().calcDoneMessage = 0;
+    prog.form12().confirmCalculation(false);
     measure<kNext6>([&] { click(*prog.form11().Button1); });
     atDepth<7>(elsewhere, n);
     TForm12& list = prog.form12();
@@ -248,7 +251,7 @@ void road(int n, const std::vector<int>& rowsCases)
     type(*list.Edit6, "14");
     type(*list.Edit8, "0,9");
     type(*list.Edit7, "0,5");
-    pv().calcDoneMessage = 0;
+    list.confirmCalculation(false);
     measure<kMeasuresCalc>([&] { click(*list.Button2); });
     atDepth<8>(elsewhere, n);
     measure<kMeasuresNext>([&] { click(*list.Button8); });
@@ -270,7 +273,10 @@ void road(int n, const std::vector<int>& rowsCases)
     for (int rows : rowsCases) {
         auto q = std::make_unique<TestProgram>();
         Program& qp = q->program();
-        pv().calcDoneMessage = 0;
+        qp.form9().confirmCalculation(false);
+        qp.form11().confirmCalculation(false);
+        qp.form12().confirmCalculation(false);
+        qp.form15().confirmCalculation(false);
         walkToMeasuresList(*q);
         TForm12& l = qp.form12();
         for (kv::CheckBox* b : {l.CheckBox1, l.CheckBox8, l.CheckBox2, l.CheckBox3, l.CheckBox4, l.CheckBox5,
@@ -280,7 +286,7 @@ void road(int n, const std::vector<int>& rowsCases)
         type(*l.Edit6, "14");
         type(*l.Edit8, "0,9");
         type(*l.Edit7, "0,5");
-        pv().calcDoneMessage = 0;
+        l.confirmCalculation(false);
         click(*l.Button2);
         click(*l.Button8);
         TForm15& t = qp.form15();
@@ -298,7 +304,7 @@ void road(int n, const std::vector<int>& rowsCases)
             tariffKeys(n, [](const std::function<void()>& act) { measure<kRowsKey>(act); });
             repeat<kRowsEmpty>(n, [] { kv::runUserAction([] {}); });
         }
-        pv().calcDoneMessage = 0;
+        t.confirmCalculation(false);
         measure<kTeoCalc>([&] { click(*t.Button3); });
         q->messages().answer(kv::Answer::No); // what was typed is not saved
         measure<kTeoExit>([&] { click(*t.Button2); });

@@ -43,7 +43,6 @@ void applyMainWindowStartValues(ProgramValues& v)
     v.heatPointSavingCorrected = 0;
     v.facadeSavingCorrected = 0;
     v.thermostatSavingCorrected = 0;
-    v.calcDoneMessage = 0;
     v.wizardStopMode = 0;
 
     v.envelopeElement = 1;
@@ -51,7 +50,6 @@ void applyMainWindowStartValues(ProgramValues& v)
     v.roofLayerCount = 0;
     v.floorLayerCount = 0;
     v.materialSource = 1;
-    v.teoHistogramView = 1;
     v.specificHeatCharCalculated = 0.32;
     v.specificHeatCharReference = 0.32;
     v.specificHeatCharNormative = 0.32;

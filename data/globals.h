@@ -174,9 +174,8 @@ struct ProgramValues : TTeoTables {
     int wizardStopMode = 0;      // 1 while the navigator replays the chain (ended as it closes)
     int saveCallerId = 0;        // wizard window that opened the save dispatcher, in the same action
     int silentRecalc = 0;        // 1 only while a "Расчет" redraws its charts
-    // 1 once a calculation of the building or measures windows has run, so a repeated
-    // one confirms with "Расчет произведен"; shared by those windows, last one wins.
-    int calcDoneMessage = 0;
+    // Whether a "Расчет" of the building calculation's later steps confirms with
+    // "Расчет произведен" is each window's own (confirmsCalculation).
     int correctionAccepted = 0;  // 1 only while the "Анализ" document redraws its charts
     // Settings of the program: the working folder as found at start, and the path the
     // working-folder window hands to its confirmation.
@@ -306,17 +305,9 @@ struct ProgramValues : TTeoTables {
     double networkSupplyTemp = 0;
     double networkReturnTemp = 0;
 
-    // Consumption-dynamics analysis and its report (building envelope): the indoor
-    // temperature of the last run, its monthly normative (0.1 Gcal) and metered
-    // heat, whether the minimum fit raised the infiltration finding, and the bound
-    // of the report's envelope findings (nothing sets it: it stays 0).
-    // The consumption analysis's (TForm42) own working values, read only by its charts
-    // and its "Анализ" document; no other window takes them.
-    double analysisIndoorTemp = 0;
-    kv::Bounded<double, 1, 9> analysisNormMonthlyHeat;
-    kv::Bounded<double, 1, 9> analysisActualMonthlyHeat;
-    int infiltrationFindingRaised = 0;
-    double envelopeFindingThreshold = 0;
+    // The consumption analysis's figures of its last run (its indoor temperature, the
+    // monthly normative and metered heat, the infiltration finding) are its own
+    // (TForm42::analysed).
 
     // Audited-year input and heating analysis.
     // One object's figures of the systems analysis, kept by no record: its door
@@ -343,9 +334,8 @@ struct ProgramValues : TTeoTables {
     // forced hot-water conversion.
     int ventOpenedFromInput = 0;
     int forceHwsConvert = 0;
-    // The heating analysis's (TForm57) own: its climate was typed by hand; reset by the
-    // systems analysis's door, stored by its "Сохранить".
-    int climateEdited = 0;
+    // Whether the heating analysis's climate was typed by hand is that window's own
+    // (TForm57::climateTyped).
     // The heating analysis's own working values: its normative series, the degree
     // curve's gain and the over- and under-consumption, read only by its report, which
     // runs the analysis again in the same action first.
@@ -387,14 +377,12 @@ struct ProgramValues : TTeoTables {
     // (TForm23::keepPerObject), never carried to another object.
     kv::Bounded<double, 1, 5> otherMeasureSavings;
     kv::Bounded<QString, 1, 5> otherMeasureNames;
-    // The technical-economic window's (TForm15) own copy of its 49 number fields, taken
-    // by its histograms and its report after its record is asked.
-    kv::Bounded<double, 1, 49> teoEditValues;
+    // The technical-economic window's copy of its 49 number fields is its own
+    // (TForm15::editValues).
     kv::Bounded<double, 1, 12> measureCumulative; // written by the measure documents, read by nothing
     // A hand-over from the technical-economic "Графики" to the cash-flow chart (TForm43):
     // the row it shows, set each time; the chart's "Далее" runs that "Расчет" again.
     int cashFlowChartMeasure = 0;
-    int teoHistogramView = 0; // the histogram window's (TForm16) own view counter
     // 1 once the technical-economic window has been left through its "Выход"; read by
     // nothing.
     int calculationCompleted = 0;

@@ -247,10 +247,9 @@ void TForm42::showClosing(const Closing& c)
 
 void TForm42::publish(const adp::Step& s)
 {
-    ProgramValues& v = pv();
     for (int i = 0; i < 9; ++i) {
-        v.analysisNormMonthlyHeat[i + 1] = kv::roundExt1(s.normative[static_cast<std::size_t>(i)]);
-        v.analysisActualMonthlyHeat[i + 1] = s.metered[static_cast<std::size_t>(i)];
+        analysed_.normMonthlyHeat[i + 1] = kv::roundExt1(s.normative[static_cast<std::size_t>(i)]);
+        analysed_.actualMonthlyHeat[i + 1] = s.metered[static_cast<std::size_t>(i)];
     }
 }
 
@@ -271,7 +270,7 @@ void TForm42::Button3Click()
     const double tv = kv::strToFloat(Edit4->text());
     const adp::Step s = adp::step(in, tv);
     const Closing c = closing(s, tv, in.designOutdoorTemp, in.volume);
-    pv().analysisIndoorTemp = tv;
+    analysed_.indoorTemp = tv;
     showStep(s);
     Edit1->setText(kv::floatToStr(adp::lowestIndoor(s.indoor)));
     Edit2->setText(kv::floatToStr(adp::highestIndoor(s.indoor)));
@@ -288,7 +287,7 @@ void TForm42::Button2Click()
         for (int i = 1; i <= 6; ++i)
             v.findingsList[i].clear();
         v.findingsCount = 1;
-        v.infiltrationFindingRaised = 0;
+        analysed_.infiltrationFinding = false;
     } else {
         const adp::Inputs in = readInputs();
         const double tv = kv::strToFloat(Edit4->text());
@@ -300,14 +299,14 @@ void TForm42::Button2Click()
         for (int i = 1; i <= 6; ++i)
             v.findingsList[i].clear();
         v.findingsCount = 1;
-        v.infiltrationFindingRaised = r.infiltration ? 1 : 0;
+        analysed_.infiltrationFinding = r.infiltration;
         for (const QString& f : r.findings)
             appendFinding(v, f);
         showStep(r.final);
         v.effectiveIndoorTemp = r.effective.temp;
         v.indoorTempMonthCount = r.effective.months;
         Edit3->setText(kv::floatToStr(tv));
-        v.analysisIndoorTemp = tv;
+        analysed_.indoorTemp = tv;
         showClosing(c);
         last_ = r.final;
     }
@@ -322,15 +321,15 @@ void TForm42::Button6Click()
     const ProgramValues& v = pv();
     std::vector<int> months;
     for (int i : kCalendar)
-        if (v.analysisActualMonthlyHeat[i + 1] > 0)
+        if (analysed_.actualMonthlyHeat[i + 1] > 0)
             months.push_back(i);
     TDM& dm = *DM;
     dm.refillTable(*dm.ddp, static_cast<int>(months.size()), [&](int row) {
         const int i = months[static_cast<std::size_t>(row)];
         dm.ddpNom->setInteger(row + 1);
         dm.ddpMes->setString(QString::fromUtf8(kLowerNames[i]));
-        dm.ddpNor->setFloat(v.analysisNormMonthlyHeat[i + 1]);
-        dm.ddpFak->setFloat(v.analysisActualMonthlyHeat[i + 1]);
+        dm.ddpNor->setFloat(analysed_.normMonthlyHeat[i + 1]);
+        dm.ddpFak->setFloat(analysed_.actualMonthlyHeat[i + 1]);
     });
     TForm10& chart = program().form10();
     chart.saveChartPicture(kDiagramPicture);

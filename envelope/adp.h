@@ -10,6 +10,7 @@
 // The monthly-consumption window's hidden "Анализ" runs it in both modes; the
 // report documents close it again and run the report or the pump lists.
 #include "envelope/adp_calc.h"
+#include "data/globals.h"
 #include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "reports/fill.h"
@@ -70,7 +71,22 @@ public:
     static const QString kDiagramPicture; // "Doc\bbdn.bmp"
     static const QString kGraphPicture;   // "Doc\bbrn.bmp"
 
+    // The analysis's own figures of its last "Расчет", read by its chart and its
+    // "Анализ" document only: the indoor temperature it ran at, the monthly normative
+    // (rounded to 0,1 Gcal) and metered heat, September (1) … May (9), and whether the
+    // minimum fit raised the infiltration finding.
+    struct Analysed {
+        double indoorTemp = 0;
+        kv::Bounded<double, 1, 9> normMonthlyHeat;
+        kv::Bounded<double, 1, 9> actualMonthlyHeat;
+        bool infiltrationFinding = false;
+    };
+    const Analysed& analysed() const { return analysed_; }
+
 private:
+    Analysed analysed_;
+    // The bound of the report's envelope findings.
+    static constexpr double kEnvelopeFindingThreshold = 0;
     // What "Расчет" found, from the monthly step's results as they stand; the report
     // and the pump lists take it.
     kv::CalculationRecord rec_{*this, QStringLiteral("Анализ динамики потребления тепловой энергии по месяцам")};
@@ -103,7 +119,7 @@ struct ReportFacts {
     double heatingDays = 0, flow = 0, load = 0;
     Months temps{};         // September … May
     Months normMonthly{};   // normMonthlyHeat
-    Months actualMonthly{}; // analysisActualMonthlyHeat
+    Months actualMonthly{}; // TForm42::analysed().actualMonthlyHeat
     QStringList findings;
 };
 // The report's fill script, in the order of the markers of otch4.rtf.

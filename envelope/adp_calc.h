@@ -129,7 +129,7 @@ struct ReportInputs {
     double over = 0;        // analysis Edit46
     double misregulation = 0; // analysis Edit48
     double qa = 0;          // analysis Edit44
-    double ta = 0;          // analysisIndoorTemp
+    double ta = 0;          // the analysis's indoor temperature (TForm42::analysed)
     double te = 0;          // effectiveIndoorTemp
     double heatingDays = 0; // heatingPeriodDays
     Months days{};          // monthDaysInPeriod

@@ -123,7 +123,7 @@ void TForm42::reportBody()
         in.days[i] = v.monthDaysInPeriod[static_cast<int>(i) + 1];
         facts.temps[i] = in.temps[i];
         facts.normMonthly[i] = v.normMonthlyHeat[static_cast<int>(i) + 1];
-        facts.actualMonthly[i] = v.analysisActualMonthlyHeat[static_cast<int>(i) + 1];
+        facts.actualMonthly[i] = analysed_.actualMonthlyHeat[static_cast<int>(i) + 1];
     }
     in.tn = kv::strToFloat(f9.Edit19->text());
     in.tavg = kv::strToFloat(f9.Edit21->text());
@@ -134,7 +134,7 @@ void TForm42::reportBody()
     in.over = kv::strToFloat(Edit46->text());
     in.misregulation = kv::strToFloat(Edit48->text());
     in.qa = kv::strToFloat(Edit44->text());
-    in.ta = v.analysisIndoorTemp;
+    in.ta = analysed_.indoorTemp;
     in.te = v.effectiveIndoorTemp;
     in.heatingDays = v.heatingPeriodDays;
     in.normativeCharacteristic = v.objectState[164];
@@ -153,8 +153,8 @@ void TForm42::reportBody()
     facts.flow = kv::strToFloat(Edit6->text());
     facts.load = kv::strToFloat(Edit5->text());
 
-    for (const QString& finding : adp::envelopeFindings(facts.values.totalPotential, v.envelopeFindingThreshold,
-                                                        v.infiltrationFindingRaised == 1)) {
+    for (const QString& finding : adp::envelopeFindings(facts.values.totalPotential, kEnvelopeFindingThreshold,
+                                                        analysed_.infiltrationFinding)) {
         if (!kv::Bounded<QString, 1, 10>::contains(v.findingsCount))
             break;
         v.findingsList[v.findingsCount] = finding;

@@ -447,9 +447,9 @@ void TForm11::calculate(Refusal refusal)
         list.Label22->hide();
     }
 
-    if (v.calcDoneMessage == 1)
+    if (confirmsCalculation_)
         kv::messages().showMessage(kDone);
-    v.calcDoneMessage = 1;
+    confirmsCalculation_ = true;
 }
 
 void TForm11::Button1Click()
@@ -465,8 +465,8 @@ bool TForm11::nextStep()
         kv::messages().showMessage(why);
         return false;
     }
-    pv().calcDoneMessage = 0;
     TForm12& list = program().form12();
+    list.confirmCalculation(false);
     list.Button1Click(); // dew point and recommended set-back temperature
     Button7Click();
     // Heating-system type 9, "Система без термостатов и без авторегулирования на вводе".

@@ -114,7 +114,15 @@ public:
     // takes measures 1 and 2 on then depends on this step's record.
     bool savingsCalculated() const { return rec_.recorded() || rec_.outdated(); }
 
+    // Whether the window's "Расчет" says "Расчет произведен": once a calculation of
+    // this window has run, a repeated one confirms; the one the step before runs as
+    // its "Далее" opens this window confirms nothing. The window's own, never another
+    // window's calculation.
+    void confirmCalculation(bool on) { confirmsCalculation_ = on; }
+    bool confirmsCalculation() const { return confirmsCalculation_; }
+
 private:
+    bool confirmsCalculation_ = false;
     kv::CalculationRecord rec_{*this, QStringLiteral("Расчет по утеплению ограждающих конструкций")};
     void emptyResults();
     // The window replacement as the fields stand, or empty after its message.

@@ -592,9 +592,9 @@ void TForm9::Button4Click()
     }
     calculationFailed_ = false;
     rec_.record();
-    if (v.calcDoneMessage == 1)
+    if (confirmsCalculation_)
         kv::messages().showMessage(meteredYearMissing_ ? kMeteredNotEntered : QStringLiteral("Расчет произведен"));
-    v.calcDoneMessage = 1;
+    confirmsCalculation_ = true;
 }
 
 void TForm9::Button10Click()
@@ -703,7 +703,7 @@ void TForm9::Button6Click()
 bool TForm9::nextStep()
 {
     ProgramValues& v = pv();
-    v.calcDoneMessage = 0;
+    program().form11().confirmCalculation(false);
     if (Edit24->text() == QStringLiteral("0")) {
         kv::messages().showMessage(kNoMeteredHeat);
         return false;

@@ -135,7 +135,15 @@ public:
     // settlement's climate) is given up: the user chose a settlement in step 0.
     void dropClimateCopies();
 
+    // Whether the window's "Расчет" says "Расчет произведен": once a calculation of
+    // this window has run, a repeated one confirms; the one the step before runs as
+    // its "Далее" opens this window confirms nothing. The window's own, never another
+    // window's calculation.
+    void confirmCalculation(bool on) { confirmsCalculation_ = on; }
+    bool confirmsCalculation() const { return confirmsCalculation_; }
+
 private:
+    bool confirmsCalculation_ = false;
     kv::CalculationRecord rec_{*this, QStringLiteral("Расчет потребления тепловой энергии по месяцам")};
     // The design outdoor temperature as the stored settlement hands it on, shown as the
     // object stores it: the heating analysis stores it as well.

@@ -13,6 +13,7 @@
 #include "platform/ui/messages.h"
 
 #include <QColor>
+#include <set>
 
 namespace {
 
@@ -287,8 +288,18 @@ TForm5::TForm5()
         }
         rec_.watch(*c.total, c.group->caption() + QStringLiteral(", общее сопротивление"));
     }
+    // What the user typed here for the object is the constructions: a layer inserted
+    // or removed, a roof material named. A material, conductivity or thickness chosen
+    // in the picker and not inserted is no part of them; "Выход" would not store it.
+    std::set<const kv::Component*> constructionBoxes;
+    for (const Construction& c : constructions_) {
+        for (std::size_t i = 0; i < c.material.size(); ++i)
+            constructionBoxes.insert({c.material[i], c.conductivity[i], c.thickness[i], c.resistance[i]});
+        constructionBoxes.insert({c.total, c.coefficient});
+    }
     wizard::registerStep(3, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
-                             {{}, [this] { Button7Click(); }, QStringLiteral("fo5"), {}}});
+                             {{}, [this] { Button7Click(); }, QStringLiteral("fo5"), {},
+                              [constructionBoxes](const kv::Component* c) { return constructionBoxes.count(c) > 0; }}});
 }
 
 TForm5::~TForm5()

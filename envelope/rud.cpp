@@ -213,7 +213,7 @@ bool TForm7::nextStep()
         return false;
     }
     ProgramValues& v = pv();
-    v.calcDoneMessage = 0;
+    program().form9().confirmCalculation(false);
     rec_.record();
     Button5Click();
     if (!wizard::step(5))

@@ -1,5 +1,6 @@
 #include "envelope/sto.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/field_rules.h"
@@ -100,6 +101,8 @@ TForm4::TForm4()
     rec_.watch(QStringLiteral("Тип здания"), [this] { return Label7->caption(); });
     wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button5Click(); }, QStringLiteral("fo4"), {}}});
+    // Another window (the heating analysis) storing the row anew is shown here.
+    wizard::setFollowAfterRestore(1, [this] { followStoredRow(); });
     const auto copy = [](const char* field, std::function<QString()> shown) {
         return std::make_unique<wizard::StoredCopy>(QStringLiteral("fo4"), QString::fromLatin1(field), std::move(shown));
     };
@@ -228,25 +231,53 @@ void TForm4::refillFromObject()
     // only from the object's own row.
     if (pv().chainEditState >= 0 && !dm.fo4->isEmpty() && !dm.main->isEmpty()
         && dm.fo4Soot->asInteger() == dm.mainNom->asInteger()) {
-        Edit1->setText(dm.fo4Tvn->asString());
-        Edit2->setText(dm.fo4Tsr->asString());
-        Edit3->setText(dm.fo4Ndn->asString());
-        const int ind = dm.fo4Ind->asInteger();
-        if (ind == 0)
-            CheckBox1->setChecked(false);
-        else if (ind == 1)
-            CheckBox1->setChecked(true);
-        CheckBox1Click();
-        // Shown as the row holds them, or as the stored settlement's climate gives them.
-        indoorCopy_->take();
-        newParametersCopy_->take();
-        if (program().form2().settlementIsCopy()) {
-            meanCopy_->take();
-            daysCopy_->take();
-        }
+        loadStoredRow(dm.fo4Tvn->asString(), dm.fo4Tsr->asString(), dm.fo4Ndn->asString(), dm.fo4Ind->asInteger());
         return;
     }
     CheckBox1Click();
+}
+
+void TForm4::loadStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters)
+{
+    Edit1->setText(indoor);
+    Edit2->setText(mean);
+    Edit3->setText(days);
+    if (newParameters == 0)
+        CheckBox1->setChecked(false);
+    else if (newParameters == 1)
+        CheckBox1->setChecked(true);
+    CheckBox1Click();
+    // Shown as the row holds them, or as the stored settlement's climate gives them.
+    indoorCopy_->take();
+    newParametersCopy_->take();
+    if (program().form2().settlementIsCopy()) {
+        meanCopy_->take();
+        daysCopy_->take();
+    }
+}
+
+void TForm4::followStoredRow()
+{
+    // Open for its object, showing just what it took from the object's row: the
+    // indoor temperature, the tick and the season as the row (or the stored
+    // settlement) gives them. What the user chose in this walk (the tick here, the
+    // settlement or the indoor temperature in step 0) is no copy and stands.
+    if (!owner().isEmpty() && owner() != objects::subject())
+        return;
+    bool storedAnew = false;
+    for (const wizard::StoredCopy* c : {indoorCopy_.get(), newParametersCopy_.get(), meanCopy_.get(), daysCopy_.get()}) {
+        if (!c->isCopy())
+            return;
+        storedAnew = storedAnew || c->storedAnew();
+    }
+    const wizard::ObjectRow row(*DM->fo4);
+    if (!storedAnew || !row.own())
+        return;
+    // Shown as the first pass after the object's load shows the row stored now.
+    wizard::followSavedElsewhere(1, [this, &row] {
+        loadStoredRow(row.text(QStringLiteral("Tvn")), row.text(QStringLiteral("Tsr")), row.text(QStringLiteral("Ndn")),
+                      row.value(QStringLiteral("Ind")).toInt());
+    });
 }
 
 void TForm4::dropCopies()

@@ -143,11 +143,18 @@ void restoreInput(kv::Component* c, const QVariant& v)
     }
 }
 
-void captureInputs(kv::Form& w, Typed& t)
+// An input of step `number`'s window whose change is what the user typed there.
+bool holdsTyping(int number, kv::Component* c)
+{
+    const std::function<bool(const kv::Component*)>& holds = steps()[static_cast<std::size_t>(number)].kept.holds;
+    return holds ? holds(c) : isInput(c);
+}
+
+void captureInputs(int number, kv::Form& w, Typed& t)
 {
     t.inputs.clear();
     for (kv::Component* c : w.components())
-        if (isInput(c))
+        if (holdsTyping(number, c))
             t.inputs.emplace_back(c, inputState(c));
 }
 
@@ -177,14 +184,14 @@ void noteTyping(int number, kv::Form& w)
 {
     for (kv::Component* c : w.components()) {
         kv::Control* control = c->asControl();
-        if (!control || !isInput(c))
+        if (!control || !holdsTyping(number, c))
             continue;
         control->watchState([number, &w] {
             if (!userChange(w) || window(number) != &w)
                 return;
             Typed& t = typedStep(number);
             t.subject = objects::subject();
-            captureInputs(w, t);
+            captureInputs(number, w, t);
         });
     }
 }
@@ -335,7 +342,7 @@ void followSavedElsewhere(int number, const std::function<void()>& load)
         ~Settle()
         {
             if (typed)
-                captureInputs(*step.window, typedStep(number));
+                captureInputs(number, *step.window, typedStep(number));
             else
                 typedStep(number) = before;
         }
@@ -700,6 +707,12 @@ void StoredCopy::drop()
 }
 
 bool StoredCopy::isCopy() const { return nom_ != 0 && shown_() == shownText_; }
+
+bool StoredCopy::storedAnew() const
+{
+    const TDM& dm = *DM;
+    return isCopy() && !dm.main->isEmpty() && dm.mainNom->asInteger() == nom_ && stored() != stored_;
+}
 
 bool StoredCopy::copyIsStored(int nom) const
 {

@@ -19,6 +19,7 @@
 
 namespace kv {
 class CalculationRecord;
+class Component;
 class Form;
 class ListBox;
 class Table;
@@ -54,6 +55,10 @@ struct Step {
         std::function<void()> copy;    // its state copy into the block; throws as that does
         QString table;                 // the per-object table the values go to
         std::function<void()> stored;  // the values are the object's stored ones now
+        // The controls whose change is the user's typing for the object, where not
+        // every input of the window is (unset: each editable one): what a "Выход" or a
+        // door would not store is no typing to ask about.
+        std::function<bool(const kv::Component*)> holds = {};
     } kept{};
 };
 
@@ -198,6 +203,8 @@ public:
     void drop();
     // The step shows what it took, unchanged.
     bool isCopy() const;
+    // The step shows what it took, and another window has stored the field anew since.
+    bool storedAnew() const;
 
 private:
     bool copyIsStored(int nom) const;

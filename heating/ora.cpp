@@ -284,13 +284,13 @@ void TForm57::ComboBox2Change()
 void TForm57::Edit2Change()
 {
     if (Edit2->focused())
-        pv().climateEdited = 1;
+        climateTyped_ = true;
 }
 
 void TForm57::Edit5Change()
 {
     if (Edit5->focused())
-        pv().climateEdited = 1;
+        climateTyped_ = true;
 }
 
 void TForm57::Button1Click()
@@ -625,7 +625,7 @@ void TForm57::Button4Click()
             dm.fo4Tsr->setFloat(ts);
         if (store(Edit5, days, newRow))
             dm.fo4Ndn->setFloat(days);
-        if (pv().climateEdited == 1)
+        if (climateTyped_)
             dm.fo4Ind->setInteger(1);
         dm.fo4->post();
         newRow = editOwnRow(*dm.fo6);

@@ -97,7 +97,14 @@ public:
     double effectiveIndoorTemp() const { return last_.potential.effectiveTemp; }
     int effectiveIndoorTempMonths() const { return last_.potential.effectiveTempMonths; }
 
+    // The climate was typed here by hand (the season's mean or days) since the systems
+    // analysis's door filled the window: its "Сохранить" marks the object's normative
+    // step to compute with the stored climate (fo4.Ind).
+    bool climateTyped() const { return climateTyped_; }
+    void forgetTypedClimate() { climateTyped_ = false; }
+
 private:
+    bool climateTyped_ = false;
     std::unique_ptr<kv::StoredFields> fields_;
     // The settlements of the region chosen, the first one selected (no handler runs).
     void fillSettlements();

@@ -352,8 +352,38 @@ TForm55::TForm55()
         heating_ = std::make_unique<kv::StoredFields>(std::move(heating));
     }
     describeInputs();
-    for (Group g : {Group::Ventilation, Group::HotWater})
-        saved_.emplace(g, kv::SavedState([this, g] { return storedState(g); }));
+    // The ventilation group's: the capacities of the units (fo0v, which the
+    // ventilation window stores as well) and the ventilation consumption (fo0vm): the
+    // total or the hours (or percentage) in the field the choice shows, "не известно"
+    // (N2) and "по количеству часов работы" or not (N3).
+    ventilation_ = std::make_unique<kv::StoredFields>(std::vector<kv::StoredField>{
+        {Edit89, "fo0v", "Qv", {}, {}},
+        {Edit90, "fo0v", "Qt", {}, {}},
+        {RadioButton8, "fo0vm", "N2", {}, {}},
+        {RadioButton6, "fo0vm", "N3", {}, {}},
+        {Edit64, "fo0vm", "Qf", {}, {}},
+        {Edit65, "fo0vm", "Qf", {}, {}},
+        {Edit86, "fo0vm", "Ud", {}, {}},
+        {Edit62, "fo0vm", "Qm", {}, {}},
+    });
+    // The hot-water group's (fo0g): temperatures, norm and load, the scheme, "Ввод,
+    // тонн" (N), "год" (G), and the months of the season (P) or the year (G1 …), each
+    // shown in Gcal or in tonnes.
+    {
+        std::vector<kv::StoredField> hotWater{
+            {Edit84, "fo0g", "Ft", {}, {}},       {Edit85, "fo0g", "Nt", {}, {}},
+            {Edit88, "fo0g", "Sn", {}, {}},       {Edit63, "fo0g", "Rm", {}, {}},
+            {ComboBox5, "fo0g", "S", {}, {}},     {RadioButton2, "fo0g", "N", {}, {}},
+            {CheckBox2, "fo0g", "G", {}, {}},
+        };
+        for (const auto* fields : {&seasonGcal, &seasonTonnes})
+            for (std::size_t i = 0; i < fields->size(); ++i)
+                hotWater.push_back({(*fields)[i], "fo0g", QStringLiteral("P%1").arg(i + 1), {}, {}});
+        for (const auto* fields : {&yearGcal, &yearTonnes})
+            for (std::size_t i = 0; i < fields->size(); ++i)
+                hotWater.push_back({(*fields)[i], "fo0g", QStringLiteral("G%1").arg(i + 1), {}, {}});
+        hotWater_ = std::make_unique<kv::StoredFields>(std::move(hotWater));
+    }
     // Where another window stores the audited year (the building calculation's save),
     // this window, open for the object, shows what it stored.
     program().whenRowsStored([this](int nom, const QStringList& tables) {
@@ -521,58 +551,23 @@ bool TForm55::mayLeave()
     return kv::mayLeave(groupNames(unsaved), [&] { return saveGroups(unsaved); });
 }
 
-QStringList TForm55::storedState(Group group) const
+kv::StoredFields& TForm55::groupFields(Group group) const
 {
-    QStringList state;
-    const auto add = [&state](const kv::Edit* e) { state << e->text(); };
-    const auto choice = [&state](bool on) { state << (on ? QStringLiteral("1") : QStringLiteral("0")); };
     switch (group) {
-    case Group::Heating: // declared as the heating fields
+    case Group::Heating:
         break;
     case Group::Ventilation:
-        for (const kv::Edit* e : ventilationFields())
-            add(e);
-        choice(RadioButton7->checked());
-        choice(RadioButton5->checked());
-        break;
+        return *ventilation_;
     case Group::HotWater:
-        for (const kv::Edit* e : {Edit84, Edit85, Edit88, Edit63})
-            add(e);
-        state << QString::number(ComboBox5->itemIndex());
-        choice(RadioButton1->checked());
-        choice(CheckBox2->checked());
-        for (const auto* fields : {&seasonGcal, &seasonTonnes})
-            for (const kv::Edit* e : *fields)
-                add(e);
-        for (const auto* fields : {&yearGcal, &yearTonnes})
-            for (const kv::Edit* e : *fields)
-                add(e);
-        break;
+        return *hotWater_;
     }
-    return state;
-}
-
-std::array<const kv::Edit*, 6> TForm55::ventilationFields() const
-{
-    return {Edit89, Edit90, Edit64, Edit65, Edit86, Edit62};
-}
-
-std::vector<kv::StoredField> TForm55::ventilationStoredFields() const
-{
-    std::vector<kv::StoredField> out;
-    for (const kv::Edit* e : ventilationFields()) {
-        const InputInfo& info = inputs_.at(e);
-        if (info.table)
-            out.push_back({const_cast<kv::Edit*>(e), QString::fromLatin1(info.table), info.field, {}, {}});
-    }
-    return out;
+    return *heating_;
 }
 
 bool TForm55::typedSinceStored(const kv::Edit& e) const
 {
-    const std::array<const kv::Edit*, 6> fields = ventilationFields();
-    const auto at = std::find(fields.begin(), fields.end(), &e);
-    return at != fields.end() && saved_.at(Group::Ventilation).changed(int(at - fields.begin()));
+    const std::size_t i = ventilation_->indexOf(&e);
+    return i < ventilation_->fields().size() && ventilation_->typed(i);
 }
 
 void TForm55::showStoredCapacities(const QString& air, const QString& heat)
@@ -581,9 +576,12 @@ void TForm55::showStoredCapacities(const QString& air, const QString& heat)
     // and this window's own "Сохранить" would otherwise write back what it showed before.
     Edit89->setText(air);
     Edit90->setText(heat);
-    const std::array<const kv::Edit*, 6> fields = ventilationFields();
-    for (const kv::Edit* e : {Edit89, Edit90})
-        saved_.at(Group::Ventilation).mark(int(std::find(fields.begin(), fields.end(), e) - fields.begin()));
+    const auto value = [](const QString& text) {
+        double v = 0;
+        return text.trimmed().isEmpty() ? QVariant() : kv::tryStrToFloat(text, v) ? QVariant(v) : QVariant(text);
+    };
+    ventilation_->markStored(ventilation_->indexOf(Edit89), value(air));
+    ventilation_->markStored(ventilation_->indexOf(Edit90), value(heat));
 }
 
 void TForm55::showDesignLoad(const QString& load)
@@ -604,10 +602,7 @@ void TForm55::markSaved()
 
 void TForm55::markSaved(Group group)
 {
-    if (group == Group::Heating)
-        heating_->remember(objectRowReader());
-    else
-        saved_.at(group).mark();
+    groupFields(group).remember(objectRowReader());
 }
 
 QVariant TForm55::heatingValue(const kv::StoredField& f) const
@@ -695,7 +690,7 @@ std::vector<TForm55::Group> TForm55::unsavedGroups() const
         if ((g == Group::Ventilation && !GroupBox2->visible()) || (g == Group::HotWater && !GroupBox3->visible()))
             continue;
         // A window the systems window never filled holds no object's data.
-        if (g == Group::Heating ? heating_->changed() : saved_.at(g).changed())
+        if (groupFields(g).changed())
             out.push_back(g);
     }
     return out;
@@ -1374,35 +1369,57 @@ std::optional<bool> TForm55::saveVentilation(bool markGroupSaved)
         return std::nullopt;
     const int nom = dm.mainNom->asInteger();
 
+    // A field is written where it was typed here or the window gave it a value of its
+    // own; one shown as stored keeps what is stored, which another window may have
+    // stored since. A new row is written whole.
+    const kv::StoredFields& fields = *ventilation_;
+    const auto store = [&fields](const kv::Control* c, const QVariant& value, bool newRow) {
+        return newRow || fields.toStore(fields.indexOf(c), value);
+    };
+    const int n2 = known ? 0 : 1;
+    const int n3 = RadioButton5->checked() ? 0 : 1;
+    kv::Edit* const total = known ? Edit64 : Edit65;
     const bool ventilationRow = locateObjectRow(*dm.fo0v);
     {
         kv::Transaction transaction(dm.database());
         if (ventilationRow) {
             dm.fo0v->edit();
-            dm.fo0vQv->setValue(qv);
-            dm.fo0vQt->setValue(qt);
+            if (store(Edit89, qv, false))
+                dm.fo0vQv->setValue(qv);
+            if (store(Edit90, qt, false))
+                dm.fo0vQt->setValue(qt);
             dm.fo0v->post();
         }
+        bool newRow = false;
         if (locateObjectRow(*dm.fo0vm)) {
             dm.fo0vm->edit();
         } else {
             dm.fo0vm->insert();
             dm.fo0vmSoot->setInteger(nom);
+            newRow = true;
         }
-        if (known) {
-            dm.fo0vmN2->setInteger(0);
-        } else {
-            dm.fo0vmN2->setInteger(1);
-            dm.fo0vmN3->setInteger(RadioButton5->checked() ? 0 : 1);
-        }
-        dm.fo0vmQf->setFloat(qf);
-        dm.fo0vmUd->setFloat(ud);
-        dm.fo0vmQm->setFloat(qm);
+        if (store(RadioButton8, n2, newRow))
+            dm.fo0vmN2->setInteger(n2);
+        if (!known && store(RadioButton6, n3, newRow))
+            dm.fo0vmN3->setInteger(n3);
+        if (store(total, qf, newRow))
+            dm.fo0vmQf->setFloat(qf);
+        if (store(Edit86, ud, newRow))
+            dm.fo0vmUd->setFloat(ud);
+        if (store(Edit62, qm, newRow))
+            dm.fo0vmQm->setFloat(qm);
         dm.fo0vm->post();
         transaction.commit();
     }
-    if (markGroupSaved)
+    if (markGroupSaved) {
         markSaved(Group::Ventilation);
+    } else {
+        // Stored but the capacities, which are still asked about.
+        const kv::StoredFields::Read stored = objectRowReader();
+        for (std::size_t i = 0; i < fields.fields().size(); ++i)
+            if (fields.fields()[i].control != Edit89 && fields.fields()[i].control != Edit90)
+                ventilation_->markStored(i, stored(fields.fields()[i]));
+    }
     // The ventilation window shows the capacities too and stores them with its row:
     // open, it shows them as stored now, so that its "Сохранить" never writes back
     // what it showed before.
@@ -1438,25 +1455,44 @@ bool TForm55::saveHotWater()
         return false;
     const int nom = dm.mainNom->asInteger();
 
+    // As the ventilation group: what was typed or given here since the fill, a new
+    // row whole.
+    const kv::StoredFields& fields = *hotWater_;
     kv::Table& fo0g = *dm.fo0g;
     {
         kv::Transaction transaction(dm.database());
+        bool newRow = false;
         if (locateObjectRow(fo0g)) {
             fo0g.edit();
         } else {
             fo0g.insert();
             dm.fo0gSoot->setInteger(nom);
             dm.fo0gKn->setFloat(2.4);
+            newRow = true;
         }
-        dm.fo0gSn->setFloat(sn);
-        dm.fo0gRm->setFloat(rm);
-        dm.fo0gFt->setFloat(ft);
-        dm.fo0gNt->setFloat(nt);
-        dm.fo0gS->setInteger(qMax(0, ComboBox5->itemIndex()));
-        dm.fo0gN->setInteger(gcal ? 0 : 1);
-        dm.fo0gG->setInteger(year ? 1 : 0);
-        for (size_t i = 0; i < months.size(); ++i)
-            fo0g.field((year ? QStringLiteral("G%1") : QStringLiteral("P%1")).arg(i + 1)).setFloat(months[i]);
+        const auto store = [&fields, newRow](const kv::Control* c, const QVariant& value) {
+            return newRow || fields.toStore(fields.indexOf(c), value);
+        };
+        const int scheme = qMax(0, ComboBox5->itemIndex());
+        if (store(Edit88, sn))
+            dm.fo0gSn->setFloat(sn);
+        if (store(Edit63, rm))
+            dm.fo0gRm->setFloat(rm);
+        if (store(Edit84, ft))
+            dm.fo0gFt->setFloat(ft);
+        if (store(Edit85, nt))
+            dm.fo0gNt->setFloat(nt);
+        if (store(ComboBox5, scheme))
+            dm.fo0gS->setInteger(scheme);
+        if (store(RadioButton2, gcal ? 0 : 1))
+            dm.fo0gN->setInteger(gcal ? 0 : 1);
+        if (store(CheckBox2, year ? 1 : 0))
+            dm.fo0gG->setInteger(year ? 1 : 0);
+        for (size_t i = 0; i < months.size(); ++i) {
+            const kv::Edit* shown = year ? (gcal ? yearGcal : yearTonnes)[i] : (gcal ? seasonGcal : seasonTonnes)[i];
+            if (store(shown, months[i]))
+                fo0g.field((year ? QStringLiteral("G%1") : QStringLiteral("P%1")).arg(i + 1)).setFloat(months[i]);
+        }
         const bool created = fo0g.state() == kv::TableState::Insert;
         fo0g.post();
         transaction.commit();

@@ -200,9 +200,15 @@ public:
     // result the program gives, asked about on leaving only where the user typed that
     // field himself (it is stored with the group's next save all the same).
     void showDesignLoad(const QString& load);
-    // The ventilation group's fields with the stored field each shows and its save
-    // writes (the capacities the ventilation window stores too).
-    std::vector<kv::StoredField> ventilationStoredFields() const;
+    // The ventilation and hot-water groups' stored fields, declared once as the
+    // heating group's: the systems window's fill shows them, each group's
+    // "Сохранить" writes the fields typed or given here since the fill (the
+    // capacities, which the ventilation window stores too, only then), and the
+    // question on leaving asks about what was typed. A stored field shown by two
+    // controls (a figure in Gcal or in tonnes, the total known or estimated) is
+    // declared with each.
+    const kv::StoredFields& ventilationFields() const { return *ventilation_; }
+    const kv::StoredFields& hotWaterFields() const { return *hotWater_; }
     // A heating field's value as the save stores it: the list's item index, 1 or 0 for
     // the tick, the edit's number (checked as typed: throws, naming the field).
     QVariant heatingValue(const kv::StoredField& f) const;
@@ -267,11 +273,9 @@ private:
     };
     void convertMonth(const MonthConverter& c);
     void rebuildDayList(kv::ComboBox& list, int count);
-    // The texts and choices the ventilation and hot-water "Сохранить" store.
-    QStringList storedState(Group group) const;
-    // The ventilation group's fields, in the order of its stored state.
-    std::array<const kv::Edit*, 6> ventilationFields() const;
-    std::map<Group, kv::SavedState> saved_;
+    std::unique_ptr<kv::StoredFields> ventilation_;
+    std::unique_ptr<kv::StoredFields> hotWater_;
+    kv::StoredFields& groupFields(Group group) const;
     bool objectGone_ = false;
     // Saves the groups as their own "Сохранить" buttons do; false when the heating
     // data of an object not yet stored wait for its name (the save window is shown).

@@ -61,12 +61,11 @@ TForm16::~TForm16() = default;
 
 void TForm16::Button1Click()
 {
-    ProgramValues& v = pv();
-    const int view = v.teoHistogramView >= 1 && v.teoHistogramView <= 5 ? v.teoHistogramView : 1;
+    const int view = nextView_ >= 1 && nextView_ <= 5 ? nextView_ : 1;
     const View& next = kViews[view - 1];
     Series1->setValueField(QString::fromLatin1(next.field));
     DBChart1->chart().setTitleLines(titleOf(next.field, next.title));
-    v.teoHistogramView = view == 5 ? 1 : view + 1;
+    nextView_ = view == 5 ? 1 : view + 1;
 }
 
 void TForm16::Button2Click()

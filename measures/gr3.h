@@ -38,6 +38,8 @@ public:
     void setPaybackMarks(std::map<int, QString> marks);
 
 private:
+    // The indicator "Вид" shows next, 1 … 5: the window's own view counter.
+    int nextView_ = 1;
     // The title of a view: its caption, and for the payback the note under it.
     QStringList titleOf(const char* field, const char* caption) const;
     QString paybackNote_;

@@ -79,7 +79,7 @@ void TForm43::Button1Click()
         if (v.teoRowSelected[m] == 1.0)
             next = m;
     TForm15& teoWindow = program().form15();
-    v.calcDoneMessage = 0;
+    teoWindow.confirmCalculation(false);
     if (!teoWindow.Button3Click())
         return; // refused: the message has been shown and the chart stays as it was
     if (next == 0) {
@@ -93,7 +93,7 @@ void TForm43::Button1Click()
 
 void TForm43::Button2Click()
 {
-    pv().calcDoneMessage = 1;
+    program().form15().confirmCalculation(true);
     close();
 }
 

@@ -564,9 +564,9 @@ void TForm12::Button2Click()
     recordCalculation();
 
     buildBalance();
-    if (v.calcDoneMessage == 1)
+    if (confirmsCalculation_)
         kv::messages().showMessage(kDone);
-    v.calcDoneMessage = 1;
+    confirmsCalculation_ = true;
 }
 
 void TForm12::Button3Click()
@@ -670,7 +670,7 @@ bool TForm12::nextStep()
         kv::messages().showMessage(stale);
         return false;
     }
-    v.calcDoneMessage = 0;
+    program().form15().confirmCalculation(false);
     Button7Click();
     for (int r = 1; r <= 12; ++r)
         v.teoRowSelected[r] = rowTicked(r) ? 1.0 : 0.0;
@@ -710,12 +710,12 @@ void TForm12::refillFromObject()
     };
     for (const auto& [e, field] : texts)
         e->setText(kv::floatToStr(row.value(QString::fromLatin1(field)).toDouble()));
-    pv().calcDoneMessage = 0;
+    confirmsCalculation_ = false;
     // The window opens also when the stored figures cannot be calculated.
     try {
         Button2Click();
     } catch (const ProgramError& e) {
-        pv().calcDoneMessage = 1;
+        confirmsCalculation_ = true;
         kv::messages().showMessage(e.message());
     }
 }

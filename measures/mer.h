@@ -123,7 +123,15 @@ public:
     // the savings as they stand while they follow their inputs, none otherwise.
     void savingsChanged();
 
+    // Whether the window's "Расчет" says "Расчет произведен": once a calculation of
+    // this window has run, a repeated one confirms; the one the step before runs as
+    // its "Далее" opens this window confirms nothing. The window's own, never another
+    // window's calculation.
+    void confirmCalculation(bool on) { confirmsCalculation_ = on; }
+    bool confirmsCalculation() const { return confirmsCalculation_; }
+
 private:
+    bool confirmsCalculation_ = false;
     kv::CalculationRecord rec_{*this, QStringLiteral("Составление энергосберегающих мероприятий")};
     // An input of the savings counts only while it acts: a measure's tick and fields
     // while the measure is ticked and its saving is not a correction of the

@@ -384,9 +384,9 @@ bool TForm15::Button3Click()
     }
     v.silentRecalc = 0;
     rec_.record();
-    if (v.calcDoneMessage == 1)
+    if (confirmsCalculation_)
         kv::messages().showMessage(kDone);
-    v.calcDoneMessage = 1;
+    confirmsCalculation_ = true;
     return true;
 }
 
@@ -402,7 +402,7 @@ void TForm15::Button8Click()
         kv::messages().showMessage(kNothingTicked + QStringLiteral("\rПостроение графиков не возможно"));
         return;
     }
-    v.calcDoneMessage = 0;
+    confirmsCalculation_ = false;
     v.cashFlowChartMeasure = 1;
     // The histograms' and the cash flow's tables change together: one commit.
     kv::Transaction transaction(DM->database());
@@ -545,12 +545,12 @@ void TForm15::refillFromObject()
 
 void TForm15::calculateQuietly()
 {
-    pv().calcDoneMessage = 0;
+    confirmsCalculation_ = false;
     // The window opens also when the figures cannot be calculated.
     try {
         Button3Click();
     } catch (const ProgramError& e) {
-        pv().calcDoneMessage = 1;
+        confirmsCalculation_ = true;
         kv::messages().showMessage(e.message());
     }
 }

@@ -3,6 +3,7 @@
 // measures of the measures list as rows, each with its cost, year of implementation
 // and the heat and money it saves, and the payback — year by year with the heat
 // tariff growing, or simple. Its results fill the technical-economic tables.
+#include "data/globals.h"
 #include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/unsaved.h"
@@ -92,7 +93,7 @@ public:
     // "Диаграммы": indicator histograms, their five pictures. Run by the user it needs
     // the results of the inputs as they stand; "Расчет" runs it itself.
     void Button5Click();
-    void Button6Click(); // snapshot of Edit1 … Edit49 into teoEditValues
+    void Button6Click(); // snapshot of Edit1 … Edit49 into editValues()
     // The measures report: one line per ticked measure, sums, all together, the five
     // histograms, the specific consumption and energy class after the measures.
     void Button7Click();
@@ -116,7 +117,20 @@ public:
     // What the window shows is the object's stored tariff and costs now.
     void typedStored();
 
+    // The snapshot of the 49 number fields its histograms and its report take, after
+    // its record is asked; the window's own.
+    const kv::Bounded<double, 1, 49>& editValues() const { return editValues_; }
+
+    // Whether the window's "Расчет" says "Расчет произведен": once a calculation of
+    // this window has run, a repeated one confirms; the one the step before runs as
+    // its "Далее" opens this window confirms nothing. The window's own, never another
+    // window's calculation.
+    void confirmCalculation(bool on) { confirmsCalculation_ = on; }
+    bool confirmsCalculation() const { return confirmsCalculation_; }
+
 private:
+    bool confirmsCalculation_ = false;
+    kv::Bounded<double, 1, 49> editValues_;
     // "Расчет" without its completion message; a figure that cannot be calculated is
     // reported and the window stays as it is.
     void calculateQuietly();

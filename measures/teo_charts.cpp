@@ -49,9 +49,8 @@ void TForm15::Button6Click()
     std::array<double, 50> values{};
     for (int k = 1; k <= 49; ++k)
         values[static_cast<std::size_t>(k)] = fieldNumber(*edit(k));
-    ProgramValues& v = pv();
     for (int k = 1; k <= 49; ++k)
-        v.teoEditValues[k] = values[static_cast<std::size_t>(k)];
+        editValues_[k] = values[static_cast<std::size_t>(k)];
 }
 
 void TForm15::Button5Click()
@@ -74,17 +73,17 @@ void TForm15::Button5Click()
     dm.refillTable(*dm.dde, static_cast<int>(rows.size()), [&](int i) {
         const int r = rows[static_cast<std::size_t>(i)];
         const RowSlots s = rowSlots(r);
-        const double heat = v.teoEditValues[s.heat];
+        const double heat = editValues_[s.heat];
         dm.ddeNom->setInteger(i + 1);
         dm.ddeNam->setString(histogramName(r));
         dm.ddeGkl->setFloat(heat);
         dm.ddeGpr->setFloat(kv::roundDbl1(heat / q * 100));
-        dm.ddeEko->setFloat(v.teoEditValues[s.money]);
-        dm.ddeZat->setFloat(v.teoEditValues[s.cost]);
+        dm.ddeEko->setFloat(editValues_[s.money]);
+        dm.ddeZat->setFloat(editValues_[s.cost]);
         // A payback that never comes has no length to draw: no bar, and the note under
         // the title says so; one beyond the tabulated years is drawn at their end.
         const QString shown = row(r).payback->text();
-        dm.ddeSok->setFloat(shown == kNotRepaid ? 0.0 : v.teoEditValues[s.payback]);
+        dm.ddeSok->setFloat(shown == kNotRepaid ? 0.0 : editValues_[s.payback]);
     });
     QStringList never, beyond;
     // Their bars are marked as the window shows their paybacks, not with the length

@@ -154,8 +154,8 @@ void TForm15::Button7Click()
         const teo::PaybackKind kind = shown == kNotRepaid     ? teo::PaybackKind::Never
                                       : shown == kBeyondYears ? teo::PaybackKind::Beyond
                                                               : teo::PaybackKind::Years;
-        const teo::ReportLine line{v.teoEditValues[s.heat], v.teoEditValues[s.money], rowFraction(r) * 100,
-                                   v.teoEditValues[s.cost], v.teoEditValues[s.payback], kind};
+        const teo::ReportLine line{editValues_[s.heat], editValues_[s.money], rowFraction(r) * 100,
+                                   editValues_[s.cost], editValues_[s.payback], kind};
         if (counter > 1)
             table.push_back(ReportOp::insertRowsBelow());
         // The payback as the window shows it: a number, "более 19" or "не окупается".

@@ -82,6 +82,14 @@ void StoredFields::markShown(std::size_t i)
     saved_.mark(int(i));
 }
 
+void StoredFields::markStored(std::size_t i, const QVariant& value)
+{
+    if (i >= fields_.size())
+        return;
+    base_[i] = value;
+    saved_.mark(int(i));
+}
+
 bool StoredFields::toStore(std::size_t i, const QVariant& value) const
 {
     return i < fields_.size() && (typed(i) || !same(value, base_[i]));

@@ -60,6 +60,9 @@ public:
     // Field i as its control shows it now counts as not typed (the window set it from
     // what is stored, or with a stored field it follows).
     void markShown(std::size_t i);
+    // Field i was stored as `value` (by this window's save or another's) and the
+    // control shows it: what is stored now, not typed.
+    void markStored(std::size_t i, const QVariant& value);
     // Whether the save writes field i into a row the object has: typed, or `value` (the
     // control's value as the save stores it) is not what was stored when the window
     // was filled.

@@ -23,7 +23,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
         {"chainEditState", double(v.chainEditState), -2},
         {"envelopeElement", double(v.envelopeElement), 1},
         {"materialSource", double(v.materialSource), 1},
-        {"teoHistogramView", double(v.teoHistogramView), 1},
         {"cashFlowChartMeasure", double(v.cashFlowChartMeasure), 1},
         {"specificHeatCharCalculated", v.specificHeatCharCalculated, 0.32},
         {"specificHeatCharReference", v.specificHeatCharReference, 0.32},
@@ -32,7 +31,6 @@ TEST_F(ProgramValuesTest, MainWindowStartValues)
         {"wizardStopMode", double(v.wizardStopMode), 0},
         {"wallLayerCount", double(v.wallLayerCount), 0},
         {"silentRecalc", double(v.silentRecalc), 0},
-        {"calcDoneMessage", double(v.calcDoneMessage), 0},
         // Not touched by the start: still zero.
         {"hwsObjectMode", double(v.hwsObjectMode), 0},
         {"objectState[169]", v.objectState[169], 0},

@@ -115,14 +115,14 @@ TEST(ConsumptionAnalysis, RunsInBothModesFromTheMonthlyStep)
 
     const ProgramValues& v = pv();
     EXPECT_EQ(v.findingsCount, 1); // no finding
-    EXPECT_EQ(v.infiltrationFindingRaised, 0);
+    EXPECT_FALSE(a.analysed().infiltrationFinding);
     EXPECT_EQ(kv::floatToStr(v.effectiveIndoorTemp), "20,3");
     EXPECT_EQ(v.indoorTempMonthCount, 7);
-    EXPECT_DOUBLE_EQ(v.analysisIndoorTemp, 20);
-    EXPECT_DOUBLE_EQ(v.analysisActualMonthlyHeat[1], 0);
-    EXPECT_DOUBLE_EQ(v.analysisActualMonthlyHeat[5], 205);
-    EXPECT_DOUBLE_EQ(v.analysisNormMonthlyHeat[9], 0);
-    EXPECT_GT(v.analysisNormMonthlyHeat[5], 0);
+    EXPECT_DOUBLE_EQ(a.analysed().indoorTemp, 20);
+    EXPECT_DOUBLE_EQ(a.analysed().actualMonthlyHeat[1], 0);
+    EXPECT_DOUBLE_EQ(a.analysed().actualMonthlyHeat[5], 205);
+    EXPECT_DOUBLE_EQ(a.analysed().normMonthlyHeat[9], 0);
+    EXPECT_GT(a.analysed().normMonthlyHeat[5], 0);
 
     // The schedule follows the monthly step's box.
     choose(*form9().ComboBox5, "095/70");
@@ -144,7 +144,7 @@ TEST(ConsumptionAnalysis, ModeOneFitDrawsFindingsAndStopsWhenItCannotSettle)
     const ProgramValues& v = pv();
     ASSERT_EQ(v.findingsCount, 2);
     EXPECT_EQ(v.findingsList[1], adp::kInfiltrationFinding);
-    EXPECT_EQ(v.infiltrationFindingRaised, 1);
+    EXPECT_TRUE(a.analysed().infiltrationFinding);
 
     // No month can be as warm as 500 °C: a message, and nothing of the run shown or published.
     a.Edit43->setText("—");
@@ -154,7 +154,7 @@ TEST(ConsumptionAnalysis, ModeOneFitDrawsFindingsAndStopsWhenItCannotSettle)
     EXPECT_TRUE(p.messages().last().contains("1000 шагов")) << p.messages().last().toStdString();
     EXPECT_EQ(a.Edit43->text(), "—");
     EXPECT_EQ(v.findingsCount, 2);
-    EXPECT_EQ(v.infiltrationFindingRaised, 1);
+    EXPECT_TRUE(a.analysed().infiltrationFinding);
 }
 
 TEST(ConsumptionAnalysis, UncheckedInputsGiveAMessageBeforeAnythingIsShown)
@@ -358,10 +358,14 @@ TEST(ConsumptionAnalysisReport, FindingsNumberedFromThreeAndZeroDivisorsStopIt)
     ProgramValues& v = pv();
     v.objectState[164] = 0.43;
     // The analysis's own findings, and the window finding of the raised infiltration.
+    // The minimum fit below the computed one raises the infiltration finding.
+    form42().show();
+    type(*form42().Edit1, "15");
+    click(*form42().Button2);
+    ASSERT_TRUE(form42().analysed().infiltrationFinding);
     v.findingsList[1] = "Первое замечание";
     v.findingsList[2] = "Второе замечание";
     v.findingsCount = 3;
-    v.infiltrationFindingRaised = 1;
     kv::runUserAction([] { form42().Button5Click(); });
     ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     const QString text = kv::RtfDocument::load(p.path("Doc/Анализ.rtf")).plainText();

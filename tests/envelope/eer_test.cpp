@@ -155,7 +155,7 @@ TEST(InsulationWindow, CalculationPublishesTheMeasures)
     enter();
     TForm11& f = form11();
     choose(*f.ComboBox1, "4М1-16-К4");
-    pv().calcDoneMessage = 0;
+    f.confirmCalculation(false);
     click(*f.Button5);
     EXPECT_EQ(windowResults(f), kWindowResults);
     EXPECT_EQ(insulationResults(f), kInsulationResults);
@@ -168,7 +168,7 @@ TEST(InsulationWindow, CalculationPublishesTheMeasures)
     EXPECT_DOUBLE_EQ(v.specificConsumptionAfterMeasures, 0.226);
     // The first run is silent, a repeated one confirms.
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
-    EXPECT_EQ(v.calcDoneMessage, 1);
+    EXPECT_TRUE(f.confirmsCalculation());
     click(*f.Button5);
     EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
 }
@@ -262,7 +262,7 @@ TEST(InsulationWindow, AYearNotMeteredIsRefusedOncePerCalculationClick)
     publishEarlierSteps();
     pv().objectState[100] = 7;
     wizard::enterFor(objects::subject()); // the building calculation entered for it
-    pv().calcDoneMessage = 0;
+    form11().confirmCalculation(false);
     TForm11& f = form11();
     enter();
     wizard::refillStep(6); // entering a stored object's step calculates it
@@ -324,7 +324,7 @@ TEST(InsulationWindow, StoredObjectIsRefilledAndCalculated)
     selectSample(p);
     publishEarlierSteps();
     wizard::enterFor(objects::subject()); // the building calculation entered for it
-    pv().calcDoneMessage = 0;
+    form11().confirmCalculation(false);
     enter();
     wizard::refillStep(6);
     TForm11& f = form11();
@@ -345,7 +345,7 @@ TEST(InsulationWindow, StoredRowWithoutThicknessesUsesTheComputedOnes)
     selectSample(p);
     publishEarlierSteps();
     wizard::enterFor(objects::subject()); // the building calculation entered for it
-    pv().calcDoneMessage = 0;
+    form11().confirmCalculation(false);
     pv().measureSavings.insulation = 0;
     enter();
     TForm11& f = form11();
@@ -399,7 +399,7 @@ TEST(InsulationWindow, NextCopiesTheStateAndBackReturnsToTheMonthlyStep)
     choose(*f.ComboBox1, "4М1-16-К4");
     click(*f.Button5);
     click(*f.Button1);
-    EXPECT_EQ(pv().calcDoneMessage, 0);
+    EXPECT_FALSE(program().form12().confirmsCalculation());
     EXPECT_DOUBLE_EQ(pv().objectState[126], 0.59);
     EXPECT_EQ(pv().objectTexts[22], "4,4 %");
     if (!wizard::window(7)) {

@@ -148,7 +148,7 @@ TEST(MonthlyConsumption, CalculationComparesAndDerivesTheActualCharacteristic)
     TForm9& f = form9();
     QFile::remove(p.path("Doc/bn.bmp"));
     QFile::remove(p.path("Doc/b.bmp"));
-    pv().calcDoneMessage = 0;
+    f.confirmCalculation(false);
     click(*f.Button4); // "Расчет"
 
     EXPECT_EQ(f.Edit24->text(), "381,6");
@@ -218,12 +218,32 @@ TEST(MonthlyConsumption, NextNeedsMeteredHeat)
     EXPECT_EQ(f.Edit24->text(), "0");
     EXPECT_EQ(f.Edit29->text(), "");
     pv().specificConsumption = 0.25;
-    pv().calcDoneMessage = 1;
+    program().form11().confirmCalculation(true);
     click(*f.Button6); // "Далее"
     EXPECT_EQ(p.messages().last(), "Необходимо ввести фактическое кол-во тепла по месяцам.\r" + kWhere);
     EXPECT_TRUE(f.visible());
     EXPECT_DOUBLE_EQ(pv().specificConsumption, 0.25);
-    EXPECT_EQ(pv().calcDoneMessage, 0);
+    EXPECT_FALSE(program().form11().confirmsCalculation());
+}
+
+// Whether "Расчет" confirms is the step's own: a "Далее" that is refused (and so
+// runs no calculation of the next step) leaves the step's repeated "Расчет" confirming
+// as before.
+TEST(MonthlyConsumption, ARefusedNextLeavesTheRepeatedCalculationConfirmed)
+{
+    TestProgram p;
+    fillWindow({"0", "0", "0", "0", "0", "0", "0", "0", "0"});
+    TForm9& f = form9();
+    click(*f.Button4);
+    p.messages().clear();
+    click(*f.Button4);
+    const QStringList confirmed = p.messages().texts();
+    ASSERT_EQ(confirmed.size(), 1);
+    click(*f.Button6); // "Далее", refused: no metered heat
+    ASSERT_TRUE(f.visible());
+    p.messages().clear();
+    click(*f.Button4);
+    EXPECT_EQ(p.messages().texts(), confirmed);
 }
 
 // A year not metered yet (the 1 Gcal a month a new object is created with, or no
@@ -236,7 +256,7 @@ TEST(MonthlyConsumption, AYearNotMeteredYetLeavesItsResultsEmptyUnderTheNote)
     TestProgram p;
     fillWindow(kMetered);
     TForm9& f = form9();
-    pv().calcDoneMessage = 1;
+    f.confirmCalculation(true);
     click(*f.Button4);
     ASSERT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
     ASSERT_EQ(f.Edit29->text(), "0,3");
@@ -317,7 +337,7 @@ TEST(MonthlyConsumption, NextPublishesAndCopiesTheState)
     EXPECT_DOUBLE_EQ(v.specificConsumption, 0.3);
     EXPECT_DOUBLE_EQ(v.indoorDesignTemp, 20);
     EXPECT_DOUBLE_EQ(v.periodMeanOutdoorTemp, -4);
-    EXPECT_EQ(v.calcDoneMessage, 0);
+    EXPECT_FALSE(program().form11().confirmsCalculation());
     EXPECT_EQ(v.objectChoices[7], 1);
     EXPECT_EQ(v.objectChoices[8], 3);
     EXPECT_EQ(v.objectChoices[9], 0);

@@ -9,6 +9,7 @@
 #include "envelope/rost.h"
 #include "app/objects.h"
 #include "envelope/wizard.h"
+#include "tests/app/object_rows.h"
 #include "tests/envelope/wizard_support.h"
 
 using namespace kvtest;
@@ -643,6 +644,49 @@ TEST(LayeredConstructions, AnotherObjectsAttemptLeavesNothingForANewObject)
               (QStringList{"0,5", "2", "0", "0", "2,18", "0,46"}));
     EXPECT_EQ(f.Edit52->text(), "1,33");
     EXPECT_EQ(pv().wallLayerCount, 1);
+}
+
+// A material picked, a conductivity and a thickness typed and not inserted are no part
+// of the object's constructions: "Выход" and a click on another object ask nothing,
+// since «Да» would store none of them. An inserted layer is asked about, and «Да»
+// stores it.
+TEST(LayeredConstructions, OnlyWhatIsInsertedIsAskedAbout)
+{
+    TestProgram p;
+    p.addObjectRow(7, QStringLiteral("Склад"));
+    p.form1().FillObjectList();
+    selectSample(p);
+    TForm5& f = walkToConstructions(p);
+    const double storedWall = storedRow("fo5", 1).value("Rc").toDouble();
+    chooseTuff(f);
+    type(*f.Edit1, "0,5");
+    type(*f.Edit32, "0,1");
+    p.messages().clear();
+    click(*f.Button9);
+    EXPECT_EQ(questionsAsked(p), 0) << p.messages().texts().join('|').toStdString();
+    EXPECT_FALSE(form63().visible());
+    EXPECT_FALSE(f.visible());
+
+    walkToConstructions(p);
+    expectFreshPicker(f);
+    type(*f.Edit1, "0,5");
+    type(*f.Edit32, "0,1");
+    p.messages().clear();
+    choose(*p.form1().ListBox1, QStringLiteral("Склад"));
+    EXPECT_EQ(questionsAsked(p), 0) << p.messages().texts().join('|').toStdString();
+    EXPECT_EQ(DM->mainNam->asString(), QStringLiteral("Склад"));
+    EXPECT_DOUBLE_EQ(storedRow("fo5", 1).value("Rc").toDouble(), storedWall);
+
+    selectSample(p);
+    walkToConstructions(p);
+    insertLayer(f, "0,5", "0,1"); // in place of the placeholder layer: 0,2 + 0,18384
+    ASSERT_EQ(f.Edit38->text(), "0,38");
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    choose(*p.form1().ListBox1, QStringLiteral("Склад"));
+    EXPECT_EQ(questionsAsked(p), 1) << p.messages().texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(storedRow("fo5", 1).value("Rc").toDouble(), 0.38);
+    EXPECT_DOUBLE_EQ(storedRow("fo5", 1).value("Lc1").toDouble(), 0.5);
 }
 
 TEST(MaterialsBase, CatalogLayersAreRememberedOnce)

@@ -122,9 +122,8 @@ QStringList analysisResults()
     const TForm42& a = program().form42();
     QStringList out = texts({a.Edit40, a.Edit41, a.Edit42, a.Edit43, a.Edit44, a.Edit45, a.Edit46, a.Edit47,
                              a.Edit48, a.Edit49, a.Edit5, a.Edit6});
-    const ProgramValues& v = pv();
     for (int i = 1; i <= 9; ++i)
-        out << kv::floatToStr(v.analysisNormMonthlyHeat[i]) << kv::floatToStr(v.analysisActualMonthlyHeat[i]);
+        out << kv::floatToStr(a.analysed().normMonthlyHeat[i]) << kv::floatToStr(a.analysed().actualMonthlyHeat[i]);
     return out;
 }
 

@@ -139,7 +139,7 @@ TEST(HeatingAnalysis, AnotherSettlementAndTheSave)
     choose(*f.ComboBox1, "Республика Татарстан");
     choose(*f.ComboBox2, "Казань");
     EXPECT_EQ(climate(f), (QStringList{"-32", "-5,2", "3,1", "16", "215", "149", "5000"}));
-    EXPECT_EQ(pv().climateEdited, 0);
+    EXPECT_FALSE(f.climateTyped());
     click(*f.Button4);
     EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы отопления сохранены"});
     EXPECT_EQ(storedRow("fo2", 1)["Klz"].toString(), "Казань");
@@ -152,7 +152,7 @@ TEST(HeatingAnalysis, AnotherSettlementAndTheSave)
 
     // A typed season marks the climate as edited; a field without a number writes nothing.
     type(*f.Edit5, "220");
-    EXPECT_EQ(pv().climateEdited, 1);
+    EXPECT_TRUE(f.climateTyped());
     type(*f.Edit2, "x");
     p.messages().clear();
     click(*f.Button4);

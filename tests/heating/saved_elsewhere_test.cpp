@@ -390,3 +390,40 @@ TEST(SavedElsewhere, ASettlementChosenInTheMicroclimateStepIsStoredByTheCalculat
         EXPECT_EQ(stored("fo2", "Klz").toString(), chosen);
     }
 }
+
+// The input window's ventilation and hot-water groups save what was typed there since
+// the window was filled: a field the object's row holds anew since (stored by another
+// program or window) and only shown here stays as stored, while the field typed is
+// written.
+TEST(SavedElsewhere, TheVentilationAndHotWaterSavesWriteOnlyWhatWasTypedSinceTheFill)
+{
+    TestProgram p;
+    openInput(p, true, true);
+    TForm55& f = form55();
+    // The groups' first save gives the sample its rows, whole.
+    click(*f.Button10);
+    click(*f.Button9);
+    ASSERT_FALSE(storedRow("fo0vm", kSample).isEmpty()) << p.messages().texts().join("|").toStdString();
+    ASSERT_FALSE(storedRow("fo0g", kSample).isEmpty());
+    leaveInputUnsaved(p);
+
+    openInput(p, true, true);
+    ASSERT_TRUE(f.unsavedGroups().empty());
+    // Stored anew behind the open window.
+    DM->database().exec(QStringLiteral("UPDATE fo0vm SET Ud = 0.5 WHERE Soot = 1"));
+    DM->database().exec(QStringLiteral("UPDATE fo0g SET Ft = 55 WHERE Soot = 1"));
+    DM->fo0vm->refresh();
+    DM->fo0g->refresh();
+    // The total consumption (the load would give the characteristic anew).
+    kv::Edit& total = f.RadioButton7->checked() ? *f.Edit64 : *f.Edit65;
+    type(total, "77");
+    type(*f.seasonGcal[0], "12");
+    p.messages().clear();
+    click(*f.Button10);
+    click(*f.Button9);
+    EXPECT_DOUBLE_EQ(stored("fo0vm", "Qf").toDouble(), 77) << p.messages().texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stored("fo0vm", "Ud").toDouble(), 0.5) << "the ventilation save wrote back what it only showed";
+    EXPECT_DOUBLE_EQ(stored("fo0g", "P1").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(stored("fo0g", "Ft").toDouble(), 55) << "the hot-water save wrote back what it only showed";
+    EXPECT_TRUE(f.unsavedGroups().empty());
+}

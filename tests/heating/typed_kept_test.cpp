@@ -153,7 +153,8 @@ TEST(TypedKept, VentilationSaveSaysOnceWhatItCouldNotKeep)
     EXPECT_TRUE(f.visible());
     EXPECT_EQ(f.Edit90->text(), "0,134");
 
-    // The calculation's record made: the capacities are kept by "Выход" → "Да".
+    // The calculation's record made: its save stores the capacities typed here, the
+    // rest was stored before, so "Выход" has nothing left to ask about.
     click(*f.Button8);
     type(*form58().Edit23, "12");
     click(*form58().Button4);
@@ -161,8 +162,7 @@ TEST(TypedKept, VentilationSaveSaysOnceWhatItCouldNotKeep)
     p.messages().clear();
     p.messages().answer(kv::Answer::Yes);
     click(*f.Button1);
-    EXPECT_EQ(p.messages().texts(),
-              QStringList({kQuestion.arg("вентиляция"), "Исходные данные (вентиляция) сохранены"}));
+    EXPECT_EQ(p.messages().texts(), QStringList());
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(storedRow("fo0v", 1)["Qv"].toDouble(), 8800);
     EXPECT_EQ(storedRow("fo0v", 1)["Qt"].toDouble(), 0.134);

@@ -41,8 +41,8 @@ TEST(IndicatorHistograms, FilledFromTheFieldsAndSavedAsFivePictures)
     EXPECT_EQ(indicators(), (QStringList{"1:Автоматизация теплового узла:81,4:7,4:105,8:350:2,5",
                                          "2:Дежурное отопление:184,8:16,8:240,2:900:3",
                                          "3:Промывка системы отопления:44:4:57,2:120:1,6"}));
-    EXPECT_EQ(pv().teoEditValues[1], 1300);
-    EXPECT_EQ(pv().teoEditValues[35], 1.6); // row 9's payback
+    EXPECT_EQ(program().form15().editValues()[1], 1300);
+    EXPECT_EQ(program().form15().editValues()[35], 1.6); // row 9's payback
     for (const char* picture : {"c", "c1", "c2", "c3", "c4"})
         EXPECT_GT(QFileInfo(p.path(QStringLiteral("Doc/%1.bmp").arg(picture))).size(), 0) << picture;
 
@@ -97,7 +97,7 @@ TEST(IndicatorHistograms, PaybacksThatNeverComeOrComeLaterAreNamedUnderTheTitle)
     ASSERT_EQ(chart.Series1->points().size(), 3u);
     EXPECT_EQ(chart.Series1->points().at(0).markText, "более 19");
     EXPECT_EQ(chart.Series1->points().at(1).markText, "не окупается");
-    EXPECT_EQ(chart.Series1->points().at(2).markText, kv::floatToStr(pv().teoEditValues[35]));
+    EXPECT_EQ(chart.Series1->points().at(2).markText, kv::floatToStr(program().form15().editValues()[35]));
     click(*chart.Button1);
     EXPECT_EQ(chart.DBChart1->chart().titleLines().size(), 1);
     chart.DBChart1->chart().refresh();
@@ -124,11 +124,11 @@ TEST(IndicatorHistograms, NoSnapshotOfAFieldThatIsNotANumber)
     TForm15& f = program().form15();
     // Before any calculation the result fields are empty: the snapshot refuses and
     // keeps what it held.
-    pv().teoEditValues[1] = 5;
     type(*f.Edit1, "1300");
+    const double before = f.editValues()[1];
     click(*f.Button5);
     EXPECT_EQ(p.messages().texts().size(), 1);
-    EXPECT_EQ(pv().teoEditValues[1], 5);
+    EXPECT_EQ(f.editValues()[1], before);
     EXPECT_FALSE(program().form16().visible());
 }
 

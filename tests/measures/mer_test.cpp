@@ -137,7 +137,7 @@ TEST(MeasuresList, CalculationGivesTheSavingsOfTheTickedMeasures)
     tick(*f.CheckBox3);
     tick(*f.CheckBox5);
     type(*f.Edit8, "0,9");
-    pv().calcDoneMessage = 1;
+    f.confirmCalculation(true);
     click(*f.Button2);
     EXPECT_EQ(p.messages().texts(), QStringList{"Расчет произведен"});
     EXPECT_EQ(pv().silentRecalc, 0);

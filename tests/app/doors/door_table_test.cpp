@@ -230,6 +230,9 @@ struct ObjectWindow {
     // What the user gives the window before its document can be printed (the same
     // after every history), where opening it and its "Расчет" are not enough.
     std::function<void(TestProgram&)> readyToPrint = {};
+    // What makes the value typed the window's own, where typing alone does not (a
+    // layer inserted with the conductivity typed): its «Да» then stores it.
+    std::function<void(Program&)> takeTyped = {};
 };
 
 const std::vector<ObjectWindow>& objectWindows()
@@ -505,9 +508,17 @@ const std::vector<ObjectWindow>& objectWindows()
         {"Form6", [](TestProgram& p, const QString&) { walkSelectedTo(p, 2); },
          [](Program& g) { return g.form6().Edit12; }, "3", nullptr, nullptr, {},
          [](Program& g) { return g.form6().Button3; }, false},
-        {"Form5", [](TestProgram& p, const QString&) { walkSelectedTo(p, 3); },
+        // A thickness typed in the picker and not inserted is no part of the
+        // constructions: nothing to ask about. The conductivity typed goes in with
+        // «вставить».
+        {"Form5",
+         [](TestProgram& p, const QString&) {
+             walkSelectedTo(p, 3);
+             type(*p.program().form5().Edit32, "0,1");
+         },
          [](Program& g) { return g.form5().Edit1; }, "0,5", nullptr, nullptr, {},
-         [](Program& g) { return g.form5().Button9; }, false},
+         [](Program& g) { return g.form5().Button9; }, false, {}, {}, false, {},
+         [](Program& g) { click(*g.form5().Button2); }},
         {"Form17",
          [](TestProgram& p, const QString&) {
              walkSelectedTo(p, 7);
@@ -776,7 +787,6 @@ const std::map<QString, QString>& storedOutsideTheRows()
         {"Form23", "the additional measures' names and savings, values of the program the measures list reads"},
         {"Form47", "the corrected saving of a measure, a value of the program the measures list reads"},
         {"Form48", "the corrected saving of a measure, a value of the program the measures list reads"},
-        {"Form5", "the conductivity of a layer not inserted yet: «Да» stores the step's layers, without it"},
     };
     return windows;
 }
@@ -831,8 +841,11 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
     ASSERT_TRUE(window.visible()) << joined(p).toStdString();
     ASSERT_EQ(window.owner(), objects::subject());
     kv::Edit* input = w.input ? w.input(p.program()) : nullptr;
-    if (state != State::Nothing)
+    if (state != State::Nothing) {
         type(*input, w.value);
+        if (w.takeTyped)
+            w.takeTyped(p.program());
+    }
     if (state == State::TypedAfterCalculation)
         click(*w.calculate(p.program()));
     if (state == State::RefusedCalculation) {
@@ -1469,8 +1482,11 @@ void use(TestProgram& p, const ObjectWindow& w, const QString& object)
 {
     choose(*p.form1().ListBox1, object);
     w.open(p, object);
-    if (w.input)
+    if (w.input) {
         type(*w.input(p.program()), w.value);
+        if (w.takeTyped)
+            w.takeTyped(p.program());
+    }
     p.messages().clear();
     for (int i = 0; i < 4; ++i)
         p.messages().answer(kv::Answer::No);

@@ -371,36 +371,11 @@ kv::Control* typeAnotherField(Program& g, const Case& c, QString& storedAs)
     return it != stepInputs.end() && typeNewValue(*it->second) ? it->second : nullptr;
 }
 
-// Faults this test found that are not mended yet: (field, saved in, shown in) and what
-// goes wrong. The case is skipped naming it.
-QString knownFault(const Case& c)
-{
-    const QString k = key(c.table, c.field) + '|' + c.b + '|' + c.a;
-    static const std::map<QString, QString> faults{
-        {"fo4.ndn|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the season's days; the standard-resistance step, open "
-         "and walked past its first pass, takes the stored row only on the first pass after the object was "
-         "loaded, so it goes on showing the days it loaded until the chain is entered again"},
-        {"fo4.tvn|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the indoor temperature to the standard-resistance step's "
-         "row too; that step, open and walked past its first pass, goes on showing the value it loaded until the "
-         "chain is entered again"},
-        {"fo4.tsr|Form57|Form4",
-         "the heating analysis's \"Сохранить\" stores the season's mean temperature; the standard-resistance "
-         "step, open and walked past its first pass, goes on showing the value it loaded until the chain is "
-         "entered again"},
-    };
-    const auto f = faults.find(k);
-    return f == faults.end() ? QString() : f->second;
-}
-
 class SharedField : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SharedField, TheLaterSaveKeepsTheEarlierAndTheOtherWindowShowsIt)
 {
     const Case& c = GetParam();
-    if (const QString fault = knownFault(c); !fault.isEmpty())
-        GTEST_SKIP() << "known fault: " << fault.toStdString();
     const Road a = roadOf(c.a), b = roadOf(c.b);
     if (!a.open)
         GTEST_SKIP() << c.a.toStdString() << ": no road to open this window for the sample here";
@@ -622,4 +597,13 @@ TEST(SharedFields, TheListComesFromTheDeclarations)
     // monthly step's.
     EXPECT_EQ(shared.count("fo0v.qv"), 1u);
     EXPECT_EQ(shared.count("fo9.mn"), 1u);
+    // Every group of the input window declares its fields: the heating's, the
+    // ventilation's and the hot water's.
+    std::set<QString> input;
+    for (const Use& u : p.program().storedFieldUses())
+        if (u.window == "Form55" && u.fills && u.saves)
+            input.insert(key(u.table, u.field));
+    for (const char* field : {"fo9.qf1", "fo0t.rmn", "fo0v.qt", "fo0vm.qm", "fo0vm.n2", "fo0g.rm", "fo0g.ft", "fo0g.p9",
+                              "fo0g.g12", "fo0g.n"})
+        EXPECT_EQ(input.count(QString::fromLatin1(field)), 1u) << field;
 }
