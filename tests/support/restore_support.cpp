@@ -5,6 +5,7 @@
 #include "platform/text/program_error.h"
 #include "platform/db/db.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -84,5 +85,35 @@ const kv::FieldDef* programField(const kv::TableDef& def, const char* field)
 }
 
 double domainStep(const kv::rules::FieldRule& r) { return r.whole ? 1 : std::max(1e-6, (r.max - r.min) * 1e-6); }
+
+QStringList startOnUnfinishedRestore(TestProgram& p, const QString& db, const QString& rebuilt, const QByteArray& live,
+                                     bool finish)
+{
+    p.messages().clear();
+    p.messages().answer(finish ? kv::Answer::Yes : kv::Answer::No);
+    p.start();
+    const QStringList said = p.messages().texts();
+    EXPECT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    if (said.size() != 2)
+        return said;
+    EXPECT_TRUE(said.at(0).startsWith("Восстановление базы данных из архива не было завершено: база данных "
+                                      + QDir::toNativeSeparators(db) + " осталась прежней.\rНайдена база данных, "
+                                      "восстановленная из архива, но не поставленная на место: " + QDir::toNativeSeparators(rebuilt)))
+        << said.at(0).toStdString();
+    EXPECT_TRUE(said.at(0).endsWith("\rПоставить ее на место базы данных?")) << said.at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rebuilt));
+    if (finish) {
+        EXPECT_EQ(said.at(1), "Восстановление базы данных завершено\rПрежняя база данных сохранена в файле "
+                                  + QDir::toNativeSeparators(backup::keptDamagedFile(db)));
+        EXPECT_EQ(p.form1().ListBox1->count(), 2);
+        EXPECT_EQ(fileBytes(backup::keptDamagedFile(db)), live);
+    } else {
+        EXPECT_TRUE(said.at(1).startsWith("База данных " + QDir::toNativeSeparators(db) + " осталась прежней, файл "
+                                          + QDir::toNativeSeparators(rebuilt) + " удален."))
+            << said.at(1).toStdString();
+        EXPECT_EQ(p.form1().ListBox1->count(), 1);
+    }
+    return said;
+}
 
 } // namespace kvtest

@@ -85,4 +85,13 @@ private:
     QTimer timer_;
 };
 
+// Starts the program on a file beside which a database restored from an archive waits
+// (`rebuilt`), the offer to put it in place answered «Да» when `finish`: the first
+// message says the restore did not finish and offers it; finished, the second says so,
+// the list shows the archive's two objects and the file before (`live`) is kept;
+// declined, the finished file is gone and the list shows the one object. Returns what
+// was said.
+QStringList startOnUnfinishedRestore(TestProgram& p, const QString& db, const QString& rebuilt, const QByteArray& live,
+                                     bool finish);
+
 } // namespace kvtest

@@ -818,11 +818,10 @@ void expectTheOneForm(TestProgram& p, const QString& object)
     EXPECT_EQ(captions, expected);
 }
 
-// One case: the window opened for its object and put in the state, the door passed
-// with the answer to every question it asks.
-void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
+// Makes the other object and, for a window the sample cannot show, a house of its own;
+// selects the window's object and returns its name.
+QString selectOwnObject(TestProgram& p, const ObjectWindow& w)
 {
-    TestProgram p{ProgramOptions{.settingsFile = true}};
     createObject(p, kHouseType, kOther, kOtherVolume);
     QString own = kSample;
     if (!w.sample) {
@@ -830,6 +829,15 @@ void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
         own = "Дом 1";
     }
     choose(*p.form1().ListBox1, own);
+    return own;
+}
+
+// One case: the window opened for its object and put in the state, the door passed
+// with the answer to every question it asks.
+void walkCase(const ObjectWindow& w, State state, Door door, kv::Answer answer)
+{
+    TestProgram p{ProgramOptions{.settingsFile = true}};
+    const QString own = selectOwnObject(p, w);
     const int ownNom = nomOf(own);
     const int otherNom = nomOf(kOther);
     // A new object's rows, as the other house was made.
@@ -1077,13 +1085,7 @@ struct Left {
 void leaveByGestures(const ObjectWindow& w)
 {
     TestProgram p{ProgramOptions{.settingsFile = true}};
-    createObject(p, kHouseType, kOther, kOtherVolume);
-    QString own = kSample;
-    if (!w.sample) {
-        createObject(p, kHouseType, "Дом 1", "5000");
-        own = "Дом 1";
-    }
-    choose(*p.form1().ListBox1, own);
+    const QString own = selectOwnObject(p, w);
     kv::Form& window = windowNamed(p, w.name);
     const auto open = [&] {
         p.messages().clear();

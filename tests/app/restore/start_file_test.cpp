@@ -259,28 +259,7 @@ TEST(StartFile, AMenuRestoreKilledAtTheFirstRenameIsOfferedAtTheNextStart)
             writeFileBytes(QDir(folder).filePath(scratchName + "/" + f.fileName()), fileBytes(f.absoluteFilePath()));
 
         const QString rebuilt = backup::rebuiltFile(db);
-        p.messages().clear();
-        p.messages().answer(finish ? kv::Answer::Yes : kv::Answer::No);
-        p.start();
-        const QStringList said = p.messages().texts();
-        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
-        EXPECT_TRUE(said.at(0).startsWith("Восстановление базы данных из архива не было завершено: база данных "
-                                          + QDir::toNativeSeparators(db) + " осталась прежней.\rНайдена база данных, "
-                                          "восстановленная из архива, но не поставленная на место: " + QDir::toNativeSeparators(rebuilt)))
-            << said.at(0).toStdString();
-        EXPECT_TRUE(said.at(0).endsWith("\rПоставить ее на место базы данных?")) << said.at(0).toStdString();
-        EXPECT_FALSE(QFileInfo::exists(rebuilt));
+        startOnUnfinishedRestore(p, db, rebuilt, live, finish);
         EXPECT_TRUE(QDir(folder).entryList({"Database-*"}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-        if (finish) {
-            EXPECT_EQ(said.at(1), "Восстановление базы данных завершено\rПрежняя база данных сохранена в файле "
-                                      + QDir::toNativeSeparators(backup::keptDamagedFile(db)));
-            EXPECT_EQ(p.form1().ListBox1->count(), 2);
-            EXPECT_EQ(fileBytes(backup::keptDamagedFile(db)), live);
-        } else {
-            EXPECT_TRUE(said.at(1).startsWith("База данных " + QDir::toNativeSeparators(db) + " осталась прежней, файл "
-                                              + QDir::toNativeSeparators(rebuilt) + " удален."))
-                << said.at(1).toStdString();
-            EXPECT_EQ(p.form1().ListBox1->count(), 1);
-        }
     }
 }
