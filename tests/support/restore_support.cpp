@@ -116,4 +116,17 @@ QStringList startOnUnfinishedRestore(TestProgram& p, const QString& db, const QS
     return said;
 }
 
+void chooseEachArchiveInTheMenu(TestProgram& p, const QStringList& archives)
+{
+    click(*p.form1().N24);
+    TForm46& w = p.program().form46();
+    for (const QString& archive : archives) {
+        ASSERT_TRUE(w.visible()) << archive.toStdString();
+        choose(*w.ComboBox1, archive);
+        click(*w.Button1);
+        EXPECT_FALSE(p.program().form45().visible()) << archive.toStdString();
+    }
+    click(*w.Button2);
+}
+
 } // namespace kvtest

@@ -94,4 +94,9 @@ private:
 QStringList startOnUnfinishedRestore(TestProgram& p, const QString& db, const QString& rebuilt, const QByteArray& live,
                                      bool finish);
 
+// The settings menu's restore, each archive chosen in turn in its list window, which
+// stays up after each refusal (no restore question is shown); then the list is left by
+// its "Отмена".
+void chooseEachArchiveInTheMenu(TestProgram& p, const QStringList& archives);
+
 } // namespace kvtest

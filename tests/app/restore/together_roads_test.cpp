@@ -74,15 +74,7 @@ TEST(Restore, ACatalogWhoseValuesDoNotStandTogetherIsRefusedOnEveryRoad)
 
     const QString objects = scalarOf(db, "select group_concat(Nom || Nam) from main");
     p.messages().clear();
-    click(*p.form1().N24);
-    TForm46& w = p.program().form46();
-    for (const QString& archive : archives) {
-        ASSERT_TRUE(w.visible()) << archive.toStdString();
-        choose(*w.ComboBox1, archive);
-        click(*w.Button1);
-        EXPECT_FALSE(p.program().form45().visible()) << archive.toStdString();
-    }
-    click(*w.Button2);
+    chooseEachArchiveInTheMenu(p, archives);
     expectRefused(p.messages().texts(), "menu");
     EXPECT_EQ(scalarOf(db, "select group_concat(Nom || Nam) from main"), objects);
     EXPECT_EQ(scalarOf(db, "select A from pnh where N = 82"), "21.69");
