@@ -1,5 +1,6 @@
 #include "envelope/pot.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/field_rules.h"
@@ -220,6 +221,9 @@ TForm2::TForm2()
                                                            [this] { return Edit4->text(); });
     indoorCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Tvn"),
                                                        [this] { return Edit1->text(); });
+    // Shown, this window refills from the stored row; walked past, it follows the
+    // heating analysis's indoor temperature here.
+    wizard::setFollowWhileClosed(0, [this] { followStoredIndoorTemp(); });
 }
 
 TForm2::~TForm2()
@@ -754,6 +758,34 @@ void TForm2::loadFromObject()
     program().form9().dropClimateCopies();
     settlementCopy_->take();
     indoorCopy_->take();
+}
+
+void TForm2::followStoredIndoorTemp()
+{
+    // Only a temperature this window took from the object's row, unchanged since: one
+    // the user typed or chose here in this walk is the chain's own and stands.
+    if ((!owner().isEmpty() && owner() != objects::subject()) || !indoorCopy_->storedAnew())
+        return;
+    // A later step that took the old temperature, handed it on and is not shown to
+    // follow the row itself keeps what it stands on: the walk shows the stored one
+    // when it loads the object again.
+    const TForm4& f4 = program().form4();
+    if (!f4.visible() && f4.calculation().current())
+        return;
+    const wizard::ObjectRow row(*DM->fo2);
+    const QVariant stored = row.value(QStringLiteral("Tvn"));
+    if (!row.own() || stored.isNull())
+        return;
+    // What "Далее" handed on is what it would hand on now: the standard-resistance
+    // step without its tick of new parameters shows it, and "Назад" shows it here.
+    const bool handedOn = rec_.current();
+    const QString text = row.text(QStringLiteral("Tvn"));
+    wizard::followSavedElsewhere(0, [this, &text] { setTextQuietly(*Edit1, text); });
+    indoorCopy_->take();
+    if (handedOn) {
+        pv().microclimateIndoorTemp = kv::strToFloat(text);
+        rec_.record();
+    }
 }
 
 void TForm2::resetToStart()

@@ -143,6 +143,9 @@ private:
     long long settlementRowId_ = 0;
     // Back to the state the window opens in, without running any handler.
     void resetToStart();
+    // Walked past for its object: the indoor temperature another window stored since,
+    // shown and handed on in place of the copy of the row it showed.
+    void followStoredIndoorTemp();
     // The settlement and the indoor temperature as loaded from the object's row: the
     // heating analysis stores them as well.
     std::unique_ptr<wizard::StoredCopy> settlementCopy_;

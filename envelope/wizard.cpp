@@ -40,6 +40,12 @@ std::array<std::function<void()>, kStepCount>& followAfterRestore()
     return table;
 }
 
+std::array<std::function<void()>, kStepCount>& followWhileClosed()
+{
+    static std::array<std::function<void()>, kStepCount> table;
+    return table;
+}
+
 kv::ListBox*& navigator()
 {
     static kv::ListBox* list = nullptr;
@@ -248,6 +254,7 @@ void unregisterStep(int number, kv::Form* window)
     if (validNumber(number) && steps()[static_cast<std::size_t>(number)].window == window) {
         steps()[static_cast<std::size_t>(number)] = Step{};
         followAfterRestore()[static_cast<std::size_t>(number)] = {};
+        followWhileClosed()[static_cast<std::size_t>(number)] = {};
         if (number == 0)
             enteredFor().clear();
     }
@@ -322,6 +329,12 @@ void setFollowAfterRestore(int number, std::function<void()> follow)
 {
     if (validNumber(number))
         followAfterRestore()[static_cast<std::size_t>(number)] = std::move(follow);
+}
+
+void setFollowWhileClosed(int number, std::function<void()> follow)
+{
+    if (validNumber(number))
+        followWhileClosed()[static_cast<std::size_t>(number)] = std::move(follow);
 }
 
 void followSavedElsewhere(int number, const std::function<void()>& load)
@@ -400,9 +413,16 @@ void followStoredRows(int nom, const QStringList& tables)
         return;
     for (int n = 0; n < kStepCount; ++n) {
         const Step* s = step(n);
-        if (!s || !s->window || !s->window->visible() || s->kept.table.isEmpty()
-            || !tables.contains(s->kept.table, Qt::CaseInsensitive))
+        if (!s || !s->window || s->kept.table.isEmpty() || !tables.contains(s->kept.table, Qt::CaseInsensitive))
             continue;
+        if (!s->window->visible()) {
+            // Walked past in this walk of the object: what it handed on is followed
+            // before the steps shown take it.
+            if (const std::function<void()>& follow = followWhileClosed()[static_cast<std::size_t>(n)];
+                follow && enteredFor() == objects::subject())
+                follow();
+            continue;
+        }
         // A step that follows what is saved elsewhere itself (the monthly step keeps its
         // results of the year it calculated from) does so; the others refill.
         if (const std::function<void()>& follow = followAfterRestore()[static_cast<std::size_t>(n)];

@@ -98,7 +98,8 @@ void refillStep(int number);
 // Another window stored fields of object `nom`'s rows of `tables`: each step shown now
 // whose table is among them refills from the stored row, where the chain walks that
 // object and nothing is typed in the step, so that it shows what is stored and its
-// later save writes nothing back over it. A save of the chain itself is not followed
+// later save writes nothing back over it; a step walked past follows as
+// setFollowWhileClosed gives, before the steps after it. A save of the chain itself is not followed
 // (its steps hold what it wrote): it runs inside an OwnSave.
 void followStoredRows(int nom, const QStringList& tables);
 class OwnSave {
@@ -120,6 +121,12 @@ bool keepsTyped(int number);
 // that window saved since (the later save stands over the copy the step held). Set
 // after registerStep; unregisterStep drops it.
 void setFollowAfterRestore(int number, std::function<void()> follow);
+// A step walked past (its window closed while the chain walks its object on from a
+// later step) whose values the steps after it take at its "Далее": `follow` runs when
+// another window stored fields of the step's table for that object, before the steps
+// shown follow, so that what it shows on "Назад" and hands on is what is stored where
+// it only showed the row. Set after registerStep; unregisterStep drops it.
+void setFollowWhileClosed(int number, std::function<void()> follow);
 // Step `number`'s window takes in, by `load`, what another window saved. That is no
 // typing of the user's, whatever action it comes in: a step that kept nothing typed
 // keeps nothing, and one that did keeps its values as the window then shows them, so

@@ -391,6 +391,68 @@ TEST(SavedElsewhere, ASettlementChosenInTheMicroclimateStepIsStoredByTheCalculat
     }
 }
 
+// The building calculation walked to the standard-resistance step for the sample (its
+// tick of new parameters off: it shows the indoor temperature the microclimate step
+// hands on), the microclimate step closed behind it; the heating analysis stores 17 °C.
+// Where the microclimate step showed the stored 16 °C, both steps show 17 then, on
+// "Назад" and on "Далее" again, and the calculation's save keeps it. Where the user chose
+// in the microclimate step in this walk a kind of room designed for 15 °C, that one
+// stands in both and is stored.
+TEST(SavedElsewhere, TheMicroclimateStepWalkedPastShowsAndHandsOnTheIndoorTempTheAnalysisSaved)
+{
+    const struct {
+        const char* name;
+        int room;      // chosen in the microclimate step before its "Далее"; -1: none
+        QString shown; // by both steps after the analysis's save
+    } cases[] = {{"nothing chosen", -1, "17"}, {"a room of 15 °C chosen", 8, "15"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        Program& prog = p.program();
+        TForm2& micro = prog.form2();
+        TForm4& norms = prog.form4();
+        choose(*p.form1().ListBox1, sampleObject());
+        click(*p.form1().N10);
+        ASSERT_TRUE(micro.visible());
+        ASSERT_EQ(micro.Edit1->text(), "16");
+        if (c.room >= 0) {
+            choose(*micro.ComboBox2, micro.ComboBox2->item(c.room));
+            ASSERT_EQ(micro.Edit1->text(), "15");
+        }
+        const QString handedOn = micro.Edit1->text();
+        click(*micro.Button4); // "Далее"
+        ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        ASSERT_FALSE(norms.CheckBox1->checked());
+        ASSERT_EQ(norms.Edit1->text(), handedOn);
+        const QString degreeDays = norms.Label1->caption();
+
+        saveClimateInTheAnalysis(p, [](TForm57& a) { type(*a.Edit4, "17"); });
+        ASSERT_EQ(stored("fo2", "Tvn").toDouble(), 17);
+        ASSERT_EQ(stored("fo4", "Tvn").toDouble(), 17);
+        ASSERT_TRUE(norms.visible());
+        EXPECT_EQ(norms.Edit1->text(), c.shown);
+        // The degree-days are those of the temperature shown.
+        if (c.room < 0)
+            EXPECT_NE(norms.Label1->caption(), degreeDays);
+        else
+            EXPECT_EQ(norms.Label1->caption(), degreeDays);
+
+        click(*norms.Button1); // "Назад"
+        ASSERT_TRUE(micro.visible());
+        EXPECT_EQ(micro.Edit1->text(), c.shown);
+        click(*micro.Button4); // "Далее"
+        ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(norms.Edit1->text(), c.shown);
+
+        click(*norms.Button2); // "Выход"
+        if (program().form63().visible())
+            click(*program().form63().Button2); // "ДА"
+        EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(stored("fo2", "Tvn").toDouble(), c.shown.toDouble());
+        EXPECT_EQ(stored("fo4", "Tvn").toDouble(), c.shown.toDouble());
+    }
+}
+
 // The input window's ventilation and hot-water groups save what was typed there since
 // the window was filled: a field the object's row holds anew since (stored by another
 // program or window) and only shown here stays as stored, while the field typed is

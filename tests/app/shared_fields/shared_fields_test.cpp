@@ -376,13 +376,7 @@ kv::Control* typeAnotherField(Program& g, const Case& c, QString& storedAs)
 QString knownFault(const Case& c)
 {
     const QString k = key(c.table, c.field) + '|' + c.b + '|' + c.a;
-    static const std::map<QString, QString> faults{
-        {"fo4.tvn|Form57|Form4",
-         "with its tick of new parameters off, the standard-resistance step shows the indoor temperature the "
-         "microclimate step handed on at its \"Далее\"; the heating analysis's \"Сохранить\" stores 17, but the "
-         "microclimate step, closed, does not follow it, so the hand-over and the open step stay at 16 until "
-         "the chain is walked again"},
-    };
+    static const std::map<QString, QString> faults{};
     const auto f = faults.find(k);
     return f == faults.end() ? QString() : f->second;
 }
