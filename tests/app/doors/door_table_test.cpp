@@ -309,10 +309,37 @@ const std::vector<ObjectWindow>& objectWindows()
          },
          [](Program& g) { return g.form70().Edit11; }, "1450", nullptr, nullptr, {},
          [](Program& g) { return g.form70().Button2; }, false, {}, {}, false,
+         // The regulators the equipment sheet counts for the unit's air, a supply drive
+         // chosen in the catalog with its actual price, and the drives' cost sheet:
+         // the document prices them all. For the other object more is costed (other
+         // equipment, the drive's design), which its own document must not take.
          [](TestProgram& p) {
-             type(*p.program().form70().Edit18, "П1");
-             type(*p.program().form70().Edit11, "1450");
-             type(*p.program().form70().Edit10, "20");
+             Program& g = p.program();
+             const bool other = p.form1().ListBox1->selectedText() == kOther;
+             TForm70& m = g.form70();
+             type(*m.Edit18, "П1");
+             type(*m.Edit11, "1450");
+             type(*m.Edit10, "20");
+             click(*m.Button3);
+             TForm71& sheet = g.form71();
+             if (sheet.visible()) {
+                 EXPECT_TRUE(sheet.Label5->userClick()); // the indicative prices taken
+                 type(*sheet.Edit9, "3000");            // the supply regulator's price
+                 if (other) {
+                     type(*sheet.Edit46, "Шкаф автоматики");
+                     type(*sheet.Edit44, "9000");
+                     type(*sheet.Edit45, "2");
+                 }
+                 click(*sheet.Button2);
+                 click(*sheet.Button1);
+             }
+             type(*m.Edit5, "150000");
+             click(*m.Button4);
+             if (g.form72().visible()) {
+                 if (other)
+                     type(*g.form72().Edit7, "50000");
+                 click(*g.form72().Button1);
+             }
          }},
         {"Form74",
          [](TestProgram& p, const QString& o) {
@@ -322,9 +349,18 @@ const std::vector<ObjectWindow>& objectWindows()
          },
          [](Program& g) { return g.form74().Edit11; }, "1450", [](Program& g) { return g.form74().Button3; },
          nullptr, {}, [](Program& g) { return g.form74().Button2; }, false, {}, {}, false,
+         // The unit sized by "Обновить расчет" and its actual costs typed: the document
+         // prices the measure. For the other object the cables are costed too, which
+         // its own document must not take.
          [](TestProgram& p) {
-             type(*p.program().form74().Edit18, "П1");
-             type(*p.program().form74().Edit11, "1450");
+             TForm74& m = p.program().form74();
+             type(*m.Edit18, "П1");
+             type(*m.Edit11, "1450");
+             click(*m.Button3);
+             type(*m.Edit8, "100000");
+             type(*m.Edit14, "50000");
+             if (p.form1().ListBox1->selectedText() == kOther)
+                 type(*m.Edit19, "30000");
          }},
         {"Form75",
          [](TestProgram& p, const QString& o) {
@@ -544,7 +580,24 @@ const std::vector<ObjectWindow>& objectWindows()
              walkSelectedTo(p, 8);
              click(*p.program().form15().Button10);
          },
-         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true},
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true, {}, {}, false,
+         // The classification and the analysis made first through the report
+         // documents, then ticked in the window opened anew: the report joins them.
+         [](TestProgram& p) {
+             Program& g = p.program();
+             click(*g.form53().Button1);
+             click(*g.form15().Button9);
+             if (g.form52().visible()) {
+                 click(*g.form52().Button8);
+                 click(*g.form52().Button10);
+                 click(*g.form52().Button2);
+             }
+             click(*g.form15().Button10);
+             for (kv::CheckBox* section : {g.form53().CheckBox1, g.form53().CheckBox3})
+                 if (section->enabled() && !section->checked()) {
+                     EXPECT_TRUE(section->userClick());
+                 }
+         }},
         // The characteristics step has neither "Выход" nor a close icon: its "Назад"
         // leaves it.
         {"Form7", [](TestProgram& p, const QString&) { walkSelectedTo(p, 4); }, nullptr, {}, nullptr, nullptr, {},
@@ -1241,7 +1294,9 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
 // for another object (typed and dropped by its "Выход" or at a click in the list, or
 // typed and saved), the hot-water templates typed and dropped, the mixer catalog of
 // the tasks list with a mixer chosen, a shared table moved by another window while it
-// is open, and the program started again.
+// is open, and the program started again. A window with a print button is made ready
+// to print first (`readyToPrint`) and writes a document after a fresh start: a print
+// refused there would leave only its message to compare.
 namespace {
 
 // What the user sees of a window: whether each control is shown and, where it is, its
@@ -1651,6 +1706,18 @@ void compareHistories(const char* name)
     ASSERT_NE(found, nullptr) << name;
     const ObjectWindow& w = *found;
     const Seen fresh = seenAfter(w, History::Fresh);
+    // A window with a print button prints a document after a fresh start: were it
+    // refused there, the histories below would compare nothing but the refusal.
+    bool written = false;
+    QStringList said;
+    for (const auto& [entry, text] : fresh.printed) {
+        if (entry.endsWith(QStringLiteral(" said")))
+            said << entry + ": " + text;
+        else
+            written = true;
+    }
+    EXPECT_TRUE(written || said.isEmpty()) << name << " printed no document after a fresh start: "
+                                           << said.join(" | ").toStdString();
     std::vector<History> histories{History::OtherObjectDropped, History::OtherObjectSaved,
                                    History::OtherObjectDoor,    History::TemplatesDropped,
                                    History::CatalogToolsChose,  History::SharedTableMoved,
