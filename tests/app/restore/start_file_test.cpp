@@ -153,6 +153,15 @@ TEST(StartFile, ACopyNeverTakesARowOutsideItsDomainWithoutAWord)
         {"a volume of -1000", "update fo6 set Vol = -1000", "-1000"},
         {"a position past the list's end", "update fo6 set Co1 = 500", "в поле «световой проем» выбран 501-й пункт списка"},
         {"a text in a number field", "update fo9 set Qf2 = 'абв'", "записано «абв», а не число"},
+        {"a public building type past its class's list",
+         "update fo2 set Co2 = 13",
+         "в поле «тип здания» выбран 14-й пункт списка типов зданий его класса, а в этом списке из справочника «Типы зданий» их 13"},
+        {"a residential building type past its class's list",
+         "update fo2 set Co1 = 2, Co2 = 2",
+         "в поле «тип здания» выбран 3-й пункт списка типов зданий его класса, а в этом списке из справочника «Типы зданий» их 2"},
+        {"a production building type past its class's list",
+         "update fo2 set Lst = 1, Co1 = 0, Co2 = 500",
+         "в поле «тип здания» выбран 501-й пункт списка типов зданий его класса"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
