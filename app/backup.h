@@ -89,8 +89,12 @@ using objects::kMaxObjectNumber;
 // the type the program's maps mean there (objects::shippedTypeList). Throws
 // ProgramError in Russian naming the table, the row and what is wrong;
 // SQLite's own words go to the log only. A file that passed is not read again by
-// replaceObjectTables or restoreDamagedDatabase unless it has changed since.
-void checkArchivedDatabase(const QString& path, const Progress& progress = {});
+// replaceObjectTables or restoreDamagedDatabase unless it has changed since. Given
+// `liveFile` (the whole file the archive would replace), an object's item in a list the
+// windows find by its name is kept also where that file's list shows it at the object's
+// position: the user's own backup of the file the program works on, made after choosing
+// an item of a catalog's edition, passes.
+void checkArchivedDatabase(const QString& path, const Progress& progress = {}, const QString& liveFile = {});
 
 // The database file the program starts on fails the checks an archive's database
 // passes (checkArchivedDatabase): the message names the file and, as a restore names
@@ -127,7 +131,7 @@ QString objectRowsMisfit(kv::Database& db, const QString& table, int nom);
 // told to `checking`). progress is told how far the unpacking has come and may stop
 // it. Returns the database's path.
 QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress = {},
-                        qint64 maxBytes = kMaxDatabaseBytes, const Progress& checking = {});
+                        qint64 maxBytes = kMaxDatabaseBytes, const Progress& checking = {}, const QString& liveFile = {});
 
 // Removes the "Database-XXXXXX" folders a restore broken off (the program killed)
 // left in `folder`, and archives whose writing was broken off ("arc….zip.XXXXXX.part").

@@ -3,6 +3,7 @@
 #include "app/backup.h"
 #include "app/me2.h"
 #include "app/program.h"
+#include "data/dm.h"
 #include "platform/files/files.h"
 
 #include <QApplication>
@@ -126,8 +127,10 @@ void TForm46::Button1Click()
     QString database;
     try {
         const WaitCursor cursor;
+        // Held to the lists of the file it would replace besides the shipped ones: the
+        // user's own backup of it keeps the items its objects chose there.
         database = backup::extractDatabase(QDir(record.workFolder).filePath(name), folder->path(), step,
-                                           backup::kMaxDatabaseBytes, check);
+                                           backup::kMaxDatabaseBytes, check, DM ? DM->database().path() : QString());
         progress.close();
     } catch (const ProgramError& e) {
         progress.close();

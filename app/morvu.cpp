@@ -612,6 +612,7 @@ void TForm1::N19Click()
     program().objectsReplaced();
     FillObjectList();
     StatusBar1->setPanelText(0, kNoObject);
+    program().databaseRestored();
     kv::messages().showMessage(QStringLiteral("Ранее сохраненная база данных восстановлена"));
 }
 

@@ -74,14 +74,9 @@ const char* const kShippedTypes[] = {
 };
 static_assert(std::size(kShippedTypes) == kClassListPosition.size());
 
-// The building kinds and work categories of the shipped catalogs in the order of their
-// lists: a type's class number (ud.Noc) less one is a position in one of them.
-const char* const kShippedKinds[] = {
-    "Детские дошкольные учреждения",
-    "Жилые здания (гостиницы, общежития)",
-    "Жилые здания (многоквартирные и частные дома)",
-    "Общественные здания",
-};
+// The work categories of the shipped catalog in the order of their list (the building
+// kinds are the microclimate norms' own, pot::shippedKinds): a type's class number
+// (ud.Noc) less one is a position in one of them.
 const char* const kShippedCategories[] = {
     "Легкая Iа", "Легкая Iб", "Средней тяжести IIа", "Средней тяжести IIб", "Тяжелая III",
 };
@@ -347,8 +342,7 @@ std::optional<int> classListPosition(int itemIndex)
 
 const QStringList& shippedKindList()
 {
-    static const QStringList kinds = utf8List(kShippedKinds, std::size(kShippedKinds));
-    return kinds;
+    return pot::shippedKinds();
 }
 
 const QStringList& shippedCategoryList()

@@ -281,6 +281,21 @@ Program::~Program()
 
 void Program::startOnFileAsItIs() { fileAsItIs = true; }
 
+void Program::databaseRestored()
+{
+    kv::Database& db = dm_->database();
+    if (sqlite3_get_autocommit(db.handle()) == 0)
+        return;
+    try {
+        backup::stampDatabase(db);
+        vouchedHandle_ = db.handle();
+        vouchedVersion_ = backup::dataVersion(db);
+        vouched_ = true;
+    } catch (const ProgramError&) {
+        // Unstamped, the next start checks the file whole: nothing is lost.
+    }
+}
+
 void Program::stampDatabase()
 {
     if (!vouched_ || !dm_)

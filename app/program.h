@@ -265,6 +265,11 @@ public:
     // objects: no window goes on showing, asking about or saving what it held for an
     // object of the database that was replaced.
     void objectsReplaced();
+    // The settings menu's restore wrote the database file anew from an archive that
+    // passed the checks a start holds a file to: the program vouches for it as for a
+    // file checked at the start, and stamps it now (and again at its end), so the next
+    // start does not check it whole once more.
+    void databaseRestored();
     // A window that keeps memory of the current object outside its fields (typed
     // values kept aside, figures of a calculation, a chosen catalog row) gives here
     // what it drops when an object is deleted. Called in the order given, after the

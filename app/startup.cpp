@@ -74,7 +74,8 @@ bool offerFinishing(const QString& database, QString* lead, bool* declined = nul
     try {
         if (const QString damage = backup::databaseDamage(rebuilt); !damage.isEmpty())
             throw ProgramError(damage);
-        backup::checkArchivedDatabase(rebuilt);
+        // A menu's restore broken off was checked against the whole live file's lists too.
+        backup::checkArchivedDatabase(rebuilt, {}, whole ? database : QString());
     } catch (const ProgramError& e) {
         *lead += QStringLiteral("\rНайдена база данных, восстановленная из архива, но не поставленная на место (%1); "
                                 "она не подходит программе и на место не ставится:\r%2")

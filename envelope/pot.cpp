@@ -332,7 +332,20 @@ void TForm2::Button3Click()
         fillList(*ComboBox2, "select distinct tip", "FROM \":ZBQ:ud.db\"", pot::industrialTypeListWhere());
         return;
     }
-    const int kind = ComboBox1->itemIndex();
+    // The norms and the type list follow the kind's name: a catalog of another edition
+    // may list the kinds in another order. A kind the program holds no norms for shows
+    // none rather than another kind's.
+    if (ComboBox1->itemIndex() >= 0 && !pot::kindOfName(ComboBox1->text())) {
+        ComboBox2->clear();
+        ComboBox2->hide();
+        setNormsVisible(false);
+        setDesignVisible(false);
+        for (kv::Edit* e : {Edit1, Edit2, Edit3})
+            setTextQuietly(*e, QString());
+        kv::messages().showMessage(pot::unknownKindSaid(ComboBox1->text()));
+        return;
+    }
+    const int kind = chosenKind();
     QStringList types;
     const QString where = pot::typeListWhere(kind);
     if (!where.isEmpty()) {
@@ -376,9 +389,16 @@ void TForm2::Button3Click()
         takeSettlementVariant();
 }
 
+int TForm2::chosenKind() const
+{
+    if (industrialPremises == 1 || ComboBox1->itemIndex() < 0)
+        return -1;
+    return pot::kindOfName(ComboBox1->text()).value_or(-1);
+}
+
 void TForm2::ComboBox2Change()
 {
-    if (ListBox1->itemIndex() != 0 || ComboBox1->itemIndex() != 3)
+    if (ListBox1->itemIndex() != 0 || chosenKind() != 3)
         return;
     Label25->show();
     QString category;
@@ -409,7 +429,7 @@ void TForm2::Label25Click()
 
 void TForm2::switchNormVariant(bool proposeTemperature)
 {
-    const std::optional<pot::NormVariant> variant = pot::switchNormVariant(Label25->caption(), ComboBox1->itemIndex());
+    const std::optional<pot::NormVariant> variant = pot::switchNormVariant(Label25->caption(), chosenKind());
     if (!variant)
         return;
     Label25->setCaption(variant->caption);
@@ -427,7 +447,7 @@ QString TForm2::chosenBuildingType()
     // Kinds that show no type list stand for the first type of their own list
     // (nurseries and kindergartens; hostels, hotels and apartment blocks).
     const QString where = industrialPremises == 1 ? pot::industrialTypeListWhere()
-                                                  : pot::typeListWhere(ComboBox1->itemIndex());
+                                                  : pot::typeListWhere(chosenKind());
     if (where.isEmpty())
         return QString();
     kv::Query q(DM->database());
@@ -543,8 +563,8 @@ void TForm2::takeSettlementVariant()
     // The norm of flats, hostels and hotels differs for regions whose coldest
     // five-day period (0,92) is -31 °C or below. A stored object shows its
     // settlement's variant beside the design temperature it was saved with.
-    const int kind = ComboBox1->itemIndex();
-    if (industrialPremises == 1 || (kind != 1 && kind != 2))
+    const int kind = chosenKind();
+    if (kind != 1 && kind != 2)
         return;
     const QString caption = Label25->caption();
     if (caption != pot::kWarmCaption && caption != pot::kColdCaption)

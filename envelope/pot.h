@@ -130,6 +130,10 @@ private:
     // table has none of that name.
     bool locateSettlement();
     void determineOperatingConditions();
+    // The building kind chosen (0 nurseries, 1 and 2 residential, 3 public: pot_calc),
+    // found by its name, wherever the catalog's list puts it; -1 for production premises,
+    // for no kind chosen, and for a kind the program holds no norms for.
+    int chosenKind() const;
     // Residential kinds 1 and 2: the norm variant the settlement kl stands on calls
     // for, taken as the caption's own click takes it (while an object is loaded, its
     // stored design temperature stays).

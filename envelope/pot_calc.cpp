@@ -25,6 +25,32 @@ DesignTexts design(const char* t, const char* h, const char* v)
 
 } // namespace
 
+const QStringList& shippedKinds()
+{
+    static const QStringList kinds = {
+        QStringLiteral("Детские дошкольные учреждения"),
+        QStringLiteral("Жилые здания (гостиницы, общежития)"),
+        QStringLiteral("Жилые здания (многоквартирные и частные дома)"),
+        QStringLiteral("Общественные здания"),
+    };
+    return kinds;
+}
+
+std::optional<int> kindOfName(const QString& name)
+{
+    const qsizetype at = shippedKinds().indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    return int(at);
+}
+
+QString unknownKindSaid(const QString& name)
+{
+    return QStringLiteral("Для вида здания «%1» в программе нет норм микроклимата: программа знает виды зданий %2.\r"
+                          "Выберите другой вид здания или восстановите справочник видов зданий из архива")
+        .arg(name, QStringLiteral("«%1»").arg(shippedKinds().join(QStringLiteral("», «"))));
+}
+
 std::optional<KindNorm> kindNorm(int kindIndex)
 {
     switch (kindIndex) {

@@ -29,6 +29,15 @@ extern const QString kPreschoolCaption; // "для средних и дошко�
 extern const QString kWarmCaption;      // regions of −30 °С and above
 extern const QString kColdCaption;      // regions of −31 °С and below
 
+// The building kinds of the shipped catalog (distinct nto.zdn) in the order of its list:
+// what the kind numbers below stand for (0 nurseries, 1 and 2 residential, 3 public).
+const QStringList& shippedKinds();
+// The kind number of the building kind named `name`, by its name wherever the catalog's
+// list puts it; nullopt for a name the program holds no norms for.
+std::optional<int> kindOfName(const QString& name);
+// The refusal of a building kind the program holds no norms for.
+QString unknownKindSaid(const QString& name);
+
 // What choosing residential or public kind i (0 … 2) proposes. Kind 3 (public
 // buildings) proposes nothing until a room kind is chosen: nullopt, as for any
 // other index.

@@ -179,7 +179,11 @@ QString misplacedTypesSaid(sqlite3* h, const Choices& types, const QStringList& 
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as the
 // archive open on `h` holds it, against the shipped list at every position an object
 // chose: the first object that would take another item, said; empty when none would.
-QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists);
+// A list whose item the windows find by its name (the light openings, window units,
+// hot-water consumer types and appliances) counts as kept also where the live file
+// attached as `liveSchema` (when given) shows the archive's item at the position: the
+// user's own backup of the file the program works on.
+QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const QString& liveSchema = {});
 
 // --- The check of an archive (checks.cpp) ---
 
@@ -188,11 +192,14 @@ QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists);
 struct CheckedArchive {
     ObjectChoices objects;
     CatalogLists lists;
+    QString liveFile; // the live file its lists were compared with besides the shipped ones
 };
 
 // The checks of checkArchive on any database file of the program, said in `words`:
-// what its objects choose and the lists they chose from.
-std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& tell, const CheckWords& words);
+// what its objects choose and the lists they chose from. Given `liveFile`, the lists
+// whose item the windows find by its name are compared with its lists too (movedItems).
+std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& tell, const CheckWords& words,
+                                              const QString& liveFile = {});
 
 // What the objects of the archive `sourceFile` choose and the lists they chose from,
 // from its check (made again when the file changed since).

@@ -43,12 +43,17 @@ bool knownCollation(const QString& name)
 
 } // namespace
 
-bool checkedBefore(const QString& sourceFile) { return checkedFiles().count(fileStamp(sourceFile)) > 0; }
-
-void checkOnce(const QString& sourceFile, const Tell& tell)
+bool checkedBefore(const QString& sourceFile, const QString& liveFile)
 {
-    if (!checkedBefore(sourceFile))
-        checkArchive(sourceFile, tell);
+    const auto c = checkedFiles().find(fileStamp(sourceFile));
+    // Passed against the shipped lists alone, it passes against any live file's too.
+    return c != checkedFiles().end() && (c->second->liveFile.isEmpty() || c->second->liveFile == liveFile);
+}
+
+void checkOnce(const QString& sourceFile, const Tell& tell, const QString& liveFile)
+{
+    if (!checkedBefore(sourceFile, liveFile))
+        checkArchive(sourceFile, tell, liveFile);
 }
 
 const CheckWords& archiveWords()
@@ -60,12 +65,13 @@ const CheckWords& archiveWords()
     return words;
 }
 
-void checkArchive(const QString& path, const Tell& progress)
+void checkArchive(const QString& path, const Tell& progress, const QString& liveFile)
 {
-    checkedFiles()[fileStamp(path)] = checkDatabase(path, progress, archiveWords());
+    checkedFiles()[fileStamp(path)] = checkDatabase(path, progress, archiveWords(), liveFile);
 }
 
-std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& progress, const CheckWords& words)
+std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& progress, const CheckWords& words,
+                                              const QString& liveFile)
 {
     const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
     sqlite3* h = db->handle();
@@ -123,8 +129,26 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
                 told(progress);
             }
             // Every object keeps the item it chose by its position in a list: a list of
-            // another edition of its catalog would give it another item.
-            if (const QString moved = movedItems(h, gathered->objects, false); !moved.isEmpty())
+            // another edition of its catalog would give it another item, unless the live
+            // file it would replace shows that item there too (a backup of that file).
+            // Attached only now: SQLite's quick check above reads every attached file.
+            const bool live = !liveFile.isEmpty() && QFileInfo(liveFile).isFile()
+                && QFileInfo(liveFile).canonicalFilePath() != QFileInfo(path).canonicalFilePath() && [&] {
+                       try {
+                           db->exec(QStringLiteral("ATTACH DATABASE ?1 AS kv_live"), {liveFile});
+                           return true;
+                       } catch (const ProgramError&) {
+                           return false; // compared with the shipped lists alone
+                       }
+                   }();
+            const QString moved = movedItems(h, gathered->objects, false, live ? QStringLiteral("kv_live") : QString());
+            if (live) {
+                try {
+                    db->exec(QStringLiteral("DETACH DATABASE kv_live"));
+                } catch (const ProgramError&) {
+                }
+            }
+            if (!moved.isEmpty())
                 refuse(moved);
             const QString lookup = lookupMisfit(h, gathered->objects, *gathered);
             if (!lookup.isEmpty())
@@ -153,12 +177,15 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
         words.unreadable);
     // Only what the objects choose is kept; the catalogs' names go with the check.
     checked->objects = std::move(gathered->objects);
+    checked->liveFile = liveFile;
     return checked;
 }
 
 std::shared_ptr<const CheckedArchive> checkedArchive(const QString& sourceFile)
 {
-    checkOnce(sourceFile, {});
+    // What the objects choose, whatever lists the check compared theirs with.
+    if (checkedFiles().count(fileStamp(sourceFile)) == 0)
+        checkArchive(sourceFile, {});
     return checkedFiles().at(fileStamp(sourceFile));
 }
 

@@ -38,12 +38,15 @@ struct CheckWords {
 const CheckWords& archiveWords();
 
 // The check of an archive's database (checkArchivedDatabase), told to `tell`; a file
-// that passed is remembered by its path, size and time of the last change.
-void checkArchive(const QString& path, const Tell& tell);
-// Whether the file has passed checkArchive as it stands now.
-bool checkedBefore(const QString& sourceFile);
+// that passed is remembered by its path, size and time of the last change. `liveFile`:
+// the database file the archive would replace, whose lists an object's item may be kept
+// by (checkDatabase).
+void checkArchive(const QString& path, const Tell& tell, const QString& liveFile = {});
+// Whether the file has passed checkArchive as it stands now, against the shipped lists
+// or those of `liveFile`.
+bool checkedBefore(const QString& sourceFile, const QString& liveFile = {});
 // checkArchive unless the file has passed it as it stands.
-void checkOnce(const QString& sourceFile, const Tell& tell);
+void checkOnce(const QString& sourceFile, const Tell& tell, const QString& liveFile = {});
 
 // Each position an object keeps in a catalog's list ("fo2.Co1 nto": the object table's
 // field and the catalog) whose list the check of an archive compares with the shipped

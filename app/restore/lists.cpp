@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -284,7 +285,7 @@ QString itemName(const QString& item) { return item.section(QLatin1Char('\n'), 0
 // said with what the archive's list lacks of the shipped one (or that it places the
 // items elsewhere) and how many objects would change; empty when none would.
 QString movedItemSaid(sqlite3* h, const StoredList& list, const QStringList& archive, const QStringList& shipped,
-                      const std::vector<const Choices*>& chosen)
+                      const std::vector<const Choices*>& chosen, const std::optional<QStringList>& live)
 {
     long long moved = 0;
     const Chooser* first = nullptr;
@@ -293,6 +294,10 @@ QString movedItemSaid(sqlite3* h, const StoredList& list, const QStringList& arc
         for (const auto& [position, who] : *c) {
             const long long p = position < 0 && list.firstForNone ? 0 : position;
             if (p < 0 || p >= shipped.size() || archive.value(int(p)) == shipped.at(int(p)))
+                continue;
+            // The item the live file shows at that position: a backup of the file the
+            // program works on keeps what its objects chose there.
+            if (live && p < live->size() && archive.value(int(p)) == live->at(int(p)))
                 continue;
             moved += who.objects;
             if (!first || p < at) {
@@ -339,14 +344,29 @@ QString movedItemSaid(sqlite3* h, const StoredList& list, const QStringList& arc
 
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as
 // the archive open on `h` holds it, against the shipped list at every position an object
-// chose: the first object that would take another item, said; empty when none would.
-QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists)
+// chose (or, for a list whose item the windows find by its name, against the list of the
+// live file attached as `liveSchema`): the first object that would take another item,
+// said; empty when none would.
+QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const QString& liveSchema)
 {
     for (std::size_t i = 0; i < storedLists().size(); ++i) {
         const StoredList& list = storedLists()[i];
         if ((QLatin1String(list.catalog) == QLatin1String("ud")) != typeLists)
             continue;
-        const QString said = movedItemSaid(h, list, list.read(h, QStringLiteral("main")), shippedList(i), list.chosen(objects));
+        // The building kinds, work categories and types stand for the norms and classes
+        // the program's maps give their shipped positions: those lists are held to the
+        // shipped ones alone.
+        std::optional<QStringList> live;
+        const bool byName = std::any_of(std::begin(kChosenByPosition), std::end(kChosenByPosition),
+                                        [&](const char* t) { return QLatin1String(t) == QLatin1String(list.catalog); });
+        if (byName && !liveSchema.isEmpty()) {
+            try {
+                live = list.read(h, liveSchema);
+            } catch (const ProgramError&) {
+                // A live list that does not read vouches for nothing.
+            }
+        }
+        const QString said = movedItemSaid(h, list, list.read(h, QStringLiteral("main")), shippedList(i), list.chosen(objects), live);
         if (!said.isEmpty())
             return said;
     }

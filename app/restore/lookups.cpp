@@ -3,6 +3,7 @@
 #include "app/restore/checks.h"
 #include "app/restore/engine_words.h"
 #include "app/restore/schema.h"
+#include "envelope/pot_calc.h"
 #include "platform/db/sqlite_util.h"
 #include "platform/text/program_error.h"
 
@@ -153,6 +154,24 @@ QString objectLookupMisfit(sqlite3* h, const QString& table, long long object)
             const long long n = count(catalog, lst == 1 ? QStringLiteral("kat") : QStringLiteral("zdn"));
             if (position >= n)
                 return said(lst == 1 ? QStringLiteral("категория работ") : QStringLiteral("вид здания"), position, catalog, n);
+            // The type within its class: a position in the type list of the chosen kind
+            // (or of the production premises), where the window shows that list.
+            const auto [hasType, type] = chosen(QStringLiteral("Co2"));
+            bool shown = false;
+            const int cls = typeClass(lst, position, &shown);
+            if (hasType && shown && cls >= 0) {
+                const QString where = cls == kIndustrialTypes ? pot::industrialTypeListWhere()
+                                                              : pot::typeListWhere(cls == kNurseryTypes ? 0 : cls == kResidentialTypes ? 1 : 3);
+                kv::dbi::Stmt st(h, QStringLiteral("SELECT count(DISTINCT \"Tip\") FROM \"main\".\"ud\" %1").arg(where));
+                const long long types = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+                if (type >= types)
+                    return QStringLiteral("у %1 в поле «тип здания» выбран %2-й пункт списка типов зданий его класса, а в этом "
+                                          "списке из справочника «%3» их %4")
+                        .arg(objectSaid(h, object))
+                        .arg(type + 1)
+                        .arg(QString::fromUtf8(kv::rules::tableRules(QStringLiteral("ud"))->words))
+                        .arg(types);
+            }
         }
     }
     for (const Lookup& l : declaredLookups()) {

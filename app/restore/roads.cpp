@@ -19,19 +19,19 @@ namespace backup {
 
 using namespace restore;
 
-void checkArchivedDatabase(const QString& path, const Progress& progress)
+void checkArchivedDatabase(const QString& path, const Progress& progress, const QString& liveFile)
 {
     Road road(progress, kCheckUnits + kCheckUnitsPerMB * megabytes(path));
-    checkArchive(path, road.tell());
+    checkArchive(path, road.tell(), liveFile);
 }
 
 QString extractDatabase(const QString& archivePath, const QString& destFolder, const kv::ExtractProgress& progress,
-                        qint64 maxBytes, const Progress& checking)
+                        qint64 maxBytes, const Progress& checking, const QString& liveFile)
 {
     const QString target = QDir(destFolder).filePath(kDatabaseFile);
     if (!kv::extractOneFile(archivePath, kDatabaseFile, target, maxBytes, progress))
         throw ProgramError(QStringLiteral("В архиве %1 нет базы данных %2").arg(native(archivePath), kDatabaseFile));
-    checkArchivedDatabase(target, checking);
+    checkArchivedDatabase(target, checking, liveFile);
     return target;
 }
 
@@ -40,10 +40,11 @@ void replaceObjectTables(kv::Database& db, const QString& sourceFile, const Prog
     if (db.transactionDepth() > 0)
         throw ProgramError(QStringLiteral("База данных занята незавершенной операцией"));
     const double source = megabytes(sourceFile), live = megabytes(db.path());
-    const double check = checkedBefore(sourceFile) ? 0 : kCheckUnits + kCheckUnitsPerMB * source;
+    const double check = checkedBefore(sourceFile, db.path()) ? 0 : kCheckUnits + kCheckUnitsPerMB * source;
     Road road(progress, check + kRebuildUnits + kRebuildUnitsPerMB * source + kLiveCatalogUnitsPerMB * live);
     const Tell tell = road.tell();
-    checkOnce(sourceFile, tell);
+    // The open file: a backup of it keeps what its objects chose in its lists.
+    checkOnce(sourceFile, tell, db.path());
     told(tell);
     // Whole or damaged, the live file is written anew beside it, keeping every catalog
     // of it that reads as the program's, and swapped in.

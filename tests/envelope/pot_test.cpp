@@ -9,6 +9,8 @@
 #include "heating/vvo.h"
 #include "tests/envelope/wizard_support.h"
 
+#include <map>
+
 using namespace kvtest;
 
 namespace {
@@ -609,4 +611,83 @@ TEST(Microclimate, AnObjectWithoutItsOwnRowStartsFromTheKindList)
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
     EXPECT_FALSE(f.visible());
     EXPECT_FALSE(form63().visible());
+}
+
+// The building kinds are known by their names: in a kind list of another edition (a kind
+// the program holds no norms for first, another between the nurseries and the residential
+// kinds, so every known kind stands elsewhere) each known kind proposes what it proposes in
+// the shipped list, with its type list, its second norm variant (the red caption), its
+// settlement's variant and, for public buildings, a room kind's norms. A kind the program
+// holds no norms for is refused in words, and shows no norms, no design values, no types.
+TEST(Microclimate, KindsAreKnownByTheirNamesWhereverTheListPutsThem)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_TRUE(f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Новосибирск")));
+    const QString school = "Учебные заведения (школы, училища, техникумы)";
+    // What a kind shows: chosen, then its caption clicked, then (public) a room kind chosen.
+    const auto shows = [&](const QString& kind) {
+        EXPECT_TRUE(f.Label19->userClick());
+        choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+        choose(*f.ComboBox1, kind);
+        QStringList seen;
+        const auto take = [&](const char* when) {
+            seen << QString::fromUtf8(when) << (f.Label25->visible() ? f.Label25->caption() : "-") << norms(f) << design(f)
+                 << (f.ComboBox2->visible() ? f.ComboBox2->items().join('/') : "-") << QString::number(pv().buildingTypeNumber)
+                 << f.chosenBuildingType();
+        };
+        take("chosen");
+        if (f.Label25->visible()) {
+            EXPECT_TRUE(f.Label25->userClick());
+            take("caption clicked");
+        }
+        if (f.ComboBox2->visible() && f.ComboBox2->items().contains(school)) {
+            choose(*f.ComboBox2, school);
+            take("room kind chosen");
+        }
+        return seen;
+    };
+    std::map<QString, QStringList> shipped;
+    for (const QString& kind : pot::shippedKinds())
+        shipped[kind] = shows(kind);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    EXPECT_NE(shipped[pot::shippedKinds().at(0)], shipped[pot::shippedKinds().at(1)]);
+
+    DM->database().exec("insert into nto (zdn) values ('Административные здания'), ('Дома отдыха')");
+    ASSERT_TRUE(f.Label19->userClick());
+    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+    ASSERT_EQ(f.ComboBox1->items(),
+              (QStringList{"Административные здания", "Детские дошкольные учреждения", "Дома отдыха",
+                           "Жилые здания (гостиницы, общежития)", "Жилые здания (многоквартирные и частные дома)",
+                           "Общественные здания"}));
+    for (const QString& kind : pot::shippedKinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        EXPECT_EQ(shows(kind), shipped[kind]);
+    }
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    // A kind the program holds no norms for, chosen after one that showed its norms.
+    for (const QString unknown : {"Административные здания", "Дома отдыха"}) {
+        SCOPED_TRACE(unknown.toStdString());
+        choose(*f.ComboBox1, "Жилые здания (многоквартирные и частные дома)");
+        p.messages().clear();
+        choose(*f.ComboBox1, unknown);
+        EXPECT_EQ(p.messages().texts(),
+                  QStringList{"Для вида здания «" + unknown + "» в программе нет норм микроклимата: программа знает виды зданий "
+                              "«Детские дошкольные учреждения», «Жилые здания (гостиницы, общежития)», «Жилые здания "
+                              "(многоквартирные и частные дома)», «Общественные здания».\rВыберите другой вид здания или "
+                              "восстановите справочник видов зданий из архива"});
+        EXPECT_FALSE(f.Label12->visible());
+        EXPECT_FALSE(f.Edit1->visible());
+        EXPECT_FALSE(f.Label25->visible());
+        EXPECT_FALSE(f.ComboBox2->visible());
+        EXPECT_EQ(design(f), (QStringList{"", "", ""}));
+        EXPECT_EQ(f.chosenBuildingType(), "");
+        // "Далее" goes no further on norms the kind does not have.
+        p.messages().clear();
+        click(*f.Button4);
+        EXPECT_TRUE(f.visible());
+        EXPECT_EQ(p.messages().texts(), QStringList{TForm2::kMissingParameters});
+    }
 }

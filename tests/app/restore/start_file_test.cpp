@@ -153,6 +153,15 @@ TEST(StartFile, ACopyNeverTakesARowOutsideItsDomainWithoutAWord)
         {"a volume of -1000", "update fo6 set Vol = -1000", "-1000"},
         {"a position past the list's end", "update fo6 set Co1 = 500", "в поле «световой проем» выбран 501-й пункт списка"},
         {"a text in a number field", "update fo9 set Qf2 = 'абв'", "записано «абв», а не число"},
+        {"a public building type past its class's list",
+         "update fo2 set Co2 = 13",
+         "в поле «тип здания» выбран 14-й пункт списка типов зданий его класса, а в этом списке из справочника «Типы зданий» их 13"},
+        {"a residential building type past its class's list",
+         "update fo2 set Co1 = 2, Co2 = 2",
+         "в поле «тип здания» выбран 3-й пункт списка типов зданий его класса, а в этом списке из справочника «Типы зданий» их 2"},
+        {"a production building type past its class's list",
+         "update fo2 set Lst = 1, Co1 = 0, Co2 = 500",
+         "в поле «тип здания» выбран 501-й пункт списка типов зданий его класса"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,4 +271,39 @@ TEST(StartFile, AMenuRestoreKilledAtTheFirstRenameIsOfferedAtTheNextStart)
         startOnUnfinishedRestore(p, db, rebuilt, live, finish);
         EXPECT_TRUE(QDir(folder).entryList({"Database-*"}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// The settings menu's restore writes the file anew from an archive that passed the
+// checks a start holds a file to: the program stamps it at once, the stamp naming the
+// file as it stands, and at its end again, so the next start does not check it whole.
+TEST(StartFile, AMenuRestoreStampsTheRestoredFile)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    const QString archive = archiveChangedBy(p, {"insert into main (Nom, Nam) values (2, 'Из архива')"},
+                                             QDateTime(QDate(2024, 10, 1), QTime(0, 0, 0)));
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, archive);
+    click(*p.program().form46().Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+    click(*p.program().form45().Button1);
+    ASSERT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
+
+    const QStringList stamp = QString::fromLatin1(fileBytes(backup::stampFile(db))).trimmed().split(' ');
+    ASSERT_EQ(stamp.size(), 6);
+    EXPECT_NE(stamp.at(0), "0");
+    EXPECT_EQ(stamp.at(0), scalarOf(db, "PRAGMA user_version"));
+    EXPECT_EQ(stamp.at(1).toLongLong(), QFileInfo(db).size());
+
+    p.stop();
+    {
+        kv::Database opened(db);
+        EXPECT_TRUE(backup::writtenLastByProgram(opened));
+    }
+    // The next start on it says nothing and shows the archive's objects.
+    p.messages().clear();
+    p.start();
+    EXPECT_TRUE(p.messages().texts().isEmpty()) << p.messages().texts().join('\n').toStdString();
+    EXPECT_EQ(scalarOf(db, "select Nam from main where Nom = 2"), "Из архива");
 }

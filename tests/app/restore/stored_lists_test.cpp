@@ -441,3 +441,52 @@ TEST(StartFile, ACatalogOfAnotherEditionIsSaidAtTheStart)
         p.stop();
     }
 }
+
+// An archive whose window-unit list is of another edition (its first item renamed, so it
+// moves to the end and every item after it moves up) passes while no object chose a unit,
+// and a start on a file that does not open restores it, the edition's list with it. The
+// user then chooses the renamed unit for the school and makes a backup: restored from
+// the menu, the backup is taken (the open file's list shows the same unit where the
+// school chose it), and the school's window shows the unit it chose.
+TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
+{
+    TestProgram p(ProgramOptions{.settingsFile = true});
+    const QString db = databaseOf(p);
+    ASSERT_EQ(scalarOf(db, "select Ind from fo11 where Soot = 1"), "-1"); // no unit chosen
+    const QString first = listItems(db, "okn", "nam", "").first();
+    const QString renamed = "Я" + first.mid(1);
+    const QString edition = archiveChangedBy(
+        p, {QStringLiteral("update okn set nam = '%1' where nam = '%2'").arg(renamed, first)}, QDateTime(QDate(2024, 10, 3), QTime(0, 0, 0)));
+    p.stop();
+
+    ASSERT_TRUE(spoilPage(db, 1));
+    p.messages().clear();
+    p.messages().answer(kv::Answer::Yes);
+    {
+        RestoreWindowsAnswer windows({edition}, true);
+        p.start();
+    }
+    ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+    EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+    QFile::remove(backup::keptDamagedFile(db));
+    const QStringList units = listItems(db, "okn", "nam", "");
+    ASSERT_EQ(units.last(), renamed);
+
+    // The school takes the renamed unit, at a position where the shipped list has another.
+    p.dm().database().exec(QStringLiteral("update fo11 set Ind = %1 where Soot = 1").arg(units.size() - 1));
+    const QStringList before = QDir(p.workFolder()).entryList(QDir::Files);
+    click(*p.form1().N23);
+    QStringList made = QDir(p.workFolder()).entryList(QDir::Files);
+    for (const QString& a : before)
+        made.removeAll(a);
+    ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
+
+    p.messages().clear();
+    click(*p.form1().N24);
+    choose(*p.program().form46().ComboBox1, made.first());
+    click(*p.program().form46().Button1);
+    ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+    click(*p.program().form45().Button1);
+    EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
+    EXPECT_EQ(reaches().at("fo11.Ind okn").shown(p), renamed);
+}
