@@ -4,7 +4,6 @@
 #include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
-#include "data/globals.h"
 #include "heating/ora.h"
 #include "heating/vvo.h"
 #include "platform/text/numtext.h"
@@ -91,7 +90,8 @@ bool TForm60::save()
     if (dm.main->isEmpty())
         return false;
     const int nom = dm.mainNom->asInteger();
-    const ProgramValues& v = pv();
+    // The season's figures the input window computes with, kept with its heating inputs.
+    const TForm55::SystemFigures& figures = program().form55().systemFigures();
     const kv::StoredFields& heating = program().form55().heatingFields();
     const std::vector<kv::StoredField>& fields = heating.fields();
 
@@ -124,10 +124,10 @@ bool TForm60::save()
     dm.fo0tGor->setValue(settlement);
     dm.fo0tRtn->setValue(rtn);
     dm.fo0tRtv->setValue(indoor);
-    dm.fo0tSrt->setFloat(v.heatingSeasonMeanTemp);
+    dm.fo0tSrt->setFloat(figures.seasonMeanTemp);
     dm.fo0tSrg->setValue(annualMean);
-    dm.fo0tKdo->setFloat(v.heatingSeasonDays);
-    dm.fo0tKdr->setFloat(v.heatingSeasonWorkDays);
+    dm.fo0tKdo->setFloat(figures.seasonDays);
+    dm.fo0tKdr->setFloat(figures.seasonWorkDays);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (isTable(fields[i].alsoTable, "fo0t"))
             fo0t.field(fields[i].alsoField).setValue(analysis[i]);

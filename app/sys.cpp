@@ -98,7 +98,6 @@ void TForm54::Button1Click()
 void TForm54::Button2Click()
 {
     TDM& dm = *DM;
-    ProgramValues& v = pv();
     TForm55& f = program().form55();
     FillingInput filling;
 
@@ -146,17 +145,20 @@ void TForm54::Button2Click()
     const double tv =
         ownFo4 ? storedNumber(dm.fo4Tvn, QStringLiteral("Расчетная тем-ра внутр. воздуха"), Quantity::Temperature)
                : 0;
-    v.buildingVolume = volume;
-    v.heatingSeasonDays = ndn;
-    v.heatingSeasonWorkDays = kv::roundExt(vvo::workDays(ndn), 0);
-    v.heatingSeasonMeanTemp =
+    // The input window computes with this object's figures from now on, whatever an
+    // earlier object's door or analysis left in it.
+    TForm55::SystemFigures figures;
+    figures.volume = volume;
+    figures.seasonDays = ndn;
+    figures.seasonWorkDays = kv::roundExt(vvo::workDays(ndn), 0);
+    figures.seasonMeanTemp =
         ownFo4 ? storedNumber(dm.fo4Tsr, QStringLiteral("Средн. тем-ра за отопит. сезон"), Quantity::Temperature)
                : 0;
-    v.designOutdoorTemp =
+    figures.designTemp =
         ownFo9 ? storedNumber(dm.fo9Rtn, QStringLiteral("Расчетная тем-ра наруж. воздуха"), Quantity::Temperature)
                : 0;
-    v.ventilationPeriodDays = v.auditedPeriodDays;
-    v.designOutdoorTempVent = -25.0;
+    figures.designTempVent = -25.0;
+    f.holdSystemFigures(figures);
     // The climate factor of the stored settlement is this window's own: the building
     // calculation of the same object takes the one of the settlement its first step
     // shows, which may be another.
@@ -184,7 +186,7 @@ void TForm54::Button2Click()
 
     // Heating start values from the norm, then the stored design load.
     if (q && climate) {
-        f.Edit19->setText(kv::floatToStr(kv::roundExt3(*q * kf * volume * (tv - v.designOutdoorTemp) / 1000000)));
+        f.Edit19->setText(kv::floatToStr(kv::roundExt3(*q * kf * volume * (tv - figures.designTemp) / 1000000)));
         f.Edit87->setText(kv::floatToStr(kv::roundExt3(*q * kf)));
     } else {
         f.Edit19->clear();
@@ -200,7 +202,7 @@ void TForm54::Button2Click()
 
     // Ventilation start values (no climate factor), then the stored ones.
     if (qv) {
-        f.Edit62->setText(kv::floatToStr(kv::roundExt3(volume * *qv * (tv - v.designOutdoorTempVent) / 1000000)));
+        f.Edit62->setText(kv::floatToStr(kv::roundExt3(volume * *qv * (tv - figures.designTempVent) / 1000000)));
         f.Edit86->setText(kv::floatToStr(kv::roundExt3(*qv)));
     } else {
         f.Edit62->clear();
@@ -217,11 +219,11 @@ void TForm54::Button2Click()
     const auto put = [](kv::Edit* e, double value, const QString& stored) {
         e->setText(value == 0 ? stored : kv::floatToStr(value));
     };
-    put(vent.Edit3, v.buildingVolume, ownFo6 ? text(dm.fo6Vol) : QString());
-    put(vent.Edit21, v.heatingSeasonDays, ownFo4 ? text(dm.fo4Ndn) : QString());
-    put(vent.Edit22, v.heatingSeasonWorkDays,
+    put(vent.Edit3, figures.volume, ownFo6 ? text(dm.fo6Vol) : QString());
+    put(vent.Edit21, figures.seasonDays, ownFo4 ? text(dm.fo4Ndn) : QString());
+    put(vent.Edit22, figures.seasonWorkDays,
         ownFo4 ? kv::floatToStr(kv::roundExt(vvo::workDays(dm.fo4Ndn->asFloat()), 0)) : QString());
-    put(vent.Edit25, v.heatingSeasonMeanTemp, ownFo4 ? text(dm.fo4Tsr) : QString());
+    put(vent.Edit25, figures.seasonMeanTemp, ownFo4 ? text(dm.fo4Tsr) : QString());
 
     f.GroupBox2->setVisible(CheckBox2->checked());
     f.Label77->setVisible(!CheckBox2->checked());

@@ -310,18 +310,10 @@ struct ProgramValues : TTeoTables {
     // (TForm42::analysed).
 
     // Audited-year input and heating analysis.
-    // One object's figures of the systems analysis, kept by no record: its door
-    // (TForm54) puts in the object's stored ones, the heating analysis's "Сохранить"
-    // (TForm57) and the ventilation window's volume (TForm58) overwrite them, and the
-    // input window's load conversions (TForm55), the ventilation window and the save of
-    // the input (TForm60) take whichever was written last.
-    double buildingVolume = 0;
-    double heatingSeasonDays = 0;
-    double heatingSeasonWorkDays = 0;
-    double heatingSeasonMeanTemp = 0;
-    double designOutdoorTemp = 0;
-    double designOutdoorTempVent = 0;
-    double ventilationPeriodDays = 0; // written by the systems analysis's door, read by nothing
+    // The systems analysis's figures of one object (the building's volume, the heating
+    // season's days and mean temperature, the design outdoor temperatures) are the
+    // input window's, held for the object its door filled it for
+    // (TForm55::systemFigures).
     // Hand-over of the audited-year input window (its period lists, TForm55::Button5Click)
     // to the analyses it opens for its object (the heating analysis's document, the
     // ventilation and hot-water windows, whose records watch it): the days of each month

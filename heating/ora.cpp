@@ -636,12 +636,16 @@ void TForm57::Button4Click()
     }
     program().rowsStored(nom, {QStringLiteral("fo9"), QStringLiteral("fo2"), QStringLiteral("fo4"),
                                QStringLiteral("fo6")});
-    ProgramValues& v = pv();
-    v.buildingVolume = volume;
-    v.designOutdoorTemp = tn;
-    v.heatingSeasonMeanTemp = ts;
-    v.heatingSeasonDays = days;
-    v.heatingSeasonWorkDays = workDays;
+    // The input window of this object computes with the climate and volume just saved
+    // (and its save stores the season's figures with the audited year); one holding
+    // another object's figures keeps them.
+    if (TForm55::SystemFigures* figures = input.selectedObjectFigures()) {
+        figures->volume = volume;
+        figures->designTemp = tn;
+        figures->seasonMeanTemp = ts;
+        figures->seasonDays = days;
+        figures->seasonWorkDays = workDays;
+    }
     if (!input.heatingLoadGiven) {
         input.showDesignLoad(designLoad);
     } else if (!specific.isEmpty()) {

@@ -646,6 +646,19 @@ void TForm55::showHeatingValue(const kv::StoredField& f, const QVariant& stored)
         characteristicFollowsLoad();
 }
 
+void TForm55::holdSystemFigures(const SystemFigures& figures)
+{
+    figures_ = figures;
+    figuresFor_ = objects::subject();
+}
+
+TForm55::SystemFigures* TForm55::selectedObjectFigures()
+{
+    if (figuresFor_.isEmpty() || figuresFor_ != objects::subject())
+        return nullptr;
+    return &figures_;
+}
+
 void TForm55::followStoredHeating(int nom)
 {
     // Open for that object, filled from its rows; a window of a deleted object or of
@@ -950,15 +963,16 @@ void TForm55::Button8Click()
     // The days of the period and its working days as the object's period gives them:
     // each falls back on the stored period by its own value. The days are those of the
     // period this window shows now, not a copy taken when the object was loaded.
-    const auto periodDays = [&dm, &v] {
-        if (v.heatingSeasonDays == 0 && locateObjectRow(*dm.fo4))
+    const SystemFigures& own = figures_;
+    const auto periodDays = [&dm, &v, &own] {
+        if (own.seasonDays == 0 && locateObjectRow(*dm.fo4))
             return dm.fo4Ndn->asString();
         return kv::floatToStr(v.auditedPeriodDays);
     };
-    const auto periodWorkDays = [&dm, &v] {
-        if (v.heatingSeasonWorkDays == 0 && locateObjectRow(*dm.fo4))
+    const auto periodWorkDays = [&dm, &own] {
+        if (own.seasonWorkDays == 0 && locateObjectRow(*dm.fo4))
             return kv::floatToStr(kv::roundDbl(vvo::workDays(dm.fo4Ndn->asFloat()), 0));
-        return kv::floatToStr(v.heatingSeasonWorkDays);
+        return kv::floatToStr(own.seasonWorkDays);
     };
     const bool stored = locateObjectRow(*dm.fo0v);
     std::optional<double> storedIndoor;
@@ -995,14 +1009,14 @@ void TForm55::Button8Click()
         f.Edit11->setText(airText);
         f.Edit12->setText(heatText);
         f.Edit1->setText(locateObjectRow(*dm.fo2) ? dm.fo2Tvn->asString() : QString());
-        if (v.designOutdoorTempVent == 0)
+        if (own.designTempVent == 0)
             f.Edit2->setText(QStringLiteral("-25"));
         else
-            f.Edit2->setText(kv::floatToStr(v.designOutdoorTempVent));
-        if (v.buildingVolume == 0)
+            f.Edit2->setText(kv::floatToStr(own.designTempVent));
+        if (own.volume == 0)
             f.Edit3->setText(locateObjectRow(*dm.fo6) ? dm.fo6Vol->asString() : QString());
         else
-            f.Edit3->setText(kv::floatToStr(v.buildingVolume));
+            f.Edit3->setText(kv::floatToStr(own.volume));
         f.Edit21->setText(periodDays());
         f.Edit22->setText(periodWorkDays());
     }
@@ -1128,8 +1142,7 @@ void TForm55::characteristicFromLoad(std::optional<double> q)
     if (!q || !tv)
         return;
     heatingLoadGiven = true;
-    const ProgramValues& v = pv();
-    if (const auto r = finite(vvo::specificFromLoad(*q, v.buildingVolume, *tv, v.designOutdoorTemp)))
+    if (const auto r = finite(vvo::specificFromLoad(*q, figures_.volume, *tv, figures_.designTemp)))
         Edit87->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -1142,8 +1155,7 @@ void TForm55::Edit87Change()
     if (!q || !tv)
         return;
     heatingLoadGiven = false;
-    const ProgramValues& v = pv();
-    if (const auto r = finite(vvo::loadFromSpecific(*q, v.buildingVolume, *tv, v.designOutdoorTemp)))
+    if (const auto r = finite(vvo::loadFromSpecific(*q, figures_.volume, *tv, figures_.designTemp)))
         Edit19->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -1155,8 +1167,7 @@ void TForm55::Edit62Change()
     const std::optional<double> tv = objectIndoorTemp();
     if (!q || !tv)
         return;
-    const ProgramValues& v = pv();
-    if (const auto r = finite(vvo::specificFromLoad(*q, v.buildingVolume, *tv, v.designOutdoorTempVent)))
+    if (const auto r = finite(vvo::specificFromLoad(*q, figures_.volume, *tv, figures_.designTempVent)))
         Edit86->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 
@@ -1168,8 +1179,7 @@ void TForm55::Edit86Change()
     const std::optional<double> tv = objectIndoorTemp();
     if (!q || !tv)
         return;
-    const ProgramValues& v = pv();
-    if (const auto r = finite(vvo::loadFromSpecific(*q, v.buildingVolume, *tv, v.designOutdoorTempVent)))
+    if (const auto r = finite(vvo::loadFromSpecific(*q, figures_.volume, *tv, figures_.designTempVent)))
         Edit62->setText(kv::floatToStr(kv::roundDbl3(*r)));
 }
 

@@ -220,6 +220,29 @@ public:
     // shows each heating field stored anew as stored, unless it was typed here.
     void followStoredHeating(int nom);
 
+    // The systems analysis's figures of the object the window was filled for: the
+    // building's volume (fo6), the heating season's days, working days and mean
+    // temperature (fo4), the design outdoor temperature (fo9) and that of ventilation.
+    // The systems door fills them from the object's stored rows; the object's heating
+    // analysis hands its saved climate over, the ventilation window a volume typed
+    // there; the load converters here, the ventilation window and the save of the
+    // heating inputs (TForm60) compute with them.
+    struct SystemFigures {
+        double volume = 0;          // m³
+        double seasonDays = 0;
+        double seasonWorkDays = 0;
+        double seasonMeanTemp = 0;  // °C
+        double designTemp = 0;      // °C, of heating
+        double designTempVent = 0;  // °C, of ventilation
+    };
+    const SystemFigures& systemFigures() const { return figures_; }
+    // The systems door: the figures of the object selected now.
+    void holdSystemFigures(const SystemFigures& figures);
+    // The figures held, when they are the selected object's: a window of that object
+    // hands new ones over through them. nullptr while the window holds another
+    // object's (or none), which no window of the selected object may change.
+    SystemFigures* selectedObjectFigures();
+
     // The three groups, each stored by its own "Сохранить".
     enum class Group { Heating, Ventilation, HotWater };
     // What the group's stored fields hold now is what the object has stored: after
@@ -242,6 +265,9 @@ public:
     void showStoredCapacities(const QString& air, const QString& heat);
 
 private:
+    SystemFigures figures_;
+    // The object (objects::subject()) figures_ belong to; empty until a door filled them.
+    QString figuresFor_;
     std::unique_ptr<kv::StoredFields> heating_;
     // Shows one heating field's stored value (a period list rebuilds the day lists).
     void showHeatingValue(const kv::StoredField& f, const QVariant& stored);

@@ -28,6 +28,22 @@ kv::Label* addCaption(kv::Place place, const QString& name, const QString& text,
     return l;
 }
 
+// The input window's figures of the selected object (the building's volume, the
+// design temperature of ventilation): this window, always the selected object's,
+// computes with them and hands its volume there. None while that window holds another
+// object's.
+TForm55::SystemFigures* objectFigures()
+{
+    return program().form55().selectedObjectFigures();
+}
+
+// The volume the input window holds for the selected object; 0 when none.
+double heldVolume()
+{
+    const TForm55::SystemFigures* figures = objectFigures();
+    return figures ? figures->volume : 0;
+}
+
 } // namespace
 
 TForm58::TForm58()
@@ -221,8 +237,8 @@ void TForm58::readBy(kv::CalculationRecord& opened)
 
 void TForm58::ComboBox1Change()
 {
-    ProgramValues& v = pv();
-    if (v.buildingVolume == 0 || v.ventOpenedFromInput != 0)
+    const double volume = heldVolume();
+    if (volume == 0 || pv().ventOpenedFromInput != 0)
         return;
     const QString type = ComboBox1->text();
     std::vector<vent::VolumeRow> rows;
@@ -234,7 +250,7 @@ void TForm58::ComboBox1Change()
     q.open();
     for (q.first(); !q.eof(); q.next())
         rows.push_back({q.asFloat(QStringLiteral("vol")), q.asFloat(QStringLiteral("vn"))});
-    const std::optional<double> qv = vent::ventilationCharacteristic(rows, v.buildingVolume);
+    const std::optional<double> qv = vent::ventilationCharacteristic(rows, volume);
     if (!qv)
         throw ProgramError(QStringLiteral("Для типа здания «%1» нет удельной вентиляционной характеристики").arg(type));
     Edit7->setText(kv::floatToStr(kv::roundDbl3(*qv)));
@@ -259,7 +275,8 @@ void TForm58::Edit3Change()
             kv::messages().showMessage(kv::limitRefusal(kv::captionOf(*Edit3), Edit3->text().trimmed(), volume, limits));
             return;
         }
-        pv().buildingVolume = volume;
+        if (TForm55::SystemFigures* figures = objectFigures())
+            figures->volume = volume;
         // A volume typed here is taken back with the rest when the window is left
         // without saving.
         if (pv().ventOpenedFromInput == 0) {
@@ -299,7 +316,7 @@ void TForm58::handQvToInput(bool sayRefusal)
         return;
     }
     // Whatever this window hands over is taken back when it is left without saving.
-    const auto handedNow = [this, &f55] { handed_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), pv().buildingVolume}; };
+    const auto handedNow = [this, &f55] { handed_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), heldVolume()}; };
     f55.Edit86->setText(Edit7->text());
     handedNow();
     // The load is q_v at the volume this window shows: none for an empty volume (the
@@ -316,8 +333,9 @@ void TForm58::handQvToInput(bool sayRefusal)
     TDM& dm = *DM;
     if (dm.main->isEmpty() || !dm.fo4->locate(QStringLiteral("Soot"), {dm.mainNom->asInteger()}, false))
         return;
-    const ProgramValues& v = pv();
-    const double load = qv * volume * (dm.fo4Tvn->asFloat() - v.designOutdoorTempVent) / 1000000;
+    const TForm55::SystemFigures* figures = objectFigures();
+    const double designTempVent = figures ? figures->designTempVent : 0;
+    const double load = qv * volume * (dm.fo4Tvn->asFloat() - designTempVent) / 1000000;
     if (!std::isfinite(load)) {
         if (sayRefusal)
             kv::messages().showMessage(kv::notFiniteMessage());
@@ -337,8 +355,8 @@ void TForm58::withdrawHandBack()
         f55.Edit86->setText(kept_->qv);
         f55.Edit62->setText(kept_->load);
     }
-    if (pv().buildingVolume == handed_->volume)
-        pv().buildingVolume = kept_->volume;
+    if (TForm55::SystemFigures* figures = objectFigures(); figures && figures->volume == handed_->volume)
+        figures->volume = kept_->volume;
     handed_.reset();
 }
 
@@ -456,7 +474,7 @@ void TForm58::markSaved()
 {
     saved_.mark();
     const TForm55& f55 = program().form55();
-    kept_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), pv().buildingVolume};
+    kept_ = HandBack{f55.Edit86->text(), f55.Edit62->text(), heldVolume()};
     handed_.reset();
 }
 

@@ -69,14 +69,15 @@ TEST(SystemsAnalysis, LoadFillsTheInputFromTheSampleObject)
     EXPECT_TRUE(f.Label78->visible());
     EXPECT_EQ(f.Label78->caption(), "Система ГВС не рассматривается");
 
+    // The figures the window computes with are the object's stored ones.
+    const TForm55::SystemFigures& s = f.systemFigures();
+    EXPECT_EQ(s.volume, 5000);
+    EXPECT_EQ(s.seasonDays, 214);
+    EXPECT_EQ(s.seasonWorkDays, 148);
+    EXPECT_EQ(s.seasonMeanTemp, -3.1);
+    EXPECT_EQ(s.designTemp, -28);
+    EXPECT_EQ(s.designTempVent, -25);
     const ProgramValues& v = pv();
-    EXPECT_EQ(v.buildingVolume, 5000);
-    EXPECT_EQ(v.heatingSeasonDays, 214);
-    EXPECT_EQ(v.heatingSeasonWorkDays, 148);
-    EXPECT_EQ(v.heatingSeasonMeanTemp, -3.1);
-    EXPECT_EQ(v.designOutdoorTemp, -28);
-    EXPECT_EQ(v.ventilationPeriodDays, 212);
-    EXPECT_EQ(v.designOutdoorTempVent, -25);
     // The factor is the input window's (Label76); the building calculation's is the one
     // its first step hands on, untouched here.
     EXPECT_EQ(v.climateCorrectionFactor, 0);
@@ -100,8 +101,8 @@ TEST(SystemsAnalysis, VentilationWindowShowsTheStoredFieldsOfAnUnfilledPeriod)
     openInput(p, true, false);
     EXPECT_EQ(texts({vent.Edit3, vent.Edit21, vent.Edit22, vent.Edit25}),
               (QStringList{"5000", "0", "0", ""}));
-    EXPECT_EQ(pv().buildingVolume, 5000);
-    EXPECT_EQ(pv().heatingSeasonWorkDays, 0);
+    EXPECT_EQ(form55().systemFigures().volume, 5000);
+    EXPECT_EQ(form55().systemFigures().seasonWorkDays, 0);
 }
 
 TEST(SystemsAnalysis, StoredAnalysisRowsReplaceTheStartValues)
@@ -156,7 +157,7 @@ TEST(SystemsAnalysis, ATableStandingOnAnotherObjectLoadsNothingOfIt)
     EXPECT_EQ(f.Edit64->text(), "0");
     EXPECT_EQ(f.Edit10->text(), "");
     EXPECT_EQ(f.ComboBox2->text(), "октябрь");
-    EXPECT_EQ(pv().designOutdoorTemp, 0);
+    EXPECT_EQ(f.systemFigures().designTemp, 0);
 }
 
 TEST(SystemsAnalysis, SettlementMissingFromTheClimateTableIsReported)

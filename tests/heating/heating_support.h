@@ -13,6 +13,7 @@
 
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 namespace kvtest {
@@ -36,6 +37,15 @@ inline void setObjectRow(kv::Table& table, const std::map<QString, QVariant>& va
     for (const auto& [field, value] : values)
         table.field(field).setValue(value);
     table.post();
+}
+
+// Changes the figures the input window holds for the selected object (the volume, the
+// season's days and temperatures), as the door of an object storing them would fill them.
+inline void setSystemFigures(const std::function<void(TForm55::SystemFigures&)>& change)
+{
+    TForm55::SystemFigures figures = form55().systemFigures();
+    change(figures);
+    form55().holdSystemFigures(figures);
 }
 
 // Selects the object, opens the systems analysis, ticks the systems asked for and

@@ -147,8 +147,8 @@ TEST(HeatingAnalysis, AnotherSettlementAndTheSave)
     EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 215);
     EXPECT_EQ(storedRow("fo4", 1)["Ind"].toInt(), 0);
     EXPECT_EQ(form55().Edit19->text(), "0,096");
-    EXPECT_EQ(pv().designOutdoorTemp, -32);
-    EXPECT_EQ(pv().heatingSeasonWorkDays, 149);
+    EXPECT_EQ(form55().systemFigures().designTemp, -32);
+    EXPECT_EQ(form55().systemFigures().seasonWorkDays, 149);
 
     // A typed season marks the climate as edited; a field without a number writes nothing.
     type(*f.Edit5, "220");
@@ -207,6 +207,60 @@ TEST(HeatingAnalysis, SaveKeepsTheTypedLoadOrCharacteristic)
     click(*form57().Button4);
     EXPECT_EQ(form55().Edit19->text(), "0,55");
     EXPECT_EQ(form55().Edit87->text(), "2,292"); // 0,55·10⁶ / 5000 / 48
+}
+
+// The input window converts the design loads with the volume and design temperatures
+// of the object it was opened for: after another object's door and heating analysis
+// saved that object's volume and climate, the first object's window computes with its
+// own, while the other's window, open when its analysis saved, takes the saved ones.
+TEST(HeatingAnalysis, ASaveMovesTheFiguresOfItsOwnObjectsInputWindowOnly)
+{
+    TestProgram p;
+    // Object A, the sample: 5000 m³, 16 °C inside, −28 °C heating, −25 °C ventilation.
+    const auto convertsWithTheSamplesFigures = [&p] {
+        TForm55& in = form55();
+        type(*in.Edit19, "0,1");
+        EXPECT_EQ(in.Edit87->text(), "0,455"); // 0,1·10⁶ / 5000 / 44
+        type(*in.Edit62, "0,02");
+        EXPECT_EQ(in.Edit86->text(), "0,098"); // 0,02·10⁶ / 5000 / 41
+        type(*in.Edit87, "0,4");
+        EXPECT_EQ(in.Edit19->text(), "0,088"); // 0,4 · 5000 · 44 / 10⁶
+        EXPECT_EQ(in.systemFigures().volume, 5000);
+        EXPECT_EQ(in.systemFigures().designTemp, -28);
+    };
+    openInput(p, true, false);
+    convertsWithTheSamplesFigures();
+    leaveInputUnsaved(p);
+
+    // Object B: a house of 9000 m³ at 20 °C inside, its analysis saved with Казань's
+    // climate (−32 °C).
+    createObject(p, QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома"), "Дом 2", "9000");
+    openInputFor(p, "Дом 2", true, false);
+    click(*form55().Button7);
+    TForm57& a = form57();
+    ASSERT_TRUE(a.visible());
+    choose(*a.ComboBox1, "Республика Татарстан");
+    choose(*a.ComboBox2, "Казань");
+    p.messages().clear();
+    click(*a.Button4);
+    ASSERT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы отопления сохранены"});
+    ASSERT_EQ(storedRow("fo9", DM->mainNom->asInteger())["Rtn"].toDouble(), -32);
+    // B's window, open for B, takes what its analysis saved.
+    TForm55& in = form55();
+    type(*in.Edit19, "0,1");
+    EXPECT_EQ(in.Edit87->text(), "0,214"); // 0,1·10⁶ / 9000 / 52
+    type(*in.Edit62, "0,02");
+    EXPECT_EQ(in.Edit86->text(), "0,049"); // 0,02·10⁶ / 9000 / 45
+    click(*a.Button2);
+    ASSERT_FALSE(a.visible());
+    leaveInputUnsaved(p);
+
+    // A again: until its door fills the window, the window holds B's figures, which no
+    // window of A hands anything to; then A's own volume and design temperatures.
+    choose(*p.form1().ListBox1, sampleObject());
+    EXPECT_EQ(form55().selectedObjectFigures(), nullptr);
+    openInput(p, true, false);
+    convertsWithTheSamplesFigures();
 }
 
 // The curve windows keep their view between runs; every run draws the degree curve's

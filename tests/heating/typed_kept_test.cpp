@@ -355,7 +355,7 @@ TEST(TypedKept, HeatingAnalysisAsksOnLeavingAndRefusesTooManyWorkingDays)
               QStringList({question, "Исходные данные для расчета системы отопления сохранены"}));
     EXPECT_FALSE(a.visible());
     EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), 230);
-    EXPECT_EQ(pv().heatingSeasonWorkDays, 160);
+    EXPECT_EQ(form55().systemFigures().seasonWorkDays, 160);
 
     // "Нет": leaves, nothing stored.
     click(*form55().Button7);
@@ -413,6 +413,6 @@ TEST(TypedKept, AHeatingPeriodTooShortForWorkingDaysHasNoneAndIsSaved)
         click(*a.Button4);
         EXPECT_EQ(p.messages().texts(), QStringList{"Исходные данные для расчета системы отопления сохранены"});
         EXPECT_EQ(storedRow("fo4", 1)["Ndn"].toDouble(), c.days);
-        EXPECT_EQ(pv().heatingSeasonWorkDays, kv::strToFloat(c.workDays));
+        EXPECT_EQ(form55().systemFigures().seasonWorkDays, kv::strToFloat(c.workDays));
     }
 }

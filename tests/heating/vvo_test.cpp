@@ -25,9 +25,11 @@ QStringList numbers(int n)
 // The converters' inputs of the tests: V 8000 m³, tv 20 °C, tn −30 °C, tnv −25 °C.
 void setConverterClimate()
 {
-    pv().buildingVolume = 8000;
-    pv().designOutdoorTemp = -30;
-    pv().designOutdoorTempVent = -25;
+    setSystemFigures([](TForm55::SystemFigures& s) {
+        s.volume = 8000;
+        s.designTemp = -30;
+        s.designTempVent = -25;
+    });
     setObjectRow(*DM->fo4, {{"Tvn", 20}});
 }
 
@@ -176,16 +178,22 @@ TEST(AuditedYearInput, ZeroDivisorsLeaveThePartnerAlone)
     type(*f.Edit19, "0,3");
     ASSERT_EQ(f.Edit87->text(), "0,75");
 
-    pv().buildingVolume = 0;
+    setSystemFigures([](TForm55::SystemFigures& s) { s.volume = 0; });
     type(*f.Edit19, "0,5");
     EXPECT_EQ(f.Edit87->text(), "0,75");
-    pv().buildingVolume = 8000;
-    pv().designOutdoorTemp = 20; // tv − tn = 0
+    setSystemFigures([](TForm55::SystemFigures& s) {
+        s.volume = 8000;
+        s.designTemp = 20; // tv − tn = 0
+    });
     type(*f.Edit87, "0,5");
     EXPECT_EQ(f.Edit19->text(), "0,5");
-    pv().designOutdoorTempVent = 20;
+    setSystemFigures([](TForm55::SystemFigures& s) { s.designTempVent = 20; });
+    const QString load = f.Edit62->text();
+    ASSERT_FALSE(load.isEmpty());
     type(*f.Edit86, "0,1");
-    EXPECT_EQ(f.Edit62->text(), f.Edit62->text());
+    EXPECT_EQ(f.Edit62->text(), load);
+    type(*f.Edit62, "0,2");
+    EXPECT_EQ(f.Edit86->text(), "0,1");
 
     type(*f.Edit85, "65");
     type(*f.Edit63, "0,1");

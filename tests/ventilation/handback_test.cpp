@@ -33,7 +33,7 @@ TEST(VentilationHandoff, TheHandBackFollowsWhatTheAuditorKeeps)
     ASSERT_FALSE(f.Edit3->readOnly());
     const QString qv = input.Edit86->text();
     const QString load = input.Edit62->text();
-    const double volume = pv().buildingVolume;
+    const double volume = input.systemFigures().volume;
 
     // Typed and thrown away: the input window shows what it showed.
     for (const char* typed : {"5", "5000"}) {
@@ -47,7 +47,7 @@ TEST(VentilationHandoff, TheHandBackFollowsWhatTheAuditorKeeps)
         EXPECT_FALSE(f.visible());
         EXPECT_EQ(input.Edit86->text(), qv);
         EXPECT_EQ(input.Edit62->text(), load);
-        EXPECT_EQ(pv().buildingVolume, volume);
+        EXPECT_EQ(input.systemFigures().volume, volume);
         EXPECT_TRUE(input.unsavedGroups().empty());
         click(*input.Button8);
     }

@@ -80,15 +80,17 @@ TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart
 }
 
 // Without a stored ventilation row the days and the working days of the period fall
-// back on the object's stored period each by its own program-wide value.
+// back on the object's stored period each by its own figure of the input window.
 TEST(VentilationRoad, DaysAndWorkingDaysFallBackEachByItsOwnValue)
 {
     TestProgram p;
     openInput(p, true);
     ProgramValues& v = pv();
     v.auditedPeriodDays = 200;
-    v.heatingSeasonDays = 214;
-    v.heatingSeasonWorkDays = 0;
+    setSystemFigures([](TForm55::SystemFigures& s) {
+        s.seasonDays = 214;
+        s.seasonWorkDays = 0;
+    });
     click(*form55().Button8);
     TForm58& f = form58();
     ASSERT_TRUE(f.visible());
@@ -96,8 +98,10 @@ TEST(VentilationRoad, DaysAndWorkingDaysFallBackEachByItsOwnValue)
     EXPECT_EQ(f.Edit22->text(), "148"); // 214 · 5 / 7 − 5 of the stored period
     f.close();
 
-    v.heatingSeasonDays = 0;
-    v.heatingSeasonWorkDays = 120;
+    setSystemFigures([](TForm55::SystemFigures& s) {
+        s.seasonDays = 0;
+        s.seasonWorkDays = 120;
+    });
     click(*form55().Button8);
     EXPECT_EQ(f.Edit21->text(), "214");
     EXPECT_EQ(f.Edit22->text(), "120");

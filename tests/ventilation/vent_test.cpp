@@ -26,10 +26,13 @@ const char* const kSchool = "Учебные заведения (школы, уч
 TForm58& form58() { return program().form58(); }
 
 // What the audited-year input window leaves in the window before showing it: the
-// type list of ud with item 0 chosen, the climate, the volume and the period.
+// type list of ud with item 0 chosen, the climate, the volume and the period. The
+// input window holds the object's figures, as its door leaves it; the volume set here
+// is handed to them.
 void prepare(TestProgram& p, double volume = 10000)
 {
     selectSample(p);
+    program().form55().holdSystemFigures({});
     TForm58& f = form58();
     ProgramValues& v = pv();
     v.ventOpenedFromInput = 1;
@@ -131,7 +134,9 @@ TEST(VentilationWindow, TypeLookupWithinTheChosenType)
     EXPECT_EQ(f.Edit7->text(), "0,07");
 
     // Without a volume the type changes nothing.
-    pv().buildingVolume = 0;
+    TForm55::SystemFigures figures = program().form55().systemFigures();
+    figures.volume = 0;
+    program().form55().holdSystemFigures(figures);
     type(*f.Edit7, "0,3");
     choose(*f.ComboBox1, kSchool);
     EXPECT_EQ(f.Edit7->text(), "0,3");
