@@ -352,8 +352,10 @@ TForm63::TForm63()
     int x = 30;
     for (const kv::QuestionAnswer& a : kv::questionAnswers(kv::kUnsavedDataAnswers)) {
         kv::Button* b = a.answer == kv::Answer::Yes ? Button2 : a.answer == kv::Answer::No ? Button1 : Button12;
-        b->setCaption(a.caption);
+        // Placed before its caption is set: a button with no size yet would be made and
+        // measured for its old caption (its widget and the window's, at every start).
         b->setBounds(x, 104, 110, 32);
+        b->setCaption(a.caption);
         x += 130;
     }
 

@@ -35,6 +35,17 @@ TEST(MainWindow, StartsWithTheObjectListAndNoSelection)
     EXPECT_TRUE(p.messages().empty());
 }
 
+// A window is made when it is first shown or measured, not at the start: a window the
+// start leaves hidden has no widget yet (making one costs the start, at every start,
+// whether or not the window is ever opened).
+TEST(MainWindow, TheStartMakesNoWindowItLeavesHidden)
+{
+    TestProgram p;
+    for (kv::Form* w : p.program().windows())
+        if (!w->visible())
+            EXPECT_FALSE(w->widgetMade()) << w->name().toStdString() << " «" << w->caption().toStdString() << "»";
+}
+
 TEST(MainWindow, SettingsMenuFollowsTheSettingsFile)
 {
     struct Case {
