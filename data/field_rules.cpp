@@ -102,6 +102,7 @@ constexpr Range kPositive{0, 1e9, true};
 // formulation of its properties (IAPWS) gives it: density kg/m³, specific heat
 // kJ/(kg·K), conductivity W/(m·K), kinematic viscosity m²/s, Prandtl number. The plate
 // exchanger's catalog gives the heat in kilocalories and the conductivity by the hour.
+// data/seed/SOURCES.md names the published table these were compared with.
 struct WaterPoint {
     double t, density, heat, conductivity, viscosity, prandtl;
 };

@@ -41,6 +41,11 @@ enum class FieldType { SmallInt, Number, Text, Memo };
 constexpr int kSmallIntMin = -32768;
 constexpr int kSmallIntMax = 32767;
 
+// A stored value that is a number: whole, floating or boolean, as the table layer
+// reads and binds them; null, text and bytes are not. Numbers compare by value
+// whatever type holds them, and sort before text.
+bool isNumber(const QVariant& v);
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Number;

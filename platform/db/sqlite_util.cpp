@@ -1,7 +1,31 @@
 #include "platform/db/sqlite_util.h"
 
+#include "platform/db/db.h"
+
 #include <QDir>
 #include <cstring>
+
+namespace kv {
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kv
 
 namespace kv::dbi {
 
@@ -31,24 +55,6 @@ int compareCodePoints(QStringView a, QStringView b)
     if (j < b.size())
         return -1;
     return 0;
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
 }
 
 int typeClass(const QVariant& v)

@@ -1,5 +1,6 @@
 #include "platform/ui/stored_fields.h"
 
+#include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/form.h"
 
@@ -10,24 +11,6 @@ namespace {
 bool missing(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace

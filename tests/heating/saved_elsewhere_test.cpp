@@ -37,21 +37,6 @@ void walkToMonthlyStep(TestProgram& p)
     walkSelectedTo(p, 5);
 }
 
-// The heating period chosen to start in November in the monthly step, "Расчет", then
-// "Выход" and «ДА».
-void saveNovemberInTheMonthlyStep(TestProgram& p)
-{
-    TForm9& m = program().form9();
-    ASSERT_TRUE(m.visible());
-    choose(*m.ComboBox2, "ноябрь");
-    click(*m.Button4); // "Расчет"
-    program().form10().close();
-    click(*m.Button5); // "Выход"
-    ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
-    click(*program().form63().Button2); // "ДА"
-    ASSERT_FALSE(program().form63().visible());
-}
-
 // "Сохранить" of the input window's heating group, "ДА".
 void saveInput()
 {

@@ -4,6 +4,7 @@
 #include "platform/archive/zip.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
+#include "tests/support/saved_sheet.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -225,33 +226,6 @@ TEST(HwsSheet, SavedSheetShowsTheMeteredFiguresAtTheirPrecision)
         EXPECT_EQ(shown2.value(it.key()), it.value()) << it.key().toStdString();
 }
 
-// The value text of each cell of a saved workbook's first sheet, "C12" → "0.014", and
-// whether the cell is a number.
-struct SavedCell {
-    QString value;
-    bool number = false;
-};
-QMap<QString, SavedCell> savedCells(const QString& path, const QString& folder)
-{
-    EXPECT_GT(kv::extractZip(path, folder), 0);
-    QMap<QString, SavedCell> cells;
-    QXmlStreamReader xml(kvtest::fileBytes(folder + "/xl/worksheets/sheet1.xml"));
-    QString ref;
-    bool number = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QStringLiteral("c")) {
-            ref = xml.attributes().value("r").toString();
-            number = xml.attributes().value("t").isEmpty() || xml.attributes().value("t") == QStringLiteral("n");
-        } else if (xml.name() == QStringLiteral("v")) {
-            cells[ref] = {xml.readElementText(), number};
-        }
-    }
-    return cells;
-}
-
 // Each number is written as the window shows it, with no binary noise (it was
 // 0.5610000000000001 for 0,561 and 71.40000000000001 for 71,4), and stays a number
 // cell; the texts stay texts.
@@ -267,7 +241,7 @@ TEST(HwsSheet, SavedNumbersAreWrittenAsTheWindowShowsThem)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     sheet.save(dir.filePath("ГВС.xlsx"));
-    const QMap<QString, SavedCell> saved = savedCells(dir.filePath("ГВС.xlsx"), dir.filePath("xlsx"));
+    const QMap<QString, kvtest::SheetCell> saved = kvtest::savedSheetCells(dir.filePath("ГВС.xlsx"), dir.filePath("xlsx"));
     const QMap<QString, QString> expected{{"E5", "0.561"}, {"D10", "71.4"}, {"E14", "0.3"}, {"E7", "13.464"},
                                           {"D5", "1.757"}, {"D12", "0.10417"}, {"D13", "0.25"}, {"C8", "1000"}};
     for (auto it = expected.begin(); it != expected.end(); ++it) {

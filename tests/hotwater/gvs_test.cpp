@@ -5,14 +5,13 @@
 #include "hotwater/gvs.h"
 #include "hotwater/gvs_report.h"
 #include "platform/report/rtf_document.h"
-#include "platform/archive/zip.h"
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 #include "tests/support/report_templates.h"
 #include "platform/text/numtext.h"
 #include "tests/hotwater/input_window.h"
 #include "tests/support/harness.h"
 #include "tests/support/hostile.h"
+#include "tests/support/saved_sheet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -590,30 +589,11 @@ TEST_F(HwsWindow, MethodWithoutConsumersIsNotCalculatedInTheReportAndTheSheet)
 // The cells of the first worksheet of an .xlsx: "D5" → its text or number text.
 QMap<QString, QString> readSheet(const QString& path, const QString& folder)
 {
-    EXPECT_GT(kv::extractZip(path, folder), 0);
-    QStringList shared;
-    {
-        QXmlStreamReader xml(fileBytes(folder + "/xl/sharedStrings.xml"));
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("t"))
-                shared << xml.readElementText();
-    }
-    QMap<QString, QString> cells;
-    QXmlStreamReader xml(fileBytes(folder + "/xl/worksheets/sheet1.xml"));
-    QString ref, kind;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QStringLiteral("c")) {
-            ref = xml.attributes().value("r").toString();
-            kind = xml.attributes().value("t").toString();
-        } else if (xml.name() == QStringLiteral("v")) {
-            const QString v = xml.readElementText();
-            cells[ref] = kind == "s" ? shared.value(v.toInt()) : v;
-        }
-    }
-    return cells;
+    QMap<QString, QString> texts;
+    const QMap<QString, SheetCell> cells = savedSheetCells(path, folder);
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        texts[it.key()] = it->value;
+    return texts;
 }
 
 TEST_F(HwsWindow, ComparisonSheetOfBothSchemesRestoresTheUsersScheme)

@@ -187,14 +187,7 @@ TEST(AuditedYearCopy, APeriodChosenInTheMonthlyStepIsStoredByItsSave)
     click(*program().form15().Button1);  // "Назад" to the measures list
     click(*program().form12().Button5);  // "Назад" to the insulation step
     click(*program().form11().Button6);  // "Назад" to the monthly step
-    TForm9& m = program().form9();
-    ASSERT_TRUE(m.visible());
-    choose(*m.ComboBox2, "ноябрь");
-    click(*m.Button4); // "Расчет"
-    program().form10().close();
-    click(*m.Button5); // "Выход"
-    ASSERT_TRUE(program().form63().visible());
-    click(*program().form63().Button2); // "ДА"
+    ASSERT_NO_FATAL_FAILURE(saveNovemberInTheMonthlyStep(p));
     const QVariantMap row = storedRow("fo9", kSample);
     EXPECT_EQ(row.value("Mn").toInt(), 2);
     EXPECT_EQ(row.value("Qf5").toDouble(), 1);

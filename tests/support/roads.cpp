@@ -9,6 +9,7 @@
 #include "envelope/rud.h"
 #include "envelope/sto.h"
 #include "envelope/forz.h"
+#include "envelope/gr1.h"
 #include "envelope/wizard.h"
 #include "measures/mer.h"
 #include "measures/teo.h"
@@ -45,6 +46,20 @@ kv::Form& walkSelectedTo(TestProgram& p, int last)
     EXPECT_TRUE(reached.visible()) << reached.name().toStdString() << ": "
                                    << p.messages().texts().join("|").toStdString();
     return reached;
+}
+
+void saveNovemberInTheMonthlyStep(TestProgram& p)
+{
+    TForm9& m = p.program().form9();
+    ASSERT_TRUE(m.visible());
+    choose(*m.ComboBox2, QStringLiteral("ноябрь"));
+    click(*m.Button4); // "Расчет"
+    p.program().form10().close();
+    click(*m.Button5); // "Выход"
+    TForm63& question = p.program().form63();
+    ASSERT_TRUE(question.visible()) << p.messages().texts().join("|").toStdString();
+    click(*question.Button2); // "ДА"
+    ASSERT_FALSE(question.visible());
 }
 
 int questionsAsked(TestProgram& p)

@@ -21,6 +21,11 @@ kv::Form& walkSelectedTo(TestProgram& p, int last);
 // takes them as the steps' results, as it would after the walk.
 void buildingCalculationStands();
 
+// In the monthly step (shown): the heating period chosen to start in November,
+// "Расчет", then "Выход" and «ДА» to the question on leaving, which saves the step.
+// Fails the test, with the messages shown, when the step or the question is not shown.
+void saveNovemberInTheMonthlyStep(TestProgram& p);
+
 // How many questions the program asked since its messages were last cleared.
 int questionsAsked(TestProgram& p);
 
