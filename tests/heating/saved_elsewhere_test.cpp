@@ -417,32 +417,36 @@ std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 // The building calculation walked for the sample to the standard-resistance step (its
 // tick of new parameters off: it shows the indoor temperature the microclimate step
 // hands on), to the layers step or to the monthly step (its "Расчет" made), the steps
-// before closed behind it; the heating analysis stores 17 °C, and in one case its own
-// heating period as well (-5 °C, 200 days, so the tick is stored on). Where the
-// microclimate step showed the stored 16 °C, both steps show 17 and the period stored on
-// "Назад"; where the user chose in the microclimate step in this walk a kind of room
-// designed for 15 °C, that one stands in both. Further down the chain than the
-// standard-resistance step, what the later steps calculated from 16 no longer stands:
-// the monthly step's "Расчет" and "Далее" name the microclimate step's "Далее" until the
-// chain is walked again, and then calculate with 17. The calculation's save keeps what
-// both steps show.
+// before closed behind it; the heating analysis stores 17 °C, its own heating period
+// (-5 °C, 200 days, so the tick is stored on), or both. Where the microclimate step
+// showed the stored 16 °C, both steps show what is stored on "Назад"; where the user
+// chose in the microclimate step in this walk a kind of room designed for 15 °C, that
+// one stands in both. Further down the chain than the standard-resistance step, what the
+// later steps calculated from the old values no longer stands: the monthly step's
+// "Расчет" and "Далее" name the first step whose "Далее" is due until the chain is
+// walked again, and then calculate with what the steps show. The calculation's save
+// keeps what both steps show and the period the analysis stored.
 TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSaved)
 {
+    const QString microclimate = QStringLiteral("Выбор параметров микроклимата");
+    const QString norm = QStringLiteral("Нормируемые значения сопротивления теплопередаче ограждающих конструкций");
     const struct {
         const char* name;
-        int depth;     // the step shown when the analysis saves
-        int room;      // chosen in the microclimate step before its "Далее"; -1: none
-        bool period;   // the analysis stores its own heating period as well
-        QString shown; // by both steps after the analysis's save
+        int depth;      // the step shown when the analysis saves
+        int room;       // chosen in the microclimate step before its "Далее"; -1: none
+        bool indoor;    // the analysis stores 17 °C
+        bool period;    // the analysis stores its own heating period
+        QString shown;  // the indoor temperature both steps show after the analysis's save
+        QString due;    // the window whose "Далее" the monthly step names then; empty: none
     } cases[] = {
-        {"at the standard-resistance step, nothing chosen", 1, -1, false, "17"},
-        {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, false, "15"},
-        {"at the layers step, nothing chosen", 3, -1, false, "17"},
-        {"at the monthly step, nothing chosen", 5, -1, false, "17"},
-        {"at the monthly step, nothing chosen, the period stored too", 5, -1, true, "17"},
-        {"at the monthly step, a room of 15 °C chosen", 5, 8, false, "15"},
+        {"at the standard-resistance step, nothing chosen", 1, -1, true, false, "17", {}},
+        {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, "15", {}},
+        {"at the layers step, nothing chosen", 3, -1, true, false, "17", {}},
+        {"at the monthly step, nothing chosen", 5, -1, true, false, "17", microclimate},
+        {"at the monthly step, nothing chosen, the period stored too", 5, -1, true, true, "17", microclimate},
+        {"at the monthly step, nothing chosen, the period stored alone", 5, -1, false, true, "16", norm},
+        {"at the monthly step, a room of 15 °C chosen", 5, 8, true, false, "15", {}},
     };
-    const QString microclimateDue = QStringLiteral("Нажмите «Далее» в окне «Выбор параметров микроклимата»");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram p;
@@ -490,29 +494,31 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         }
 
         saveClimateInTheAnalysis(p, [&c](TForm57& a) {
-            type(*a.Edit4, "17");
+            if (c.indoor)
+                type(*a.Edit4, "17");
             if (c.period) {
                 type(*a.Edit2, "-5");
                 type(*a.Edit5, "200");
             }
         });
-        ASSERT_EQ(stored("fo2", "Tvn").toDouble(), 17);
-        ASSERT_EQ(stored("fo4", "Tvn").toDouble(), 17);
+        ASSERT_EQ(stored("fo2", "Tvn").toDouble(), c.indoor ? 17 : 16);
+        ASSERT_EQ(stored("fo4", "Tvn").toDouble(), c.indoor ? 17 : 16);
         ASSERT_TRUE(chain[std::size_t(c.depth)].window->visible());
         const bool followed = c.room < 0;
-        const bool undone = followed && c.depth > 1;
+        const QString due = QStringLiteral("Нажмите «Далее» в окне «%1»").arg(c.due);
         if (c.depth == 5) {
-            // What was calculated from 16 stands no longer: the step due is named.
-            if (undone) {
+            // What was calculated from the old values stands no longer: the step due is
+            // named.
+            if (!c.due.isEmpty()) {
                 EXPECT_TRUE(monthly.Edit25->text().isEmpty());
                 EXPECT_FALSE(calculateMonthly());
-                EXPECT_TRUE(p.messages().texts().join("|").contains(microclimateDue))
+                EXPECT_TRUE(p.messages().texts().join("|").contains(due))
                     << p.messages().texts().join("|").toStdString();
                 EXPECT_TRUE(monthly.Edit25->text().isEmpty());
                 p.messages().clear();
                 click(*monthly.Button6); // "Далее"
                 EXPECT_TRUE(monthly.visible());
-                EXPECT_TRUE(p.messages().texts().join("|").contains(microclimateDue))
+                EXPECT_TRUE(p.messages().texts().join("|").contains(due))
                     << p.messages().texts().join("|").toStdString();
             } else {
                 EXPECT_EQ(monthly.Edit25->text(), consumption);
@@ -547,7 +553,7 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
             EXPECT_EQ(monthly.Edit20->text(), c.shown);
             EXPECT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
             EXPECT_FALSE(monthly.Edit25->text().isEmpty());
-            if (followed)
+            if (followed && c.indoor)
                 EXPECT_NE(monthly.Edit25->text(), consumption);
             else
                 EXPECT_EQ(monthly.Edit25->text(), consumption);
