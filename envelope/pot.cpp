@@ -772,7 +772,10 @@ void TForm2::followStoredIndoorTemp()
         return;
     // What "Далее" handed on is what it would hand on now: the standard-resistance
     // step without its tick of new parameters shows it, and "Назад" shows it here.
+    // The hand-over is this step's also where its record ended since (an earlier save
+    // followed here): the standard-resistance step without its tick shows it.
     const bool handedOn = rec_.current();
+    const bool handedOnEver = rec_.recorded() || rec_.outdated();
     // Once the standard-resistance step handed on what it took from here (asked before
     // the temperature changes, which ends that), the steps after it calculated from the
     // old temperature.
@@ -781,9 +784,11 @@ void TForm2::followStoredIndoorTemp()
     const QString text = row.text(QStringLiteral("Tvn"));
     wizard::followSavedElsewhere(0, [this, &text] { setTextQuietly(*Edit1, text); });
     indoorCopy_->take();
-    if (!handedOn)
+    if (!handedOnEver)
         return;
     pv().microclimateIndoorTemp = kv::strToFloat(text);
+    if (!handedOn)
+        return;
     // Taken on by nothing yet (the standard-resistance step shown, or its "Далее" not
     // standing): handed on as this step's "Далее" would hand it on now. Taken on: the
     // record ends with the change, as after the user's, and every later step's with

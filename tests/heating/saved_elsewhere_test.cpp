@@ -436,16 +436,18 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         int room;       // chosen in the microclimate step before its "Далее"; -1: none
         bool indoor;    // the analysis stores 17 °C
         bool period;    // the analysis stores its own heating period
+        bool twice;     // and stores 18 °C after that
         QString shown;  // the indoor temperature both steps show after the analysis's save
         QString due;    // the window whose "Далее" the monthly step names then; empty: none
     } cases[] = {
-        {"at the standard-resistance step, nothing chosen", 1, -1, true, false, "17", {}},
-        {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, "15", {}},
-        {"at the layers step, nothing chosen", 3, -1, true, false, "17", {}},
-        {"at the monthly step, nothing chosen", 5, -1, true, false, "17", microclimate},
-        {"at the monthly step, nothing chosen, the period stored too", 5, -1, true, true, "17", microclimate},
-        {"at the monthly step, nothing chosen, the period stored alone", 5, -1, false, true, "16", norm},
-        {"at the monthly step, a room of 15 °C chosen", 5, 8, true, false, "15", {}},
+        {"at the standard-resistance step, nothing chosen", 1, -1, true, false, false, "17", {}},
+        {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, false, "15", {}},
+        {"at the layers step, nothing chosen", 3, -1, true, false, false, "17", {}},
+        {"at the layers step, nothing chosen, stored twice", 3, -1, true, false, true, "18", {}},
+        {"at the monthly step, nothing chosen", 5, -1, true, false, false, "17", microclimate},
+        {"at the monthly step, nothing chosen, the period stored too", 5, -1, true, true, false, "17", microclimate},
+        {"at the monthly step, nothing chosen, the period stored alone", 5, -1, false, true, false, "16", norm},
+        {"at the monthly step, a room of 15 °C chosen", 5, 8, true, false, false, "15", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -503,6 +505,10 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         });
         ASSERT_EQ(stored("fo2", "Tvn").toDouble(), c.indoor ? 17 : 16);
         ASSERT_EQ(stored("fo4", "Tvn").toDouble(), c.indoor ? 17 : 16);
+        if (c.twice) {
+            saveClimateInTheAnalysis(p, [](TForm57& a) { type(*a.Edit4, "18"); });
+            ASSERT_EQ(stored("fo4", "Tvn").toDouble(), 18);
+        }
         ASSERT_TRUE(chain[std::size_t(c.depth)].window->visible());
         const bool followed = c.room < 0;
         const QString due = QStringLiteral("Нажмите «Далее» в окне «%1»").arg(c.due);
