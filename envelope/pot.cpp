@@ -786,26 +786,35 @@ void TForm2::followStoredIndoorTemp()
     // the user typed or chose here in this walk is the chain's own and stands.
     if ((!owner().isEmpty() && owner() != objects::subject()) || !indoorCopy_->storedAnew())
         return;
-    // A later step that took the old temperature, handed it on and is not shown to
-    // follow the row itself keeps what it stands on: the walk shows the stored one
-    // when it loads the object again.
-    const TForm4& f4 = program().form4();
-    if (!f4.visible() && f4.calculation().current())
-        return;
     const wizard::ObjectRow row(*DM->fo2);
     const QVariant stored = row.value(QStringLiteral("Tvn"));
     if (!row.own() || stored.isNull())
         return;
     // What "Далее" handed on is what it would hand on now: the standard-resistance
     // step without its tick of new parameters shows it, and "Назад" shows it here.
+    // The hand-over is this step's also where its record ended since (an earlier save
+    // followed here): the standard-resistance step without its tick shows it.
     const bool handedOn = rec_.current();
+    const bool handedOnEver = rec_.recorded() || rec_.outdated();
+    // Once the standard-resistance step handed on what it took from here (asked before
+    // the temperature changes, which ends that), the steps after it calculated from the
+    // old temperature.
+    const TForm4& f4 = program().form4();
+    const bool takenOn = handedOn && !f4.visible() && f4.calculation().current();
     const QString text = row.text(QStringLiteral("Tvn"));
     wizard::followSavedElsewhere(0, [this, &text] { setTextQuietly(*Edit1, text); });
     indoorCopy_->take();
-    if (handedOn) {
-        pv().microclimateIndoorTemp = kv::strToFloat(text);
+    if (!handedOnEver)
+        return;
+    pv().microclimateIndoorTemp = kv::strToFloat(text);
+    if (!handedOn)
+        return;
+    // Taken on by nothing yet (the standard-resistance step shown, or its "Далее" not
+    // standing): handed on as this step's "Далее" would hand it on now. Taken on: the
+    // record ends with the change, as after the user's, and every later step's with
+    // it; their "Далее" and "Расчет" name this step's "Далее" until it is walked again.
+    if (!takenOn)
         rec_.record();
-    }
 }
 
 void TForm2::resetToStart()

@@ -101,8 +101,10 @@ TForm4::TForm4()
     rec_.watch(QStringLiteral("Тип здания"), [this] { return Label7->caption(); });
     wizard::registerStep(1, {this, [this] { return nextStep(); }, [this] { refillFromObject(); }, &rec_,
                              {{}, [this] { Button5Click(); }, QStringLiteral("fo4"), {}}});
-    // Another window (the heating analysis) storing the row anew is shown here.
+    // Another window (the heating analysis) storing the row anew is shown here, and
+    // walked past it is what "Назад" shows and "Далее" hands on.
     wizard::setFollowAfterRestore(1, [this] { followStoredRow(); });
+    wizard::setFollowWhileClosed(1, [this] { followStoredRow(); });
     const auto copy = [](const char* field, std::function<QString()> shown) {
         return std::make_unique<wizard::StoredCopy>(QStringLiteral("fo4"), QString::fromLatin1(field), std::move(shown));
     };
@@ -239,14 +241,7 @@ void TForm4::refillFromObject()
 
 void TForm4::loadStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters)
 {
-    Edit1->setText(indoor);
-    Edit2->setText(mean);
-    Edit3->setText(days);
-    if (newParameters == 0)
-        CheckBox1->setChecked(false);
-    else if (newParameters == 1)
-        CheckBox1->setChecked(true);
-    CheckBox1Click();
+    showStoredRow(indoor, mean, days, newParameters);
     // Shown as the row holds them, or as the stored settlement's climate gives them.
     indoorCopy_->take();
     newParametersCopy_->take();
@@ -256,12 +251,27 @@ void TForm4::loadStoredRow(const QString& indoor, const QString& mean, const QSt
     }
 }
 
+void TForm4::showStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters)
+{
+    Edit1->setText(indoor);
+    Edit2->setText(mean);
+    Edit3->setText(days);
+    if (newParameters == 0)
+        CheckBox1->setChecked(false);
+    else if (newParameters == 1)
+        CheckBox1->setChecked(true);
+    CheckBox1Click();
+}
+
 void TForm4::followStoredRow()
 {
-    // Open for its object, showing just what it took from the object's row: the
-    // indoor temperature, the tick and the season as the row (or the stored
-    // settlement) gives them. What the user chose in this walk (the tick here, the
-    // settlement or the indoor temperature in step 0) is no copy and stands.
+    // Open for its object or walked past in its walk, showing just what it took from
+    // the object's row: the indoor temperature, the tick and the season as the row (or
+    // the stored settlement) gives them. What the user chose in this walk (the tick
+    // here, the settlement or the indoor temperature in step 0) is no copy and stands.
+    // Without the tick, the indoor temperature is what step 0 hands on: the stored one
+    // where step 0 followed it. A change ends what "Далее" handed on, as the user's
+    // would, and the steps after it are due again from here.
     if (!owner().isEmpty() && owner() != objects::subject())
         return;
     bool storedAnew = false;
@@ -275,9 +285,15 @@ void TForm4::followStoredRow()
         return;
     // Shown as the first pass after the object's load shows the row stored now.
     wizard::followSavedElsewhere(1, [this, &row] {
-        loadStoredRow(row.text(QStringLiteral("Tvn")), row.text(QStringLiteral("Tsr")), row.text(QStringLiteral("Ndn")),
+        showStoredRow(row.text(QStringLiteral("Tvn")), row.text(QStringLiteral("Tsr")), row.text(QStringLiteral("Ndn")),
                       row.value(QStringLiteral("Ind")).toInt());
     });
+    // Without the tick, the season is what step 0 hands on of the settlement it shows,
+    // which follows another settlement stored since only when the chain is walked again:
+    // a value that does not show the row as stored now stays the copy it was, and the
+    // save leaves what was stored.
+    for (wizard::StoredCopy* c : {indoorCopy_.get(), newParametersCopy_.get(), meanCopy_.get(), daysCopy_.get()})
+        c->takeWhereStored();
 }
 
 void TForm4::dropCopies()

@@ -61,8 +61,8 @@ public:
     // temperatures, days and check box on the first pass after the object was
     // loaded, then the check box's handler.
     void refillFromObject();
-    // Another window stored the object's row since: shown here where the step shows
-    // just what it took from the row before.
+    // Another window stored the object's row since: shown here, open or walked past,
+    // where the step shows just what it took from the row before.
     void followStoredRow();
 
     // True when the results shown come from the last calculation.
@@ -110,6 +110,8 @@ private:
     // The row's indoor temperature, season and tick shown and calculated, and taken
     // as copies of the row.
     void loadStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters);
+    // The same, shown and calculated only.
+    void showStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters);
 
     bool resultsValid_ = false;
     QString failure_;

@@ -398,7 +398,15 @@ void refillStep(int number)
 
 namespace {
 bool ownSave = false;
+
+bool laterStepShown(int number)
+{
+    for (int n = number + 1; n < kStepCount; ++n)
+        if (const Step* s = step(n); s && s->window->visible())
+            return true;
+    return false;
 }
+} // namespace
 
 OwnSave::OwnSave()
     : outer_(std::exchange(ownSave, true))
@@ -416,10 +424,11 @@ void followStoredRows(int nom, const QStringList& tables)
         if (!s || !s->window || s->kept.table.isEmpty() || !tables.contains(s->kept.table, Qt::CaseInsensitive))
             continue;
         if (!s->window->visible()) {
-            // Walked past in this walk of the object: what it handed on is followed
-            // before the steps shown take it.
+            // Walked past in this walk of the object (a later step is shown): what it
+            // handed on is followed before the steps shown take it. A chain left alone
+            // keeps what it calculated; the next walk loads the stored rows.
             if (const std::function<void()>& follow = followWhileClosed()[static_cast<std::size_t>(n)];
-                follow && enteredFor() == objects::subject())
+                follow && enteredFor() == objects::subject() && laterStepShown(n))
                 follow();
             continue;
         }
@@ -724,6 +733,20 @@ void StoredCopy::drop()
     nom_ = 0;
     stored_.clear();
     shownText_.clear();
+}
+
+void StoredCopy::takeWhereStored()
+{
+    const TDM& dm = *DM;
+    if (dm.main->isEmpty())
+        return;
+    // One row, one column, as storedFigures reads it: a number in its own notation.
+    const QString row = stored();
+    const QString shown = shown_();
+    bool number = false;
+    const double value = row.toDouble(&number);
+    if (row == shown || (number && kv::floatToStr(value) == shown))
+        take();
 }
 
 bool StoredCopy::isCopy() const { return nom_ != 0 && shown_() == shownText_; }

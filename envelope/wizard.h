@@ -122,10 +122,12 @@ bool keepsTyped(int number);
 // after registerStep; unregisterStep drops it.
 void setFollowAfterRestore(int number, std::function<void()> follow);
 // A step walked past (its window closed while the chain walks its object on from a
-// later step) whose values the steps after it take at its "Далее": `follow` runs when
-// another window stored fields of the step's table for that object, before the steps
-// shown follow, so that what it shows on "Назад" and hands on is what is stored where
-// it only showed the row. Set after registerStep; unregisterStep drops it.
+// later step, shown) whose values the steps after it take at its "Далее": `follow`
+// runs when another window stored fields of the step's table for that object, before
+// the steps shown follow, so that what it shows on "Назад" and hands on is what is
+// stored where it only showed the row. What the later steps took on from it then ends
+// with its record, as after the user's change. Set after registerStep; unregisterStep
+// drops it.
 void setFollowWhileClosed(int number, std::function<void()> follow);
 // Step `number`'s window takes in, by `load`, what another window saved. That is no
 // typing of the user's, whatever action it comes in: a step that kept nothing typed
@@ -212,6 +214,10 @@ public:
     bool isCopy() const;
     // The step shows what it took, and another window has stored the field anew since.
     bool storedAnew() const;
+    // Taken where the step shows what the current object's row holds now; a step that
+    // follows a stored row only in part (what the step before hands on stays) keeps the
+    // copy of what it shows, so that the save still leaves what was stored since.
+    void takeWhereStored();
 
 private:
     bool copyIsStored(int nom) const;

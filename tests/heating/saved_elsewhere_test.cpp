@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include "tests/support/roads.h"
 
 #include <gtest/gtest.h>
@@ -376,26 +377,86 @@ TEST(SavedElsewhere, ASettlementChosenInTheMicroclimateStepIsStoredByTheCalculat
     }
 }
 
-// The building calculation walked to the standard-resistance step for the sample (its
-// tick of new parameters off: it shows the indoor temperature the microclimate step
-// hands on), the microclimate step closed behind it; the heating analysis stores 17 °C.
-// Where the microclimate step showed the stored 16 °C, both steps show 17 then, on
-// "Назад" and on "Далее" again, and the calculation's save keeps it. Where the user chose
-// in the microclimate step in this walk a kind of room designed for 15 °C, that one
-// stands in both and is stored.
-TEST(SavedElsewhere, TheMicroclimateStepWalkedPastShowsAndHandsOnTheIndoorTempTheAnalysisSaved)
+namespace {
+
+// The building calculation's steps in order: the window, its "Далее" and its "Назад"
+// (none for the first), as far as the monthly step.
+struct ChainStep {
+    kv::Form* window;
+    kv::Button* next;
+    kv::Button* back;
+};
+
+std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 {
+    return {{&prog.form2(), prog.form2().Button4, nullptr},
+            {&prog.form4(), prog.form4().Button4, prog.form4().Button1},
+            {&prog.form6(), prog.form6().Button1, prog.form6().Button5},
+            {&prog.form5(), prog.form5().Button3, prog.form5().Button8},
+            {&prog.form7(), prog.form7().Button3, prog.form7().Button4},
+            {&prog.form9(), prog.form9().Button6, prog.form9().Button8}};
+}
+
+} // namespace
+
+// The building calculation walked for the sample to the standard-resistance step (its
+// tick of new parameters off: it shows the indoor temperature the microclimate step
+// hands on), to the layers step or to the monthly step (its "Расчет" made), the steps
+// before closed behind it; the heating analysis stores 17 °C, its own heating period
+// (-5 °C, 200 days, so the tick is stored on), or both. Where the microclimate step
+// showed the stored 16 °C, both steps show what is stored on "Назад"; where the user
+// chose in the microclimate step in this walk a kind of room designed for 15 °C, that
+// one stands in both. Further down the chain than the standard-resistance step, what the
+// later steps calculated from the old values no longer stands: the monthly step's
+// "Расчет" and "Далее" name the first step whose "Далее" is due until the chain is
+// walked again, and then calculate with what the steps show. The calculation's save
+// keeps what both steps show and the period the analysis stored.
+TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSaved)
+{
+    const QString microclimate = QStringLiteral("Выбор параметров микроклимата");
+    const QString norm = QStringLiteral("Нормируемые значения сопротивления теплопередаче ограждающих конструкций");
     const struct {
         const char* name;
-        int room;      // chosen in the microclimate step before its "Далее"; -1: none
-        QString shown; // by both steps after the analysis's save
-    } cases[] = {{"nothing chosen", -1, "17"}, {"a room of 15 °C chosen", 8, "15"}};
+        int depth;      // the step shown when the analysis saves
+        int room;       // chosen in the microclimate step before its "Далее"; -1: none
+        bool indoor;    // the analysis stores 17 °C
+        bool period;    // the analysis stores its own heating period
+        bool twice;     // and stores 18 °C after that
+        QString shown;  // the indoor temperature both steps show after the analysis's save
+        QString due;    // the window whose "Далее" the monthly step names then; empty: none
+    } cases[] = {
+        {"at the standard-resistance step, nothing chosen", 1, -1, true, false, false, "17", {}},
+        {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, false, "15", {}},
+        {"at the layers step, nothing chosen", 3, -1, true, false, false, "17", {}},
+        {"at the layers step, nothing chosen, stored twice", 3, -1, true, false, true, "18", {}},
+        {"at the monthly step, nothing chosen", 5, -1, true, false, false, "17", microclimate},
+        {"at the monthly step, nothing chosen, the period stored too", 5, -1, true, true, false, "17", microclimate},
+        {"at the monthly step, nothing chosen, the period stored alone", 5, -1, false, true, false, "16", norm},
+        {"at the monthly step, a room of 15 °C chosen", 5, 8, true, false, false, "15", {}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram p;
         Program& prog = p.program();
         TForm2& micro = prog.form2();
         TForm4& norms = prog.form4();
+        TForm9& monthly = prog.form9();
+        const std::vector<ChainStep> chain = chainToMonthlyStep(prog);
+        const auto walkOn = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                ASSERT_TRUE(chain[std::size_t(i)].window->visible()) << i;
+                click(*chain[std::size_t(i)].next);
+            }
+            ASSERT_TRUE(chain[std::size_t(to)].window->visible()) << p.messages().texts().join("|").toStdString();
+        };
+        // "Расчет" of the monthly step; false when it was refused. The sample has no
+        // metered months: its results are the normative ones, and it says so.
+        const auto calculateMonthly = [&] {
+            p.messages().clear();
+            click(*monthly.Button4); // "Расчет"
+            prog.form10().close();
+            return !p.messages().texts().join("|").contains(QStringLiteral("Нажмите «"));
+        };
         choose(*p.form1().ListBox1, sampleObject());
         click(*p.form1().N10);
         ASSERT_TRUE(micro.visible());
@@ -405,36 +466,101 @@ TEST(SavedElsewhere, TheMicroclimateStepWalkedPastShowsAndHandsOnTheIndoorTempTh
             ASSERT_EQ(micro.Edit1->text(), "15");
         }
         const QString handedOn = micro.Edit1->text();
-        click(*micro.Button4); // "Далее"
-        ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        walkOn(0, 1);
         ASSERT_FALSE(norms.CheckBox1->checked());
         ASSERT_EQ(norms.Edit1->text(), handedOn);
         const QString degreeDays = norms.Label1->caption();
+        const QString mean = norms.Edit2->text();
+        const QString days = norms.Edit3->text();
+        walkOn(1, c.depth);
+        QString consumption; // the monthly step's consumption by the characteristic in use
+        if (c.depth == 5) {
+            ASSERT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
+            consumption = monthly.Edit25->text();
+            ASSERT_FALSE(consumption.isEmpty());
+        }
 
-        saveClimateInTheAnalysis(p, [](TForm57& a) { type(*a.Edit4, "17"); });
-        ASSERT_EQ(stored("fo2", "Tvn").toDouble(), 17);
-        ASSERT_EQ(stored("fo4", "Tvn").toDouble(), 17);
+        saveClimateInTheAnalysis(p, [&c](TForm57& a) {
+            if (c.indoor)
+                type(*a.Edit4, "17");
+            if (c.period) {
+                type(*a.Edit2, "-5");
+                type(*a.Edit5, "200");
+            }
+        });
+        ASSERT_EQ(stored("fo2", "Tvn").toDouble(), c.indoor ? 17 : 16);
+        ASSERT_EQ(stored("fo4", "Tvn").toDouble(), c.indoor ? 17 : 16);
+        if (c.twice) {
+            saveClimateInTheAnalysis(p, [](TForm57& a) { type(*a.Edit4, "18"); });
+            ASSERT_EQ(stored("fo4", "Tvn").toDouble(), 18);
+        }
+        ASSERT_TRUE(chain[std::size_t(c.depth)].window->visible());
+        const bool followed = c.room < 0;
+        const QString due = QStringLiteral("Нажмите «Далее» в окне «%1»").arg(c.due);
+        if (c.depth == 5) {
+            // What was calculated from the old values stands no longer: the step due is
+            // named.
+            if (!c.due.isEmpty()) {
+                EXPECT_TRUE(monthly.Edit25->text().isEmpty());
+                EXPECT_FALSE(calculateMonthly());
+                EXPECT_TRUE(p.messages().texts().join("|").contains(due))
+                    << p.messages().texts().join("|").toStdString();
+                EXPECT_TRUE(monthly.Edit25->text().isEmpty());
+                p.messages().clear();
+                click(*monthly.Button6); // "Далее"
+                EXPECT_TRUE(monthly.visible());
+                EXPECT_TRUE(p.messages().texts().join("|").contains(due))
+                    << p.messages().texts().join("|").toStdString();
+            } else {
+                EXPECT_EQ(monthly.Edit25->text(), consumption);
+                EXPECT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
+                EXPECT_EQ(monthly.Edit25->text(), consumption);
+            }
+        }
+
+        // "Назад" down to the microclimate step.
+        for (int i = c.depth; i > 1; --i)
+            click(*chain[std::size_t(i)].back);
         ASSERT_TRUE(norms.visible());
         EXPECT_EQ(norms.Edit1->text(), c.shown);
-        // The degree-days are those of the temperature shown.
-        if (c.room < 0)
+        EXPECT_EQ(norms.CheckBox1->checked(), c.period);
+        EXPECT_EQ(norms.Edit2->text(), c.period ? "-5" : mean);
+        EXPECT_EQ(norms.Edit3->text(), c.period ? "200" : days);
+        // The degree-days are those of the temperature and the period shown.
+        if (followed)
             EXPECT_NE(norms.Label1->caption(), degreeDays);
         else
             EXPECT_EQ(norms.Label1->caption(), degreeDays);
-
         click(*norms.Button1); // "Назад"
         ASSERT_TRUE(micro.visible());
         EXPECT_EQ(micro.Edit1->text(), c.shown);
-        click(*micro.Button4); // "Далее"
-        ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
-        EXPECT_EQ(norms.Edit1->text(), c.shown);
 
-        click(*norms.Button2); // "Выход"
+        // Walked again, the chain calculates with what the steps show.
+        walkOn(0, 1);
+        EXPECT_EQ(norms.Edit1->text(), c.shown);
+        EXPECT_EQ(norms.CheckBox1->checked(), c.period);
+        walkOn(1, c.depth);
+        if (c.depth == 5) {
+            EXPECT_EQ(monthly.Edit20->text(), c.shown);
+            EXPECT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
+            EXPECT_FALSE(monthly.Edit25->text().isEmpty());
+            if (followed && c.indoor)
+                EXPECT_NE(monthly.Edit25->text(), consumption);
+            else
+                EXPECT_EQ(monthly.Edit25->text(), consumption);
+        }
+
+        p.messages().clear();
+        click(c.depth == 1 ? *norms.Button2 : c.depth == 3 ? *prog.form5().Button9 : *monthly.Button5); // "Выход"
         if (program().form63().visible())
             click(*program().form63().Button2); // "ДА"
-        EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_FALSE(chain[std::size_t(c.depth)].window->visible()) << p.messages().texts().join("|").toStdString();
         EXPECT_EQ(stored("fo2", "Tvn").toDouble(), c.shown.toDouble());
         EXPECT_EQ(stored("fo4", "Tvn").toDouble(), c.shown.toDouble());
+        if (c.period) {
+            EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -5);
+            EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 200);
+        }
     }
 }
 
