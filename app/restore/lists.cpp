@@ -302,16 +302,16 @@ QString movedItemSaid(sqlite3* h, const StoredList& list, const QStringList& arc
 
 namespace {
 
-// A stored whole number as the window reads it into an int: one beyond an int's range
-// stands off every list as it does.
+// A stored whole number as a position: one beyond an int's range, or below -1, stands
+// off every list as it does.
 int asChoice(long long v)
 {
     return int(std::clamp<long long>(v, -1, std::numeric_limits<int>::max()));
 }
 
 // The building type the systems analysis shows for premises choices `c` with catalogs
-// holding `lists`: the type they name, found by its name in the type list (empty, the
-// list without it), or the list's first where they name none.
+// holding `lists`: the type they name, found by its name in the list of all types
+// (nothing where that list lacks it), or that list's first where they name none.
 QString typeShown(const CatalogLists& lists, const PremisesChoice& c)
 {
     const int lst = asChoice(c[0]);
