@@ -30,7 +30,7 @@ constexpr std::array<int, 39> kClassListPosition{
 };
 
 // The types of the shipped catalog in the order of the whole type list: the positions
-// of both maps (kClassListPosition, vvo::buildingTypeItem) stand for these names.
+// of the map above (kClassListPosition) stand for these names.
 const char* const kShippedTypes[] = {
     "Административные здания, конторы",
     "Бани",

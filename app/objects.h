@@ -75,9 +75,9 @@ const QStringList& shippedCategoryList();
 std::optional<int> classListPosition(int itemIndex);
 
 // The building types of the shipped catalog in the order of the type list (distinct
-// ud.Tip): what the positions of both maps of a type (classListPosition here and
-// vvo::buildingTypeItem) stand for. A type catalog that holds other types, or these in
-// another order, moves an object found by its position to another type.
+// ud.Tip): what the positions of classListPosition stand for. Creation finds the new
+// object's choices by the type's name where it is given (BuildingType::name), and the
+// windows find an object's type from its choices by name (pot::storedBuildingType).
 const QStringList& shippedTypeList();
 
 // Field values of a table's default row, Soot excluded, in stored field order. An

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/globals.h"
+#include "envelope/pot.h"
 #include "envelope/rud_calc.h"
 #include "heating/ora.h"
 #include "heating/vvo.h"
@@ -122,7 +123,10 @@ void TForm54::Button2Click()
     const bool ownFo9 = locateObjectRow(*dm.fo9);
     f.Button5Click();
 
-    // Building types, and the object's own by its stored premises choice.
+    // Building types, and the object's own by its stored premises choice: the type the
+    // microclimate step shows for it, found by its name, so a kind or type catalog of
+    // another order shows the same type there and here. Choices that name no type show
+    // the first.
     Query1->close();
     Query1->clearSql();
     Query1->addSql("select distinct tip");
@@ -132,9 +136,10 @@ void TForm54::Button2Click()
     for (Query1->first(); !Query1->eof(); Query1->next())
         types << Query1->asString("tip");
     f.ComboBox6->setItems(types);
-    const int typeItem = ownFo2 ? vvo::buildingTypeItem(dm.fo2Lst->asInteger(), dm.fo2Co1->asInteger(),
-                                                        dm.fo2Co2->asInteger())
-                                : 0;
+    const std::optional<QString> ownType =
+        ownFo2 ? pot::storedBuildingType(dm.fo2Lst->asInteger(), dm.fo2Co1->asInteger(), dm.fo2Co2->asInteger())
+               : std::nullopt;
+    const int typeItem = ownType ? int(types.indexOf(*ownType)) : 0;
 
     const bool ownFo4 = locateObjectRow(*dm.fo4);
     const bool ownFo6 = locateObjectRow(*dm.fo6);

@@ -155,3 +155,13 @@ private:
     std::unique_ptr<wizard::StoredCopy> settlementCopy_;
     std::unique_ptr<wizard::StoredCopy> indoorCopy_;
 };
+
+namespace pot {
+
+// The building type the object's stored premises choices (fo2 Lst, Co1, Co2) name in the
+// catalogs as they stand: the kind found by its name in the kind list this step shows
+// (not by its position in the shipped one), and the type as this step shows it from
+// that kind's list (typeOfChoice). nullopt where the choices name none.
+std::optional<QString> storedBuildingType(int lst, int co1, int co2);
+
+} // namespace pot

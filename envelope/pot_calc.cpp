@@ -88,6 +88,30 @@ QString industrialTypeListWhere()
     return QStringLiteral("where (nom=1) and (nos=3)");
 }
 
+std::optional<QString> typeOfChoice(int lst, const QString& kindName, int co2, const TypeListOf& typeList)
+{
+    QString where;
+    bool listShown = true;
+    if (lst == 1) {
+        where = industrialTypeListWhere();
+    } else if (lst == 0) {
+        const std::optional<int> kind = kindOfName(kindName);
+        if (!kind)
+            return std::nullopt;
+        where = typeListWhere(*kind);
+        // Public buildings show their list for the room kind; the other kinds say.
+        if (const std::optional<KindNorm> norm = kindNorm(*kind))
+            listShown = norm->showTypeList;
+    }
+    if (where.isEmpty())
+        return std::nullopt;
+    const QStringList types = typeList(where);
+    const int at = listShown ? co2 : 0;
+    if (at < 0 || at >= types.size())
+        return std::nullopt;
+    return types.at(at);
+}
+
 std::optional<NormVariant> switchNormVariant(const QString& caption, int kindIndex)
 {
     if (caption == kNurseryCaption)

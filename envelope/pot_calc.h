@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace pot {
@@ -54,6 +55,16 @@ std::optional<KindNorm> kindNorm(int kindIndex);
 QString typeListWhere(int kindIndex);
 // The where line of the industrial building-type list.
 QString industrialTypeListWhere();
+
+// The building type an object's stored premises choices name (fo2: Lst; for residential
+// and public premises the kind named at Co1, `kindName`; Co2), as this step shows them:
+// for production premises and for the kinds that show their type list, the item at `co2`
+// of that list; for the kinds that show none (nurseries; hostels and hotels), the first
+// of their own list. `typeList` gives the type list a where line above selects, from the
+// catalog as it stands. nullopt where the choices name no item: premises of neither
+// choice, a kind the program holds no norms for, a position off the list.
+using TypeListOf = std::function<QStringList(const QString& where)>;
+std::optional<QString> typeOfChoice(int lst, const QString& kindName, int co2, const TypeListOf& typeList);
 
 // Clicking the red caption switches between the two variants of the same kind.
 // nullopt: the caption is a room category (or unknown) and the click does nothing.

@@ -122,23 +122,4 @@ std::optional<double> gcalFromTonnes(double tonnes, double ta, double tc)
     return (ta - tc) * tonnes / 1000;
 }
 
-int buildingTypeItem(int lst, int co1, int co2)
-{
-    static const int residential[] = {5, 6, 7, 9, 12, 13, 14, 15, 16, 17, 18, 19,
-                                      20, 22, 23, 27, 28, 29, 30, 32, 34, 35, 36};
-    static const int publicKinds[] = {0, 1, 2, 3, 4, 10, 11, 24, 25, 26, 31, 33, 37};
-    if (lst == 1)
-        return co2 >= 0 && co2 < int(std::size(residential)) ? residential[co2] : 0;
-    if (lst == 0) {
-        switch (co1) {
-        case 3: return co2 >= 0 && co2 < int(std::size(publicKinds)) ? publicKinds[co2] : 0;
-        case 2: return co2 == 0 ? 21 : co2 == 1 ? 38 : 0;
-        case 1: return 21;
-        case 0: return 8;
-        default: return 0;
-        }
-    }
-    return 0;
-}
-
 } // namespace vvo

@@ -61,10 +61,6 @@ double coldWaterTemp(int month);
 std::optional<double> tonnesFromGcal(double gcal, double ta, double tc);
 std::optional<double> gcalFromTonnes(double tonnes, double ta, double tc);
 
-// The list position of the building type stored with the object's premises
-// choice (fo2 Lst, Co1, Co2); 0 for any combination the map has no entry for.
-int buildingTypeItem(int lst, int co1, int co2);
-
 // Working days of a heating period of n days: n·5/7 − 5, not rounded; a period too
 // short to keep a working day beside its five days off (under a week) has none, never
 // fewer.

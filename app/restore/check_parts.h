@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -59,6 +60,12 @@ using Choices = std::map<long long, Chooser>;
 // One more object chose `position`.
 void chose(Choices& choices, long long position, long long object);
 
+// An object's premises choices (fo2 Lst, Co1, Co2), which name its building type, with
+// who made them.
+using PremisesChoice = std::array<long long, 3>;
+using PremisesChoices = std::map<PremisesChoice, Chooser>;
+void chose(PremisesChoices& choices, const PremisesChoice& choice, long long object);
+
 // The type lists of the microclimate window (TForm2.ComboBox2) by premises and building
 // kind: industrial premises, and the kinds' own lists (nursery, residential, public).
 enum TypeClass { kIndustrialTypes, kNurseryTypes, kResidentialTypes, kPublicTypes, kTypeClasses };
@@ -75,7 +82,7 @@ struct ObjectChoices {
     Choices kinds;                            // fo2.Co1 of residential and public premises: distinct nto.zdn
     Choices categories;                       // fo2.Co1 of industrial premises: distinct ntp.kat
     Choices classTypes[kTypeClasses];         // fo2.Co2 in the type list of its class
-    Choices types;                            // the item of the whole type list the premises choices lead to
+    PremisesChoices types;                    // the premises choices that name the building type
     Choices ventilated;                       // fo0v.Tip: distinct ud.Tip with a ventilation characteristic
     // The lists the declaration draws from a catalog ("psto.zsp#" of data/field_rules),
     // by the catalog field they list: fo6.Co1 in distinct psto.zsp (fo6.Co2: the frame
@@ -94,7 +101,6 @@ struct Gathered {
     std::vector<QString> climateNames;  // kl.nas
     std::set<QString> buildingKinds;    // distinct nto.zdn
     std::set<QString> workCategories;   // distinct ntp.kat
-    std::set<QString> buildingTypes;    // distinct ud.Tip
     // The declared lists drawn from a catalog ("psto.zsp#"): the distinct values of the
     // catalog's field, by "psto.zsp".
     std::map<QString, std::set<QString>> listValues;
@@ -171,11 +177,12 @@ extern const char* const kChosenByPosition[4];
 const Choices& drawnFrom(const ObjectChoices& objects, const char* target);
 // Whether every position the objects chose shows the same in both lists.
 bool samePlaces(const Choices& chosen, const QStringList& a, const QStringList& b, bool firstForNone = false);
-// The first position of the type list where the objects' building type is not the type
-// the program's maps put there (objects::shippedTypeList); -1 when every object keeps it.
-long long misplacedType(const Choices& types, const QStringList& list);
-// The refusal of a type list that would give objects other types.
-QString misplacedTypesSaid(sqlite3* h, const Choices& types, const QStringList& list, long long item);
+// The first premises choices for which the windows would show in `lists` another building
+// type than in the shipped lists (each found by its name, as pot::typeOfChoice finds it);
+// nullptr when every object keeps its type.
+const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogLists& lists);
+// The refusal of type lists that would give objects other types, naming `first`'s object.
+QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const CatalogLists& lists, const PremisesChoice& first);
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as the
 // archive open on `h` holds it, against the shipped list at every position an object
 // chose: the first object that would take another item, said; empty when none would.

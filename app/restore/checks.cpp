@@ -153,15 +153,15 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
             const QString lookup = lookupMisfit(h, gathered->objects, *gathered);
             if (!lookup.isEmpty())
                 refuse(lookup);
-            // Every object's building type where the program finds it: a type catalog of
-            // other types, or of these in another order, would give objects other norms.
-            readTypeLists(h, QStringLiteral("main"), checked->lists);
-            const CatalogLists& lists = checked->lists;
-            if (const long long item = misplacedType(gathered->objects.types, lists.types); item >= 0)
-                refuse(misplacedTypesSaid(h, gathered->objects.types, lists.types, item));
+            // The type lists of the classes and of the ventilation characteristics: an
+            // object keeps the type at the place it chose in its class's list.
+            if (const QString moved = movedItems(h, gathered->objects, true); !moved.isEmpty())
+                refuse(moved);
             // The microclimate window shows an object's type from the type list of its
             // class: a catalog whose classes leave that list short shows no type, and
             // every window that reads the type says none is chosen.
+            readTypeLists(h, QStringLiteral("main"), checked->lists);
+            const CatalogLists& lists = checked->lists;
             for (int c = 0; c < kTypeClasses; ++c) {
                 const auto [position, object] = largest(gathered->objects.classTypes[c]);
                 if (position >= lists.classTypes[c].size())
@@ -171,8 +171,11 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
                                .arg(QString::fromUtf8(kv::rules::tableRules(QStringLiteral("ud"))->words))
                                .arg(lists.classTypes[c].size()));
             }
-            if (const QString moved = movedItems(h, gathered->objects, true); !moved.isEmpty())
-                refuse(moved);
+            // Every object's building type as the systems analysis finds it by name from
+            // its premises choices, the type list's first where they name none: a type
+            // catalog that puts another type first moves those objects.
+            if (const PremisesChoice* first = misplacedType(gathered->objects.types, lists))
+                refuse(misplacedTypesSaid(h, gathered->objects.types, lists, *first));
         },
         words.unreadable);
     // Only what the objects choose is kept; the catalogs' names go with the check.

@@ -4,7 +4,6 @@
 #include "app/restore/checks.h"
 #include "app/restore/engine_words.h"
 #include "app/restore/schema.h"
-#include "app/objects.h"
 #include "data/dm.h"
 #include "data/seedload.h"
 #include "envelope/pot_calc.h"
@@ -15,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -60,6 +60,14 @@ QStringList listWithDetail(sqlite3* h, const QString& schema, const char* table,
     return out;
 }
 
+// The where line of the type list of class `c` (TypeClass), as the microclimate window
+// selects it.
+QString classWhere(int c)
+{
+    return c == kIndustrialTypes ? pot::industrialTypeListWhere()
+                                 : pot::typeListWhere(c == kNurseryTypes ? 0 : c == kResidentialTypes ? 1 : 3);
+}
+
 } // namespace
 
 // The lists of the catalogs the objects' lookups read (climate aside): building kinds,
@@ -69,10 +77,8 @@ void readTypeLists(sqlite3* h, const QString& schema, CatalogLists& lists)
     lists.kinds = distinctList(h, schema, "nto", "zdn");
     lists.categories = distinctList(h, schema, "ntp", "kat");
     lists.types = distinctList(h, schema, "ud", "Tip");
-    lists.classTypes[kIndustrialTypes] = distinctList(h, schema, "ud", "Tip", pot::industrialTypeListWhere());
-    lists.classTypes[kNurseryTypes] = distinctList(h, schema, "ud", "Tip", pot::typeListWhere(0));
-    lists.classTypes[kResidentialTypes] = distinctList(h, schema, "ud", "Tip", pot::typeListWhere(1));
-    lists.classTypes[kPublicTypes] = distinctList(h, schema, "ud", "Tip", pot::typeListWhere(3));
+    for (int c = 0; c < kTypeClasses; ++c)
+        lists.classTypes[c] = distinctList(h, schema, "ud", "Tip", classWhere(c));
     lists.ventilated = distinctList(h, schema, "ud", "Tip", QStringLiteral("where vn<>0"));
 }
 
@@ -117,52 +123,6 @@ bool samePlaces(const Choices& chosen, const QStringList& a, const QStringList& 
     });
 }
 
-// The first position of the type list where the objects' building type (found by its
-// position, vvo::buildingTypeItem) is not the type the program's maps put there
-// (objects::shippedTypeList); -1 when every object keeps its type.
-long long misplacedType(const Choices& types, const QStringList& list)
-{
-    const QStringList& shipped = objects::shippedTypeList();
-    for (const auto& [item, who] : types)
-        if (item >= 0 && item < shipped.size() && list.value(int(item)) != shipped.at(int(item)))
-            return item;
-    return -1;
-}
-
-// The refusal of a type list that would give objects other types: the types it lacks
-// (or, lacking none, that it orders them otherwise) and the first object that would
-// change its type, with how many would.
-QString misplacedTypesSaid(sqlite3* h, const Choices& types, const QStringList& list, long long item)
-{
-    const QStringList& shipped = objects::shippedTypeList();
-    QStringList lacking;
-    for (const QString& t : shipped)
-        if (!list.contains(t))
-            lacking << QStringLiteral("«%1»").arg(t);
-    long long moved = 0;
-    for (const auto& [position, who] : types)
-        if (position >= 0 && position < shipped.size() && list.value(int(position)) != shipped.at(int(position)))
-            moved += who.objects;
-    QString said = catalogSaid(QStringLiteral("ud"), true);
-    if (lacking.isEmpty())
-        said += QStringLiteral(" типы стоят не на тех местах, на которых их находит программа");
-    else if (lacking.size() == 1)
-        said += QStringLiteral(" нет типа ") + lacking.first();
-    else if (lacking.size() <= 5)
-        said += QStringLiteral(" нет типов ") + lacking.join(QStringLiteral(", "));
-    else
-        said += QStringLiteral(" нет типов %1 и еще %2").arg(lacking.mid(0, 5).join(QStringLiteral(", "))).arg(lacking.size() - 5);
-    const Chooser& first = types.at(item);
-    const QString now = list.value(int(item));
-    said += QStringLiteral(", а тип здания объекта программа находит по его месту в списке типов: объект «%1» ")
-                .arg(objectName(h, first.object));
-    said += now.isEmpty() ? QStringLiteral("остался бы без типа «%1»").arg(shipped.at(int(item)))
-                          : QStringLiteral("получил бы тип «%1» вместо «%2»").arg(now, shipped.at(int(item)));
-    if (moved > 1)
-        said += QStringLiteral(" (объектов с другим типом: %1)").arg(moved);
-    return said;
-}
-
 namespace {
 
 // A list a window fills from a catalog and keeps an object's choice in by its position,
@@ -184,9 +144,7 @@ struct StoredList {
 template <int C>
 QStringList classTypeList(sqlite3* h, const QString& schema)
 {
-    const QString where = C == kIndustrialTypes ? pot::industrialTypeListWhere()
-                                                : pot::typeListWhere(C == kNurseryTypes ? 0 : C == kResidentialTypes ? 1 : 3);
-    return distinctList(h, schema, "ud", "Tip", where);
+    return distinctList(h, schema, "ud", "Tip", classWhere(C));
 }
 
 template <int C>
@@ -341,6 +299,90 @@ QString movedItemSaid(sqlite3* h, const StoredList& list, const QStringList& arc
 }
 
 } // namespace
+
+namespace {
+
+// A stored whole number as a position: one beyond an int's range, or below -1, stands
+// off every list as it does.
+int asChoice(long long v)
+{
+    return int(std::clamp<long long>(v, -1, std::numeric_limits<int>::max()));
+}
+
+// The building type the systems analysis shows for premises choices `c` with catalogs
+// holding `lists`: the type they name, found by its name in the list of all types
+// (nothing where that list lacks it), or that list's first where they name none.
+QString typeShown(const CatalogLists& lists, const PremisesChoice& c)
+{
+    const int lst = asChoice(c[0]);
+    const std::optional<QString> named =
+        pot::typeOfChoice(lst, lst == 0 ? lists.kinds.value(asChoice(c[1])) : QString(), asChoice(c[2]), [&](const QString& where) {
+            for (int k = 0; k < kTypeClasses; ++k)
+                if (classWhere(k) == where)
+                    return lists.classTypes[k];
+            return QStringList();
+        });
+    if (!named)
+        return lists.types.value(0);
+    return lists.types.contains(*named) ? *named : QString();
+}
+
+// The type lists of the shipped catalogs (shippedCatalogs): what every object of every
+// archive was made with.
+const CatalogLists& shippedTypeLists()
+{
+    static const CatalogLists lists = [] {
+        CatalogLists read;
+        readTypeLists(shippedCatalogs(), QStringLiteral("main"), read);
+        return read;
+    }();
+    return lists;
+}
+
+} // namespace
+
+const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogLists& lists)
+{
+    const CatalogLists& shipped = shippedTypeLists();
+    for (const auto& [choice, who] : types)
+        if (typeShown(lists, choice) != typeShown(shipped, choice))
+            return &choice;
+    return nullptr;
+}
+
+// The refusal of type lists that would give objects other types: the types they lack
+// (or, lacking none, that they order them otherwise) and the first object that would
+// change its type, with how many would.
+QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const CatalogLists& lists, const PremisesChoice& first)
+{
+    const CatalogLists& shipped = shippedTypeLists();
+    QStringList lacking;
+    for (const QString& t : shipped.types)
+        if (!lists.types.contains(t))
+            lacking << QStringLiteral("«%1»").arg(t);
+    long long moved = 0;
+    for (const auto& [choice, who] : types)
+        if (typeShown(lists, choice) != typeShown(shipped, choice))
+            moved += who.objects;
+    QString said = catalogSaid(QStringLiteral("ud"), true);
+    if (lacking.isEmpty())
+        said += QStringLiteral(" типы стоят не на тех местах, на которых их находит программа");
+    else if (lacking.size() == 1)
+        said += QStringLiteral(" нет типа ") + lacking.first();
+    else if (lacking.size() <= 5)
+        said += QStringLiteral(" нет типов ") + lacking.join(QStringLiteral(", "));
+    else
+        said += QStringLiteral(" нет типов %1 и еще %2").arg(lacking.mid(0, 5).join(QStringLiteral(", "))).arg(lacking.size() - 5);
+    const QString now = typeShown(lists, first);
+    const QString was = typeShown(shipped, first);
+    said += QStringLiteral(", а тип здания объекта программа находит по его месту в списке типов: объект «%1» ")
+                .arg(objectName(h, types.at(first).object));
+    said += now.isEmpty() ? QStringLiteral("остался бы без типа «%1»").arg(was)
+                          : QStringLiteral("получил бы тип «%1» вместо «%2»").arg(now, was);
+    if (moved > 1)
+        said += QStringLiteral(" (объектов с другим типом: %1)").arg(moved);
+    return said;
+}
 
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as
 // the archive open on `h` holds it, against the shipped list at every position an object

@@ -18,6 +18,13 @@ void chose(Choices& choices, long long position, long long object)
         who.object = object;
 }
 
+void chose(PremisesChoices& choices, const PremisesChoice& choice, long long object)
+{
+    Chooser& who = choices[choice];
+    if (who.objects++ == 0)
+        who.object = object;
+}
+
 // The type list an object of premises kind `lst` and building kind `kind` chooses from
 // (-1: none), and whether the window shows it: the nursery kind and the first residential
 // kind show none and stand for the first type of their list.
@@ -67,9 +74,9 @@ const std::vector<Lookup>& declaredLookups()
 // The lookups between the tables of an archive: every settlement an object names is in
 // the climate catalog (as the window finds it: the whole name, or a name it begins),
 // every building kind or work category an object chose is an item of its list, every
-// object's building type is an item of the type list, every position chosen in a list
-// drawn from a catalog is an item of it, and every number naming a catalog's rows is
-// held by one of them.
+// position chosen in a list drawn from a catalog is an item of it, and every number
+// naming a catalog's rows is held by one of them. (The building type is found by its name
+// from the type list of the object's class: checkArchive holds it to the shipped one.)
 QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& catalogs)
 {
     for (const auto& [name, object] : objects.settlements) {
@@ -92,8 +99,6 @@ QString lookupMisfit(sqlite3* h, const ObjectChoices& objects, const Gathered& c
     QString said = item(objects.kinds, catalogs.buildingKinds.size(), "видов зданий", "nto");
     if (said.isEmpty())
         said = item(objects.categories, catalogs.workCategories.size(), "категорий работ", "ntp");
-    if (said.isEmpty())
-        said = item(objects.types, catalogs.buildingTypes.size(), "типов зданий", "ud");
     if (!said.isEmpty())
         return said;
     for (const Lookup& l : declaredLookups()) {

@@ -4,7 +4,6 @@
 #include "app/restore/checks.h"
 #include "app/restore/engine_words.h"
 #include "app/restore/schema.h"
-#include "heating/vvo_calc.h"
 #include "platform/db/sqlite_util.h"
 #include "platform/text/program_error.h"
 
@@ -639,9 +638,6 @@ public:
         } else if (is("ntp")) {
             distinct_ = columns("kat");
             distinctInto_ = &into->workCategories;
-        } else if (is("ud")) {
-            distinct_ = columns("Tip");
-            distinctInto_ = &into->buildingTypes;
         }
         const kv::rules::TableRules* rules = kv::rules::tableRules(def.name);
         const int label = rules && rules->rowLabel ? columns(rules->rowLabel) : -1;
@@ -687,9 +683,10 @@ public:
             const int cls = typeClass(lst, kind, &shown);
             if (cls >= 0)
                 chose(objects.classTypes[cls], shown ? type : 0, object);
-            // The building type the premises choices lead to, as the windows find it in
-            // the type list.
-            chose(objects.types, vvo::buildingTypeItem(int(lst), int(kind), int(type)), object);
+            // The premises choices themselves: the windows find the building type they
+            // name by name in the lists of the catalogs (pot::typeOfChoice), compared
+            // once the lists are read.
+            chose(objects.types, PremisesChoice{lst, kind, type}, object);
         }
         if (position_ >= 0 && soot_ >= 0)
             chose(*positions_, item(st, position_), object);

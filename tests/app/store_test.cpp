@@ -1186,8 +1186,10 @@ const std::vector<Doctored>& doctoredArchives()
         {"building types at their upper limits", {"update ud set Ot = 5, Vn = 5, Tv = 35", "update fo2 set Tvn = 35", "update fo4 set Tvn = 35"}, ""},
         {"building types at their lower limits", {"update ud set Ot = 0.05, Vn = 0, Tv = 10", "update fo2 set Tvn = 10", "update fo4 set Tvn = 10"}, ""},
         {"building types in no class list", {"update ud set Noc = 0"},
-         "База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 13-й пункт списка типов зданий его "
-         "класса, а в этом списке из справочника «Типы зданий» их 0"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов общественных зданий нет "
+         "«Административные здания, конторы», «Бани», «Больницы», «Вокзалы», «Высшие учебные заведения» и еще 8, а тип здания "
+         "объекта программа находит по его месту в этом списке: объект «Школа № 1 (образец)» остался бы без «Учебные заведения "
+         "(школы, училища, техникумы)»"},
         {"a building group no norm names", {"update ud set Nos = 32767"},
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: поле «группа зданий» — 32767, а в справочнике «Нормируемое сопротивление теплопередаче» нет строки, где поле «группа зданий» — 32767)"},
         {"a building group whose norms start above 0 degree-days", {"delete from pstb where Nos = 2 and gsop = 0"},
@@ -1203,23 +1205,37 @@ const std::vector<Doctored>& doctoredArchives()
          {"update ud set Ot = null, Vn = null, Tv = null, Nom = null, Nos = null, Noc = null, Kat = null, Nur = null"},
          R"(База данных архива не подходит программе: справочник «Типы зданий», строка «Административные здания, конторы»: не заполнено поле «удельная отопительная характеристика»)"},
         {"one building type", {"delete from ud where rowid <> (select min(rowid) from ud)"},
-         R"(База данных архива не подходит программе: у объекта «Школа № 1 (образец)» выбран 38-й пункт списка типов зданий, а в справочнике «Типы зданий» их 1)"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов общественных зданий нет «Бани», "
+         "«Больницы», «Вокзалы», «Высшие учебные заведения», «Кинотеатры» и еще 7, а тип здания объекта программа находит по его "
+         "месту в этом списке: объект «Школа № 1 (образец)» остался бы без «Учебные заведения (школы, училища, техникумы)»"},
         // A type catalog of other types, or of these in another order: an object's building
-        // type is found by its position in the type list, and would be another type.
-        {"a building type missing", {"delete from ud where Tip = 'Гаражи'"},
-         "База данных архива не подходит программе: в справочнике «Типы зданий» нет типа «Гаражи», а тип здания объекта программа "
-         "находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы тип «Частные жилые дома (одноквартирные)» "
-         "вместо «Учебные заведения (школы, училища, техникумы)»"},
+        // type is found by its place in the type list of its class, and would be another
+        // type. A type missing from another class's list moves nobody.
+        {"a building type missing", {"delete from ud where Tip = 'Гаражи'"}, ""},
+        {"a public building type renamed", {"update ud set Tip = 'Ясли-клубы' where Tip like 'Рестораны%'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов общественных зданий нет «Рестораны, "
+         "кафе, столовые», а тип здания объекта программа находит по его месту в этом списке: объект «Школа № 1 (образец)» получил "
+         "бы «Ясли-клубы» вместо «Учебные заведения (школы, училища, техникумы)»"},
         {"the object's building type missing", {"delete from ud where Tip like 'Учебные%'"},
-         "База данных архива не подходит программе: в справочнике «Типы зданий» нет типа «Учебные заведения (школы, училища, "
-         "техникумы)», а тип здания объекта программа находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы "
-         "тип «Частные жилые дома (одноквартирные)» вместо «Учебные заведения (школы, училища, техникумы)»"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» в списке типов общественных зданий нет «Учебные "
+         "заведения (школы, училища, техникумы)», а тип здания объекта программа находит по его месту в этом списке: объект «Школа "
+         "№ 1 (образец)» остался бы без «Учебные заведения (школы, училища, техникумы)»"},
         {"a building type before the others",
          {"insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Автовокзалы', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
           "where Tip = 'Вокзалы'"},
+         "База данных архива не подходит программе: в справочнике «Типы зданий» пункты списка типов общественных зданий стоят не на "
+         "тех местах, на которых их находит программа, а тип здания объекта программа находит по его месту в этом списке: объект "
+         "«Школа № 1 (образец)» получил бы «Сервисные предприятия (ателье, химчистки, ремонт)» вместо «Учебные заведения (школы, "
+         "училища, техникумы)»"},
+        // Nothing chosen in the type list of its class: the systems analysis shows the
+        // first type of the whole list, which a type sorting before every other moves.
+        {"a building type before every other, the object's type not chosen",
+         {"update fo2 set Co2 = -1",
+          "insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Автомойки', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
+          "where Tip = 'Гаражи'"},
          "База данных архива не подходит программе: в справочнике «Типы зданий» типы стоят не на тех местах, на которых их находит "
          "программа, а тип здания объекта программа находит по его месту в списке типов: объект «Школа № 1 (образец)» получил бы тип "
-         "«Термические цехи» вместо «Учебные заведения (школы, училища, техникумы)»"},
+         "«Автомойки» вместо «Административные здания, конторы»"},
         {"a building type after the others",
          {"insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Ясли-сады', Vol, Ot, Vn, Tv, Nom, Nos, Noc from ud "
           "where Tip = 'Детские сады и ясли'"},
@@ -2476,9 +2492,8 @@ TEST(Restore, EveryObjectKeepsWhatItChoseByItsPlaceInACatalogList)
     };
     const Spoil spoils[] = {
         {"a building type missing",
-         {"delete from ud where Tip = 'Гаражи'"},
-         {"Частные жилые дома (одноквартирные)", "0,113", "0,515", "Общественные здания",
-          "Учебные заведения (школы, училища, техникумы)"}},
+         {"delete from ud where Tip like 'Рестораны%'"},
+         {"Административные здания, конторы", "0,113", "0,515", "Общественные здания", ""}},
         {"a building kind more", {"insert into nto (zdn) values ('Административные здания')"}, {}},
     };
     for (const Spoil& spoil : spoils) {
@@ -2554,7 +2569,7 @@ TEST(DamagedDatabase, ALostDatabaseIsRestoredFromTheArchives)
         const QString db = databaseOf(p);
         const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 1), QTime(0, 0, 0)));
         const QString otherTypes =
-            archiveChangedBy(p, {"delete from ud where Tip = 'Гаражи'"}, QDateTime(QDate(2024, 12, 2), QTime(0, 0, 0)));
+            archiveChangedBy(p, {"update ud set Tip = 'Ясли-клубы' where Tip like 'Рестораны%'"}, QDateTime(QDate(2024, 12, 2), QTime(0, 0, 0)));
         objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
         p.stop();
         loss.lose(db);
@@ -2583,7 +2598,7 @@ TEST(DamagedDatabase, ALostDatabaseIsRestoredFromTheArchives)
         ASSERT_EQ(p.messages().texts().size(), 3) << p.messages().texts().join('\n').toStdString();
         EXPECT_TRUE(p.messages().texts().at(1).startsWith(
             "Архив " + otherTypes + " не может быть восстановлен\rБаза данных архива не подходит программе: в справочнике "
-            "«Типы зданий» нет типа «Гаражи»"))
+            "«Типы зданий» в списке типов общественных зданий нет «Рестораны, кафе, столовые»"))
             << p.messages().texts().at(1).toStdString();
         EXPECT_FALSE(QFileInfo(db).isFile());
 

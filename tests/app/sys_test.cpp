@@ -2,7 +2,10 @@
 // from the object's stored data, and the save of the heating inputs.
 #include "app/morvu.h"
 #include "envelope/forz.h"
+#include "app/saf.h"
+#include "envelope/pot.h"
 #include "envelope/rdp.h"
+#include "envelope/sto.h"
 #include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 #include "ventilation/vent.h"
@@ -87,6 +90,61 @@ TEST(SystemsAnalysis, LoadFillsTheInputFromTheSampleObject)
     TForm58& vent = p.program().form58();
     EXPECT_EQ(texts({vent.Edit3, vent.Edit21, vent.Edit22, vent.Edit25}),
               (QStringList{"5000", "214", "148", "-3,1"}));
+}
+
+// The object's building type is the one the microclimate step shows for it, found by its
+// name: with a kinds catalog of another order (a kind the program holds no norms for
+// before the shipped ones, another between them, so "Общественные здания" stands fifth)
+// and a type catalog with a type before every other, the sample chosen anew in the step as
+// a school shows the same type and the same figures in the input window as with the
+// shipped catalogs.
+TEST(SystemsAnalysis, TheObjectsTypeIsFoundByItsNameInCatalogsOfAnotherOrder)
+{
+    TestProgram p;
+    const QString school = "Учебные заведения (школы, училища, техникумы)";
+    // The microclimate step: public buildings, a school; "Далее", "Выход", "ДА" store it.
+    // Then the input window of the systems analysis, as the user reads it.
+    TForm2& f2 = p.program().form2();
+    const auto openMicroclimate = [&] {
+        choose(*p.form1().ListBox1, sampleObject());
+        click(*p.form1().N10);
+        EXPECT_TRUE(f2.visible());
+    };
+    const auto chooseSchoolAndOpenInput = [&] {
+        openMicroclimate();
+        EXPECT_TRUE(f2.Label19->userClick());
+        choose(*f2.ListBox1, "Помещения жилых и общественных зданий");
+        choose(*f2.ComboBox1, "Общественные здания");
+        choose(*f2.ComboBox2, school);
+        click(*f2.Button4);
+        click(*p.program().form4().Button2); // "Выход"
+        EXPECT_TRUE(p.program().form63().visible());
+        click(*p.program().form63().Button2); // "ДА"
+        EXPECT_FALSE(p.program().form63().visible());
+        openInput(p, true, false);
+        const TForm55& f = form55();
+        return QStringList{f.ComboBox6->text(), f.Edit19->text(), f.Edit87->text(), f.Edit62->text(),
+                           f.Edit86->text(), f.Label76->caption()};
+    };
+    const auto storedChoices = [] {
+        DM->fo2->locate("Soot", {1}, false);
+        return std::array<int, 3>{DM->fo2Lst->asInteger(), DM->fo2Co1->asInteger(), DM->fo2Co2->asInteger()};
+    };
+    const QStringList shipped = chooseSchoolAndOpenInput();
+    EXPECT_EQ(shipped.first(), school);
+    EXPECT_EQ(storedChoices(), (std::array<int, 3>{0, 3, 12}));
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    DM->database().exec("insert into nto (zdn) values ('Административные здания'), ('Дома отдыха')");
+    DM->database().exec("insert into ud (Tip, Vol, Ot, Vn, Tv, Nom, Nos, Noc) select 'Автомойки', Vol, Ot, Vn, Tv, Nom, "
+                        "Nos, Noc from ud where Tip = 'Гаражи'");
+    EXPECT_EQ(chooseSchoolAndOpenInput(), shipped);
+    // The step stored the kind's place in its own list, and shows it again.
+    EXPECT_EQ(storedChoices(), (std::array<int, 3>{0, 5, 12}));
+    openMicroclimate();
+    EXPECT_EQ(f2.ComboBox1->text(), "Общественные здания");
+    EXPECT_EQ(f2.ComboBox2->text(), school);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 // A stored object whose heating period was never filled: the ventilation window
@@ -196,25 +254,34 @@ TEST(SystemsAnalysis, VolumeBetweenCatalogRowsIsInterpolated)
     }
 }
 
+// The sample's type gone from the catalog: its stored choice (the 13th public type) names
+// no type of the shorter list, and the input window shows the first type, as for any
+// choice that names none, and computes with it. A type without values is reported by
+// name; a catalog without types shows none and says so.
 TEST(SystemsAnalysis, BuildingTypeWithoutCatalogRowsIsReported)
 {
     TestProgram p;
-    // The sample's type stands at position 37 of a full catalog; a shorter one has none there.
     DM->database().exec("delete from ud where Tip like 'Учебные%' or Tip like 'Частные%'");
+    openInput(p, true, false);
+    EXPECT_EQ(form55().ComboBox6->text(), "Административные здания, конторы");
+    EXPECT_EQ(form55().Edit19->text(), "0,113");
+    EXPECT_EQ(form55().Edit62->text(), "0,021");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    DM->database().exec("update ud set Ot = null, Vn = null where Tip like 'Административные%'");
+    DM->database().exec("update fo2 set Lst = 7 where Soot = 1"); // no rule: the first type
+    openInput(p, true, false);
+    EXPECT_EQ(p.messages().texts().size(), 1);
+    EXPECT_TRUE(p.messages().last().startsWith("Для типа здания «Административные здания, конторы» нет удельных"));
+
+    p.messages().clear();
+    DM->database().exec("delete from ud");
     openInput(p, true, false);
     EXPECT_EQ(form55().ComboBox6->text(), "");
     EXPECT_EQ(p.messages().texts(), QStringList{"Тип здания объекта не найден в таблице удельных характеристик"
                                                 "\rРасчетные нагрузки не определены"});
     EXPECT_EQ(form55().Edit19->text(), "");
     EXPECT_EQ(form55().Edit62->text(), "");
-
-    // A type whose rows hold no values is reported by name.
-    p.messages().clear();
-    DM->database().exec("update ud set Ot = null, Vn = null where Tip like 'Административные%'");
-    DM->database().exec("update fo2 set Lst = 7 where Soot = 1"); // no rule: the first type
-    openInput(p, true, false);
-    EXPECT_EQ(p.messages().texts().size(), 1);
-    EXPECT_TRUE(p.messages().last().startsWith("Для типа здания «Административные здания, конторы» нет удельных"));
 }
 
 TEST(SystemsAnalysis, StoredDayBeyondTheListIsShownAndCounted)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using pot::DesignTexts;
 
 TEST(MicroclimateNorms, BuildingKinds)
@@ -45,6 +47,49 @@ TEST(MicroclimateNorms, TypeListQueries)
     EXPECT_EQ(pot::typeListWhere(3), "where (nom=1) and (noc=4)");
     EXPECT_EQ(pot::typeListWhere(4), "");
     EXPECT_EQ(pot::industrialTypeListWhere(), "where (nom=1) and (nos=3)");
+}
+
+// The type an object's stored premises choices name: the kind is known by its name, the
+// type is the item at Co2 of the list the step shows for it, or the first of the kind's
+// own list where the step shows none; choices that name no item name nothing.
+TEST(MicroclimateNorms, TypeOfTheStoredChoicesByTheKindsName)
+{
+    const QString nurseries = "Детские дошкольные учреждения", hostels = "Жилые здания (гостиницы, общежития)",
+                  flats = "Жилые здания (многоквартирные и частные дома)", publicKind = "Общественные здания";
+    const std::map<QString, QStringList> lists{
+        {pot::typeListWhere(0), {"Ясли", "Сады"}},
+        {pot::typeListWhere(1), {"Общежития", "Дома"}},
+        {pot::typeListWhere(3), {"Бани", "Школы", "Клубы"}},
+        {pot::industrialTypeListWhere(), {"Гаражи", "Цехи"}},
+    };
+    const pot::TypeListOf typeList = [&](const QString& where) {
+        const auto l = lists.find(where);
+        return l == lists.end() ? QStringList{} : l->second;
+    };
+    struct Case {
+        int lst;
+        QString kind;
+        int co2;
+        const char* type; // nullptr: none
+    };
+    const Case cases[] = {
+        {0, publicKind, 1, "Школы"}, {0, publicKind, 2, "Клубы"}, {0, publicKind, 3, nullptr}, {0, publicKind, -1, nullptr},
+        {0, flats, 1, "Дома"}, {0, flats, 2, nullptr},
+        // The kinds that show no type list stand for their list's first, whatever Co2 holds.
+        {0, hostels, 1, "Общежития"}, {0, hostels, -1, "Общежития"}, {0, nurseries, 5, "Ясли"},
+        // Production premises: one list, whatever the work category.
+        {1, "", 1, "Цехи"}, {1, "Легкая Iа", 0, "Гаражи"}, {1, publicKind, 2, nullptr},
+        // A kind the program holds no norms for, no kind, other premises.
+        {0, "Административные здания", 0, nullptr}, {0, "", 0, nullptr}, {2, publicKind, 0, nullptr}, {-1, publicKind, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 «%2» %3").arg(c.lst).arg(c.kind).arg(c.co2).toStdString());
+        const std::optional<QString> got = pot::typeOfChoice(c.lst, c.kind, c.co2, typeList);
+        if (c.type)
+            EXPECT_EQ(got, std::optional<QString>(QString::fromUtf8(c.type)));
+        else
+            EXPECT_EQ(got, std::nullopt);
+    }
 }
 
 TEST(MicroclimateNorms, NormVariants)

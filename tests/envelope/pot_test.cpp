@@ -1,5 +1,6 @@
 // The microclimate window: loading an object, the user's choices, the norms shown,
 // the settlement and the operating conditions, and its "Далее".
+#include "app/objects.h"
 #include "app/sys.h"
 #include "envelope/pot_calc.h"
 #include "envelope/rdp.h"
@@ -690,4 +691,44 @@ TEST(Microclimate, KindsAreKnownByTheirNamesWhereverTheListPutsThem)
         EXPECT_TRUE(f.visible());
         EXPECT_EQ(p.messages().texts(), QStringList{TForm2::kMissingParameters});
     }
+}
+
+// Over the shipped catalogs every stored premises choice names the type it named when the
+// systems analysis took it from fixed positions of the whole type list (the positions
+// below, made for those catalogs): the items of the production, public and flat lists
+// by Co2, the nurseries' and hostels' own first types whatever Co2 holds, and for
+// choices that name nothing the list's first type, which the systems analysis shows.
+TEST(Microclimate, ShippedChoicesNameTheTypesTheirPositionsNamed)
+{
+    TestProgram p;
+    const std::vector<int> industrial{5, 6, 7, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 27, 28, 29, 30, 32, 34, 35, 36};
+    const std::vector<int> publicTypes{0, 1, 2, 3, 4, 10, 11, 24, 25, 26, 31, 33, 37};
+    const std::vector<int> flats{21, 38};
+    const auto former = [&](int lst, int co1, int co2) {
+        const auto at = [co2](const std::vector<int>& list) { return co2 >= 0 && co2 < int(list.size()) ? list[co2] : 0; };
+        if (lst == 1)
+            return at(industrial);
+        if (lst != 0)
+            return 0;
+        switch (co1) {
+        case 0: return 8;
+        case 1: return 21;
+        case 2: return at(flats);
+        case 3: return at(publicTypes);
+        default: return 0;
+        }
+    };
+    const QStringList& types = objects::shippedTypeList();
+    int named = 0;
+    for (int lst = -1; lst <= 2; ++lst)
+        for (int co1 = -1; co1 <= 5; ++co1)
+            for (int co2 = -2; co2 <= 24; ++co2) {
+                const std::optional<QString> type = pot::storedBuildingType(lst, co1, co2);
+                named += type.has_value();
+                EXPECT_EQ(type.value_or(types.first()), types.at(former(lst, co1, co2))) << lst << " " << co1 << " " << co2;
+            }
+    // The choices that name a type of their own: 23 production positions with each of the
+    // 7 categories tried, 13 public, 2 flats, and each Co2 tried with the two kinds
+    // without a list.
+    EXPECT_EQ(named, 23 * 7 + 13 + 2 + 2 * 27);
 }

@@ -117,18 +117,3 @@ TEST(AuditedYearCalc, ColdWaterByMonth)
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(vvo::coldWaterTemp(m), tc[m - 1]) << m;
 }
-
-TEST(AuditedYearCalc, BuildingTypeOfThePremisesChoice)
-{
-    struct Case {
-        int lst, co1, co2, item;
-    };
-    const Case cases[] = {
-        {1, 0, 0, 5}, {1, 3, 12, 20}, {1, 0, 22, 36}, {1, 0, 23, 0},
-        {0, 3, 0, 0}, {0, 3, 5, 10}, {0, 3, 12, 37}, {0, 3, 13, 0},
-        {0, 2, 0, 21}, {0, 2, 1, 38}, {0, 2, 2, 0},
-        {0, 1, 7, 21}, {0, 0, 7, 8}, {0, 4, 0, 0}, {2, 0, 0, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(vvo::buildingTypeItem(c.lst, c.co1, c.co2), c.item) << c.lst << " " << c.co1 << " " << c.co2;
-}
