@@ -89,20 +89,6 @@ QStringList utf8List(const char* const* items, std::size_t n)
     return out;
 }
 
-// A list the microclimate window fills from a catalog, as the live catalog gives it.
-QStringList liveList(const char* select, const char* from, const QString& tail)
-{
-    kv::Query q(DM->database());
-    q.addSql(QString::fromUtf8(select));
-    q.addSql(QString::fromUtf8(from));
-    if (!tail.isEmpty())
-        q.addSql(tail);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.value(0).toString();
-    return out;
-}
 
 // The new object's building kind (or work category) and its type within its class,
 // each the position of its name in the list the window shows from the live catalog:
@@ -239,6 +225,20 @@ std::optional<QString> nextInCodePointOrder(const QString& s)
 }
 
 } // namespace
+
+QStringList liveList(const char* select, const char* from, const QString& tail)
+{
+    kv::Query q(DM->database());
+    q.addSql(QString::fromUtf8(select));
+    q.addSql(QString::fromUtf8(from));
+    if (!tail.isEmpty())
+        q.addSql(tail);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.value(0).toString();
+    return out;
+}
 
 std::vector<kv::Table*> wizardTables()
 {

@@ -67,6 +67,10 @@ struct BuildingType {
 // shipped catalogs, in the order of their lists: what a type's class number (ud.Noc)
 // names.
 const QStringList& shippedKindList();
+
+// A list the microclimate window fills from a catalog (`select`, `from` and an optional
+// `where`/`order by` tail), as the live catalog gives it.
+QStringList liveList(const char* select, const char* from, const QString& tail);
 const QStringList& shippedCategoryList();
 
 // Position of the type within the type list of its class, by the type's position in

@@ -440,25 +440,13 @@ void TForm2::switchNormVariant(bool proposeTemperature)
 
 std::optional<QString> pot::storedBuildingType(int lst, int co1, int co2)
 {
-    const auto listOf = [](const QString& select, const QString& from, const QString& tail) {
-        kv::Query q(DM->database());
-        q.addSql(select);
-        q.addSql(from);
-        q.addSql(tail);
-        q.open();
-        QStringList items;
-        for (q.first(); !q.eof(); q.next())
-            items << q.value(0).toString();
-        return items;
-    };
     // The kind list is the one the step fills ComboBox1 with for these premises; a
     // production premises' work category leads to the one industrial list.
-    const QString kind = lst == 0 ? listOf(QStringLiteral("select distinct zdn"), QStringLiteral("FROM \":ZBQ:nto.db\""),
-                                           QStringLiteral("order by zdn"))
-                                        .value(co1)
-                                  : QString();
+    const QString kind =
+        lst == 0 ? objects::liveList("select distinct zdn", "FROM \":ZBQ:nto.db\"", QStringLiteral("order by zdn")).value(co1)
+                 : QString();
     return typeOfChoice(lst, kind, co2, [&](const QString& where) {
-        return listOf(QStringLiteral("select distinct tip"), QStringLiteral("FROM \":ZBQ:ud.db\""), where);
+        return objects::liveList("select distinct tip", "FROM \":ZBQ:ud.db\"", where);
     });
 }
 
