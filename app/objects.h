@@ -67,11 +67,11 @@ struct BuildingType {
 // shipped catalogs, in the order of their lists: what a type's class number (ud.Noc)
 // names.
 const QStringList& shippedKindList();
+const QStringList& shippedCategoryList();
 
 // A list the microclimate window fills from a catalog (`select`, `from` and an optional
 // `where`/`order by` tail), as the live catalog gives it.
 QStringList liveList(const char* select, const char* from, const QString& tail);
-const QStringList& shippedCategoryList();
 
 // Position of the type within the type list of its class, by the type's position in
 // the whole type list (the map of the shipped catalog); -1 for a type no class list

@@ -41,9 +41,11 @@ TEST(MainWindow, StartsWithTheObjectListAndNoSelection)
 TEST(MainWindow, TheStartMakesNoWindowItLeavesHidden)
 {
     TestProgram p;
-    for (kv::Form* w : p.program().windows())
-        if (!w->visible())
+    for (kv::Form* w : p.program().windows()) {
+        if (!w->visible()) {
             EXPECT_FALSE(w->widgetMade()) << w->name().toStdString() << " «" << w->caption().toStdString() << "»";
+        }
+    }
 }
 
 TEST(MainWindow, SettingsMenuFollowsTheSettingsFile)

@@ -173,7 +173,7 @@ QList<int> otherObjects()
 {
     QRandomGenerator rng(qEnvironmentVariableIntValue(kSeedVar));
     const QString workFolder = kv::requireWorkFolderRecord().workFolder;
-    const objects::BuildingType type{0, 18, QVariant(), QVariant()};
+    const objects::BuildingType type{0, 18, QVariant(), QVariant(), QString()};
     for (int i = 0;; ++i) {
         try {
             const QList<int> others = otherObjects();
@@ -246,7 +246,7 @@ TEST(StoreChild, DISABLED_Run)
     if (role == "finish") {
         // A run ended the way the program ends one: an object made, two windows still
         // up, then the end, the application object's destruction and the exit handlers.
-        objects::createObject(QStringLiteral("Перед выходом"), objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        objects::createObject(QStringLiteral("Перед выходом"), objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
         prog->showMainWindow();
         prog->form1().N32Click();
         QCoreApplication::processEvents();
@@ -428,7 +428,7 @@ TEST(OneProgramPerDatabase, ANumberTakenThroughAnotherConnectionIsNeverGivenAgai
         // The store refuses a second object of one number whoever writes it.
         EXPECT_THROW(other.exec("insert into main (Nom, Nam) values (2, 'Двойник')"), ProgramError);
     }
-    const int nom = objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+    const int nom = objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
     EXPECT_EQ(nom, 3);
     kv::Query q(p.dm().database());
     q.addSql("select count(*) as n, count(distinct Nom) as d from \":ZBQ:main.db\"");
@@ -454,7 +454,7 @@ TEST(OneProgramPerDatabase, ADatabaseWhoseObjectsShareANumberStillOpensAndNumber
     EXPECT_TRUE(p.messages().texts().first().startsWith("Объекты в базе данных " + QDir::toNativeSeparators(databaseOf(p))
                                                         + " записаны с ошибкой: номер 1 носят несколько объектов.\r"))
         << p.messages().texts().first().toStdString();
-    EXPECT_EQ(objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500), 2);
+    EXPECT_EQ(objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500), 2);
 }
 
 // The start reads under one read transaction; once the program runs, the file is
@@ -494,7 +494,7 @@ TEST(DamagedDatabase, IsSaidAtStartAndARestoreFromAnArchiveRepairsIt)
     ASSERT_GT(catalogRows, 0);
     p.form1().N23Click();
     ASSERT_EQ(backup::listArchives(p.workFolder()).size(), 1) << p.messages().last().toStdString();
-    objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+    objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
     p.stop();
 
     // One object table's first page overwritten.
@@ -569,7 +569,7 @@ TEST(DamagedDatabase, DamageThatStopsTheStartOffersTheRestoreAtOnce)
         p.form1().N23Click();
         const QStringList archives = backup::listArchives(p.workFolder());
         ASSERT_EQ(archives.size(), 1) << p.messages().last().toStdString();
-        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
         p.stop();
         ASSERT_TRUE(c.spoil(db));
         ASSERT_FALSE(backup::databaseDamage(db).isEmpty());
@@ -915,7 +915,7 @@ TEST(ReadOnlyDatabase, IsSaidAtStartAndAWriteSaysWhy)
               QStringList{"База данных " + file + " открыта только для чтения: изменения не будут сохранены.\r"
                           "Разрешите запись в файл базы данных и его папку и запустите программу заново"});
     try {
-        objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        objects::createObject("Новый", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
         FAIL() << "written into a read-only database";
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.message(), "База данных " + file + " открыта только для чтения, изменения не сохраняются.\r"
@@ -1947,7 +1947,7 @@ TEST(DamagedDatabase, AStartAfterABrokenOffRestoreSaysSoAndFinishesIt)
         TestProgram p(ProgramOptions{.settingsFile = true});
         const QString db = databaseOf(p);
         const QString archive = archiveChangedBy(p, {}, QDateTime(QDate(2024, 8, 1), QTime(0, 0, 0)));
-        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
         p.stop();
         const QString kept = backup::keptDamagedFile(db), rebuilt = backup::rebuiltFile(db);
         if (s.rebuiltThere) {
@@ -2570,7 +2570,7 @@ TEST(DamagedDatabase, ALostDatabaseIsRestoredFromTheArchives)
         const QString good = archiveChangedBy(p, {}, QDateTime(QDate(2024, 12, 1), QTime(0, 0, 0)));
         const QString otherTypes =
             archiveChangedBy(p, {"update ud set Tip = 'Ясли-клубы' where Tip like 'Рестораны%'"}, QDateTime(QDate(2024, 12, 2), QTime(0, 0, 0)));
-        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant()}, 500);
+        objects::createObject("Позже архива", objects::BuildingType{0, 18, QVariant(), QVariant(), QString()}, 500);
         p.stop();
         loss.lose(db);
         const QString lead = QString::fromUtf8(loss.said).arg(QDir::toNativeSeparators(db));

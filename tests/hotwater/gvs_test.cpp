@@ -278,8 +278,9 @@ TEST_F(HwsWindow, NoteOnAMethodNotCalculatedIsReadWhole)
         SCOPED_TRACE(c.what);
         input.edits[63] = c.load;
         f().openForObject();
-        if (!c.method->checked())
+        if (!c.method->checked()) {
             ASSERT_TRUE(c.method->userClick());
+        }
         click(*f().Button2);
         ASSERT_TRUE(f().Label23->visible());
         auto* note = qobject_cast<QLabel*>(f().Label23->widget());

@@ -161,9 +161,11 @@ TEST_F(ZipTest, RewriteChangesOnlyWhatTheEditGives)
     EXPECT_EQ(kv::listZip(zip), names);
     EXPECT_EQ(kv::extractZip(zip, path("out")), 5);
     EXPECT_EQ(readFile(path("out/Отчёт об энергоаудите.txt")), QString("Здание №2, корпус 1").toUtf8());
-    for (const QString& f : sourceFiles)
-        if (f != QStringLiteral("Отчёт об энергоаудите.txt"))
+    for (const QString& f : sourceFiles) {
+        if (f != QStringLiteral("Отчёт об энергоаудите.txt")) {
             EXPECT_EQ(readFile(path("out/" + f)), readFile(path("src/" + f))) << f.toStdString();
+        }
+    }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{"book.zip"});
 
     QByteArray cut = readFile(zip);
