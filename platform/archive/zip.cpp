@@ -132,6 +132,22 @@ QString writeReason(int err)
     throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(arc().archive_errno(a))));
 }
 
+// Opens `tmp` (the archive's temporary file beside it) and a zip writer with UTF-8 names
+// on it; `zipPath` names the archive in the messages.
+WriteArchive openZipWriter(const QString& zipPath, QTemporaryFile& tmp)
+{
+    if (!tmp.open())
+        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
+    WriteArchive a(arc().archive_write_new());
+    if (!a)
+        throw ProgramError(QStringLiteral("Недостаточно памяти для создания архива"));
+    if (arc().archive_write_set_format_zip(a.get()) != ARCHIVE_OK
+        || arc().archive_write_set_options(a.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
+        || arc().archive_write_open_fd(a.get(), tmp.handle()) != ARCHIVE_OK)
+        failWrite(zipPath, a.get());
+    return a;
+}
+
 // A read that failed at the first header found no zip archive at all; a later one
 // found a damaged one (a bad checksum, a cut-off file).
 [[noreturn]] void failRead(const QString& zipPath, archive* a, bool atStart = false)
@@ -331,16 +347,7 @@ int createZip(const QString& zipPath, const QString& sourceFolder)
     std::sort(files.begin(), files.end());
 
     QTemporaryFile tmp(zipInfo.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
-    if (!tmp.open())
-        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
-
-    WriteArchive a(arc().archive_write_new());
-    if (!a)
-        throw ProgramError(QStringLiteral("Недостаточно памяти для создания архива"));
-    if (arc().archive_write_set_format_zip(a.get()) != ARCHIVE_OK
-        || arc().archive_write_set_options(a.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
-        || arc().archive_write_open_fd(a.get(), tmp.handle()) != ARCHIVE_OK)
-        failWrite(zipPath, a.get());
+    WriteArchive a = openZipWriter(zipPath, tmp);
 
     for (const QString& rel : files) {
         const QString full = src.filePath(rel);
@@ -438,15 +445,7 @@ void rewriteZip(const QString& zipPath, const std::function<QByteArray(const QSt
     ReadArchive in = openForReading(zipPath);
     const QFileInfo zipInfo(zipPath);
     QTemporaryFile tmp(zipInfo.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
-    if (!tmp.open())
-        throw ProgramError(QStringLiteral("Не удалось создать архив %1: %2").arg(nativePath(zipPath), writeReason(errno)));
-    WriteArchive out(arc().archive_write_new());
-    if (!out)
-        throw ProgramError(QStringLiteral("Недостаточно памяти для создания архива"));
-    if (arc().archive_write_set_format_zip(out.get()) != ARCHIVE_OK
-        || arc().archive_write_set_options(out.get(), "hdrcharset=UTF-8") != ARCHIVE_OK
-        || arc().archive_write_open_fd(out.get(), tmp.handle()) != ARCHIVE_OK)
-        failWrite(zipPath, out.get());
+    WriteArchive out = openZipWriter(zipPath, tmp);
 
     archive_entry* e = nullptr;
     while (nextHeader(zipPath, in.get(), e)) {
