@@ -194,6 +194,38 @@ void typeVentilationInputs(TForm58& f)
             type(*edit, text);
 }
 
+// From the technical-economic step, back to the measures list: the heat-unit
+// automation ticked and its saving calculated, handed on by "Далее", then the tariff
+// and the measure's cost typed and calculated. The documents of the measures then
+// have a measure to print. A copy of the sample gets figures of its own (the facade
+// regulation ticked too, another tariff and cost), which the sample's documents must
+// not take.
+void tickAMeasure(TestProgram& p)
+{
+    Program& g = p.program();
+    const bool other = p.form1().ListBox1->selectedText() != kSample;
+    TForm15& teo = g.form15();
+    ASSERT_TRUE(teo.visible()) << joined(p).toStdString();
+    click(*teo.Button1); // "Назад"
+    TForm12& list = g.form12();
+    ASSERT_TRUE(list.visible()) << joined(p).toStdString();
+    std::vector<kv::CheckBox*> ticks{list.CheckBox2};
+    if (other)
+        ticks.push_back(list.CheckBox3);
+    for (kv::CheckBox* box : ticks)
+        if (!box->checked()) {
+            EXPECT_TRUE(box->userClick());
+        }
+    click(*list.Button2); // "Расчет"
+    click(*list.Button8); // "Далее"
+    ASSERT_TRUE(teo.visible()) << joined(p).toStdString();
+    type(*teo.Edit1, other ? "1700" : "1300");
+    type(*teo.row(3).cost, other ? "7" : "5");
+    if (other)
+        type(*teo.row(4).cost, "4");
+    click(*teo.Button3); // "Расчет"
+}
+
 } // namespace
 
 // The windows walked, and the windows of the program named with why they hold nothing
@@ -574,26 +606,38 @@ const std::vector<ObjectWindow>& objectWindows()
              walkSelectedTo(p, 8);
              click(*p.program().form15().Button9);
          },
-         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true},
+         nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form52().Button2; }, true, {}, {}, false,
+         // A measure ticked and costed, the window opened anew by "Отчеты": its
+         // «Мероприятия» and the measure's button print documents, not a refusal.
+         [](TestProgram& p) {
+             Program& g = p.program();
+             click(*g.form52().Button2);
+             tickAMeasure(p);
+             click(*g.form15().Button9);
+         }},
         {"Form53",
          [](TestProgram& p, const QString&) {
              walkSelectedTo(p, 8);
              click(*p.program().form15().Button10);
          },
          nullptr, {}, nullptr, nullptr, {}, [](Program& g) { return g.form53().Button1; }, true, {}, {}, false,
-         // The classification and the analysis made first through the report
+         // A measure ticked and costed; the classification, the analysis, the
+         // measure's report and the list of measures made through the report
          // documents, then ticked in the window opened anew: the report joins them.
          [](TestProgram& p) {
              Program& g = p.program();
              click(*g.form53().Button1);
+             tickAMeasure(p);
              click(*g.form15().Button9);
              if (g.form52().visible()) {
-                 click(*g.form52().Button8);
-                 click(*g.form52().Button10);
+                 for (kv::Button* document : {g.form52().Button8, g.form52().Button10, g.form52().Button1,
+                                              g.form52().Button7})
+                     click(*document);
                  click(*g.form52().Button2);
              }
              click(*g.form15().Button10);
-             for (kv::CheckBox* section : {g.form53().CheckBox1, g.form53().CheckBox3})
+             TForm53& report = g.form53();
+             for (kv::CheckBox* section : {report.CheckBox1, report.CheckBox3, report.CheckBox4, report.CheckBox9})
                  if (section->enabled() && !section->checked()) {
                      EXPECT_TRUE(section->userClick());
                  }
@@ -1295,8 +1339,8 @@ TEST(DoorTable, EveryWindowOfTheProgramIsWalkedOrHoldsNothingTyped)
 // typed and saved), the hot-water templates typed and dropped, the mixer catalog of
 // the tasks list with a mixer chosen, a shared table moved by another window while it
 // is open, and the program started again. A window with a print button is made ready
-// to print first (`readyToPrint`) and writes a document after a fresh start: a print
-// refused there would leave only its message to compare.
+// to print first (`readyToPrint`) and each of its print buttons writes a document after
+// a fresh start: a print refused there would leave only its message to compare.
 namespace {
 
 // What the user sees of a window: whether each control is shown and, where it is, its
@@ -1427,13 +1471,31 @@ QString withoutTheRun(QString text, TestProgram& p)
     return text;
 }
 
-// A document's text as a reader sees it (a sheet's cells), with the dates, times and
-// folders of the run left out.
+// The pictures a word-processor document embeds (its charts), one line each, by the
+// hash of the picture's group: the text shows a picture as one mark, whatever it draws.
+QString picturesOf(const QByteArray& rtf)
+{
+    QStringList out;
+    for (qsizetype at = rtf.indexOf("{\\pict"); at >= 0; at = rtf.indexOf("{\\pict", at + 1)) {
+        qsizetype end = at;
+        for (int depth = 0; end < rtf.size(); ++end) {
+            depth += rtf[end] == '{' ? 1 : rtf[end] == '}' ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        out << QStringLiteral("picture %1").arg(QString::fromLatin1(
+                   QCryptographicHash::hash(rtf.mid(at, end - at + 1), QCryptographicHash::Sha1).toHex()));
+    }
+    return out.join('\n');
+}
+
+// A document's text as a reader sees it (a sheet's cells, what a picture draws), with
+// the dates, times and folders of the run left out.
 QString documentText(const QString& path, TestProgram& p)
 {
     QString text;
     if (path.endsWith(".rtf", Qt::CaseInsensitive)) {
-        text = kv::RtfDocument::load(path).plainText();
+        text = kv::RtfDocument::load(path).plainText() + '\n' + picturesOf(fileBytes(path));
     } else if (path.endsWith(".xlsx", Qt::CaseInsensitive)) {
         QTemporaryDir unpacked;
         kv::extractZip(path, unpacked.path());
@@ -1706,18 +1768,21 @@ void compareHistories(const char* name)
     ASSERT_NE(found, nullptr) << name;
     const ObjectWindow& w = *found;
     const Seen fresh = seenAfter(w, History::Fresh);
-    // A window with a print button prints a document after a fresh start: were it
-    // refused there, the histories below would compare nothing but the refusal.
-    bool written = false;
-    QStringList said;
+    // Each print button of the window prints a document after a fresh start: were one
+    // refused there, the histories below would compare nothing but its refusal.
+    QStringList refused;
     for (const auto& [entry, text] : fresh.printed) {
-        if (entry.endsWith(QStringLiteral(" said")))
-            said << entry + ": " + text;
-        else
-            written = true;
+        if (!entry.endsWith(QStringLiteral(" said")))
+            continue;
+        const QString button = entry.chopped(int(QStringLiteral("said").size()));
+        const bool wrote = std::any_of(fresh.printed.begin(), fresh.printed.end(), [&](const auto& other) {
+            return other.first.startsWith(button) && other.first != entry;
+        });
+        if (!wrote)
+            refused << entry + ": " + text;
     }
-    EXPECT_TRUE(written || said.isEmpty()) << name << " printed no document after a fresh start: "
-                                           << said.join(" | ").toStdString();
+    EXPECT_TRUE(refused.isEmpty()) << name << " printed no document after a fresh start: "
+                                   << refused.join(" | ").toStdString();
     std::vector<History> histories{History::OtherObjectDropped, History::OtherObjectSaved,
                                    History::OtherObjectDoor,    History::TemplatesDropped,
                                    History::CatalogToolsChose,  History::SharedTableMoved,
