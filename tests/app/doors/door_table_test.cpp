@@ -198,8 +198,8 @@ void typeVentilationInputs(TForm58& f)
 // automation ticked and its saving calculated, handed on by "Далее", then the tariff
 // and the measure's cost typed and calculated. The documents of the measures then
 // have a measure to print. A copy of the sample gets figures of its own (the facade
-// regulation ticked too, another tariff and cost), which the sample's documents must
-// not take.
+// regulation and a measure of its own naming ticked too, another tariff and costs),
+// which the sample's documents must not take.
 void tickAMeasure(TestProgram& p)
 {
     Program& g = p.program();
@@ -216,13 +216,25 @@ void tickAMeasure(TestProgram& p)
         if (!box->checked()) {
             EXPECT_TRUE(box->userClick());
         }
+    if (other) {
+        EXPECT_TRUE(list.Label13->userClick()); // "8. Другие мероприятия:"
+        TForm23& named = g.form23();
+        if (!named.rowBox(1)->checked()) {
+            EXPECT_TRUE(named.rowBox(1)->userClick());
+        }
+        type(*named.nameEdit(1), "Промывка системы отопления");
+        type(*named.savingEdit(1), "6");
+        click(*named.Button1); // "Выход"
+    }
     click(*list.Button2); // "Расчет"
     click(*list.Button8); // "Далее"
     ASSERT_TRUE(teo.visible()) << joined(p).toStdString();
     type(*teo.Edit1, other ? "1700" : "1300");
     type(*teo.row(3).cost, other ? "7" : "5");
-    if (other)
+    if (other) {
         type(*teo.row(4).cost, "4");
+        type(*teo.row(8).cost, "3");
+    }
     click(*teo.Button3); // "Расчет"
 }
 
