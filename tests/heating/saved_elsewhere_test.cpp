@@ -413,7 +413,9 @@ std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 // again, and then calculate with what the steps show. Walked again from the
 // microclimate step, or entered again from the main window, the standard-resistance
 // step shows the same, never the settlement's period over the stored one. The
-// calculation's save keeps what both steps show and the period the analysis stored.
+// calculation's save (asked where something was typed in the walk: the room, or a
+// volume in the geometry step) keeps what both steps show and the period the analysis
+// stored.
 TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSaved)
 {
     const QString microclimate = QStringLiteral("Выбор параметров микроклимата");
@@ -428,6 +430,7 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         QString shown;  // the indoor temperature both steps show after the analysis's save
         QString due;    // the window whose "Далее" the monthly step names then; empty: none
         bool reenter = false; // walked again from the main window's «Расчет здания»
+        bool volume = false;  // a volume typed in the geometry step on the way
     } cases[] = {
         {"at the standard-resistance step, nothing chosen", 1, -1, true, false, false, "17", {}},
         {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, false, "15", {}},
@@ -441,6 +444,8 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
          "15", {}},
         {"at the standard-resistance step, a room of 15 °C chosen, the period stored too, entered again", 1, 8, true,
          true, false, "15", {}, true},
+        {"at the layers step, nothing chosen, the period stored too, a volume typed", 3, -1, true, true, false, "17",
+         {}, false, true},
         {"at the monthly step, a room of 15 °C chosen, the period stored too", 5, 8, true, true, false, "15", norm},
     };
     for (const auto& c : cases) {
@@ -481,7 +486,11 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         const QString degreeDays = norms.Label1->caption();
         const QString mean = norms.Edit2->text();
         const QString days = norms.Edit3->text();
-        walkOn(1, c.depth);
+        if (c.volume) {
+            walkOn(1, 2);
+            type(*prog.form6().Edit11, "6000");
+        }
+        walkOn(c.volume ? 2 : 1, c.depth);
         QString consumption; // the monthly step's consumption by the characteristic in use
         if (c.depth == 5) {
             ASSERT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
@@ -574,6 +583,7 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         EXPECT_EQ(stored("fo2", "Tvn").toDouble(), c.shown.toDouble());
         EXPECT_EQ(stored("fo4", "Tvn").toDouble(), c.shown.toDouble());
         EXPECT_EQ(stored("fo4", "Ind").toInt(), c.period ? 1 : 0);
+        EXPECT_EQ(stored("fo6", "Vol").toDouble(), c.volume ? 6000 : 5000);
         EXPECT_EQ(stored("fo4", "Tsr").toDouble(), c.period ? -5 : -3.1);
         EXPECT_EQ(stored("fo4", "Ndn").toDouble(), c.period ? 200 : 214);
     }
