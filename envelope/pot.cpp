@@ -233,6 +233,21 @@ TForm2::~TForm2()
 
 bool TForm2::settlementIsCopy() const { return settlementCopy_->isCopy(); }
 
+bool TForm2::otherSettlementChosen() const
+{
+    if (settlementCopy_->isCopy())
+        return false;
+    const wizard::ObjectRow row(*DM->fo2);
+    if (!row.own())
+        return true;
+    // Compared as the object's row holds a name: cut to its field.
+    const int size = DM->fo2Klz->size();
+    const QString shown = size > 0 ? Edit4->text().left(size) : Edit4->text();
+    return shown != row.text(QStringLiteral("Klz"));
+}
+
+bool TForm2::indoorTempIsCopy() const { return indoorCopy_->isCopy(); }
+
 void TForm2::fillList(kv::ComboBox& combo, const QString& select, const QString& from, const QString& tail)
 {
     Query1->close();

@@ -114,6 +114,12 @@ public:
     // climate the steps after this one take from it is a copy of what the object
     // stores, not the chain's own choice.
     bool settlementIsCopy() const;
+    // The user chose here a settlement other than the one stored for the object: its
+    // climate is the chain's own. A settlement only pointed at again is none.
+    bool otherSettlementChosen() const;
+    // Whether the indoor temperature shown is the object's stored one (as loaded, or as
+    // another window stored it since), not one the user typed or chose here.
+    bool indoorTempIsCopy() const;
 
     // What "Далее" handed on (the design values and the settlement's climate): the
     // steps after this one read them and depend on this record.

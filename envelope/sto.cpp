@@ -228,27 +228,54 @@ void TForm4::CheckBox1Click()
 
 void TForm4::refillFromObject()
 {
-    TDM& dm = *DM;
-    // Only the first pass after the object was loaded takes the stored values, and
-    // only from the object's own row.
-    if (pv().chainEditState >= 0 && !dm.fo4->isEmpty() && !dm.main->isEmpty()
-        && dm.fo4Soot->asInteger() == dm.mainNom->asInteger()) {
-        loadStoredRow(dm.fo4Tvn->asString(), dm.fo4Tsr->asString(), dm.fo4Ndn->asString(), dm.fo4Ind->asInteger());
+    // Every pass shows the object's row as stored now, another window's save since
+    // included: the tick, and with it the indoor temperature and the season it keeps
+    // (the heating analysis's own climate), over what step 0 handed on. What the user
+    // chose in step 0 in this walk stands: an indoor temperature typed or chosen there,
+    // another settlement, whose season this step then shows. Without the tick the
+    // temperature and the season are what step 0 hands on.
+    const wizard::ObjectRow row(*DM->fo4);
+    if (!row.own()) {
+        CheckBox1Click();
         return;
     }
-    CheckBox1Click();
+    // Only the first pass after the object's load finds its copies as loaded.
+    const bool afterLoad = pv().chainEditState >= 0;
+    const Chosen chosen = chosenInMicroclimateStep();
+    showRowAsStored(row, chosen);
+    if (afterLoad) {
+        // Shown as the row holds them, or as the stored settlement's climate gives them.
+        if (chosen.indoor)
+            indoorCopy_->drop();
+        else
+            indoorCopy_->take();
+        newParametersCopy_->take();
+        if (program().form2().settlementIsCopy()) {
+            meanCopy_->take();
+            daysCopy_->take();
+        }
+        return;
+    }
+    // A later pass: a value showing the row as stored now is its copy; one that shows
+    // what the step took before (the season of the settlement step 0 still shows,
+    // another window having stored another since) stays the copy it was, so that the
+    // save leaves what was stored.
+    for (wizard::StoredCopy* c : {indoorCopy_.get(), newParametersCopy_.get(), meanCopy_.get(), daysCopy_.get()})
+        c->takeWhereStored();
 }
 
-void TForm4::loadStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters)
+TForm4::Chosen TForm4::chosenInMicroclimateStep() const
 {
-    showStoredRow(indoor, mean, days, newParameters);
-    // Shown as the row holds them, or as the stored settlement's climate gives them.
-    indoorCopy_->take();
-    newParametersCopy_->take();
-    if (program().form2().settlementIsCopy()) {
-        meanCopy_->take();
-        daysCopy_->take();
-    }
+    const TForm2& micro = program().form2();
+    return {!micro.indoorTempIsCopy(), micro.otherSettlementChosen()};
+}
+
+void TForm4::showRowAsStored(const wizard::ObjectRow& row, const Chosen& chosen)
+{
+    showStoredRow(chosen.indoor ? program().form2().Edit1->text() : row.text(QStringLiteral("Tvn")),
+                  chosen.settlement ? QString() : row.text(QStringLiteral("Tsr")),
+                  chosen.settlement ? QString() : row.text(QStringLiteral("Ndn")),
+                  row.value(QStringLiteral("Ind")).toInt());
 }
 
 void TForm4::showStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters)
@@ -266,16 +293,24 @@ void TForm4::showStoredRow(const QString& indoor, const QString& mean, const QSt
 void TForm4::followStoredRow()
 {
     // Open for its object or walked past in its walk, showing just what it took from
-    // the object's row: the indoor temperature, the tick and the season as the row (or
-    // the stored settlement) gives them. What the user chose in this walk (the tick
-    // here, the settlement or the indoor temperature in step 0) is no copy and stands.
-    // Without the tick, the indoor temperature is what step 0 hands on: the stored one
-    // where step 0 followed it. A change ends what "Далее" handed on, as the user's
-    // would, and the steps after it are due again from here.
+    // the object's row: the tick, and the indoor temperature and the season as the row
+    // (or the stored settlement) gives them. The tick the user set here is no copy and
+    // stands with what it shows; what the user chose in step 0 in this walk (the
+    // indoor temperature, another settlement) stands as each pass shows it, while the
+    // rest follows. Without the tick, the indoor temperature is what step 0 hands on:
+    // the stored one where step 0 followed it. A change ends what "Далее" handed on, as
+    // the user's would, and the steps after it are due again from here.
     if (!owner().isEmpty() && owner() != objects::subject())
         return;
+    const Chosen chosen = chosenInMicroclimateStep();
+    const std::pair<const wizard::StoredCopy*, bool> copies[] = {{indoorCopy_.get(), chosen.indoor},
+                                                                 {newParametersCopy_.get(), false},
+                                                                 {meanCopy_.get(), chosen.settlement},
+                                                                 {daysCopy_.get(), chosen.settlement}};
     bool storedAnew = false;
-    for (const wizard::StoredCopy* c : {indoorCopy_.get(), newParametersCopy_.get(), meanCopy_.get(), daysCopy_.get()}) {
+    for (const auto& [c, own] : copies) {
+        if (own)
+            continue;
         if (!c->isCopy())
             return;
         storedAnew = storedAnew || c->storedAnew();
@@ -283,11 +318,8 @@ void TForm4::followStoredRow()
     const wizard::ObjectRow row(*DM->fo4);
     if (!storedAnew || !row.own())
         return;
-    // Shown as the first pass after the object's load shows the row stored now.
-    wizard::followSavedElsewhere(1, [this, &row] {
-        showStoredRow(row.text(QStringLiteral("Tvn")), row.text(QStringLiteral("Tsr")), row.text(QStringLiteral("Ndn")),
-                      row.value(QStringLiteral("Ind")).toInt());
-    });
+    // Shown as a pass of the chain shows the row stored now.
+    wizard::followSavedElsewhere(1, [this, &row, &chosen] { showRowAsStored(row, chosen); });
     // Without the tick, the season is what step 0 hands on of the settlement it shows,
     // which follows another settlement stored since only when the chain is walked again:
     // a value that does not show the row as stored now stays the copy it was, and the

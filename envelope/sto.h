@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace wizard {
+class ObjectRow;
 class StoredCopy;
 }
 
@@ -57,9 +58,10 @@ public:
     // building group, and nothing was published.
     bool nextStep();
 
-    // Step 0's refill of this window from the current object's fo4 row: the stored
-    // temperatures, days and check box on the first pass after the object was
-    // loaded, then the check box's handler.
+    // Step 0's refill of this window from the current object's fo4 row, on every pass
+    // where nothing was changed here: the stored check box, and the stored
+    // temperatures and days but for what the user chose in step 0 in this walk, then
+    // the check box's handler.
     void refillFromObject();
     // Another window stored the object's row since: shown here, open or walked past,
     // where the step shows just what it took from the row before.
@@ -107,10 +109,17 @@ private:
         double days = 0;
     };
     SettlementPeriod settlementPeriod() const;
-    // The row's indoor temperature, season and tick shown and calculated, and taken
-    // as copies of the row.
-    void loadStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters);
-    // The same, shown and calculated only.
+    // What the user chose in step 0 in this walk, which stands over the object's row
+    // here: the indoor temperature typed or chosen there, another settlement than the
+    // stored one (whose season this step then shows).
+    struct Chosen {
+        bool indoor = false;
+        bool settlement = false;
+    };
+    Chosen chosenInMicroclimateStep() const;
+    // The row as stored now shown and calculated, but for what was chosen in step 0.
+    void showRowAsStored(const wizard::ObjectRow& row, const Chosen& chosen);
+    // The row's indoor temperature, season and tick shown and calculated.
     void showStoredRow(const QString& indoor, const QString& mean, const QString& days, int newParameters);
 
     bool resultsValid_ = false;

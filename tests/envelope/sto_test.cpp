@@ -84,13 +84,17 @@ TEST(NormResistance, StoredNewParametersOfAResidentialGroup)
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
-TEST(NormResistance, StoredValuesAreTakenOnlyOnTheFirstPass)
+// Every pass of the chain shows the stored row, the period of the new parameters
+// included; another settlement chosen in step 0 gives its own period (the stored one
+// chosen again does not), and the tick changed here keeps what the step shows.
+TEST(NormResistance, StoredValuesAreTakenOnEveryPass)
 {
     TestProgram p;
     setStoredRow(*DM->fo4, {{"Tvn", 20}, {"Tsr", -4.1}, {"Ndn", 220}, {"Ind", 1}});
     openSample(p);
     click(*form2().Button4);
     TForm4& f = form4();
+    EXPECT_TRUE(f.CheckBox1->checked());
     EXPECT_EQ(f.Edit2->text(), "-4,1");
     EXPECT_EQ(f.Edit3->text(), "220");
 
@@ -99,10 +103,41 @@ TEST(NormResistance, StoredValuesAreTakenOnlyOnTheFirstPass)
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(form2().Edit4->text(), "Москва");
     click(*form2().Button4);
-    // The second pass computes with the settlement's climate.
+    // The second pass too: the settlement's -3,1 °C and 214 days are not what is stored.
+    EXPECT_TRUE(f.CheckBox1->checked());
+    EXPECT_EQ(f.Edit1->text(), "20");
+    EXPECT_EQ(f.Edit2->text(), "-4,1");
+    EXPECT_EQ(f.Edit3->text(), "220");
+    EXPECT_EQ(f.Label1->caption(), "5302");
+
+    // Another settlement chosen in step 0: its period.
+    click(*f.Button1);
+    TForm2& micro = form2();
+    ASSERT_TRUE(micro.DBGrid1->userClickRow(settlementRow(*micro.DBGrid1, "Казань")));
+    click(*micro.Button4);
+    EXPECT_TRUE(f.CheckBox1->checked());
+    EXPECT_EQ(f.Edit1->text(), "20");
+    EXPECT_EQ(f.Edit2->text(), "-5,2");
+    EXPECT_EQ(f.Edit3->text(), "215");
+    EXPECT_EQ(f.Label1->caption(), "5418");
+
+    // The stored settlement chosen again is no other: the stored period.
+    click(*f.Button1);
+    ASSERT_TRUE(micro.DBGrid1->userClickRow(settlementRow(*micro.DBGrid1, "Москва")));
+    click(*micro.Button4);
+    EXPECT_TRUE(f.CheckBox1->checked());
+    EXPECT_EQ(f.Edit2->text(), "-4,1");
+    EXPECT_EQ(f.Edit3->text(), "220");
+
+    // The tick taken off here stands on the next pass, with step 0's values.
+    ASSERT_TRUE(f.CheckBox1->userClick());
+    click(*f.Button1);
+    click(*micro.Button4);
+    EXPECT_FALSE(f.CheckBox1->checked());
+    EXPECT_EQ(f.Edit1->text(), "16");
     EXPECT_EQ(f.Edit2->text(), "-3,1");
     EXPECT_EQ(f.Edit3->text(), "214");
-    EXPECT_EQ(f.Label1->caption(), "4943,4");
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }
 
 TEST(NormResistance, ProductionPremisesTakeTheIndustrialGroup)

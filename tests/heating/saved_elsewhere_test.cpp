@@ -406,11 +406,16 @@ std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 // (-5 °C, 200 days, so the tick is stored on), or both. Where the microclimate step
 // showed the stored 16 °C, both steps show what is stored on "Назад"; where the user
 // chose in the microclimate step in this walk a kind of room designed for 15 °C, that
-// one stands in both. Further down the chain than the standard-resistance step, what the
-// later steps calculated from the old values no longer stands: the monthly step's
-// "Расчет" and "Далее" name the first step whose "Далее" is due until the chain is
-// walked again, and then calculate with what the steps show. The calculation's save
-// keeps what both steps show and the period the analysis stored.
+// one stands in both, and the standard-resistance step shows the stored tick and period
+// beside it. Further down the chain than the standard-resistance step, what the later
+// steps calculated from the old values no longer stands: the monthly step's "Расчет"
+// and "Далее" name the first step whose "Далее" is due until the chain is walked
+// again, and then calculate with what the steps show. Walked again from the
+// microclimate step, or entered again from the main window, the standard-resistance
+// step shows the same, never the settlement's period over the stored one. The
+// calculation's save (asked where something was typed in the walk: the room, or a
+// volume in the geometry step) keeps what both steps show and the period the analysis
+// stored.
 TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSaved)
 {
     const QString microclimate = QStringLiteral("Выбор параметров микроклимата");
@@ -424,6 +429,8 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         bool twice;     // and stores 18 °C after that
         QString shown;  // the indoor temperature both steps show after the analysis's save
         QString due;    // the window whose "Далее" the monthly step names then; empty: none
+        bool reenter = false; // walked again from the main window's «Расчет здания»
+        bool volume = false;  // a volume typed in the geometry step on the way
     } cases[] = {
         {"at the standard-resistance step, nothing chosen", 1, -1, true, false, false, "17", {}},
         {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, false, "15", {}},
@@ -433,6 +440,13 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         {"at the monthly step, nothing chosen, the period stored too", 5, -1, true, true, false, "17", microclimate},
         {"at the monthly step, nothing chosen, the period stored alone", 5, -1, false, true, false, "16", norm},
         {"at the monthly step, a room of 15 °C chosen", 5, 8, true, false, false, "15", {}},
+        {"at the standard-resistance step, a room of 15 °C chosen, the period stored too", 1, 8, true, true, false,
+         "15", {}},
+        {"at the standard-resistance step, a room of 15 °C chosen, the period stored too, entered again", 1, 8, true,
+         true, false, "15", {}, true},
+        {"at the layers step, nothing chosen, the period stored too, a volume typed", 3, -1, true, true, false, "17",
+         {}, false, true},
+        {"at the monthly step, a room of 15 °C chosen, the period stored too", 5, 8, true, true, false, "15", norm},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,7 +486,11 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         const QString degreeDays = norms.Label1->caption();
         const QString mean = norms.Edit2->text();
         const QString days = norms.Edit3->text();
-        walkOn(1, c.depth);
+        if (c.volume) {
+            walkOn(1, 2);
+            type(*prog.form6().Edit11, "6000");
+        }
+        walkOn(c.volume ? 2 : 1, c.depth);
         QString consumption; // the monthly step's consumption by the characteristic in use
         if (c.depth == 5) {
             ASSERT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
@@ -527,7 +545,7 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         EXPECT_EQ(norms.Edit2->text(), c.period ? "-5" : mean);
         EXPECT_EQ(norms.Edit3->text(), c.period ? "200" : days);
         // The degree-days are those of the temperature and the period shown.
-        if (followed)
+        if (c.period || (followed && c.indoor))
             EXPECT_NE(norms.Label1->caption(), degreeDays);
         else
             EXPECT_EQ(norms.Label1->caption(), degreeDays);
@@ -536,9 +554,16 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         EXPECT_EQ(micro.Edit1->text(), c.shown);
 
         // Walked again, the chain calculates with what the steps show.
+        if (c.reenter) {
+            click(*p.form1().N10); // «Расчет здания»
+            ASSERT_TRUE(micro.visible());
+            EXPECT_EQ(micro.Edit1->text(), c.shown);
+        }
         walkOn(0, 1);
         EXPECT_EQ(norms.Edit1->text(), c.shown);
         EXPECT_EQ(norms.CheckBox1->checked(), c.period);
+        EXPECT_EQ(norms.Edit2->text(), c.period ? "-5" : mean);
+        EXPECT_EQ(norms.Edit3->text(), c.period ? "200" : days);
         walkOn(1, c.depth);
         if (c.depth == 5) {
             EXPECT_EQ(monthly.Edit20->text(), c.shown);
@@ -557,10 +582,10 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         EXPECT_FALSE(chain[std::size_t(c.depth)].window->visible()) << p.messages().texts().join("|").toStdString();
         EXPECT_EQ(stored("fo2", "Tvn").toDouble(), c.shown.toDouble());
         EXPECT_EQ(stored("fo4", "Tvn").toDouble(), c.shown.toDouble());
-        if (c.period) {
-            EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -5);
-            EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 200);
-        }
+        EXPECT_EQ(stored("fo4", "Ind").toInt(), c.period ? 1 : 0);
+        EXPECT_EQ(stored("fo6", "Vol").toDouble(), c.volume ? 6000 : 5000);
+        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), c.period ? -5 : -3.1);
+        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), c.period ? 200 : 214);
     }
 }
 
