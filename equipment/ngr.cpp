@@ -270,6 +270,15 @@ void TForm19::showCatalog()
     Label4->show();
     ComboBox1->show();
     DM->ngr->setFiltered(false);
+    showAsTool();
+}
+
+void TForm19::showAsTool()
+{
+    onChosen_ = nullptr;
+    Button8->hide();
+    Button1->show();
+    const kv::OwnerScope none{QString(), QString()};
     show();
 }
 

@@ -64,6 +64,12 @@ public:
     // The main menu's catalog: the name list, "Сброс", the whole catalog.
     void showCatalog();
 
+    // Shown for no object and no measure (the main menu, the mixing-pump tool): a
+    // catalog still waiting for a measure's "Выбрать", or left waiting when the
+    // selection moved, goes on as the tool with its "Выход", so that nothing browsed
+    // there is handed to that measure.
+    void showAsTool();
+
 private:
     // "Пересчет": the pumps shown are those of the duty point typed; another duty
     // typed shows the whole catalog again until "Пересчет", and "Выбрать" waits for it.
