@@ -1,9 +1,9 @@
 // The pump chosen for an object's valve measure belongs to that object: the pump
 // catalog browsed as a tool (the tasks list, the main menu) chooses for no measure, and
 // the catalog opened from an object's measure shows that object's own settings and pump.
+#include "equipment/nas.h"
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
-#include "equipment/nas.h"
 #include "hotwater_measures/nga.h"
 #include "platform/files/files.h"
 #include "platform/report/rtf_document.h"
