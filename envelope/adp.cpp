@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <optional>
 #include <vector>
 
 const QString TForm42::kDiagramPicture = QStringLiteral("Doc\\bbdn.bmp");
@@ -385,9 +386,13 @@ void TForm42::pumpPass(int installation, double flow)
     if (!names.isEmpty())
         ComboBox2->setItemIndex(0);
     // The pump catalog shows the duty point of this pass: its flow, and 7 m of head
-    // (the marking itself works with 6,5 m).
-    program().form19().Edit3->setText(kv::floatToStr(flow));
-    program().form19().Edit4->setText(QStringLiteral("7"));
+    // (the marking itself works with 6,5 m). A catalog shown now was opened for a duty
+    // point of its own, which it keeps (Button10Click).
+    TForm19& catalog = program().form19();
+    if (!catalog.visible()) {
+        catalog.Edit3->setText(kv::floatToStr(flow));
+        catalog.Edit4->setText(QStringLiteral("7"));
+    }
     v.pumpListCounts[supply ? 1 : 2] = std::min(count, kListSize);
 }
 
@@ -403,6 +408,21 @@ void TForm42::Button10Click()
     ProgramValues& v = pv();
     v.networkSupplyTemp = schedule.supply;
     v.networkReturnTemp = schedule.ret;
-    pumpPass(0, flows.supplyLine);
-    pumpPass(1, flows.bypass);
+    // The passes mark the shared pump catalog for this document only: the pump-curve
+    // window shown beside (a tool's or a measure's catalog) gets back its duty point's
+    // pumps and the pump it stood on.
+    TForm19& catalog = program().form19();
+    std::optional<TForm19::Shown> shown;
+    if (catalog.visible())
+        shown = catalog.shown();
+    try {
+        pumpPass(0, flows.supplyLine);
+        pumpPass(1, flows.bypass);
+    } catch (...) {
+        if (shown)
+            catalog.putBack(*shown);
+        throw;
+    }
+    if (shown)
+        catalog.putBack(*shown);
 }

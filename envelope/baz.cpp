@@ -4,6 +4,8 @@
 #include "data/dm.h"
 #include "data/globals.h"
 #include "envelope/rok.h"
+#include "platform/db/db.h"
+#include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -66,6 +68,7 @@ void TForm8::DBGrid1CellClick()
 {
     if (DM->pr1->isEmpty())
         return;
+    shownRow_ = DM->pr1->currentRowId();
     Edit1->setText(DM->pr1Ro->asString());
     Edit2->setText(DM->pr1Tp->asString());
     Edit3->setText(DM->pr1De->asString());
@@ -74,14 +77,30 @@ void TForm8::DBGrid1CellClick()
 void TForm8::Button1Click()
 {
     TDM& dm = *DM;
-    if (dm.pr1->isEmpty()) {
-        kv::messages().showMessage(QStringLiteral("В базе нет материалов для выбора"));
-        return;
+    QString mat1, mat2, mat3, ro;
+    kv::Query q(dm.database());
+    q.addSql(QStringLiteral("select Mat1, Mat2, Mat3, Ro from \"%1\" where rowid = :id").arg(dm.pr1->name()));
+    q.bind(QStringLiteral("id"), shownRow_);
+    q.open();
+    q.first();
+    if (shownRow_ != 0 && !q.eof()) {
+        mat1 = q.asString(QStringLiteral("Mat1"));
+        mat2 = q.asString(QStringLiteral("Mat2"));
+        mat3 = q.asString(QStringLiteral("Mat3"));
+        const QVariant density = q.value(QStringLiteral("Ro"));
+        ro = density.isNull() ? QString() : kv::floatToStr(density.toDouble());
+    } else {
+        // No row clicked, or the one clicked deleted since: the row the grid stands on.
+        if (dm.pr1->isEmpty()) {
+            kv::messages().showMessage(QStringLiteral("В базе нет материалов для выбора"));
+            return;
+        }
+        mat1 = dm.pr1Mat1->asString();
+        mat2 = dm.pr1Mat2->asString();
+        mat3 = dm.pr1Mat3->asString();
+        ro = dm.pr1Ro->asString();
     }
-    const QString mat1 = dm.pr1Mat1->asString();
-    const QString mat2 = dm.pr1Mat2->asString();
-    const QString mat3 = dm.pr1Mat3->asString();
-    const QString ro = dm.pr1Ro->asString();
+    q.close();
 
     TForm5& f = program().form5();
     if (selectItem(*f.ComboBox1, mat1))

@@ -24,4 +24,10 @@ public:
     void Button1Click();
     void Button3Click();
     void Button2Click();
+
+private:
+    // The row whose figures the three fields show, as clicked in the grid: "Выбрать"
+    // hands that material, wherever the layered constructions moved the shared base
+    // since (a layer inserted and remembered there, another construction selected).
+    long long shownRow_ = 0;
 };

@@ -150,6 +150,10 @@ TForm66::TForm66()
         rec_.watch(*e);
     rec_.watch(QStringLiteral("Схема здания"), [this] { return QString::number(scheme()); });
     rec_.onOutdated([this] { clearResults(); });
+    // Every way out empties the results, also a door that closes the window with its
+    // object's other windows: opened again, from another object's constructions too, it
+    // inserts only what it calculates then.
+    OnClose = [this] { clearResults(); };
 }
 
 void TForm66::setStandAlone()

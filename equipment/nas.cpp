@@ -134,7 +134,7 @@ void TForm21::Button2Click()
         return;
     }
     TForm19& catalog = program().form19();
-    catalog.show();
+    catalog.showAsTool();
     catalog.Edit3->setText(RadioButton2->checked() ? Edit6->text() : Edit5->text());
     catalog.Edit4->setText(kv::floatToStr(pv().designPumpHead));
     catalog.Button5Click();

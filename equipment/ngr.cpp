@@ -270,7 +270,59 @@ void TForm19::showCatalog()
     Label4->show();
     ComboBox1->show();
     DM->ngr->setFiltered(false);
+    showAsTool();
+}
+
+void TForm19::showAsTool()
+{
+    onChosen_ = nullptr;
+    Button8->hide();
+    Button1->show();
+    const kv::OwnerScope none{QString(), QString()};
     show();
+}
+
+TForm19::Shown TForm19::shown() const
+{
+    kv::Table& t = *DM->ngr;
+    Shown s;
+    s.filtered = t.filtered();
+    s.row = t.isEmpty() ? 0 : t.currentRowId();
+    t.setFiltered(false);
+    for (t.first(); !t.eof(); t.next())
+        s.marks.push_back({t.currentRowId(), DM->ngrN1->value(), DM->ngrN2->value()});
+    t.setFiltered(s.filtered);
+    for (t.first(); !t.eof() && s.row != 0 && t.currentRowId() != s.row;)
+        t.next();
+    return s;
+}
+
+void TForm19::putBack(const Shown& s)
+{
+    kv::Table& t = *DM->ngr;
+    t.setFiltered(false);
+    {
+        kv::Transaction transaction(DM->database());
+        std::size_t i = 0;
+        for (t.first(); !t.eof() && i < s.marks.size(); t.next()) {
+            if (t.currentRowId() != s.marks[i].row)
+                continue; // a pump this window never listed
+            const Shown::Marks& m = s.marks[i++];
+            if (DM->ngrN1->value() == m.n1 && DM->ngrN2->value() == m.n2)
+                continue;
+            t.edit();
+            DM->ngrN1->setValue(m.n1);
+            DM->ngrN2->setValue(m.n2);
+            t.post();
+        }
+        transaction.commit();
+    }
+    t.setFiltered(s.filtered);
+    t.first();
+    while (!t.eof() && s.row != 0 && t.currentRowId() != s.row)
+        t.next();
+    if (t.eof())
+        t.first();
 }
 
 void TForm19::DBImage1DblClick()

@@ -8,7 +8,9 @@
 #include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
+#include <QVariant>
 #include <functional>
+#include <vector>
 
 class TForm19 : public kv::Form {
 public:
@@ -63,6 +65,28 @@ public:
 
     // The main menu's catalog: the name list, "Сброс", the whole catalog.
     void showCatalog();
+
+    // Shown for no object and no measure (the main menu, the mixing-pump tool): a
+    // catalog still waiting for a measure's "Выбрать", or left waiting when the
+    // selection moved, goes on as the tool with its "Выход", so that nothing browsed
+    // there is handed to that measure.
+    void showAsTool();
+
+    // The catalog as this window shows it: every pump's marks of its duty point,
+    // whether it lists only the marked pumps, and the pump it stands on. Another window
+    // that marks the catalog for itself while this one is shown puts it back so once
+    // done (putBack), and this window goes on with its own duty point and pumps.
+    struct Shown {
+        struct Marks {
+            long long row = 0;
+            QVariant n1, n2;
+        };
+        std::vector<Marks> marks;
+        bool filtered = false;
+        long long row = 0;
+    };
+    Shown shown() const;
+    void putBack(const Shown& shown);
 
 private:
     // "Пересчет": the pumps shown are those of the duty point typed; another duty

@@ -533,6 +533,50 @@ void TForm69::ComboBox5Change()
         showCandidate(true);
 }
 
+TForm69::Kept TForm69::keep() const
+{
+    Kept k;
+    for (kv::Component* c : components()) {
+        kv::Control* control = c->asControl();
+        if (!control)
+            continue;
+        Kept::Held h;
+        h.control = control;
+        h.visible = control->visible();
+        h.value = control->heldValue();
+        if (auto* list = dynamic_cast<kv::ComboBox*>(control))
+            h.items = list->items();
+        k.controls.push_back(std::move(h));
+    }
+    kv::Table& dto = *DM->dto;
+    for (dto.first(); !dto.eof(); dto.next()) {
+        QVariantList row;
+        for (const auto& f : dto.fields())
+            row << f->value();
+        k.candidates.push_back(std::move(row));
+    }
+    dto.first();
+    k.calculated = rec_.current();
+    return k;
+}
+
+void TForm69::putBack(const Kept& k)
+{
+    DM->refillTable(*DM->dto, k.candidates);
+    // The lists get their items before their choice, every value before what is shown.
+    for (const Kept::Held& h : k.controls)
+        if (h.items)
+            static_cast<kv::ComboBox*>(h.control)->setItems(*h.items);
+    for (const Kept::Held& h : k.controls)
+        if (h.value)
+            h.control->putHeldValue(*h.value);
+    for (const Kept::Held& h : k.controls)
+        h.control->setVisible(h.visible);
+    DM->dto->locate("tto;tik", {ComboBox4->text(), ComboBox5->text()});
+    if (k.calculated)
+        rec_.record();
+}
+
 std::optional<TForm69::PlateRating> TForm69::RatePlateExchanger(double t1in, double t1out, double t2in,
                                                                  double t2out, double power, int unitIndex,
                                                                  int modelIndex, int channelIndex, int plates)

@@ -8,8 +8,10 @@
 #include "platform/ui/calculated.h"
 #include "platform/ui/ui.h"
 
+#include <QVariant>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kv {
 class Query;
@@ -112,6 +114,26 @@ public:
                                int unitIndex, bool threeTimesPower);
 
     static const QStringList& modelNames();
+
+    // What the window shows as the tool of the tasks list: its fields and lists, which
+    // of them are shown, the candidates of its last selection (dto) and whether its
+    // results stand. Another window that rates or selects with it while it is shown (the
+    // closed scheme's stages) keeps it first and puts it back once it has read its
+    // figures, so that the tool open beside shows, and calculates from, the duty typed
+    // there and its own results. Not shown, it is left as that caller leaves it.
+    struct Kept {
+        struct Held {
+            kv::Control* control = nullptr;
+            bool visible = false;
+            std::optional<QString> value;
+            std::optional<QStringList> items; // a list's items
+        };
+        std::vector<Held> controls;
+        std::vector<QVariantList> candidates;
+        bool calculated = false;
+    };
+    Kept keep() const;
+    void putBack(const Kept& kept);
 
     // What the shown results were calculated from: a duty, model, channel, plate count
     // or efficiency changed since empties them, so no result stands beside inputs it

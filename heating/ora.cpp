@@ -533,7 +533,13 @@ void TForm57::Button3Click()
     // The chart is the one "Расчет" drew: it is shown only while its inputs stand.
     if (!rec_.require(QStringLiteral("Диаграмма")))
         return;
-    program().form10().show();
+    // The chart rows are shared with every other chart of the program: the run's chart
+    // (the corrected norm beside the metered months) is drawn again from its results.
+    fillChart(last_.rows, last_.correctedSeries);
+    TForm10& chart = program().form10();
+    chart.Label1->setCaption(QString());
+    chart.DBChart1->chart().refresh();
+    chart.show();
 }
 
 TForm57::Climate TForm57::climate() const

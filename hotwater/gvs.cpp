@@ -972,13 +972,9 @@ void TForm59::Button2Click()
         shown.set(*Edit14, kv::roundExt(sumG - 1.2 * f.qp, 1));
     }
 
-    dm.refillTable(*dm.ddp, static_cast<int>(months.size()), [&](int i) {
-        const gvs::MonthRow& m = months[static_cast<std::size_t>(i)];
-        dm.ddpNom->setInteger(i + 1);
-        dm.ddpMes->setString(m.name);
-        dm.ddpNor->setFloat(m.normative);
-        dm.ddpFak->setFloat(m.metered);
-    });
+    chartMonths_ = months;
+    chartNote_ = chartNote(wholeYear);
+    fillChartRows();
     v.actualHwsHeat = sumG;
     meteredDays_ = meteredDays;
     shown.apply();
@@ -988,7 +984,7 @@ void TForm59::Button2Click()
     const QString picture = byDesignFlows ? QStringLiteral("Doc\\bbgv3.bmp")
                             : p.byDesignMax ? QStringLiteral("Doc\\bbgv2.bmp")
                                             : QStringLiteral("Doc\\bbgv1.bmp");
-    chart.saveChartPicture(picture, chartNote(wholeYear));
+    chart.saveChartPicture(picture, chartNote_);
     const int k = byDesignFlows ? 2 : p.byDesignMax ? 0 : 1;
     v.hourlyNonuniformityCoefficients[3] = v.hourlyNonuniformityCoefficients[k];
 
@@ -1083,9 +1079,29 @@ void TForm59::readBy(kv::CalculationRecord& opened)
                                 .arg(QStringLiteral("%1"), rec_.window()));
 }
 
+void TForm59::fillChartRows() const
+{
+    TDM& dm = *DM;
+    dm.refillTable(*dm.ddp, static_cast<int>(chartMonths_.size()), [&](int i) {
+        const gvs::MonthRow& m = chartMonths_[static_cast<std::size_t>(i)];
+        dm.ddpNom->setInteger(i + 1);
+        dm.ddpMes->setString(m.name);
+        dm.ddpNor->setFloat(m.normative);
+        dm.ddpFak->setFloat(m.metered);
+    });
+}
+
 void TForm59::Button4Click()
 {
-    program().form10().show();
+    // The chart of the "Расчет" that stands, drawn again: another window may have drawn
+    // its own from the shared chart rows since.
+    if (!rec_.require(Button4->caption()))
+        return;
+    fillChartRows();
+    TForm10& chart = program().form10();
+    chart.Label1->setCaption(chartNote_);
+    chart.DBChart1->chart().refresh();
+    chart.show();
 }
 
 void TForm59::Button10Click()

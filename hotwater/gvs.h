@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -201,6 +202,11 @@ private:
     QStringList unusableRowsShown_;
     // The calendar days the metered figures of the last "Расчет" cover.
     double meteredDays_ = 0;
+    // The monthly chart of the last "Расчет" and the note under it: the chart rows are
+    // shared with every other chart of the program, so "Диаграмма" draws them again.
+    std::vector<gvs::MonthRow> chartMonths_;
+    QString chartNote_;
+    void fillChartRows() const;
     // What the last "Расчет" worked from; valid only while rec_ is current.
     Calculation calculation_;
     // The inputs of "Расчет" as it read them.

@@ -536,36 +536,63 @@ bool TForm76::Button7Click()
     return foundI && foundII;
 }
 
+namespace {
+
+std::optional<TForm69::Kept> keptIfShown(const TForm69& f69)
+{
+    if (!f69.visible())
+        return std::nullopt;
+    return f69.keep();
+}
+
+void putBackIfKept(TForm69& f69, const std::optional<TForm69::Kept>& kept)
+{
+    if (kept)
+        f69.putBack(*kept);
+}
+
+} // namespace
+
 bool TForm76::selectStage(Stage s, double t1in, double t1out, double t2in, double t2out, double power)
 {
-    // The exchanger window's candidates are emptied first, so a selection it refuses
-    // leaves none rather than the previous duty's.
-    DM->refillTable(*DM->dto, 0, [](int) {});
-    program().form69().SelectPlateExchangers(t1in, t1out, t2in, t2out, power, ComboBox1->itemIndex() == 1 ? 1 : 0,
-                                             false);
     StageView& v = view(s);
     v.candidates.clear();
-    kv::Query q(DM->database());
-    q.addSql(QStringLiteral("select *"));
-    q.addSql(QStringLiteral("FROM \":ZBQ:dto.db\""));
-    q.addSql(QStringLiteral("where (vg<:vg) and (vn<:vn)"));
-    q.bind(QStringLiteral("vg"), 3.0);
-    q.bind(QStringLiteral("vn"), 3.0);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        Candidate c;
-        c.type = q.asString(QStringLiteral("tto"));
-        c.channel = q.asString(QStringLiteral("tik"));
-        c.gg = q.asFloat(QStringLiteral("gg"));
-        c.gn = q.asFloat(QStringLiteral("gn"));
-        c.vg = q.asFloat(QStringLiteral("vg"));
-        c.vn = q.asFloat(QStringLiteral("vn"));
-        c.k = q.asFloat(QStringLiteral("k"));
-        c.r = q.asFloat(QStringLiteral("r"));
-        c.t = q.asFloat(QStringLiteral("t"));
-        v.candidates.push_back(c);
+    // The exchanger window is also the tasks list's tool: shown there, what it shows (its
+    // duty, results and candidates) is kept and put back once this stage's candidates
+    // are read.
+    TForm69& f69 = program().form69();
+    const std::optional<TForm69::Kept> kept = keptIfShown(f69);
+    try {
+        // The exchanger window's candidates are emptied first, so a selection it refuses
+        // leaves none rather than the previous duty's.
+        DM->refillTable(*DM->dto, 0, [](int) {});
+        f69.SelectPlateExchangers(t1in, t1out, t2in, t2out, power, ComboBox1->itemIndex() == 1 ? 1 : 0, false);
+        kv::Query q(DM->database());
+        q.addSql(QStringLiteral("select *"));
+        q.addSql(QStringLiteral("FROM \":ZBQ:dto.db\""));
+        q.addSql(QStringLiteral("where (vg<:vg) and (vn<:vn)"));
+        q.bind(QStringLiteral("vg"), 3.0);
+        q.bind(QStringLiteral("vn"), 3.0);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            Candidate c;
+            c.type = q.asString(QStringLiteral("tto"));
+            c.channel = q.asString(QStringLiteral("tik"));
+            c.gg = q.asFloat(QStringLiteral("gg"));
+            c.gn = q.asFloat(QStringLiteral("gn"));
+            c.vg = q.asFloat(QStringLiteral("vg"));
+            c.vn = q.asFloat(QStringLiteral("vn"));
+            c.k = q.asFloat(QStringLiteral("k"));
+            c.r = q.asFloat(QStringLiteral("r"));
+            c.t = q.asFloat(QStringLiteral("t"));
+            v.candidates.push_back(c);
+        }
+        q.close();
+    } catch (...) {
+        putBackIfKept(f69, kept);
+        throw;
     }
-    q.close();
+    putBackIfKept(f69, kept);
     if (v.candidates.empty()) {
         emptyStage(s);
         return false;
@@ -660,16 +687,28 @@ void TForm76::rerate(Stage s)
         kv::messages().showMessage(notFound);
         return;
     }
-    f69.ComboBox1->setItemIndex(model);
-    f69.ComboBox1Change();
-    const int ch = f69.ComboBox3->indexOf(channel);
-    if (ch < 0) {
-        kv::messages().showMessage(notFound);
-        return;
+    // The exchanger window is also the tasks list's tool: shown there, what it shows is
+    // kept and put back once this stage is rated.
+    const std::optional<TForm69::Kept> kept = keptIfShown(f69);
+    std::optional<TForm69::PlateRating> r;
+    try {
+        f69.ComboBox1->setItemIndex(model);
+        f69.ComboBox1Change();
+        const int ch = f69.ComboBox3->indexOf(channel);
+        if (ch >= 0) {
+            const Duty d = stageDuty(s);
+            r = f69.RatePlateExchanger(d.t1in, d.t1out, d.t2in, d.t2out, d.power, ComboBox1->itemIndex() == 1 ? 1 : 0,
+                                       model, ch, plates);
+        } else {
+            putBackIfKept(f69, kept);
+            kv::messages().showMessage(notFound);
+            return;
+        }
+    } catch (...) {
+        putBackIfKept(f69, kept);
+        throw;
     }
-    const Duty d = stageDuty(s);
-    const std::optional<TForm69::PlateRating> r = f69.RatePlateExchanger(
-        d.t1in, d.t1out, d.t2in, d.t2out, d.power, ComboBox1->itemIndex() == 1 ? 1 : 0, model, ch, plates);
+    putBackIfKept(f69, kept);
     if (!r)
         return;
     v.reserve->setText(kv::floatToStr(r->reserve));

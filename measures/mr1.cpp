@@ -154,6 +154,10 @@ void TForm39::Button3Click()
         kv::messages().showMessage(kNotCalculated);
         return;
     }
+    // The chart rows are shared with every other chart (a measure's document, the
+    // dynamics tool …): the cash flow of the figures shown here is drawn again first.
+    if (!Button1Click())
+        return;
     program().form40().show();
 }
 
@@ -174,6 +178,9 @@ std::optional<PaybackResult> TForm39::calculateFor(int baseIndex, int implementa
     for (int i = 0; i < 7; ++i)
         texts[i] = fields[i]->text();
     const bool stood = rec_.current();
+    // Open beside as the tasks list's tool, the calculator keeps showing what was typed
+    // there: the measure takes its results and the calculator gets its own back.
+    const bool shown = visible();
 
     ComboBox2->setItemIndex(baseIndex >= 0 && baseIndex < ComboBox2->count() ? baseIndex : -1);
     ComboBox1->setItemIndex(implementationIndex >= 0 && implementationIndex < ComboBox1->count() ? implementationIndex
@@ -182,7 +189,8 @@ std::optional<PaybackResult> TForm39::calculateFor(int baseIndex, int implementa
     Edit1->setText(tariff);
     Edit2->setText(saving);
     Edit3->setText(cost);
-    // Refused before ddp or the picture changed: the calculator shows what it showed.
+    // Refused before ddp or the picture changed, or calculated while open as a tool: the
+    // calculator shows what it showed.
     const auto putBack = [&] {
         rec_.forget();
         for (int i = 0; i < 3; ++i)
@@ -193,8 +201,12 @@ std::optional<PaybackResult> TForm39::calculateFor(int baseIndex, int implementa
             rec_.record();
     };
     try {
-        if (Button1Click())
-            return PaybackResult{Edit6->text(), Edit4->text(), Edit5->text(), Edit7->text()};
+        if (Button1Click()) {
+            const PaybackResult result{Edit6->text(), Edit4->text(), Edit5->text(), Edit7->text()};
+            if (shown)
+                putBack();
+            return result;
+        }
     } catch (const ProgramError&) {
         putBack();
         throw;

@@ -5,7 +5,9 @@
 #include "envelope/rok.h"
 #include "envelope/sxem.h"
 #include "app/viz.h"
+#include "tests/app/object_rows.h"
 #include "tests/envelope/wizard_support.h"
+#include "tests/support/roads.h"
 
 using namespace kvtest;
 
@@ -317,4 +319,36 @@ TEST(FloorOnGroundWindow, InsertsTheResultAsAFloorLayer)
     EXPECT_FALSE(f.visible());
     EXPECT_EQ(results(f), QStringList(7, QString()));
     EXPECT_EQ(pv().floorLayerCount, 1);
+}
+
+// The window opened from one object's layered constructions and left with its result
+// when the selection moved: opened from another object's constructions, it inserts
+// nothing calculated for the first.
+TEST(FloorOnGroundWindow, AResultOfOneObjectIsNotInsertedIntoAnother)
+{
+    TestProgram p;
+    const QString school = sampleObject();
+    createObject(p, QStringLiteral("Общежития, гостиницы, многоквартирные жилые дома"), "Дом 2", "6000");
+    choose(*p.form1().ListBox1, school);
+    ASSERT_EQ(&walkSelectedTo(p, 3), &program().form5());
+    TForm66& f = ground();
+    click(*program().form5().Button10);
+    ASSERT_TRUE(f.visible());
+    click(*f.Button1);
+    ASSERT_EQ(f.Edit18->text(), "4,42");
+
+    p.messages().answer(kv::Answer::No);
+    choose(*p.form1().ListBox1, "Дом 2");
+    ASSERT_FALSE(f.visible()) << p.messages().texts().join("|").toStdString();
+    p.messages().clear();
+
+    ASSERT_EQ(&walkSelectedTo(p, 3), &program().form5());
+    TForm5& house = program().form5();
+    const QString floorLayers = house.Memo11->text();
+    click(*house.Button10);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(results(f), QStringList(7, QString()));
+    click(*f.Button8);
+    EXPECT_EQ(p.messages().last(), "Значение не определено. Произведите расчет");
+    EXPECT_EQ(house.Memo11->text(), floorLayers);
 }

@@ -12,6 +12,8 @@
 #include "tests/app/object_rows.h"
 #include "tests/envelope/wizard_support.h"
 
+#include <functional>
+
 using namespace kvtest;
 
 namespace {
@@ -797,6 +799,49 @@ TEST(MaterialsBase, ShowsTheSelectedConstructionsRowsAndPicksOne)
     EXPECT_FALSE(b.visible());
     EXPECT_EQ(pv().materialSource, 1);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// "Выбрать" hands the material whose figures the base window shows, clicked there,
+// though the layered constructions moved the shared base meanwhile: a layer inserted
+// there (and so remembered in the base), or another construction selected.
+TEST(MaterialsBase, PicksTheMaterialItShowsThoughTheConstructionsMovedTheBase)
+{
+    const struct Case {
+        const char* name;
+        std::function<void(TForm5&)> move;
+    } cases[] = {
+        {"a layer inserted",
+         [](TForm5& f) {
+             chooseTuff(f);
+             insertLayer(f, "0,9", "0,3");
+         }},
+        {"the roof selected", [](TForm5& f) { ASSERT_TRUE(f.GroupBox2->userClick()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        pv().operatingConditions = QStringLiteral("Б");
+        addBaseRow("С", kConcrete, kPorous, kTuff, 1600, 0.6, 0.4);
+        addBaseRow("Ч", "Теплоизоляционные материалы", "Плиты", "Вата", 50, 0.05, 0.15);
+        addBaseRow("С", "Нет такой", "Нет такой", "Старый кирпич", 1700, 0.7, 0.51);
+        TForm5& f = openWindow();
+        ASSERT_TRUE(f.Label83->userClick());
+        TForm8& b = form8();
+        ASSERT_TRUE(b.visible());
+        ASSERT_TRUE(b.DBGrid1->userClickRow(0));
+        ASSERT_EQ(texts({b.Edit1, b.Edit2, b.Edit3}), (QStringList{"1600", "0,6", "0,4"}));
+
+        c.move(f);
+        ASSERT_TRUE(b.visible());
+        EXPECT_EQ(texts({b.Edit1, b.Edit2, b.Edit3}), (QStringList{"1600", "0,6", "0,4"}));
+        click(*b.Button1);
+        EXPECT_EQ(f.ComboBox1->text(), kConcrete);
+        EXPECT_EQ(f.ComboBox3->text(), kTuff);
+        EXPECT_EQ(f.ComboBox4->text(), "1600");
+        EXPECT_EQ(f.Edit1->text(), "0,6");
+        EXPECT_EQ(f.Edit32->text(), "0,4");
+        EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    }
 }
 
 TEST(MaterialsBase, DeleteRemovesTheCurrentRows)

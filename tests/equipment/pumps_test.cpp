@@ -3,10 +3,16 @@
 #include "equipment/nas.h"
 #include "equipment/ngr.h"
 #include "app/viz.h"
+#include "measures/mer.h"
+#include "measures/teo.h"
+#include "platform/report/rtf_document.h"
+#include "reports/pr6.h"
 #include "tests/support/harness.h"
+#include "tests/support/roads.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -347,5 +353,73 @@ TEST(MixingPump, TheExampleFindsPumpsOfTheShippedCatalogInBothPlaces)
         }
         click(*catalog.Button1);
     }
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
+// The document of the heat-point automation lists the pumps of its own duty points,
+// marked in the catalog the pump-curve window shows. That window, open beside it as the
+// mixing-pump tool's catalog, still shows the tool's duty point and its pumps, on the
+// pump it stood on, and chooses among them.
+TEST(PumpCatalog, TheAutomationDocumentLeavesTheCatalogShownItsDutyPoint)
+{
+    TestProgram p;
+    walkToMeasuresList(p);
+    Program& prog = p.program();
+    TForm12& list = prog.form12();
+    ASSERT_TRUE(list.visible()) << p.messages().texts().join("|").toStdString();
+    for (kv::CheckBox* b : {list.CheckBox1, list.CheckBox8, list.CheckBox2, list.CheckBox3, list.CheckBox4,
+                            list.CheckBox5, list.CheckBox6})
+        if (b->visible() && b->enabled() && !b->checked()) {
+            ASSERT_TRUE(b->userClick());
+        }
+    type(*list.Edit8, "0,9");
+    click(*list.Button2);
+    p.messages().clear();
+    click(*list.Button8); // "Далее"
+    TForm15& teo = prog.form15();
+    ASSERT_TRUE(teo.visible()) << p.messages().texts().join("|").toStdString();
+    type(*teo.Edit1, "1480");
+    for (int r = 1; r <= 7; ++r)
+        type(*teo.row(r).cost, QString::number(40 + 20 * r));
+    click(*teo.Button3);
+    click(*teo.Button9); // "Отчеты"
+    TForm52& documents = prog.form52();
+    ASSERT_TRUE(documents.visible());
+    const QString path = p.path("Doc/Мероприятие 3 Автоматизация теплового узла.rtf");
+    click(*documents.measureButton(3));
+    ASSERT_TRUE(QFileInfo::exists(path)) << p.messages().texts().join("|").toStdString();
+    const QString alone = kv::RtfDocument::load(path).plainText();
+    QFile::remove(path);
+
+    // The mixing-pump tool's catalog, on the second pump of its duty point.
+    TForm21& mixing = openMixingPump(p);
+    type(*mixing.Edit1, "0,8");
+    type(*mixing.Edit2, "150");
+    type(*mixing.Edit3, "70");
+    type(*mixing.Edit4, "4");
+    click(*mixing.Button1);
+    click(*mixing.Button2);
+    TForm19& catalog = prog.form19();
+    ASSERT_TRUE(catalog.visible());
+    const QStringList fitting{"СН 65-80", "СН 50-100", "СН 100-70"};
+    ASSERT_EQ(visibleNames(catalog), fitting);
+    click(*catalog.Button4);
+    ASSERT_EQ(catalog.DBEdit1->text(), "СН 50-100");
+    p.messages().clear();
+
+    click(*documents.measureButton(3));
+    ASSERT_TRUE(QFileInfo::exists(path)) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+    // The document lists the pumps of its own duty points, as without the catalog shown.
+    EXPECT_EQ(kv::RtfDocument::load(path).plainText(), alone);
+
+    ASSERT_TRUE(catalog.visible());
+    EXPECT_EQ(catalog.Edit3->text(), "24,2");
+    EXPECT_EQ(catalog.Edit4->text(), "6,5");
+    EXPECT_EQ(catalog.DBEdit1->text(), "СН 50-100");
+    EXPECT_EQ(visibleNames(catalog), fitting);
+    // "Пересчет" shows the same pumps: they are the tool's.
+    click(*catalog.Button6);
+    EXPECT_EQ(visibleNames(catalog), fitting);
     EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
 }

@@ -2,6 +2,7 @@
 // values and tables, the calculator's hand-over, the gates (no saving, steps not
 // done, refused payback inputs), the report without a chosen pump, and the isolation of
 // the closed scheme's saving record from the other hot-water measures.
+#include "app/viz.h"
 #include "platform/report/rtf_document.h"
 #include "platform/text/numtext.h"
 #include "tests/hotwater_measures/closed_support.h"
@@ -313,3 +314,37 @@ TEST(ClosedSchemeReport, RoadFromTheHotWaterWindow)
 }
 
 } // namespace
+
+// The payback calculator of the tasks list open beside the measure: the document works
+// its payback out with the calculator and leaves it showing what was typed there and
+// what it calculated from that.
+TEST(ClosedSchemeReport, LeavesThePaybackToolOpenBesideAsItWas)
+{
+    TestProgram p;
+    measure(p, "2", "0,3");
+    click(*p.form1().N3);
+    choose(*program().form20().ListBox1, "Расчет срока окупаемости");
+    TForm39& calc = program().form39();
+    ASSERT_TRUE(calc.visible());
+    type(*calc.Edit1, "1500");
+    type(*calc.Edit2, "100");
+    type(*calc.Edit3, "300");
+    click(*calc.Button1);
+    const auto shown = [&] {
+        QStringList texts;
+        for (const kv::Edit* e : {calc.Edit1, calc.Edit2, calc.Edit3, calc.Edit4, calc.Edit5, calc.Edit6, calc.Edit7})
+            texts << e->text();
+        for (const kv::ComboBox* c : {calc.ComboBox1, calc.ComboBox2, calc.ComboBox3})
+            texts << c->text();
+        return texts;
+    };
+    const QStringList typed = shown();
+    ASSERT_FALSE(calc.Edit6->text().isEmpty()) << p.messages().texts().join("|").toStdString();
+    p.messages().clear();
+
+    click(*form76().Button14);
+    ASSERT_TRUE(QFileInfo::exists(p.path("Doc/Мероприятие_G1.rtf"))) << p.messages().texts().join("|").toStdString();
+    EXPECT_TRUE(reportText(p).contains("Затраты на внедрение: 450 тыс. руб."));
+    EXPECT_TRUE(calc.visible());
+    EXPECT_EQ(shown(), typed);
+}

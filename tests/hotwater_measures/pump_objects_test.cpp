@@ -1,11 +1,13 @@
 // The pump chosen for an object's valve measure belongs to that object: the pump
 // catalog browsed as a tool (the tasks list, the main menu) chooses for no measure, and
 // the catalog opened from an object's measure shows that object's own settings and pump.
+#include "equipment/nas.h"
 #include "hotwater_measures/gvsk.h"
 #include "hotwater_measures/gvskz.h"
 #include "hotwater_measures/nga.h"
 #include "platform/files/files.h"
 #include "platform/report/rtf_document.h"
+#include "tests/hotwater_measures/closed_support.h"
 #include "tests/hotwater_measures/measure_objects.h"
 
 #include <functional>
@@ -284,3 +286,72 @@ TEST(PumpOfAnObject, ARestoreLeavesTheToolItsPump)
 }
 
 } // namespace
+
+// The circulation pump of an object's closed scheme: the catalog of pump curves opened
+// for it and not chosen from (still waiting, or closed as the selection moved to another
+// object and the school was chosen back) is the same window the main menu and the
+// mixing-pump tool browse. Browsed so, it offers its «Выход», and nothing the user picks
+// there becomes the measure's pump.
+TEST(PumpOfAnObject, TheCurveCatalogLeftByTheClosedSchemeChoosesForNoMeasure)
+{
+    const struct Tool {
+        const char* name;
+        std::function<void(TestProgram&)> open;
+    } tools[] = {
+        {"the main menu's catalog", [](TestProgram& p) { click(*p.form1().N15); }},
+        {"the mixing-pump tool",
+         [](TestProgram& p) {
+             openTaskTool(p, "Выбор подмешивающего насоса");
+             TForm21& mixing = p.program().form21();
+             ASSERT_TRUE(mixing.visible());
+             type(*mixing.Edit1, "0,8");
+             type(*mixing.Edit2, "150");
+             type(*mixing.Edit3, "70");
+             type(*mixing.Edit4, "4");
+             click(*mixing.Button1);
+             click(*mixing.Button2);
+         }},
+    };
+    for (const bool closedByADoor : {false, true}) {
+        for (const Tool& tool : tools) {
+            SCOPED_TRACE(tool.name);
+            SCOPED_TRACE(closedByADoor ? "closed by a click on another object" : "still waiting for «Выбрать»");
+            TestProgram p;
+            const QString school = sampleObject();
+            createObject(p, kHouseType, "Дом 2", "6000");
+            choose(*p.form1().ListBox1, school);
+            openHotWaterMeasureFor(p, school, &TForm75::Button2);
+            ASSERT_TRUE(form76().visible()) << p.messages().texts().join(" | ").toStdString();
+            savingOfMode1();
+            click(*form76().Button15);
+            click(*form76().Button12);
+            TForm77& pump = form77();
+            ASSERT_TRUE(pump.visible());
+            type(*pump.Edit1, "150");
+            type(*pump.Edit2, "100");
+            click(*pump.Button2);
+            TForm19& catalog = program().form19();
+            ASSERT_TRUE(catalog.visible());
+            ASSERT_TRUE(catalog.Button8->visible());
+            if (closedByADoor) {
+                p.messages().answer(kv::Answer::No);
+                choose(*p.form1().ListBox1, "Дом 2");
+                ASSERT_FALSE(catalog.visible()) << p.messages().texts().join(" | ").toStdString();
+                choose(*p.form1().ListBox1, school);
+            }
+            p.messages().clear();
+
+            tool.open(p);
+            ASSERT_TRUE(catalog.visible());
+            EXPECT_EQ(catalog.frameTitle(), catalog.caption());
+            EXPECT_TRUE(catalog.Button1->visible());
+            EXPECT_FALSE(catalog.Button8->visible());
+            // Another pump than the first, left by the way the window offers.
+            click(*catalog.Button4);
+            click(*(catalog.Button8->visible() ? catalog.Button8 : catalog.Button1));
+            EXPECT_FALSE(catalog.visible());
+            EXPECT_FALSE(pump.pumpChosen());
+            EXPECT_EQ(pump.Label6->caption(), "");
+        }
+    }
+}

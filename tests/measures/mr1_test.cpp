@@ -2,6 +2,7 @@
 // another window through CalculatePayback without being shown.
 #include "app/viz.h"
 #include "measures/gr6.h"
+#include "envelope/dpz.h"
 #include "measures/mr1.h"
 #include "platform/text/numtext.h"
 #include "tests/support/harness.h"
@@ -144,4 +145,40 @@ TEST(PaybackWindow, ChartSavedIntoTheWorkingFolder)
     click(*chart.Button1);
     EXPECT_EQ(p.messages().last(), "Диаграмма сохранена в рабочей папке Bmp - teo.bmp");
     EXPECT_GT(QFileInfo(p.workFolder() + "/Bmp/teo.bmp").size(), 0);
+}
+
+// The calculator's "Диаграмма" draws its own cash flow, though another tool drew its
+// chart from the shared chart rows since (the consumption dynamics of the tasks list).
+TEST(PaybackCalculator, ItsChartShowsItsOwnCashFlowAfterAnotherToolsChart)
+{
+    TestProgram p;
+    click(*p.form1().N3);
+    choose(*p.program().form20().ListBox1, "Расчет срока окупаемости");
+    TForm39& calc = p.program().form39();
+    ASSERT_TRUE(calc.visible());
+    click(*calc.Button1);
+    ASSERT_FALSE(calc.Edit6->text().isEmpty()) << p.messages().texts().join("|").toStdString();
+    TForm40& chart = p.program().form40();
+    const auto points = [&] {
+        QStringList out;
+        for (const auto& point : chart.Series1->points())
+            out << point.label + " " + kv::floatToStr(point.value);
+        return out;
+    };
+    click(*calc.Button3);
+    ASSERT_TRUE(chart.visible());
+    const QStringList own = points();
+    ASSERT_FALSE(own.isEmpty());
+    click(*chart.Button2);
+
+    choose(*p.program().form20().ListBox1, "Составление динамики и определение удельных показателей эффективности");
+    TForm32& dynamics = p.program().form32();
+    ASSERT_TRUE(dynamics.visible());
+    click(*dynamics.Button2); // "Расчет Q"
+    click(*dynamics.Button3); // "Динамика"
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    click(*calc.Button3);
+    ASSERT_TRUE(chart.visible());
+    EXPECT_EQ(points(), own);
 }
