@@ -566,6 +566,12 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
             click(*p.program().form45().Button1);
             EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
             EXPECT_EQ(schoolShows(p, c.unit), c.shown);
+            // A copy of the school takes its choices as they stand in those lists.
+            p.messages().clear();
+            choose(*p.form1().ListBox1, kSchool);
+            click(*p.form1().N29);
+            EXPECT_EQ(p.messages().texts(), QStringList{});
+            EXPECT_EQ(scalarOf(db, "select count(*) from main"), "2");
         } else {
             EXPECT_FALSE(p.program().form45().visible());
             const QString said = p.messages().texts().join('\n');
