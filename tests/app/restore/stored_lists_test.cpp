@@ -34,6 +34,8 @@
 #include <functional>
 #include <map>
 
+#include <sqlite3.h>
+
 using namespace kvtest;
 
 namespace {
@@ -598,18 +600,37 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
             }
         }
 
-        // Without the stamp beside it nothing says the program accepted its lists.
-        if (c.kept)
-            QFile::remove(backup::stampFile(db));
-        const QByteArray refused = fileBytes(db);
-        p.messages().clear();
-        p.messages().answer(kv::Answer::No);
-        p.messages().answer(kv::Answer::No);
-        EXPECT_THROW(p.start(), ProgramError);
-        const QStringList said = p.messages().texts();
-        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
-        EXPECT_TRUE(said.at(0).startsWith(head)) << said.at(0).toStdString();
-        EXPECT_TRUE(namesItem(said.at(0))) << said.at(0).toStdString();
-        EXPECT_EQ(fileBytes(db), refused);
+        // Without the stamp beside it nothing says the program accepted its lists; nor
+        // in a file of an earlier edition of the program, which kept no record of them.
+        const auto refusedAtStart = [&](const char* road) {
+            SCOPED_TRACE(road);
+            const QByteArray refused = fileBytes(db);
+            p.messages().clear();
+            p.messages().answer(kv::Answer::No);
+            p.messages().answer(kv::Answer::No);
+            EXPECT_THROW(p.start(), ProgramError);
+            const QStringList said = p.messages().texts();
+            ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+            EXPECT_TRUE(said.at(0).startsWith(head)) << said.at(0).toStdString();
+            EXPECT_TRUE(namesItem(said.at(0))) << said.at(0).toStdString();
+            EXPECT_EQ(fileBytes(db), refused);
+        };
+        if (!c.kept) {
+            refusedAtStart("the public type list held to the shipped one");
+            continue;
+        }
+        const QByteArray stamp = fileBytes(backup::stampFile(db));
+        QFile::remove(backup::stampFile(db));
+        refusedAtStart("no stamp beside the file");
+        writeFileBytes(backup::stampFile(db), stamp);
+        {
+            // Through SQLite itself: the program's connection drops no table.
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(h, "drop table kv_accepted_lists", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+            ASSERT_EQ(scalarOf(db, "select count(*) from sqlite_master where name = 'kv_accepted_lists'"), "0");
+        }
+        refusedAtStart("no record in the file");
     }
 }
