@@ -594,6 +594,27 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
             EXPECT_EQ(p.messages().texts(), QStringList{});
             EXPECT_EQ(schoolShows(p, c.unit), c.shown);
             p.stop();
+
+            // A menu's restore of the backup broken off at the swap: its finished file,
+            // written anew (no number of a stamp, no record), is checked against the live
+            // file's lists as the menu checks it, put in place at the next start, and
+            // the program starts on it without a word more.
+            const QString rebuilt = backup::rebuiltFile(db);
+            ASSERT_TRUE(QFile::copy(db, rebuilt));
+            {
+                sqlite3* h = nullptr;
+                ASSERT_EQ(sqlite3_open(QFile::encodeName(rebuilt).constData(), &h), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(h, "drop table kv_accepted_lists; pragma user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(h);
+            }
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            p.start();
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Восстановление базы данных завершено"));
+            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
+            p.stop();
+            QFile::remove(backup::keptDamagedFile(db));
             {
                 kv::Database other(db);
                 other.exec(QStringLiteral("update main set Nam = Nam || '' where Nom = 1"));
