@@ -487,12 +487,13 @@ struct EditionCase {
 // The user's own backup of a file of another catalog edition, made after an object chose
 // an item the shipped list places elsewhere: restored from the menu, it is taken where the
 // windows find that item by its name (the open file's list shows it at the object's
-// position), and the object's windows show what it chose; the public buildings' type list,
-// whose room norms the microclimate step takes by position, is still refused. The file
-// then loses its stamp (written after the program's end): the next start finds its lists
-// as the program recorded them accepted and starts without a word, the windows showing the
-// same; without the stamp beside it the file is held to the shipped lists and refused,
-// naming the item and the object.
+// position), the object's windows show what it chose and a copy of it is made; the public
+// buildings' type list, whose room norms the microclimate step takes by position, is still
+// refused. The file then loses its stamp (written after the program's end): the next start
+// finds its lists as the program recorded them accepted and starts without a word, the
+// windows showing the same, as it does on the backup's restore broken off at the swap and
+// finished at a start; without the stamp beside it, or without the record, the file is held
+// to the shipped lists and refused, naming the item and the object.
 TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
@@ -502,7 +503,7 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
     const QString renamedUnit = "Я" + unit.mid(1);
     const QString industrial = "update fo2 set Lst = 1, Co1 = 0, Co2 = 0";
     const QString school = QStringLiteral("Учебные заведения (школы, училища, техникумы)");
-    std::vector<EditionCase> cases = {
+    const std::vector<EditionCase> cases = {
         {"a window unit renamed",
          {QStringLiteral("update okn set nam = '%1' where nam = '%2'").arg(renamedUnit, unit)},
          QStringLiteral("update fo11 set Ind = %1").arg(listItems(db, "okn", "nam", "").size() - 1),
