@@ -5,6 +5,7 @@
 #include "app/me3.h"
 #include "app/program.h"
 #include "app/restore_progress.h"
+#include "platform/db/db.h"
 #include "platform/files/files.h"
 #include "platform/files/process_lock.h"
 #include "platform/text/program_error.h"
@@ -118,6 +119,18 @@ bool offerFinishing(const QString& database, QString* lead, bool* declined = nul
     } catch (const ProgramError& e) {
         kv::messages().showMessage(QStringLiteral("Восстановление базы данных не завершено\r") + e.message());
         return false;
+    }
+    if (whole) {
+        // Checked just now against the whole live file's lists, as the menu's restore
+        // checks it: vouched for as that restore's file is (stamped, its lists recorded
+        // as accepted), so the start does not hold the user's own backup of a file of
+        // another catalog edition to the shipped lists alone.
+        try {
+            kv::Database placed(database);
+            backup::stampDatabase(placed);
+        } catch (const ProgramError&) {
+            // Unstamped, the start checks the file whole against the shipped lists.
+        }
     }
     QString done = QStringLiteral("Восстановление базы данных завершено");
     // A whole live file is kept as well: nothing the user had is lost by finishing.

@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -177,20 +178,48 @@ extern const char* const kChosenByPosition[4];
 const Choices& drawnFrom(const ObjectChoices& objects, const char* target);
 // Whether every position the objects chose shows the same in both lists.
 bool samePlaces(const Choices& chosen, const QStringList& a, const QStringList& b, bool firstForNone = false);
+// Lists an archive's lists may be held to besides the shipped ones, for the lists whose
+// item every window finds by its name (all but the type list of the public buildings,
+// whose room norms the microclimate window takes by position): the open file's, attached
+// as `liveSchema` (the user's own backup of the file the program works on), or, for the
+// file the program starts on, the lists the program recorded in that file as accepted
+// when it last stamped it (kv_accepted_lists: a digest of each list bound to `token`, the
+// number of the stamp beside the file).
+struct OtherLists {
+    QString liveSchema;
+    std::map<QString, QByteArray> recorded; // list key -> digest
+    long long token = 0;
+    bool any() const { return !liveSchema.isEmpty() || !recorded.empty(); }
+};
+
 // The first premises choices for which the windows would show in `lists` another building
-// type than in the shipped lists (each found by its name, as pot::typeOfChoice finds it);
-// nullptr when every object keeps its type.
-const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogLists& lists);
+// type than in the shipped lists (each found by its name, as pot::typeOfChoice finds it)
+// and, given `other`, than in those lists too; nullptr when every object keeps its type.
+// `reference` in place of the shipped lists, where given.
+const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogLists& lists, const CatalogLists* other = nullptr,
+                                    const CatalogLists* reference = nullptr);
 // The refusal of type lists that would give objects other types, naming `first`'s object.
-QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const CatalogLists& lists, const PremisesChoice& first);
+QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const CatalogLists& lists, const PremisesChoice& first,
+                           const CatalogLists* other = nullptr);
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as the
 // archive open on `h` holds it, against the shipped list at every position an object
 // chose: the first object that would take another item, said; empty when none would.
-// A list whose item the windows find by its name (the light openings, window units,
-// hot-water consumer types and appliances) counts as kept also where the live file
-// attached as `liveSchema` (when given) shows the archive's item at the position: the
-// user's own backup of the file the program works on.
-QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const QString& liveSchema = {});
+// A list whose item the windows find by its name counts as kept also where `other`
+// shows the archive's item at the position (the open file's list, or the archive's own
+// list where it is the one the program recorded as accepted).
+QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const OtherLists& other = {});
+// The type lists of `other` as movedItems holds them (the open file's, or the archive's
+// own `lists` where every one of them is as the program recorded it); nullopt where there
+// are none.
+std::optional<CatalogLists> otherTypeLists(sqlite3* h, const OtherLists& other, const CatalogLists& lists);
+// The windows take an object's type list by the name of its building kind: where the
+// archive's kind list (`kinds`) names another kind at an object's position than the
+// shipped list does, the positions chosen in the type lists of the classes are gathered
+// anew by the kind's name.
+void classTypesByKindName(ObjectChoices& objects, const QStringList& kinds);
+// The record of accepted lists for the file open on `h` (attached as `schema`): each list
+// the windows find by name, with its digest bound to `token`.
+std::vector<std::pair<QString, QByteArray>> acceptedListDigests(sqlite3* h, const QString& schema, long long token);
 
 // --- The check of an archive (checks.cpp) ---
 
@@ -205,8 +234,14 @@ struct CheckedArchive {
 // The checks of checkArchive on any database file of the program, said in `words`:
 // what its objects choose and the lists they chose from. Given `liveFile`, the lists
 // whose item the windows find by its name are compared with its lists too (movedItems).
+// Given `stampToken` (the number of the stamp beside the file the program starts on), the
+// lists the program recorded in the file as accepted count as such while the file still
+// carries that number and each list is as recorded.
 std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& tell, const CheckWords& words,
-                                              const QString& liveFile = {});
+                                              const QString& liveFile = {}, long long stampToken = 0);
+
+// The table of the record of accepted lists in a database file of the program.
+extern const char* const kAcceptedListsTable; // "kv_accepted_lists"
 
 // What the objects of the archive `sourceFile` choose and the lists they chose from,
 // from its check (made again when the file changed since).

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace backup::restore {
 
@@ -70,8 +71,38 @@ void checkArchive(const QString& path, const Tell& progress, const QString& live
     checkedFiles()[fileStamp(path)] = checkDatabase(path, progress, archiveWords(), liveFile);
 }
 
+const char* const kAcceptedListsTable = "kv_accepted_lists";
+
+namespace {
+
+// The lists the program recorded in the file open on `h` as accepted, where the file still
+// carries the number of the stamp beside it (`token`): nothing otherwise, or where the
+// record does not read.
+void readAcceptedLists(sqlite3* h, long long token, OtherLists& other)
+{
+    try {
+        kv::dbi::Stmt version(h, QStringLiteral("PRAGMA main.user_version"));
+        if (!version.step() || sqlite3_column_int64(version.get(), 0) != token)
+            return;
+        kv::dbi::Stmt exists(h, QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = ?1"));
+        sqlite3_bind_text(exists.get(), 1, kAcceptedListsTable, -1, SQLITE_STATIC);
+        if (!exists.step() || sqlite3_column_int64(exists.get(), 0) == 0)
+            return;
+        kv::dbi::Stmt rows(h, QStringLiteral("SELECT list, digest FROM main.%1").arg(QLatin1String(kAcceptedListsTable)));
+        std::map<QString, QByteArray> recorded;
+        while (rows.step())
+            recorded[textAt(rows.get(), 0)] = textAt(rows.get(), 1).toLatin1();
+        other.recorded = std::move(recorded);
+        other.token = token;
+    } catch (const ProgramError&) {
+        // A record that does not read vouches for nothing: the shipped lists alone.
+    }
+}
+
+} // namespace
+
 std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& progress, const CheckWords& words,
-                                              const QString& liveFile)
+                                              const QString& liveFile, long long stampToken)
 {
     const std::unique_ptr<kv::Database> db = openDatabaseFile(path);
     sqlite3* h = db->handle();
@@ -130,8 +161,10 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
             }
             // Every object keeps the item it chose by its position in a list: a list of
             // another edition of its catalog would give it another item, unless the live
-            // file it would replace shows that item there too (a backup of that file).
+            // file it would replace shows that item there too (a backup of that file), or
+            // the list is one the program recorded in this file as accepted.
             // Attached only now: SQLite's quick check above reads every attached file.
+            OtherLists other;
             const bool live = !liveFile.isEmpty() && QFileInfo(liveFile).isFile()
                 && QFileInfo(liveFile).canonicalFilePath() != QFileInfo(path).canonicalFilePath() && [&] {
                        try {
@@ -141,27 +174,40 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
                            return false; // compared with the shipped lists alone
                        }
                    }();
-            const QString moved = movedItems(h, gathered->objects, false, live ? QStringLiteral("kv_live") : QString());
-            if (live) {
-                try {
-                    db->exec(QStringLiteral("DETACH DATABASE kv_live"));
-                } catch (const ProgramError&) {
+            if (live)
+                other.liveSchema = QStringLiteral("kv_live");
+            else if (stampToken != 0)
+                readAcceptedLists(h, stampToken, other);
+            struct Detach {
+                kv::Database& db;
+                bool live;
+                ~Detach()
+                {
+                    if (!live)
+                        return;
+                    try {
+                        db.exec(QStringLiteral("DETACH DATABASE kv_live"));
+                    } catch (const ProgramError&) {
+                    }
                 }
-            }
+            } detach{*db, live};
+            const QString moved = movedItems(h, gathered->objects, false, other);
             if (!moved.isEmpty())
                 refuse(moved);
             const QString lookup = lookupMisfit(h, gathered->objects, *gathered);
             if (!lookup.isEmpty())
                 refuse(lookup);
+            // The windows take an object's type list by its building kind's name.
+            readTypeLists(h, QStringLiteral("main"), checked->lists);
+            const CatalogLists& lists = checked->lists;
+            classTypesByKindName(gathered->objects, lists.kinds);
             // The type lists of the classes and of the ventilation characteristics: an
             // object keeps the type at the place it chose in its class's list.
-            if (const QString moved = movedItems(h, gathered->objects, true); !moved.isEmpty())
+            if (const QString moved = movedItems(h, gathered->objects, true, other); !moved.isEmpty())
                 refuse(moved);
             // The microclimate window shows an object's type from the type list of its
             // class: a catalog whose classes leave that list short shows no type, and
             // every window that reads the type says none is chosen.
-            readTypeLists(h, QStringLiteral("main"), checked->lists);
-            const CatalogLists& lists = checked->lists;
             for (int c = 0; c < kTypeClasses; ++c) {
                 const auto [position, object] = largest(gathered->objects.classTypes[c]);
                 if (position >= lists.classTypes[c].size())
@@ -173,9 +219,12 @@ std::shared_ptr<CheckedArchive> checkDatabase(const QString& path, const Tell& p
             }
             // Every object's building type as the systems analysis finds it by name from
             // its premises choices, the type list's first where they name none: a type
-            // catalog that puts another type first moves those objects.
-            if (const PremisesChoice* first = misplacedType(gathered->objects.types, lists))
-                refuse(misplacedTypesSaid(h, gathered->objects.types, lists, *first));
+            // catalog that puts another type first moves those objects (unless the other
+            // lists show them the same type).
+            const std::optional<CatalogLists> otherTypes = other.any() ? otherTypeLists(h, other, lists) : std::nullopt;
+            const CatalogLists* kept = otherTypes ? &*otherTypes : nullptr;
+            if (const PremisesChoice* first = misplacedType(gathered->objects.types, lists, kept))
+                refuse(misplacedTypesSaid(h, gathered->objects.types, lists, *first, kept));
         },
         words.unreadable);
     // Only what the objects choose is kept; the catalogs' names go with the check.

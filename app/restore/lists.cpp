@@ -10,6 +10,7 @@
 #include "platform/db/sqlite_util.h"
 #include "platform/text/program_error.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
@@ -131,6 +132,7 @@ namespace {
 // the list shows that item at its position, so an archive's list is compared with the
 // shipped one at every position an object of the archive chose.
 struct StoredList {
+    const char* key;     // the list's name in the record of accepted lists (kv_accepted_lists)
     const char* table;   // the declared position: object table, field and catalog
     const char* field;
     const char* catalog;
@@ -168,33 +170,33 @@ namespace {
 const std::vector<StoredList>& storedLists()
 {
     static const std::vector<StoredList> lists = {
-        {"fo2", "Co1", "nto", "вид здания", "видов зданий", false,
+        {"nto", "fo2", "Co1", "nto", "вид здания", "видов зданий", false,
          [](sqlite3* h, const QString& s) { return distinctList(h, s, "nto", "zdn"); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&o.kinds}; }},
-        {"fo2", "Co1", "ntp", "категорию работ", "категорий работ", false,
+        {"ntp", "fo2", "Co1", "ntp", "категорию работ", "категорий работ", false,
          [](sqlite3* h, const QString& s) { return distinctList(h, s, "ntp", "kat"); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&o.categories}; }},
-        {"fo2", "Co2", "ud", "тип здания", "типов зданий производственных помещений", true, classTypeList<kIndustrialTypes>,
+        {"ud/industrial", "fo2", "Co2", "ud", "тип здания", "типов зданий производственных помещений", true, classTypeList<kIndustrialTypes>,
          classTypesChosen<kIndustrialTypes>},
-        {"fo2", "Co2", "ud", "тип здания", "типов зданий детских учреждений", true, classTypeList<kNurseryTypes>,
+        {"ud/nursery", "fo2", "Co2", "ud", "тип здания", "типов зданий детских учреждений", true, classTypeList<kNurseryTypes>,
          classTypesChosen<kNurseryTypes>},
-        {"fo2", "Co2", "ud", "тип здания", "типов жилых зданий", true, classTypeList<kResidentialTypes>,
+        {"ud/residential", "fo2", "Co2", "ud", "тип здания", "типов жилых зданий", true, classTypeList<kResidentialTypes>,
          classTypesChosen<kResidentialTypes>},
-        {"fo2", "Co2", "ud", "тип здания", "типов общественных зданий", true, classTypeList<kPublicTypes>,
+        {"ud/public", "fo2", "Co2", "ud", "тип здания", "типов общественных зданий", true, classTypeList<kPublicTypes>,
          classTypesChosen<kPublicTypes>},
-        {"fo0v", "Tip", "ud", "тип здания системы вентиляции", "типов зданий с вентиляционной характеристикой", false,
+        {"ud/ventilated", "fo0v", "Tip", "ud", "тип здания системы вентиляции", "типов зданий с вентиляционной характеристикой", false,
          [](sqlite3* h, const QString& s) { return distinctList(h, s, "ud", "Tip", QStringLiteral("where vn<>0")); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&o.ventilated}; }},
-        {"fo6", "Co1", "psto", "световой проем", "световых проемов", false,
+        {"psto", "fo6", "Co1", "psto", "световой проем", "световых проемов", false,
          [](sqlite3* h, const QString& s) { return listOf(h, s, QStringLiteral("psto")); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&drawnFrom(o, "psto.zsp")}; }},
-        {"fo11", "Ind", "okn", "стеклопакет", "стеклопакетов", false,
+        {"okn", "fo11", "Ind", "okn", "стеклопакет", "стеклопакетов", false,
          [](sqlite3* h, const QString& s) { return listOf(h, s, QStringLiteral("okn")); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&drawnFrom(o, "okn.nam")}; }},
-        {"gvss", "C1", "gvs", "тип потребителя горячей воды", "типов потребителей", false,
+        {"gvs", "gvss", "C1", "gvs", "тип потребителя горячей воды", "типов потребителей", false,
          [](sqlite3* h, const QString& s) { return listOf(h, s, QStringLiteral("gvs")); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&o.consumers[0], &o.consumers[1]}; }},
-        {"gvss", "C3", "gvsp", "тип прибора", "типов приборов", false,
+        {"gvsp", "gvss", "C3", "gvsp", "тип прибора", "типов приборов", false,
          [](sqlite3* h, const QString& s) { return listOf(h, s, QStringLiteral("gvsp")); },
          [](const ObjectChoices& o) { return std::vector<const Choices*>{&o.appliances[0], &o.appliances[1]}; }},
     };
@@ -341,11 +343,35 @@ const CatalogLists& shippedTypeLists()
 
 } // namespace
 
-const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogLists& lists)
+namespace {
+
+// Whether the windows show the object of premises choices `c` the same type in `lists`
+// as in `reference`, or, given `other`, as in those.
+bool typeKept(const CatalogLists& lists, const PremisesChoice& c, const CatalogLists& reference, const CatalogLists* other)
 {
-    const CatalogLists& shipped = shippedTypeLists();
+    const QString shown = typeShown(lists, c);
+    if (shown == typeShown(reference, c))
+        return true;
+    if (!other)
+        return false;
+    // A public building's room norms follow its type's position in the shipped list
+    // (movedItems holds the positions inside it to it): a position past its end has
+    // none, whatever other lists show there.
+    const int lst = asChoice(c[0]);
+    if (lst == 0 && pot::kindOfName(lists.kinds.value(asChoice(c[1]))) == 3
+        && asChoice(c[2]) >= shippedTypeLists().classTypes[kPublicTypes].size())
+        return false;
+    return shown == typeShown(*other, c);
+}
+
+} // namespace
+
+const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogLists& lists, const CatalogLists* other,
+                                    const CatalogLists* reference)
+{
+    const CatalogLists& against = reference ? *reference : shippedTypeLists();
     for (const auto& [choice, who] : types)
-        if (typeShown(lists, choice) != typeShown(shipped, choice))
+        if (!typeKept(lists, choice, against, other))
             return &choice;
     return nullptr;
 }
@@ -353,7 +379,8 @@ const PremisesChoice* misplacedType(const PremisesChoices& types, const CatalogL
 // The refusal of type lists that would give objects other types: the types they lack
 // (or, lacking none, that they order them otherwise) and the first object that would
 // change its type, with how many would.
-QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const CatalogLists& lists, const PremisesChoice& first)
+QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const CatalogLists& lists, const PremisesChoice& first,
+                           const CatalogLists* other)
 {
     const CatalogLists& shipped = shippedTypeLists();
     QStringList lacking;
@@ -362,7 +389,7 @@ QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const Catal
             lacking << QStringLiteral("«%1»").arg(t);
     long long moved = 0;
     for (const auto& [choice, who] : types)
-        if (typeShown(lists, choice) != typeShown(shipped, choice))
+        if (!typeKept(lists, choice, shipped, other))
             moved += who.objects;
     QString said = catalogSaid(QStringLiteral("ud"), true);
     if (lacking.isEmpty())
@@ -384,35 +411,122 @@ QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const Catal
     return said;
 }
 
+namespace {
+
+// The digest of a list in the record of accepted lists: its items in order, bound to the
+// number of the stamp the record was written with.
+QByteArray listDigest(long long token, const QStringList& items)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(token));
+    for (const QString& item : items) {
+        hash.addData(QByteArrayView("\x1e", 1));
+        hash.addData(item.toUtf8());
+    }
+    return hash.result().toHex();
+}
+
+// Whether `items` are the list `key` as the program recorded it accepted.
+bool recordedAsAccepted(const OtherLists& other, const char* key, const QStringList& items)
+{
+    const auto r = other.recorded.find(QLatin1String(key));
+    return r != other.recorded.end() && r->second == listDigest(other.token, items);
+}
+
+// The public buildings' type list: the microclimate window takes a room kind's norms by
+// its position there, as the shipped list places it, so it is held to the shipped list
+// alone; every other list's item the windows find by its name.
+bool foundByName(const StoredList& list) { return QLatin1String(list.key) != QLatin1String("ud/public"); }
+
+} // namespace
+
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as
 // the archive open on `h` holds it, against the shipped list at every position an object
 // chose (or, for a list whose item the windows find by its name, against the list of the
-// live file attached as `liveSchema`): the first object that would take another item,
-// said; empty when none would.
-QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const QString& liveSchema)
+// live file or the list the program recorded as accepted, `other`): the first object that
+// would take another item, said; empty when none would.
+QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const OtherLists& other)
 {
     for (std::size_t i = 0; i < storedLists().size(); ++i) {
         const StoredList& list = storedLists()[i];
         if ((QLatin1String(list.catalog) == QLatin1String("ud")) != typeLists)
             continue;
-        // The building kinds, work categories and types stand for the norms and classes
-        // the program's maps give their shipped positions: those lists are held to the
-        // shipped ones alone.
-        std::optional<QStringList> live;
-        const bool byName = std::any_of(std::begin(kChosenByPosition), std::end(kChosenByPosition),
-                                        [&](const char* t) { return QLatin1String(t) == QLatin1String(list.catalog); });
-        if (byName && !liveSchema.isEmpty()) {
+        const QStringList archive = list.read(h, QStringLiteral("main"));
+        std::optional<QStringList> kept;
+        if (foundByName(list) && !other.liveSchema.isEmpty()) {
             try {
-                live = list.read(h, liveSchema);
+                kept = list.read(h, other.liveSchema);
             } catch (const ProgramError&) {
                 // A live list that does not read vouches for nothing.
             }
+        } else if (foundByName(list) && recordedAsAccepted(other, list.key, archive)) {
+            kept = archive;
         }
-        const QString said = movedItemSaid(h, list, list.read(h, QStringLiteral("main")), shippedList(i), list.chosen(objects), live);
+        const QString said = movedItemSaid(h, list, archive, shippedList(i), list.chosen(objects), kept);
         if (!said.isEmpty())
             return said;
     }
     return QString();
+}
+
+std::optional<CatalogLists> otherTypeLists(sqlite3* h, const OtherLists& other, const CatalogLists& lists)
+{
+    if (!other.liveSchema.isEmpty()) {
+        try {
+            CatalogLists live;
+            readTypeLists(h, other.liveSchema, live);
+            return live;
+        } catch (const ProgramError&) {
+            return std::nullopt;
+        }
+    }
+    if (other.recorded.empty() || !recordedAsAccepted(other, "nto", lists.kinds) || !recordedAsAccepted(other, "ntp", lists.categories)
+        || !recordedAsAccepted(other, "ud", lists.types) || !recordedAsAccepted(other, "ud/ventilated", lists.ventilated)
+        || !recordedAsAccepted(other, "ud/industrial", lists.classTypes[kIndustrialTypes])
+        || !recordedAsAccepted(other, "ud/nursery", lists.classTypes[kNurseryTypes])
+        || !recordedAsAccepted(other, "ud/residential", lists.classTypes[kResidentialTypes]))
+        return std::nullopt;
+    // The public buildings' list is held to the shipped one by position (movedItems).
+    return lists;
+}
+
+void classTypesByKindName(ObjectChoices& objects, const QStringList& kinds)
+{
+    // The kind the windows take for position `p` of the archive's list, as a position
+    // of the shipped list (what typeClass reads); -1 for a name the program holds no
+    // norms for or a position off the list.
+    const auto byName = [&](long long p) -> long long {
+        if (p < 0 || p >= kinds.size())
+            return -1;
+        return pot::kindOfName(kinds.at(int(p))).value_or(-1);
+    };
+    const bool moved = std::any_of(objects.types.begin(), objects.types.end(), [&](const auto& t) {
+        return t.first[0] == 0 && byName(t.first[1]) != t.first[1];
+    });
+    if (!moved)
+        return;
+    for (Choices& c : objects.classTypes)
+        c.clear();
+    for (const auto& [choice, who] : objects.types) {
+        bool shown = false;
+        const int cls = typeClass(choice[0], choice[0] == 0 ? byName(choice[1]) : choice[1], &shown);
+        if (cls < 0)
+            continue;
+        Chooser& into = objects.classTypes[cls][shown ? choice[2] : 0];
+        if (into.objects == 0 || who.object < into.object)
+            into.object = who.object;
+        into.objects += who.objects;
+    }
+}
+
+std::vector<std::pair<QString, QByteArray>> acceptedListDigests(sqlite3* h, const QString& schema, long long token)
+{
+    std::vector<std::pair<QString, QByteArray>> out;
+    out.emplace_back(QStringLiteral("ud"), listDigest(token, distinctList(h, schema, "ud", "Tip")));
+    for (const StoredList& l : storedLists())
+        if (foundByName(l))
+            out.emplace_back(QString::fromLatin1(l.key), listDigest(token, l.read(h, schema)));
+    return out;
 }
 
 QStringList comparedPositions()

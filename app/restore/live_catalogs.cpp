@@ -40,7 +40,7 @@ bool liveCatalogsServeObjects(sqlite3* h, const QString& liveSchema, const Gathe
             return false;
         CatalogLists lists;
         readTypeLists(h, liveSchema, lists);
-        if (misplacedType(objects.types, lists))
+        if (misplacedType(objects.types, lists, nullptr, &archive))
             return false;
         bool same = samePlaces(objects.kinds, lists.kinds, archive.kinds) && samePlaces(objects.categories, lists.categories, archive.categories)
             && samePlaces(objects.ventilated, lists.ventilated, archive.ventilated);

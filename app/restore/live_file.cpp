@@ -15,6 +15,8 @@
 #include <QSaveFile>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -120,7 +122,28 @@ void stampDatabase(kv::Database& db)
     try {
         // A number of the program's own, never 0 (what SQLite gives a file nobody stamped).
         const qint32 token = qint32(QRandomGenerator::global()->bounded(1u, 0x7fffffffu));
-        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(token));
+        // With the number, the lists of the catalogs the objects choose from as they
+        // stand now, which the program accepts in a file it vouches for: a later start
+        // that finds the file changed since (the program killed after a write) holds its
+        // lists to these as well as to the shipped ones. Written with the number, in one
+        // transaction, so the record always carries the number it was made with.
+        std::vector<std::pair<QString, QByteArray>> accepted;
+        try {
+            accepted = restore::acceptedListDigests(db.handle(), QStringLiteral("main"), token);
+        } catch (const ProgramError&) {
+            accepted.clear(); // a list that does not read: no record, the shipped lists alone
+        }
+        {
+            kv::Transaction write(db);
+            db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (list TEXT PRIMARY KEY, digest TEXT NOT NULL)")
+                        .arg(QLatin1String(restore::kAcceptedListsTable)));
+            db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(restore::kAcceptedListsTable)));
+            for (const auto& [list, digest] : accepted)
+                db.exec(QStringLiteral("INSERT INTO %1 (list, digest) VALUES (?1, ?2)").arg(QLatin1String(restore::kAcceptedListsTable)),
+                        {list, QString::fromLatin1(digest)});
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(token));
+            write.commit();
+        }
         std::optional<Stamp> s = fileSide(db.path());
         if (!s)
             return;
@@ -151,7 +174,11 @@ void checkStartingDatabase(const QString& path)
                                     QStringLiteral("База данных %1 не читается программой").arg(file)};
     const QString damaged = QStringLiteral("База данных %1 повреждена").arg(file);
     try {
-        restore::checkDatabase(path, {}, words);
+        // The file's own record of the lists the program accepted counts only while the
+        // stamp beside it names the number the file carries: a file copied in from
+        // elsewhere, or one another program stamped, is held to the shipped lists alone.
+        const std::optional<Stamp> stamp = readStamp(path);
+        restore::checkDatabase(path, {}, words, {}, stamp ? stamp->token : 0);
     } catch (const ProgramError& e) {
         // Damage goes the damaged file's road (the start refused, the restore offered).
         if (e.message().startsWith(damaged))

@@ -160,10 +160,20 @@ QString objectLookupMisfit(sqlite3* h, const QString& table, long long object)
             if (position >= n)
                 return said(lst == 1 ? QStringLiteral("категория работ") : QStringLiteral("вид здания"), position, catalog, n);
             // The type within its class: a position in the type list of the chosen kind
-            // (or of the production premises), where the window shows that list.
+            // (or of the production premises), where the window shows that list. The
+            // window takes that list by the kind's name, wherever the file's kind list
+            // places it.
             const auto [hasType, type] = chosen(QStringLiteral("Co2"));
+            long long kind = position;
+            if (lst == 0 && position < 0) {
+                kind = -1;
+            } else if (lst == 0) {
+                kv::dbi::Stmt st(h, QStringLiteral("SELECT DISTINCT \"zdn\" FROM \"main\".\"nto\" ORDER BY 1 COLLATE KV LIMIT 1 OFFSET ?1"));
+                sqlite3_bind_int64(st.get(), 1, position);
+                kind = st.step() ? pot::kindOfName(textAt(st.get(), 0)).value_or(-1) : -1;
+            }
             bool shown = false;
-            const int cls = typeClass(lst, position, &shown);
+            const int cls = typeClass(lst, kind, &shown);
             if (hasType && shown && cls >= 0) {
                 const QString where = cls == kIndustrialTypes ? pot::industrialTypeListWhere()
                                                               : pot::typeListWhere(cls == kNurseryTypes ? 0 : cls == kResidentialTypes ? 1 : 3);

@@ -30,8 +30,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+
+#include <sqlite3.h>
 
 using namespace kvtest;
 
@@ -442,51 +445,214 @@ TEST(StartFile, ACatalogOfAnotherEditionIsSaidAtTheStart)
     }
 }
 
-// An archive whose window-unit list is of another edition (its first item renamed, so it
-// moves to the end and every item after it moves up) passes while no object chose a unit,
-// and a start on a file that does not open restores it, the edition's list with it. The
-// user then chooses the renamed unit for the school and makes a backup: restored from
-// the menu, the backup is taken (the open file's list shows the same unit where the
-// school chose it), and the school's window shows the unit it chose.
+namespace {
+
+// The rows of `catalog` whose `label` is `name` copied under `copy`.
+QStringList copiedRows(const QString& catalog, const QString& label, const QString& name, const QString& copy)
+{
+    return {QStringLiteral("create temp table kv_copy as select * from \"%1\" where \"%2\" = '%3'").arg(catalog, label, name),
+            QStringLiteral("update kv_copy set \"%1\" = '%2'").arg(label, copy),
+            QStringLiteral("insert into \"%1\" select * from kv_copy").arg(catalog), QStringLiteral("drop table kv_copy")};
+}
+
+// What the school's windows show of the choices a case makes: its building kind (or
+// work category) and type in the microclimate step, or its window unit.
+QStringList schoolShows(TestProgram& p, bool unit)
+{
+    if (unit)
+        return {reaches().at("fo11.Ind okn").shown(p)};
+    TForm2* f = buildingStep(p);
+    if (!f)
+        return {"the building calculation did not open: " + p.messages().texts().join('\n')};
+    const QStringList shown{f->ComboBox1->text(), f->ComboBox2->text()};
+    f->close();
+    return shown;
+}
+
+// The file the program works on made of an archive of another catalog edition, which
+// passed the checks while no object chose a changed item (a start on a file that does
+// not open restores it, the edition's lists with it), then the school given an item that
+// stands elsewhere in the shipped list.
+struct EditionCase {
+    const char* what;
+    QStringList edition; // the archive's catalogs, its objects choosing no changed item
+    QString choose;      // the school's choice in the edition's list, as the user makes it
+    QStringList shown;   // what the school's windows show of it
+    bool unit = false;   // a window unit (else the microclimate step's kind and type)
+    bool kept = true;    // false: a list the windows read by position, still refused
+};
+
+} // namespace
+
+// The user's own backup of a file of another catalog edition, made after an object chose
+// an item the shipped list places elsewhere: restored from the menu, it is taken where the
+// windows find that item by its name (the open file's list shows it at the object's
+// position), the object's windows show what it chose and a copy of it is made; the public
+// buildings' type list, whose room norms the microclimate step takes by position, is still
+// refused. The file then loses its stamp (written after the program's end): the next start
+// finds its lists as the program recorded them accepted and starts without a word, the
+// windows showing the same, as it does on the backup's restore broken off at the swap and
+// finished at a start; without the stamp beside it, or without the record, the file is held
+// to the shipped lists and refused, naming the item and the object.
 TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
 {
     TestProgram p(ProgramOptions{.settingsFile = true});
     const QString db = databaseOf(p);
     ASSERT_EQ(scalarOf(db, "select Ind from fo11 where Soot = 1"), "-1"); // no unit chosen
-    const QString first = listItems(db, "okn", "nam", "").first();
-    const QString renamed = "Я" + first.mid(1);
-    const QString edition = archiveChangedBy(
-        p, {QStringLiteral("update okn set nam = '%1' where nam = '%2'").arg(renamed, first)}, QDateTime(QDate(2024, 10, 3), QTime(0, 0, 0)));
+    const QString unit = listItems(db, "okn", "nam", "").first();
+    const QString renamedUnit = "Я" + unit.mid(1);
+    const QString industrial = "update fo2 set Lst = 1, Co1 = 0, Co2 = 0";
+    const QString school = QStringLiteral("Учебные заведения (школы, училища, техникумы)");
+    const std::vector<EditionCase> cases = {
+        {"a window unit renamed",
+         {QStringLiteral("update okn set nam = '%1' where nam = '%2'").arg(renamedUnit, unit)},
+         QStringLiteral("update fo11 set Ind = %1").arg(listItems(db, "okn", "nam", "").size() - 1),
+         {renamedUnit}, true},
+        {"a building kind renamed",
+         {industrial, "update nto set zdn = 'Я Детские дошкольные учреждения' where zdn like 'Детские%'"},
+         "update fo2 set Lst = 0, Co1 = 2, Co2 = 12", {"Общественные здания", school}},
+        {"a building kind added first",
+         QStringList{industrial} + copiedRows("nto", "zdn", "Общественные здания", "0 Общественные здания"),
+         "update fo2 set Lst = 0, Co1 = 4, Co2 = 12", {"Общественные здания", school}},
+        {"a work category added first", copiedRows("ntp", "kat", "Легкая Iа", "0 Легкая Iа"),
+         "update fo2 set Lst = 1, Co1 = 4, Co2 = 0", {"Средней тяжести IIб", "Гаражи"}},
+        {"an industrial building type added first", copiedRows("ud", "Tip", "Гаражи", "0 Гаражи"),
+         "update fo2 set Lst = 1, Co1 = 0, Co2 = 2", {"Легкая Iа", "Депо локомотивные и вагонные"}},
+        {"a public building type added first",
+         QStringList{industrial} + copiedRows("ud", "Tip", "Административные здания, конторы", "0 Административные здания, конторы"),
+         "update fo2 set Lst = 0, Co1 = 3, Co2 = 7", {"Общественные здания", "Клубы"}, false, false},
+    };
+    QStringList editions;
+    int second = 0;
+    for (const EditionCase& c : cases)
+        editions << archiveChangedBy(p, c.edition, QDateTime(QDate(2024, 10, 3), nthSecond(second)));
     p.stop();
+    const QString head = "База данных " + QDir::toNativeSeparators(db) + " не подходит программе: ";
 
-    ASSERT_TRUE(spoilPage(db, 1));
-    p.messages().clear();
-    p.messages().answer(kv::Answer::Yes);
-    {
-        RestoreWindowsAnswer windows({edition}, true);
-        p.start();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const EditionCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(spoilPage(db, 1));
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        {
+            RestoreWindowsAnswer windows({editions.at(qsizetype(i))}, true);
+            p.start();
+        }
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
+        QFile::remove(backup::keptDamagedFile(db));
+
+        // The school takes the item, at a position where the shipped list has another.
+        p.dm().database().exec(c.choose + " where Soot = 1");
+        ASSERT_EQ(schoolShows(p, c.unit), c.shown);
+        const QStringList before = QDir(p.workFolder()).entryList(QDir::Files);
+        click(*p.form1().N23);
+        QStringList made = QDir(p.workFolder()).entryList(QDir::Files);
+        for (const QString& a : before)
+            made.removeAll(a);
+        ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
+
+        p.messages().clear();
+        click(*p.form1().N24);
+        choose(*p.program().form46().ComboBox1, made.first());
+        click(*p.program().form46().Button1);
+        // The next case's backup may be made within the same second.
+        QFile::remove(QDir(p.workFolder()).filePath(made.first()));
+        // A refusal names the school and the item it chose that the list moves.
+        const auto namesItem = [&](const QString& said) {
+            return said.contains(kSchool)
+                && std::any_of(c.shown.begin(), c.shown.end(), [&](const QString& item) { return said.contains("«" + item + "»"); });
+        };
+        if (c.kept) {
+            ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+            click(*p.program().form45().Button1);
+            EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
+            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
+            // A copy of the school takes its choices as they stand in those lists.
+            p.messages().clear();
+            choose(*p.form1().ListBox1, kSchool);
+            click(*p.form1().N29);
+            EXPECT_EQ(p.messages().texts(), QStringList{});
+            EXPECT_EQ(scalarOf(db, "select count(*) from main"), "2");
+        } else {
+            EXPECT_FALSE(p.program().form45().visible());
+            const QString said = p.messages().texts().join('\n');
+            EXPECT_TRUE(namesItem(said)) << said.toStdString();
+            click(*p.program().form46().Button2);
+        }
+        p.stop();
+
+        // Written after the program's end: the stamp no longer names the file.
+        {
+            kv::Database other(db);
+            other.exec(QStringLiteral("update main set Nam = Nam || '' where Nom = 1"));
+            EXPECT_FALSE(backup::writtenLastByProgram(other));
+        }
+        p.messages().clear();
+        if (c.kept) {
+            p.start();
+            EXPECT_EQ(p.messages().texts(), QStringList{});
+            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
+            p.stop();
+
+            // A menu's restore of the backup broken off at the swap: its finished file,
+            // written anew (no number of a stamp, no record), is checked against the live
+            // file's lists as the menu checks it, put in place at the next start, and
+            // the program starts on it without a word more.
+            const QString rebuilt = backup::rebuiltFile(db);
+            ASSERT_TRUE(QFile::copy(db, rebuilt));
+            {
+                sqlite3* h = nullptr;
+                ASSERT_EQ(sqlite3_open(QFile::encodeName(rebuilt).constData(), &h), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(h, "drop table kv_accepted_lists; pragma user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(h);
+            }
+            p.messages().clear();
+            p.messages().answer(kv::Answer::Yes);
+            p.start();
+            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Восстановление базы данных завершено"));
+            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
+            p.stop();
+            QFile::remove(backup::keptDamagedFile(db));
+            {
+                kv::Database other(db);
+                other.exec(QStringLiteral("update main set Nam = Nam || '' where Nom = 1"));
+            }
+        }
+
+        // Without the stamp beside it nothing says the program accepted its lists; nor
+        // in a file of an earlier edition of the program, which kept no record of them.
+        const auto refusedAtStart = [&](const char* road) {
+            SCOPED_TRACE(road);
+            const QByteArray refused = fileBytes(db);
+            p.messages().clear();
+            p.messages().answer(kv::Answer::No);
+            p.messages().answer(kv::Answer::No);
+            EXPECT_THROW(p.start(), ProgramError);
+            const QStringList said = p.messages().texts();
+            ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+            EXPECT_TRUE(said.at(0).startsWith(head)) << said.at(0).toStdString();
+            EXPECT_TRUE(namesItem(said.at(0))) << said.at(0).toStdString();
+            EXPECT_EQ(fileBytes(db), refused);
+        };
+        if (!c.kept) {
+            refusedAtStart("the public type list held to the shipped one");
+            continue;
+        }
+        const QByteArray stamp = fileBytes(backup::stampFile(db));
+        QFile::remove(backup::stampFile(db));
+        refusedAtStart("no stamp beside the file");
+        writeFileBytes(backup::stampFile(db), stamp);
+        {
+            // Through SQLite itself: the program's connection drops no table.
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(h, "drop table kv_accepted_lists", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+            ASSERT_EQ(scalarOf(db, "select count(*) from sqlite_master where name = 'kv_accepted_lists'"), "0");
+        }
+        refusedAtStart("no record in the file");
     }
-    ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
-    EXPECT_TRUE(p.messages().texts().at(1).startsWith("Ранее сохраненная база данных восстановлена"));
-    QFile::remove(backup::keptDamagedFile(db));
-    const QStringList units = listItems(db, "okn", "nam", "");
-    ASSERT_EQ(units.last(), renamed);
-
-    // The school takes the renamed unit, at a position where the shipped list has another.
-    p.dm().database().exec(QStringLiteral("update fo11 set Ind = %1 where Soot = 1").arg(units.size() - 1));
-    const QStringList before = QDir(p.workFolder()).entryList(QDir::Files);
-    click(*p.form1().N23);
-    QStringList made = QDir(p.workFolder()).entryList(QDir::Files);
-    for (const QString& a : before)
-        made.removeAll(a);
-    ASSERT_EQ(made.size(), 1) << made.join(' ').toStdString();
-
-    p.messages().clear();
-    click(*p.form1().N24);
-    choose(*p.program().form46().ComboBox1, made.first());
-    click(*p.program().form46().Button1);
-    ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
-    click(*p.program().form45().Button1);
-    EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
-    EXPECT_EQ(reaches().at("fo11.Ind okn").shown(p), renamed);
 }
