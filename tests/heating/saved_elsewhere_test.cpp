@@ -8,6 +8,7 @@
 #include "app/saf.h"
 #include "envelope/gr1.h"
 #include "envelope/pot.h"
+#include "envelope/pot_calc.h"
 #include "envelope/rdp.h"
 #include "envelope/rost.h"
 #include "envelope/rok.h"
@@ -694,6 +695,65 @@ TEST(SavedElsewhere, TheOpenMicroclimateStepShowsTheSettlementTheAnalysisSaved)
         EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -3);
         EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 218);
     }
+}
+
+// The building calculation of the sample walked to the standard-resistance step, the
+// kind "Жилые здания (многоквартирные и частные дома)" chosen in the microclimate step
+// in this walk (its norms for regions of -30 °C and above, Москва's -28 °C); the heating
+// analysis stores Абакан (-40 °C, the season -7,9 °C and 223 days). On "Назад" the
+// microclimate step shows Абакан with the norms for regions of -31 °C and below, beside
+// the kind and the temperature the user's choice gave, and the standard-resistance step
+// shows Абакан's season; the chain's save keeps Абакан and the kind.
+TEST(SavedElsewhere, TheMicroclimateStepWalkedPastTakesTheNormVariantOfTheStoredSettlement)
+{
+    const QString kind = QStringLiteral("Жилые здания (многоквартирные и частные дома)");
+    TestProgram p;
+    Program& prog = p.program();
+    TForm2& micro = prog.form2();
+    TForm4& norms = prog.form4();
+    choose(*p.form1().ListBox1, sampleObject());
+    click(*p.form1().N10);
+    ASSERT_TRUE(micro.visible());
+    ASSERT_TRUE(micro.Label19->userClick()); // "назад": the kinds of premises
+    choose(*micro.ListBox1, "Помещения жилых и общественных зданий");
+    choose(*micro.ComboBox1, kind);
+    ASSERT_EQ(micro.Label25->caption(), pot::kWarmCaption);
+    const QString indoor = micro.Edit1->text();
+    const QString warmNorms = micro.Label12->caption();
+    click(*micro.Button4); // "Далее"
+    ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_FALSE(norms.CheckBox1->checked());
+
+    saveClimateInTheAnalysis(p, [](TForm57& a) {
+        choose(*a.ComboBox1, "Республика Хакасия");
+        choose(*a.ComboBox2, "Абакан");
+    });
+    ASSERT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+    ASSERT_TRUE(norms.visible());
+    EXPECT_EQ(norms.Edit1->text(), indoor);
+    EXPECT_EQ(norms.Edit2->text(), "-7,9");
+    EXPECT_EQ(norms.Edit3->text(), "223");
+
+    click(*norms.Button1); // "Назад"
+    ASSERT_TRUE(micro.visible());
+    EXPECT_EQ(micro.Edit4->text(), "Абакан");
+    EXPECT_EQ(micro.ComboBox1->text(), kind);
+    EXPECT_EQ(micro.Label25->caption(), pot::kColdCaption);
+    EXPECT_NE(micro.Label12->caption(), warmNorms);
+    EXPECT_EQ(micro.Edit1->text(), indoor) << "the temperature the user's kind gave stands";
+
+    click(*micro.Button4); // "Далее"
+    ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(norms.Edit2->text(), "-7,9");
+    EXPECT_EQ(norms.Edit3->text(), "223");
+    click(*norms.Button2); // "Выход"
+    ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+    click(*program().form63().Button2); // "ДА"
+    EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+    EXPECT_EQ(stored("fo2", "Tvn").toString(), indoor);
+    EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -7.9);
+    EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 223);
 }
 
 // The input window's ventilation and hot-water groups save what was typed there since
