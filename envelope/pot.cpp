@@ -221,9 +221,16 @@ TForm2::TForm2()
                                                            [this] { return Edit4->text(); });
     indoorCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Tvn"),
                                                        [this] { return Edit1->text(); });
-    // Shown, this window refills from the stored row; walked past, it follows the
-    // heating analysis's indoor temperature here.
-    wizard::setFollowWhileClosed(0, [this] { followStoredIndoorTemp(); });
+    // Shown with nothing typed, this window refills from the stored row; with something
+    // typed, or walked past, it follows the heating analysis's settlement and indoor
+    // temperature where it shows the copies it took.
+    wizard::setFollowAfterRestore(0, [this] {
+        if (wizard::keepsTyped(0))
+            followStoredRow();
+        else
+            wizard::refillStep(0);
+    });
+    wizard::setFollowWhileClosed(0, [this] { followStoredRow(); });
 }
 
 TForm2::~TForm2()
@@ -704,18 +711,11 @@ bool TForm2::nextStep()
             QStringLiteral("Населенный пункт «%1» не найден в таблице климатических параметров").arg(Edit4->text()));
         return false;
     }
-    const pot::SettlementClimate climate = settlement.value_or(pot::SettlementClimate{});
     ProgramValues& v = pv();
     v.relativeHumidity = kv::strToFloat(Edit2->text());
     v.indoorDesignTemp = kv::strToFloat(Edit1->text());
     v.microclimateIndoorTemp = v.indoorDesignTemp;
-    v.climateDesignOutdoorTemp = climate.designOutdoorTemp;
-    v.climatePeriodMeanTemp = climate.periodMeanTemp;
-    v.climatePeriodLengthDays = climate.periodDays;
-    v.periodMeanOutdoorTemp = climate.periodMeanTemp;
-    v.climateCorrectionFactor = climate.correctionFactor;
-    for (int m = 1; m <= 9; ++m)
-        v.climateMonthlyTemps[m] = climate.monthlyTemps[static_cast<std::size_t>(m - 1)];
+    handOnClimate(settlement.value_or(pot::SettlementClimate{}));
     // Handed on: what the next steps calculate from here is made from these inputs.
     rec_.record();
 
@@ -742,6 +742,18 @@ bool TForm2::nextStep()
     if (f4.visible())
         f4.reportCalculationFailure();
     return true;
+}
+
+void TForm2::handOnClimate(const pot::SettlementClimate& climate)
+{
+    ProgramValues& v = pv();
+    v.climateDesignOutdoorTemp = climate.designOutdoorTemp;
+    v.climatePeriodMeanTemp = climate.periodMeanTemp;
+    v.climatePeriodLengthDays = climate.periodDays;
+    v.periodMeanOutdoorTemp = climate.periodMeanTemp;
+    v.climateCorrectionFactor = climate.correctionFactor;
+    for (int m = 1; m <= 9; ++m)
+        v.climateMonthlyTemps[m] = climate.monthlyTemps[static_cast<std::size_t>(m - 1)];
 }
 
 void TForm2::Button2Click()
@@ -790,15 +802,7 @@ void TForm2::loadFromObject()
     Edit1->setText(dm.fo2Tvn->asString());
     Edit2->setText(dm.fo2Fio->asString());
     Edit3->setText(dm.fo2Vel->asString());
-    const QString settlement = dm.fo2Klz->asString();
-    // The climate table follows the stored settlement even when the field already
-    // shows its name.
-    if (Edit4->text() == settlement) {
-        if (!settlement.isEmpty())
-            Edit4Change();
-    } else {
-        Edit4->setText(settlement);
-    }
+    showStoredSettlement(dm.fo2Klz->asString());
     // What the later steps take from the row is taken anew as they fill.
     program().form4().dropClimateCopies();
     program().form4().dropCopies();
@@ -807,15 +811,38 @@ void TForm2::loadFromObject()
     indoorCopy_->take();
 }
 
-void TForm2::followStoredIndoorTemp()
+void TForm2::showStoredSettlement(const QString& settlement)
 {
-    // Only a temperature this window took from the object's row, unchanged since: one
-    // the user typed or chose here in this walk is the chain's own and stands.
-    if ((!owner().isEmpty() && owner() != objects::subject()) || !indoorCopy_->storedAnew())
+    const QScopedValueRollback loading(loadingObject_, true);
+    // The climate table follows the stored settlement even when the field already
+    // shows its name.
+    if (Edit4->text() == settlement) {
+        if (!settlement.isEmpty())
+            Edit4Change();
+    } else {
+        Edit4->setText(settlement);
+    }
+}
+
+void TForm2::followStoredRow()
+{
+    // Only what this window took from the object's row, unchanged since: a settlement
+    // or a temperature the user typed or chose here in this walk is the chain's own and
+    // stands.
+    if (!owner().isEmpty() && owner() != objects::subject())
+        return;
+    const bool indoorAnew = indoorCopy_->storedAnew();
+    const bool settlementAnew = settlementCopy_->storedAnew();
+    if (!indoorAnew && !settlementAnew)
         return;
     const wizard::ObjectRow row(*DM->fo2);
-    const QVariant stored = row.value(QStringLiteral("Tvn"));
-    if (!row.own() || stored.isNull())
+    if (!row.own())
+        return;
+    const bool followIndoor = indoorAnew && !row.value(QStringLiteral("Tvn")).isNull();
+    const QString temperature = row.text(QStringLiteral("Tvn"));
+    const QString settlement = row.text(QStringLiteral("Klz"));
+    const bool followSettlement = settlementAnew && !settlement.isEmpty();
+    if (!followIndoor && !followSettlement)
         return;
     // What "Далее" handed on is what it would hand on now: the standard-resistance
     // step without its tick of new parameters shows it, and "Назад" shows it here.
@@ -824,16 +851,43 @@ void TForm2::followStoredIndoorTemp()
     const bool handedOn = rec_.current();
     const bool handedOnEver = rec_.recorded() || rec_.outdated();
     // Once the standard-resistance step handed on what it took from here (asked before
-    // the temperature changes, which ends that), the steps after it calculated from the
-    // old temperature.
+    // anything changes here, which ends that), the steps after it calculated from the
+    // old values.
     const TForm4& f4 = program().form4();
     const bool takenOn = handedOn && !f4.visible() && f4.calculation().current();
-    const QString text = row.text(QStringLiteral("Tvn"));
-    wizard::followSavedElsewhere(0, [this, &text] { setTextQuietly(*Edit1, text); });
-    indoorCopy_->take();
+    wizard::followSavedElsewhere(0, [&] {
+        if (followSettlement) {
+            // Shown as the object's load shows it; that is no edit of the user's.
+            const QScopedValueRollback editState(pv().chainEditState);
+            showStoredSettlement(settlement);
+        }
+        if (followIndoor)
+            setTextQuietly(*Edit1, temperature);
+    });
+    if (followIndoor)
+        indoorCopy_->take();
+    const std::optional<pot::SettlementClimate> climate = settlementClimate();
+    if (followSettlement)
+        settlementCopy_->take();
     if (!handedOnEver)
         return;
-    pv().microclimateIndoorTemp = kv::strToFloat(text);
+    // The block a save of the chain writes holds what "Далее" copied from here: it holds
+    // what is shown now, so that a save from a later step, the copies being taken anew,
+    // writes the stored values, never the old ones, back.
+    try {
+        Button6Click();
+    } catch (const ProgramError&) {
+        // A design value missing: the step's own "Выход" or "Далее" says so.
+    }
+    if (followIndoor)
+        pv().microclimateIndoorTemp = kv::strToFloat(temperature);
+    if (followSettlement) {
+        // A settlement the catalog does not hold has no climate to hand on: this
+        // step's "Далее" is due and says so.
+        if (!climate)
+            return;
+        handOnClimate(*climate);
+    }
     if (!handedOn)
         return;
     // Taken on by nothing yet (the standard-resistance step shown, or its "Далее" not

@@ -153,9 +153,16 @@ private:
     long long settlementRowId_ = 0;
     // Back to the state the window opens in, without running any handler.
     void resetToStart();
-    // Walked past for its object: the indoor temperature another window stored since,
-    // shown and handed on in place of the copy of the row it showed.
-    void followStoredIndoorTemp();
+    // Walked past for its object, or open with something typed here: the settlement and
+    // the indoor temperature another window stored since, each shown and handed on in
+    // place of the copy of the row it showed.
+    void followStoredRow();
+    // The settlement named, shown as the object's load shows its stored one: the grid
+    // put on it by name, its operating conditions and norm variant taken, the design
+    // temperature left as it stands.
+    void showStoredSettlement(const QString& settlement);
+    // What "Далее" hands on of the settlement's climate.
+    static void handOnClimate(const pot::SettlementClimate& climate);
     // The settlement and the indoor temperature as loaded from the object's row: the
     // heating analysis stores them as well.
     std::unique_ptr<wizard::StoredCopy> settlementCopy_;

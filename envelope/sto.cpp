@@ -326,6 +326,16 @@ void TForm4::followStoredRow()
     // save leaves what was stored.
     for (wizard::StoredCopy* c : {indoorCopy_.get(), newParametersCopy_.get(), meanCopy_.get(), daysCopy_.get()})
         c->takeWhereStored();
+    // The block a save of the chain writes holds what is shown now (what "Далее" copied
+    // from here before is the old row): a save from a later step writes the copies taken
+    // anew as they are stored, never the old values back.
+    if (rec_.recorded() || rec_.outdated()) {
+        try {
+            Button5Click();
+        } catch (const ProgramError&) {
+            // Not a number: the step's own "Выход" or "Далее" says so.
+        }
+    }
 }
 
 void TForm4::dropCopies()

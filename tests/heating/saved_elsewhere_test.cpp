@@ -8,6 +8,7 @@
 #include "app/saf.h"
 #include "envelope/gr1.h"
 #include "envelope/pot.h"
+#include "envelope/pot_calc.h"
 #include "envelope/rdp.h"
 #include "envelope/rost.h"
 #include "envelope/rok.h"
@@ -268,9 +269,10 @@ void saveClimateInTheAnalysis(TestProgram& p, const std::function<void(TForm57&)
 // The building calculation walked to the monthly step holds the school's climate
 // (Москва: -28 °C, the season -3,1 °C and 214 days) as it took it from the object's
 // rows; the indoor temperature 19 °C is typed in the step. The heating analysis then
-// stores another settlement or another design outdoor temperature. The calculation's
-// save — its "Выход" with «ДА» or a door's «Да» — stores the typed 19 °C and keeps the
-// climate the analysis stored, and the calculation walked again shows it.
+// stores another settlement (with or without its own indoor temperature) or another
+// design outdoor temperature. The calculation's save — its "Выход" with «ДА» or a
+// door's «Да» — stores the typed 19 °C and keeps the climate and the indoor temperature
+// the analysis stored, and the calculation walked again shows it.
 TEST(SavedElsewhere, NoSaveOfTheBuildingCalculationUndoesTheClimateTheHeatingAnalysisSaved)
 {
     struct Climate {
@@ -278,6 +280,7 @@ TEST(SavedElsewhere, NoSaveOfTheBuildingCalculationUndoesTheClimateTheHeatingAna
         std::function<void(TForm57&)> change;
         const char* settlement;
         double outdoor, mean, days;
+        double indoor = 16;
     };
     const Climate climates[] = {
         {"Тверь chosen",
@@ -287,6 +290,13 @@ TEST(SavedElsewhere, NoSaveOfTheBuildingCalculationUndoesTheClimateTheHeatingAna
          },
          "Тверь", -29, -3, 218},
         {"-31 °C typed", [](TForm57& a) { type(*a.Edit1, "-31"); }, "Москва", -31, -3.1, 214},
+        {"Тверь chosen, 17 °C typed",
+         [](TForm57& a) {
+             choose(*a.ComboBox1, "Тверская область");
+             choose(*a.ComboBox2, "Тверь");
+             type(*a.Edit4, "17");
+         },
+         "Тверь", -29, -3, 218, 17},
     };
     struct Save {
         const char* name;
@@ -328,6 +338,8 @@ TEST(SavedElsewhere, NoSaveOfTheBuildingCalculationUndoesTheClimateTheHeatingAna
             EXPECT_EQ(stored("fo9", "Rtn").toDouble(), c.outdoor);
             EXPECT_EQ(stored("fo4", "Tsr").toDouble(), c.mean);
             EXPECT_EQ(stored("fo4", "Ndn").toDouble(), c.days);
+            EXPECT_EQ(stored("fo2", "Tvn").toDouble(), c.indoor);
+            EXPECT_EQ(stored("fo4", "Tvn").toDouble(), c.indoor);
 
             // Walked again, the calculation shows the climate stored.
             p.messages().clear();
@@ -403,7 +415,11 @@ std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 // tick of new parameters off: it shows the indoor temperature the microclimate step
 // hands on), to the layers step or to the monthly step (its "Расчет" made), the steps
 // before closed behind it; the heating analysis stores 17 °C, its own heating period
-// (-5 °C, 200 days, so the tick is stored on), or both. Where the microclimate step
+// (-5 °C, 200 days, so the tick is stored on), the settlement Тверь (its season -3 °C,
+// 218 days), or some of them together. Where the microclimate step shows the settlement
+// it loaded (Москва), it shows Тверь on "Назад", and the standard-resistance step without
+// its tick Тверь's season; a settlement the user chose there in this walk (Казань, or
+// Москва clicked again) stands, with its season. Where the microclimate step
 // showed the stored 16 °C, both steps show what is stored on "Назад"; where the user
 // chose in the microclimate step in this walk a kind of room designed for 15 °C, that
 // one stands in both, and the standard-resistance step shows the stored tick and period
@@ -431,6 +447,8 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         QString due;    // the window whose "Далее" the monthly step names then; empty: none
         bool reenter = false; // walked again from the main window's «Расчет здания»
         bool volume = false;  // a volume typed in the geometry step on the way
+        bool tver = false;    // the analysis stores Тверь (the season -3 °C, 218 days)
+        QString own = {};     // the settlement the user chooses in the microclimate step
     } cases[] = {
         {"at the standard-resistance step, nothing chosen", 1, -1, true, false, false, "17", {}},
         {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, false, "15", {}},
@@ -447,6 +465,28 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         {"at the layers step, nothing chosen, the period stored too, a volume typed", 3, -1, true, true, false, "17",
          {}, false, true},
         {"at the monthly step, a room of 15 °C chosen, the period stored too", 5, 8, true, true, false, "15", norm},
+        {"at the standard-resistance step, nothing chosen, Тверь stored alone", 1, -1, false, false, false, "16", {},
+         false, false, true},
+        {"at the standard-resistance step, nothing chosen, Тверь stored alone, entered again", 1, -1, false, false,
+         false, "16", {}, true, false, true},
+        {"at the layers step, nothing chosen, Тверь stored alone", 3, -1, false, false, false, "16", {}, false, false,
+         true},
+        {"at the monthly step, nothing chosen, Тверь stored alone", 5, -1, false, false, false, "16", microclimate,
+         false, false, true},
+        {"at the standard-resistance step, nothing chosen, Тверь stored with 17", 1, -1, true, false, false, "17", {},
+         false, false, true},
+        {"at the monthly step, nothing chosen, Тверь stored with 17", 5, -1, true, false, false, "17", microclimate,
+         false, false, true},
+        {"at the layers step, nothing chosen, Тверь stored with its own period", 3, -1, false, true, false, "16", {},
+         false, false, true},
+        {"at the monthly step, a room of 15 °C chosen, Тверь stored with 17", 5, 8, true, false, false, "15",
+         microclimate, false, false, true},
+        {"at the layers step, Казань chosen, Тверь stored with 17", 3, -1, true, false, false, "17", {}, false, false,
+         true, "Казань"},
+        {"at the monthly step, Казань chosen, Тверь stored alone", 5, -1, false, false, false, "16", {}, false, false,
+         true, "Казань"},
+        {"at the layers step, Москва chosen again, Тверь stored alone, a volume typed", 3, -1, false, false, false,
+         "16", {}, false, true, true, "Москва"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,6 +519,11 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
             choose(*micro.ComboBox2, micro.ComboBox2->item(c.room));
             ASSERT_EQ(micro.Edit1->text(), "15");
         }
+        if (!c.own.isEmpty()) {
+            ASSERT_TRUE(micro.DBGrid1->userClickRow(gridRowOf(*micro.DBGrid1, c.own)));
+            ASSERT_EQ(micro.Edit4->text(), c.own);
+        }
+        const QString settlement = micro.Edit4->text();
         const QString handedOn = micro.Edit1->text();
         walkOn(0, 1);
         ASSERT_FALSE(norms.CheckBox1->checked());
@@ -499,6 +544,10 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         }
 
         saveClimateInTheAnalysis(p, [&c](TForm57& a) {
+            if (c.tver) {
+                choose(*a.ComboBox1, "Тверская область");
+                choose(*a.ComboBox2, "Тверь");
+            }
             if (c.indoor)
                 type(*a.Edit4, "17");
             if (c.period) {
@@ -512,8 +561,17 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
             saveClimateInTheAnalysis(p, [](TForm57& a) { type(*a.Edit4, "18"); });
             ASSERT_EQ(stored("fo4", "Tvn").toDouble(), 18);
         }
+        ASSERT_EQ(stored("fo2", "Klz").toString(), c.tver ? "Тверь" : "Москва");
         ASSERT_TRUE(chain[std::size_t(c.depth)].window->visible());
         const bool followed = c.room < 0;
+        // The settlement the microclimate step shows: the user's own in this walk, else
+        // the one stored; without the tick the standard-resistance step shows its season.
+        const bool settlementFollowed = c.tver && c.own.isEmpty();
+        const QString shownSettlement = settlementFollowed ? QStringLiteral("Тверь") : settlement;
+        const QString shownMean = c.period ? QStringLiteral("-5") : settlementFollowed ? QStringLiteral("-3") : mean;
+        const QString shownDays = c.period ? QStringLiteral("200") : settlementFollowed ? QStringLiteral("218") : days;
+        // What the monthly step calculates from changes with the temperature and the climate.
+        const bool monthlyInputsChanged = (followed && c.indoor) || settlementFollowed;
         const QString due = QStringLiteral("Нажмите «Далее» в окне «%1»").arg(c.due);
         if (c.depth == 5) {
             // What was calculated from the old values stands no longer: the step due is
@@ -542,34 +600,38 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         ASSERT_TRUE(norms.visible());
         EXPECT_EQ(norms.Edit1->text(), c.shown);
         EXPECT_EQ(norms.CheckBox1->checked(), c.period);
-        EXPECT_EQ(norms.Edit2->text(), c.period ? "-5" : mean);
-        EXPECT_EQ(norms.Edit3->text(), c.period ? "200" : days);
+        EXPECT_EQ(norms.Edit2->text(), shownMean);
+        EXPECT_EQ(norms.Edit3->text(), shownDays);
         // The degree-days are those of the temperature and the period shown.
-        if (c.period || (followed && c.indoor))
+        if (c.period || (followed && c.indoor) || settlementFollowed)
             EXPECT_NE(norms.Label1->caption(), degreeDays);
         else
             EXPECT_EQ(norms.Label1->caption(), degreeDays);
         click(*norms.Button1); // "Назад"
         ASSERT_TRUE(micro.visible());
         EXPECT_EQ(micro.Edit1->text(), c.shown);
+        EXPECT_EQ(micro.Edit4->text(), shownSettlement);
+        if (settlementFollowed)
+            EXPECT_EQ(micro.DBGrid1->cellText(micro.DBGrid1->currentRow(), 0), "Тверь") << "the grid stands on it";
 
         // Walked again, the chain calculates with what the steps show.
         if (c.reenter) {
             click(*p.form1().N10); // «Расчет здания»
             ASSERT_TRUE(micro.visible());
             EXPECT_EQ(micro.Edit1->text(), c.shown);
+            EXPECT_EQ(micro.Edit4->text(), shownSettlement);
         }
         walkOn(0, 1);
         EXPECT_EQ(norms.Edit1->text(), c.shown);
         EXPECT_EQ(norms.CheckBox1->checked(), c.period);
-        EXPECT_EQ(norms.Edit2->text(), c.period ? "-5" : mean);
-        EXPECT_EQ(norms.Edit3->text(), c.period ? "200" : days);
+        EXPECT_EQ(norms.Edit2->text(), shownMean);
+        EXPECT_EQ(norms.Edit3->text(), shownDays);
         walkOn(1, c.depth);
         if (c.depth == 5) {
             EXPECT_EQ(monthly.Edit20->text(), c.shown);
             EXPECT_TRUE(calculateMonthly()) << p.messages().texts().join("|").toStdString();
             EXPECT_FALSE(monthly.Edit25->text().isEmpty());
-            if (followed && c.indoor)
+            if (monthlyInputsChanged)
                 EXPECT_NE(monthly.Edit25->text(), consumption);
             else
                 EXPECT_EQ(monthly.Edit25->text(), consumption);
@@ -584,9 +646,116 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         EXPECT_EQ(stored("fo4", "Tvn").toDouble(), c.shown.toDouble());
         EXPECT_EQ(stored("fo4", "Ind").toInt(), c.period ? 1 : 0);
         EXPECT_EQ(stored("fo6", "Vol").toDouble(), c.volume ? 6000 : 5000);
-        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), c.period ? -5 : -3.1);
-        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), c.period ? 200 : 214);
+        EXPECT_EQ(stored("fo2", "Klz").toString(), shownSettlement);
+        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), kv::strToFloat(shownMean));
+        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), kv::strToFloat(shownDays));
     }
+}
+
+// The microclimate step open for the sample (Москва) when the heating analysis stores
+// Тверь: where nothing was chosen there it shows Тверь, and where a room of 15 °C was
+// chosen it shows Тверь beside the room and its 15 °C. Its "Далее" hands on Тверь's
+// climate: the standard-resistance step without its tick shows Тверь's season
+// (-3 °C, 218 days), and the calculation's save keeps Тверь with that season.
+TEST(SavedElsewhere, TheOpenMicroclimateStepShowsTheSettlementTheAnalysisSaved)
+{
+    for (const int room : {-1, 8}) {
+        SCOPED_TRACE(room < 0 ? "nothing chosen" : "a room of 15 °C chosen");
+        TestProgram p;
+        Program& prog = p.program();
+        TForm2& micro = prog.form2();
+        choose(*p.form1().ListBox1, sampleObject());
+        click(*p.form1().N10);
+        ASSERT_TRUE(micro.visible());
+        ASSERT_EQ(micro.Edit4->text(), "Москва");
+        if (room >= 0)
+            choose(*micro.ComboBox2, micro.ComboBox2->item(room));
+        const QString indoor = micro.Edit1->text();
+        saveClimateInTheAnalysis(p, [](TForm57& a) {
+            choose(*a.ComboBox1, "Тверская область");
+            choose(*a.ComboBox2, "Тверь");
+        });
+        ASSERT_EQ(stored("fo2", "Klz").toString(), "Тверь");
+        ASSERT_TRUE(micro.visible());
+        EXPECT_EQ(micro.Edit4->text(), "Тверь");
+        EXPECT_EQ(micro.Edit1->text(), indoor);
+
+        click(*micro.Button4); // "Далее"
+        TForm4& norms = prog.form4();
+        ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_FALSE(norms.CheckBox1->checked());
+        EXPECT_EQ(norms.Edit1->text(), indoor);
+        EXPECT_EQ(norms.Edit2->text(), "-3");
+        EXPECT_EQ(norms.Edit3->text(), "218");
+
+        click(*norms.Button2); // "Выход"
+        if (program().form63().visible())
+            click(*program().form63().Button2); // "ДА"
+        EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(stored("fo2", "Klz").toString(), "Тверь");
+        EXPECT_EQ(stored("fo2", "Tvn").toDouble(), indoor.toDouble());
+        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -3);
+        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 218);
+    }
+}
+
+// The building calculation of the sample walked to the standard-resistance step, the
+// kind "Жилые здания (многоквартирные и частные дома)" chosen in the microclimate step
+// in this walk (its norms for regions of -30 °C and above, Москва's -28 °C); the heating
+// analysis stores Абакан (-40 °C, the season -7,9 °C and 223 days). On "Назад" the
+// microclimate step shows Абакан with the norms for regions of -31 °C and below, beside
+// the kind and the temperature the user's choice gave, and the standard-resistance step
+// shows Абакан's season; the chain's save keeps Абакан and the kind.
+TEST(SavedElsewhere, TheMicroclimateStepWalkedPastTakesTheNormVariantOfTheStoredSettlement)
+{
+    const QString kind = QStringLiteral("Жилые здания (многоквартирные и частные дома)");
+    TestProgram p;
+    Program& prog = p.program();
+    TForm2& micro = prog.form2();
+    TForm4& norms = prog.form4();
+    choose(*p.form1().ListBox1, sampleObject());
+    click(*p.form1().N10);
+    ASSERT_TRUE(micro.visible());
+    ASSERT_TRUE(micro.Label19->userClick()); // "назад": the kinds of premises
+    choose(*micro.ListBox1, "Помещения жилых и общественных зданий");
+    choose(*micro.ComboBox1, kind);
+    ASSERT_EQ(micro.Label25->caption(), pot::kWarmCaption);
+    const QString indoor = micro.Edit1->text();
+    const QString warmNorms = micro.Label12->caption();
+    click(*micro.Button4); // "Далее"
+    ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    ASSERT_FALSE(norms.CheckBox1->checked());
+
+    saveClimateInTheAnalysis(p, [](TForm57& a) {
+        choose(*a.ComboBox1, "Республика Хакасия");
+        choose(*a.ComboBox2, "Абакан");
+    });
+    ASSERT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+    ASSERT_TRUE(norms.visible());
+    EXPECT_EQ(norms.Edit1->text(), indoor);
+    EXPECT_EQ(norms.Edit2->text(), "-7,9");
+    EXPECT_EQ(norms.Edit3->text(), "223");
+
+    click(*norms.Button1); // "Назад"
+    ASSERT_TRUE(micro.visible());
+    EXPECT_EQ(micro.Edit4->text(), "Абакан");
+    EXPECT_EQ(micro.ComboBox1->text(), kind);
+    EXPECT_EQ(micro.Label25->caption(), pot::kColdCaption);
+    EXPECT_NE(micro.Label12->caption(), warmNorms);
+    EXPECT_EQ(micro.Edit1->text(), indoor) << "the temperature the user's kind gave stands";
+
+    click(*micro.Button4); // "Далее"
+    ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(norms.Edit2->text(), "-7,9");
+    EXPECT_EQ(norms.Edit3->text(), "223");
+    click(*norms.Button2); // "Выход"
+    ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+    click(*program().form63().Button2); // "ДА"
+    EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+    EXPECT_EQ(stored("fo2", "Tvn").toString(), indoor);
+    EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -7.9);
+    EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 223);
 }
 
 // The input window's ventilation and hot-water groups save what was typed there since
