@@ -6,6 +6,7 @@
 #include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
+#include "envelope/pot.h"
 #include "envelope/wizard.h"
 #include "data/globals.h"
 #include "platform/db/db.h"
@@ -14,6 +15,7 @@
 #include <QColor>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -207,9 +209,74 @@ std::vector<kv::Table*> objectSaveTables(int callerId)
     return out;
 }
 
+namespace {
+
+QString storedSettlement(int nom)
+{
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select Klz from \"%1\" where Soot = :nom order by rowid").arg(DM->fo2->name()));
+    q.bind(QStringLiteral("nom"), nom);
+    q.open();
+    return q.eof() ? QString() : q.value(0).toString();
+}
+
+// The climate of the settlement: that of the row chosen in step 0 where it shows the
+// settlement (of two settlements of one name, the one chosen), else the catalog's first
+// of that name; nothing where the catalog has none.
+struct SettlementSeason {
+    QVariant designTemp, meanTemp, days;
+};
+
+std::optional<SettlementSeason> settlementSeason(const QString& settlement)
+{
+    if (programExists())
+        if (const std::optional<pot::SettlementClimate> c = program().form2().settlementClimate();
+            c && c->name == settlement)
+            return SettlementSeason{c->designOutdoorTemp, c->periodMeanTemp, c->periodDays};
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select txp92, ts8, pr8 from \"%1\" where nas = :nas order by rowid").arg(DM->kl->name()));
+    q.bind(QStringLiteral("nas"), settlement);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return SettlementSeason{q.value(0), q.value(1), q.value(2)};
+}
+
+// Writes the values given (a null one is left as stored) into object `nom`'s row of
+// the table; false where it has no row or nothing was given.
+bool storeFollowing(kv::Table& t, int nom, const std::vector<std::pair<const char*, QVariant>>& values)
+{
+    if (std::all_of(values.begin(), values.end(), [](const auto& v) { return v.second.isNull(); })
+        || !t.locate("Soot", {nom}, false))
+        return false;
+    t.edit();
+    for (const auto& [field, value] : values)
+        if (!value.isNull())
+            t.field(QString::fromLatin1(field)).setFloat(value.toDouble());
+    t.post();
+    return true;
+}
+
+bool writes(const std::vector<kv::Table*>& tables, const kv::Table* t)
+{
+    return std::find(tables.begin(), tables.end(), t) != tables.end();
+}
+
+} // namespace
+
 void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
 {
     kv::Transaction transaction(DM->database());
+    // A save of the steps before the monthly one that stores another settlement leaves
+    // the later steps' rows as they were, with the climate of the settlement before (a
+    // created row holds Москва's): the design outdoor temperature of the monthly step's
+    // row, and where the save stops at step 0, the season of step 1's row. The monthly
+    // step and the systems analysis take what is stored for the building's own and would
+    // show it beside the new settlement. It goes with the settlement; a season typed as
+    // the building's own in step 1 ("Расчет для новых параметров") stays.
+    const bool settlementWithoutMonths = writes(tables, DM->fo2) && !writes(tables, DM->fo9);
+    const QString settlementBefore = settlementWithoutMonths ? storedSettlement(nom) : QString();
+    QStringList following;
     // The copied fields this save writes: their copies are what is stored afterwards.
     std::vector<std::function<void(int)>> written;
     for (kv::Table* t : tables) {
@@ -237,6 +304,17 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
                 assign(t->field(entry.field), entry);
         t->post();
     }
+    if (settlementWithoutMonths) {
+        const QString settlement = storedSettlement(nom);
+        if (settlement != settlementBefore)
+            if (const std::optional<SettlementSeason> season = settlementSeason(settlement)) {
+                if (storeFollowing(*DM->fo9, nom, {{"Rtn", season->designTemp}}))
+                    following << DM->fo9->name();
+                if (!writes(tables, DM->fo4) && DM->fo4->locate("Soot", {nom}, false) && DM->fo4Ind->asInteger() != 1
+                    && storeFollowing(*DM->fo4, nom, {{"Tsr", season->meanTemp}, {"Ndn", season->days}}))
+                    following << DM->fo4->name();
+            }
+    }
     transaction.commit();
     for (const auto& tell : written)
         tell(nom);
@@ -245,6 +323,7 @@ void writeObjectState(int nom, const std::vector<kv::Table*>& tables)
     QStringList names;
     for (const kv::Table* t : tables)
         names << t->name();
+    names << following;
     if (programExists()) {
         // The chain's own steps hold what it wrote: only the other windows follow.
         const wizard::OwnSave own;
