@@ -243,6 +243,9 @@ TEST(ObjectSave, ExitStoresTheTablesUpToTheWindow)
     EXPECT_DOUBLE_EQ(DM->fo4Gsop->asFloat(), 6221.7); // (20 + 7,9) · 223
     EXPECT_DOUBLE_EQ(DM->fo4Rst->asFloat(), 3.58);
     EXPECT_EQ(DM->fo4Ind->asInteger(), 0);
+    // The monthly step's row keeps everything but the design outdoor temperature, which
+    // goes with the settlement stored: Абакан's −40, never Москва's −28 beside Абакан.
+    before[DM->fo9->name()]["Rtn"] = -40.0;
     for (kv::Table* t : {DM->fo5, DM->fo6, DM->fo7, DM->fo9, DM->fo11, DM->fo12, DM->fo15}) {
         t->locate("Soot", {1}, false);
         EXPECT_EQ(rowValues(*t), before[t->name()]) << t->name().toStdString();
@@ -264,7 +267,7 @@ TEST(ObjectSave, ExitFromTheFirstWindowStoresItsTableOnly)
     TestProgram p;
     openSample(p);
     DM->fo4->locate("Soot", {1}, false);
-    const auto fo4Before = rowValues(*DM->fo4);
+    auto fo4Before = rowValues(*DM->fo4);
     pv().objectState[5] = -30; // a stale copy of step 1 must not reach fo4
     ASSERT_TRUE(form2().DBGrid1->userClickRow(settlementRow(*form2().DBGrid1, "Архангельск")));
     click(*form2().Button2);
@@ -273,6 +276,10 @@ TEST(ObjectSave, ExitFromTheFirstWindowStoresItsTableOnly)
     click(*form63().Button2);
     DM->fo2->locate("Soot", {1}, false);
     EXPECT_EQ(DM->fo2Klz->asString(), "Архангельск");
+    // Step 1's row (its tick off: the season is the settlement's) takes Архангельск's
+    // season with the settlement and keeps the rest.
+    fo4Before["Tsr"] = -4.4;
+    fo4Before["Ndn"] = 253.0;
     DM->fo4->locate("Soot", {1}, false);
     EXPECT_EQ(rowValues(*DM->fo4), fo4Before);
 }
