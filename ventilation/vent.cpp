@@ -53,22 +53,28 @@ TForm58::TForm58()
     OnLeaveQuery = [this] { return mayLeave(); };
     setCaption(QStringLiteral("Расчет системы вентиляции"));
     setCentered(true);
-    setClientSize(1190, 510);
+    setClientSize(1234, 532);
     // Left by "Выход" only, which asks before typed inputs are lost.
     setCloseIcon(false);
 
-    // Column 1: the building, its climate and rooms.
-    const int x1 = 12, w1 = 250, e1 = 268;
+    // Column 1: the building, its climate and rooms. Its lists end at one right edge;
+    // the building type spans the whole column under its caption, for the longest
+    // type ("Сервисные предприятия (ателье, химчистки, ремонт)") to be read whole.
+    const int x1 = 12, w1 = 250, e1 = 268, right1 = 412;
     int y = 12;
     auto combo = [&](const QString& name, const QString& label, const QStringList& items) {
         addCaption(this, name + QStringLiteral("Label"), label, x1, y, 170);
         auto* c = new kv::ComboBox(this, name, kv::ComboStyle::DropDownList);
         c->setItems(items);
-        c->setBounds(x1 + 176, y + 4, 182, 22);
+        c->setBounds(x1 + 176, y + 4, right1 - (x1 + 176), 22);
         y += 34;
         return c;
     };
-    ComboBox1 = combo(QStringLiteral("ComboBox1"), QStringLiteral("Тип здания (сооружения)"), {});
+    auto* typeCaption = new kv::Label(this, "ComboBox1Label", QStringLiteral("Тип здания (сооружения)"));
+    typeCaption->setBounds(x1, y, right1 - x1, 18);
+    ComboBox1 = new kv::ComboBox(this, "ComboBox1", kv::ComboStyle::DropDownList);
+    ComboBox1->setBounds(x1, y + 20, right1 - x1, 22);
+    y += 56;
     ComboBox3 = combo(QStringLiteral("ComboBox3"), QStringLiteral("Характер деятельности человека"),
                       {QStringLiteral("спокойный"), QStringLiteral("умеренный"),
                        QStringLiteral("с физической нагрузкой")});
@@ -106,7 +112,7 @@ TForm58::TForm58()
     lockGivenInputs();
 
     // Column 2: people, units and the period.
-    const int x2 = 384, w2 = 280, e2 = 670;
+    const int x2 = 428, w2 = 280, e2 = 714;
     y = 12;
     Edit9 = field(QStringLiteral("Edit9"), QStringLiteral("Кол-во чел. (периодическое пребывание)"), x2, w2, e2, y);
     Edit10 = field(QStringLiteral("Edit10"), QStringLiteral("Среднее кол-во чел. (кратковременное пребывание)"), x2,
@@ -143,7 +149,7 @@ TForm58::TForm58()
 
     // Column 3: the results.
     GroupBox1 = new kv::GroupBox(this, "GroupBox1", QStringLiteral("Расчетные данные (для анализа)"));
-    GroupBox1->setBounds(776, 8, 402, 396);
+    GroupBox1->setBounds(820, 8, 402, 396);
     const int x3 = 10, w3 = 280, e3 = 296;
     y = 22;
     auto result = [&](const QString& name, const QString& label, kv::Label** labelOut = nullptr) {
@@ -178,15 +184,15 @@ TForm58::TForm58()
     }
 
     const int by = 420;
-    Button2->setBounds(776, by, 126, 30);
+    Button2->setBounds(820, by, 126, 30);
     Button4 = new kv::Button(this, "Button4", QStringLiteral("Сохранить"));
-    Button4->setBounds(914, by, 126, 30);
+    Button4->setBounds(958, by, 126, 30);
     Button5 = new kv::Button(this, "Button5", QStringLiteral("Отчет"));
-    Button5->setBounds(1052, by, 126, 30);
+    Button5->setBounds(1096, by, 126, 30);
     Button6 = new kv::Button(this, "Button6", QStringLiteral("Мероприятия"));
-    Button6->setBounds(776, by + 42, 126, 30);
+    Button6->setBounds(820, by + 42, 126, 30);
     Button1 = new kv::Button(this, "Button1", QStringLiteral("Выход"));
-    Button1->setBounds(1052, by + 42, 126, 30);
+    Button1->setBounds(1096, by + 42, 126, 30);
     Button3 = new kv::Button(this, "Button3", QStringLiteral("Button3"));
     Button3->hide();
     ListBox1 = new kv::ListBox(this, "ListBox1");

@@ -11,7 +11,10 @@
 
 #include <stdexcept>
 
+#include <QComboBox>
 #include <QFile>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <gtest/gtest.h>
 
 using namespace kvtest;
@@ -77,6 +80,35 @@ TEST(VentilationRoad, InputWindowOpensTheCalculationAndItsRowReturnsAfterRestart
     EXPECT_EQ(form58().Edit7->text(), qv);
     EXPECT_EQ(form58().ComboBox1->text(), kSchool);
     EXPECT_EQ(form58().ComboBox4->text(), "небольшой город");
+}
+
+// Every building type the input window fills the list with is read whole in the closed
+// box (the longest, "Сервисные предприятия (ателье, химчистки, ремонт)", was cut
+// after 22 letters), and the box keeps within the window clear of every other control.
+TEST(VentilationRoad, EveryBuildingTypeIsReadWholeInTheClosedBox)
+{
+    TestProgram p;
+    openInput(p, true);
+    click(*form55().Button8);
+    TForm58& f = form58();
+    ASSERT_TRUE(f.visible());
+    ASSERT_GE(f.ComboBox1->count(), 30);
+    auto* box = qobject_cast<QComboBox*>(f.ComboBox1->widget());
+    ASSERT_TRUE(box);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const int room =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    for (const QString& type : f.ComboBox1->items())
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(type), room) << type.toStdString();
+
+    QWidget* area = box->parentWidget();
+    EXPECT_TRUE(area->rect().contains(box->geometry()));
+    for (QWidget* other : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != box && other->isVisibleTo(area)) {
+            EXPECT_FALSE(other->geometry().intersects(box->geometry())) << other->objectName().toStdString();
+        }
+    }
 }
 
 // Without a stored ventilation row the days and the working days of the period fall
