@@ -477,6 +477,19 @@ TEST_F(HwsWindow, ReportOfBothMethodsAgainstTheMeteredUse)
     EXPECT_TRUE(text.contains("Норматив за период в таблице взят за количество рабочих дней"));
     // The report leaves the window on the user's method, here the design load.
     EXPECT_TRUE(f().RadioButton1->checked());
+    // Each method's heat per day as the window shows it: 1,2 times the day's heat of
+    // the method, with all its decimals (the mean heat flow's 0,071136 is 1,2 × 0,05928).
+    auto dayHeatCell = [&text](const QString& row) {
+        for (const QString& line : text.split('\n'))
+            if (line.startsWith(row))
+                return line.split('\t').value(5);
+        return QString();
+    };
+    EXPECT_EQ(dayHeatCell("По расчетно-максимальной нагрузке"), f().Edit10->text());
+    ASSERT_TRUE(f().RadioButton2->userClick());
+    click(*f().Button2);
+    EXPECT_EQ(f().Edit10->text(), "0,071136");
+    EXPECT_EQ(dayHeatCell("По среднему тепловому потоку"), f().Edit10->text());
 
     const ReportScript script = gvs::reportScript({}, 0, 0, {}, {});
     EXPECT_TRUE(templateMatches(t.path("form/otch13.rtf"), script));
