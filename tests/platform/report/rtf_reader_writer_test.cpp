@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SignCase{"word_with_number", u"ГВС-1"_qs, "-1}"},
                       SignCase{"hyphen_before_letter", u"Тепло -вода"_qs, " -\\u1074"},
                       SignCase{"lone_minus", u"- 5"_qs, "{- 5}"},
-                      // U+2212 does not break from the digit after it in LibreOffice or Word
+                      // LibreOffice does not break between U+2212 and the digit after it
                       SignCase{"unicode_minus", u"−3,1"_qs, "{\\u8722?3,1}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
