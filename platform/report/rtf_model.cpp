@@ -38,6 +38,26 @@ int Model::codePageOfFont(int number) const
     return cp ? cp : codePage;
 }
 
+bool isNumberSign(QChar before, const QString& text, int i)
+{
+    const QChar c = text.at(i);
+    if (c != '-' && c != QChar(0x2011))
+        return false;
+    if (i + 1 >= text.size() || !text.at(i + 1).isDigit())
+        return false;
+    if (before.isNull() || before.isSpace())
+        return true;
+    static const QString opening = QStringLiteral("([{=<>/;:,*+~\"'«„≈≤≥×");
+    return opening.contains(before);
+}
+
+QChar lastShown(const Inline& item, QChar before)
+{
+    if (item.kind == Inline::Kind::Object && item.width == 0)
+        return before;
+    return item.text.isEmpty() ? before : item.text.back();
+}
+
 namespace {
 
 QString paragraphText(const Paragraph& p)

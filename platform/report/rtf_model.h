@@ -130,6 +130,22 @@ Model parse(const QByteArray& rtf);
 QByteArray write(const Model& model);
 // Paragraphs separated by "\n", table cells by "\t".
 QString plainText(const Model& model);
+
+// A number's minus sign: LibreOffice and Word may break a line after a hyphen-minus, which
+// leaves "-" at one line's end and "32 °С" at the next line's start. The writer keeps such
+// a minus with its number by writing it as a non-breaking hyphen (\_, shown as a plain
+// minus), and the reader turns exactly those back into '-', so the model, the text the
+// reports search and join, and a document read and written again stay as they were.
+//
+// The character at `text[i]` (a hyphen-minus or non-breaking hyphen) is a sign when a
+// digit follows it in the run and before it stands the paragraph's start (`before` is a
+// null QChar), a space or a character after which a number begins: an opening bracket,
+// "=", "/", ":" and the like. After a letter or digit it is a hyphen ("ГВС-1", "1-2"),
+// which may break as a word's hyphen does.
+bool isNumberSign(QChar before, const QString& text, int i);
+// The last character the paragraph shows once `item` is written, `before` being the one
+// it showed before it: objects without width (bookmarks) show nothing.
+QChar lastShown(const Inline& item, QChar before);
 // Appends the body of `source` to `target`: fonts, colours and styles of the source
 // re-mapped into the target's tables, every appended section starting on a new page.
 void appendDocument(Model& target, const Model& source);

@@ -730,6 +730,34 @@ QString Reader::fieldResult(const QByteArray& raw) const
     }
 }
 
+// The writer writes a number's minus as \_ (see isNumberSign); read back it is '-' again.
+void restoreNumberSigns(Paragraph& p)
+{
+    QChar before;
+    for (auto& it : p.items) {
+        if (it.kind == Inline::Kind::Text)
+            for (int i = 0; i < it.text.size(); ++i)
+                if (it.text.at(i) == QChar(0x2011) && isNumberSign(i > 0 ? it.text.at(i - 1) : before, it.text, i))
+                    it.text[i] = '-';
+        before = lastShown(it, before);
+    }
+}
+
+void restoreNumberSigns(Model& m)
+{
+    for (auto& sec : m.sections)
+        for (auto& block : sec.blocks) {
+            if (auto* p = std::get_if<Paragraph>(&block)) {
+                restoreNumberSigns(*p);
+                continue;
+            }
+            for (auto& row : std::get<Table>(block).rows)
+                for (auto& cell : row.cells)
+                    for (auto& para : cell.paragraphs)
+                        restoreNumberSigns(para);
+        }
+}
+
 } // namespace
 
 Model parse(const QByteArray& rtf)
@@ -742,7 +770,9 @@ Model parse(const QByteArray& rtf)
         throw ParseError("not an RTF document");
     const QByteArray data = start == 0 ? rtf : rtf.mid(start);
     Reader r(data);
-    return r.run();
+    Model m = r.run();
+    restoreNumberSigns(m);
+    return m;
 }
 
 } // namespace kv::rtf

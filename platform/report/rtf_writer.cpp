@@ -18,11 +18,13 @@ private:
     void header();
     void paragraph(const Paragraph& p, bool inCell, const char* terminator);
     void table(const Table& t);
-    void text(const QString& s, const QByteArray& fmt);
+    void text(const QString& s, const QByteArray& fmt, QChar before);
     int codePageOf(const QByteArray& fmt) const;
 
     const Model& m_;
     QByteArray out_;
+    // The character the paragraph being written showed last (null at its start).
+    QChar before_;
 };
 
 QByteArray Writer::run()
@@ -105,12 +107,16 @@ int Writer::codePageOf(const QByteArray& fmt) const
     return m_.codePageOfFont(f ? int(*f) : m_.defaultFont);
 }
 
-void Writer::text(const QString& s, const QByteArray& fmt)
+void Writer::text(const QString& s, const QByteArray& fmt, QChar before)
 {
     const int cp = codePageOf(fmt);
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s.at(i);
         const char16_t u = c.unicode();
+        if (u == '-' && isNumberSign(i > 0 ? s.at(i - 1) : before, s, i)) {
+            out_ += "\\_"; // a number's minus: see isNumberSign
+            continue;
+        }
         switch (u) {
         case '\\': out_ += "\\\\"; continue;
         case '{': out_ += "\\{"; continue;
@@ -146,14 +152,17 @@ void Writer::paragraph(const Paragraph& p, bool inCell, const char* terminator)
     if (inCell)
         out_ += "\\intbl";
     out_ += p.props;
+    before_ = QChar();
     for (const auto& it : p.items) {
+        const QChar before = before_;
+        before_ = lastShown(it, before);
         if (it.kind == Inline::Kind::Text) {
             if (it.text.isEmpty())
                 continue;
             out_ += '{';
             if (!it.fmt.isEmpty())
                 out_ += it.fmt + ' ';
-            text(it.text, it.fmt);
+            text(it.text, it.fmt, before);
             out_ += '}';
         } else if (it.fmt.isEmpty()) {
             out_ += it.raw;

@@ -2,7 +2,8 @@
 // LibreOffice as a client would read it: nothing runs past the right margin (text,
 // tables or pictures), no marker is left, no labelled line lacks its value, and no
 // number carries the noise of binary fractions; page by page, no caption is parted
-// from its picture and no word is broken across lines (a narrow table column's header).
+// from its picture, no word is broken across lines (a narrow table column's header) and
+// no minus is parted from its number.
 // Then the measures report's charts, each under its own caption.
 #include "data/dm.h"
 #include "data/globals.h"
@@ -150,6 +151,26 @@ QStringList brokenWords(const PdfLayout& layout, const QString& documentText)
     return out;
 }
 
+// Lines that end on a number's minus whose figure opens the line below ("расчетная -",
+// then "28 °С"): a reader takes the figure there for a positive one. (A table cell
+// holding "-" alone is no sign.)
+QStringList signsPartedFromNumbers(const PdfLayout& layout)
+{
+    static const QRegularExpression endsOnSign(QStringLiteral("\\S\\s+[-\u2011\u2212]\\s*$"));
+    static const QRegularExpression opensWithDigit(QStringLiteral("^\\s*[0-9]"));
+    QStringList out;
+    const Placed* before = nullptr;
+    for (const Placed& item : layout.items) {
+        if (item.text.isEmpty())
+            continue;
+        if (before && before->page == item.page && item.top > before->top && before->text.contains(endsOnSign)
+            && item.text.contains(opensWithDigit))
+            out << QStringLiteral("стр. %1: %2 / %3").arg(item.page).arg(before->text, item.text);
+        before = &item;
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
@@ -225,6 +246,7 @@ TEST(ReportDocuments, EveryReportWholeWithinItsMarginsWithoutMarkersOrNoise)
         // least of all.
         EXPECT_EQ(captionsCutFromTheirPictures(layout), QStringList{});
         EXPECT_EQ(brokenWords(layout, kv::RtfDocument::load(doc).plainText()), QStringList{});
+        EXPECT_EQ(signsPartedFromNumbers(layout), QStringList{});
         // Every picture of the document is on its pages.
         EXPECT_GE(pictures, kv::RtfDocument::load(doc).plainText().count(QChar(0xFFFC)));
     }

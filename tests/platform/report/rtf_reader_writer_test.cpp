@@ -321,6 +321,69 @@ TEST(RtfWriter, ClosesEverySectionAndNumbersRows)
     EXPECT_TRUE(out.startsWith("{\\rtf1\\adeflang1025\\ansi\\ansicpg1251"));
 }
 
+// A number's minus goes out as a non-breaking hyphen, so LibreOffice and Word never leave
+// "-" at a line's end and the figure without its sign on the next line; a hyphen inside a
+// word or between numbers stays a hyphen. Read back, the text is as it was written.
+struct SignCase {
+    const char* name;
+    QString text;
+    QByteArray written; // how the minus or hyphen stands in the output
+};
+
+void PrintTo(const SignCase& c, std::ostream* os) { *os << c.name; }
+
+class NumberSignTest : public ::testing::TestWithParam<SignCase> {};
+
+TEST_P(NumberSignTest, MinusStaysWithItsNumber)
+{
+    RtfDocument d = RtfDocument::fromRtf(doc(par("x")));
+    ASSERT_TRUE(d.selection().find("x"));
+    d.selection().setText(GetParam().text);
+    const QByteArray out = d.toRtf();
+    EXPECT_TRUE(out.contains(GetParam().written)) << out.constData();
+    const RtfDocument back = RtfDocument::fromRtf(out);
+    EXPECT_EQ(back.plainText(), GetParam().text);
+    EXPECT_EQ(back.model().sections, d.model().sections);
+    EXPECT_EQ(back.toRtf(), out);
+    RtfDocument searched = back;
+    EXPECT_TRUE(searched.selection().find(GetParam().text)) << "the reports find the text they wrote";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberSignTest,
+    ::testing::Values(SignCase{"after_space", u"расчетная -32 °С"_qs, " \\_32 \\u176"},
+                      SignCase{"paragraph_start", u"-10,4"_qs, "{\\_10,4}"},
+                      SignCase{"after_bracket", u"(-5)"_qs, "(\\_5)"},
+                      SignCase{"after_equals", u"t=-3; t = -4"_qs, "t=\\_3; t = \\_4"},
+                      SignCase{"after_slash", u"+5/-5"_qs, "+5/\\_5"},
+                      SignCase{"line_break_then_minus", u"a\v-2"_qs, "a\\line \\_2"},
+                      SignCase{"several", u"-1 -2"_qs, "{\\_1 \\_2}"},
+                      SignCase{"range_of_numbers", u"1-2"_qs, "{1-2}"},
+                      SignCase{"word_with_number", u"ГВС-1"_qs, "-1}"},
+                      SignCase{"hyphen_before_letter", u"Тепло -вода"_qs, " -\\u1074"},
+                      SignCase{"lone_minus", u"- 5"_qs, "{- 5}"},
+                      // LibreOffice does not break between U+2212 and the digit after it
+                      SignCase{"unicode_minus", u"−3,1"_qs, "{\\u8722?3,1}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The sign is judged across runs (what stands before a run is the end of the one before
+// it), and a document's own non-breaking hyphens are kept as they are.
+TEST(RtfWriter, NumberSignAcrossRunsAndDocumentsOwnNonBreakingHyphens)
+{
+    const RtfDocument d = RtfDocument::fromRtf(doc(par("{\\b T}-1 {\\b T }-2 a\\_b \\_5 7\\_8")));
+    EXPECT_EQ(d.plainText(), u"T-1 T -2 a\u2011b -5 7\u20118"_qs);
+    const QByteArray out = d.toRtf();
+    EXPECT_TRUE(out.contains("{-1 }")) << out.constData();
+    EXPECT_TRUE(out.contains("{\\_2 a\\_b \\_5 7\\_8}")) << out.constData();
+    EXPECT_EQ(RtfDocument::fromRtf(out).model().sections, d.model().sections);
+
+    // the general report joins documents read back: the joined one keeps its signs
+    RtfDocument joined = RtfDocument::fromRtf(doc(par("x")));
+    joined.append(RtfDocument::fromRtf(doc(par("december -10,4"))));
+    EXPECT_TRUE(joined.toRtf().contains(" \\_10,4")) << joined.toRtf().constData();
+    EXPECT_TRUE(joined.plainText().endsWith(u"december -10,4"_qs)) << joined.plainText().toStdString();
+}
+
 // LibreOffice, when installed, must open what the writer produces and show the same text.
 TEST(RtfWriter, LibreOfficeOpensTheOutput)
 {
