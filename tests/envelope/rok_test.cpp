@@ -84,6 +84,16 @@ void addBaseRow(const QString& tip, const QString& m1, const QString& m2, const 
     pr1.post();
 }
 
+// Operating conditions Б and three rows of the materials base: tuff concrete, mineral
+// wool, and a material whose groups the base's lists do not hold.
+void addThreeBaseRows()
+{
+    pv().operatingConditions = QStringLiteral("Б");
+    addBaseRow("С", kConcrete, kPorous, kTuff, 1600, 0.6, 0.4);
+    addBaseRow("Ч", "Теплоизоляционные материалы", "Плиты", "Вата", 50, 0.05, 0.15);
+    addBaseRow("С", "Нет такой", "Нет такой", "Старый кирпич", 1700, 0.7, 0.51);
+}
+
 // "Расчет здания" for the object selected in the list, then "Далее" up to this window.
 TForm5& walkToConstructions(TestProgram& p)
 {
@@ -746,10 +756,7 @@ TEST(MaterialsBase, CatalogLayersAreRememberedOnce)
 TEST(MaterialsBase, ShowsTheSelectedConstructionsRowsAndPicksOne)
 {
     TestProgram p;
-    pv().operatingConditions = QStringLiteral("Б");
-    addBaseRow("С", kConcrete, kPorous, kTuff, 1600, 0.6, 0.4);
-    addBaseRow("Ч", "Теплоизоляционные материалы", "Плиты", "Вата", 50, 0.05, 0.15);
-    addBaseRow("С", "Нет такой", "Нет такой", "Старый кирпич", 1700, 0.7, 0.51);
+    addThreeBaseRows();
     TForm5& f = openWindow();
     ASSERT_TRUE(f.Label83->userClick());
     TForm8& b = form8();
@@ -820,10 +827,7 @@ TEST(MaterialsBase, PicksTheMaterialItShowsThoughTheConstructionsMovedTheBase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram p;
-        pv().operatingConditions = QStringLiteral("Б");
-        addBaseRow("С", kConcrete, kPorous, kTuff, 1600, 0.6, 0.4);
-        addBaseRow("Ч", "Теплоизоляционные материалы", "Плиты", "Вата", 50, 0.05, 0.15);
-        addBaseRow("С", "Нет такой", "Нет такой", "Старый кирпич", 1700, 0.7, 0.51);
+        addThreeBaseRows();
         TForm5& f = openWindow();
         ASSERT_TRUE(f.Label83->userClick());
         TForm8& b = form8();
