@@ -422,9 +422,17 @@ void TForm2::ComboBox2Change()
 {
     if (ListBox1->itemIndex() != 0 || chosenKind() != 3)
         return;
+    // The room norms follow the type's name: a catalog of another edition may list the
+    // types in another order, or add its own.
+    const QString type = ComboBox2->text();
+    const std::optional<pot::RoomNorm> room = pot::publicRoomNorm(type);
+    if (!room && !type.isEmpty()) {
+        showUnknownPublicType(type);
+        return;
+    }
     Label25->show();
     QString category;
-    if (const std::optional<pot::RoomNorm> room = pot::publicRoomNorm(ComboBox2->itemIndex())) {
+    if (room) {
         pv().buildingTypeNumber = room->buildingTypeNumber;
         category = room->category;
         showNorms(room->norms);
@@ -442,6 +450,24 @@ void TForm2::ComboBox2Change()
         positionOnRecord(*DM->kat, record);
     if (!DM->kat->isEmpty())
         Label26->setCaption(DM->katnam->asString());
+}
+
+void TForm2::showUnknownPublicType(const QString& type)
+{
+    // No room norms, and none of the type shown before: neither its norms, its
+    // category, its design values nor its number for the normative consumption.
+    pv().buildingTypeNumber = 0;
+    Label25->hide();
+    Label26->setCaption(QString());
+    showNorms({});
+    setNormsVisible(true);
+    setDesignVisible(true);
+    // A stored object shows the design values it was saved with.
+    if (loadingObject_)
+        return;
+    for (kv::Edit* e : {Edit1, Edit2, Edit3})
+        setTextQuietly(*e, QString());
+    kv::messages().showMessage(pot::unknownPublicTypeSaid(type));
 }
 
 void TForm2::Label25Click()

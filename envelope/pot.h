@@ -140,6 +140,9 @@ private:
     // found by its name, wherever the catalog's list puts it; -1 for production premises,
     // for no kind chosen, and for a kind the program holds no norms for.
     int chosenKind() const;
+    // A public building type the program holds no room norms for: none shown, said to
+    // the user who chose it.
+    void showUnknownPublicType(const QString& type);
     // Residential kinds 1 and 2: the norm variant the settlement kl stands on calls
     // for, taken as the caption's own click takes it (while an object is loaded, its
     // stored design temperature stays).

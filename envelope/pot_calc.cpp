@@ -1,6 +1,7 @@
 #include "envelope/pot_calc.h"
 
 #include <array>
+#include <vector>
 
 namespace pot {
 
@@ -129,48 +130,60 @@ std::optional<NormVariant> switchNormVariant(const QString& caption, int kindInd
     return std::nullopt;
 }
 
-std::optional<RoomNorm> publicRoomNorm(int roomIndex)
+namespace {
+
+struct PublicRoom {
+    const char* type;
+    RoomNorm norm;
+};
+
+// The shipped public building types (distinct ud.Tip of noc 4) with their room norms.
+const std::vector<PublicRoom>& publicRooms()
 {
     // Category 3а … 3в rooms of mass presence, 1 rest rooms, 2 mental work,
     // 6 temporary presence, 7 bathrooms and showers.
-    const NormTexts massPresence = norms("20-21", "23", "19", "45-30", "60", "0,2", "0,3");
-    const NormTexts restRooms = norms("20-22", "24", "18", "45-30", "60", "0,2", "0,3");
-    const NormTexts mentalWork = norms("19-21", "23", "18", "45-30", "60", "0,2", "0,3");
-    const NormTexts outdoorClothes = norms("14-16", "17", "12", "45-30", "60", "0,2", "0,3");
-    const NormTexts standing = norms("18-20", "22", "16", "45-30", "60", "0,2", "0,3");
-    const NormTexts temporary = norms("16-18", "20", "14", "НН", "НН", "НН", "НН");
-    const NormTexts bathrooms = norms("24-26", "28", "18", "НН", "НН", "0,15", "0,2");
+    static const std::vector<PublicRoom> rooms = [] {
+        const NormTexts massPresence = norms("20-21", "23", "19", "45-30", "60", "0,2", "0,3");
+        const NormTexts restRooms = norms("20-22", "24", "18", "45-30", "60", "0,2", "0,3");
+        const NormTexts mentalWork = norms("19-21", "23", "18", "45-30", "60", "0,2", "0,3");
+        const NormTexts outdoorClothes = norms("14-16", "17", "12", "45-30", "60", "0,2", "0,3");
+        const NormTexts standing = norms("18-20", "22", "16", "45-30", "60", "0,2", "0,3");
+        const NormTexts temporary = norms("16-18", "20", "14", "НН", "НН", "НН", "НН");
+        const NormTexts bathrooms = norms("24-26", "28", "18", "НН", "НН", "0,15", "0,2");
+        return std::vector<PublicRoom>{
+            {"Административные здания, конторы", {6, "3а", massPresence, design("20", "45", "0,2")}},
+            {"Бани", {2, "7", bathrooms, design("25", "60", "0,15")}},
+            {"Больницы", {3, "1", restRooms, design("20", "45", "0,2")}},
+            {"Вокзалы", {2, "6", temporary, design("16", "50", "0,2")}},
+            {"Высшие учебные заведения", {2, "2", mentalWork, design("16", "45", "0,2")}},
+            {"Кинотеатры", {2, "3б", outdoorClothes, design("16", "45", "0,2")}},
+            {"Клубы", {2, "3в", standing, design("16", "45", "0,2")}},
+            {"Пансионаты, дома-интернаты", {3, "1", restRooms, design("20", "45", "0,2")}},
+            {"Пассажи и универмаги", {2, "3в", standing, design("15", "45", "0,2")}},
+            {"Прачечные", {5, "6", temporary, design("16", "50", "0,2")}},
+            {"Рестораны, кафе, столовые", {2, "3а", massPresence, design("20", "45", "0,2")}},
+            {"Сервисные предприятия (ателье, химчистки, ремонт)", {5, "6", temporary, design("16", "50", "0,2")}},
+            {"Учебные заведения (школы, училища, техникумы)", {2, "2", mentalWork, design("16", "45", "0,2")}},
+        };
+    }();
+    return rooms;
+}
 
-    switch (roomIndex) {
-    case 0:
-        return RoomNorm{6, "3а", massPresence, design("20", "45", "0,2")};
-    case 1:
-        return RoomNorm{2, "7", bathrooms, design("25", "60", "0,15")};
-    case 2:
-        return RoomNorm{3, "1", restRooms, design("20", "45", "0,2")};
-    case 3:
-        return RoomNorm{2, "6", temporary, design("16", "50", "0,2")};
-    case 4:
-        return RoomNorm{2, "2", mentalWork, design("16", "45", "0,2")};
-    case 5:
-        return RoomNorm{2, "3б", outdoorClothes, design("16", "45", "0,2")};
-    case 6:
-        return RoomNorm{2, "3в", standing, design("16", "45", "0,2")};
-    case 7:
-        return RoomNorm{3, "1", restRooms, design("20", "45", "0,2")};
-    case 8:
-        return RoomNorm{2, "3в", standing, design("15", "45", "0,2")};
-    case 9:
-        return RoomNorm{5, "6", temporary, design("16", "50", "0,2")};
-    case 10:
-        return RoomNorm{2, "3а", massPresence, design("20", "45", "0,2")};
-    case 11:
-        return RoomNorm{5, "6", temporary, design("16", "50", "0,2")};
-    case 12:
-        return RoomNorm{2, "2", mentalWork, design("16", "45", "0,2")};
-    default:
-        return std::nullopt;
-    }
+} // namespace
+
+std::optional<RoomNorm> publicRoomNorm(const QString& typeName)
+{
+    for (const PublicRoom& r : publicRooms())
+        if (typeName == QString::fromUtf8(r.type))
+            return r.norm;
+    return std::nullopt;
+}
+
+QString unknownPublicTypeSaid(const QString& name)
+{
+    return QStringLiteral("Для типа здания «%1» в программе нет норм микроклимата помещений общественных зданий.\r"
+                          "Выберите другой тип здания или восстановите справочник типов зданий из архива")
+        .arg(name);
 }
 
 QString categoryCaption(const QString& category)

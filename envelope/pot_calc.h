@@ -75,14 +75,18 @@ struct NormVariant {
 };
 std::optional<NormVariant> switchNormVariant(const QString& caption, int kindIndex);
 
-// The room kinds of public buildings, by their position in the type list (0 … 12).
+// The room kinds of public buildings, by the type's name as the shipped type catalog
+// names it, wherever the catalog's list puts it; nullopt for a name the program holds no
+// norms for (a type another edition of the catalog adds or renames) and for none chosen.
 struct RoomNorm {
     int buildingTypeNumber = 0;
     QString category; // GOST 30494 category: "1", "2", "3а", "3б", "3в", "4", "5", "6" or "7"
     NormTexts norms;
     DesignTexts design;
 };
-std::optional<RoomNorm> publicRoomNorm(int roomIndex);
+std::optional<RoomNorm> publicRoomNorm(const QString& typeName);
+// The refusal of a public building type the program holds no room norms for.
+QString unknownPublicTypeSaid(const QString& name);
 
 // The red caption naming a room's category.
 QString categoryCaption(const QString& category);

@@ -178,9 +178,8 @@ extern const char* const kChosenByPosition[4];
 const Choices& drawnFrom(const ObjectChoices& objects, const char* target);
 // Whether every position the objects chose shows the same in both lists.
 bool samePlaces(const Choices& chosen, const QStringList& a, const QStringList& b, bool firstForNone = false);
-// Lists an archive's lists may be held to besides the shipped ones, for the lists whose
-// item every window finds by its name (all but the type list of the public buildings,
-// whose room norms the microclimate window takes by position): the open file's, attached
+// Lists an archive's lists may be held to besides the shipped ones, the windows finding
+// every list's item by its name: the open file's, attached
 // as `liveSchema` (the user's own backup of the file the program works on), or, for the
 // file the program starts on, the lists the program recorded in that file as accepted
 // when it last stamped it (kv_accepted_lists: a digest of each list bound to `token`, the
@@ -204,7 +203,7 @@ QString misplacedTypesSaid(sqlite3* h, const PremisesChoices& types, const Catal
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as the
 // archive open on `h` holds it, against the shipped list at every position an object
 // chose: the first object that would take another item, said; empty when none would.
-// A list whose item the windows find by its name counts as kept also where `other`
+// The windows finding every list's item by its name, a list counts as kept also where `other`
 // shows the archive's item at the position (the open file's list, or the archive's own
 // list where it is the one the program recorded as accepted).
 QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const OtherLists& other = {});
@@ -218,7 +217,7 @@ std::optional<CatalogLists> otherTypeLists(sqlite3* h, const OtherLists& other, 
 // anew by the kind's name.
 void classTypesByKindName(ObjectChoices& objects, const QStringList& kinds);
 // The record of accepted lists for the file open on `h` (attached as `schema`): each list
-// the windows find by name, with its digest bound to `token`.
+// the windows find by name (every stored list), with its digest bound to `token`.
 std::vector<std::pair<QString, QByteArray>> acceptedListDigests(sqlite3* h, const QString& schema, long long token);
 
 // --- The check of an archive (checks.cpp) ---

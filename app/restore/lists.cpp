@@ -352,16 +352,7 @@ bool typeKept(const CatalogLists& lists, const PremisesChoice& c, const CatalogL
     const QString shown = typeShown(lists, c);
     if (shown == typeShown(reference, c))
         return true;
-    if (!other)
-        return false;
-    // A public building's room norms follow its type's position in the shipped list
-    // (movedItems holds the positions inside it to it): a position past its end has
-    // none, whatever other lists show there.
-    const int lst = asChoice(c[0]);
-    if (lst == 0 && pot::kindOfName(lists.kinds.value(asChoice(c[1]))) == 3
-        && asChoice(c[2]) >= shippedTypeLists().classTypes[kPublicTypes].size())
-        return false;
-    return shown == typeShown(*other, c);
+    return other && shown == typeShown(*other, c);
 }
 
 } // namespace
@@ -433,16 +424,11 @@ bool recordedAsAccepted(const OtherLists& other, const char* key, const QStringL
     return r != other.recorded.end() && r->second == listDigest(other.token, items);
 }
 
-// The public buildings' type list: the microclimate window takes a room kind's norms by
-// its position there, as the shipped list places it, so it is held to the shipped list
-// alone; every other list's item the windows find by its name.
-bool foundByName(const StoredList& list) { return QLatin1String(list.key) != QLatin1String("ud/public"); }
-
 } // namespace
 
 // The stored lists of the type catalog (`typeLists`) or of the other catalogs, each as
 // the archive open on `h` holds it, against the shipped list at every position an object
-// chose (or, for a list whose item the windows find by its name, against the list of the
+// chose (or, the windows finding every list's item by its name, against the list of the
 // live file or the list the program recorded as accepted, `other`): the first object that
 // would take another item, said; empty when none would.
 QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, const OtherLists& other)
@@ -453,13 +439,13 @@ QString movedItems(sqlite3* h, const ObjectChoices& objects, bool typeLists, con
             continue;
         const QStringList archive = list.read(h, QStringLiteral("main"));
         std::optional<QStringList> kept;
-        if (foundByName(list) && !other.liveSchema.isEmpty()) {
+        if (!other.liveSchema.isEmpty()) {
             try {
                 kept = list.read(h, other.liveSchema);
             } catch (const ProgramError&) {
                 // A live list that does not read vouches for nothing.
             }
-        } else if (foundByName(list) && recordedAsAccepted(other, list.key, archive)) {
+        } else if (recordedAsAccepted(other, list.key, archive)) {
             kept = archive;
         }
         const QString said = movedItemSaid(h, list, archive, shippedList(i), list.chosen(objects), kept);
@@ -484,9 +470,13 @@ std::optional<CatalogLists> otherTypeLists(sqlite3* h, const OtherLists& other, 
         || !recordedAsAccepted(other, "ud", lists.types) || !recordedAsAccepted(other, "ud/ventilated", lists.ventilated)
         || !recordedAsAccepted(other, "ud/industrial", lists.classTypes[kIndustrialTypes])
         || !recordedAsAccepted(other, "ud/nursery", lists.classTypes[kNurseryTypes])
-        || !recordedAsAccepted(other, "ud/residential", lists.classTypes[kResidentialTypes]))
+        || !recordedAsAccepted(other, "ud/residential", lists.classTypes[kResidentialTypes])
+        || !(recordedAsAccepted(other, "ud/public", lists.classTypes[kPublicTypes])
+             // A record made before the public buildings' list was recorded vouches for
+             // that list where it is the shipped one.
+             || (other.recorded.count(QStringLiteral("ud/public")) == 0
+                 && lists.classTypes[kPublicTypes] == shippedTypeLists().classTypes[kPublicTypes])))
         return std::nullopt;
-    // The public buildings' list is held to the shipped one by position (movedItems).
     return lists;
 }
 
@@ -524,8 +514,7 @@ std::vector<std::pair<QString, QByteArray>> acceptedListDigests(sqlite3* h, cons
     std::vector<std::pair<QString, QByteArray>> out;
     out.emplace_back(QStringLiteral("ud"), listDigest(token, distinctList(h, schema, "ud", "Tip")));
     for (const StoredList& l : storedLists())
-        if (foundByName(l))
-            out.emplace_back(QString::fromLatin1(l.key), listDigest(token, l.read(h, schema)));
+        out.emplace_back(QString::fromLatin1(l.key), listDigest(token, l.read(h, schema)));
     return out;
 }
 

@@ -124,6 +124,9 @@ TEST(MicroclimateNorms, NormVariants)
     EXPECT_FALSE(pot::switchNormVariant(pot::kColdCaption, 3));
 }
 
+// The room norms of a public building type, by its name as the shipped catalog names it;
+// a name it does not (another edition's type, a name cut or cased otherwise) and none
+// chosen have none.
 TEST(MicroclimateNorms, PublicRoomKinds)
 {
     const QStringList mass{"20-21", "23", "19", "45-30", "60", "0,2", "0,3"};
@@ -134,32 +137,41 @@ TEST(MicroclimateNorms, PublicRoomKinds)
     const QStringList temporary{"16-18", "20", "14", "НН", "НН", "НН", "НН"};
     const QStringList baths{"24-26", "28", "18", "НН", "НН", "0,15", "0,2"};
     struct Case {
-        int index;
+        QString type;
         int buildingType;
         QString category;
         QStringList norms;
         DesignTexts design;
     };
     const Case cases[] = {
-        {0, 6, "3а", mass, {"20", "45", "0,2"}},       {1, 2, "7", baths, {"25", "60", "0,15"}},
-        {2, 3, "1", rest, {"20", "45", "0,2"}},        {3, 2, "6", temporary, {"16", "50", "0,2"}},
-        {4, 2, "2", mental, {"16", "45", "0,2"}},      {5, 2, "3б", outdoor, {"16", "45", "0,2"}},
-        {6, 2, "3в", standing, {"16", "45", "0,2"}},   {7, 3, "1", rest, {"20", "45", "0,2"}},
-        {8, 2, "3в", standing, {"15", "45", "0,2"}},   {9, 5, "6", temporary, {"16", "50", "0,2"}},
-        {10, 2, "3а", mass, {"20", "45", "0,2"}},      {11, 5, "6", temporary, {"16", "50", "0,2"}},
-        {12, 2, "2", mental, {"16", "45", "0,2"}},
+        {"Административные здания, конторы", 6, "3а", mass, {"20", "45", "0,2"}},
+        {"Бани", 2, "7", baths, {"25", "60", "0,15"}},
+        {"Больницы", 3, "1", rest, {"20", "45", "0,2"}},
+        {"Вокзалы", 2, "6", temporary, {"16", "50", "0,2"}},
+        {"Высшие учебные заведения", 2, "2", mental, {"16", "45", "0,2"}},
+        {"Кинотеатры", 2, "3б", outdoor, {"16", "45", "0,2"}},
+        {"Клубы", 2, "3в", standing, {"16", "45", "0,2"}},
+        {"Пансионаты, дома-интернаты", 3, "1", rest, {"20", "45", "0,2"}},
+        {"Пассажи и универмаги", 2, "3в", standing, {"15", "45", "0,2"}},
+        {"Прачечные", 5, "6", temporary, {"16", "50", "0,2"}},
+        {"Рестораны, кафе, столовые", 2, "3а", mass, {"20", "45", "0,2"}},
+        {"Сервисные предприятия (ателье, химчистки, ремонт)", 5, "6", temporary, {"16", "50", "0,2"}},
+        {"Учебные заведения (школы, училища, техникумы)", 2, "2", mental, {"16", "45", "0,2"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.index);
-        const auto r = pot::publicRoomNorm(c.index);
+        SCOPED_TRACE(c.type.toStdString());
+        const auto r = pot::publicRoomNorm(c.type);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->buildingTypeNumber, c.buildingType);
         EXPECT_EQ(r->category, c.category);
         EXPECT_EQ(r->norms, c.norms);
         EXPECT_EQ(r->design, c.design);
     }
-    EXPECT_FALSE(pot::publicRoomNorm(-1));
-    EXPECT_FALSE(pot::publicRoomNorm(13));
+    for (const QString unknown : {"", "0 Административные здания, конторы", "Ясли-клубы", "Учебные заведения", "бани",
+                                  "Бани ", "Общественные здания"}) {
+        SCOPED_TRACE(unknown.toStdString());
+        EXPECT_FALSE(pot::publicRoomNorm(unknown));
+    }
 }
 
 TEST(MicroclimateNorms, CategoryCaptionsAndDescriptions)

@@ -693,6 +693,70 @@ TEST(Microclimate, KindsAreKnownByTheirNamesWhereverTheListPutsThem)
     }
 }
 
+// A public building's room norms follow its type's name wherever the type list puts it:
+// types added before and after the shipped ones move none of theirs. A type the program
+// holds no norms for (another edition's) shows none, nor those of the type shown before:
+// chosen, it is said and leaves no design values, so "Далее" goes no further; stored, the
+// object shows the design values it was saved with, without a word.
+TEST(Microclimate, PublicTypesAreKnownByTheirNamesWhereverTheListPutsThem)
+{
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    ASSERT_EQ(f.ComboBox1->text(), "Общественные здания");
+    const auto shows = [&](const QString& type) {
+        choose(*f.ComboBox2, type);
+        return QStringList{f.Label25->visible() ? f.Label25->caption() : "-", f.Label26->caption()} << norms(f) << design(f)
+               << QString::number(pv().buildingTypeNumber) << f.chosenBuildingType();
+    };
+    const QStringList types = f.ComboBox2->items();
+    ASSERT_EQ(types.size(), 13);
+    std::map<QString, QStringList> shipped;
+    for (const QString& t : types)
+        shipped[t] = shows(t);
+    ASSERT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    const QString first = "0 Ясли-клубы", last = "Ясли-клубы";
+    DM->database().exec(QStringLiteral("insert into ud (Tip, Nom, Noc) values ('%1', 1, 4), ('%2', 1, 4)").arg(first, last));
+    choose(*f.ComboBox1, "Общественные здания");
+    ASSERT_EQ(f.ComboBox2->items(), QStringList{first} + types + QStringList{last});
+    for (const QString& t : types) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(shows(t), shipped[t]);
+    }
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+
+    for (const QString& unknown : {first, last}) {
+        SCOPED_TRACE(unknown.toStdString());
+        choose(*f.ComboBox2, "Больницы");
+        p.messages().clear();
+        EXPECT_EQ(shows(unknown), (QStringList{"-", "", "", "", "", "", "", "", "", "", "", "", "0", unknown}));
+        EXPECT_EQ(p.messages().texts(), QStringList{pot::unknownPublicTypeSaid(unknown)});
+        p.messages().clear();
+        click(*f.Button4);
+        EXPECT_TRUE(f.visible());
+        EXPECT_EQ(p.messages().texts(), QStringList{TForm2::kMissingParameters});
+    }
+
+    // Stored, opened after a type that showed its norms.
+    choose(*f.ComboBox2, "Больницы");
+    click(*f.Button2);        // "Выход"
+    click(*form63().Button1); // "Нет"
+    ASSERT_FALSE(f.visible());
+    setStoredRow(*DM->fo2, {{"Co2", int(types.size()) + 1}, {"Tvn", 18}});
+    const QStringList stored{DM->fo2Tvn->asString(), DM->fo2Fio->asString(), DM->fo2Vel->asString()};
+    p.messages().clear();
+    openSample(p);
+    ASSERT_TRUE(f.visible());
+    EXPECT_EQ(f.ComboBox2->text(), last);
+    EXPECT_FALSE(f.Label25->visible());
+    EXPECT_EQ(f.Label26->caption(), "");
+    EXPECT_EQ(norms(f), QStringList(7, QString()));
+    EXPECT_EQ(design(f), stored);
+    EXPECT_EQ(pv().buildingTypeNumber, 0);
+    EXPECT_TRUE(p.messages().empty()) << p.messages().texts().join("|").toStdString();
+}
+
 // Over the shipped catalogs every stored premises choice names the type it named when the
 // systems analysis took it from fixed positions of the whole type list (the positions
 // below, made for those catalogs): the items of the production, public and flat lists

@@ -456,7 +456,8 @@ QStringList copiedRows(const QString& catalog, const QString& label, const QStri
 }
 
 // What the school's windows show of the choices a case makes: its building kind (or
-// work category) and type in the microclimate step, or its window unit.
+// work category), type and the norms they give in the microclimate step, or its window
+// unit.
 QStringList schoolShows(TestProgram& p, bool unit)
 {
     if (unit)
@@ -464,7 +465,9 @@ QStringList schoolShows(TestProgram& p, bool unit)
     TForm2* f = buildingStep(p);
     if (!f)
         return {"the building calculation did not open: " + p.messages().texts().join('\n')};
-    const QStringList shown{f->ComboBox1->text(), f->ComboBox2->text()};
+    QStringList shown{f->ComboBox1->text(), f->ComboBox2->text(), f->Label25->visible() ? f->Label25->caption() : "-"};
+    for (const kv::Label* l : {f->Label12, f->Label13, f->Label14, f->Label15, f->Label16, f->Label17, f->Label18})
+        shown << l->caption();
     f->close();
     return shown;
 }
@@ -477,9 +480,8 @@ struct EditionCase {
     const char* what;
     QStringList edition; // the archive's catalogs, its objects choosing no changed item
     QString choose;      // the school's choice in the edition's list, as the user makes it
-    QStringList shown;   // what the school's windows show of it
+    QStringList shown;   // what the school's windows show of it (the first of schoolShows)
     bool unit = false;   // a window unit (else the microclimate step's kind and type)
-    bool kept = true;    // false: a list the windows read by position, still refused
 };
 
 } // namespace
@@ -487,12 +489,13 @@ struct EditionCase {
 // The user's own backup of a file of another catalog edition, made after an object chose
 // an item the shipped list places elsewhere: restored from the menu, it is taken where the
 // windows find that item by its name (the open file's list shows it at the object's
-// position), the object's windows show what it chose and a copy of it is made; the public
-// buildings' type list, whose room norms the microclimate step takes by position, is still
-// refused. The file then loses its stamp (written after the program's end): the next start
-// finds its lists as the program recorded them accepted and starts without a word, the
-// windows showing the same, as it does on the backup's restore broken off at the swap and
-// finished at a start; without the stamp beside it, or without the record, the file is held
+// position), the object's windows show what they showed before (a public building its type
+// and the room norms of that type) and a copy of it is made. The file then loses its stamp
+// (written after the program's end): the next start finds its lists as the program
+// recorded them accepted and starts without a word, the windows showing the same, as it
+// does on the backup's restore broken off at the swap and finished at a start; a record
+// made before the public buildings' list was recorded vouches for that list only where it
+// is the shipped one. Without the stamp beside it, or without the record, the file is held
 // to the shipped lists and refused, naming the item and the object.
 TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
 {
@@ -503,6 +506,7 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
     const QString renamedUnit = "Я" + unit.mid(1);
     const QString industrial = "update fo2 set Lst = 1, Co1 = 0, Co2 = 0";
     const QString school = QStringLiteral("Учебные заведения (школы, училища, техникумы)");
+    const QStringList shippedPublic = listItems(db, "ud", "Tip", pot::typeListWhere(3));
     const std::vector<EditionCase> cases = {
         {"a window unit renamed",
          {QStringLiteral("update okn set nam = '%1' where nam = '%2'").arg(renamedUnit, unit)},
@@ -520,7 +524,10 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
          "update fo2 set Lst = 1, Co1 = 0, Co2 = 2", {"Легкая Iа", "Депо локомотивные и вагонные"}},
         {"a public building type added first",
          QStringList{industrial} + copiedRows("ud", "Tip", "Административные здания, конторы", "0 Административные здания, конторы"),
-         "update fo2 set Lst = 0, Co1 = 3, Co2 = 7", {"Общественные здания", "Клубы"}, false, false},
+         // The school's own type, past the end of the shipped list.
+         "update fo2 set Lst = 0, Co1 = 3, Co2 = 13",
+         {"Общественные здания", school, "классификация помещения по 2 категории (ГОСТ 30494)", "19-21", "23", "18", "45-30", "60",
+          "0,2", "0,3"}},
     };
     QStringList editions;
     int second = 0;
@@ -545,7 +552,8 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
 
         // The school takes the item, at a position where the shipped list has another.
         p.dm().database().exec(c.choose + " where Soot = 1");
-        ASSERT_EQ(schoolShows(p, c.unit), c.shown);
+        const QStringList shown = schoolShows(p, c.unit);
+        ASSERT_EQ(shown.mid(0, c.shown.size()), c.shown);
         const QStringList before = QDir(p.workFolder()).entryList(QDir::Files);
         click(*p.form1().N23);
         QStringList made = QDir(p.workFolder()).entryList(QDir::Files);
@@ -564,23 +572,16 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
             return said.contains(kSchool)
                 && std::any_of(c.shown.begin(), c.shown.end(), [&](const QString& item) { return said.contains("«" + item + "»"); });
         };
-        if (c.kept) {
-            ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
-            click(*p.program().form45().Button1);
-            EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
-            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
-            // A copy of the school takes its choices as they stand in those lists.
-            p.messages().clear();
-            choose(*p.form1().ListBox1, kSchool);
-            click(*p.form1().N29);
-            EXPECT_EQ(p.messages().texts(), QStringList{});
-            EXPECT_EQ(scalarOf(db, "select count(*) from main"), "2");
-        } else {
-            EXPECT_FALSE(p.program().form45().visible());
-            const QString said = p.messages().texts().join('\n');
-            EXPECT_TRUE(namesItem(said)) << said.toStdString();
-            click(*p.program().form46().Button2);
-        }
+        ASSERT_TRUE(p.program().form45().visible()) << p.messages().texts().join('\n').toStdString();
+        click(*p.program().form45().Button1);
+        EXPECT_EQ(p.messages().texts(), QStringList{"Ранее сохраненная база данных восстановлена"});
+        EXPECT_EQ(schoolShows(p, c.unit), shown);
+        // A copy of the school takes its choices as they stand in those lists.
+        p.messages().clear();
+        choose(*p.form1().ListBox1, kSchool);
+        click(*p.form1().N29);
+        EXPECT_EQ(p.messages().texts(), QStringList{});
+        EXPECT_EQ(scalarOf(db, "select count(*) from main"), "2");
         p.stop();
 
         // Written after the program's end: the stamp no longer names the file.
@@ -589,38 +590,37 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
             other.exec(QStringLiteral("update main set Nam = Nam || '' where Nom = 1"));
             EXPECT_FALSE(backup::writtenLastByProgram(other));
         }
+        const auto loseStamp = [&] {
+            kv::Database other(db);
+            other.exec(QStringLiteral("update main set Nam = Nam || '' where Nom = 1"));
+        };
         p.messages().clear();
-        if (c.kept) {
-            p.start();
-            EXPECT_EQ(p.messages().texts(), QStringList{});
-            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
-            p.stop();
+        p.start();
+        EXPECT_EQ(p.messages().texts(), QStringList{});
+        EXPECT_EQ(schoolShows(p, c.unit), shown);
+        p.stop();
 
-            // A menu's restore of the backup broken off at the swap: its finished file,
-            // written anew (no number of a stamp, no record), is checked against the live
-            // file's lists as the menu checks it, put in place at the next start, and
-            // the program starts on it without a word more.
-            const QString rebuilt = backup::rebuiltFile(db);
-            ASSERT_TRUE(QFile::copy(db, rebuilt));
-            {
-                sqlite3* h = nullptr;
-                ASSERT_EQ(sqlite3_open(QFile::encodeName(rebuilt).constData(), &h), SQLITE_OK);
-                EXPECT_EQ(sqlite3_exec(h, "drop table kv_accepted_lists; pragma user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
-                sqlite3_close(h);
-            }
-            p.messages().clear();
-            p.messages().answer(kv::Answer::Yes);
-            p.start();
-            ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
-            EXPECT_TRUE(p.messages().texts().at(1).startsWith("Восстановление базы данных завершено"));
-            EXPECT_EQ(schoolShows(p, c.unit), c.shown);
-            p.stop();
-            QFile::remove(backup::keptDamagedFile(db));
-            {
-                kv::Database other(db);
-                other.exec(QStringLiteral("update main set Nam = Nam || '' where Nom = 1"));
-            }
+        // A menu's restore of the backup broken off at the swap: its finished file,
+        // written anew (no number of a stamp, no record), is checked against the live
+        // file's lists as the menu checks it, put in place at the next start, and
+        // the program starts on it without a word more.
+        const QString rebuilt = backup::rebuiltFile(db);
+        ASSERT_TRUE(QFile::copy(db, rebuilt));
+        {
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(rebuilt).constData(), &h), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(h, "drop table kv_accepted_lists; pragma user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
         }
+        p.messages().clear();
+        p.messages().answer(kv::Answer::Yes);
+        p.start();
+        ASSERT_EQ(p.messages().texts().size(), 2) << p.messages().texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messages().texts().at(1).startsWith("Восстановление базы данных завершено"));
+        EXPECT_EQ(schoolShows(p, c.unit), shown);
+        p.stop();
+        QFile::remove(backup::keptDamagedFile(db));
+        loseStamp();
 
         // Without the stamp beside it nothing says the program accepted its lists; nor
         // in a file of an earlier edition of the program, which kept no record of them.
@@ -637,9 +637,22 @@ TEST(StoredLists, TheUsersOwnBackupOfAFileOfAnotherEditionRestores)
             EXPECT_TRUE(namesItem(said.at(0))) << said.at(0).toStdString();
             EXPECT_EQ(fileBytes(db), refused);
         };
-        if (!c.kept) {
-            refusedAtStart("the public type list held to the shipped one");
-            continue;
+        // A record made before the public buildings' list was recorded.
+        {
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &h), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(h, "delete from kv_accepted_lists where list = 'ud/public'", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+        }
+        if (listItems(db, "ud", "Tip", pot::typeListWhere(3)) == shippedPublic) {
+            p.messages().clear();
+            p.start();
+            EXPECT_EQ(p.messages().texts(), QStringList{});
+            EXPECT_EQ(schoolShows(p, c.unit), shown);
+            p.stop();
+            loseStamp();
+        } else {
+            refusedAtStart("a record without the public buildings' list");
         }
         const QByteArray stamp = fileBytes(backup::stampFile(db));
         QFile::remove(backup::stampFile(db));
