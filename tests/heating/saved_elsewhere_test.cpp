@@ -628,8 +628,9 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         ASSERT_TRUE(micro.visible());
         EXPECT_EQ(micro.Edit1->text(), c.shown);
         EXPECT_EQ(micro.Edit4->text(), shownSettlement);
-        if (settlementFollowed)
+        if (settlementFollowed) {
             EXPECT_EQ(micro.DBGrid1->cellText(micro.DBGrid1->currentRow(), 0), "Тверь") << "the grid stands on it";
+        }
 
         // Walked again, the chain calculates with what the steps show.
         if (c.reenter) {
