@@ -215,8 +215,15 @@ TForm2::TForm2()
     rec_.watch(*Edit4, QStringLiteral("Населенный пункт"));
     rec_.watch(QStringLiteral("Климат населенного пункта"), [this] { return wizard::settlementClimate(Edit4->text()); });
 
+    // The user's typing here: the premises kind, the building kind and type, and the
+    // settlement shown, changed by a choice in the grid. The grid's row is not: a click
+    // on the settlement shown chooses nothing, wherever another window had moved the
+    // shared catalog.
     wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }, &rec_,
-                             {{}, [this] { Button6Click(); }, QStringLiteral("fo2"), {}}});
+                             {{}, [this] { Button6Click(); }, QStringLiteral("fo2"), {},
+                              [this](const kv::Component* c) {
+                                  return c == ListBox1 || c == ComboBox1 || c == ComboBox2 || c == Edit4;
+                              }}});
     settlementCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Klz"),
                                                            [this] { return Edit4->text(); });
     indoorCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Tvn"),
@@ -338,6 +345,7 @@ void TForm2::ComboBox1Change()
                DM->ntpdov->asString(), DM->ntpops->asString(), DM->ntpdos->asString()});
     setNormsVisible(true);
     setDesignVisible(true);
+    temperatureOfVariant_ = false;
     Edit1->setText(optimal.left(2));
     Edit2->setText(QStringLiteral("50"));
     Edit3->setText(DM->ntpops->asString());
@@ -396,6 +404,7 @@ void TForm2::Button3Click()
     showNorms(norm->norms);
     setNormsVisible(true);
     setDesignVisible(true);
+    temperatureOfVariant_ = true;
     Edit1->setText(norm->design.temperature);
     Edit2->setText(norm->design.humidity);
     Edit3->setText(norm->design.airSpeed);
@@ -436,6 +445,7 @@ void TForm2::ComboBox2Change()
         pv().buildingTypeNumber = room->buildingTypeNumber;
         category = room->category;
         showNorms(room->norms);
+        temperatureOfVariant_ = false;
         Edit1->setText(room->design.temperature);
         Edit2->setText(room->design.humidity);
         Edit3->setText(room->design.airSpeed);
@@ -473,6 +483,9 @@ void TForm2::showUnknownPublicType(const QString& type)
 void TForm2::Label25Click()
 {
     switchNormVariant(true);
+    // The variant the user chose, and its temperature: his own, which a settlement
+    // followed from another window's save leaves as it is.
+    temperatureOfVariant_ = false;
 }
 
 void TForm2::switchNormVariant(bool proposeTemperature)
@@ -482,8 +495,16 @@ void TForm2::switchNormVariant(bool proposeTemperature)
         return;
     Label25->setCaption(variant->caption);
     showNorms(variant->norms);
-    if (proposeTemperature)
-        Edit1->setText(variant->temperature);
+    if (!proposeTemperature)
+        return;
+    if (followProposes_) {
+        // What another window's save gives here is no edit of the user's, and the
+        // standard-resistance step takes it as the steps' follow shows it.
+        setTextQuietly(*Edit1, variant->temperature);
+        return;
+    }
+    temperatureOfVariant_ = true;
+    Edit1->setText(variant->temperature);
 }
 
 std::optional<QString> pot::storedBuildingType(int lst, int co1, int co2)
@@ -578,16 +599,25 @@ void TForm2::Edit3Change()
 
 void TForm2::copySettlementName()
 {
-    if (pv().chainEditState > -2) {
-        // The row chosen, also where another settlement has the same name.
-        settlementRowId_ = DM->kl->currentRowId();
-        // Chosen by the user: the settlement and its climate are the chain's own, stored
-        // by its save whatever another window stored before.
-        settlementCopy_->drop();
-        program().form4().dropClimateCopies();
-        program().form9().dropClimateCopies();
-        Edit4->setText(DM->klnas->asString());
-    }
+    if (pv().chainEditState <= -2)
+        return;
+    kv::Table& kl = *DM->kl;
+    // The settlement shown pointed at again leaves it as it was: nothing is chosen, and
+    // what it shows of the object's row (another window's save included) stays a copy.
+    if (!Edit4->text().isEmpty() && !kl.isEmpty() && kl.currentRowId() == shownSettlementRowId())
+        return;
+    // The row chosen, also where another settlement has the same name.
+    settlementRowId_ = kl.currentRowId();
+    // Chosen by the user: the settlement and its climate are the chain's own, stored
+    // by its save whatever another window stored before.
+    settlementCopy_->drop();
+    program().form4().dropClimateCopies();
+    program().form9().dropClimateCopies();
+    const QString name = DM->klnas->asString();
+    // Another settlement of the name shown: shown anew, its climate taken.
+    if (name == Edit4->text())
+        setTextQuietly(*Edit4, QString());
+    Edit4->setText(name);
 }
 
 void TForm2::DBGrid1CellClick()
@@ -634,7 +664,7 @@ void TForm2::takeSettlementVariant()
         return;
     const bool cold = climate->designOutdoorTemp <= -31;
     if (cold != (caption == pot::kColdCaption))
-        switchNormVariant(!loadingObject_);
+        switchNormVariant(!loadingObject_ || followProposes_);
 }
 
 bool TForm2::locateSettlement()
@@ -705,14 +735,32 @@ std::optional<pot::SettlementClimate> TForm2::settlementClimate() const
         q.bind(QStringLiteral("id"), kl.currentRowId());
         return firstClimateRow(q);
     }
+    selectShownSettlement(q);
+    return firstClimateRow(q);
+}
+
+void TForm2::selectShownSettlement(kv::Query& q) const
+{
     // The row chosen for the name; else the first of that name in the catalog's order;
     // else the first whose name begins with it (a stored name cut to its field).
+    const QString name = Edit4->text();
     q.addSql(QStringLiteral("where nas = :name or substr(nas, 1, length(:name)) = :name"));
     q.addSql(QStringLiteral("order by (rowid = :id and nas = :name) desc, (nas = :name) desc, rowid"));
     q.addSql(QStringLiteral("limit 1"));
     q.bind(QStringLiteral("name"), name);
     q.bind(QStringLiteral("id"), settlementRowId_);
-    return firstClimateRow(q);
+}
+
+long long TForm2::shownSettlementRowId() const
+{
+    if (Edit4->text().isEmpty())
+        return 0;
+    kv::Query q(DM->database());
+    q.addSql(QStringLiteral("select rowid from \"%1\"").arg(DM->kl->name()));
+    selectShownSettlement(q);
+    q.open();
+    q.first();
+    return q.eof() ? 0 : q.value(0).toLongLong();
 }
 
 // ---- Wizard buttons -------------------------------------------------------------------
@@ -829,6 +877,8 @@ void TForm2::loadFromObject()
     Edit2->setText(dm.fo2Fio->asString());
     Edit3->setText(dm.fo2Vel->asString());
     showStoredSettlement(dm.fo2Klz->asString());
+    // The stored temperature, whatever variant the settlement shows.
+    temperatureOfVariant_ = false;
     // What the later steps take from the row is taken anew as they fill.
     program().form4().dropClimateCopies();
     program().form4().dropCopies();
@@ -837,9 +887,10 @@ void TForm2::loadFromObject()
     indoorCopy_->take();
 }
 
-void TForm2::showStoredSettlement(const QString& settlement)
+void TForm2::showStoredSettlement(const QString& settlement, bool proposeTemperature)
 {
     const QScopedValueRollback loading(loadingObject_, true);
+    const QScopedValueRollback proposes(followProposes_, proposeTemperature);
     // The climate table follows the stored settlement even when the field already
     // shows its name.
     if (Edit4->text() == settlement) {
@@ -881,15 +932,21 @@ void TForm2::followStoredRow()
     // old values.
     const TForm4& f4 = program().form4();
     const bool takenOn = handedOn && !f4.visible() && f4.calculation().current();
+    // A temperature the kind's norm variant proposed follows the variant the stored
+    // settlement takes, as a click on that settlement would propose it; the stored
+    // temperature shown as the copy taken, and one the user chose himself, stand.
+    const QString indoorBefore = Edit1->text();
+    const bool variantProposes = followSettlement && temperatureOfVariant_ && !indoorCopy_->isCopy();
     wizard::followSavedElsewhere(0, [&] {
         if (followSettlement) {
             // Shown as the object's load shows it; that is no edit of the user's.
             const QScopedValueRollback editState(pv().chainEditState);
-            showStoredSettlement(settlement);
+            showStoredSettlement(settlement, variantProposes);
         }
         if (followIndoor)
             setTextQuietly(*Edit1, temperature);
     });
+    const bool proposed = variantProposes && Edit1->text() != indoorBefore;
     if (followIndoor)
         indoorCopy_->take();
     const std::optional<pot::SettlementClimate> climate = settlementClimate();
@@ -907,6 +964,8 @@ void TForm2::followStoredRow()
     }
     if (followIndoor)
         pv().microclimateIndoorTemp = kv::strToFloat(temperature);
+    if (proposed)
+        pv().microclimateIndoorTemp = kv::strToFloat(Edit1->text());
     if (followSettlement) {
         // A settlement the catalog does not hold has no climate to hand on: this
         // step's "Далее" is due and says so.
@@ -930,6 +989,7 @@ void TForm2::resetToStart()
     indoorCopy_->drop();
     industrialPremises = 0;
     settlementRowId_ = 0;
+    temperatureOfVariant_ = false;
     ListBox1->setItemIndex(-1);
     ComboBox1->clear();
     ComboBox2->clear();

@@ -151,6 +151,14 @@ private:
     // temperature unless a stored one stands.
     void switchNormVariant(bool proposeTemperature);
     bool loadingObject_ = false;
+    // Edit1 shows the design temperature the norm variant shown proposes, as the kind
+    // or the settlement chosen in this walk gave it: another settlement's variant
+    // proposes its own. Not so for the stored temperature, a room's, one chosen by the
+    // caption's click, or a production category's.
+    bool temperatureOfVariant_ = false;
+    // Set while the stored settlement is followed: its variant proposes its design
+    // temperature (shown quietly, as what the step now hands on).
+    bool followProposes_ = false;
     // The catalog row the settlement shown was chosen or found on (its rowid; 0 for
     // none): of two settlements of one name, the one chosen stays.
     long long settlementRowId_ = 0;
@@ -162,8 +170,13 @@ private:
     void followStoredRow();
     // The settlement named, shown as the object's load shows its stored one: the grid
     // put on it by name, its operating conditions and norm variant taken, the design
-    // temperature left as it stands.
-    void showStoredSettlement(const QString& settlement);
+    // temperature left as it stands unless `proposeTemperature` (the variant's own then).
+    void showStoredSettlement(const QString& settlement, bool proposeTemperature = false);
+    // The catalog row of the settlement shown (Edit4), as settlementClimate() reads it;
+    // 0 for none.
+    long long shownSettlementRowId() const;
+    // Puts the query on the catalog row of the settlement Edit4 names (not empty).
+    void selectShownSettlement(kv::Query& q) const;
     // What "Далее" hands on of the settlement's climate.
     static void handOnClimate(const pot::SettlementClimate& climate);
     // The settlement and the indoor temperature as loaded from the object's row: the

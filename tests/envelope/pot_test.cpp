@@ -7,9 +7,11 @@
 #include "envelope/rok.h"
 #include "envelope/rost.h"
 #include "envelope/rud.h"
+#include "envelope/wizard.h"
 #include "heating/vvo.h"
 #include "tests/envelope/wizard_support.h"
 
+#include <functional>
 #include <map>
 
 using namespace kvtest;
@@ -355,6 +357,27 @@ TEST(Microclimate, ChoosingASettlementInTheGrid)
     TestProgram p;
     openSample(p);
     TForm2& f = form2();
+    // The settlement shown (Москва, loaded) pointed at again, by a click or a move of
+    // the mouse, wherever the shared catalog stood: nothing is chosen, nothing shown
+    // changes, nothing is typed.
+    ASSERT_TRUE(f.settlementIsCopy());
+    const QStringList shown{f.Edit1->text(), f.Label24->caption(), f.Label25->caption(), f.Label12->caption()};
+    const std::function<bool()> gestures[] = {
+        [&] { return f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Москва")); },
+        [&] { return f.DBGrid1->userMouseMove(5, 5); },
+        [&] {
+            DM->kl->locate("nas", {"Казань"}, false);
+            return f.DBGrid1->userClickRow(settlementRow(*f.DBGrid1, "Москва"));
+        },
+    };
+    for (const auto& gesture : gestures) {
+        ASSERT_TRUE(gesture());
+        EXPECT_EQ(f.Edit4->text(), "Москва");
+        EXPECT_TRUE(f.settlementIsCopy());
+        EXPECT_EQ((QStringList{f.Edit1->text(), f.Label24->caption(), f.Label25->caption(), f.Label12->caption()}),
+                  shown);
+        EXPECT_FALSE(wizard::keepsTyped(0));
+    }
     const int row = settlementRow(*f.DBGrid1, "Абакан");
     ASSERT_GE(row, 0);
     ASSERT_TRUE(f.DBGrid1->userClickRow(row));
@@ -362,6 +385,8 @@ TEST(Microclimate, ChoosingASettlementInTheGrid)
     EXPECT_EQ(DM->klnas->asString(), "Абакан");
     EXPECT_EQ(f.Label24->caption(), "Условия эксплуатации ограждающих конструкций А 3");
     EXPECT_EQ(pv().chainEditState, -1);
+    EXPECT_FALSE(f.settlementIsCopy());
+    EXPECT_TRUE(wizard::keepsTyped(0));
     // Moving the mouse over the grid names the grid's current row.
     ASSERT_TRUE(DM->kl->locate("nas", {"Москва"}, false));
     ASSERT_TRUE(f.DBGrid1->userMouseMove(5, 5));

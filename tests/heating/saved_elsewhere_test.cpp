@@ -417,9 +417,10 @@ std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 // before closed behind it; the heating analysis stores 17 °C, its own heating period
 // (-5 °C, 200 days, so the tick is stored on), the settlement Тверь (its season -3 °C,
 // 218 days), or some of them together. Where the microclimate step shows the settlement
-// it loaded (Москва), it shows Тверь on "Назад", and the standard-resistance step without
-// its tick Тверь's season; a settlement the user chose there in this walk (Казань, or
-// Москва clicked again) stands, with its season. Where the microclimate step
+// it loaded (Москва), also after a click on it in the grid (which chooses nothing, wherever
+// the shared catalog stood), it shows Тверь on "Назад", and the standard-resistance step
+// without its tick Тверь's season; another settlement the user chose there in this walk
+// (Казань) stands, with its season. Where the microclimate step
 // showed the stored 16 °C, both steps show what is stored on "Назад"; where the user
 // chose in the microclimate step in this walk a kind of room designed for 15 °C, that
 // one stands in both, and the standard-resistance step shows the stored tick and period
@@ -429,8 +430,8 @@ std::vector<ChainStep> chainToMonthlyStep(Program& prog)
 // again, and then calculate with what the steps show. Walked again from the
 // microclimate step, or entered again from the main window, the standard-resistance
 // step shows the same, never the settlement's period over the stored one. The
-// calculation's save (asked where something was typed in the walk: the room, or a
-// volume in the geometry step) keeps what both steps show and the period the analysis
+// calculation's save (asked where, and only where, something was typed in the walk: the
+// room, another settlement, or a volume in the geometry step) keeps what both steps show and the period the analysis
 // stored.
 TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSaved)
 {
@@ -448,7 +449,8 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         bool reenter = false; // walked again from the main window's «Расчет здания»
         bool volume = false;  // a volume typed in the geometry step on the way
         bool tver = false;    // the analysis stores Тверь (the season -3 °C, 218 days)
-        QString own = {};     // the settlement the user chooses in the microclimate step
+        QString own = {};     // the settlement the user clicks in the microclimate step's grid
+        bool catalogMoved = false; // the shared catalog stands on another settlement before the click
     } cases[] = {
         {"at the standard-resistance step, nothing chosen", 1, -1, true, false, false, "17", {}},
         {"at the standard-resistance step, a room of 15 °C chosen", 1, 8, true, false, false, "15", {}},
@@ -485,8 +487,12 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
          true, "Казань"},
         {"at the monthly step, Казань chosen, Тверь stored alone", 5, -1, false, false, false, "16", {}, false, false,
          true, "Казань"},
-        {"at the layers step, Москва chosen again, Тверь stored alone, a volume typed", 3, -1, false, false, false,
+        {"at the layers step, Москва clicked again, Тверь stored alone, a volume typed", 3, -1, false, false, false,
          "16", {}, false, true, true, "Москва"},
+        {"at the standard-resistance step, Москва clicked again, Тверь stored with its own period", 1, -1, false, true,
+         false, "16", {}, false, false, true, "Москва"},
+        {"at the monthly step, Москва clicked again on the catalog moved to Казань, Тверь stored alone", 5, -1, false,
+         false, false, "16", microclimate, false, false, true, "Москва", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -519,9 +525,20 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
             choose(*micro.ComboBox2, micro.ComboBox2->item(c.room));
             ASSERT_EQ(micro.Edit1->text(), "15");
         }
+        const QString loaded = micro.Edit4->text();
+        const QString conditions = micro.Label24->caption();
         if (!c.own.isEmpty()) {
+            // Another window (the systems analysis's input) moves the shared catalog.
+            if (c.catalogMoved) {
+                ASSERT_TRUE(DM->kl->locate("nas", {QStringLiteral("Казань")}, false));
+            }
             ASSERT_TRUE(micro.DBGrid1->userClickRow(gridRowOf(*micro.DBGrid1, c.own)));
             ASSERT_EQ(micro.Edit4->text(), c.own);
+        }
+        // A click on the settlement shown chooses nothing, and changes nothing shown.
+        const bool otherChosen = !c.own.isEmpty() && c.own != loaded;
+        if (!otherChosen) {
+            EXPECT_EQ(micro.Label24->caption(), conditions);
         }
         const QString settlement = micro.Edit4->text();
         const QString handedOn = micro.Edit1->text();
@@ -566,7 +583,7 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         const bool followed = c.room < 0;
         // The settlement the microclimate step shows: the user's own in this walk, else
         // the one stored; without the tick the standard-resistance step shows its season.
-        const bool settlementFollowed = c.tver && c.own.isEmpty();
+        const bool settlementFollowed = c.tver && !otherChosen;
         const QString shownSettlement = settlementFollowed ? QStringLiteral("Тверь") : settlement;
         const QString shownMean = c.period ? QStringLiteral("-5") : settlementFollowed ? QStringLiteral("-3") : mean;
         const QString shownDays = c.period ? QStringLiteral("200") : settlementFollowed ? QStringLiteral("218") : days;
@@ -611,8 +628,9 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
         ASSERT_TRUE(micro.visible());
         EXPECT_EQ(micro.Edit1->text(), c.shown);
         EXPECT_EQ(micro.Edit4->text(), shownSettlement);
-        if (settlementFollowed)
+        if (settlementFollowed) {
             EXPECT_EQ(micro.DBGrid1->cellText(micro.DBGrid1->currentRow(), 0), "Тверь") << "the grid stands on it";
+        }
 
         // Walked again, the chain calculates with what the steps show.
         if (c.reenter) {
@@ -639,6 +657,9 @@ TEST(SavedElsewhere, TheStepsWalkedPastShowAndHandOnTheIndoorTempTheAnalysisSave
 
         p.messages().clear();
         click(c.depth == 1 ? *norms.Button2 : c.depth == 3 ? *prog.form5().Button9 : *monthly.Button5); // "Выход"
+        // Asked where something was typed in the walk: the room, the volume, another
+        // settlement.
+        EXPECT_EQ(program().form63().visible(), c.room >= 0 || c.volume || otherChosen);
         if (program().form63().visible())
             click(*program().form63().Button2); // "ДА"
         EXPECT_FALSE(chain[std::size_t(c.depth)].window->visible()) << p.messages().texts().join("|").toStdString();
@@ -699,63 +720,108 @@ TEST(SavedElsewhere, TheOpenMicroclimateStepShowsTheSettlementTheAnalysisSaved)
     }
 }
 
-// The building calculation of the sample walked to the standard-resistance step, the
-// kind "Жилые здания (многоквартирные и частные дома)" chosen in the microclimate step
-// in this walk (its norms for regions of -30 °C and above, Москва's -28 °C); the heating
-// analysis stores Абакан (-40 °C, the season -7,9 °C and 223 days). On "Назад" the
-// microclimate step shows Абакан with the norms for regions of -31 °C and below, beside
-// the kind and the temperature the user's choice gave, and the standard-resistance step
-// shows Абакан's season; the chain's save keeps Абакан and the kind.
-TEST(SavedElsewhere, TheMicroclimateStepWalkedPastTakesTheNormVariantOfTheStoredSettlement)
+// The building calculation of the sample, the kind "Жилые здания (многоквартирные и
+// частные дома)" chosen in the microclimate step in this walk (its norms for regions of
+// -30 °C and above with Москва's -28 °C, proposing 20 °C); the heating analysis stores
+// Абакан (-40 °C, the season -7,9 °C and 223 days), alone or with 17 °C, while the
+// microclimate step is open or walked past to the standard-resistance step. The
+// microclimate step then shows Абакан with the norms for regions of -31 °C and below,
+// and the temperature a click on Абакан in its grid would give: 21 °C, the cold variant's,
+// where the temperature shown is the one the kind's variant proposed. Where it shows the
+// stored temperature as the copy it took (the object stores 20 °C, the kind's own), that
+// stands, or the analysis's 17 °C where it stored one; where the user chose the variant
+// himself (the red caption clicked twice, back to 20 °C), his temperature stands. The
+// standard-resistance step shows it with Абакан's season, "Далее" hands it on, and the
+// chain's save keeps Абакан, its season and that temperature.
+TEST(SavedElsewhere, TheMicroclimateStepTakesTheNormVariantOfTheStoredSettlement)
 {
     const QString kind = QStringLiteral("Жилые здания (многоквартирные и частные дома)");
-    TestProgram p;
-    Program& prog = p.program();
-    TForm2& micro = prog.form2();
-    TForm4& norms = prog.form4();
-    choose(*p.form1().ListBox1, sampleObject());
-    click(*p.form1().N10);
-    ASSERT_TRUE(micro.visible());
-    ASSERT_TRUE(micro.Label19->userClick()); // "назад": the kinds of premises
-    choose(*micro.ListBox1, "Помещения жилых и общественных зданий");
-    choose(*micro.ComboBox1, kind);
-    ASSERT_EQ(micro.Label25->caption(), pot::kWarmCaption);
-    const QString indoor = micro.Edit1->text();
-    const QString warmNorms = micro.Label12->caption();
-    click(*micro.Button4); // "Далее"
-    ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
-    ASSERT_FALSE(norms.CheckBox1->checked());
+    const struct {
+        const char* name;
+        bool walked;          // the standard-resistance step shown when the analysis saves
+        bool storedTwenty;    // the object stores 20 °C before the walk
+        int captionClicks;    // clicks on the red caption after the kind
+        bool analysisIndoor;  // the analysis stores 17 °C with Абакан
+        QString shown;        // the temperature both steps show and the save keeps
+    } cases[] = {
+        {"walked past, Абакан stored alone", true, false, 0, false, "21"},
+        {"open, Абакан stored alone", false, false, 0, false, "21"},
+        {"walked past, Абакан stored with 17 °C", true, false, 0, true, "21"},
+        {"walked past, the variant chosen by the caption, Абакан stored alone", true, false, 2, false, "20"},
+        {"walked past, 20 °C stored as the kind proposes, Абакан stored alone", true, true, 0, false, "20"},
+        {"walked past, 20 °C stored as the kind proposes, Абакан stored with 17 °C", true, true, 0, true, "17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        Program& prog = p.program();
+        TForm2& micro = prog.form2();
+        TForm4& norms = prog.form4();
+        if (c.storedTwenty) {
+            // As both the calculation and the heating analysis store it.
+            for (kv::Table* t : {DM->fo2, DM->fo4}) {
+                ASSERT_TRUE(t->locate("Soot", {kSample}, false));
+                t->edit();
+                t->field("Tvn").setValue(20);
+                t->post();
+            }
+        }
+        choose(*p.form1().ListBox1, sampleObject());
+        click(*p.form1().N10);
+        ASSERT_TRUE(micro.visible());
+        ASSERT_TRUE(micro.Label19->userClick()); // "назад": the kinds of premises
+        choose(*micro.ListBox1, "Помещения жилых и общественных зданий");
+        choose(*micro.ComboBox1, kind);
+        ASSERT_EQ(micro.Label25->caption(), pot::kWarmCaption);
+        ASSERT_EQ(micro.Edit1->text(), "20");
+        for (int i = 0; i < c.captionClicks; ++i)
+            ASSERT_TRUE(micro.Label25->userClick());
+        ASSERT_EQ(micro.Label25->caption(), pot::kWarmCaption);
+        ASSERT_EQ(micro.Edit1->text(), "20");
+        const QString warmNorms = micro.Label12->caption();
+        if (c.walked) {
+            click(*micro.Button4); // "Далее"
+            ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+            ASSERT_FALSE(norms.CheckBox1->checked());
+        }
 
-    saveClimateInTheAnalysis(p, [](TForm57& a) {
-        choose(*a.ComboBox1, "Республика Хакасия");
-        choose(*a.ComboBox2, "Абакан");
-    });
-    ASSERT_EQ(stored("fo2", "Klz").toString(), "Абакан");
-    ASSERT_TRUE(norms.visible());
-    EXPECT_EQ(norms.Edit1->text(), indoor);
-    EXPECT_EQ(norms.Edit2->text(), "-7,9");
-    EXPECT_EQ(norms.Edit3->text(), "223");
+        saveClimateInTheAnalysis(p, [&c](TForm57& a) {
+            choose(*a.ComboBox1, "Республика Хакасия");
+            choose(*a.ComboBox2, "Абакан");
+            if (c.analysisIndoor)
+                type(*a.Edit4, "17");
+        });
+        ASSERT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+        if (c.walked) {
+            ASSERT_TRUE(norms.visible());
+            EXPECT_EQ(norms.Edit1->text(), c.shown);
+            EXPECT_EQ(norms.Edit2->text(), "-7,9");
+            EXPECT_EQ(norms.Edit3->text(), "223");
+            click(*norms.Button1); // "Назад"
+        }
+        ASSERT_TRUE(micro.visible());
+        EXPECT_EQ(micro.Edit4->text(), "Абакан");
+        EXPECT_EQ(micro.ComboBox1->text(), kind);
+        EXPECT_EQ(micro.Label25->caption(), pot::kColdCaption);
+        EXPECT_NE(micro.Label12->caption(), warmNorms);
+        EXPECT_EQ(micro.Edit1->text(), c.shown);
 
-    click(*norms.Button1); // "Назад"
-    ASSERT_TRUE(micro.visible());
-    EXPECT_EQ(micro.Edit4->text(), "Абакан");
-    EXPECT_EQ(micro.ComboBox1->text(), kind);
-    EXPECT_EQ(micro.Label25->caption(), pot::kColdCaption);
-    EXPECT_NE(micro.Label12->caption(), warmNorms);
-    EXPECT_EQ(micro.Edit1->text(), indoor) << "the temperature the user's kind gave stands";
-
-    click(*micro.Button4); // "Далее"
-    ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
-    EXPECT_EQ(norms.Edit2->text(), "-7,9");
-    EXPECT_EQ(norms.Edit3->text(), "223");
-    click(*norms.Button2); // "Выход"
-    ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
-    click(*program().form63().Button2); // "ДА"
-    EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
-    EXPECT_EQ(stored("fo2", "Klz").toString(), "Абакан");
-    EXPECT_EQ(stored("fo2", "Tvn").toString(), indoor);
-    EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -7.9);
-    EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 223);
+        click(*micro.Button4); // "Далее"
+        ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(pv().microclimateIndoorTemp, c.shown.toDouble());
+        EXPECT_EQ(norms.Edit1->text(), c.shown);
+        EXPECT_EQ(norms.Edit2->text(), "-7,9");
+        EXPECT_EQ(norms.Edit3->text(), "223");
+        click(*norms.Button2); // "Выход"
+        ASSERT_TRUE(program().form63().visible()) << "the kind chosen is asked about";
+        click(*program().form63().Button2); // "ДА"
+        EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+        EXPECT_EQ(stored("fo2", "Tvn").toString(), c.shown);
+        EXPECT_EQ(stored("fo4", "Tvn").toString(), c.shown);
+        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -7.9);
+        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 223);
+    }
 }
 
 // The input window's ventilation and hot-water groups save what was typed there since
