@@ -215,14 +215,16 @@ TForm2::TForm2()
     rec_.watch(*Edit4, QStringLiteral("Населенный пункт"));
     rec_.watch(QStringLiteral("Климат населенного пункта"), [this] { return wizard::settlementClimate(Edit4->text()); });
 
-    // The user's typing here: the premises kind, the building kind and type, and the
-    // settlement shown, changed by a choice in the grid. The grid's row is not: a click
-    // on the settlement shown chooses nothing, wherever another window had moved the
-    // shared catalog.
+    // The user's typing here: the premises kind, the building kind and type, the
+    // settlement shown, changed by a choice in the grid, and the design values the
+    // step stores, which a choice of the norm variant on the red caption changes. The
+    // grid's row is not: a click on the settlement shown chooses nothing, wherever
+    // another window had moved the shared catalog.
     wizard::registerStep(0, {this, [this] { return nextStep(); }, [this] { loadFromObject(); }, &rec_,
                              {{}, [this] { Button6Click(); }, QStringLiteral("fo2"), {},
                               [this](const kv::Component* c) {
-                                  return c == ListBox1 || c == ComboBox1 || c == ComboBox2 || c == Edit4;
+                                  return c == ListBox1 || c == ComboBox1 || c == ComboBox2 || c == Edit4 || c == Edit1
+                                         || c == Edit2 || c == Edit3;
                               }}});
     settlementCopy_ = std::make_unique<wizard::StoredCopy>(QStringLiteral("fo2"), QStringLiteral("Klz"),
                                                            [this] { return Edit4->text(); });

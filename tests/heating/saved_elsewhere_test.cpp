@@ -824,6 +824,52 @@ TEST(SavedElsewhere, TheMicroclimateStepTakesTheNormVariantOfTheStoredSettlement
     }
 }
 
+// The norm variant chosen on the red caption changes the temperature the step stores:
+// it is the user's typing, asked about at "Выход" and kept where the heating analysis
+// stores another temperature behind the open step.
+TEST(SavedElsewhere, ANormVariantChosenOnTheCaptionIsTyped)
+{
+    const QString kind = QStringLiteral("Жилые здания (многоквартирные и частные дома)");
+    const struct {
+        const char* name;
+        bool analysisSaves; // the analysis stores 17 °C while the step is open
+    } cases[] = {{"the caption clicked, then «Выход»", false}, {"the analysis stores 17 °C meanwhile", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        TForm2& micro = p.program().form2();
+        choose(*p.form1().ListBox1, sampleObject());
+        click(*p.form1().N10);
+        ASSERT_TRUE(micro.visible());
+        ASSERT_TRUE(micro.Label19->userClick());
+        choose(*micro.ListBox1, "Помещения жилых и общественных зданий");
+        choose(*micro.ComboBox1, kind);
+        click(*micro.Button2); // "Выход"
+        ASSERT_TRUE(program().form63().visible());
+        click(*program().form63().Button2); // "ДА"
+        ASSERT_FALSE(micro.visible()) << p.messages().texts().join("|").toStdString();
+        ASSERT_EQ(stored("fo2", "Tvn").toString(), "20");
+
+        click(*p.form1().N10);
+        ASSERT_TRUE(micro.visible());
+        ASSERT_EQ(micro.Edit1->text(), "20");
+        ASSERT_TRUE(micro.Label25->userClick());
+        ASSERT_EQ(micro.Label25->caption(), pot::kColdCaption);
+        ASSERT_EQ(micro.Edit1->text(), "21");
+        if (c.analysisSaves) {
+            saveClimateInTheAnalysis(p, [](TForm57& a) { type(*a.Edit4, "17"); });
+            ASSERT_EQ(stored("fo2", "Tvn").toString(), "17");
+            ASSERT_TRUE(micro.visible());
+            EXPECT_EQ(micro.Edit1->text(), "21") << "the user's variant gave way to the stored temperature";
+        }
+        click(*micro.Button2); // "Выход"
+        ASSERT_TRUE(program().form63().visible()) << "the variant chosen is not asked about";
+        click(*program().form63().Button2); // "ДА"
+        EXPECT_FALSE(micro.visible()) << p.messages().texts().join("|").toStdString();
+        EXPECT_EQ(stored("fo2", "Tvn").toString(), "21");
+    }
+}
+
 // The input window's ventilation and hot-water groups save what was typed there since
 // the window was filled: a field the object's row holds anew since (stored by another
 // program or window) and only shown here stays as stored, while the field typed is
