@@ -443,7 +443,13 @@ void TForm2::ComboBox2Change()
     }
     Label25->show();
     QString category;
-    if (room) {
+    if (!room) {
+        // No type chosen: no norms and no number for the normative consumption, rather
+        // than those of the type or kind the step showed before, for this object or
+        // another.
+        pv().buildingTypeNumber = 0;
+        showNorms({});
+    } else {
         pv().buildingTypeNumber = room->buildingTypeNumber;
         category = room->category;
         showNorms(room->norms);

@@ -821,3 +821,34 @@ TEST(Microclimate, ShippedChoicesNameTheTypesTheirPositionsNamed)
     // without a list.
     EXPECT_EQ(named, 23 * 7 + 13 + 2 + 2 * 27);
 }
+
+// A public building stored with no type chosen shows, and hands the windows step, what
+// a fresh start gives it, whatever type the step showed before for this object or
+// another: no norms, no type number.
+TEST(Microclimate, APublicBuildingWithNoTypeShowsWhatAFreshStartShows)
+{
+    const auto shows = [](TestProgram& p) {
+        openSample(p);
+        TForm2& f = form2();
+        return QStringList{f.ComboBox2->text(), f.Label25->visible() ? f.Label25->caption() : "-"} << norms(f)
+               << design(f) << QString::number(pv().buildingTypeNumber);
+    };
+    QStringList fresh;
+    {
+        TestProgram p;
+        setStoredRow(*DM->fo2, {{"Co2", -1}});
+        fresh = shows(p);
+        EXPECT_EQ(fresh.mid(2, 7), QStringList(7, QString()));
+        EXPECT_EQ(fresh.last(), "0");
+    }
+    TestProgram p;
+    openSample(p);
+    TForm2& f = form2();
+    choose(*f.ComboBox2, "Больницы");
+    ASSERT_NE(pv().buildingTypeNumber, 0);
+    click(*f.Button2);        // "Выход"
+    click(*form63().Button1); // "Нет"
+    ASSERT_FALSE(f.visible());
+    setStoredRow(*DM->fo2, {{"Co2", -1}});
+    EXPECT_EQ(shows(p), fresh);
+}
