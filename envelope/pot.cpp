@@ -392,7 +392,10 @@ void TForm2::Button3Click()
     }
     ComboBox2->clear();
     if (kind == 3) {
-        // Public buildings: the norms follow the room kind chosen in the list.
+        // Public buildings: the norms follow the room kind chosen in the list; until one
+        // is, none, nor the number of the kind shown before.
+        pv().buildingTypeNumber = 0;
+        showNorms({});
         ComboBox2->setItems(types);
         ComboBox2->show();
         return;

@@ -851,4 +851,14 @@ TEST(Microclimate, APublicBuildingWithNoTypeShowsWhatAFreshStartShows)
     ASSERT_FALSE(f.visible());
     setStoredRow(*DM->fo2, {{"Co2", -1}});
     EXPECT_EQ(shows(p), fresh);
+
+    // Public buildings chosen after a residential kind: no type yet, so neither the
+    // kind's norms nor its number.
+    ASSERT_TRUE(f.Label19->userClick());
+    choose(*f.ListBox1, "Помещения жилых и общественных зданий");
+    choose(*f.ComboBox1, "Жилые здания (многоквартирные и частные дома)");
+    ASSERT_NE(pv().buildingTypeNumber, 0);
+    choose(*f.ComboBox1, "Общественные здания");
+    EXPECT_EQ(norms(f), QStringList(7, QString()));
+    EXPECT_EQ(pv().buildingTypeNumber, 0);
 }
