@@ -519,6 +519,38 @@ void TForm85::ComboBox3Change()
     }
 }
 
+void TForm85::followObjectScheme(int objectScheme)
+{
+    // Shown for the templates, for another object or not at all: an opening for the
+    // object takes the hot-water window's scheme.
+    if (!visible() || forTemplates_ || owner() != program().form59().owner())
+        return;
+    const int mine = objectScheme == 0 ? 1 : 0;
+    if (ComboBox3->itemIndex() == mine)
+        return;
+    // The entries of typedState: the scheme and the norm temperature it gives.
+    constexpr int kSchemeEntry = 2;
+    constexpr int kNormTemperatureEntry = 15;
+    const bool schemeTyped = saved_.changed(kSchemeEntry);
+    const bool temperatureTyped = saved_.changed(kNormTemperatureEntry);
+    const GroupTablesOn tables(1);
+    ComboBox3->setItemIndex(mine);
+    applyScheme();
+    // Stored as a choice here stores it: a group selected next shows the scheme
+    // stored with the common row.
+    if (locateCommonRow()) {
+        TDM& dm = *DM;
+        dm.gvso->edit();
+        dm.gvsoSt->setInteger(mine);
+        dm.gvsoTg->setString(Edit27->text());
+        dm.gvso->post();
+    }
+    if (!schemeTyped)
+        saved_.mark(kSchemeEntry);
+    if (!temperatureTyped)
+        saved_.mark(kNormTemperatureEntry);
+}
+
 // ---- Group labels and status -----------------------------------------------------------
 
 int TForm85::scope() const
