@@ -5,6 +5,7 @@
 #include "data/field_rules.h"
 #include "data/globals.h"
 #include "hotwater/gvs.h"
+#include "hotwater/kcn.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
@@ -1120,6 +1121,11 @@ void TForm85::publishSummary()
     }
     dm.gvsoKn->setFloat(results[7]);
     dm.gvso->post();
+    // The coefficient window open for the object shows the design flows' coefficient
+    // as stored now.
+    TForm89& coefficients = program().form89();
+    if (!forTemplates_ && coefficients.visible() && coefficients.owner() == owner())
+        coefficients.showStoredDesignFlowCoefficient(dm.gvsoKn->asString());
 }
 
 // ---- Every group ---------------------------------------------------------------------------------
