@@ -742,6 +742,11 @@ std::vector<Program::StoredFieldUse> Program::storedFieldUses() const
     declared(analysis.name(), analysis.storedFields().fields());
     // Marked when the climate was typed over the catalog's.
     out.push_back({analysis.name(), QStringLiteral("fo4"), QStringLiteral("Ind"), nullptr, false, true});
+    // The hot-water window shows the input window's scheme (its items in the same
+    // order) and hands a choice of its own back there, where the hot-water group's save
+    // stores it: shown, never written by a save of its own.
+    TForm59& hotWater = self.form59();
+    out.push_back({hotWater.name(), QStringLiteral("fo0g"), QStringLiteral("S"), hotWater.ComboBox4, true, false});
     TForm58& ventilation = self.form58();
     for (const auto& [name, edit] : ventilation.storedFields())
         out.push_back({ventilation.name(), QStringLiteral("fo0v"), QString::fromLatin1(name), edit, true, true});

@@ -8,6 +8,7 @@
 #include "heating/ora.h"
 #include "heating/vvo.h"
 #include "heating/vvo_calc.h"
+#include "hotwater/gvs.h"
 #include "ventilation/vent.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/messages.h"
@@ -238,6 +239,8 @@ void TForm54::Button2Click()
     // is asked about on leaving.
     f.markSaved();
     f.show();
+    // A hot-water window left open for the object shows the scheme shown here now.
+    program().form59().followInputScheme();
 }
 
 void TForm54::loadVentilation()

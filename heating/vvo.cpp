@@ -1282,6 +1282,9 @@ void TForm55::ComboBox5Change()
         if (c.gcal == gcal && yearField == year)
             convertMonth(c);
     }
+    // The hot-water window shows this window's scheme and hands its own choice back
+    // here: open, it shows the scheme chosen here, never handing the one before back.
+    program().form59().followInputScheme();
 }
 
 void TForm55::RadioButton3Click()

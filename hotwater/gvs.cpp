@@ -766,6 +766,26 @@ void TForm59::ComboBox4Change()
 void TForm59::ComboBox3Change()
 {
     input().setScheme(scheme());
+    showScheme();
+}
+
+void TForm59::followInputScheme()
+{
+    if (!visible() || !input_.scheme || owner() != program().form55().owner())
+        return;
+    const int s = input_.scheme() == gvs::kClosed ? gvs::kClosed : gvs::kOpen;
+    if (s != scheme() || s != ComboBox4->itemIndex()) {
+        ComboBox4->setItemIndex(s);
+        ComboBox3->setItemIndex(s);
+        openingStep([&] { RadioButton1->setChecked(true); });
+        openingStep([&] { showScheme(); });
+    }
+    // Also where this window handed the scheme there itself.
+    program().form85().followObjectScheme(s);
+}
+
+void TForm59::showScheme()
+{
     ComboBox2Change();
     if (hasRows()) {
         const auto [sumRvc, sumTpc] = rowSums(true);

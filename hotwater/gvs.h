@@ -122,6 +122,12 @@ public:
     void Button5Click(); // delete the current row
     void ComboBox3Change();
     void ComboBox4Change();
+    // The input window's scheme changed there (chosen there or here, or shown anew from
+    // the stored row): open for the same object, the window shows it as a choice of it
+    // here does, and so does the design-flows window open for the object's groups,
+    // neither handing it back. A scheme shown before would otherwise be handed back over
+    // it by the next choice here or there, undoing what the input window stored.
+    void followInputScheme();
     void RadioButton1Click();
     void RadioButton2Click();
     void RadioButton3Click();
@@ -186,6 +192,8 @@ private:
     const HwsInputLink& input() const;
     double inputNumber(int editNumber) const;
     int scheme() const; // ComboBox3: 0 open, 1 closed
+    // What the scheme shown changes here: the consumer rows and the loads of the method.
+    void showScheme();
     bool hasRows();
     // Rewrites every row for the scheme (when write) and returns ΣRvc, ΣTpc.
     std::pair<double, double> rowSums(bool write);

@@ -5,6 +5,7 @@
 #include "data/field_rules.h"
 #include "data/globals.h"
 #include "hotwater/gvs.h"
+#include "hotwater/kcn.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
 #include "platform/ui/keyfilter.h"
@@ -517,6 +518,38 @@ void TForm85::ComboBox3Change()
     } else {
         Button18Click();
     }
+}
+
+void TForm85::followObjectScheme(int objectScheme)
+{
+    // Shown for the templates, for another object or not at all: an opening for the
+    // object takes the hot-water window's scheme.
+    if (!visible() || forTemplates_ || owner() != program().form59().owner())
+        return;
+    const int mine = objectScheme == 0 ? 1 : 0;
+    if (ComboBox3->itemIndex() == mine)
+        return;
+    // The entries of typedState: the scheme and the norm temperature it gives.
+    constexpr int kSchemeEntry = 2;
+    constexpr int kNormTemperatureEntry = 15;
+    const bool schemeTyped = saved_.changed(kSchemeEntry);
+    const bool temperatureTyped = saved_.changed(kNormTemperatureEntry);
+    const GroupTablesOn tables(1);
+    ComboBox3->setItemIndex(mine);
+    applyScheme();
+    // Stored as a choice here stores it: a group selected next shows the scheme
+    // stored with the common row.
+    if (locateCommonRow()) {
+        TDM& dm = *DM;
+        dm.gvso->edit();
+        dm.gvsoSt->setInteger(mine);
+        dm.gvsoTg->setString(Edit27->text());
+        dm.gvso->post();
+    }
+    if (!schemeTyped)
+        saved_.mark(kSchemeEntry);
+    if (!temperatureTyped)
+        saved_.mark(kNormTemperatureEntry);
 }
 
 // ---- Group labels and status -----------------------------------------------------------
@@ -1088,6 +1121,11 @@ void TForm85::publishSummary()
     }
     dm.gvsoKn->setFloat(results[7]);
     dm.gvso->post();
+    // The coefficient window open for the object shows the design flows' coefficient
+    // as stored now.
+    TForm89& coefficients = program().form89();
+    if (!forTemplates_ && coefficients.visible() && coefficients.owner() == owner())
+        coefficients.showStoredDesignFlowCoefficient(dm.gvsoKn->asString());
 }
 
 // ---- Every group ---------------------------------------------------------------------------------

@@ -194,6 +194,13 @@ public:
     // The object list moved its selection: the hot-water group tables follow the
     // selected object, except while this window shows the templates.
     void followSelection() const;
+    // The object's scheme changed in the hot-water window, which follows the input
+    // window (objectScheme: 0 open, 1 closed, its items): open for the object's groups
+    // of that window's object, this window shows it and stores it with its common row,
+    // as a choice of it here does, but hands it back to no window and recalculates no
+    // group (the results shown of the other scheme are emptied). Nothing typed here
+    // counts as typed because of it.
+    void followObjectScheme(int objectScheme);
 
 private:
     bool forTemplates_ = true;

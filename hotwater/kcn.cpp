@@ -60,6 +60,12 @@ void TForm89::openForObject()
     show();
 }
 
+void TForm89::showStoredDesignFlowCoefficient(const QString& stored)
+{
+    // Only shown here, never typed nor stored by this window: nothing to ask about.
+    Edit3->setText(stored);
+}
+
 void TForm89::Button1Click()
 {
     TDM& dm = *DM;

@@ -23,6 +23,10 @@ public:
     // Fills the three fields from the current object's stored rows and shows the window.
     void openForObject();
 
+    // The design flows stored the coefficient anew (gvso.Kn, as text): open for the same
+    // object, the window shows it, never the one it was opened with.
+    void showStoredDesignFlowCoefficient(const QString& stored);
+
     void Button1Click();
     void Button2Click();
     // "Выход" and leaving for another object: coefficients typed and not stored are

@@ -227,6 +227,37 @@ TEST_F(ObjectDesignFlows, TheObjectGroupAndTheDesignFlowMethod)
     EXPECT_EQ(summary(), QStringList({"0,15", "1,214", "0,00889", "0,07197", "1296", "65,6"}));
 }
 
+// The coefficient window open beside the design flows shows the design flows'
+// coefficient as each calculation of the school's groups stores it, not the one it
+// was opened with; the templates' calculation changes nothing there, and leaving it
+// asks nothing (nothing was typed there).
+TEST_F(ObjectDesignFlows, TheCoefficientWindowOpenShowsTheCoefficientStoredAnew)
+{
+    click(*hws().Button10);
+    TForm89& k = t.program().form89();
+    ASSERT_TRUE(k.visible());
+    EXPECT_EQ(k.Edit3->text(), "0");
+    enterObjectGroup();
+    click(*f().Button15);
+    EXPECT_EQ(storedCoefficient(t.dm(), 1), "8,09561304836895");
+    EXPECT_EQ(k.Edit3->text(), "8,09561304836895");
+    type(*f().Edit1, "60");
+    click(*f().Button15);
+    const QString stored = storedCoefficient(t.dm(), 1);
+    ASSERT_NE(stored, "8,09561304836895");
+    EXPECT_EQ(k.Edit3->text(), stored);
+
+    openStandAlone();
+    type(*f().Edit1, "500");
+    click(*f().Button3);
+    ASSERT_NE(storedCoefficient(t.dm(), 0), stored);
+    EXPECT_EQ(k.Edit3->text(), stored);
+    t.messages().clear();
+    click(*k.Button2);
+    EXPECT_FALSE(k.visible());
+    EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+}
+
 TEST_F(ObjectDesignFlows, TheMethodNeedsTheObjectsOwnGroups)
 {
     // The stand-alone window shows the template groups; the object still has none.

@@ -4,9 +4,12 @@
 #include "app/viz.h"
 #include "hotwater/gvs.h"
 #include "hotwater/gvsr.h"
+#include "tests/app/object_rows.h"
 #include "tests/heating/heating_support.h"
 
 #include <QFileInfo>
+#include <functional>
+#include <vector>
 
 using namespace kvtest;
 
@@ -121,6 +124,93 @@ TEST(HwsRoad, TheTemplatesCalculatedGiveTheObjectNoneOfTheirFigures)
     EXPECT_EQ(calc->coefficient, ownCalc->coefficient);
     EXPECT_EQ(calc->load, ownCalc->load);
     EXPECT_EQ(pv().hourlyNonuniformityCoefficients[3], ownCalc->coefficient);
+}
+
+// The input window holds the object's hot-water scheme (fo0g.S); the hot-water window
+// and the design-flows window open for the school show it and hand their own choice
+// back. The scheme stored closed, both open with a group calculated, the input window
+// then comes to show another scheme: chosen there or in the hot-water window and saved
+// there, or chosen in the hot-water window and dropped with «Нет» as the input window is
+// left and opened again. Both open
+// windows show what the input window shows now (the design flows store it with their
+// common row and empty the results of the other scheme), and the design-flow method,
+// which opens the design flows again with the hot-water window's scheme, hands back
+// nothing but it: the input window asks about nothing and its save keeps the scheme.
+TEST(HwsRoad, TheSchemeTheInputWindowShowsIsShownOpenAndNeverHandedBackOverIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestProgram&)> change;
+        int stored; // fo0g.S afterwards: 0 open, 1 closed
+    };
+    const std::vector<Case> cases{
+        {"chosen and saved in the input window",
+         [](TestProgram&) {
+             choose(*form55().ComboBox5, "открытая");
+             click(*form55().Button9);
+         },
+         0},
+        {"chosen in the hot-water window, saved in the input window",
+         [](TestProgram&) {
+             choose(*form59().ComboBox4, "открытая");
+             click(*form55().Button9);
+         },
+         0},
+        {"chosen in the hot-water window, dropped with «Нет», the input window opened again",
+         [](TestProgram& t) {
+             choose(*form59().ComboBox4, "открытая");
+             ASSERT_EQ(form55().ComboBox5->text(), "открытая");
+             leaveInputUnsaved(t);
+             openInput(t, false, true);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        openHotWater(t);
+        TForm55& in = form55();
+        TForm59& f = form59();
+        TForm85& flows = program().form85();
+        click(*in.Button9);
+        ASSERT_EQ(storedRow("fo0g", 1).value("S").toInt(), 1);
+        click(*f.Button8);
+        ASSERT_TRUE(flows.visible());
+        type(*flows.Edit1, "30");
+        type(*flows.Edit2, "20");
+        click(*flows.Button15);
+        ASSERT_FALSE(flows.Edit16->text().isEmpty());
+        t.messages().clear();
+
+        c.change(t);
+        ASSERT_FALSE(HasFatalFailure());
+        t.messages().clear();
+        const QString shown = c.stored == 0 ? "открытая" : "закрытая";
+        ASSERT_EQ(in.ComboBox5->text(), shown);
+        ASSERT_EQ(storedRow("fo0g", 1).value("S").toInt(), c.stored);
+        ASSERT_TRUE(f.visible() && flows.visible());
+        EXPECT_EQ(f.ComboBox4->text(), shown);
+        EXPECT_EQ(flows.ComboBox3->text(), c.stored == 0 ? "Открытая" : "Закрытая");
+        EXPECT_EQ(flows.Edit27->text(), c.stored == 0 ? "65" : "55");
+        EXPECT_EQ(storedRow("gvso", 1).value("St").toInt(), c.stored == 0 ? 1 : 0);
+        if (c.stored == 0)
+            EXPECT_TRUE(flows.Edit16->text().isEmpty()) << "a result of the closed scheme shown";
+        EXPECT_FALSE(in.unsaved(TForm55::Group::HotWater));
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+
+        // The design flows calculated again and left, then the design-flow method.
+        click(*flows.Button15);
+        click(*flows.Button14);
+        ASSERT_FALSE(flows.visible());
+        ASSERT_TRUE(f.CheckBox1->userClick());
+        ASSERT_TRUE(f.RadioButton3->userClick());
+        EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
+        EXPECT_EQ(in.ComboBox5->text(), shown);
+        EXPECT_FALSE(in.unsaved(TForm55::Group::HotWater)) << "the input window holds a scheme handed back";
+        EXPECT_EQ(storedRow("gvso", 1).value("St").toInt(), c.stored == 0 ? 1 : 0);
+        click(*in.Button9);
+        EXPECT_EQ(storedRow("fo0g", 1).value("S").toInt(), c.stored);
+    }
 }
 
 } // namespace

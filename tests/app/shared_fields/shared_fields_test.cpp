@@ -159,6 +159,7 @@ kv::Control* stepControl(Program& g, const QString& window, const QString& table
 }
 
 bool isVentilation(const QString& table) { return table.startsWith("fo0v", Qt::CaseInsensitive); }
+bool isHotWater(const QString& table) { return table.compare("fo0g", Qt::CaseInsensitive) == 0; }
 
 struct Road {
     std::function<void(TestProgram&, const Case&)> open;
@@ -170,7 +171,8 @@ struct Road {
 void openInputWindow(TestProgram& p, const Case& c)
 {
     if (!form55().visible())
-        openInputFor(p, sampleObject(), isVentilation(c.table) || c.a == "Form58" || c.b == "Form58", false);
+        openInputFor(p, sampleObject(), isVentilation(c.table) || c.a == "Form58" || c.b == "Form58",
+                     isHotWater(c.table) || c.a == "Form59" || c.b == "Form59");
 }
 
 // From the step shown, "Далее" up to the monthly step, "Расчет", "Выход", «ДА»: the
@@ -213,7 +215,7 @@ Road roadOf(const QString& window)
         return {[](TestProgram& p, const Case& c) { openInputWindow(p, c); },
                 [](TestProgram& p, const Case& c) {
                     TForm55& f = form55();
-                    click(*(isVentilation(c.table) ? f.Button10 : f.Button4));
+                    click(*(isVentilation(c.table) ? f.Button10 : isHotWater(c.table) ? f.Button9 : f.Button4));
                     if (p.program().form60().visible())
                         click(*p.program().form60().Button1);
                 },
@@ -245,6 +247,19 @@ Road roadOf(const QString& window)
                 [](TestProgram& p) {
                     p.messages().answer(kv::Answer::No);
                     click(*p.program().form58().Button1);
+                }};
+    // The hot-water window hands its scheme back to the input window, whose hot-water
+    // group's "Сохранить" stores it.
+    if (window == "Form59")
+        return {[](TestProgram& p, const Case& c) {
+                    openInputWindow(p, c);
+                    if (!p.program().form59().visible())
+                        click(*form55().Button3);
+                },
+                [](TestProgram&, const Case&) { click(*form55().Button9); },
+                [](TestProgram& p) {
+                    p.messages().answer(kv::Answer::No);
+                    click(*p.program().form59().Button1);
                 }};
     if (const int step = stepIndex(window); step >= 0)
         return {[step](TestProgram& p, const Case&) {
@@ -609,6 +624,8 @@ TEST(SharedFields, TheListComesFromTheDeclarations)
     // monthly step's.
     EXPECT_EQ(shared.count("fo0v.qv"), 1u);
     EXPECT_EQ(shared.count("fo9.mn"), 1u);
+    // The hot-water scheme the input window's and the hot-water window's.
+    EXPECT_EQ(shared.count("fo0g.s"), 1u);
     // Every group of the input window declares its fields: the heating's, the
     // ventilation's and the hot water's.
     std::set<QString> input;
