@@ -12,6 +12,8 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/pending.h"
 
+#include <algorithm>
+
 const QString TForm85::kOnlyGroup = QStringLiteral("Удалить единственную группу нельзя");
 const QString TForm85::kCalculateFirst = QStringLiteral("Произведите расчет перед созданием новой группы");
 
@@ -529,11 +531,11 @@ void TForm85::followObjectScheme(int objectScheme)
     const int mine = objectScheme == 0 ? 1 : 0;
     if (ComboBox3->itemIndex() == mine)
         return;
-    // The entries of typedState: the scheme and the norm temperature it gives.
-    constexpr int kSchemeEntry = 2;
-    constexpr int kNormTemperatureEntry = 15;
-    const bool schemeTyped = saved_.changed(kSchemeEntry);
-    const bool temperatureTyped = saved_.changed(kNormTemperatureEntry);
+    // The scheme and the norm temperature it gives.
+    const int schemeEntry = typedEntry(ComboBox3);
+    const int temperatureEntry = typedEntry(Edit27);
+    const bool schemeTyped = saved_.changed(schemeEntry);
+    const bool temperatureTyped = saved_.changed(temperatureEntry);
     const GroupTablesOn tables(1);
     ComboBox3->setItemIndex(mine);
     applyScheme();
@@ -547,9 +549,9 @@ void TForm85::followObjectScheme(int objectScheme)
         dm.gvso->post();
     }
     if (!schemeTyped)
-        saved_.mark(kSchemeEntry);
+        saved_.mark(schemeEntry);
     if (!temperatureTyped)
-        saved_.mark(kNormTemperatureEntry);
+        saved_.mark(temperatureEntry);
 }
 
 // ---- Group labels and status -----------------------------------------------------------
@@ -680,15 +682,28 @@ void TForm85::loadConsumerGroup(int k)
     saved_.mark();
 }
 
+std::vector<const kv::Control*> TForm85::typedControls() const
+{
+    return {ComboBox1, ComboBox2, ComboBox3, ComboBox4, Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,
+            Edit7,     Edit23,    Edit24,    Edit25,    Edit26, Edit27, Edit28, Edit29, Edit30, Edit31};
+}
+
 QStringList TForm85::typedState() const
 {
     QStringList state;
-    for (const kv::ComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
-        state << QString::number(c->itemIndex());
-    for (const kv::Edit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit23, Edit24, Edit25, Edit26,
-                              Edit27, Edit28, Edit29, Edit30, Edit31})
-        state << e->text();
+    for (const kv::Control* c : typedControls()) {
+        if (const auto* list = dynamic_cast<const kv::ComboBox*>(c))
+            state << QString::number(list->itemIndex());
+        else
+            state << static_cast<const kv::Edit*>(c)->text();
+    }
     return state;
+}
+
+int TForm85::typedEntry(const kv::Control* c) const
+{
+    const std::vector<const kv::Control*> controls = typedControls();
+    return int(std::find(controls.begin(), controls.end(), c) - controls.begin());
 }
 
 QString TForm85::heldPurpose() const

@@ -218,8 +218,11 @@ private:
     // The stored groups of the rows shown, as text (read without moving the table).
     QString storedGroups() const;
     int scope() const; // Soot of the rows shown: 0 templates, else the object's number
-    // The group's inputs and the common data as last loaded or stored.
+    // The group's inputs and the common data as last loaded or stored: a list's item or
+    // a field's text, each control's entry at its place in typedControls().
+    std::vector<const kv::Control*> typedControls() const;
     QStringList typedState() const;
+    int typedEntry(const kv::Control* c) const;
     kv::SavedState saved_{[this] { return typedState(); }};
     void applyScheme();
     void loadConsumerGroup(int k);

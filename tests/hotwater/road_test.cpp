@@ -193,8 +193,9 @@ TEST(HwsRoad, TheSchemeTheInputWindowShowsIsShownOpenAndNeverHandedBackOverIt)
         EXPECT_EQ(flows.ComboBox3->text(), c.stored == 0 ? "Открытая" : "Закрытая");
         EXPECT_EQ(flows.Edit27->text(), c.stored == 0 ? "65" : "55");
         EXPECT_EQ(storedRow("gvso", 1).value("St").toInt(), c.stored == 0 ? 1 : 0);
-        if (c.stored == 0)
+        if (c.stored == 0) {
             EXPECT_TRUE(flows.Edit16->text().isEmpty()) << "a result of the closed scheme shown";
+        }
         EXPECT_FALSE(in.unsaved(TForm55::Group::HotWater));
         EXPECT_TRUE(t.messages().empty()) << t.messages().texts().join("|").toStdString();
 
