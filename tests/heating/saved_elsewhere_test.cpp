@@ -264,6 +264,29 @@ void saveClimateInTheAnalysis(TestProgram& p, const std::function<void(TForm57&)
     p.messages().clear();
 }
 
+// The standard-resistance step shows the indoor temperature and the settlement's season;
+// its "Выход" (with «ДА» where it asks, or where `asked` says it must) stores the
+// settlement, that temperature and that season.
+void expectSeasonShownAndStored(TestProgram& p, const QString& settlement, const QString& indoor,
+                                const QString& tsr, const QString& ndn, bool asked)
+{
+    TForm4& norms = program().form4();
+    EXPECT_EQ(norms.Edit1->text(), indoor);
+    EXPECT_EQ(norms.Edit2->text(), tsr);
+    EXPECT_EQ(norms.Edit3->text(), ndn);
+    click(*norms.Button2); // "Выход"
+    if (asked) {
+        ASSERT_TRUE(program().form63().visible()) << "the kind chosen is asked about";
+    }
+    if (program().form63().visible())
+        click(*program().form63().Button2); // "ДА"
+    EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
+    EXPECT_EQ(stored("fo2", "Klz").toString(), settlement);
+    EXPECT_EQ(stored("fo2", "Tvn").toDouble(), indoor.toDouble());
+    EXPECT_EQ(stored("fo4", "Tsr").toDouble(), kv::strToFloat(tsr));
+    EXPECT_EQ(stored("fo4", "Ndn").toDouble(), kv::strToFloat(ndn));
+}
+
 } // namespace
 
 // The building calculation walked to the monthly step holds the school's climate
@@ -705,18 +728,7 @@ TEST(SavedElsewhere, TheOpenMicroclimateStepShowsTheSettlementTheAnalysisSaved)
         TForm4& norms = prog.form4();
         ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
         EXPECT_FALSE(norms.CheckBox1->checked());
-        EXPECT_EQ(norms.Edit1->text(), indoor);
-        EXPECT_EQ(norms.Edit2->text(), "-3");
-        EXPECT_EQ(norms.Edit3->text(), "218");
-
-        click(*norms.Button2); // "Выход"
-        if (program().form63().visible())
-            click(*program().form63().Button2); // "ДА"
-        EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
-        EXPECT_EQ(stored("fo2", "Klz").toString(), "Тверь");
-        EXPECT_EQ(stored("fo2", "Tvn").toDouble(), indoor.toDouble());
-        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -3);
-        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 218);
+        expectSeasonShownAndStored(p, "Тверь", indoor, "-3", "218", false);
     }
 }
 
@@ -809,18 +821,9 @@ TEST(SavedElsewhere, TheMicroclimateStepTakesTheNormVariantOfTheStoredSettlement
         click(*micro.Button4); // "Далее"
         ASSERT_TRUE(norms.visible()) << p.messages().texts().join("|").toStdString();
         EXPECT_EQ(pv().microclimateIndoorTemp, c.shown.toDouble());
-        EXPECT_EQ(norms.Edit1->text(), c.shown);
-        EXPECT_EQ(norms.Edit2->text(), "-7,9");
-        EXPECT_EQ(norms.Edit3->text(), "223");
-        click(*norms.Button2); // "Выход"
-        ASSERT_TRUE(program().form63().visible()) << "the kind chosen is asked about";
-        click(*program().form63().Button2); // "ДА"
-        EXPECT_FALSE(norms.visible()) << p.messages().texts().join("|").toStdString();
-        EXPECT_EQ(stored("fo2", "Klz").toString(), "Абакан");
+        expectSeasonShownAndStored(p, "Абакан", c.shown, "-7,9", "223", true);
         EXPECT_EQ(stored("fo2", "Tvn").toString(), c.shown);
         EXPECT_EQ(stored("fo4", "Tvn").toString(), c.shown);
-        EXPECT_EQ(stored("fo4", "Tsr").toDouble(), -7.9);
-        EXPECT_EQ(stored("fo4", "Ndn").toDouble(), 223);
     }
 }
 
