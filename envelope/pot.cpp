@@ -286,6 +286,12 @@ void TForm2::showNorms(const QStringList& norms)
         labels[i]->setCaption(norms.value(i));
 }
 
+void TForm2::showNoRoomNorms()
+{
+    pv().buildingTypeNumber = 0;
+    showNorms({});
+}
+
 void TForm2::setNormsVisible(bool on)
 {
     for (kv::Label* l : {Label12, Label13, Label14, Label15, Label16, Label17, Label18})
@@ -393,9 +399,8 @@ void TForm2::Button3Click()
     ComboBox2->clear();
     if (kind == 3) {
         // Public buildings: the norms follow the room kind chosen in the list; until one
-        // is, none, nor the number of the kind shown before.
-        pv().buildingTypeNumber = 0;
-        showNorms({});
+        // is, none.
+        showNoRoomNorms();
         ComboBox2->setItems(types);
         ComboBox2->show();
         return;
@@ -447,11 +452,7 @@ void TForm2::ComboBox2Change()
     Label25->show();
     QString category;
     if (!room) {
-        // No type chosen: no norms and no number for the normative consumption, rather
-        // than those of the type or kind the step showed before, for this object or
-        // another.
-        pv().buildingTypeNumber = 0;
-        showNorms({});
+        showNoRoomNorms(); // no type chosen
     } else {
         pv().buildingTypeNumber = room->buildingTypeNumber;
         category = room->category;
@@ -477,10 +478,9 @@ void TForm2::showUnknownPublicType(const QString& type)
 {
     // No room norms, and none of the type shown before: neither its norms, its
     // category, its design values nor its number for the normative consumption.
-    pv().buildingTypeNumber = 0;
+    showNoRoomNorms();
     Label25->hide();
     Label26->setCaption(QString());
-    showNorms({});
     setNormsVisible(true);
     setDesignVisible(true);
     // A stored object shows the design values it was saved with.

@@ -129,6 +129,11 @@ private:
     kv::CalculationRecord rec_{*this, QStringLiteral("Выбор параметров микроклимата"), QStringLiteral("Далее")};
     void fillList(kv::ComboBox& combo, const QString& select, const QString& from, const QString& tail);
     void showNorms(const QStringList& norms);
+    // No public room type to take norms from (none chosen, or one the program holds no
+    // norms for): no norms shown and no type number handed to the normative consumption,
+    // rather than those of the type or kind the step showed before, for this object or
+    // another.
+    void showNoRoomNorms();
     void setNormsVisible(bool on);
     void setDesignVisible(bool on);
     void copySettlementName();
