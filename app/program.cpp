@@ -495,10 +495,10 @@ bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
                 return names;
         return held.emplace_back(owner, QStringList()).second;
     };
-    for (std::size_t i = 0; i < typedMemories_.size(); ++i) {
-        const kv::TypedMemory& m = *typedMemories_[i];
+    for (const kv::TypedMemory* memory : typedMemories()) {
+        const kv::TypedMemory& m = *memory;
         const kv::Form& f = m.form();
-        const QString window = QStringLiteral("«%1» (%2)").arg(f.caption().trimmed(), typedMeasures_[i]);
+        const QString window = QStringLiteral("«%1» (%2)").arg(f.caption().trimmed(), f.holding().memoryNamed());
         for (const QString& owner : m.typedFor()) {
             // A window shown as a tool, for no object, holds what it holds for none: a
             // catalog's settings, no object's figures (the restore keeps them).
@@ -523,10 +523,16 @@ bool Program::mayDropTypedValues(const QString& when, const QString& proceed)
 
 bool Program::keepsTypedValuesInMemory(const kv::Form& w) const
 {
-    for (const auto& m : typedMemories_)
-        if (&m->form() == &w)
-            return true;
-    return false;
+    return w.holding().memory() != nullptr;
+}
+
+std::vector<kv::TypedMemory*> Program::typedMemories() const
+{
+    std::vector<kv::TypedMemory*> out;
+    for (kv::Form* f : windows())
+        if (kv::TypedMemory* m = f->holding().memory())
+            out.push_back(m);
+    return out;
 }
 
 void Program::closeWindowsOfOtherObjects()
@@ -548,7 +554,7 @@ void Program::adoptObjectWindows(const QString& from)
         if (!from.isEmpty() && f->owner() == from)
             f->setOwner(selected, title);
     // What was typed for the object saved as the new one is the new one's now.
-    for (const auto& m : typedMemories_)
+    for (kv::TypedMemory* m : typedMemories())
         if (!from.isEmpty() && m->heldFor() == from)
             m->moveTo(selected);
 }
@@ -563,49 +569,40 @@ void Program::keepTypedValuesPerObject()
         {form74_.get(), "мероприятие В2"}, {form76_.get(), "мероприятие Г1"}, {form77_.get(), "мероприятие Г1"},
         {form78_.get(), "мероприятие Г1"}, {form80_.get(), "мероприятие Г1"}, {form82_.get(), "мероприятие Г2"},
         {form83_.get(), "мероприятие Г2"}, {form87_.get(), "мероприятие Г3"}, {form88_.get(), "мероприятие Г3"}};
-    for (const auto& [f, measure] : windows) {
-        typedMemories_.push_back(std::make_unique<kv::TypedMemory>(*f, selected));
-        typedMeasures_.push_back(QString::fromUtf8(measure));
-    }
+    for (const auto& [f, measure] : windows)
+        f->holding().keepPerObject(selected, QString::fromUtf8(measure));
     // The mixer and the pump chosen for the measures are the measures', kept with their
     // figures.
-    for (const auto& m : typedMemories_) {
-        if (&m->form() == form87_.get())
-            m->keep([this] { return QStringLiteral("%1;%2").arg(form87_->chosenMixer).arg(form87_->mixerChosen); },
-                    [this](const QString& state) {
-                        form87_->chosenMixer = state.section(u';', 0, 0).toInt();
-                        form87_->mixerChosen = state.section(u';', 1, 1).toInt();
-                    });
-        if (&m->form() == form82_.get())
-            m->keep([this] { return QStringLiteral("%1;%2").arg(form82_->chosenPump).arg(form82_->pumpChosen ? 1 : 0); },
-                    [this](const QString& state) {
-                        form82_->chosenPump = state.section(u';', 0, 0).toInt();
-                        form82_->pumpChosen = state.section(u';', 1, 1) == QStringLiteral("1");
-                    });
-        if (&m->form() == form23_.get())
-            form23_->keepPerObject(*m);
-        if (&m->form() == form47_.get())
-            form47_->keepPerObject(*m);
-        if (&m->form() == form76_.get())
-            form76_->keepPerObject(*m);
-    }
+    form87_->holding().memory()->keep(
+        [this] { return QStringLiteral("%1;%2").arg(form87_->chosenMixer).arg(form87_->mixerChosen); },
+        [this](const QString& state) {
+            form87_->chosenMixer = state.section(u';', 0, 0).toInt();
+            form87_->mixerChosen = state.section(u';', 1, 1).toInt();
+        });
+    form82_->holding().memory()->keep(
+        [this] { return QStringLiteral("%1;%2").arg(form82_->chosenPump).arg(form82_->pumpChosen ? 1 : 0); },
+        [this](const QString& state) {
+            form82_->chosenPump = state.section(u';', 0, 0).toInt();
+            form82_->pumpChosen = state.section(u';', 1, 1) == QStringLiteral("1");
+        });
+    form23_->keepPerObject(*form23_->holding().memory());
+    form47_->keepPerObject(*form47_->holding().memory());
+    form76_->keepPerObject(*form76_->holding().memory());
     // The mixer and pump catalogs are browsed as tools (for no object) and opened from
     // each object's measure: their settings and the row they stand on belong to what
     // they were shown for, the tool's included; they start as no object's.
-    auto mixers = std::make_unique<kv::TypedMemory>(*form84_, QString());
-    mixers->keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
-    typedMemories_.push_back(std::move(mixers));
-    typedMeasures_.push_back(QStringLiteral("мероприятие Г3"));
-    auto pumps = std::make_unique<kv::TypedMemory>(*form81_, QString());
-    pumps->keep([this] { return form81_->rowState(); }, [this](const QString& state) { form81_->restoreRow(state); });
-    typedMemories_.push_back(std::move(pumps));
-    typedMeasures_.push_back(QStringLiteral("мероприятие Г2"));
+    form84_->holding()
+        .keepPerObject(QString(), QStringLiteral("мероприятие Г3"))
+        .keep([this] { return form84_->rowState(); }, [this](const QString& state) { form84_->restoreRow(state); });
+    form81_->holding()
+        .keepPerObject(QString(), QStringLiteral("мероприятие Г2"))
+        .keep([this] { return form81_->rowState(); }, [this](const QString& state) { form81_->restoreRow(state); });
 }
 
 void Program::typedValuesFollowSelection()
 {
     const QString selected = objects::subject();
-    for (const auto& m : typedMemories_) {
+    for (kv::TypedMemory* m : typedMemories()) {
         const kv::Form& f = m->form();
         // The catalogs follow what they are shown for (typedValuesFollowOwner): a
         // catalog of the object left is closed with its other windows.
@@ -634,7 +631,7 @@ namespace {
 template <typename F>
 F& held(F& f)
 {
-    f.putHeldValuesIn();
+    f.holding().putHeldValuesIn();
     return f;
 }
 
@@ -657,9 +654,8 @@ TForm88& Program::form88() const { return held(*form88_); }
 
 void Program::typedValuesFollowOwner(kv::Form& f)
 {
-    for (const auto& m : typedMemories_)
-        if (&m->form() == &f)
-            m->switchTo(f.owner());
+    if (kv::TypedMemory* m = f.holding().memory())
+        m->switchTo(f.owner());
 }
 
 void Program::useHotWaterGroupsOf(const kv::Form& w)
@@ -685,7 +681,7 @@ void Program::dropObjectWindows(int nom)
     // the ones whose object is no longer the current one; the windows of no object
     // stay. The main window stays; closing it would end the program.
     closeWindowsOfOtherObjects();
-    kv::SavedState::forgetAll();
+    kv::Holding::forgetTypedInEveryWindow();
     for (const auto& drop : objectDrops_)
         drop(nom);
 }
@@ -695,7 +691,7 @@ void Program::objectDeleted(int nom)
     dropObjectWindows(nom);
     removeSectionsOf(nom);
     // What was typed for the deleted object goes with it (the deletion was confirmed).
-    for (const auto& m : typedMemories_)
+    for (kv::TypedMemory* m : typedMemories())
         m->forget([](const QString& owner) { return !objects::subjectName(owner); });
 }
 
@@ -706,7 +702,7 @@ void Program::objectsReplaced()
     objects::objectsReplaced();
     dropObjectWindows(-1);
     // None of the objects replaced comes back: nothing typed for them is kept.
-    for (const auto& m : typedMemories_)
+    for (kv::TypedMemory* m : typedMemories())
         m->forgetOthers();
 }
 
@@ -725,33 +721,10 @@ std::vector<Program::StoredFieldUse> Program::storedFieldUses() const
 {
     Program& self = const_cast<Program&>(*this);
     std::vector<StoredFieldUse> out;
-    const auto declared = [&out](const QString& window, const std::vector<kv::StoredField>& fields) {
-        for (const kv::StoredField& f : fields) {
-            if (!f.table.isEmpty())
-                out.push_back({window, f.table, f.field, f.control, true, true});
-            // Kept with the same value: written, shown from the first field.
-            if (!f.alsoTable.isEmpty())
-                out.push_back({window, f.alsoTable, f.alsoField, f.control, false, true});
-        }
-    };
-    TForm55& input = self.form55();
-    declared(input.name(), input.heatingFields().fields());
-    declared(input.name(), input.ventilationFields().fields());
-    declared(input.name(), input.hotWaterFields().fields());
-    TForm57& analysis = self.form57();
-    declared(analysis.name(), analysis.storedFields().fields());
-    // Marked when the climate was typed over the catalog's.
-    out.push_back({analysis.name(), QStringLiteral("fo4"), QStringLiteral("Ind"), nullptr, false, true});
-    // The hot-water window shows the input window's scheme (its items in the same
-    // order) and hands a choice of its own back there, where the hot-water group's save
-    // stores it: shown, never written by a save of its own.
-    TForm59& hotWater = self.form59();
-    out.push_back({hotWater.name(), QStringLiteral("fo0g"), QStringLiteral("S"), hotWater.ComboBox4, true, false});
-    TForm58& ventilation = self.form58();
-    for (const auto& [name, edit] : ventilation.storedFields())
-        out.push_back({ventilation.name(), QStringLiteral("fo0v"), QString::fromLatin1(name), edit, true, true});
-    for (const auto& [name, box] : ventilation.storedChoices())
-        out.push_back({ventilation.name(), QStringLiteral("fo0v"), QString::fromLatin1(name), box, true, true});
+    // Each window's declaration, kept by its holding.
+    for (kv::Form* w : windows())
+        for (const kv::FieldUse& f : w->holding().fieldUses())
+            out.push_back({w->name(), f.table, f.field, f.control, f.shown, f.written});
     // The building calculation: each entry of its block is shown by the step of its
     // table and written by its save, but for the fields it holds only as a copy of
     // another window's, which its save leaves as stored.

@@ -336,13 +336,12 @@ private:
     std::unique_ptr<kv::ProcessLock> lock_;
     std::vector<std::function<void(int)>> objectDrops_;
     std::vector<std::function<void(int, const QStringList&)>> rowsStoredFollowers_;
-    // The windows whose typed values are stored nowhere (the measures' cost sheets,
-    // tariffs, chosen equipment, the user-named measures, the efficiency-coefficient
-    // correction): what they hold is kept per object and follows the selection; the
-    // mixer and pump catalogs' follow what they are shown for.
-    std::vector<std::unique_ptr<kv::TypedMemory>> typedMemories_;
-    // What each of those windows holds ("мероприятие Г2"), said with its caption.
-    std::vector<QString> typedMeasures_;
+    // The typed memories of the windows whose typed values are stored nowhere (the
+    // measures' cost sheets, tariffs, chosen equipment, the user-named measures, the
+    // efficiency-coefficient correction), each kept by its window's holding: what they
+    // hold is kept per object and follows the selection; the mixer and pump catalogs'
+    // follow what they are shown for.
+    std::vector<kv::TypedMemory*> typedMemories() const;
     void keepTypedValuesPerObject();
     void typedValuesFollowSelection();
     // Stamps the database file as written last by the program (backup::stampDatabase)

@@ -65,23 +65,19 @@ bool validNumber(int number)
     return number >= 0 && number < kStepCount;
 }
 
-// What the user typed in each step's window: for which object (objects::subject())
-// it was typed, empty when nothing is, and the window's inputs as the user's last
-// change left them.
-struct Typed {
-    QString subject;
-    std::vector<std::pair<kv::Component*, QVariant>> inputs;
-};
-
-std::array<Typed, kStepCount>& typedSteps()
-{
-    static std::array<Typed, kStepCount> table;
-    return table;
-}
+// What the user typed in each step's window, kept by the window's holding: for which
+// object (objects::subject()) it was typed, empty when nothing is, and the window's
+// inputs as the user's last change left it.
+using Typed = kv::Holding::KeptInputs;
 
 Typed& typedStep(int number)
 {
-    return typedSteps()[static_cast<std::size_t>(number)];
+    // A step with no window keeps nothing: what is written here is thrown away.
+    static Typed none;
+    if (kv::Form* w = steps()[static_cast<std::size_t>(number)].window)
+        return w->holding().keptInputs();
+    none = Typed{};
+    return none;
 }
 
 bool isInput(kv::Component* c)
@@ -365,8 +361,8 @@ void followSavedElsewhere(int number, const std::function<void()>& load)
 
 void dropTyped()
 {
-    for (Typed& t : typedSteps())
-        t = Typed{};
+    for (int n = 0; n < kStepCount; ++n)
+        typedStep(n) = Typed{};
 }
 
 void enterFor(const QString& subject)

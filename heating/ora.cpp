@@ -179,7 +179,7 @@ TForm57::TForm57()
     Button6->OnClick = [this] { Button6Click(); };
     Button7->OnClick = [this] { Button7Click(); };
 
-    fields_ = std::make_unique<kv::StoredFields>(std::vector<kv::StoredField>{
+    fields_ = std::make_unique<kv::StoredFields>(*this, std::vector<kv::StoredField>{
         {ComboBox1, {}, {}, {}, {}},
         {ComboBox2, "fo2", "Klz", {}, {}},
         {Edit1, "fo9", "Rtn", {}, {}},
@@ -190,6 +190,8 @@ TForm57::TForm57()
         {Edit6, {}, {}, {}, {}},
         {Edit7, "fo6", "Vol", {}, {}},
     });
+    // Marked when the climate was typed over the catalog's: written, not shown.
+    holding().declare({QStringLiteral("fo4"), QStringLiteral("Ind"), nullptr, false, true});
     // A save of another window (the building calculation's) is shown here where the
     // window is open for the object.
     program().whenRowsStored([this](int nom, const QStringList& tables) {

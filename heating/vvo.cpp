@@ -349,14 +349,14 @@ TForm55::TForm55()
             heating.push_back({temps[row - 1], "fo9", QStringLiteral("St%1").arg(vvo::slotOfRow(row)), "fo0t",
                                QStringLiteral("T%1").arg(row)});
         heating.push_back({Edit19, "fo0t", "Rmn", {}, {}});
-        heating_ = std::make_unique<kv::StoredFields>(std::move(heating));
+        heating_ = std::make_unique<kv::StoredFields>(*this, std::move(heating));
     }
     describeInputs();
     // The ventilation group's: the capacities of the units (fo0v, which the
     // ventilation window stores as well) and the ventilation consumption (fo0vm): the
     // total or the hours (or percentage) in the field the choice shows, "не известно"
     // (N2) and "по количеству часов работы" or not (N3).
-    ventilation_ = std::make_unique<kv::StoredFields>(std::vector<kv::StoredField>{
+    ventilation_ = std::make_unique<kv::StoredFields>(*this, std::vector<kv::StoredField>{
         {Edit89, "fo0v", "Qv", {}, {}},
         {Edit90, "fo0v", "Qt", {}, {}},
         {RadioButton8, "fo0vm", "N2", {}, {}},
@@ -382,7 +382,7 @@ TForm55::TForm55()
         for (const auto* fields : {&yearGcal, &yearTonnes})
             for (std::size_t i = 0; i < fields->size(); ++i)
                 hotWater.push_back({(*fields)[i], "fo0g", QStringLiteral("G%1").arg(i + 1), {}, {}});
-        hotWater_ = std::make_unique<kv::StoredFields>(std::move(hotWater));
+        hotWater_ = std::make_unique<kv::StoredFields>(*this, std::move(hotWater));
     }
     // Where another window stores the audited year (the building calculation's save),
     // this window, open for the object, shows what it stored.

@@ -122,6 +122,10 @@ TForm59::TForm59()
     ComboBox4 = new kv::ComboBox(this, "ComboBox4", kv::ComboStyle::DropDownList);
     ComboBox4->setBounds(96, 8, 140, 24);
     ComboBox4->setItems({QStringLiteral("открытая"), QStringLiteral("закрытая")});
+    // The input window's scheme (its items in the same order): shown here, and a choice
+    // made here is handed back there, where the hot-water group's save stores it; never
+    // written by a save of this window.
+    holding().declare({QStringLiteral("fo0g"), QStringLiteral("S"), ComboBox4, true, false});
     ComboBox3 = new kv::ComboBox(this, "ComboBox3", kv::ComboStyle::DropDownList);
     ComboBox3->setItems({QStringLiteral("открытая"), QStringLiteral("закрытая")});
     ComboBox3->hide();

@@ -226,8 +226,8 @@ private:
     // What the user typed here and would lose on leaving: a consumer's norm and count
     // not yet put in the table, and working days not yet taken by "Расчет". Each is
     // marked where the window fills it and where its button takes it.
-    kv::SavedState typedRow_{[this] { return QStringList{Edit2->text(), Edit4->text()}; }};
-    kv::SavedState typedDays_{[this] { return QStringList{Edit17->visible() ? Edit17->text() : QString()}; }};
+    kv::SavedState typedRow_{*this, [this] { return QStringList{Edit2->text(), Edit4->text()}; }};
+    kv::SavedState typedDays_{*this, [this] { return QStringList{Edit17->visible() ? Edit17->text() : QString()}; }};
     // The question of "Выход", the close icon and every door: "Да" puts the typed
     // consumer in the object's table as "Вставить значения в таблицу" does and takes
     // typed working days into "Расчет"; "Нет" drops them; Escape stays.

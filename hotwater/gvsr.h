@@ -223,7 +223,7 @@ private:
     std::vector<const kv::Control*> typedControls() const;
     QStringList typedState() const;
     int typedEntry(const kv::Control* c) const;
-    kv::SavedState saved_{[this] { return typedState(); }};
+    kv::SavedState saved_{*this, [this] { return typedState(); }};
     void applyScheme();
     void loadConsumerGroup(int k);
     void resetGroupLabels(int count);

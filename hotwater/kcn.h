@@ -34,5 +34,5 @@ public:
     bool mayLeave();
 
 private:
-    kv::SavedState saved_{[this] { return QStringList{Edit1->text(), Edit2->text()}; }};
+    kv::SavedState saved_{*this, [this] { return QStringList{Edit1->text(), Edit2->text()}; }};
 };

@@ -40,7 +40,7 @@ public:
     kv::Edit* savingEdit(int measure) const; // 1 … 7
 
 private:
-    kv::SavedState shown_{[this] {
+    kv::SavedState shown_{*this, [this] {
         QStringList texts;
         for (int m = 1; m <= 7; ++m)
             texts << savingEdit(m)->text();

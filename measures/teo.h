@@ -143,7 +143,7 @@ private:
     kv::CalculationRecord rec_{*this, QStringLiteral("Технико-экономический расчет")};
     // The tariff and costs as last loaded from the object's row, and the object they
     // were loaded for: typed values of the same object outlive "Назад" / "Далее".
-    kv::SavedState loaded_{[this] { return typedValues(); }};
+    kv::SavedState loaded_{*this, [this] { return typedValues(); }};
     QString loadedSubject_;
     std::array<Row, 12> rows_;
     std::array<kv::Edit*, 50> edits_{};

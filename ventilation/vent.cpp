@@ -224,6 +224,11 @@ TForm58::TForm58()
     Button6->OnClick = [this] { Button6Click(); };
     // The three flow captions answer no click; typing the hours no longer reruns the
     // type lookup, so a q_v typed by hand stays until the volume or the type changes.
+    // The row it fills and its "Сохранить" writes whole.
+    for (const auto& [name, edit] : storedFields())
+        holding().declare({QStringLiteral("fo0v"), QString::fromLatin1(name), edit});
+    for (const auto& [name, box] : storedChoices())
+        holding().declare({QStringLiteral("fo0v"), QString::fromLatin1(name), box});
 }
 
 SectionFigures TForm58::sectionFigures(const kv::CalculationRecord& madeBy) const

@@ -149,7 +149,7 @@ public:
 
 private:
     QStringList storedState() const;
-    kv::SavedState saved_{[this] { return storedState(); }};
+    kv::SavedState saved_{*this, [this] { return storedState(); }};
     void clearResults();
     void Edit27Change();
     // Hands q_v of Edit7 and the design load it gives at the building's volume to the

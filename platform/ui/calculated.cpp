@@ -424,7 +424,7 @@ void CalculationRecord::refresh()
     newRound();
     if (emptyResults_) {
         // What the window holds for the object chosen now first: that is what is emptied.
-        form_->putHeldValuesIn();
+        form_->holding().putHeldValuesIn();
         emptyResults_();
         newRound(); // what the window emptied may be read by another record
     }
@@ -535,7 +535,7 @@ void CalculationRecord::forgetAll()
         r->updateKey();
         newRound();
         if (r->emptyResults_) {
-            r->form_->putHeldValuesIn();
+            r->form_->holding().putHeldValuesIn();
             r->emptyResults_();
             newRound();
         }

@@ -706,7 +706,7 @@ void FormWidget::activated()
     form_->activate();
 }
 
-Form::Form(const QString& name) : name_(name)
+Form::Form(const QString& name) : name_(name), holding_(std::make_unique<Holding>(*this))
 {
     useProgramStyle();
 }
@@ -794,9 +794,9 @@ QString Form::frameTitle() const
 {
     // A window opened for an object says which in its title bar, so a window that
     // goes on for another object (saved as a new one, renamed) shows it at once.
-    if (ownerTitle_.isEmpty())
+    if (ownerTitle().isEmpty())
         return caption_;
-    return caption_ + QStringLiteral(" — «") + ownerTitle_ + QStringLiteral("»");
+    return caption_ + QStringLiteral(" — «") + ownerTitle() + QStringLiteral("»");
 }
 
 void Form::applyFrameChange(const FrameChange& c) const
@@ -891,10 +891,7 @@ const OwnerScope* OwnerScope::current() { return innermostScope(); }
 
 void Form::setOwner(const QString& owner, const QString& title)
 {
-    owner_ = owner;
-    const bool retitled = ownerTitle_ != title;
-    ownerTitle_ = title;
-    if (retitled && widget_)
+    if (holding_->setOwner(owner, title) && widget_)
         widget_->setWindowTitle(frameTitle());
 }
 
@@ -933,7 +930,7 @@ bool Form::mayLeaveObject()
 
 void Form::show()
 {
-    putHeldValuesIn();
+    holding_->putHeldValuesIn();
     const bool wasVisible = visible_;
     if (const OwnerScope* scope = OwnerScope::current())
         setOwner(scope->owner(), scope->title());

@@ -12,11 +12,14 @@
 //    user or by setFocus from code), so focus-dependent handlers work headless;
 //  - handlers run from code are called directly: their errors pass to the caller;
 //    handlers run by the user go through runUserAction (dispatch.h).
+#include "platform/ui/holding.h"
+
 #include <QColor>
 #include <QtCore/qnamespace.h>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -341,8 +344,8 @@ public:
     // catalog, the main window). A window shown while an OwnerScope is open takes
     // its owner; a hidden window shown outside any scope belongs to no object; a
     // window already shown keeps its owner when shown again outside a scope.
-    const QString& owner() const { return owner_; }
-    const QString& ownerTitle() const { return ownerTitle_; }
+    const QString& owner() const { return holding_->owner(); }
+    const QString& ownerTitle() const { return holding_->ownerTitle(); }
     // The title bar: the caption, followed by the object's name for a window opened
     // for an object.
     QString frameTitle() const;
@@ -371,20 +374,8 @@ public:
     // input focus last).
     static std::vector<Form*> shownForms();
 
-    // What the window holds for the object it is to be used for, not put in yet
-    // (TypedMemory::switchWhenUsed): put in before the window is shown, before one of
-    // its records empties its results, and by whatever reaches the window for its
-    // fields (the program's accessor). A window not used for another object pays
-    // nothing when the selection moves.
-    void setHeldValuesDue(std::function<void()> putIn) { heldValuesDue_ = std::move(putIn); }
-    void putHeldValuesIn()
-    {
-        if (!heldValuesDue_)
-            return;
-        const std::function<void()> putIn = std::move(heldValuesDue_);
-        heldValuesDue_ = nullptr;
-        putIn();
-    }
+    // Everything the window holds for what it was opened for (Holding).
+    Holding& holding() const { return *holding_; }
 
     std::function<void()> OnClose;
     std::function<void()> OnShow;
@@ -447,9 +438,7 @@ private:
     void setWindowFlags(Qt::WindowFlags on, Qt::WindowFlags off);
 
     QString name_;
-    QString owner_;
-    QString ownerTitle_;
-    std::function<void()> heldValuesDue_;
+    std::unique_ptr<Holding> holding_;
     mutable QWidget* widget_ = nullptr;
     mutable QWidget* client_ = nullptr;
     QString caption_;

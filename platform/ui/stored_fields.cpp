@@ -3,6 +3,7 @@
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/form.h"
+#include "platform/ui/holding.h"
 
 namespace kv {
 
@@ -15,12 +16,16 @@ bool missing(const QVariant& v)
 
 } // namespace
 
-StoredFields::StoredFields(std::vector<StoredField> fields)
-    : fields_(std::move(fields))
-    , saved_([this] { return held(); })
+StoredFields::StoredFields(Form& window, std::vector<StoredField> fields)
+    : holding_(window.holding())
+    , fields_(std::move(fields))
+    , saved_(window, [this] { return held(); })
     , base_(fields_.size())
 {
+    holding_.add(this);
 }
+
+StoredFields::~StoredFields() { holding_.remove(this); }
 
 QStringList StoredFields::held() const
 {

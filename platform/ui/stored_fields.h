@@ -20,6 +20,8 @@
 namespace kv {
 
 class Control;
+class Form;
+class Holding;
 
 struct StoredField {
     Control* control = nullptr;
@@ -38,8 +40,10 @@ public:
     // row there (or the window is for no stored object).
     using Read = std::function<QVariant(const StoredField&)>;
 
-    // What each control holds (Control::heldValue) is what the question compares.
-    explicit StoredFields(std::vector<StoredField> fields);
+    // What each control holds (Control::heldValue) is what the question compares. The
+    // declaration is kept by the window's holding, where the program lists it.
+    StoredFields(Form& window, std::vector<StoredField> fields);
+    ~StoredFields();
     StoredFields(const StoredFields&) = delete;
     StoredFields& operator=(const StoredFields&) = delete;
 
@@ -81,6 +85,7 @@ public:
 
 private:
     QStringList held() const;
+    Holding& holding_;
     std::vector<StoredField> fields_;
     SavedState saved_;
     std::vector<QVariant> base_;

@@ -77,11 +77,11 @@ void TypedMemory::switchWhenUsed(const QString& owner)
 {
     if (owner == heldFor_) {
         due_.reset();
-        form_.setHeldValuesDue(nullptr);
+        form_.holding().setHeldValuesDue(nullptr);
         return;
     }
     due_ = owner;
-    form_.setHeldValuesDue([this] { putDueValuesIn(); });
+    form_.holding().setHeldValuesDue([this] { putDueValuesIn(); });
 }
 
 void TypedMemory::putDueValuesIn()
@@ -97,7 +97,7 @@ void TypedMemory::putDueValuesIn()
 void TypedMemory::switchTo(const QString& owner)
 {
     due_.reset();
-    form_.setHeldValuesDue(nullptr);
+    form_.holding().setHeldValuesDue(nullptr);
     if (owner == heldFor_)
         return;
     kept_[heldFor_] = read();
@@ -115,7 +115,7 @@ void TypedMemory::switchTo(const QString& owner)
 
 void TypedMemory::moveTo(const QString& to)
 {
-    form_.putHeldValuesIn();
+    form_.holding().putHeldValuesIn();
     kept_.erase(to);
     heldFor_ = to;
 }
@@ -123,13 +123,13 @@ void TypedMemory::moveTo(const QString& to)
 void TypedMemory::forgetOthers()
 {
     // What the fields hold is kept for its object before anything is forgotten.
-    form_.putHeldValuesIn();
+    form_.holding().putHeldValuesIn();
     std::erase_if(kept_, [](const auto& entry) { return !entry.first.isEmpty(); });
 }
 
 void TypedMemory::forget(const std::function<bool(const QString& owner)>& gone)
 {
-    form_.putHeldValuesIn();
+    form_.holding().putHeldValuesIn();
     std::erase_if(kept_, [&](const auto& entry) { return gone(entry.first); });
 }
 

@@ -33,7 +33,7 @@ public:
     // never seen) is put back, no handler run. Nothing happens for the same object.
     void switchTo(const QString& owner);
     // The same for a window not shown, done only when the window is next used
-    // (Form::putHeldValuesIn): shown, reached for its fields, or one of its records
+    // (Holding::putHeldValuesIn): shown, reached for its fields, or one of its records
     // emptying its results. Until then its fields hold what they held.
     void switchWhenUsed(const QString& owner);
     // What the fields hold belongs to `to` now (the object was saved as a new one).

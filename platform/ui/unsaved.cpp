@@ -1,6 +1,7 @@
 #include "platform/ui/unsaved.h"
 
 #include "platform/ui/form.h"
+#include "platform/ui/holding.h"
 #include "platform/ui/messages.h"
 
 #include <algorithm>
@@ -8,40 +9,30 @@
 
 namespace kv {
 
-namespace {
-std::vector<SavedState*>& liveStates()
+SavedState::SavedState(Form& window, std::function<QStringList()> read)
+    : holding_(&window.holding())
+    , read_(std::move(read))
 {
-    static std::vector<SavedState*> states;
-    return states;
-}
-} // namespace
-
-SavedState::SavedState(std::function<QStringList()> read)
-    : read_(std::move(read))
-{
-    liveStates().push_back(this);
+    holding_->add(this);
 }
 
 SavedState::SavedState(const SavedState& other)
-    : read_(other.read_)
+    : holding_(other.holding_)
+    , read_(other.read_)
     , saved_(other.saved_)
 {
-    liveStates().push_back(this);
+    holding_->add(this);
 }
 
-SavedState& SavedState::operator=(const SavedState& other) = default;
-
-SavedState::~SavedState()
+// The copy stays in the holding it was made in: it reads that window's fields.
+SavedState& SavedState::operator=(const SavedState& other)
 {
-    auto& v = liveStates();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    read_ = other.read_;
+    saved_ = other.saved_;
+    return *this;
 }
 
-void SavedState::forgetAll()
-{
-    for (SavedState* s : liveStates())
-        s->forget();
-}
+SavedState::~SavedState() { holding_->remove(this); }
 
 void SavedState::mark() { saved_ = read_(); }
 

@@ -15,9 +15,14 @@ namespace kv {
 
 // The stored state of one group of fields (their texts and choices, read by the
 // function given), as last loaded or saved.
+class Form;
+class Holding;
+
+// Kept by the holding of the window whose fields it reads (Holding), where a door
+// reaches it.
 class SavedState {
 public:
-    explicit SavedState(std::function<QStringList()> read);
+    SavedState(Form& window, std::function<QStringList()> read);
     ~SavedState();
     SavedState(const SavedState& other);
     SavedState& operator=(const SavedState& other);
@@ -33,12 +38,8 @@ public:
     // field); the others keep their mark. Nothing while nothing is marked.
     void mark(int entry);
 
-    // Every saved state of the program forgets its mark: the object whose data the
-    // windows were filled with is gone (deleted), so nothing typed for it is asked
-    // about, nor saved on the way out.
-    static void forgetAll();
-
 private:
+    Holding* holding_;
     std::function<QStringList()> read_;
     std::optional<QStringList> saved_;
 };

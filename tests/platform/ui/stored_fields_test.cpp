@@ -25,7 +25,7 @@ TEST_F(StoredFieldsTest, TheSaveWritesWhatTheWindowHoldsOfItsOwnAndTheWindowShow
     auto* shown = new Edit(&w, "Edit2", "2");
     auto* given = new Edit(&w, "Edit3", "30");
     std::map<QString, QVariant> row{{"A", 1.0}, {"B", 2.0}, {"C", 3.0}};
-    StoredFields fields({{typed, "t", "A", {}, {}}, {shown, "t", "B", {}, {}}, {given, "t", "C", {}, {}}});
+    StoredFields fields(w, {{typed, "t", "A", {}, {}}, {shown, "t", "B", {}, {}}, {given, "t", "C", {}, {}}});
     const StoredFields::Read read = [&row](const StoredField& f) { return row.at(f.field); };
     fields.remember(read);
     EXPECT_FALSE(fields.changed());
@@ -56,4 +56,26 @@ TEST_F(StoredFieldsTest, TheSaveWritesWhatTheWindowHoldsOfItsOwnAndTheWindowShow
     EXPECT_FALSE(fields.changed());
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_FALSE(fields.toStore(i, row.at(fields.fields()[i].field))) << i;
+}
+
+// The program lists every window's stored fields from its holding: the fields of each
+// declaration it holds (a second field kept with the same value is written, not shown),
+// then those declared by hand; a declaration gone is no longer listed.
+TEST_F(StoredFieldsTest, TheWindowsHoldingListsWhatItsDeclarationsShowAndWrite)
+{
+    Form w("Form1");
+    auto* edit = new Edit(&w, "Edit1", "1");
+    auto* box = new ComboBox(&w, "ComboBox1");
+    w.holding().declare({"t3", "S", box, true, false});
+    const auto listed = [&w] {
+        QStringList out;
+        for (const FieldUse& u : w.holding().fieldUses())
+            out << QStringLiteral("%1.%2 %3%4").arg(u.table, u.field, u.shown ? "shown" : "", u.written ? " written" : "");
+        return out;
+    };
+    {
+        StoredFields fields(w, {{edit, "t1", "A", "t2", "B"}, {box, {}, {}, {}, {}}});
+        EXPECT_EQ(listed(), (QStringList{"t1.A shown written", "t2.B  written", "t3.S shown"}));
+    }
+    EXPECT_EQ(listed(), QStringList{"t3.S shown"});
 }

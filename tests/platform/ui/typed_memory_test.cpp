@@ -138,7 +138,7 @@ TEST_F(TypedMemoryTest, AClosedWindowTakesItsObjectsValuesWhenUsed)
 
     // Reached for its fields (as the program's accessor does): A's come back whole.
     memory.switchWhenUsed("A");
-    w.putHeldValuesIn();
+    w.holding().putHeldValuesIn();
     EXPECT_EQ(w.Cost->text(), "30000");
     EXPECT_EQ(w.Total->text(), "999");
     rec.record();

@@ -1,7 +1,9 @@
-// What a window remembers of its stored fields, and the program-wide end of it when
-// the object the windows were filled with is deleted.
+// What a window remembers of its stored fields, kept by the window's holding, and the
+// end of it in every window when the object the windows were filled with is deleted.
 #include "ui_test.h"
 
+#include "platform/ui/form.h"
+#include "platform/ui/holding.h"
 #include "platform/ui/unsaved.h"
 
 #include <map>
@@ -14,15 +16,17 @@ class SavedStateTest : public kvtest::UiTest {};
 
 } // namespace
 
-TEST_F(SavedStateTest, ForgetAllEndsEveryMarkAndTheNextMarkCountsAgain)
+TEST_F(SavedStateTest, ForgettingInEveryWindowEndsEveryMarkAndTheNextMarkCountsAgain)
 {
+    Form one("Form1");
+    Form two("Form2");
     QString a = "1450";
     QString b = "0,9";
-    SavedState first([&a] { return QStringList{a}; });
+    SavedState first(one, [&a] { return QStringList{a}; });
     // Windows keep one per group in a map: the copies in it are the live ones.
     std::map<int, SavedState> groups;
-    groups.emplace(1, SavedState([&b] { return QStringList{b}; }));
-    SavedState unmarked([] { return QStringList{"x"}; });
+    groups.emplace(1, SavedState(two, [&b] { return QStringList{b}; }));
+    SavedState unmarked(two, [] { return QStringList{"x"}; });
 
     first.mark();
     groups.at(1).mark();
@@ -32,7 +36,7 @@ TEST_F(SavedStateTest, ForgetAllEndsEveryMarkAndTheNextMarkCountsAgain)
     EXPECT_TRUE(groups.at(1).changed());
     EXPECT_FALSE(unmarked.changed());
 
-    SavedState::forgetAll();
+    Holding::forgetTypedInEveryWindow();
     EXPECT_FALSE(first.changed());
     EXPECT_FALSE(groups.at(1).changed());
     EXPECT_FALSE(unmarked.changed());
@@ -44,17 +48,18 @@ TEST_F(SavedStateTest, ForgetAllEndsEveryMarkAndTheNextMarkCountsAgain)
     EXPECT_TRUE(first.changed());
 }
 
-TEST_F(SavedStateTest, AStateGoneIsNotReachedByForgetAll)
+TEST_F(SavedStateTest, AStateGoneIsNotReachedByTheForgetting)
 {
+    Form w("Form1");
     QString a = "1";
     {
-        SavedState gone([&a] { return QStringList{a}; });
+        SavedState gone(w, [&a] { return QStringList{a}; });
         gone.mark();
     }
-    SavedState kept([&a] { return QStringList{a}; });
+    SavedState kept(w, [&a] { return QStringList{a}; });
     kept.mark();
     a = "2";
-    SavedState::forgetAll(); // must not touch the state destroyed above
+    Holding::forgetTypedInEveryWindow(); // must not touch the state destroyed above
     EXPECT_FALSE(kept.changed());
 }
 
@@ -64,7 +69,8 @@ TEST_F(SavedStateTest, OneEntryMarkedLeavesTheOthersChanged)
 {
     QString a = "25000";
     QString b = "0,3";
-    SavedState state([&] { return QStringList{a, b}; });
+    Form w("Form1");
+    SavedState state(w, [&] { return QStringList{a, b}; });
     state.mark(0);
     EXPECT_FALSE(state.changed(0));
     state.mark();
