@@ -266,9 +266,6 @@ Program::Program()
         form88_ = std::make_unique<TForm88>();
         form89_ = std::make_unique<TForm89>();
         keepTypedValuesPerObject();
-        // The building calculation's steps open for an object show what another window
-        // stored in their rows since they were filled.
-        whenRowsStored([](int nom, const QStringList& tables) { wizard::followStoredRows(nom, tables); });
         if (damageFound_)
             sayDatabaseDamaged(dm_->database());
     }
@@ -682,8 +679,8 @@ void Program::dropObjectWindows(int nom)
     // stay. The main window stays; closing it would end the program.
     closeWindowsOfOtherObjects();
     kv::Holding::forgetTypedInEveryWindow();
-    for (const auto& drop : objectDrops_)
-        drop(nom);
+    for (kv::Form* f : windows())
+        f->holding().objectGone(nom);
 }
 
 void Program::objectDeleted(int nom)
@@ -706,15 +703,14 @@ void Program::objectsReplaced()
         m->forgetOthers();
 }
 
-void Program::whenObjectDeleted(std::function<void(int nom)> drop)
-{
-    objectDrops_.push_back(std::move(drop));
-}
 
 void Program::rowsStored(int nom, const QStringList& tables)
 {
-    for (const auto& follow : rowsStoredFollowers_)
-        follow(nom, tables);
+    for (kv::Form* f : windows())
+        f->holding().rowsStored(nom, tables);
+    // The building calculation's steps open for the object show what another window
+    // stored in their rows since they were filled, the windows above first.
+    wizard::followStoredRows(nom, tables);
 }
 
 std::vector<Program::StoredFieldUse> Program::storedFieldUses() const
@@ -743,10 +739,6 @@ std::vector<Program::StoredFieldUse> Program::storedFieldUses() const
     return out;
 }
 
-void Program::whenRowsStored(std::function<void(int nom, const QStringList& tables)> follow)
-{
-    rowsStoredFollowers_.push_back(std::move(follow));
-}
 
 void Program::checkWholeDatabase()
 {

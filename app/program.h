@@ -258,7 +258,7 @@ public:
     // belongs to the deleted object, and their "Сохранить" would write it as another
     // object's rows; the windows of no object (tools, catalogs) stay; no window is
     // left asking about data typed for it; each window that keeps memory of the object
-    // drops it (whenObjectDeleted); and the report sections written for it are removed
+    // drops it (Holding::whenObjectGone); and the report sections written for it are removed
     // with their owner records.
     void objectDeleted(int nom);
     // The same for every object at once, when a restore from an archive replaced the
@@ -270,20 +270,14 @@ public:
     // file checked at the start, and stamps it now (and again at its end), so the next
     // start does not check it whole once more.
     void databaseRestored();
-    // A window that keeps memory of the current object outside its fields (typed
-    // values kept aside, figures of a calculation, a chosen catalog row) gives here
-    // what it drops when an object is deleted. Called in the order given, after the
-    // windows are closed.
-    void whenObjectDeleted(std::function<void(int nom)> drop);
-
     // A window's save stored fields of object `nom`'s rows of `tables` (names as the
     // data module gives them: "fo9", "fo0t" …). Each window that shows fields of those
-    // rows and gave here what it does then (whenRowsStored) takes in what is stored
+    // rows and gave its holding what it does then (Holding::whenRowsStored), and the
+    // building calculation's steps, take in what is stored
     // now, where it is open for that object: a stored field it shows and nothing was
     // typed in shows the stored value, so that its own save never writes back the
     // value it showed before.
     void rowsStored(int nom, const QStringList& tables);
-    void whenRowsStored(std::function<void(int nom, const QStringList& tables)> follow);
 
     // One stored field of an object's row that a window shows (fills from the row) or
     // writes with its save: the window by name (the building calculation by the step
@@ -334,8 +328,6 @@ private:
     // One running program per database: held from before the database is opened
     // until after it is closed.
     std::unique_ptr<kv::ProcessLock> lock_;
-    std::vector<std::function<void(int)>> objectDrops_;
-    std::vector<std::function<void(int, const QStringList&)>> rowsStoredFollowers_;
     // The typed memories of the windows whose typed values are stored nowhere (the
     // measures' cost sheets, tariffs, chosen equipment, the user-named measures, the
     // efficiency-coefficient correction), each kept by its window's holding: what they

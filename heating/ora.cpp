@@ -194,7 +194,7 @@ TForm57::TForm57()
     holding().declare({QStringLiteral("fo4"), QStringLiteral("Ind"), nullptr, false, true});
     // A save of another window (the building calculation's) is shown here where the
     // window is open for the object.
-    program().whenRowsStored([this](int nom, const QStringList& tables) {
+    holding().whenRowsStored([this](int nom, const QStringList& tables) {
         for (const kv::StoredField& f : fields_->fields())
             if (!f.table.isEmpty() && tables.contains(f.table, Qt::CaseInsensitive)) {
                 followStoredRows(nom);

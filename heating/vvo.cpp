@@ -386,7 +386,7 @@ TForm55::TForm55()
     }
     // Where another window stores the audited year (the building calculation's save),
     // this window, open for the object, shows what it stored.
-    program().whenRowsStored([this](int nom, const QStringList& tables) {
+    holding().whenRowsStored([this](int nom, const QStringList& tables) {
         for (const char* t : {"fo9", "fo0t"})
             if (tables.contains(QLatin1String(t), Qt::CaseInsensitive)) {
                 followStoredHeating(nom);
@@ -430,7 +430,7 @@ TForm55::TForm55()
     // What the window holds after its object was deleted is no object's: it is
     // neither stored nor handed to a calculation, until the systems window fills it
     // again for the object chosen then.
-    program().whenObjectDeleted([this](int) { objectGone_ = true; });
+    holding().whenObjectGone([this](int) { objectGone_ = true; });
     for (kv::Button* b : {Button4, Button10, Button9, Button7, Button8, Button3}) {
         b->OnClick = [this, click = b->OnClick] {
             if (objectGone_) {

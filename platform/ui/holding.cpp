@@ -75,6 +75,18 @@ TypedMemory& Holding::keepPerObject(const QString& heldFor, QString named)
     return *memory_;
 }
 
+void Holding::rowsStored(int nom, const QStringList& tables) const
+{
+    for (const RowsStored& follow : rowsStored_)
+        follow(nom, tables);
+}
+
+void Holding::objectGone(int nom) const
+{
+    for (const auto& drop : objectGone_)
+        drop(nom);
+}
+
 void Holding::putHeldValuesIn()
 {
     if (!heldValuesDue_)

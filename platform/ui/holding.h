@@ -16,8 +16,10 @@
 //   memory, kept per object while the program runs.
 //
 // The doors (a deletion, a restore, the selection moved, a copy saved as a new
-// object) reach every window through its holding alike.
+// object) and another window's save of the object's rows reach every window through
+// its holding alike.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -86,6 +88,19 @@ public:
     KeptInputs& keptInputs() { return keptInputs_; }
     const KeptInputs& keptInputs() const { return keptInputs_; }
 
+    // What the window does when another window's save stored fields of object `nom`'s
+    // rows of `tables` (Program::rowsStored runs it in every window): where it is open
+    // for that object, a stored field it shows with nothing typed there shows the
+    // stored value, so that its own save never writes back what it showed before.
+    using RowsStored = std::function<void(int nom, const QStringList& tables)>;
+    void whenRowsStored(RowsStored follow) { rowsStored_.push_back(std::move(follow)); }
+    void rowsStored(int nom, const QStringList& tables) const;
+    // What the window drops of an object gone (`nom`; -1: every object, replaced by a
+    // restore) that it keeps outside its fields; run once the windows opened for the
+    // objects gone are closed.
+    void whenObjectGone(std::function<void(int nom)> drop) { objectGone_.push_back(std::move(drop)); }
+    void objectGone(int nom) const;
+
     // What is stored nowhere, kept per object (or per purpose) while the program
     // runs: made once, taking what the window holds now as what it holds for
     // `heldFor`; `named` says what it is where a door names what would be lost.
@@ -119,6 +134,8 @@ private:
     std::unique_ptr<TypedMemory> memory_;
     QString memoryNamed_;
     std::function<void()> heldValuesDue_;
+    std::vector<RowsStored> rowsStored_;
+    std::vector<std::function<void(int)>> objectGone_;
 };
 
 } // namespace kv
