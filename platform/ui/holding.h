@@ -40,8 +40,8 @@ class TypedMemory;
 struct FieldUse {
     QString table;
     QString field;
-    // The control showing it; nullptr where the window shows it through a block of
-    // several controls (the building calculation's steps).
+    // The control showing it; nullptr where no one control does (a mark the save
+    // writes beside what is shown).
     Control* control = nullptr;
     bool shown = true;
     bool written = true;
