@@ -6,6 +6,7 @@
 #include "data/field_rules.h"
 #include "data/globals.h"
 #include "heating/vvo.h"
+#include "heating/vvo_calc.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -246,9 +247,9 @@ void TForm58::followStoredBuilding(int nom, const QStringList& tables)
     if (kept_)
         kept_->volume = heldVolume();
     // A row of its own holds its own climate and volume, whatever the building's rows
-    // hold since; without one the window shows the building's indoor temperature and
-    // volume as the input window filled them, and shows them as stored now where
-    // nothing was typed over them.
+    // hold since; without one the window shows the building's indoor temperature,
+    // volume and working days as the input window filled them, and shows them as
+    // stored now where nothing was typed over them.
     if (dm.fo0v->locate(QStringLiteral("Soot"), {nom}, false))
         return;
     const auto fields = storedFields();
@@ -268,6 +269,15 @@ void TForm58::followStoredBuilding(int nom, const QStringList& tables)
             shown.emplace_back(Edit3, kv::floatToStr(held));
         else if (dm.fo6->locate(QStringLiteral("Soot"), {nom}, false))
             shown.emplace_back(Edit3, dm.fo6Vol->asString());
+    }
+    // The working days of the heating season, as the input window holds them for the
+    // object (else from the row).
+    if (tables.contains(dm.fo4->name(), Qt::CaseInsensitive) && !saved_.changed(entryOf(Edit22))) {
+        const TForm55::SystemFigures* figures = objectFigures();
+        if (figures && figures->seasonWorkDays != 0)
+            shown.emplace_back(Edit22, kv::floatToStr(figures->seasonWorkDays));
+        else if (dm.fo4->locate(QStringLiteral("Soot"), {nom}, false))
+            shown.emplace_back(Edit22, kv::floatToStr(kv::roundDbl(vvo::workDays(dm.fo4Ndn->asFloat()), 0)));
     }
     if (shown.empty())
         return;

@@ -108,8 +108,8 @@ public:
 
     // Another window stored rows of object `nom` (`tables`): open for that object and
     // without a stored row of its own, the window shows the building's indoor
-    // temperature (fo2) and volume (the input window's figure, else fo6) as stored now,
-    // where nothing was typed over them.
+    // temperature (fo2), volume and the season's working days (the input window's
+    // figures, else fo6 and fo4) as stored now, where nothing was typed over them.
     void followStoredBuilding(int nom, const QStringList& tables);
 
     // What was typed in the window and not saved, among the fields the input window

@@ -990,7 +990,8 @@ TEST(SavedElsewhere, TheInputWindowComputesWithTheFiguresTheBuildingCalculationS
 }
 
 // The ventilation window of an object without a row of its own shows the building's
-// indoor temperature and volume, read-only, as the input window filled it. Open while
+// indoor temperature and volume, read-only, and the season's working days, as the input
+// window filled it. Open while
 // another window stores new ones, it shows, calculates and stores what a window filled
 // after that save does, and keeps what was typed in it.
 TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSaved)
@@ -1014,6 +1015,19 @@ TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSav
          [&saveInStep](TestProgram& p) {
              saveInStep(p, 2, [](Program& g) { type(*g.form6().Edit11, "6000"); },
                         [](Program& g) { return g.form6().Button3; });
+         }},
+        {"the building calculation's settlement, with its season",
+         [&saveInStep](TestProgram& p) {
+             saveInStep(p, 0,
+                        [](Program& g) {
+                            kv::DataGrid& grid = *g.form2().DBGrid1;
+                            int row = -1;
+                            for (int r = 0; r < grid.rowCount() && row < 0; ++r)
+                                if (grid.cellText(r, 0) == "Новосибирск")
+                                    row = r;
+                            ASSERT_TRUE(grid.userClickRow(row));
+                        },
+                        [](Program& g) { return g.form2().Button2; });
          }},
         {"the heating analysis's indoor temperature",
          [](TestProgram& p) {
@@ -1043,7 +1057,7 @@ TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSav
     // The building's figures shown, the results of "Расчет", the row "Сохранить" stores.
     const auto whatTheWindowGives = [](TestProgram& p) {
         TForm58& f = program().form58();
-        QStringList out{f.Edit1->text(), f.Edit3->text(), QString::number(f.Edit1->readOnly()),
+        QStringList out{f.Edit1->text(), f.Edit3->text(), f.Edit22->text(), QString::number(f.Edit1->readOnly()),
                         QString::number(f.Edit3->readOnly())};
         p.messages().clear();
         click(*f.Button2); // "Расчет"
@@ -1076,11 +1090,11 @@ TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSav
         click(*form55().Button8);
         TForm58& f = program().form58();
         ASSERT_TRUE(f.visible());
-        const QStringList before{f.Edit1->text(), f.Edit3->text()};
+        const QStringList before{f.Edit1->text(), f.Edit3->text(), f.Edit22->text()};
         typeInputs();
         c.save(p);
         ASSERT_TRUE(f.visible());
-        EXPECT_NE((QStringList{f.Edit1->text(), f.Edit3->text()}), before);
+        EXPECT_NE((QStringList{f.Edit1->text(), f.Edit3->text(), f.Edit22->text()}), before);
         EXPECT_EQ(f.Edit4->text(), "1300") << "what was typed stays";
         EXPECT_EQ(whatTheWindowGives(p), filledAfter);
     }
