@@ -385,8 +385,13 @@ TForm55::TForm55()
         hotWater_ = std::make_unique<kv::StoredFields>(*this, std::move(hotWater));
     }
     // Where another window stores the audited year (the building calculation's save),
-    // this window, open for the object, shows what it stored.
+    // this window, open for the object, shows what it stored. The figures held for the
+    // object (its volume, season and design temperature) follow any save of the rows
+    // they come from, the building calculation's as the heating analysis's: the loads
+    // shown convert with the object's stored figures, as they do in a window filled
+    // after that save.
     holding().whenRowsStored([this](int nom, const QStringList& tables) {
+        followStoredFigures(nom, tables);
         for (const char* t : {"fo9", "fo0t"})
             if (tables.contains(QLatin1String(t), Qt::CaseInsensitive)) {
                 followStoredHeating(nom);
@@ -657,6 +662,63 @@ TForm55::SystemFigures* TForm55::selectedObjectFigures()
     if (figuresFor_.isEmpty() || figuresFor_ != objects::subject())
         return nullptr;
     return &figures_;
+}
+
+void TForm55::followStoredFigures(int nom, const QStringList& tables)
+{
+    TDM& dm = *DM;
+    if (dm.main->isEmpty() || dm.mainNom->asInteger() != nom)
+        return;
+    SystemFigures* held = selectedObjectFigures();
+    if (!held)
+        return;
+    // Each figure as the systems door takes it from the row stored now: a field holding
+    // nothing is 0, one no building can have keeps the figure held.
+    const auto take = [](kv::Field* f, kv::Quantity q, double& figure) {
+        if (f->isNull())
+            figure = 0;
+        else if (const std::optional<double> v = kv::storedFloat(f->asString(), q))
+            figure = *v;
+    };
+    const auto stored = [&tables](kv::Table& t) {
+        return tables.contains(t.name(), Qt::CaseInsensitive) && locateObjectRow(t);
+    };
+    SystemFigures figures = *held;
+    if (stored(*dm.fo6))
+        take(dm.fo6Vol, kv::Quantity::Amount, figures.volume);
+    if (stored(*dm.fo4)) {
+        take(dm.fo4Ndn, kv::Quantity::Amount, figures.seasonDays);
+        figures.seasonWorkDays = kv::roundExt(vvo::workDays(figures.seasonDays), 0);
+        take(dm.fo4Tsr, kv::Quantity::Temperature, figures.seasonMeanTemp);
+    }
+    if (stored(*dm.fo9))
+        take(dm.fo9Rtn, kv::Quantity::Temperature, figures.designTemp);
+    if (figures.volume == held->volume && figures.seasonDays == held->seasonDays
+        && figures.seasonMeanTemp == held->seasonMeanTemp && figures.designTemp == held->designTemp)
+        return;
+    *held = figures;
+    // Shown for the object: what was given stays and the other load follows it at the
+    // stored figures, as the heating analysis's save makes it.
+    if (!visible() || objectGone_ || (!owner().isEmpty() && owner() != objects::subject()))
+        return;
+    if (heatingLoadGiven) {
+        // Quietly, so that a focused characteristic does not convert the kept load back.
+        auto handler = std::move(Edit87->OnChange);
+        Edit87->OnChange = nullptr;
+        characteristicFollowsLoad();
+        Edit87->OnChange = std::move(handler);
+        return;
+    }
+    const std::optional<double> q = kv::storedFloat(Edit87->text(), inputLimits(*Edit87));
+    const std::optional<double> tv = objectIndoorTemp();
+    if (!q || !tv)
+        return;
+    if (const auto r = finite(vvo::loadFromSpecific(*q, figures.volume, *tv, figures.designTemp))) {
+        auto handler = std::move(Edit19->OnChange);
+        Edit19->OnChange = nullptr;
+        showDesignLoad(kv::floatToStr(kv::roundDbl3(*r)));
+        Edit19->OnChange = std::move(handler);
+    }
 }
 
 void TForm55::followStoredHeating(int nom)

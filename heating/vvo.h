@@ -219,13 +219,18 @@ public:
     // Another window stored rows of object `nom`: open for that object, the window
     // shows each heating field stored anew as stored, unless it was typed here.
     void followStoredHeating(int nom);
+    // Another window stored rows of object `nom` (`tables`): the figures held for it
+    // take the stored volume, season and design temperature, and, open for it, the
+    // window's design load or characteristic, whichever was not given, follows them.
+    void followStoredFigures(int nom, const QStringList& tables);
 
     // The systems analysis's figures of the object the window was filled for: the
     // building's volume (fo6), the heating season's days, working days and mean
     // temperature (fo4), the design outdoor temperature (fo9) and that of ventilation.
-    // The systems door fills them from the object's stored rows; the object's heating
-    // analysis hands its saved climate over, the ventilation window a volume typed
-    // there; the load converters here, the ventilation window and the save of the
+    // The systems door fills them from the object's stored rows, and a later save of
+    // those rows (the building calculation's, the heating analysis's) is taken in; the
+    // object's heating analysis hands its saved climate over, the ventilation window a
+    // volume typed there; the load converters here, the ventilation window and the save of the
     // heating inputs (TForm60) compute with them.
     struct SystemFigures {
         double volume = 0;          // m³

@@ -1,10 +1,12 @@
 #include "ventilation/vent.h"
 
+#include "app/objects.h"
 #include "app/program.h"
 #include "data/dm.h"
 #include "data/field_rules.h"
 #include "data/globals.h"
 #include "heating/vvo.h"
+#include "heating/vvo_calc.h"
 #include "platform/db/db.h"
 #include "platform/text/numtext.h"
 #include "platform/text/program_error.h"
@@ -229,6 +231,69 @@ TForm58::TForm58()
         holding().declare({QStringLiteral("fo0v"), QString::fromLatin1(name), edit});
     for (const auto& [name, box] : storedChoices())
         holding().declare({QStringLiteral("fo0v"), QString::fromLatin1(name), box});
+    // Another window's save of the building's rows (the building calculation's, the
+    // heating analysis's) is shown here where the window shows them as copies.
+    holding().whenRowsStored([this](int nom, const QStringList& tables) { followStoredBuilding(nom, tables); });
+}
+
+void TForm58::followStoredBuilding(int nom, const QStringList& tables)
+{
+    TDM& dm = *DM;
+    if (!visible() || dm.main->isEmpty() || dm.mainNom->asInteger() != nom
+        || (!owner().isEmpty() && owner() != objects::subject()))
+        return;
+    // The volume held when the window was filled follows the input window's figures:
+    // leaving without saving gives back the volume stored now, not the one before.
+    if (kept_)
+        kept_->volume = heldVolume();
+    // A row of its own holds its own climate and volume, whatever the building's rows
+    // hold since; without one the window shows the building's indoor temperature,
+    // volume and working days as the input window filled them, and shows them as
+    // stored now where nothing was typed over them.
+    if (dm.fo0v->locate(QStringLiteral("Soot"), {nom}, false))
+        return;
+    const auto fields = storedFields();
+    const auto entryOf = [&fields](const kv::Edit* e) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].second == e)
+                return int(i);
+        return -1;
+    };
+    std::vector<std::pair<kv::Edit*, QString>> shown;
+    if (tables.contains(dm.fo2->name(), Qt::CaseInsensitive) && !saved_.changed(entryOf(Edit1))
+        && dm.fo2->locate(QStringLiteral("Soot"), {nom}, false))
+        shown.emplace_back(Edit1, dm.fo2Tvn->asString());
+    if (tables.contains(dm.fo6->name(), Qt::CaseInsensitive) && !saved_.changed(entryOf(Edit3))) {
+        const double held = heldVolume();
+        if (held != 0)
+            shown.emplace_back(Edit3, kv::floatToStr(held));
+        else if (dm.fo6->locate(QStringLiteral("Soot"), {nom}, false))
+            shown.emplace_back(Edit3, dm.fo6Vol->asString());
+    }
+    // The working days of the heating season, as the input window holds them for the
+    // object (else from the row).
+    if (tables.contains(dm.fo4->name(), Qt::CaseInsensitive) && !saved_.changed(entryOf(Edit22))) {
+        const TForm55::SystemFigures* figures = objectFigures();
+        if (figures && figures->seasonWorkDays != 0)
+            shown.emplace_back(Edit22, kv::floatToStr(figures->seasonWorkDays));
+        else if (dm.fo4->locate(QStringLiteral("Soot"), {nom}, false))
+            shown.emplace_back(Edit22, kv::floatToStr(kv::roundDbl(vvo::workDays(dm.fo4Ndn->asFloat()), 0)));
+    }
+    if (shown.empty())
+        return;
+    {
+        // As the input window fills the window: the volume looks no q_v up and hands
+        // nothing back there.
+        struct Filling {
+            Filling() { pv().ventOpenedFromInput = 1; }
+            ~Filling() { pv().ventOpenedFromInput = 0; }
+        } filling;
+        for (const auto& [edit, text] : shown)
+            edit->setText(text);
+    }
+    for (const auto& [edit, text] : shown)
+        saved_.mark(entryOf(edit));
+    lockGivenInputs();
 }
 
 SectionFigures TForm58::sectionFigures(const kv::CalculationRecord& madeBy) const

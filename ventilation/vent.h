@@ -106,6 +106,12 @@ public:
     // a window open for that object shows them as stored, over what it held.
     void showStoredCapacities(const QString& air, const QString& heat);
 
+    // Another window stored rows of object `nom` (`tables`): open for that object and
+    // without a stored row of its own, the window shows the building's indoor
+    // temperature (fo2), volume and the season's working days (the input window's
+    // figures, else fo6 and fo4) as stored now, where nothing was typed over them.
+    void followStoredBuilding(int nom, const QStringList& tables);
+
     // What was typed in the window and not saved, among the fields the input window
     // fills from the stored row (all but `handedAnew`, which it hands over again), and
     // what the window handed back to it with them. Nothing for a window not shown.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/roads.h"
+#include "ventilation/vent.h"
 
 #include <gtest/gtest.h>
 
@@ -908,4 +909,193 @@ TEST(SavedElsewhere, TheVentilationAndHotWaterSavesWriteOnlyWhatWasTypedSinceThe
     EXPECT_DOUBLE_EQ(stored("fo0g", "P1").toDouble(), 12);
     EXPECT_DOUBLE_EQ(stored("fo0g", "Ft").toDouble(), 55) << "the hot-water save wrote back what it only showed";
     EXPECT_TRUE(f.unsavedGroups().empty());
+}
+
+// The input window converts its design load and characteristic with the object's
+// volume and design outdoor temperature, and its heating save keeps the season's figures
+// with the audited year. Open while the building calculation stores new ones (a volume
+// typed in the geometry step, another settlement chosen in the microclimate step, which
+// brings its design temperature and season), the load it shows follows them at the
+// characteristic shown, and it computes and stores what a window filled after that
+// save does.
+TEST(SavedElsewhere, TheInputWindowComputesWithTheFiguresTheBuildingCalculationSaved)
+{
+    struct Case {
+        const char* name;
+        int step; // walked to with "Далее"
+        std::function<void(Program&)> change;
+        std::function<kv::Button*(Program&)> leave; // the step's "Выход"
+    };
+    const Case cases[] = {
+        {"volume", 2, [](Program& g) { type(*g.form6().Edit11, "6000"); },
+         [](Program& g) { return g.form6().Button3; }},
+        {"settlement", 0,
+         [](Program& g) {
+             kv::DataGrid& grid = *g.form2().DBGrid1;
+             int row = -1;
+             for (int r = 0; r < grid.rowCount() && row < 0; ++r)
+                 if (grid.cellText(r, 0) == "Новосибирск")
+                     row = r;
+             ASSERT_TRUE(grid.userClickRow(row));
+         },
+         [](Program& g) { return g.form2().Button2; }},
+    };
+    // The building calculation's new figures stored from the step: "Выход", «ДА».
+    const auto saveFigures = [](TestProgram& p, const Case& c) {
+        choose(*p.form1().ListBox1, sampleObject());
+        walkSelectedTo(p, c.step);
+        c.change(p.program());
+        click(*c.leave(p.program()));
+        ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+        click(*program().form63().Button2); // "ДА"
+    };
+    // The load shown, the load of the characteristic shown typed again, the
+    // characteristic of a load typed, the load of a characteristic typed, and the row
+    // the heating save stores.
+    const auto whatTheInputWindowGives = [] {
+        TForm55& in = form55();
+        QStringList out{in.Edit19->text()};
+        type(*in.Edit87, in.Edit87->text());
+        out << in.Edit19->text();
+        type(*in.Edit19, "0,1");
+        out << in.Edit87->text();
+        type(*in.Edit87, "0,4");
+        out << in.Edit19->text();
+        saveInput();
+        const QVariantMap fo0t = storedRow("fo0t", kSample);
+        for (const char* f : {"Rmn", "Srt", "Kdo", "Kdr", "Rtn"})
+            out << QStringLiteral("%1=%2").arg(QLatin1String(f), fo0t.value(QLatin1String(f)).toString());
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList filledAfter;
+        {
+            TestProgram p;
+            saveFigures(p, c);
+            openInput(p);
+            filledAfter = whatTheInputWindowGives();
+        }
+        TestProgram p;
+        openInput(p);
+        const QString loadBefore = form55().Edit19->text();
+        saveFigures(p, c);
+        ASSERT_TRUE(form55().visible());
+        EXPECT_FALSE(form55().unsaved(TForm55::Group::Heating)) << "a load the program gives is no typing";
+        const QStringList openMeanwhile = whatTheInputWindowGives();
+        EXPECT_NE(openMeanwhile[0], loadBefore);
+        EXPECT_EQ(openMeanwhile[0], openMeanwhile[1]) << "the load shown is the one of the characteristic shown";
+        EXPECT_EQ(openMeanwhile.mid(2), filledAfter.mid(2));
+    }
+}
+
+// The ventilation window of an object without a row of its own shows the building's
+// indoor temperature and volume, read-only, and the season's working days, as the input
+// window filled it. Open while
+// another window stores new ones, it shows, calculates and stores what a window filled
+// after that save does, and keeps what was typed in it.
+TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSaved)
+{
+    // Each saves from the main window's road, the input window of the object open.
+    const auto saveInStep = [](TestProgram& p, int step, const std::function<void(Program&)>& typeFigure,
+                               const std::function<kv::Button*(Program&)>& leave) {
+        choose(*p.form1().ListBox1, sampleObject());
+        walkSelectedTo(p, step);
+        typeFigure(p.program());
+        click(*leave(p.program()));
+        ASSERT_TRUE(program().form63().visible()) << p.messages().texts().join("|").toStdString();
+        click(*program().form63().Button2); // "ДА"
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TestProgram&)> save;
+    };
+    const Case cases[] = {
+        {"the building calculation's volume",
+         [&saveInStep](TestProgram& p) {
+             saveInStep(p, 2, [](Program& g) { type(*g.form6().Edit11, "6000"); },
+                        [](Program& g) { return g.form6().Button3; });
+         }},
+        {"the building calculation's settlement, with its season",
+         [&saveInStep](TestProgram& p) {
+             saveInStep(p, 0,
+                        [](Program& g) {
+                            kv::DataGrid& grid = *g.form2().DBGrid1;
+                            int row = -1;
+                            for (int r = 0; r < grid.rowCount() && row < 0; ++r)
+                                if (grid.cellText(r, 0) == "Новосибирск")
+                                    row = r;
+                            ASSERT_TRUE(grid.userClickRow(row));
+                        },
+                        [](Program& g) { return g.form2().Button2; });
+         }},
+        {"the heating analysis's indoor temperature",
+         [](TestProgram& p) {
+             click(*form55().Button7);
+             ASSERT_TRUE(form57().visible());
+             type(*form57().Edit4, "18");
+             click(*form57().Button4); // "Сохранить"
+             click(*form57().Button2); // "Выход"
+             ASSERT_FALSE(form57().visible());
+         }},
+    };
+    // What the auditor types in the window (q_v too: the input window's own follows the
+    // volume only when it is filled).
+    const auto typeInputs = [] {
+        TForm58& f = program().form58();
+        choose(*f.ComboBox4, "небольшой город");
+        choose(*f.ComboBox2, "130/70");
+        type(*f.Edit4, "1300");
+        type(*f.Edit5, "200");
+        type(*f.Edit6, "3");
+        type(*f.Edit8, "2");
+        type(*f.Edit7, "0,1");
+        type(*f.Edit9, "20");
+        type(*f.Edit10, "10");
+        type(*f.Edit23, "10");
+    };
+    // The building's figures shown, the results of "Расчет", the row "Сохранить" stores.
+    const auto whatTheWindowGives = [](TestProgram& p) {
+        TForm58& f = program().form58();
+        QStringList out{f.Edit1->text(), f.Edit3->text(), f.Edit22->text(), QString::number(f.Edit1->readOnly()),
+                        QString::number(f.Edit3->readOnly())};
+        p.messages().clear();
+        click(*f.Button2); // "Расчет"
+        for (kv::Edit* e : {f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17, f.Edit18, f.Edit19, f.Edit20, f.Edit26})
+            out << e->text();
+        click(*f.Button4); // "Сохранить"
+        out << p.messages().texts();
+        const QVariantMap row = storedRow("fo0v", kSample);
+        for (auto it = row.begin(); it != row.end(); ++it)
+            out << it.key() + '=' + it.value().toString();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList filledAfter;
+        {
+            TestProgram p;
+            ASSERT_TRUE(storedRow("fo0v", kSample).isEmpty());
+            openInput(p, true, false);
+            c.save(p);
+            leaveInputUnsaved(p);
+            openInput(p, true, false);
+            click(*form55().Button8);
+            ASSERT_TRUE(program().form58().visible());
+            typeInputs();
+            filledAfter = whatTheWindowGives(p);
+        }
+        TestProgram p;
+        openInput(p, true, false);
+        click(*form55().Button8);
+        TForm58& f = program().form58();
+        ASSERT_TRUE(f.visible());
+        const QStringList before{f.Edit1->text(), f.Edit3->text(), f.Edit22->text()};
+        typeInputs();
+        c.save(p);
+        ASSERT_TRUE(f.visible());
+        EXPECT_NE((QStringList{f.Edit1->text(), f.Edit3->text(), f.Edit22->text()}), before);
+        EXPECT_EQ(f.Edit4->text(), "1300") << "what was typed stays";
+        EXPECT_EQ(whatTheWindowGives(p), filledAfter);
+    }
 }
