@@ -160,14 +160,15 @@ public:
         click(*p_.form1().N29);
         p_.form1().N23Click(); // an archive for the restore
         p_.messages().clear();
-        p_.messages().answerOthersBy([this](const QString&, kv::Buttons b) {
-            ++questions_;
-            if (kv::hasButton(b, answer_))
-                return answer_;
-            return kv::wayBack(b);
-        });
+        answerAsDrawn();
         for (int nom : noms())
             takeStored(nom);
+    }
+
+    ~Walk()
+    {
+        // The program ends after the walk's own members: nothing of them is read then.
+        p_.messages().answerOthersBy([](const QString&, kv::Buttons b) { return kv::wayBack(b); });
     }
 
     void run(int steps)
@@ -189,6 +190,16 @@ private:
     std::map<std::pair<int, QString>, std::vector<QVariant>> allowed_; // stored values an object may hold
     QStringList log_;
     kv::Form* actingWindow_ = nullptr; // the window a button, Escape or the close icon acted in
+
+    // Every question of a step is answered as drawn for it (its way back where it
+    // offers no such answer).
+    void answerAsDrawn()
+    {
+        p_.messages().answerOthersBy([this](const QString&, kv::Buttons b) {
+            ++questions_;
+            return kv::hasButton(b, answer_) ? answer_ : kv::wayBack(b);
+        });
+    }
 
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
 
@@ -683,10 +694,6 @@ private:
         case Act::Restart: {
             const QString selected = selectedName();
             p_.restart();
-            p_.messages().answerOthersBy([this](const QString&, kv::Buttons b) {
-                ++questions_;
-                return kv::hasButton(b, answer_) ? answer_ : kv::wayBack(b);
-            });
             if (!selected.isEmpty() && p_.form1().ListBox1->items().contains(selected))
                 choose(*p_.form1().ListBox1, selected);
             return;
