@@ -192,10 +192,15 @@ void RecordingSink::error(const QString& text)
 
 Answer RecordingSink::ask(const QString& text, Buttons buttons)
 {
-    if (answers_.empty())
+    if (answers_.empty() && !answerer_)
         throw UnexpectedQuestion("unexpected question: " + text);
-    const Answer a = answers_.front();
-    answers_.pop_front();
+    Answer a;
+    if (answers_.empty()) {
+        a = answerer_(text, buttons);
+    } else {
+        a = answers_.front();
+        answers_.pop_front();
+    }
     if (!hasButton(buttons, a))
         throw UnexpectedQuestion("scripted answer " + answerName(a) + " is not offered by: " + text);
     shown_.push_back({MessageKind::Question, text, buttons, a});

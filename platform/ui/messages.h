@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -63,6 +64,12 @@ public:
     // Scripts the answer of the next question (answers are used in order).
     void answer(Answer a) { answers_.push_back(a); }
     int pendingAnswers() const { return int(answers_.size()); }
+    // Answers the questions no scripted answer is left for (unset: such a question
+    // fails the test): a test that walks doors it does not choose one by one.
+    void answerOthersBy(std::function<Answer(const QString& text, Buttons buttons)> answerer)
+    {
+        answerer_ = std::move(answerer);
+    }
 
     const std::vector<ShownMessage>& shown() const { return shown_; }
     QStringList texts() const; // every text in order, whatever its kind
@@ -73,6 +80,7 @@ public:
 private:
     std::vector<ShownMessage> shown_;
     std::deque<Answer> answers_;
+    std::function<Answer(const QString&, Buttons)> answerer_;
 };
 
 // Installs a fresh recording sink (replacing a previous one) and returns it.
