@@ -8,6 +8,7 @@
 #include "envelope/sto.h"
 #include "tests/support/harness.h"
 #include "tests/support/roads.h"
+#include "tests/envelope/settlements.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -74,15 +75,6 @@ inline QStringList captions(std::initializer_list<kv::Label*> labels)
     for (kv::Label* l : labels)
         texts << l->caption();
     return texts;
-}
-
-// The grid row showing a settlement.
-inline int settlementRow(kv::DataGrid& grid, const QString& name)
-{
-    for (int r = 0; r < grid.rowCount(); ++r)
-        if (grid.cellText(r, 0) == name)
-            return r;
-    return -1;
 }
 
 } // namespace kvtest

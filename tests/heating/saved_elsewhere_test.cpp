@@ -15,6 +15,8 @@
 #include "envelope/rud.h"
 #include "envelope/sto.h"
 #include "tests/app/object_rows.h"
+#include "tests/envelope/settlements.h"
+#include "tests/ventilation/vent_typing.h"
 #include "tests/heating/heating_support.h"
 #include "tests/support/harness.h"
 
@@ -932,11 +934,7 @@ TEST(SavedElsewhere, TheInputWindowComputesWithTheFiguresTheBuildingCalculationS
         {"settlement", 0,
          [](Program& g) {
              kv::DataGrid& grid = *g.form2().DBGrid1;
-             int row = -1;
-             for (int r = 0; r < grid.rowCount() && row < 0; ++r)
-                 if (grid.cellText(r, 0) == "Новосибирск")
-                     row = r;
-             ASSERT_TRUE(grid.userClickRow(row));
+             ASSERT_TRUE(grid.userClickRow(settlementRow(grid, "Новосибирск")));
          },
          [](Program& g) { return g.form2().Button2; }},
     };
@@ -1021,11 +1019,7 @@ TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSav
              saveInStep(p, 0,
                         [](Program& g) {
                             kv::DataGrid& grid = *g.form2().DBGrid1;
-                            int row = -1;
-                            for (int r = 0; r < grid.rowCount() && row < 0; ++r)
-                                if (grid.cellText(r, 0) == "Новосибирск")
-                                    row = r;
-                            ASSERT_TRUE(grid.userClickRow(row));
+                            ASSERT_TRUE(grid.userClickRow(settlementRow(grid, "Новосибирск")));
                         },
                         [](Program& g) { return g.form2().Button2; });
          }},
@@ -1041,19 +1035,7 @@ TEST(SavedElsewhere, TheVentilationWindowShowsTheBuildingFiguresAnotherWindowSav
     };
     // What the auditor types in the window (q_v too: the input window's own follows the
     // volume only when it is filled).
-    const auto typeInputs = [] {
-        TForm58& f = program().form58();
-        choose(*f.ComboBox4, "небольшой город");
-        choose(*f.ComboBox2, "130/70");
-        type(*f.Edit4, "1300");
-        type(*f.Edit5, "200");
-        type(*f.Edit6, "3");
-        type(*f.Edit8, "2");
-        type(*f.Edit7, "0,1");
-        type(*f.Edit9, "20");
-        type(*f.Edit10, "10");
-        type(*f.Edit23, "10");
-    };
+    const auto typeInputs = [] { typeAuditorsPart(program().form58()); };
     // The building's figures shown, the results of "Расчет", the row "Сохранить" stores.
     const auto whatTheWindowGives = [](TestProgram& p) {
         TForm58& f = program().form58();

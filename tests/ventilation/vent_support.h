@@ -2,6 +2,7 @@
 // The sample building calculated in the ventilation window, with units of 5000 m³/h
 // and 0,25 Gcal/h (L_co2 293 m³/h), and the measures menu open.
 #include "tests/envelope/wizard_support.h"
+#include "tests/ventilation/vent_typing.h"
 #include "ventilation/mvent.h"
 #include "ventilation/vent.h"
 
@@ -25,16 +26,7 @@ inline void calculatedSample(TestProgram& p)
     f.Edit27->setText("40");
     pv().ventOpenedFromInput = 0;
     f.show();
-    choose(*f.ComboBox4, "небольшой город");
-    choose(*f.ComboBox2, "130/70");
-    type(*f.Edit4, "1300");
-    type(*f.Edit5, "200");
-    type(*f.Edit6, "3");
-    type(*f.Edit8, "2");
-    type(*f.Edit7, "0,1");
-    type(*f.Edit9, "20");
-    type(*f.Edit10, "10");
-    type(*f.Edit23, "10");
+    typeAuditorsPart(f);
     click(*f.Button2);
     click(*f.Button6);
     ASSERT_TRUE(program().form73().visible());

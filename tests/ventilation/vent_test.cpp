@@ -9,6 +9,7 @@
 #include "tests/support/report_templates.h"
 #include "tests/envelope/wizard_support.h"
 #include "tests/support/hostile.h"
+#include "tests/ventilation/vent_typing.h"
 #include "ventilation/vent.h"
 
 #include <QFile>
@@ -64,16 +65,7 @@ void typeSample()
 {
     TForm58& f = form58();
     choose(*f.ComboBox3, "спокойный");
-    choose(*f.ComboBox4, "небольшой город");
-    choose(*f.ComboBox2, "130/70");
-    type(*f.Edit4, "1300");
-    type(*f.Edit5, "200");
-    type(*f.Edit6, "3");
-    type(*f.Edit8, "2");
-    type(*f.Edit7, "0,1");
-    type(*f.Edit9, "20");
-    type(*f.Edit10, "10");
-    type(*f.Edit23, "12");
+    typeAuditorsPart(f, "12");
 }
 
 QStringList results(TForm58& f)
