@@ -53,15 +53,6 @@ std::optional<pot::SettlementClimate> firstClimateRow(kv::Query& q)
     return c;
 }
 
-// Sets an edit's text without running its change handler.
-void setTextQuietly(kv::Edit& edit, const QString& text)
-{
-    auto handler = std::move(edit.OnChange);
-    edit.OnChange = nullptr;
-    edit.setText(text);
-    edit.OnChange = std::move(handler);
-}
-
 } // namespace
 
 TForm2::TForm2()

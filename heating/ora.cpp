@@ -486,12 +486,7 @@ void TForm57::showStoredValue(std::size_t i, const QVariant& stored)
     TDM& dm = *DM;
     const kv::StoredField& f = fields_->fields().at(i);
     // Set quietly: a focused season field set here is no climate typed.
-    const auto show = [](kv::Edit& e, const QString& text) {
-        auto handler = std::move(e.OnChange);
-        e.OnChange = nullptr;
-        e.setText(text);
-        e.OnChange = std::move(handler);
-    };
+    const auto show = [](kv::Edit& e, const QString& text) { kv::setTextQuietly(e, text); };
     const auto follows = [this](kv::Control* c) {
         const std::size_t at = fields_->indexOf(c);
         if (at < fields_->fields().size() && !fields_->typed(at))
@@ -658,10 +653,7 @@ void TForm57::Button4Click()
         input.showDesignLoad(designLoad);
     } else if (!specific.isEmpty()) {
         // Quietly, so that a focused characteristic does not convert the kept load back.
-        auto handler = std::move(input.Edit87->OnChange);
-        input.Edit87->OnChange = nullptr;
-        input.Edit87->setText(specific);
-        input.Edit87->OnChange = std::move(handler);
+        kv::setTextQuietly(*input.Edit87, specific);
     }
     markSaved();
     kv::messages().showMessage(QStringLiteral("Исходные данные для расчета системы отопления сохранены"));

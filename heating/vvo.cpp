@@ -703,10 +703,7 @@ void TForm55::followStoredFigures(int nom, const QStringList& tables)
         return;
     if (heatingLoadGiven) {
         // Quietly, so that a focused characteristic does not convert the kept load back.
-        auto handler = std::move(Edit87->OnChange);
-        Edit87->OnChange = nullptr;
-        characteristicFollowsLoad();
-        Edit87->OnChange = std::move(handler);
+        kv::changeQuietly(*Edit87, [this] { characteristicFollowsLoad(); });
         return;
     }
     const std::optional<double> q = kv::storedFloat(Edit87->text(), inputLimits(*Edit87));
@@ -714,10 +711,7 @@ void TForm55::followStoredFigures(int nom, const QStringList& tables)
     if (!q || !tv)
         return;
     if (const auto r = finite(vvo::loadFromSpecific(*q, figures.volume, *tv, figures.designTemp))) {
-        auto handler = std::move(Edit19->OnChange);
-        Edit19->OnChange = nullptr;
-        showDesignLoad(kv::floatToStr(kv::roundDbl3(*r)));
-        Edit19->OnChange = std::move(handler);
+        kv::changeQuietly(*Edit19, [this, &r] { showDesignLoad(kv::floatToStr(kv::roundDbl3(*r))); });
     }
 }
 

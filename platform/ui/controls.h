@@ -110,6 +110,25 @@ private:
     int maxLength_ = 0;
 };
 
+// Runs `change` with the edit's OnChange off, put back however `change` ends: a value
+// the program sets there (one stored elsewhere, a figure following another) is no
+// change of the user's to react to.
+template <class F>
+void changeQuietly(Edit& edit, F&& change)
+{
+    struct PutBack {
+        Edit& edit;
+        std::function<void()> handler;
+        ~PutBack() { edit.OnChange = std::move(handler); }
+    } putBack{edit, std::move(edit.OnChange)};
+    edit.OnChange = nullptr;
+    change();
+}
+inline void setTextQuietly(Edit& edit, const QString& text)
+{
+    changeQuietly(edit, [&] { edit.setText(text); });
+}
+
 class Memo : public Control {
 public:
     std::optional<QString> heldValue() const override;

@@ -435,3 +435,26 @@ TEST_F(Lists, WritablePlacesStartWithTheHomeFolder)
 }
 
 } // namespace
+
+// A value the program sets quietly runs no change handler, and the handler is back
+// afterwards however the setting ended: a refused setting must not leave the field
+// deaf to the user's next change.
+class QuietChange : public kvtest::UiTest {};
+
+TEST_F(QuietChange, RunsNoHandlerAndPutsItBackEvenWhenTheSettingThrows)
+{
+    Window w;
+    int changes = 0;
+    w.Edit1->OnChange = [&changes] { ++changes; };
+    setTextQuietly(*w.Edit1, "13");
+    EXPECT_EQ(changes, 0);
+    EXPECT_THROW(changeQuietly(*w.Edit1,
+                               [&w] {
+                                   w.Edit1->setText("14");
+                                   throw ProgramError(QStringLiteral("отказ"));
+                               }),
+                 ProgramError);
+    EXPECT_EQ(changes, 0);
+    w.Edit1->setText("15");
+    EXPECT_EQ(changes, 1);
+}
